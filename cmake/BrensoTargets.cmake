@@ -1,0 +1,24 @@
+# brenso_library(name SOURCES ... DEPENDS ...): one static library per folder.
+function(brenso_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPENDS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# brenso_test(name SOURCES ... DEPENDS ...): a GoogleTest executable registered with CTest.
+function(brenso_test name)
+  cmake_parse_arguments(ARG "EXPORTS" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    BRENSO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    BRENSO_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
+  if(ARG_EXPORTS)
+    # The host stand-in's API is found by name in the running program.
+    set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()

@@ -1,0 +1,50 @@
+#pragma once
+// The run-time library's exception class and string functions.
+
+#include "platform/vcl/UnicodeString.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+// The platform's exception class: a message in UTF-16.
+class Exception : public std::exception {
+public:
+    explicit Exception(const UnicodeString& message);
+    const UnicodeString& Message() const { return m_message; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    UnicodeString m_message;
+    std::string m_what;  // the message in UTF-8
+};
+
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class ERangeError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+UnicodeString IntToStr(int value);
+UnicodeString IntToStr(std::int64_t value);
+// Decimal, or hexadecimal after "$" or "0x"; leading blanks and a sign are allowed.
+// StrToInt raises EConvertError for anything else or a value out of range.
+int StrToInt(const UnicodeString& text);
+int StrToIntDef(const UnicodeString& text, int fallback);
+std::int64_t StrToInt64(const UnicodeString& text);
+
+// UpperCase and LowerCase map ASCII letters only, the Ansi forms every letter they know.
+UnicodeString UpperCase(const UnicodeString& text);
+UnicodeString LowerCase(const UnicodeString& text);
+UnicodeString AnsiUpperCase(const UnicodeString& text);
+UnicodeString AnsiLowerCase(const UnicodeString& text);
+UnicodeString Trim(const UnicodeString& text);
+// Equal without regard to the case of ASCII letters.
+bool SameText(const UnicodeString& a, const UnicodeString& b);
+
+UnicodeString UTF8ToString(const std::string& utf8);
+std::string UTF8Encode(const UnicodeString& text);

@@ -1,0 +1,31 @@
+#pragma once
+// Every call a plug-in makes to the host, in order, so tests and sessions can see what it asked for.
+
+#include <string>
+#include <vector>
+
+namespace talmera {
+
+struct HostCall {
+    std::string name;
+    std::vector<std::string> args;
+
+    // "name(arg, arg)"
+    std::string to_string() const;
+};
+
+class CallLog {
+public:
+    void record(std::string name, std::vector<std::string> args = {});
+    void clear() { m_calls.clear(); }
+
+    const std::vector<HostCall>& calls() const { return m_calls; }
+    std::vector<std::string> names() const;
+    // The calls of that name, oldest first.
+    std::vector<HostCall> calls_named(const std::string& name) const;
+
+private:
+    std::vector<HostCall> m_calls;
+};
+
+}

@@ -1,0 +1,75 @@
+#include "platform/viewer/LanguageTexts.h"
+
+#include "platform/win/CodePages.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace talmera {
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::string with_line_breaks(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}
+
+bool LanguageTexts::load(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::unordered_map<std::string, std::u16string> texts;
+    std::string line;
+    bool first = true;
+    while (std::getline(file, line)) {
+        if (first && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
+        first = false;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string key_part = line.substr(0, line.find('='));
+        if (trimmed(line).empty() || trimmed(line)[0] == '#' || key_part.size() == line.size())
+            continue;
+        std::string key = trimmed(key_part);
+        if (!key.empty())
+            texts[key] = win::utf8_to_utf16(with_line_breaks(trimmed(line.substr(key_part.size() + 1))));
+    }
+    m_texts = std::move(texts);
+    m_missing.clear();
+    return true;
+}
+
+const char16_t* LanguageTexts::text(const std::string& key)
+{
+    if (auto it = m_texts.find(key); it != m_texts.end())
+        return it->second.c_str();
+    auto [it, inserted] = m_missing.try_emplace(key, win::utf8_to_utf16(key));
+    return it->second.c_str();
+}
+
+}

@@ -1,0 +1,45 @@
+#include "platform/win/CodePages.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePagesTest, Windows1250RoundTripsEveryByte)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += char(b);
+    EXPECT_EQ(win::utf16_to_ansi(win::ansi_to_utf16(all)), all);
+    EXPECT_EQ(win::ansi_to_utf16("\x8A\xB9\x80"), u"Šą€");
+}
+
+TEST(CodePagesTest, CharactersOutside1250BecomeQuestionMarks)
+{
+    BOOL usedDefault = FALSE;
+    char buffer[8] = {};
+    int written = WideCharToMultiByte(CP_ACP, 0, u"a\u4E2Dz", 3, buffer, sizeof buffer, nullptr, &usedDefault);
+    EXPECT_EQ(written, 3);
+    EXPECT_EQ(std::string(buffer, 3), "a?z");
+    EXPECT_TRUE(usedDefault);
+}
+
+TEST(CodePagesTest, ApiLengthRules)
+{
+    // A negative length converts the terminating NUL as well; size 0 asks for the length.
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\xC5\x81x", -1, nullptr, 0), 3);
+    char16_t small[2];
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "abc", 3, small, 2), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    char16_t out[4] = {};
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\xC5\x81x", -1, out, 4), 3);
+    EXPECT_EQ(std::u16string(out), u"Łx");
+}
+
+TEST(CodePagesTest, Utf8)
+{
+    EXPECT_EQ(win::utf16_to_utf8(u"Łódź \U0001F69A"), "\xC5\x81\xC3\xB3\x64\xC5\xBA \xF0\x9F\x9A\x9A");
+    EXPECT_EQ(win::utf8_to_utf16("\xC5\x81\xC3\xB3\x64\xC5\xBA \xF0\x9F\x9A\x9A"), u"Łódź \U0001F69A");
+    // Broken and overlong sequences and encoded surrogates do not pass through.
+    EXPECT_EQ(win::utf8_to_utf16("a\xC5"), u"a\uFFFD");
+    EXPECT_EQ(win::utf8_to_utf16("\xC0\xAF"), u"\uFFFD\uFFFD");
+    EXPECT_EQ(win::utf8_to_utf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(win::utf16_to_utf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}

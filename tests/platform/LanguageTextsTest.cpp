@@ -1,0 +1,37 @@
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/viewer/LanguageTexts.h"
+
+#include <gtest/gtest.h>
+
+TEST(LanguageTextsTest, ReadsKeyTextLines)
+{
+    test_support::TemporaryFolder folder;
+    auto file = folder.write("lang.pl",
+                             "\xEF\xBB\xBF# comment\r\n"
+                             "\n"
+                             " error.load = Nie mo\xC5\xBCna wczyta\xC4\x87 \r\n"
+                             "error.save=first\n"
+                             "two.lines=first\\nsecond\n"
+                             "with.equals=a=b\n"
+                             "no separator here\n"
+                             "error.save=later wins\n");
+    talmera::LanguageTexts texts;
+    ASSERT_TRUE(texts.load(file.string()));
+    EXPECT_EQ(std::u16string(texts.text("error.load")), u"Nie można wczytać");
+    EXPECT_EQ(std::u16string(texts.text("error.save")), u"later wins");
+    EXPECT_EQ(std::u16string(texts.text("two.lines")), u"first\nsecond");
+    EXPECT_EQ(std::u16string(texts.text("with.equals")), u"a=b");
+    EXPECT_FALSE(texts.contains("no separator here"));
+    // A key without a text answers itself.
+    EXPECT_EQ(std::u16string(texts.text("ribbon.unknown")), u"ribbon.unknown");
+}
+
+TEST(LanguageTextsTest, FailedLoadKeepsTheTextsThatWereThere)
+{
+    test_support::TemporaryFolder folder;
+    talmera::LanguageTexts texts;
+    ASSERT_TRUE(texts.load(folder.write("lang.en", "a=first\n").string()));
+    EXPECT_FALSE(texts.load((folder.path() / "lang.xx").string()));
+    EXPECT_FALSE(texts.load(folder.path().string()));
+    EXPECT_EQ(std::u16string(texts.text("a")), u"first");
+}

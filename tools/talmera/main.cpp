@@ -1,0 +1,123 @@
+// talmera: the stand-in of the host viewer. It loads the plug-in module the way the host does,
+// reports what it sees of it, and unloads it again.
+
+#include "platform/viewer/Viewer.h"
+#include "platform/win/CodePages.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct Options {
+    std::string plugin_path;
+    std::string language{"en"};
+    bool show_calls{true};
+};
+
+void print_usage()
+{
+    std::cout << "usage: talmera [--plugin PATH] [--language CODE] [--quiet]\n"
+                 "  --plugin PATH    the plug-in module (default: plugins/brenso.so beside talmera)\n"
+                 "  --language CODE  the host's language code (default: en)\n"
+                 "  --quiet          do not list the host calls the plug-in made\n";
+}
+
+std::filesystem::path program_folder()
+{
+    char buffer[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return std::filesystem::current_path();
+    return std::filesystem::path(std::string(buffer, static_cast<size_t>(length))).parent_path();
+}
+
+bool parse(int argc, char** argv, Options& options)
+{
+    options.plugin_path = (program_folder() / "plugins" / "brenso.so").string();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--plugin" && i + 1 < argc) {
+            options.plugin_path = argv[++i];
+        } else if (arg == "--language" && i + 1 < argc) {
+            options.language = argv[++i];
+        } else if (arg == "--quiet") {
+            options.show_calls = false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string text(const char16_t* value) { return value != nullptr ? win::utf16_to_utf8(value) : "(none)"; }
+
+void print_calls(talmera::CallLog& log)
+{
+    for (const talmera::HostCall& call : log.calls())
+        std::cout << "  " << call.to_string() << "\n";
+    log.clear();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        print_usage();
+        return 2;
+    }
+
+    talmera::Viewer viewer;
+    viewer.set_language(win::utf8_to_utf16(options.language));
+
+    auto module = talmera::PluginModule::open(options.plugin_path);
+    if (!module.loaded()) {
+        std::cerr << "talmera: cannot load the plug-in: " << module.error() << "\n";
+        return 1;
+    }
+    std::cout << "talmera: loaded " << module.path() << "\n";
+    talmera::LoadedPlugin& plugin = viewer.add_plugin(std::move(module));
+
+    if (!plugin.attach()) {
+        std::cerr << "talmera: the module has no entry point\n";
+        return 1;
+    }
+    auto version = plugin.api_version();
+    auto info = plugin.info();
+    if (!version || !info) {
+        std::cerr << "talmera: the module does not export get_api_verion and get_plugin_info\n";
+        return 1;
+    }
+    std::cout << "plug-in API version: " << version->major << "." << version->minor << "\n"
+              << "plug-in information:\n"
+              << "  name: " << text(info->name) << "\n"
+              << "  producer: " << text(info->producer) << "\n"
+              << "  web page: " << text(info->web_page) << "\n"
+              << "  e-mail: " << text(info->email) << "\n"
+              << "  description: " << text(info->description) << "\n"
+              << "  folder: " << text(info->folder) << "\n";
+
+    if (!plugin.load(viewer.main_window())) {
+        std::cerr << "talmera: the module does not export on_plugin_load\n";
+        return 1;
+    }
+    if (options.show_calls) {
+        std::cout << "host calls while loading:\n";
+        print_calls(viewer.calls());
+    }
+
+    viewer.remove_plugins();
+    if (options.show_calls && !viewer.calls().calls().empty()) {
+        std::cout << "host calls while unloading:\n";
+        print_calls(viewer.calls());
+    }
+    std::cout << "talmera: plug-in unloaded\n";
+    return 0;
+}
