@@ -22,3 +22,21 @@ function(brenso_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
+
+# brenso_folder_library(name DEPENDS ...): a static library of every .cpp in the calling folder.
+function(brenso_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  brenso_library(${name} SOURCES ${sources} DEPENDS ${ARG_DEPENDS})
+endfunction()
+
+# brenso_folder_test(name [EXPORTS] DEPENDS ...): a test program of every .cpp in the calling folder.
+function(brenso_folder_test name)
+  cmake_parse_arguments(ARG "EXPORTS" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXPORTS)
+    brenso_test(${name} EXPORTS SOURCES ${sources} DEPENDS ${ARG_DEPENDS})
+  else()
+    brenso_test(${name} SOURCES ${sources} DEPENDS ${ARG_DEPENDS})
+  endif()
+endfunction()
