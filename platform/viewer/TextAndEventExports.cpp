@@ -2,41 +2,14 @@
 // "viewer_api_<name>". Every call is recorded in the current viewer's call log; a call without a
 // viewer, or with a handle the viewer never gave out, is recorded where possible and answers zero.
 
-#include "platform/viewer/Viewer.h"
-#include "platform/win/CodePages.h"
+#include "platform/viewer/ExportSupport.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 using namespace talmera;
+using namespace talmera::exports;
 
 namespace {
-
-std::string text_arg(const char16_t* text) { return text != nullptr ? '"' + win::utf16_to_utf8(text) + '"' : "null"; }
-std::string text_arg(const char* text) { return text != nullptr ? '"' + std::string(text) + '"' : "null"; }
-template <typename Function>
-std::string callback_arg(Function callback)
-{
-    return callback != nullptr ? "callback" : "null";
-}
-
-// The viewer and the calling plug-in, after the call is recorded.
-struct Call {
-    Viewer* viewer{nullptr};
-    LoadedPlugin* plugin{nullptr};
-};
-
-Call record(void* handle, const char* name, std::vector<std::string> args = {})
-{
-    Call call;
-    call.viewer = Viewer::current();
-    if (call.viewer == nullptr)
-        return call;
-    call.viewer->calls().record(name, std::move(args));
-    call.plugin = call.viewer->plugin_for(handle);
-    return call;
-}
 
 void register_event(void* handle, const char* name, HostEvent event, EventCallback callback)
 {
@@ -45,8 +18,6 @@ void register_event(void* handle, const char* name, HostEvent event, EventCallba
 }
 
 }
-
-#define HOST_API extern "C" DLL_EXPORT
 
 #define EVENT_REGISTRATION(name, event) \
     HOST_API void viewer_api_##name(void* h, EventCallback callback) { register_event(h, #name, event, callback); }
