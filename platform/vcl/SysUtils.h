@@ -29,6 +29,11 @@ public:
     using Exception::Exception;
 };
 
+class EArgumentException : public Exception {
+public:
+    using Exception::Exception;
+};
+
 UnicodeString IntToStr(int value);
 UnicodeString IntToStr(std::int64_t value);
 // Decimal, or hexadecimal after "$" or "0x"; leading blanks and a sign are allowed.

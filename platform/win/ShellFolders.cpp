@@ -49,6 +49,11 @@ std::string known_folder(int folder)
         std::string first = dirs.substr(0, dirs.find(':'));
         return first.empty() ? std::string("/usr/local/share") : first;
     }
+    case CSIDL_PROGRAM_FILES:
+    case CSIDL_PROGRAM_FILESX86:
+        return "/opt";
+    case CSIDL_COMMON_DOCUMENTS:
+        return "/usr/local/share/Documents";
     default:
         return {};
     }
