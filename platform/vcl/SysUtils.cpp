@@ -2,10 +2,15 @@
 
 #include "platform/win/CodePages.h"
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
 namespace {
+
+// The decimal separator of the default formatting settings.
+constexpr char16_t kDecimalSeparator = u',';
 
 std::optional<std::int64_t> parse_integer(const UnicodeString& text, std::int64_t low, std::int64_t high)
 {
@@ -58,6 +63,30 @@ std::optional<std::int64_t> parse_integer(const UnicodeString& text, std::int64_
 }
 
 Exception::Exception(const UnicodeString& message) : m_message(message), m_what(win::utf16_to_utf8(message.str())) {}
+
+UnicodeString FloatToStr(double value)
+{
+    if (std::isnan(value))
+        return UnicodeString(u"NAN");
+    if (std::isinf(value))
+        return UnicodeString(value > 0 ? u"INF" : u"-INF");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    std::string text = buffer;
+    // "1.5E-05" becomes "1,5E-5" and "1E+20" becomes "1E20".
+    if (size_t e = text.find('E'); e != std::string::npos) {
+        std::string exponent = text.substr(e + 1);
+        bool negative = exponent[0] == '-';
+        exponent.erase(0, exponent.find_first_not_of("+-0"));
+        text = text.substr(0, e + 1) + (negative ? "-" : "") + exponent;
+    }
+    std::u16string wide(text.begin(), text.end());
+    for (char16_t& c : wide) {
+        if (c == u'.')
+            c = kDecimalSeparator;
+    }
+    return UnicodeString(std::move(wide));
+}
 
 UnicodeString IntToStr(int value) { return IntToStr(static_cast<std::int64_t>(value)); }
 

@@ -34,6 +34,10 @@ public:
     using Exception::Exception;
 };
 
+// The shortest general text of the value with up to 15 significant digits and the decimal
+// separator of the formatting settings; exponents as "1,5E-5" and "1E20".
+UnicodeString FloatToStr(double value);
+
 UnicodeString IntToStr(int value);
 UnicodeString IntToStr(std::int64_t value);
 // Decimal, or hexadecimal after "$" or "0x"; leading blanks and a sign are allowed.
