@@ -1,0 +1,206 @@
+#include "host/FileTLMReader.h"
+#include "host/ZipFile.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using test_support::TemporaryFolder;
+
+namespace {
+
+UnicodeString path_in(const TemporaryFolder& folder, const std::string& name)
+{
+    return UTF8ToString((folder.path() / name).string());
+}
+
+std::string read_all(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void write_entries(const UnicodeString& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    Zip_Write_File archive(&path, true, nullptr);
+    for (const auto& [name, content] : entries) {
+        archive.begin_write_file(name.c_str(), nullptr);
+        archive.write_file(content.data(), content.size());
+    }
+}
+
+}
+
+TEST(ZipFileTest, MissingAndEmptyArchivesFailQuietly)
+{
+    TemporaryFolder folder;
+    Zip_File missing(path_in(folder, "missing.zip"), nullptr);
+    char buffer[4];
+    UnicodeString text;
+    EXPECT_FALSE(missing.goto_first_file());
+    EXPECT_FALSE(missing.goto_file("a"));
+    EXPECT_FALSE(missing.read_text_file("a", text));
+    EXPECT_EQ(missing.read_current_file(buffer, sizeof buffer), 0u);
+
+    write_entries(path_in(folder, "empty.zip"), {});
+    Zip_File empty(path_in(folder, "empty.zip"), nullptr);
+    EXPECT_EQ(empty.number_of_entries(), 0u);
+    EXPECT_FALSE(empty.goto_first_file());
+}
+
+TEST(ZipFileTest, FindsEntriesWithoutRegardToCaseOrSlashes)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "a.zip");
+    write_entries(path, {{"first.txt", "1"}, {"data\\list.xml", "<list/>"}, {"img/*.png", "png"}});
+    Zip_File archive(path, nullptr);
+    ASSERT_EQ(archive.number_of_entries(), 3u);
+    ASSERT_TRUE(archive.goto_file("Data/List.xml"));
+    EXPECT_STREQ(archive.current_name(), "data\\list.xml");
+    EXPECT_EQ(archive.current_size(), 7u);
+    EXPECT_TRUE(archive.goto_file("IMG/truck.png"));
+    EXPECT_STREQ(archive.current_name(), "img/*.png");
+
+    // No match keeps the current entry.
+    ASSERT_TRUE(archive.goto_file("first.txt"));
+    EXPECT_FALSE(archive.goto_file("nothing.txt"));
+    char byte = 0;
+    EXPECT_EQ(archive.read_current_file(&byte, 1), 1u);
+    EXPECT_EQ(byte, '1');
+}
+
+TEST(ZipFileTest, ReadsContinueAndStopAtTheEntryEnd)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "a.zip");
+    write_entries(path, {{"e", "abcdef"}, {"zero", ""}});
+    Zip_File archive(path, nullptr);
+    ASSERT_TRUE(archive.goto_file("e"));
+    char buffer[16] = {};
+    EXPECT_EQ(archive.read_current_file(buffer, 4), 4u);
+    EXPECT_EQ(archive.read_current_file(buffer + 4, 16), 2u);
+    EXPECT_EQ(std::string(buffer), "abcdef");
+    EXPECT_EQ(archive.read_current_file(buffer, 16), 0u);
+    ASSERT_TRUE(archive.goto_file("zero"));
+    EXPECT_EQ(archive.current_size(), 0u);
+}
+
+TEST(ZipFileTest, TextEntriesAreUtf16WithAnOptionalMark)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "t.zip");
+    {
+        Zip_Write_File archive(&path, true, nullptr);
+        archive.write_text_file("marked", u"Łódź", true);
+        archive.write_text_file("plain", u"ab", false);
+    }
+    Zip_File archive(path, nullptr);
+    UnicodeString text;
+    ASSERT_TRUE(archive.read_text_file("marked", text));
+    EXPECT_EQ(text, UnicodeString(u"\uFEFFŁódź"));
+    ASSERT_TRUE(archive.goto_file("marked"));
+    unsigned char bom[2];
+    archive.read_current_file(bom, 2);
+    EXPECT_EQ(bom[0], 0xFF);
+    EXPECT_EQ(bom[1], 0xFE);
+    ASSERT_TRUE(archive.read_text_file("plain", text));
+    EXPECT_EQ(text, UnicodeString(u"ab"));
+
+    // Copying keeps the bytes.
+    UnicodeString copyPath = path_in(folder, "copy.zip");
+    {
+        Zip_Write_File copy(&copyPath, true, nullptr);
+        EXPECT_TRUE(zip_copy_file_to_from(&copy, &archive, "plain"));
+        EXPECT_FALSE(zip_copy_file_to_from(&copy, &archive, "absent"));
+    }
+    Zip_File copied(copyPath, nullptr);
+    ASSERT_TRUE(copied.read_text_file("plain", text));
+    EXPECT_EQ(text, UnicodeString(u"ab"));
+}
+
+TEST(ZipFileTest, WriterErrors)
+{
+    TemporaryFolder folder;
+    UnicodeString bad = path_in(folder, "no/such/folder/x.zip");
+    EXPECT_THROW(Zip_Write_File(&bad, true, nullptr), std::runtime_error);
+    UnicodeString path = path_in(folder, "w.zip");
+    Zip_Write_File archive(&path, true, nullptr);
+    archive.begin_write_file("empty", nullptr);
+    EXPECT_NO_THROW(archive.write_file("", 0));
+}
+
+TEST(ZipFileTest, ZlibStreams)
+{
+    TemporaryFolder folder;
+    std::string original;
+    for (int i = 0; i < 5000; ++i)
+        original += "transport " + std::to_string(i) + "\n";
+    auto source = folder.write("source.txt", original);
+    auto packed = folder.path() / "packed.z";
+    auto unpacked = folder.path() / "unpacked.txt";
+    ASSERT_EQ(zip(source.u16string().c_str(), packed.u16string().c_str(), 6), 0);
+    ASSERT_EQ(unzip(packed.u16string().c_str(), unpacked.u16string().c_str()), 0);
+    EXPECT_EQ(read_all(unpacked), original);
+
+    EXPECT_EQ(zip((folder.path() / "missing").u16string().c_str(), (folder.path() / "out").u16string().c_str(), 6), -1);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out"));
+    auto plain = folder.write("plain.txt", "not a zlib stream at all");
+    EXPECT_EQ(unzip(plain.u16string().c_str(), unpacked.u16string().c_str()), -3);
+
+    std::string whole = read_all(packed);
+    auto cut = folder.write("cut.z", whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(unzip(cut.u16string().c_str(), unpacked.u16string().c_str()), -3);
+    EXPECT_GT(read_all(unpacked).size(), 0u);
+}
+
+TEST(FileTLMTest, SubFilesRoundTripThroughAnArchive)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "project.tlm");
+    std::string transports = "<transportList/>";
+    std::string trucks = "<truckLibrary Version=\"1\"/>";
+    {
+        FileTLMWriter writer(path, u"kutarn/", true);
+        ASSERT_TRUE(writer.begin_write_tlm(u"transportList"));
+        ASSERT_TRUE(writer.write_tlm(transports.data(), static_cast<unsigned>(transports.size())));
+        ASSERT_TRUE(writer.begin_write_tlm(u"ciężarówki"));
+        ASSERT_TRUE(writer.write_tlm(trucks.data(), static_cast<unsigned>(trucks.size())));
+        EXPECT_FALSE(writer.write_tlm(trucks.data(), 0));
+        EXPECT_FALSE(writer.begin_write_tlm(nullptr));
+    }
+    FileTLMReader reader(path, u"kutarn/");
+    EXPECT_EQ(reader.get_tlm_size(), 0u);
+    std::vector<UnicodeString> names;
+    reader.get_file_list(names);
+    EXPECT_EQ(names, (std::vector<UnicodeString>{u"kutarn/transportList", u"kutarn/ciężarówki"}));
+
+    ASSERT_TRUE(reader.begin_read_tlm(u"TRANSPORTLIST"));
+    std::string content(reader.get_tlm_size(), '\0');
+    EXPECT_EQ(reader.read_tlm(content.data(), static_cast<unsigned>(content.size())), content.size());
+    EXPECT_EQ(content, transports);
+    ASSERT_TRUE(reader.begin_read_tlm(u"ciężarówki"));
+    EXPECT_EQ(reader.get_tlm_size(), trucks.size());
+    EXPECT_FALSE(reader.begin_read_tlm(u"parameters"));
+    EXPECT_FALSE(reader.begin_read_tlm(nullptr));
+}
+
+TEST(FileTLMTest, WithoutAnArchiveEverythingFails)
+{
+    FileTLMReader reader(u"", u"kutarn/");
+    char buffer[4];
+    std::vector<UnicodeString> names{u"stale"};
+    EXPECT_FALSE(reader.begin_read_tlm(u"x"));
+    EXPECT_EQ(reader.read_tlm(buffer, 4), 0u);
+    EXPECT_EQ(reader.get_tlm_size(), 0u);
+    reader.get_file_list(names);
+    EXPECT_TRUE(names.empty());
+
+    FileTLMWriter writer(u"/no/such/folder/p.tlm", u"kutarn/", true);
+    EXPECT_FALSE(writer.begin_write_tlm(u"x"));
+    EXPECT_FALSE(writer.write_tlm(buffer, 4));
+}
