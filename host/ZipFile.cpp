@@ -60,6 +60,25 @@ std::FILE* open_file(const char16_t* path, const char* mode)
     return path != nullptr ? std::fopen(win::utf16_to_utf8(path).c_str(), mode) : nullptr;
 }
 
+// Opens the source for reading and the destination for writing, runs `convert` on them and
+// closes both; Z_ERRNO when either cannot be opened.
+template <typename Convert>
+int between_files(const char16_t* source, const char16_t* destination, Convert convert)
+{
+    std::FILE* in = open_file(source, "rb");
+    if (in == nullptr)
+        return Z_ERRNO;
+    std::FILE* out = open_file(destination, "wb");
+    if (out == nullptr) {
+        std::fclose(in);
+        return Z_ERRNO;
+    }
+    int result = convert(in, out);
+    std::fclose(in);
+    std::fclose(out);
+    return result;
+}
+
 }
 
 Zip_File::Zip_File(const UnicodeString& path, const char* password) : m_password(copy_password(password)), m_path(path)
@@ -332,18 +351,7 @@ int unzip(std::FILE* in, std::FILE* out)
 
 int unzip(const char16_t* source, const char16_t* destination)
 {
-    std::FILE* in = open_file(source, "rb");
-    if (in == nullptr)
-        return Z_ERRNO;
-    std::FILE* out = open_file(destination, "wb");
-    if (out == nullptr) {
-        std::fclose(in);
-        return Z_ERRNO;
-    }
-    int result = unzip(in, out);
-    std::fclose(in);
-    std::fclose(out);
-    return result;
+    return between_files(source, destination, [](std::FILE* in, std::FILE* out) { return unzip(in, out); });
 }
 
 int zip(std::FILE* in, std::FILE* out, int level)
@@ -380,16 +388,5 @@ int zip(std::FILE* in, std::FILE* out, int level)
 
 int zip(const char16_t* source, const char16_t* destination, int level)
 {
-    std::FILE* in = open_file(source, "rb");
-    if (in == nullptr)
-        return Z_ERRNO;
-    std::FILE* out = open_file(destination, "wb");
-    if (out == nullptr) {
-        std::fclose(in);
-        return Z_ERRNO;
-    }
-    int result = zip(in, out, level);
-    std::fclose(in);
-    std::fclose(out);
-    return result;
+    return between_files(source, destination, [level](std::FILE* in, std::FILE* out) { return zip(in, out, level); });
 }
