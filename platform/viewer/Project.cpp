@@ -81,7 +81,7 @@ bool Project::begin_write(const std::string& name)
 
 bool Project::write(const void* data, std::uint32_t size)
 {
-    if (!m_writing || (data == nullptr && size != 0) || size > kMaxSubFileSize)
+    if (!m_writing || (data == nullptr && size != 0) || size > kMaxProjectContent)
         return false;
     m_written[*m_writing] = size != 0 ? std::string(static_cast<const char*>(data), size) : std::string();
     // The content comes whole in one call; a second write needs a new begin_write.

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 namespace talmera {
 
@@ -33,10 +34,11 @@ std::string system_error() { return std::strerror(errno); }
 
 fs::path project_folder(const std::string& project_path) { return fs::absolute(fs::path(project_path)).parent_path(); }
 
-ActionResult read_entry(unzFile zip, const unz_file_info64& info, const std::string& name, std::string& data)
+ActionResult read_entry(unzFile zip, const unz_file_info64& info, const std::string& name, std::size_t budget,
+                        std::string& data)
 {
-    if (info.uncompressed_size > kMaxSubFileSize)
-        return ActionResult::failure("entry \"" + name + "\" is larger than a project may hold");
+    if (info.uncompressed_size > budget)
+        return ActionResult::failure("it holds more than a project may hold");
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return ActionResult::failure("entry \"" + name + "\" cannot be opened");
     data.clear();
@@ -59,6 +61,7 @@ ActionResult read_entry(unzFile zip, const unz_file_info64& info, const std::str
 
 ActionResult read_entries(unzFile zip, std::map<std::string, std::string>& entries)
 {
+    std::size_t budget = kMaxProjectContent;
     int status = unzGoToFirstFile(zip);
     while (status == UNZ_OK) {
         unz_file_info64 info{};
@@ -73,8 +76,9 @@ ActionResult read_entries(unzFile zip, std::map<std::string, std::string>& entri
             if (entries.count(name) != 0)
                 return ActionResult::failure("entry \"" + name + "\" appears twice");
             std::string data;
-            if (ActionResult result = read_entry(zip, info, name, data); !result)
+            if (ActionResult result = read_entry(zip, info, name, budget, data); !result)
                 return result;
+            budget -= data.size();
             entries.emplace(name, std::move(data));
         }
         status = unzGoToNextFile(zip);
@@ -123,7 +127,7 @@ bool write_archive(const std::string& path, const std::string& model_entry, cons
         return false;
     bool written = write_entry(zip, kProjectModelEntry, model_entry);
     for (auto it = contents.sub_files.begin(); written && it != contents.sub_files.end(); ++it)
-        written = it->second.size() <= kMaxSubFileSize && write_entry(zip, it->first, it->second);
+        written = write_entry(zip, it->first, it->second);
     return zipClose(zip, nullptr) == ZIP_OK && written;
 }
 
@@ -160,11 +164,21 @@ bool is_valid_sub_file_name(const std::string& name)
     return true;
 }
 
+bool has_project_extension(const std::string& path)
+{
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == kProjectExtension;
+}
+
 ActionResult read_project_file(const std::string& path, ProjectContents& contents)
 {
     auto failure = [&](const std::string& reason) {
         return ActionResult::failure("cannot open the project " + path + ": " + reason);
     };
+    if (!has_project_extension(path))
+        return failure(std::string("a project file's name ends in ") + kProjectExtension);
     std::error_code error;
     if (!fs::is_regular_file(path, error))
         return failure("there is no such file");
@@ -173,8 +187,12 @@ ActionResult read_project_file(const std::string& path, ProjectContents& content
         return failure("it is not a zip archive, or it is truncated");
 
     std::map<std::string, std::string> entries;
-    if (ActionResult result = read_entries(zip.get(), entries); !result)
-        return failure(result.error);
+    try {
+        if (ActionResult result = read_entries(zip.get(), entries); !result)
+            return failure(result.error);
+    } catch (const std::bad_alloc&) {
+        return failure("there is not enough memory to hold it");
+    }
 
     auto model = entries.find(kProjectModelEntry);
     if (model == entries.end())
@@ -199,8 +217,15 @@ ActionResult write_project_file(const std::string& path, const ProjectContents& 
     auto failure = [&](const std::string& reason) {
         return ActionResult::failure("cannot save the project " + path + ": " + reason);
     };
+    if (!has_project_extension(path))
+        return failure(std::string("a project file's name ends in ") + kProjectExtension);
     if (contents.model_path.empty())
         return failure("no model is loaded");
+    std::size_t total = 0;
+    for (const auto& [name, data] : contents.sub_files)
+        total += data.size();
+    if (total > kMaxProjectContent)
+        return failure("its sub-files hold more than a project may hold");
 
     std::string temporary = path + ".XXXXXX";
     int fd = mkstemp(temporary.data());

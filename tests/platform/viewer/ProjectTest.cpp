@@ -94,6 +94,20 @@ void write_zip(const fs::path& path, const std::vector<std::pair<std::string, st
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
+// A zip archive with one entry that claims far more content than it holds.
+void write_bomb(const fs::path& path)
+{
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip2_64(zip, "kutarn/bomb", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION, 1, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, "\x03\x00", 2), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZipRaw64(zip, std::uint64_t(600) << 20, 0), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
 // The entries of a zip archive, each name with its content.
 std::map<std::string, std::string> zip_entries(const fs::path& path)
 {
@@ -250,7 +264,7 @@ TEST_F(ProjectTest, FailedSaveLeavesNoFileAndKeepsTheOpenProject)
     fs::create_directories(m_folder.path() / "projects" / "taken.tlm");
 
     g_first.to_write = {{u"kutarn/transportList", "lost"}};
-    const fs::path targets[] = {m_folder.path() / "missing" / "plan.tlm", project("taken.tlm")};
+    const fs::path targets[] = {m_folder.path() / "missing" / "plan.tlm", project("taken.tlm"), project("plan.zip")};
     for (const fs::path& target : targets) {
         SCOPED_TRACE(target.string());
         talmera::ActionResult result = m_viewer.save_project_as(target.string());
@@ -282,9 +296,11 @@ TEST_F(ProjectTest, DamagedProjectGivesAnErrorAndKeepsWhatWasOpen)
     for (size_t i = data + 100; i < data + 110; ++i)
         damaged[i] = static_cast<char>(~damaged[i]);
     write_file(project("damaged.tlm"), damaged);
+    write_bomb(project("bomb.tlm"));
+    fs::copy_file(project(), project("plan.zip"));
 
-    const char* names[] = {"truncated.tlm", "garbage.tlm", "empty.tlm", "no_model.tlm",
-                           "lost_model.tlm", "damaged.tlm", "absent.tlm"};
+    const char* names[] = {"truncated.tlm", "garbage.tlm", "empty.tlm",  "no_model.tlm", "lost_model.tlm",
+                           "damaged.tlm",   "bomb.tlm",    "absent.tlm", "plan.zip"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         talmera::ActionResult result = m_viewer.open_project(project(name).string());
