@@ -2,11 +2,18 @@
 // The host viewer: the plug-ins it has loaded, its language, and the record of every call the
 // plug-ins made. One viewer exists at a time; the host API reaches it through current().
 
+#include "platform/viewer/ActionResult.h"
 #include "platform/viewer/CallLog.h"
 #include "platform/viewer/HostApi.h"
 #include "platform/viewer/LanguageTexts.h"
 #include "platform/viewer/LoadedPlugin.h"
+#include "platform/viewer/Project.h"
+#include "platform/viewer/Ribbon.h"
+#include "platform/viewer/ScriptedDialogs.h"
+#include "platform/viewer/TabSheets.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +58,35 @@ public:
     unsigned draw_object_id() const { return m_draw_object_id; }
     void set_draw_object_id(unsigned id) { m_draw_object_id = id; }
 
+    // The host's user interface and its project file (ViewerUserInterface.cpp).
+    Ribbon& ribbon() { return m_ribbon; }
+    TabSheets& tab_sheets() { return m_tab_sheets; }
+    ScriptedDialogs& dialogs() { return m_dialogs; }
+    Project& project() { return m_project; }
+    // A user's click on a visible ribbon control, by id or by caption (inside the group, drop-down
+    // list or submenu captioned `within`, when given): its plug-in's callback runs while
+    // clicked_button answers the control's id.
+    ActionResult click_button(std::uint32_t id);
+    ActionResult click_button(const std::u16string& caption, const std::u16string& within = {});
+    // Opens the context menu: each plug-in's on_context_menu adds its buttons. Answers the entries.
+    const std::vector<std::uint32_t>& open_context_menu();
+    // A click on an entry of the open context menu or of one of its submenus; the menu closes.
+    ActionResult click_context_entry(std::uint32_t id);
+    ActionResult click_context_entry(const std::u16string& caption, const std::u16string& within = {});
+    // Reports the queued tab-sheet placements to their plug-ins; answers how many arrived.
+    int deliver_tab_sheet_placements();
+    // Loads a model file into the model without raising events: the model reader's part. Until
+    // one is set, any existing file is accepted and nothing is read.
+    using ModelLoader = std::function<ActionResult(const std::string& path)>;
+    void set_model_loader(ModelLoader loader) { m_model_loader = std::move(loader); }
+    // Reads the project file, loads its model, then raises the model-load event. On failure
+    // nothing that was open changes.
+    ActionResult open_project(const std::string& path);
+    // Raises the project-save event and writes the loaded model's project with the sub-files the
+    // plug-ins wrote and those they did not rewrite. On failure the target and the open project
+    // stay as they were.
+    ActionResult save_project_as(const std::string& path);
+
 private:
     struct MainWindow {
         int unused{0};
@@ -63,6 +99,12 @@ private:
     MainWindow m_main_window;
     int m_clicked_button{0};
     unsigned m_draw_object_id{0};
+
+    Ribbon m_ribbon;
+    TabSheets m_tab_sheets;
+    ScriptedDialogs m_dialogs;
+    Project m_project;
+    ModelLoader m_model_loader;
 };
 
 }

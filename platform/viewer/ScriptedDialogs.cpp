@@ -1,0 +1,96 @@
+#include "platform/viewer/ScriptedDialogs.h"
+
+#include "platform/win/CodePages.h"
+
+#include <algorithm>
+
+namespace talmera {
+
+namespace {
+
+constexpr std::uint32_t kButtonsMask = 0x0F;
+constexpr std::uint32_t kDefaultButtonMask = 0xF00;
+
+// The buttons of a box, left to right, by the low bits of its flags.
+std::vector<int> buttons_of(std::uint32_t flags)
+{
+    switch (flags & kButtonsMask) {
+    case 1:
+        return {kIdOk, kIdCancel};
+    case 2:
+        return {kIdAbort, kIdRetry, kIdIgnore};
+    case 3:
+        return {kIdYes, kIdNo, kIdCancel};
+    case 4:
+        return {kIdYes, kIdNo};
+    case 5:
+        return {kIdRetry, kIdCancel};
+    default:
+        return {kIdOk};
+    }
+}
+
+int default_button(std::uint32_t flags)
+{
+    std::vector<int> buttons = buttons_of(flags);
+    size_t index = (flags & kDefaultButtonMask) >> 8;
+    return buttons[index < buttons.size() ? index : 0];
+}
+
+std::string quoted(const std::u16string& text) { return '"' + win::utf16_to_utf8(text) + '"'; }
+
+}
+
+std::string UnexpectedDialog::to_string() const
+{
+    std::string line = kind;
+    if (kind == "message box")
+        line += " " + quoted(caption) + " " + quoted(text) + " flags " + std::to_string(flags) + " answered " +
+                std::to_string(answer);
+    else
+        line += " " + quoted(text) + " cancelled";
+    return line + ": " + reason;
+}
+
+int ScriptedDialogs::message_box(const std::u16string& caption, const std::u16string& text, std::uint32_t flags)
+{
+    int answer = default_button(flags);
+    std::string reason;
+    if (m_box_answers.empty()) {
+        reason = "no answer was queued";
+    } else {
+        int queued = m_box_answers.front();
+        m_box_answers.pop_front();
+        std::vector<int> buttons = buttons_of(flags);
+        if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end())
+            return queued;
+        reason = "the queued answer " + std::to_string(queued) + " is not a button of the box";
+    }
+    m_unexpected.push_back({"message box", caption, text, flags, answer, reason});
+    return answer;
+}
+
+void ScriptedDialogs::set_open_dialog_params(std::u16string filter, std::u16string text)
+{
+    m_filter = std::move(filter);
+    m_dialog_text = std::move(text);
+}
+
+bool ScriptedDialogs::open_file_dialog()
+{
+    m_chosen.reset();
+    if (m_file_answers.empty()) {
+        m_unexpected.push_back({"open file dialog", {}, m_filter, 0, kIdCancel, "no answer was queued"});
+        return false;
+    }
+    m_chosen = std::move(m_file_answers.front());
+    m_file_answers.pop_front();
+    return m_chosen.has_value();
+}
+
+const char16_t* ScriptedDialogs::open_dialog_file(std::uint32_t index) const
+{
+    return index == 0 && m_chosen ? m_chosen->c_str() : nullptr;
+}
+
+}

@@ -1,0 +1,354 @@
+// Project files through the host API: plug-ins write their sub-files when the project is saved and
+// read them back when it is opened again.
+
+#include "HostUiTestSupport.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/win/CodePages.h"
+
+#include <unzip.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What one test plug-in does when the host saves or opens a project.
+struct PluginScript {
+    void* handle{nullptr};
+    std::vector<std::pair<std::u16string, std::string>> to_write;
+    bool clear_mark{false};
+    std::vector<std::u16string> to_read;
+    std::map<std::u16string, std::optional<std::string>> read;
+    std::u16string loaded_path;
+    int loads{0};
+};
+
+PluginScript g_first;
+PluginScript g_second;
+
+void save(PluginScript& script)
+{
+    for (const auto& [name, data] : script.to_write) {
+        ASSERT_TRUE(viewer_api_begin_write_tlm(script.handle, name.c_str()));
+        ASSERT_TRUE(viewer_api_write_tlm(script.handle, data.data(), static_cast<std::uint32_t>(data.size())));
+    }
+    if (script.clear_mark)
+        viewer_api_need_save_tlm(script.handle, false);
+}
+
+void load(PluginScript& script)
+{
+    ++script.loads;
+    const char16_t* path = viewer_api_get_loaded_ifc_path(script.handle);
+    script.loaded_path = path != nullptr ? path : u"";
+    script.read.clear();
+    for (const std::u16string& name : script.to_read) {
+        if (!viewer_api_begin_read_tlm(script.handle, name.c_str())) {
+            script.read[name] = std::nullopt;
+            continue;
+        }
+        std::string data(viewer_api_get_tlm_size(script.handle), '\0');
+        viewer_api_read_tlm(script.handle, data.data(), static_cast<std::uint32_t>(data.size()));
+        script.read[name] = data;
+    }
+}
+
+void on_save_first() { save(g_first); }
+void on_save_second() { save(g_second); }
+void on_load_first() { load(g_first); }
+void on_load_second() { load(g_second); }
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A zip archive of exactly these entries, for projects the host did not write itself.
+void write_zip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, data] : entries) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// A zip archive with one entry that claims far more content than it holds.
+void write_bomb(const fs::path& path)
+{
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip2_64(zip, "kutarn/bomb", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION, 1, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, "\x03\x00", 2), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZipRaw64(zip, std::uint64_t(600) << 20, 0), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// The entries of a zip archive, each name with its content.
+std::map<std::string, std::string> zip_entries(const fs::path& path)
+{
+    std::map<std::string, std::string> entries;
+    unzFile zip = unzOpen64(path.c_str());
+    if (zip == nullptr)
+        return entries;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[512] = {};
+        unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+        std::string data(info.uncompressed_size, '\0');
+        unzOpenCurrentFile(zip);
+        unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
+        unzCloseCurrentFile(zip);
+        entries[name] = data;
+    }
+    unzClose(zip);
+    return entries;
+}
+
+// Bytes that do not compress, so a damaged byte lands in stored data the CRC covers.
+std::string noise(size_t size)
+{
+    std::string out(size, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : out) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    return out;
+}
+
+std::vector<std::string> names_in(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ProjectTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_first = {};
+        g_second = {};
+        g_first.handle = host_ui_test::add_plugin(m_viewer).handle();
+        viewer_api_on_save_tlm(g_first.handle, on_save_first);
+        viewer_api_on_model_load(g_first.handle, on_load_first);
+        m_model = m_folder.write("model/sample.ifc", "ISO-10303-21;\n");
+        fs::create_directories(m_folder.path() / "projects");
+        m_viewer.project().model_opened(m_model.string());
+    }
+
+    void add_second_plugin()
+    {
+        g_second.handle = host_ui_test::add_plugin(m_viewer).handle();
+        viewer_api_on_save_tlm(g_second.handle, on_save_second);
+        viewer_api_on_model_load(g_second.handle, on_load_second);
+    }
+
+    fs::path project(const std::string& name = "plan.tlm") const { return m_folder.path() / "projects" / name; }
+
+    test_support::TemporaryFolder m_folder;
+    fs::path m_model;
+    talmera::Viewer m_viewer;
+};
+
+TEST_F(ProjectTest, SubFilesComeBackByteForByteUnderTheirNames)
+{
+    std::string binary;
+    for (int i = 0; i < 256; ++i)
+        binary += static_cast<char>(i);
+    const std::u16string czech = u"kutarn/Přepravy – plán žlutý";
+    g_first.to_write = {
+        {u"kutarn/transportList", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TransportList Version=\"2\"/>"},
+        {u"kutarn/binary", binary},
+        {czech, "Plán"},
+        {u"kutarn/empty", ""},
+    };
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+
+    // Names are stored in UTF-8, and the model by its path relative to the project.
+    auto entries = zip_entries(project());
+    EXPECT_EQ(entries["model.txt"], "../model/sample.ifc\n");
+    EXPECT_EQ(entries.count(win::utf16_to_utf8(czech)), 1u);
+    EXPECT_EQ(entries.size(), 5u);
+
+    // Both files move elsewhere together; the project still finds its model.
+    fs::path moved = m_folder.path() / "moved";
+    fs::create_directories(moved);
+    fs::rename(m_folder.path() / "projects", moved / "projects");
+    fs::rename(m_folder.path() / "model", moved / "model");
+    fs::path moved_project = moved / "projects" / "plan.tlm";
+
+    g_first.to_read = {u"kutarn/transportList", u"kutarn/binary", czech, u"kutarn/empty", u"kutarn/parameters"};
+    ASSERT_TRUE(m_viewer.open_project(moved_project.string()));
+    EXPECT_EQ(g_first.loads, 1);
+    EXPECT_EQ(g_first.loaded_path, moved_project.u16string());
+    EXPECT_EQ(m_viewer.project().model_path(), (moved / "model" / "sample.ifc").generic_string());
+    EXPECT_EQ(g_first.read[u"kutarn/transportList"], g_first.to_write[0].second);
+    EXPECT_EQ(g_first.read[u"kutarn/binary"], binary);
+    EXPECT_EQ(g_first.read[czech], std::optional<std::string>("Plán"));
+    EXPECT_EQ(g_first.read[u"kutarn/empty"], std::optional<std::string>(""));
+    EXPECT_EQ(g_first.read[u"kutarn/parameters"], std::nullopt);
+    EXPECT_FALSE(viewer_api_file_was_added(g_first.handle));
+}
+
+TEST_F(ProjectTest, SaveKeepsSubFilesNotRewrittenAndThoseOfOtherPlugins)
+{
+    add_second_plugin();
+    g_first.to_write = {{u"first/one", "one v1"}, {u"first/two", "two v1"}};
+    g_second.to_write = {{u"second/data", "second v1"}};
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+    ASSERT_TRUE(m_viewer.open_project(project().string()));
+
+    g_first.to_write = {{u"first/one", "one v2"}};
+    g_second.to_write = {};
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+
+    g_first.to_read = {u"first/one", u"first/two"};
+    g_second.to_read = {u"second/data"};
+    ASSERT_TRUE(m_viewer.open_project(project().string()));
+    EXPECT_EQ(g_first.read[u"first/one"], std::optional<std::string>("one v2"));
+    EXPECT_EQ(g_first.read[u"first/two"], std::optional<std::string>("two v1"));
+    EXPECT_EQ(g_second.read[u"second/data"], std::optional<std::string>("second v1"));
+}
+
+TEST_F(ProjectTest, UnsavedMarkIsClearedOnlyByASaveThatSucceedsAndAsksForIt)
+{
+    viewer_api_need_save_tlm(g_first.handle, true);
+    ASSERT_TRUE(m_viewer.project().need_save());
+
+    g_first.to_write = {{u"kutarn/transportList", "v1"}};
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+    EXPECT_TRUE(m_viewer.project().need_save()) << "the plug-in did not clear it";
+
+    g_first.clear_mark = true;
+    EXPECT_FALSE(m_viewer.save_project_as((m_folder.path() / "missing" / "plan.tlm").string()));
+    EXPECT_TRUE(m_viewer.project().need_save()) << "nothing was saved";
+
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+    EXPECT_FALSE(m_viewer.project().need_save());
+}
+
+TEST_F(ProjectTest, FailedSaveLeavesNoFileAndKeepsTheOpenProject)
+{
+    g_first.to_write = {{u"kutarn/transportList", "saved"}};
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+    ASSERT_TRUE(m_viewer.open_project(project().string()));
+    std::string saved_bytes = read_file(project());
+    fs::create_directories(m_folder.path() / "projects" / "taken.tlm");
+
+    g_first.to_write = {{u"kutarn/transportList", "lost"}};
+    const fs::path targets[] = {m_folder.path() / "missing" / "plan.tlm", project("taken.tlm"), project("plan.zip")};
+    for (const fs::path& target : targets) {
+        SCOPED_TRACE(target.string());
+        talmera::ActionResult result = m_viewer.save_project_as(target.string());
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(target.filename().string()), std::string::npos) << result.error;
+    }
+    EXPECT_FALSE(fs::exists(m_folder.path() / "missing"));
+    EXPECT_TRUE(fs::is_empty(project("taken.tlm")));
+    EXPECT_EQ(names_in(m_folder.path() / "projects"), (std::vector<std::string>{"plan.tlm", "taken.tlm"}));
+    EXPECT_EQ(read_file(project()), saved_bytes);
+    EXPECT_EQ(m_viewer.project().project_path(), project().generic_string());
+    EXPECT_EQ(m_viewer.project().sub_files().at("kutarn/transportList"), "saved");
+}
+
+TEST_F(ProjectTest, DamagedProjectGivesAnErrorAndKeepsWhatWasOpen)
+{
+    g_first.to_write = {{u"kutarn/transportList", "kept"}, {u"kutarn/noise", noise(4000)}};
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+    ASSERT_TRUE(m_viewer.open_project(project().string()));
+    std::string good = read_file(project());
+
+    write_file(project("truncated.tlm"), good.substr(0, good.size() / 2));
+    write_file(project("garbage.tlm"), "this is no zip archive at all");
+    write_file(project("empty.tlm"), "");
+    write_zip(project("no_model.tlm"), {{"kutarn/transportList", "x"}});
+    write_zip(project("lost_model.tlm"), {{"model.txt", "../model/gone.ifc\n"}});
+    std::string damaged = good;
+    size_t data = damaged.find("kutarn/noise") + std::string("kutarn/noise").size();
+    for (size_t i = data + 100; i < data + 110; ++i)
+        damaged[i] = static_cast<char>(~damaged[i]);
+    write_file(project("damaged.tlm"), damaged);
+    write_bomb(project("bomb.tlm"));
+    fs::copy_file(project(), project("plan.zip"));
+
+    const char* names[] = {"truncated.tlm", "garbage.tlm", "empty.tlm",  "no_model.tlm", "lost_model.tlm",
+                           "damaged.tlm",   "bomb.tlm",    "absent.tlm", "plan.zip"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        talmera::ActionResult result = m_viewer.open_project(project(name).string());
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(name), std::string::npos) << result.error;
+    }
+    EXPECT_EQ(g_first.loads, 1);
+    EXPECT_EQ(m_viewer.project().project_path(), project().generic_string());
+    EXPECT_EQ(m_viewer.project().model_path(), m_model.generic_string());
+    ASSERT_TRUE(viewer_api_begin_read_tlm(g_first.handle, u"kutarn/transportList"));
+    EXPECT_EQ(viewer_api_get_tlm_size(g_first.handle), 4u);
+}
+
+void* g_checking = nullptr;
+std::vector<bool> g_answers;
+
+void on_save_checks()
+{
+    const char16_t* refused[] = {u"../escape", u"/absolute", u"model.txt", u"a//b", u"a\\b", u"C:x", u"", nullptr};
+    for (const char16_t* name : refused)
+        g_answers.push_back(viewer_api_begin_write_tlm(g_checking, name));
+    g_answers.push_back(viewer_api_write_tlm(g_checking, "x", 1));
+    g_answers.push_back(viewer_api_begin_write_tlm(g_checking, u"kutarn/ok"));
+    g_answers.push_back(viewer_api_write_tlm(g_checking, nullptr, 3));
+    g_answers.push_back(viewer_api_write_tlm(g_checking, "abc", 3));
+    g_answers.push_back(viewer_api_write_tlm(g_checking, "def", 3));
+}
+
+TEST_F(ProjectTest, SubFileCallsOutOfPlaceAnswerFalse)
+{
+    // No project open, no save going on.
+    EXPECT_FALSE(viewer_api_begin_read_tlm(g_first.handle, u"kutarn/transportList"));
+    EXPECT_EQ(viewer_api_get_tlm_size(g_first.handle), 0u);
+    char buffer[4];
+    EXPECT_EQ(viewer_api_read_tlm(g_first.handle, buffer, 4), 0u);
+    EXPECT_FALSE(viewer_api_begin_write_tlm(g_first.handle, u"kutarn/transportList"));
+    EXPECT_EQ(std::u16string(viewer_api_get_loaded_ifc_path(g_first.handle)), m_model.u16string());
+
+    g_checking = g_first.handle;
+    g_answers.clear();
+    viewer_api_on_save_tlm(g_first.handle, on_save_checks);
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+    // Eight refused names, a write before any begin, the good name, a null buffer with a size,
+    // the whole content, and a second write without a new begin.
+    std::vector<bool> expected(9, false);
+    expected.insert(expected.end(), {true, false, true, false});
+    EXPECT_EQ(g_answers, expected);
+    EXPECT_EQ(zip_entries(project())["kutarn/ok"], "abc");
+}
+
+}
