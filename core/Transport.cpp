@@ -18,7 +18,7 @@ void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
     for (TransportDetails::TransportItem& item : details.items) {
         if (refresh)
             item.set_assembly_info(plugin->getAssemblyInfo(item.id));
-        load = truncate_to_int(static_cast<double>(load) + item.weight);
+        load = add_truncated(load, item.weight);
         length = std::max(length, truncate_to_int(item.length));
     }
 

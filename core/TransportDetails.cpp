@@ -16,6 +16,11 @@ std::int32_t truncate_to_int(double value)
     return static_cast<std::int32_t>(std::clamp(std::trunc(value), kLowest, kHighest));
 }
 
+std::int32_t add_truncated(std::int32_t sum, double weight)
+{
+    return std::isnan(weight) ? sum : truncate_to_int(static_cast<double>(sum) + weight);
+}
+
 void TransportDetails::TransportItem::set_assembly_info(const AssemblyInfo& info)
 {
     weight = info.weight;
@@ -84,7 +89,7 @@ void TransportDetails::RecalcOverload(int maxLoad)
 {
     std::int32_t sum = 0;
     for (TransportItem& item : items) {
-        sum = truncate_to_int(static_cast<double>(sum) + item.weight);
+        sum = add_truncated(sum, item.weight);
         item.overloaded = sum > maxLoad;
     }
 }

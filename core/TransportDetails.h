@@ -59,3 +59,5 @@ public:
 // A weight or length as the whole number the plan compares: truncated toward zero, NaN as 0,
 // and held within the 32-bit range.
 std::int32_t truncate_to_int(double value);
+// One step of a running weight: the sum plus the weight, truncated; a NaN weight adds nothing.
+std::int32_t add_truncated(std::int32_t sum, double weight);
