@@ -1,0 +1,95 @@
+#include "core/TransportDetails.h"
+
+#include "core/AssemblyInfoSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+std::int32_t truncate_to_int(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::trunc(value), kLowest, kHighest));
+}
+
+std::int32_t add_truncated(std::int32_t sum, double weight)
+{
+    return std::isnan(weight) ? sum : truncate_to_int(static_cast<double>(sum) + weight);
+}
+
+void TransportDetails::TransportItem::set_assembly_info(const AssemblyInfo& info)
+{
+    weight = info.weight;
+    width = info.width;
+    height = info.height;
+    length = info.length;
+    area = info.area;
+    name = info.name;
+    profile = info.profile;
+    pos = info.pos;
+    phase = info.phase;
+}
+
+void TransportDetails::Reorder()
+{
+    std::int32_t number = 0;
+    for (TransportItem& item : items)
+        item.number = ++number;
+}
+
+void TransportDetails::AddItems(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin)
+{
+    std::unordered_set<std::uint64_t> present;
+    for (const TransportItem& item : items)
+        present.insert(item.id);
+    for (const Assembly& assembly : assemblies) {
+        if (present.contains(assembly.id))
+            continue;
+        TransportItem item;
+        item.number = static_cast<std::int32_t>(items.size()) + 1;
+        item.id = assembly.id;
+        item.transport = transport;
+        item.set_assembly_info(plugin->getAssemblyInfo(assembly.id));
+        items.push_back(std::move(item));
+    }
+}
+
+void TransportDetails::RemoveItems(const std::set<Assembly>& assemblies)
+{
+    std::erase_if(items, [&](const TransportItem& item) { return assemblies.contains(Assembly{item.id, {}, {}}); });
+}
+
+void TransportDetails::GetAppendObjects(std::vector<std::uint64_t>& ids) const
+{
+    for (const TransportItem& item : items)
+        ids.push_back(item.id);
+}
+
+double TransportDetails::GetMaxLength() const
+{
+    double longest = 0.0;
+    for (const TransportItem& item : items)
+        longest = std::max(longest, item.length);
+    return longest;
+}
+
+double TransportDetails::GetMaxWeight() const
+{
+    double heaviest = 0.0;
+    for (const TransportItem& item : items)
+        heaviest = std::max(heaviest, item.weight);
+    return heaviest;
+}
+
+void TransportDetails::RecalcOverload(int maxLoad)
+{
+    std::int32_t sum = 0;
+    for (TransportItem& item : items) {
+        sum = add_truncated(sum, item.weight);
+        item.overloaded = sum > maxLoad;
+    }
+}

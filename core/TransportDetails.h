@@ -1,0 +1,63 @@
+#pragma once
+// The items of one transport: one per assembly on it, in loading order.
+
+#include "core/Assembly.h"
+#include "core/AssemblyInfo.h"
+#include "platform/vcl/UnicodeString.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class AssemblyInfoSource;
+class Transport;
+
+class TransportDetails {
+public:
+    struct TransportItem {
+        std::int32_t number{0};  // from 1 within the transport
+        std::uint64_t id{0};     // the assembly's object id
+        double weight{0.0};
+        double width{0.0};
+        double height{0.0};
+        double length{0.0};
+        double area{0.0};
+        UnicodeString name;
+        UnicodeString profile;
+        UnicodeString pos;
+        UnicodeString phase;
+        bool selected{false};
+        bool overloaded{false};  // the running weight up to this item exceeds the truck's maximum load
+        Transport* transport{nullptr};
+
+        // Copies the assembly's numbers and texts.
+        void set_assembly_info(const AssemblyInfo& info);
+    };
+
+    explicit TransportDetails(Transport* owner) : transport(owner) {}
+
+    // Numbers the items 1 to n in their order.
+    void Reorder();
+    // Appends an item for each assembly not yet on the transport, numbered on from the item count.
+    // The caller recalculates the transport.
+    void AddItems(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin);
+    // Removes the items of the assemblies; the others keep their order and numbers.
+    void RemoveItems(const std::set<Assembly>& assemblies);
+    // Appends the item ids, in item order.
+    void GetAppendObjects(std::vector<std::uint64_t>& ids) const;
+    // The greatest item length and the heaviest single item; 0 when there is none above 0.
+    double GetMaxLength() const;
+    double GetMaxWeight() const;
+    // Marks every item from the first at which the running weight (truncated after each addition)
+    // exceeds `maxLoad`.
+    void RecalcOverload(int maxLoad);
+
+    std::vector<TransportItem> items;
+    Transport* transport;
+};
+
+// A weight or length as the whole number the plan compares: truncated toward zero, NaN as 0,
+// and held within the 32-bit range.
+std::int32_t truncate_to_int(double value);
+// One step of a running weight: the sum plus the weight, truncated; a NaN weight adds nothing.
+std::int32_t add_truncated(std::int32_t sum, double weight);

@@ -1,0 +1,122 @@
+#include "core/TransportList.h"
+
+#include "core/AssemblyInfoSource.h"
+#include "core/ColorValue.h"
+#include "core/TruckLibrary.h"
+#include "host/ChildNodes.h"
+#include "platform/xmldom/XMLDocument.h"
+
+#include <memory>
+
+namespace {
+
+bool is_element(const IXMLNode& node, const char16_t* name)
+{
+    return node.NodeType() == ntElement && node.NodeName() == UnicodeString(name);
+}
+
+void read_items(const IXMLNode& transport_node, Transport& transport, AssemblyInfoSource* plugin)
+{
+    IXMLNode items = xml::ChildNodes(transport_node).findChild("Items");
+    if (!items)
+        return;
+    IXMLNodeList children = items.ChildNodes();
+    for (int i = 0; i < children.Count(); ++i) {
+        IXMLNode node = children[i];
+        if (!is_element(node, u"Item"))
+            continue;
+        TransportDetails::TransportItem item;
+        item.transport = &transport;
+        xml::ChildNodes values(node);
+        values.tryGetInt("number", item.number);
+        values.tryGetId("id", item.id);
+        item.set_assembly_info(plugin->getAssemblyInfo(item.id));
+        transport.details.items.push_back(std::move(item));
+    }
+}
+
+}
+
+void TransportList::Reorder()
+{
+    std::int32_t number = 0;
+    for (Transport* transport : transports)
+        transport->number = ++number;
+}
+
+void TransportList::Clear()
+{
+    transports.clear();
+    assemblyIndex.clear();
+}
+
+void TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
+{
+    Clear();
+
+    IXMLDocument document = NewXMLDocument();
+    document.LoadFromStream(stream);
+    IXMLNode root = document.DocumentElement();
+    if (!root || root.NodeName() != UnicodeString(u"TransportList"))
+        return;
+    if (root.HasAttribute(u"unassignedColor"))
+        unassignedColor = root.Attributes(u"unassignedColor").ToUInt();
+
+    IXMLNodeList children = root.ChildNodes();
+    for (int i = 0; i < children.Count(); ++i) {
+        IXMLNode node = children[i];
+        if (!is_element(node, u"Transport"))
+            continue;
+        auto transport = std::make_unique<Transport>();
+        xml::ChildNodes values(node);
+        values.tryGetInt("number", transport->number);
+        values.tryGetText("description", transport->description);
+        std::uint64_t truck_id = 0;
+        values.tryGetId("truck", truck_id);
+        auto found = trucks.idMap.find(truck_id);
+        Truck* truck = found != trucks.idMap.end() ? found->second : &trucks.emptyTruck;
+        transport->truck = truck;
+        values.tryGetInt("date", transport->date);
+        std::uint32_t color = 0;
+        values.tryGetUInt("color", color);
+        transport->color = color_from_value(color);
+        values.tryGetBool("forcePerPart", transport->forcePerPart);
+        read_items(node, *transport, plugin);
+
+        // The transport counts and is indexed only once it is in the list.
+        transports.push_back(transport.get());
+        Transport* added = transport.release();
+        if (truck != &trucks.emptyTruck)
+            truck->add_use();
+        for (const TransportDetails::TransportItem& item : added->details.items)
+            assemblyIndex[item.id] = added;
+        added->Recalc(plugin, false);
+    }
+}
+
+void TransportList::Save(TStream* stream) const
+{
+    IXMLDocument document = NewXMLDocument();
+    document.SetActive(true);
+    document.SetEncoding(u"UTF-8");
+    IXMLNode root = document.AddChild(u"TransportList");
+    root.SetAttribute(u"Version", 1);
+    root.SetAttribute(u"unassignedColor", unassignedColor);
+
+    for (const Transport* transport : transports) {
+        xml::ChildNodes values(root.AddChild(u"Transport"));
+        values.setInt("number", transport->number);
+        values.setText("description", transport->description);
+        values.setId("truck", transport->truck != nullptr ? transport->truck->pairing_number : 0);
+        values.setInt("date", transport->date);
+        values.setUInt("color", color_value(transport->color));
+        values.setBool("forcePerPart", transport->forcePerPart);
+        xml::ChildNodes items(values.node().AddChild(u"Items"));
+        for (const TransportDetails::TransportItem& item : transport->details.items) {
+            xml::ChildNodes item_values(items.node().AddChild(u"Item"));
+            item_values.setInt("number", item.number);
+            item_values.setId("id", item.id);
+        }
+    }
+    document.SaveToStream(stream);
+}

@@ -1,0 +1,96 @@
+#include "host/ChildNodes.h"
+
+#include "platform/vcl/SysUtils.h"
+
+namespace xml {
+
+namespace {
+
+// The child's value converted by `convert`, assigned only when the conversion succeeds.
+template <typename T, typename Convert>
+void try_get(const IXMLNode& node, const char* name, T& value, Convert convert)
+{
+    if (!node || name == nullptr)
+        return;
+    UnicodeString key(name);
+    if (!node.ChildNodes().FindNode(key))
+        return;
+    try {
+        value = convert(node.GetChildValue(key));
+    } catch (const Exception&) {
+        // Unreadable values keep the caller's default.
+    }
+}
+
+}
+
+void ChildNodes::tryGetInt(const char* name, int& value) const
+{
+    try_get(m_node, name, value, [](const XMLValue& v) { return v.ToInt(); });
+}
+
+void ChildNodes::tryGetUInt(const char* name, unsigned int& value) const
+{
+    try_get(m_node, name, value, [](const XMLValue& v) { return v.ToUInt(); });
+}
+
+void ChildNodes::tryGetBool(const char* name, bool& value) const
+{
+    try_get(m_node, name, value, [](const XMLValue& v) { return v.ToBool(); });
+}
+
+void ChildNodes::tryGetId(const char* name, std::uint64_t& value) const
+{
+    try_get(m_node, name, value, [](const XMLValue& v) { return v.ToUInt64(); });
+}
+
+void ChildNodes::tryGetText(const char* name, UnicodeString& value) const
+{
+    if (IXMLNode child = findChild(name))
+        value = child.Text();
+}
+
+void ChildNodes::setInt(const char* name, int value)
+{
+    if (m_node && name != nullptr)
+        m_node.SetChildValue(UnicodeString(name), value);
+}
+
+void ChildNodes::setUInt(const char* name, unsigned int value)
+{
+    if (m_node && name != nullptr)
+        m_node.SetChildValue(UnicodeString(name), value);
+}
+
+void ChildNodes::setBool(const char* name, bool value)
+{
+    if (m_node && name != nullptr)
+        m_node.SetChildValue(UnicodeString(name), value);
+}
+
+void ChildNodes::setText(const char* name, const UnicodeString& value)
+{
+    if (m_node && name != nullptr)
+        m_node.SetChildValue(UnicodeString(name), value);
+}
+
+void ChildNodes::setId(const char* name, std::uint64_t value)
+{
+    if (m_node && name != nullptr)
+        m_node.SetChildValue(UnicodeString(name), value);
+}
+
+void ChildNodes::addId(const char* name, std::uint64_t id)
+{
+    if (m_node && name != nullptr)
+        m_node.AddChild(UnicodeString(name)).SetText(xmldom::number_text(id));
+}
+
+IXMLNode ChildNodes::findChild(const char* name) const
+{
+    if (!m_node || name == nullptr)
+        return {};
+    return m_node.ChildNodes().FindNode(UnicodeString(name));
+}
+
+}

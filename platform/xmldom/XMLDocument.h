@@ -1,0 +1,51 @@
+#pragma once
+// An XML document: its declaration, its document element, and loading from and saving to streams.
+// Documents are always written in UTF-8. Loading never processes a DTD or an entity other than the
+// predefined ones and character references: a document type declaration is skipped, and any other
+// entity reference stays in the text as written.
+
+#include "platform/vcl/UnicodeString.h"
+#include "platform/xmldom/XMLNode.h"
+
+#include <memory>
+
+class TStream;
+
+class IXMLDocument {
+public:
+    // An empty document: no document element, version "1.0", no encoding.
+    IXMLDocument();
+
+    bool Active() const { return m_active; }
+    // Deactivating drops the content.
+    void SetActive(bool active);
+
+    // Only "UTF-8" (in any letter case) or the empty text; anything else raises EXMLDocError.
+    // With an encoding set, the saved declaration names it.
+    const UnicodeString& Encoding() const { return m_encoding; }
+    void SetEncoding(const UnicodeString& encoding);
+    const UnicodeString& Version() const { return m_version; }
+    void SetVersion(const UnicodeString& version);
+
+    // Empty when the document has none.
+    IXMLNode DocumentElement() const;
+    // Creates the document element; EXMLDocError when there is one already or the name is invalid.
+    IXMLNode AddChild(const UnicodeString& name);
+
+    // Replaces the content by the document read from the stream's position to its end. The
+    // encoding is detected (a byte-order mark, else UTF-8). Text that is not well-formed raises
+    // EDOMParseError and leaves the document as it was; text without any element gives a document
+    // without a document element. Text is kept as written, blanks and line ends included.
+    void LoadFromStream(TStream* stream);
+    // Writes the declaration and the document at the stream's position.
+    void SaveToStream(TStream* stream) const;
+
+private:
+    std::shared_ptr<pugi::xml_document> m_document;
+    UnicodeString m_encoding;
+    UnicodeString m_version{u"1.0"};
+    bool m_active{true};
+};
+
+// A new, empty, active document.
+IXMLDocument NewXMLDocument();

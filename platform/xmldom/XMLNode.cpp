@@ -1,0 +1,228 @@
+#include "platform/xmldom/XMLNode.h"
+
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/CodePages.h"
+#include "platform/xmldom/XMLErrors.h"
+
+#include <pugixml.hpp>
+
+namespace {
+
+std::string utf8(const UnicodeString& text) { return win::utf16_to_utf8(text.str()); }
+UnicodeString utf16(const char* text) { return UnicodeString(win::utf8_to_utf16(text)); }
+
+bool is_text(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
+
+pugi::xml_node first_element(pugi::xml_node parent, const UnicodeString& name)
+{
+    std::string wanted = utf8(name);
+    for (pugi::xml_node child : parent.children()) {
+        if (child.type() == pugi::node_element && wanted == child.name())
+            return child;
+    }
+    return {};
+}
+
+void check_name(const UnicodeString& name)
+{
+    if (!xmldom::is_valid_name(name))
+        throw EXMLDocError(UnicodeString(u"'") + name + u"' is not a valid XML name");
+}
+
+// The joined text children of an element, or nothing when it has none.
+bool element_text(pugi::xml_node element, std::string& text)
+{
+    bool found = false;
+    for (pugi::xml_node child : element.children()) {
+        if (is_text(child)) {
+            text += child.value();
+            found = true;
+        }
+    }
+    return found;
+}
+
+void set_element_text(pugi::xml_node element, const UnicodeString& text)
+{
+    while (pugi::xml_node child = element.first_child())
+        element.remove_child(child);
+    if (!text.IsEmpty())
+        element.append_child(pugi::node_pcdata).set_value(utf8(text).c_str());
+}
+
+}
+
+pugi::xml_node_struct* IXMLNode::element(const char* operation) const
+{
+    if (m_node == nullptr)
+        throw EXMLDocError(UnicodeString(u"No node to ") + UnicodeString(operation));
+    if (pugi::xml_node(m_node).type() != pugi::node_element)
+        throw EXMLDocError(UnicodeString(u"Only an element can ") + UnicodeString(operation));
+    return m_node;
+}
+
+UnicodeString IXMLNode::NodeName() const
+{
+    if (m_node == nullptr)
+        throw EXMLDocError(u"No node to name");
+    switch (pugi::xml_node(m_node).type()) {
+    case pugi::node_pcdata:
+        return u"#text";
+    case pugi::node_cdata:
+        return u"#cdata-section";
+    case pugi::node_comment:
+        return u"#comment";
+    case pugi::node_document:
+        return u"#document";
+    default:
+        return utf16(pugi::xml_node(m_node).name());
+    }
+}
+
+TNodeType IXMLNode::NodeType() const
+{
+    if (m_node == nullptr)
+        throw EXMLDocError(u"No node to type");
+    switch (pugi::xml_node(m_node).type()) {
+    case pugi::node_element:
+        return ntElement;
+    case pugi::node_pcdata:
+        return ntText;
+    case pugi::node_cdata:
+        return ntCData;
+    case pugi::node_comment:
+        return ntComment;
+    case pugi::node_pi:
+    case pugi::node_declaration:
+        return ntProcessingInstr;
+    case pugi::node_doctype:
+        return ntDocType;
+    case pugi::node_document:
+        return ntDocument;
+    default:
+        return ntReserved;
+    }
+}
+
+UnicodeString IXMLNode::Text() const
+{
+    if (m_node == nullptr)
+        throw EXMLDocError(u"No node to read the text of");
+    pugi::xml_node node(m_node);
+    if (node.type() != pugi::node_element)
+        return utf16(node.value());
+    std::string text;
+    element_text(node, text);
+    return utf16(text.c_str());
+}
+
+void IXMLNode::SetText(const UnicodeString& text) const { set_element_text(pugi::xml_node(element("take a text")), text); }
+
+IXMLNodeList IXMLNode::ChildNodes() const
+{
+    element("have child nodes");
+    return IXMLNodeList(*this);
+}
+
+IXMLNode IXMLNode::AddChild(const UnicodeString& name, int index) const
+{
+    pugi::xml_node parent(element("have child nodes"));
+    check_name(name);
+    pugi::xml_node before;
+    if (index >= 0) {
+        before = parent.first_child();
+        for (int i = 0; i < index && before; ++i)
+            before = before.next_sibling();
+    }
+    pugi::xml_node child = before ? parent.insert_child_before(pugi::node_element, before) : parent.append_child(pugi::node_element);
+    child.set_name(utf8(name).c_str());
+    return IXMLNode(m_document, child.internal_object());
+}
+
+bool IXMLNode::HasAttribute(const UnicodeString& name) const
+{
+    return bool(pugi::xml_node(element("have attributes")).attribute(utf8(name).c_str()));
+}
+
+XMLValue IXMLNode::Attributes(const UnicodeString& name) const
+{
+    pugi::xml_attribute attribute = pugi::xml_node(element("have attributes")).attribute(utf8(name).c_str());
+    if (!attribute)
+        return XMLValue();
+    return XMLValue(utf16(attribute.value()));
+}
+
+void IXMLNode::SetAttribute(const UnicodeString& name, const UnicodeString& value) const
+{
+    pugi::xml_node node(element("have attributes"));
+    check_name(name);
+    std::string key = utf8(name);
+    pugi::xml_attribute attribute = node.attribute(key.c_str());
+    if (!attribute)
+        attribute = node.append_attribute(key.c_str());
+    attribute.set_value(utf8(value).c_str());
+}
+
+XMLValue IXMLNode::GetChildValue(const UnicodeString& name) const
+{
+    pugi::xml_node child = first_element(pugi::xml_node(element("have child values")), name);
+    std::string text;
+    if (!child || !element_text(child, text))
+        return XMLValue();
+    return XMLValue(utf16(text.c_str()));
+}
+
+void IXMLNode::SetChildValue(const UnicodeString& name, const UnicodeString& value) const
+{
+    pugi::xml_node node(element("have child values"));
+    pugi::xml_node child = first_element(node, name);
+    if (!child)
+        child = pugi::xml_node(AddChild(name).m_node);
+    set_element_text(child, value);
+}
+
+int IXMLNodeList::Count() const
+{
+    int count = 0;
+    for (pugi::xml_node child = pugi::xml_node(m_owner.m_node).first_child(); child; child = child.next_sibling())
+        ++count;
+    return count;
+}
+
+IXMLNode IXMLNodeList::Nodes(int index) const
+{
+    pugi::xml_node child = pugi::xml_node(m_owner.m_node).first_child();
+    for (int i = 0; i < index && child; ++i)
+        child = child.next_sibling();
+    if (index < 0 || !child)
+        throw ERangeError(UnicodeString(u"Child node index out of range (") + IntToStr(index) + u")");
+    return IXMLNode(m_owner.m_document, child.internal_object());
+}
+
+IXMLNode IXMLNodeList::FindNode(const UnicodeString& name) const
+{
+    pugi::xml_node child = first_element(pugi::xml_node(m_owner.m_node), name);
+    return child ? IXMLNode(m_owner.m_document, child.internal_object()) : IXMLNode();
+}
+
+namespace xmldom {
+
+bool is_valid_name(const UnicodeString& name)
+{
+    const std::u16string& s = name.str();
+    if (s.empty())
+        return false;
+    auto is_start = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' ||
+               (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x206F) && c != 0xFFFE && c != 0xFFFF);
+    };
+    if (!is_start(s[0]))
+        return false;
+    for (char16_t c : s) {
+        if (!(is_start(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7))
+            return false;
+    }
+    return true;
+}
+
+}

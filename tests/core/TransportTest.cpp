@@ -1,0 +1,213 @@
+#include "DataModelSupport.h"
+
+#include "core/Transport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+struct ItemValues {
+    double weight;
+    double length;
+    const char16_t* phase;
+};
+
+void add_items(Transport& transport, const std::vector<ItemValues>& values)
+{
+    for (const ItemValues& v : values) {
+        TransportDetails::TransportItem item;
+        item.number = static_cast<std::int32_t>(transport.details.items.size()) + 1;
+        item.id = 1000 + transport.details.items.size();
+        item.weight = v.weight;
+        item.length = v.length;
+        item.phase = v.phase;
+        item.transport = &transport;
+        transport.details.items.push_back(item);
+    }
+}
+
+std::vector<bool> overload_marks(const Transport& transport)
+{
+    std::vector<bool> marks;
+    for (const auto& item : transport.details.items)
+        marks.push_back(item.overloaded);
+    return marks;
+}
+
+std::set<Assembly> assemblies(std::initializer_list<std::uint64_t> ids)
+{
+    std::set<Assembly> result;
+    for (std::uint64_t id : ids)
+        result.insert(Assembly{id, {}, {}});
+    return result;
+}
+
+std::vector<std::int32_t> numbers(const Transport& transport)
+{
+    std::vector<std::int32_t> result;
+    for (const auto& item : transport.details.items)
+        result.push_back(item.number);
+    return result;
+}
+
+using TransportTest = FixedDateTest;
+
+}
+
+TEST_F(TransportTest, RecalcSumsTruncatedWeightsAndMarksOverloadFromTheFirstExcess)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<ItemValues> items;
+        std::int32_t maxLoad;
+        std::int32_t load;
+        std::int32_t length;
+        std::vector<bool> marks;
+    };
+    const Case cases[] = {
+        {"running sum truncates after each item", {{600.7, 1200.9, u""}, {500.6, 800.2, u""}, {100.9, -5, u""}}, 1100, 1200, 1200, {false, false, true}},
+        {"halves never add up", {{0.5, 0, u""}, {0.5, 0, u""}, {0.5, 0, u""}}, 0, 0, 0, {false, false, false}},
+        {"empty truck marks every weight", {{1.0, 0, u""}, {2.0, 0, u""}}, 0, 3, 0, {true, true}},
+        {"a light item after the excess stays marked", {{900, 0, u""}, {300, 0, u""}, {0, 0, u""}}, 1000, 1200, 0, {false, true, true}},
+        {"negative lengths leave 0", {{-5.5, -3.5, u""}, {10, -1, u""}}, 3, 5, 0, {false, true}},
+        {"absurd values stay in range", {{1e12, kNaN, u""}, {kNaN, 7.9, u""}}, 1000, 2147483647, 7, {true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Truck truck;
+        truck.maxLoad = c.maxLoad;
+        Transport transport;
+        transport.truck = &truck;
+        add_items(transport, c.items);
+        transport.Recalc(nullptr, false);
+        EXPECT_EQ(transport.load, c.load);
+        EXPECT_EQ(transport.length, c.length);
+        EXPECT_EQ(overload_marks(transport), c.marks);
+
+        // The details window's pass after reordering gives the same marks.
+        for (auto& item : transport.details.items)
+            item.overloaded = !item.overloaded;
+        transport.details.RecalcOverload(c.maxLoad);
+        EXPECT_EQ(overload_marks(transport), c.marks);
+    }
+}
+
+TEST_F(TransportTest, RecalcJoinsDistinctPhasesInLogicalOrder)
+{
+    struct Case {
+        std::vector<const char16_t*> phases;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {{u"B2", u"B10", u"B2", u""}, u"B2; B10"},
+        {{u"", u""}, u""},
+        {{u"Teil 10", u"teil 9", u"A"}, u"A; teil 9; Teil 10"},
+        {{u"b2", u"B2"}, u"b2"},  // same text but for case: the first stays
+        {{}, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+        Truck truck;
+        truck.maxLoad = 100;
+        Transport transport;
+        transport.truck = &truck;
+        transport.phase = u"stale";
+        for (const char16_t* phase : c.phases)
+            add_items(transport, {{1, 1, phase}});
+        transport.Recalc(nullptr, false);
+        EXPECT_EQ(transport.phase, UnicodeString(c.expected));
+    }
+}
+
+TEST_F(TransportTest, EmptyTransportRecalculatesWithoutItsTruck)
+{
+    Transport transport;  // no truck
+    transport.load = 5;
+    transport.length = 5;
+    transport.Recalc(nullptr, false);
+    EXPECT_EQ(transport.load, 0);
+    EXPECT_EQ(transport.length, 0);
+    EXPECT_TRUE(transport.phase.IsEmpty());
+    EXPECT_EQ(transport.date, kToday);
+    EXPECT_EQ(transport.number, 0);
+    EXPECT_EQ(transport.color.alpha, 0);
+}
+
+TEST_F(TransportTest, RefreshTakesFreshAssemblyValues)
+{
+    FakeAssemblies plugin;
+    plugin.infos[1000] = AssemblyInfo{2000.4, 1, 2, 9000.7, 3, u"W1", u"HEA", u"P-1", u"E1"};
+    Truck truck;
+    truck.maxLoad = 1000;
+    Transport transport;
+    transport.truck = &truck;
+    add_items(transport, {{5, 5, u"old"}});
+
+    transport.Recalc(&plugin, false);
+    EXPECT_EQ(plugin.calls, 0);
+    EXPECT_EQ(transport.load, 5);
+
+    transport.Recalc(&plugin, true);
+    const auto& item = transport.details.items[0];
+    EXPECT_EQ(item.weight, 2000.4);
+    EXPECT_EQ(item.pos, UnicodeString(u"P-1"));
+    EXPECT_EQ(transport.load, 2000);
+    EXPECT_EQ(transport.length, 9000);
+    EXPECT_EQ(transport.phase, UnicodeString(u"E1"));
+    EXPECT_TRUE(item.overloaded);
+}
+
+TEST_F(TransportTest, AddingSkipsAssembliesAlreadyOnTheTransportAndNumbersOn)
+{
+    FakeAssemblies plugin;
+    plugin.infos[7] = AssemblyInfo{3.0, 0, 0, 4.0, 0, u"seven", u"", u"", u""};
+    Transport transport;
+    transport.details.AddItems(assemblies({5}), &plugin);
+    transport.details.AddItems(assemblies({9, 5, 7}), &plugin);
+
+    std::vector<std::uint64_t> ids{1};
+    transport.details.GetAppendObjects(ids);
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{1, 5, 7, 9}));
+    EXPECT_EQ(numbers(transport), (std::vector<std::int32_t>{1, 2, 3}));
+    const auto& seven = transport.details.items[1];
+    EXPECT_EQ(seven.name, UnicodeString(u"seven"));
+    EXPECT_EQ(seven.weight, 3.0);
+    EXPECT_EQ(seven.transport, &transport);
+    EXPECT_FALSE(seven.overloaded);
+}
+
+TEST_F(TransportTest, RemovingKeepsNumbersUntilReorder)
+{
+    FakeAssemblies plugin;
+    Transport transport;
+    transport.details.AddItems(assemblies({1, 2, 3, 4}), &plugin);
+    transport.details.RemoveItems(assemblies({2, 4, 8}));
+    EXPECT_EQ(numbers(transport), (std::vector<std::int32_t>{1, 3}));
+    transport.details.Reorder();
+    EXPECT_EQ(numbers(transport), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST_F(TransportTest, GreatestSingleWeightAndLength)
+{
+    Transport transport;
+    EXPECT_EQ(transport.details.GetMaxWeight(), 0.0);
+    add_items(transport, {{3.0, -2, u""}, {7.5, -1, u""}, {2.0, -3, u""}});
+    EXPECT_EQ(transport.details.GetMaxWeight(), 7.5);
+    EXPECT_EQ(transport.details.GetMaxLength(), 0.0);
+}
+
+TEST(TruckTest, UseCountNeverWrapsBelowZero)
+{
+    Truck truck;
+    truck.drop_use();
+    EXPECT_EQ(truck.useCount, 0u);
+    truck.add_use();
+    truck.add_use();
+    truck.drop_use();
+    EXPECT_EQ(truck.useCount, 1u);
+}

@@ -1,0 +1,149 @@
+#include "DataModelSupport.h"
+
+#include "core/TruckLibrary.h"
+#include "platform/xmldom/XMLErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<UnicodeString> names(const TruckLibrary& library)
+{
+    std::vector<UnicodeString> result;
+    for (const auto* truck : library.trucks)
+        result.push_back(truck->name);
+    return result;
+}
+
+std::string truck_document(const std::string& trucks)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TruckLibrary Version=\"1\">" + trucks + "</TruckLibrary>";
+}
+
+void load(TruckLibrary& library, const std::string& text, bool add)
+{
+    library.Load(stream_of(text).get(), add);
+}
+
+}
+
+TEST(TruckLibraryTest, GoldenDocumentReadsAndWritesBackUnchanged)
+{
+    TruckLibrary library;
+    load(library, golden("truckLibrary.tlf"), false);
+    ASSERT_EQ(library.trucks.size(), 2u);
+    const TruckLibrary::TruckItem& first = *library.trucks[0];
+    EXPECT_EQ(first.name, UnicodeString(u"Tieflader 13,6 m"));
+    EXPECT_EQ(first.description, UnicodeString(u"  bis 24 t  "));
+    EXPECT_EQ(first.maxLoad, 24000);
+    EXPECT_EQ(first.maxLength, 13600);
+    EXPECT_EQ(first.defaultColor, 0xFF8080FFu);
+    EXPECT_EQ(first.useCount, 0u);
+    EXPECT_FALSE(first.selected);
+    EXPECT_EQ(library.trucks[1]->name, UnicodeString(u"Żuraw & naczepa"));
+    EXPECT_TRUE(library.trucks[1]->description.IsEmpty());
+    EXPECT_EQ(library.idMap, (std::map<std::uint64_t, Truck*>{{1, library.trucks[0]}, {2, library.trucks[1]}}));
+
+    TMemoryStream saved;
+    library.Save(&saved);
+    EXPECT_EQ(text_of(saved), golden("truckLibrary.tlf"));
+}
+
+TEST(TruckLibraryTest, SavingNumbersTheTrucksInListOrderAndNeverTheEmptyTruck)
+{
+    TruckLibrary library;
+    EXPECT_EQ(library.emptyTruck.pairing_number, 0u);
+    TMemoryStream empty;
+    library.Save(&empty);
+    EXPECT_EQ(text_of(empty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TruckLibrary Version=\"1\" />\n");
+
+    load(library, golden("truckLibrary.tlf"), false);
+    std::swap(library.trucks[0], library.trucks[1]);
+    library.emptyTruck.name = u"(no truck)";
+    TMemoryStream saved;
+    library.Save(&saved);
+    EXPECT_EQ(library.trucks[0]->pairing_number, 1u);
+    EXPECT_EQ(library.trucks[1]->pairing_number, 2u);
+    EXPECT_EQ(library.emptyTruck.pairing_number, 0u);
+    EXPECT_EQ(text_of(saved).find("(no truck)"), std::string::npos);
+
+    TruckLibrary reread;
+    reread.Load(&(saved.SetPosition(0), saved), false);
+    EXPECT_EQ(names(reread), (std::vector<UnicodeString>{u"Żuraw & naczepa", u"Tieflader 13,6 m"}));
+}
+
+TEST(TruckLibraryTest, AddingAppendsAndKeepsTheIdMap)
+{
+    TruckLibrary library;
+    load(library, truck_document("<Truck id=\"7\"><name>A</name></Truck><Truck id=\"8\"><name>B</name></Truck>"
+                                 "<Truck id=\"9\"><name>C</name></Truck>"),
+         false);
+    auto id_map = library.idMap;
+    load(library, golden("truckLibrary.tlf"), true);
+    EXPECT_EQ(names(library),
+              (std::vector<UnicodeString>{u"A", u"B", u"C", u"Tieflader 13,6 m", u"Żuraw & naczepa"}));
+    EXPECT_EQ(library.idMap, id_map);
+
+    load(library, golden("truckLibrary.tlf"), false);
+    EXPECT_EQ(names(library), (std::vector<UnicodeString>{u"Tieflader 13,6 m", u"Żuraw & naczepa"}));
+    EXPECT_EQ(library.idMap.size(), 2u);
+    EXPECT_EQ(library.idMap.at(1), library.trucks[0]);
+}
+
+TEST(TruckLibraryTest, WrongRootReadsNothing)
+{
+    TruckLibrary library;
+    load(library, golden("truckLibrary.tlf"), false);
+    load(library, "<TransportList><Truck id=\"1\"><name>X</name></Truck></TransportList>", true);
+    EXPECT_EQ(library.trucks.size(), 2u);
+    load(library, "<truckLibrary><Truck id=\"1\"><name>X</name></Truck></truckLibrary>", false);
+    EXPECT_TRUE(library.trucks.empty());
+    EXPECT_TRUE(library.idMap.empty());
+}
+
+TEST(TruckLibraryTest, MissingValuesKeepTheirDefaultsAndOtherElementsAreIgnored)
+{
+    TruckLibrary library;
+    load(library,
+         truck_document("<!-- a comment --><Other id=\"1\"/><Truck id=\"3\"><name>N</name><maxLoad>x</maxLoad><extra/></Truck>"),
+         false);
+    ASSERT_EQ(library.trucks.size(), 1u);
+    EXPECT_EQ(library.trucks[0]->maxLoad, 0);
+    EXPECT_EQ(library.trucks[0]->maxLength, 0);
+    EXPECT_EQ(library.trucks[0]->defaultColor, 0u);
+}
+
+TEST(TruckLibraryTest, DuplicateIdsKeepBothTrucksAndMapTheLater)
+{
+    TruckLibrary library;
+    load(library, truck_document("<Truck id=\"5\"><name>A</name></Truck><Truck id=\"5\"><name>B</name></Truck>"), false);
+    EXPECT_EQ(library.trucks.size(), 2u);
+    EXPECT_EQ(library.idMap.at(5)->name, UnicodeString(u"B"));
+}
+
+TEST(TruckLibraryTest, ReplacingLoadKeepsEarlierTrucksOnMissingOrBadId)
+{
+    for (const char* bad : {"<Truck><name>B</name></Truck>", "<Truck id=\"x2\"><name>B</name></Truck>"}) {
+        SCOPED_TRACE(bad);
+        TruckLibrary library;
+        std::string text = truck_document(std::string("<Truck id=\"1\"><name>A</name></Truck>") + bad +
+                                          "<Truck id=\"3\"><name>C</name></Truck>");
+        EXPECT_THROW(load(library, text, false), EConvertError);
+        EXPECT_EQ(names(library), std::vector<UnicodeString>{u"A"});
+        EXPECT_EQ(library.idMap.size(), 1u);
+
+        // Ids do not matter when adding.
+        load(library, text, true);
+        EXPECT_EQ(names(library), (std::vector<UnicodeString>{u"A", u"A", u"B", u"C"}));
+    }
+}
+
+TEST(TruckLibraryTest, MalformedXmlRaisesAfterClearing)
+{
+    TruckLibrary library;
+    load(library, golden("truckLibrary.tlf"), false);
+    EXPECT_THROW(load(library, "<TruckLibrary><Truck>", false), EDOMParseError);
+    EXPECT_TRUE(library.trucks.empty());
+}

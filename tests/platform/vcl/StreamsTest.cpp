@@ -1,0 +1,102 @@
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/DateUtils.h"
+#include "platform/vcl/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string content(TMemoryStream& stream)
+{
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+}
+
+TEST(StreamsTest, MemoryStreamReadsWritesAndSeeks)
+{
+    TMemoryStream stream;
+    EXPECT_EQ(stream.Size(), 0);
+    stream.WriteBuffer("hello world", 11);
+    EXPECT_EQ(stream.Position(), 11);
+    stream.SetPosition(6);
+    stream.WriteBuffer("there", 5);
+    EXPECT_EQ(content(stream), "hello there");
+
+    char buffer[8] = {};
+    EXPECT_EQ(stream.Seek(-5, soEnd), 6);
+    EXPECT_EQ(stream.Read(buffer, 8), 5);  // only what is left
+    EXPECT_EQ(std::string(buffer, 5), "there");
+    EXPECT_EQ(stream.Read(buffer, 1), 0);
+    stream.SetPosition(8);
+    EXPECT_THROW(stream.ReadBuffer(buffer, 4), EReadError);
+    EXPECT_THROW(stream.Seek(-1, soBeginning), EStreamError);
+
+    stream.SetSize(5);
+    EXPECT_EQ(stream.Position(), 5);
+    EXPECT_EQ(content(stream), "hello");
+    stream.Clear();
+    EXPECT_EQ(stream.Size(), 0);
+    EXPECT_EQ(stream.Memory(), nullptr);
+}
+
+TEST(StreamsTest, FilesAreCreatedOpenedAndCopied)
+{
+    test_support::TemporaryFolder folder;
+    UnicodeString path = UnicodeString((folder.path() / "żółw.xml").u16string());
+    {
+        TFileStream file(path, fmCreate);
+        file.WriteBuffer("0123456789", 10);
+    }
+    {
+        TFileStream file(path, fmOpenRead | fmShareDenyWrite);
+        EXPECT_EQ(file.Size(), 10);
+        file.SetPosition(4);
+        TMemoryStream copy;
+        EXPECT_EQ(copy.CopyFrom(&file, 3), 3);
+        EXPECT_EQ(content(copy), "456");
+        EXPECT_EQ(copy.CopyFrom(&file, 0), 10);  // 0 copies the whole source
+        EXPECT_EQ(content(copy), "4560123456789");
+        EXPECT_THROW(file.WriteBuffer("x", 1), EWriteError);
+    }
+    {
+        TFileStream file(path, fmCreate);  // truncates
+        EXPECT_EQ(file.Size(), 0);
+    }
+    TMemoryStream memory;
+    memory.WriteBuffer("abc", 3);
+    memory.SaveToFile(path);
+    TMemoryStream loaded;
+    loaded.LoadFromFile(path);
+    EXPECT_EQ(content(loaded), "abc");
+    EXPECT_EQ(loaded.Position(), 0);
+}
+
+TEST(StreamsTest, OpenFailuresQuoteTheFileName)
+{
+    test_support::TemporaryFolder folder;
+    UnicodeString missing = UnicodeString((folder.path() / "missing.tlf").u16string());
+    try {
+        TFileStream file(missing, fmOpenRead);
+        FAIL() << "opened a missing file";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.Message().Pos(UnicodeString(u"\"") + missing + u"\""), 18) << error.what();
+    }
+    EXPECT_THROW(TFileStream(UnicodeString((folder.path() / "no" / "file").u16string()), fmCreate), EFCreateError);
+    EXPECT_THROW(TFileStream(UnicodeString(folder.path().u16string()), fmOpenRead), EFOpenError);
+}
+
+TEST(DateUtilsTest, DatesCountDaysFromTheEndOf1899)
+{
+    EXPECT_EQ(EncodeDate(1899, 12, 30).Val, 0.0);
+    EXPECT_EQ(EncodeDate(1900, 3, 1).Val, 61.0);
+    EXPECT_EQ(EncodeDate(2024, 2, 29).Val, 45351.0);
+
+    vcl_testing::set_clock([] { return TDateTime(45351.75); });
+    EXPECT_EQ(Date().Val, 45351.0);
+    EXPECT_EQ(Now().Val, 45351.75);
+    vcl_testing::set_clock({});
+    EXPECT_GT(Date().Val, 45351.0);
+}

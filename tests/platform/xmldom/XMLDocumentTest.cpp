@@ -1,0 +1,176 @@
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/Streams.h"
+#include "platform/xmldom/XMLDocument.h"
+#include "platform/xmldom/XMLErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+IXMLDocument parse(const std::string& text)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+    stream.SetPosition(0);
+    IXMLDocument document = NewXMLDocument();
+    document.LoadFromStream(&stream);
+    return document;
+}
+
+std::string saved(const IXMLDocument& document)
+{
+    TMemoryStream stream;
+    document.SaveToStream(&stream);
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+}
+
+TEST(XMLDocumentTest, WritesTheUtf8DeclarationAndIndentedElements)
+{
+    IXMLDocument document = NewXMLDocument();
+    document.SetActive(true);
+    document.SetEncoding(u"UTF-8");
+    IXMLNode root = document.AddChild(u"List");
+    root.SetAttribute(u"Version", 1);
+    root.SetAttribute(u"big", 18446744073709551615ull);
+    IXMLNode item = root.AddChild(u"Item");
+    item.SetChildValue(u"name", u"Łódź & <Co>");
+    item.SetChildValue(u"count", -2);
+    item.AddChild(u"empty");
+    EXPECT_EQ(saved(document), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<List Version=\"1\" big=\"18446744073709551615\">\n"
+                               "  <Item>\n"
+                               "    <name>Łódź &amp; &lt;Co&gt;</name>\n"
+                               "    <count>-2</count>\n"
+                               "    <empty />\n"
+                               "  </Item>\n"
+                               "</List>\n");
+    EXPECT_EQ(document.Encoding(), UnicodeString(u"UTF-8"));
+    EXPECT_THROW(document.AddChild(u"Second"), EXMLDocError);
+    EXPECT_THROW(document.SetEncoding(u"windows-1250"), EXMLDocError);
+    EXPECT_THROW(root.AddChild(u"1st"), EXMLDocError);
+    EXPECT_THROW(root.SetAttribute(u"a b", 1), EXMLDocError);
+}
+
+TEST(XMLDocumentTest, TextSurvivesARoundTripAsWritten)
+{
+    const UnicodeString texts[] = {u"  leading and trailing  ", u"   ", u"line\r\nbreak", u"tab\there", u"żółw \u00A0€",
+                                   u"&amp; is not an entity"};
+    IXMLDocument document = NewXMLDocument();
+    IXMLNode root = document.AddChild(u"r");
+    for (const UnicodeString& text : texts)
+        root.AddChild(u"t").SetText(text);
+    IXMLDocument reread = parse(saved(document));
+    IXMLNodeList children = reread.DocumentElement().ChildNodes();
+    ASSERT_EQ(children.Count(), static_cast<int>(std::size(texts)));
+    for (int i = 0; i < children.Count(); ++i)
+        EXPECT_EQ(children[i].Text(), texts[i]) << i;
+}
+
+TEST(XMLDocumentTest, ChildListsHoldTextAndCommentsButFindOnlyElements)
+{
+    IXMLDocument document = parse("<r>text<!--b-->\n  <b>one</b><B>case</B><b>two</b></r>");
+    IXMLNode root = document.DocumentElement();
+    IXMLNodeList children = root.ChildNodes();
+    ASSERT_EQ(children.Count(), 5);
+    EXPECT_EQ(children[0].NodeType(), ntText);
+    EXPECT_EQ(children[1].NodeType(), ntComment);
+    EXPECT_EQ(children[1].NodeName(), UnicodeString(u"#comment"));
+    EXPECT_THROW(children[5], ERangeError);
+
+    EXPECT_EQ(children.FindNode(u"b").Text(), UnicodeString(u"one"));
+    EXPECT_FALSE(children.FindNode(u"#comment"));
+    EXPECT_FALSE(children.FindNode(u"#text"));
+    EXPECT_FALSE(children.FindNode(u"missing"));
+    EXPECT_EQ(root.GetChildValue(u"B").Text(), UnicodeString(u"case"));
+    EXPECT_TRUE(root.GetChildValue(u"missing").IsNull());
+
+    root.AddChild(u"first", 0);
+    EXPECT_EQ(root.ChildNodes()[0].NodeName(), UnicodeString(u"first"));
+    EXPECT_TRUE(root.GetChildValue(u"first").IsNull());  // an element without text
+}
+
+TEST(XMLDocumentTest, NoDtdOrEntityIsProcessed)
+{
+    test_support::TemporaryFolder folder;
+    auto secret = folder.write("secret.txt", "SECRET");
+    std::string xml = "<?xml version=\"1.0\"?>\n"
+                      "<!DOCTYPE r [\n"
+                      "  <!ENTITY ext SYSTEM \"file://" + secret.string() + "\">\n"
+                      "  <!ENTITY inner \"INNER\">\n"
+                      "  <!ATTLIST r fixed CDATA \"DEFAULT\">\n"
+                      "]>\n"
+                      "<r><a>&ext;</a><b>&inner;</b><c>&lt;&#65;</c></r>";
+    IXMLDocument document = parse(xml);
+    IXMLNode root = document.DocumentElement();
+    EXPECT_EQ(root.GetChildValue(u"a").Text(), UnicodeString(u"&ext;"));
+    EXPECT_EQ(root.GetChildValue(u"b").Text(), UnicodeString(u"&inner;"));
+    EXPECT_EQ(root.GetChildValue(u"c").Text(), UnicodeString(u"<A"));
+    EXPECT_FALSE(root.HasAttribute(u"fixed"));
+    EXPECT_EQ(saved(document).find("SECRET"), std::string::npos);
+    EXPECT_EQ(saved(document).find("DOCTYPE"), std::string::npos);
+}
+
+TEST(XMLDocumentTest, MalformedTextRaisesAndKeepsTheDocument)
+{
+    IXMLDocument document = parse("<kept/>");
+    TMemoryStream stream;
+    std::string broken = "<r>\n  <a></b>\n</r>";
+    stream.WriteBuffer(broken.data(), static_cast<std::int64_t>(broken.size()));
+    stream.SetPosition(0);
+    try {
+        document.LoadFromStream(&stream);
+        FAIL() << "no error";
+    } catch (const EDOMParseError& error) {
+        EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(document.DocumentElement().NodeName(), UnicodeString(u"kept"));
+}
+
+TEST(XMLDocumentTest, TextWithoutElementsIsADocumentWithoutRoot)
+{
+    EXPECT_FALSE(parse("").DocumentElement());
+    EXPECT_FALSE(parse("<?xml version=\"1.0\"?>\n<!-- only a comment -->").DocumentElement());
+}
+
+TEST(XMLDocumentTest, ReadsUtf16WithByteOrderMark)
+{
+    std::u16string text = u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>żółw</r>";
+    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    IXMLDocument document = parse(bytes);
+    EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(u"żółw"));
+    EXPECT_EQ(document.Encoding(), UnicodeString(u"UTF-16"));
+    // Written back in UTF-8, and labelled so.
+    EXPECT_EQ(saved(document), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>żółw</r>\n");
+}
+
+TEST(XMLDocumentTest, NodesOutliveAReload)
+{
+    IXMLDocument document = parse("<old><a>1</a></old>");
+    IXMLNode old_child = document.DocumentElement().ChildNodes()[0];
+    document = parse("<new/>");
+    EXPECT_EQ(old_child.Text(), UnicodeString(u"1"));
+    EXPECT_EQ(document.DocumentElement().NodeName(), UnicodeString(u"new"));
+}
+
+TEST(XMLValueTest, NumbersConvertOrRaise)
+{
+    IXMLNode root = parse("<r i=\"-2147483648\" u=\"4294967295\" big=\"18446744073709551615\" blank=\" 12 \" "
+                          "word=\"12a\" empty=\"\" over=\"4294967296\" neg=\"-1\"/>")
+                        .DocumentElement();
+    EXPECT_EQ(root.Attributes(u"i").ToInt(), -2147483647 - 1);
+    EXPECT_EQ(root.Attributes(u"u").ToUInt(), 4294967295u);
+    EXPECT_EQ(root.Attributes(u"big").ToUInt64(), 18446744073709551615ull);
+    EXPECT_EQ(root.Attributes(u"blank").ToInt(), 12);
+    EXPECT_EQ(root.Attributes(u"neg").ToInt64(), -1);
+    EXPECT_THROW(root.Attributes(u"word").ToInt(), EConvertError);
+    EXPECT_THROW(root.Attributes(u"empty").ToInt(), EConvertError);
+    EXPECT_THROW(root.Attributes(u"over").ToUInt(), EConvertError);
+    EXPECT_THROW(root.Attributes(u"neg").ToUInt64(), EConvertError);
+    EXPECT_THROW(root.Attributes(u"missing").ToUInt64(), EConvertError);
+    EXPECT_TRUE(root.Attributes(u"missing").IsNull());
+    EXPECT_FALSE(root.HasAttribute(u"missing"));
+}
