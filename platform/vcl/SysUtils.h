@@ -24,6 +24,16 @@ public:
     using Exception::Exception;
 };
 
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class ERangeError : public Exception {
 public:
     using Exception::Exception;
