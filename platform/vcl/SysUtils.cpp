@@ -2,6 +2,7 @@
 
 #include "platform/win/CodePages.h"
 
+#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -112,3 +113,9 @@ bool SameText(const UnicodeString& a, const UnicodeString& b) { return UpperCase
 
 UnicodeString UTF8ToString(const std::string& utf8) { return UnicodeString(win::utf8_to_utf16(utf8)); }
 std::string UTF8Encode(const UnicodeString& text) { return win::utf16_to_utf8(text.str()); }
+
+bool FileExists(const UnicodeString& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(UTF8Encode(path)), error);
+}

@@ -58,3 +58,6 @@ bool SameText(const UnicodeString& a, const UnicodeString& b);
 
 UnicodeString UTF8ToString(const std::string& utf8);
 std::string UTF8Encode(const UnicodeString& text);
+
+// True when the path names a file (links followed); false for a folder or nothing.
+bool FileExists(const UnicodeString& path);
