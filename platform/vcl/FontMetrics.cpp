@@ -2,6 +2,8 @@
 
 #include "platform/win/CodePages.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -15,12 +17,28 @@ constexpr double kMonoAdvance = 0.602;
 int pixel_height(const TFont& font) { return std::max(1, std::abs(font.Height())); }
 int fixed_char_width(const TFont& font) { return (pixel_height(font) + 1) / 2; }
 
+cairo_surface_t* g_measuring_surface = nullptr;
+cairo_t* g_measuring_context = nullptr;
+
+// Font caches stay alive for the whole run; they are released at exit so that leak checkers see
+// only the program's own leaks.
+void release_font_caches()
+{
+    cairo_destroy(g_measuring_context);
+    cairo_surface_destroy(g_measuring_surface);
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 // A context to measure text on when no canvas is at hand.
 cairo_t* measuring_context()
 {
-    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    static cairo_t* context = cairo_create(surface);
-    return context;
+    if (g_measuring_context == nullptr) {
+        g_measuring_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+        g_measuring_context = cairo_create(g_measuring_surface);
+        std::atexit(release_font_caches);
+    }
+    return g_measuring_context;
 }
 
 }

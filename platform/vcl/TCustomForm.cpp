@@ -163,9 +163,12 @@ void TCustomForm::WndProc(TMessage& message)
         return;
     case CM_VISIBLECHANGED:
         TWinControl::WndProc(message);
-        if (Visible())
+        if (Visible()) {
+            // A form that is shown gives the focus to its active control.
+            if (m_active_control != nullptr && m_active_control->CanFocus())
+                ::SetFocus(m_active_control->Handle());
             DoShow();
-        else
+        } else
             DoHide();
         return;
     default:

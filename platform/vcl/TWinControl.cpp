@@ -10,6 +10,9 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl()
 {
+    // Told while the children are still in place, so the form can see what it loses.
+    if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this)
+        form->forget_control(this);
     while (!m_controls.empty()) {
         TControl* child = m_controls.back();
         m_controls.pop_back();
