@@ -17,17 +17,23 @@ PluginBase::~PluginBase() { windows.clear(); }
 
 void PluginBase::on_plugin_unload()
 {
-    // Windows do not unregister themselves, so the set stays intact during the walk.
-    for (vcl::Window* window : windows)
+    // The set is emptied first, so a window that unregisters itself while it is destroyed cannot
+    // disturb the walk.
+    std::set<vcl::Window*> doomed;
+    doomed.swap(windows);
+    for (vcl::Window* window : doomed)
         delete window;
-    windows.clear();
 }
 
 void PluginBase::on_gui_colors_change()
 {
     bool touch = viewer::is_touch_mode(pluginHandle);
-    for (vcl::Window* window : windows)
-        window->onGuiColorsChange(touch);
+    // A copy: a window may open or close windows while it restyles; closed ones are skipped.
+    std::set<vcl::Window*> current = windows;
+    for (vcl::Window* window : current) {
+        if (windows.count(window) != 0)
+            window->onGuiColorsChange(touch);
+    }
 }
 
 void PluginBase::registerWindow(vcl::Window* window)
