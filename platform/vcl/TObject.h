@@ -2,7 +2,6 @@
 // The root of the platform's class tree, and the factory that runs AfterConstruction.
 
 #include <string>
-#include <typeinfo>
 #include <utility>
 
 class TObject {
@@ -13,8 +12,6 @@ public:
     virtual void AfterConstruction() {}
     // The class's name as written in the source, without namespaces.
     std::string ClassName() const;
-    // True when the object is of `type` exactly, not of a class derived from it.
-    bool IsExactly(const std::type_info& type) const { return typeid(*this) == type; }
 
 protected:
     TObject() = default;
