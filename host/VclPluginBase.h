@@ -1,16 +1,44 @@
 #pragma once
-// The plug-in base that knows the plug-in's windows.
+// The plug-in base that knows the plug-in's windows: it destroys the registered ones at unload and
+// tells them of colour changes. It also shows message boxes by text key and finds data files.
 
 #include "host/CppPluginBase.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <set>
+
 namespace vcl {
+
+class Window;
 
 class PluginBase : public cpp::PluginBase {
 public:
     // An empty name stands for a null one.
     PluginBase(HINSTANCE module, const UnicodeString& name);
+    // Forgets the registered windows without destroying them: unload has done that.
     ~PluginBase() override;
+
+    // Destroys every registered window, in the set's order, and empties the set.
+    void on_plugin_unload() override;
+    // Tells every registered window of the new colours and the host's touch mode.
+    void on_gui_colors_change() override;
+
+    // A null window is ignored; a window registered twice is kept once.
+    void registerWindow(vcl::Window* window);
+    void unregisterWindow(vcl::Window* window);
+
+    // The key's text in a message box captioned with the plug-in's name; the answer is dropped.
+    void message_box(const char* key, UINT flags);
+    // The key's text as a yes/no question; true for yes.
+    bool confirm_message(const char* key);
+    // The user's copy of the file when one exists, else the file in the plug-in folder (existing
+    // or not); empty for a null name.
+    UnicodeString getUserOrDefaultFile(const char16_t* name);
+    // The file in the plug-in folder, existing or not; empty for a null name.
+    UnicodeString getDefaultFile(const char16_t* name);
+
+    // The registered windows, by address. Not owned until unload.
+    std::set<vcl::Window*> windows;
 };
 
 }

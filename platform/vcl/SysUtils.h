@@ -1,6 +1,7 @@
 #pragma once
 // The run-time library's exception class and string functions.
 
+#include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
@@ -20,6 +21,16 @@ private:
 };
 
 class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EInvalidOperation : public Exception {
 public:
     using Exception::Exception;
 };
@@ -57,3 +68,4 @@ bool SameText(const UnicodeString& a, const UnicodeString& b);
 
 UnicodeString UTF8ToString(const std::string& utf8);
 std::string UTF8Encode(const UnicodeString& text);
+

@@ -38,6 +38,15 @@ struct PluginMessage {
 
 struct TabSheetChange;
 
+// The screen rectangle of the 3D view.
+struct ViewRect {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t right;
+    std::int32_t bottom;
+};
+static_assert(sizeof(ViewRect) == 16 && offsetof(ViewRect, bottom) == 12);
+
 static_assert(sizeof(ApiVersion) == 8);
 static_assert(sizeof(PluginInfo) == 48);
 static_assert(sizeof(TabSheetPlacement) == 24 && offsetof(TabSheetPlacement, client_width) == 16);

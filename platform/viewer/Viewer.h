@@ -3,6 +3,7 @@
 // plug-ins made. One viewer exists at a time; the host API reaches it through current().
 
 #include "platform/viewer/ActionResult.h"
+#include "platform/viewer/Appearance.h"
 #include "platform/viewer/CallLog.h"
 #include "platform/viewer/HostApi.h"
 #include "platform/viewer/LanguageTexts.h"
@@ -43,6 +44,7 @@ public:
     void remove_plugins();
 
     CallLog& calls() { return m_calls; }
+    Appearance& appearance() { return m_appearance; }
 
     // The host's language code; it names the language file "lang." + code.
     const std::u16string& language() const { return m_language; }
@@ -94,6 +96,7 @@ private:
 
     std::vector<std::unique_ptr<LoadedPlugin>> m_plugins;
     CallLog m_calls;
+    Appearance m_appearance;
     std::u16string m_language{u"en"};
     LanguageTexts m_host_texts;
     MainWindow m_main_window;

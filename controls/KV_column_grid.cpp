@@ -1,0 +1,3 @@
+#include "controls/KV_column_grid.h"
+
+bool KV_column_grid::EnableColumnLocalization = false;

@@ -1,0 +1,3 @@
+#include "controls/KV_standard_grid.h"
+
+bool KV_standard_grid::touchMode = false;

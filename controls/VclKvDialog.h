@@ -1,0 +1,33 @@
+#pragma once
+// The base of the plug-in's free-standing windows: a dialog styled by the theme updater, with its
+// captions also passing through the localizer, and a hook to remember its place and size.
+
+#include "controls/VclDialog.h"
+#include "controls/VclKvWindow.h"
+
+class KV_windows_config;
+
+namespace vcl_kv {
+
+class Dialog : public vcl::Dialog {
+public:
+    Dialog(vcl_kv::PluginBase* base, TForm* owner);
+    Dialog(vcl_kv::PluginBase* base, int);
+    // Stores the geometry first.
+    ~Dialog() override;
+
+    // Where dialogs keep their geometry; nothing installs one yet, and while it is null the
+    // geometry hooks do nothing.
+    static KV_windows_config* windowsConfig;
+
+    // Restores the geometry, then restyles, in place of the form's own after-construction step.
+    void AfterConstruction() override;
+    void updateLook() override;
+    void onGuiColorsChange(bool touchMode) override;
+    void setControlCaptionAndHint(vcl::TControlAccess* control) override;
+    void setComponentCaptionAndHint(TComponent* component) override;
+    virtual void loadGeometry();
+    virtual void saveGeometry();
+};
+
+}

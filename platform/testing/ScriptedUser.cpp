@@ -1,0 +1,85 @@
+#include "platform/testing/ScriptedUser.h"
+
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TCustomForm.h"
+#include "platform/win/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+namespace test_support {
+
+namespace {
+
+const char* kind_name(ScriptedUser::Kind kind)
+{
+    switch (kind) {
+    case ScriptedUser::Kind::MessageBox:
+        return "message box";
+    case ScriptedUser::Kind::ModalForm:
+        return "modal form";
+    case ScriptedUser::Kind::Dialog:
+        return "dialog";
+    }
+    return "?";
+}
+
+}
+
+ScriptedUser::ScriptedUser() : m_previous(Application->user()) { Application->set_user(this); }
+
+ScriptedUser::~ScriptedUser() { Application->set_user(m_previous); }
+
+void ScriptedUser::answer_message_box(int button) { m_answers.push_back({Kind::MessageBox, button, {}, {}}); }
+
+void ScriptedUser::answer_modal(int modalResult, std::function<void(TCustomForm&)> act)
+{
+    m_answers.push_back({Kind::ModalForm, modalResult, std::move(act), {}});
+}
+
+void ScriptedUser::answer_dialog(std::optional<UnicodeString> value)
+{
+    m_answers.push_back({Kind::Dialog, 0, {}, std::move(value)});
+}
+
+std::optional<ScriptedUser::Answer> ScriptedUser::take(Kind kind, const UnicodeString& what)
+{
+    if (m_answers.empty() || m_answers.front().kind != kind) {
+        ADD_FAILURE() << "unexpected " << kind_name(kind) << " \"" << what << "\""
+                      << (m_answers.empty() ? std::string(" (no answer left)")
+                                            : std::string(" (next answer is for a ") + kind_name(m_answers.front().kind) + ")");
+        return std::nullopt;
+    }
+    Answer answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return answer;
+}
+
+int ScriptedUser::message_box(const UnicodeString& text, const UnicodeString& caption, UINT flags)
+{
+    m_questions.push_back({Kind::MessageBox, text, caption, flags});
+    auto answer = take(Kind::MessageBox, text);
+    return answer ? answer->result : win::default_message_box_answer(flags);
+}
+
+int ScriptedUser::show_modal(TCustomForm& form)
+{
+    m_questions.push_back({Kind::ModalForm, form.Caption(), {}, 0});
+    auto answer = take(Kind::ModalForm, form.Caption());
+    if (!answer)
+        return mrCancel;
+    if (answer->act)
+        answer->act(form);
+    return answer->result;
+}
+
+bool ScriptedUser::common_dialog(CommonDialog, const UnicodeString& title, UnicodeString& value)
+{
+    m_questions.push_back({Kind::Dialog, title, {}, 0});
+    auto answer = take(Kind::Dialog, title);
+    if (!answer || !answer->value)
+        return false;
+    value = *answer->value;
+    return true;
+}
+
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The user at the screen in a test: answers message boxes, modal forms and common dialogs from a
+// queue filled by the test, in order. A question with no answer of its kind next in the queue
+// fails the test and takes its default answer. Installed into the application for its lifetime.
+
+#include "platform/vcl/UserInteraction.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace test_support {
+
+class ScriptedUser : public UserInteraction {
+public:
+    enum class Kind { MessageBox, ModalForm, Dialog };
+
+    // One question the program asked, as the user saw it.
+    struct Question {
+        Kind kind;
+        UnicodeString text;     // the message, or the form's caption, or the dialog's title
+        UnicodeString caption;  // the message box's caption
+        UINT flags{0};
+    };
+
+    ScriptedUser();
+    ~ScriptedUser() override;
+    ScriptedUser(const ScriptedUser&) = delete;
+    ScriptedUser& operator=(const ScriptedUser&) = delete;
+
+    // Presses the button (IDYES, IDNO, IDOK...) in the next message box.
+    void answer_message_box(int button);
+    // Leaves the next modal form with the result, after `act` has worked with the form.
+    void answer_modal(int modalResult, std::function<void(TCustomForm&)> act = {});
+    // Confirms the next common dialog with the value, or cancels it with nullopt.
+    void answer_dialog(std::optional<UnicodeString> value);
+
+    std::size_t unused_answers() const { return m_answers.size(); }
+    const std::vector<Question>& questions() const { return m_questions; }
+
+    int message_box(const UnicodeString& text, const UnicodeString& caption, UINT flags) override;
+    int show_modal(TCustomForm& form) override;
+    bool common_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value) override;
+
+private:
+    struct Answer {
+        Kind kind;
+        int result{0};
+        std::function<void(TCustomForm&)> act;
+        std::optional<UnicodeString> value;
+    };
+
+    // The next answer if it is of the kind; otherwise the test fails and nothing is answered.
+    std::optional<Answer> take(Kind kind, const UnicodeString& what);
+
+    std::deque<Answer> m_answers;
+    std::vector<Question> m_questions;
+    UserInteraction* m_previous{nullptr};
+};
+
+}

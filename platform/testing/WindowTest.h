@@ -1,0 +1,23 @@
+#pragma once
+// The base of tests that work with windows: a scripted user and a virtual clock for each test.
+// TearDown fails the test when messages are left in the queue or scripted answers went unused.
+
+#include "platform/testing/ScriptedUser.h"
+#include "platform/testing/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+namespace test_support {
+
+class WindowTest : public testing::Test {
+protected:
+    void TearDown() override;
+
+    // Dispatches what is queued, as the application's message loop would.
+    void process_messages();
+
+    ScriptedUser m_user;
+    VirtualClock m_clock;
+};
+
+}

@@ -1,0 +1,3 @@
+#include "platform/vcl/FormatSettings.h"
+
+TFormatSettings FormatSettings;

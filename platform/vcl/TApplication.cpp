@@ -1,0 +1,70 @@
+#include "platform/vcl/TApplication.h"
+
+#include "platform/vcl/TCustomForm.h"
+#include "platform/win/CodePages.h"
+#include "platform/win/Debug.h"
+#include "platform/win/MessageBoxes.h"
+
+#include <string>
+
+namespace {
+
+void report(const std::u16string& what)
+{
+    OutputDebugStringA(("unanswered: " + win::utf16_to_utf8(what)).c_str());
+}
+
+}
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+
+TApplication::~TApplication()
+{
+    if (m_handle != nullptr)
+        DestroyWindow(m_handle);
+}
+
+HWND TApplication::Handle()
+{
+    if (m_handle == nullptr)
+        m_handle = win::create_window({WS_POPUP, WS_EX_TOOLWINDOW, nullptr, m_title.str()}, nullptr);
+    return m_handle;
+}
+
+int TApplication::MessageBox(const char16_t* text, const char16_t* caption, UINT flags)
+{
+    UnicodeString body(text), title(caption != nullptr ? UnicodeString(caption) : m_title);
+    if (m_user != nullptr)
+        return m_user->message_box(body, title, flags);
+    report(u"message box \"" + body.str() + u"\"");
+    return win::default_message_box_answer(flags);
+}
+
+void TApplication::ProcessMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+int TApplication::ask_modal(TCustomForm& form)
+{
+    if (m_user != nullptr)
+        return m_user->show_modal(form);
+    report(u"modal form \"" + form.Caption().str() + u"\"");
+    return mrCancel;
+}
+
+bool TApplication::ask_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value)
+{
+    if (m_user != nullptr)
+        return m_user->common_dialog(kind, title, value);
+    report(u"dialog \"" + title.str() + u"\"");
+    return false;
+}
+
+namespace {
+TApplication g_application(nullptr);
+}
+
+TApplication* Application = &g_application;

@@ -1,0 +1,36 @@
+#pragma once
+// The application object: message boxes, the message pump and the user who answers questions.
+
+#include "platform/vcl/TComponent.h"
+#include "platform/vcl/UserInteraction.h"
+#include "platform/win/WindowRecords.h"
+
+class TApplication : public TComponent {
+public:
+    explicit TApplication(TComponent* owner);
+    ~TApplication() override;
+
+    // The hidden window that owns the forms without another owner.
+    HWND Handle();
+    const UnicodeString& Title() const { return m_title; }
+    void SetTitle(const UnicodeString& title) { m_title = title; }
+
+    // Asks the user; answers the button pressed (IDOK, IDYES, IDNO...).
+    int MessageBox(const char16_t* text, const char16_t* caption, UINT flags = 0);
+    // Dispatches every posted message and every timer that is due, until none is left.
+    void ProcessMessages();
+
+    // Who answers; null for nobody, when defaults are taken (not owned).
+    void set_user(UserInteraction* user) { m_user = user; }
+    UserInteraction* user() const { return m_user; }
+    // Used by modal forms and common dialogs to reach the user.
+    int ask_modal(TCustomForm& form);
+    bool ask_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value);
+
+private:
+    HWND m_handle{nullptr};
+    UnicodeString m_title{u"Talmera"};
+    UserInteraction* m_user{nullptr};
+};
+
+extern TApplication* Application;

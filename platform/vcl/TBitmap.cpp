@@ -1,0 +1,44 @@
+#include "platform/vcl/TBitmap.h"
+
+#include <algorithm>
+
+TBitmap::TBitmap() = default;
+
+TBitmap::~TBitmap() { release(); }
+
+void TBitmap::release()
+{
+    m_canvas.SetHandle(nullptr);
+    if (m_dc.cairo != nullptr)
+        cairo_destroy(m_dc.cairo);
+    if (m_surface != nullptr)
+        cairo_surface_destroy(m_surface);
+    m_dc.cairo = nullptr;
+    m_surface = nullptr;
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == m_width && height == m_height && m_surface != nullptr)
+        return;
+    release();
+    m_width = width;
+    m_height = height;
+    if (width == 0 || height == 0)
+        return;
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    m_dc.cairo = cairo_create(m_surface);
+    cairo_set_source_rgb(m_dc.cairo, 1, 1, 1);
+    cairo_paint(m_dc.cairo);
+    m_canvas.SetHandle(&m_dc);
+}
+
+bool TBitmap::save_png(const std::string& path)
+{
+    if (m_surface == nullptr)
+        return false;
+    cairo_surface_flush(m_surface);
+    return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// An image in memory with a canvas to draw on it.
+
+#include "platform/vcl/TCanvas.h"
+
+#include <cairo.h>
+
+#include <string>
+
+class TBitmap : public TPersistent {
+public:
+    TBitmap();
+    ~TBitmap() override;
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    void SetWidth(int width) { SetSize(width, m_height); }
+    void SetHeight(int height) { SetSize(m_width, height); }
+    // A new size starts white; the old content is dropped.
+    void SetSize(int width, int height);
+    TCanvas* Canvas() { return &m_canvas; }
+
+    // Writes the image as a PNG file; false when it cannot be written or the image is empty.
+    bool save_png(const std::string& path);
+    cairo_surface_t* surface() const { return m_surface; }
+
+private:
+    void release();
+
+    int m_width{0};
+    int m_height{0};
+    cairo_surface_t* m_surface{nullptr};
+    HDC__ m_dc;
+    TCanvas m_canvas;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// How a canvas fills areas.
+
+#include "platform/vcl/Events.h"
+#include "platform/vcl/TColor.h"
+#include "platform/vcl/TPersistent.h"
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush : public TPersistent {
+public:
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    TBrushStyle Style() const { return m_style; }
+    void SetStyle(TBrushStyle style);
+
+    void Assign(const TPersistent& source) override;
+
+    TNotifyEvent OnChange;
+
+private:
+    TColor m_color{clWhite};
+    TBrushStyle m_style{bsSolid};
+};

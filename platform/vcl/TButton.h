@@ -1,0 +1,29 @@
+#pragma once
+// A push button; a click sets its form's modal result to the button's own.
+
+#include "platform/vcl/TCustomForm.h"
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* owner);
+
+    using TControl::Caption;
+    using TControl::SetCaption;
+    TModalResult ModalResult() const { return m_modal_result; }
+    void SetModalResult(TModalResult result) { m_modal_result = result; }
+    bool Default() const { return m_default; }
+    void SetDefault(bool isDefault) { m_default = isDefault; }
+    bool Cancel() const { return m_cancel; }
+    void SetCancel(bool cancel) { m_cancel = cancel; }
+
+    // Clicks the button as the user would, when it is enabled.
+    void Click() override;
+
+protected:
+    void paint_control(TCanvas& canvas) override;
+
+private:
+    TModalResult m_modal_result{mrNone};
+    bool m_default{false};
+    bool m_cancel{false};
+};

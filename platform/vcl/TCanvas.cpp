@@ -1,0 +1,165 @@
+#include "platform/vcl/TCanvas.h"
+
+#include "platform/vcl/FontMetrics.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/win/CodePages.h"
+
+#include <cmath>
+#include <cstring>
+
+TCanvas::TCanvas() { m_font.SetColor(clBlack); }
+
+void TCanvas::set_source(TColor color)
+{
+    COLORREF rgb = ColorToRGB(color);
+    cairo_set_source_rgb(m_dc->cairo, GetRValue(rgb) / 255.0, GetGValue(rgb) / 255.0, GetBValue(rgb) / 255.0);
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    if (!HandleAllocated() || m_brush.Style() == bsClear || rect.IsEmpty())
+        return;
+    set_source(m_brush.Color());
+    cairo_rectangle(m_dc->cairo, rect.Left, rect.Top, rect.Width(), rect.Height());
+    cairo_fill(m_dc->cairo);
+}
+
+void TCanvas::FrameRect(const TRect& rect)
+{
+    if (!HandleAllocated() || rect.IsEmpty())
+        return;
+    set_source(m_brush.Color());
+    cairo_t* cr = m_dc->cairo;
+    cairo_rectangle(cr, rect.Left, rect.Top, rect.Width(), 1);
+    cairo_rectangle(cr, rect.Left, rect.Bottom - 1, rect.Width(), 1);
+    cairo_rectangle(cr, rect.Left, rect.Top, 1, rect.Height());
+    cairo_rectangle(cr, rect.Right - 1, rect.Top, 1, rect.Height());
+    cairo_fill(cr);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    if (!HandleAllocated() || right <= left || bottom <= top)
+        return;
+    FillRect(TRect(left, top, right, bottom));
+    if (m_pen.Style() == psClear)
+        return;
+    cairo_t* cr = m_dc->cairo;
+    set_source(m_pen.Color());
+    double w = m_pen.Width();
+    cairo_set_line_width(cr, w);
+    cairo_rectangle(cr, left + w / 2, top + w / 2, right - left - w, bottom - top - w);
+    cairo_stroke(cr);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    if (HandleAllocated() && m_pen.Style() != psClear) {
+        cairo_t* cr = m_dc->cairo;
+        set_source(m_pen.Color());
+        cairo_set_line_width(cr, m_pen.Width());
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        // Pixel centres, and the end pixel left out as the platform does.
+        double dx = x - m_pen_pos.X, dy = y - m_pen_pos.Y;
+        double length = std::hypot(dx, dy);
+        if (length > 0) {
+            double ex = x - dx / length, ey = y - dy / length;
+            cairo_move_to(cr, m_pen_pos.X + 0.5, m_pen_pos.Y + 0.5);
+            cairo_line_to(cr, ex + 0.5, ey + 0.5);
+            cairo_stroke(cr);
+        }
+    }
+    m_pen_pos = {x, y};
+}
+
+void TCanvas::TextOut(int x, int y, const UnicodeString& text)
+{
+    if (!HandleAllocated() || text.IsEmpty())
+        return;
+    TSize size = TextExtent(text);
+    if (m_brush.Style() != bsClear)
+        FillRect(TRect(x, y, x + size.cx, y + size.cy));
+    cairo_t* cr = m_dc->cairo;
+    FontMetrics::select(cr, m_font);
+    set_source(m_font.Color());
+    cairo_move_to(cr, x, y + FontMetrics::ascent(m_font));
+    std::string utf8 = win::utf16_to_utf8(text.str());
+    cairo_show_text(cr, utf8.c_str());
+    if (m_font.Style().Contains(fsUnderline)) {
+        int line = y + FontMetrics::ascent(m_font) + 1;
+        cairo_rectangle(cr, x, line, size.cx, 1);
+        cairo_fill(cr);
+    }
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const UnicodeString& text)
+{
+    if (!HandleAllocated())
+        return;
+    cairo_t* cr = m_dc->cairo;
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.Left, rect.Top, rect.Width(), rect.Height());
+    cairo_clip(cr);
+    FillRect(rect);
+    TBrushStyle style = m_brush.Style();
+    m_brush.SetStyle(bsClear);
+    TextOut(x, y, text);
+    m_brush.SetStyle(style);
+    cairo_restore(cr);
+}
+
+int TCanvas::TextWidth(const UnicodeString& text) const { return TextExtent(text).cx; }
+int TCanvas::TextHeight(const UnicodeString& text) const { return TextExtent(text).cy; }
+TSize TCanvas::TextExtent(const UnicodeString& text) const { return FontMetrics::text_extent(m_font, text); }
+
+void TCanvas::Draw(int x, int y, TBitmap* bitmap)
+{
+    if (!HandleAllocated() || bitmap == nullptr || bitmap->surface() == nullptr)
+        return;
+    cairo_t* cr = m_dc->cairo;
+    cairo_set_source_surface(cr, bitmap->surface(), x, y);
+    cairo_paint(cr);
+}
+
+namespace {
+
+// The image surface and pixel of a point in the context's user space, if it lies on the surface.
+std::uint32_t* pixel_at(cairo_t* cr, int x, int y)
+{
+    cairo_surface_t* surface = cairo_get_target(cr);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    double dx = x + 0.5, dy = y + 0.5;
+    cairo_user_to_device(cr, &dx, &dy);
+    int px = int(std::floor(dx)), py = int(std::floor(dy));
+    if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(surface) || py >= cairo_image_surface_get_height(surface))
+        return nullptr;
+    cairo_surface_flush(surface);
+    unsigned char* row = cairo_image_surface_get_data(surface) + py * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<std::uint32_t*>(row) + px;
+}
+
+}
+
+TColor TCanvas::Pixels(int x, int y) const
+{
+    if (!HandleAllocated())
+        return clNone;
+    std::uint32_t* pixel = pixel_at(m_dc->cairo, x, y);
+    if (pixel == nullptr)
+        return clNone;
+    std::uint32_t v = *pixel;
+    return TColor(RGB(BYTE((v >> 16) & 0xFF), BYTE((v >> 8) & 0xFF), BYTE(v & 0xFF)));
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color)
+{
+    if (!HandleAllocated())
+        return;
+    std::uint32_t* pixel = pixel_at(m_dc->cairo, x, y);
+    if (pixel == nullptr)
+        return;
+    COLORREF rgb = ColorToRGB(color);
+    *pixel = 0xFF000000u | (std::uint32_t(GetRValue(rgb)) << 16) | (std::uint32_t(GetGValue(rgb)) << 8) | GetBValue(rgb);
+    cairo_surface_mark_dirty(cairo_get_target(m_dc->cairo));
+}

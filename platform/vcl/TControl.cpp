@@ -1,0 +1,303 @@
+#include "platform/vcl/TControl.h"
+
+#include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TWinControl.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int mouse_x(LPARAM l) { return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(l))); }
+int mouse_y(LPARAM l) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(l))); }
+
+}
+
+TShiftState KeysToShiftState(WPARAM keys)
+{
+    TShiftState shift;
+    if (keys & MK_SHIFT)
+        shift << ssShift;
+    if (keys & MK_CONTROL)
+        shift << ssCtrl;
+    if (keys & MK_LBUTTON)
+        shift << ssLeft;
+    if (keys & MK_RBUTTON)
+        shift << ssRight;
+    if (keys & MK_MBUTTON)
+        shift << ssMiddle;
+    return shift;
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner)
+{
+    m_font.OnChange = [this](TObject*) { Perform(CM_FONTCHANGED); };
+}
+
+TControl::~TControl()
+{
+    m_font.OnChange = nullptr;
+    if (m_parent != nullptr)
+        m_parent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    if (parent == m_parent)
+        return;
+    if (m_parent != nullptr)
+        m_parent->RemoveControl(this);
+    if (parent != nullptr)
+        parent->InsertControl(this);
+    ParentChanged();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (left == m_left && top == m_top && width == m_width && height == m_height)
+        return;
+    bool resized = width != m_width || height != m_height;
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    if (resized)
+        Perform(WM_SIZE, 0, MAKELPARAM(ClientWidth(), ClientHeight()));
+    Invalidate();
+}
+
+TPoint TControl::ClientToScreen(const TPoint& point) const
+{
+    TPoint offset = ClientOffset();
+    TPoint inParent{m_left + offset.X + point.X, m_top + offset.Y + point.Y};
+    return m_parent != nullptr ? m_parent->ClientToScreen(inParent) : inParent;
+}
+
+TPoint TControl::ScreenToClient(const TPoint& point) const
+{
+    TPoint origin = ClientToScreen(TPoint{});
+    return TPoint{point.X - origin.X, point.Y - origin.Y};
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    VisibleChanging();
+    m_visible = visible;
+    Perform(CM_VISIBLECHANGED, visible ? 1 : 0);
+    Invalidate();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    Perform(CM_ENABLEDCHANGED);
+    Invalidate();
+}
+
+void TControl::SetFont(const TFont* font)
+{
+    if (font != nullptr)
+        m_font.Assign(*font);
+}
+
+void TControl::SetColor(TColor color)
+{
+    if (color == m_color && !m_parent_color)
+        return;
+    m_color = color;
+    m_parent_color = false;
+    Perform(CM_COLORCHANGED);
+    Invalidate();
+}
+
+void TControl::SetParentColor(bool parentColor)
+{
+    if (parentColor == m_parent_color)
+        return;
+    m_parent_color = parentColor;
+    Invalidate();
+}
+
+void TControl::SetParentFont(bool parentFont)
+{
+    if (parentFont == m_parent_font)
+        return;
+    m_parent_font = parentFont;
+    if (parentFont)
+        adopt_parent_font();
+}
+
+void TControl::adopt_parent_font()
+{
+    if (m_parent == nullptr)
+        return;
+    m_font.Assign(*m_parent->Font());
+    // Assigning the parent's font is not a choice of the control's own.
+    m_parent_font = true;
+}
+
+TColor TControl::EffectiveColor() const
+{
+    if (m_parent_color && m_parent != nullptr)
+        return static_cast<const TControl*>(m_parent)->EffectiveColor();
+    return m_color;
+}
+
+int TControl::GetTextLen() { return static_cast<int>(Perform(WM_GETTEXTLENGTH)); }
+
+int TControl::GetTextBuf(char16_t* buffer, int size)
+{
+    return static_cast<int>(Perform(WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+void TControl::SetTextBuf(const char16_t* buffer) { Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(buffer)); }
+
+void TControl::SetText(const UnicodeString& text)
+{
+    if (text == m_text)
+        return;
+    SetTextBuf(text.c_str());
+}
+
+LRESULT TControl::Perform(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TMessage m{message, wParam, lParam, 0};
+    WndProc(m);
+    return m.Result;
+}
+
+void TControl::WndProc(TMessage& message)
+{
+    int x = mouse_x(message.LParam), y = mouse_y(message.LParam);
+    TShiftState shift = KeysToShiftState(message.WParam);
+    switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+        m_mouse_pressed = true;
+        MouseDown(mbLeft, shift, x, y);
+        break;
+    case WM_LBUTTONDBLCLK:
+        DblClick();
+        MouseDown(mbLeft, shift << ssDouble, x, y);
+        break;
+    case WM_RBUTTONDOWN:
+        MouseDown(mbRight, shift, x, y);
+        break;
+    case WM_MBUTTONDOWN:
+        MouseDown(mbMiddle, shift, x, y);
+        break;
+    case WM_LBUTTONUP: {
+        bool clicked = m_mouse_pressed && ClientRect().Contains(TPoint{x, y});
+        m_mouse_pressed = false;
+        MouseUp(mbLeft, shift, x, y);
+        if (clicked)
+            Click();
+        break;
+    }
+    case WM_RBUTTONUP:
+        MouseUp(mbRight, shift, x, y);
+        break;
+    case WM_MBUTTONUP:
+        MouseUp(mbMiddle, shift, x, y);
+        break;
+    case WM_MOUSEMOVE:
+        MouseMove(shift, x, y);
+        break;
+    case CM_TEXTCHANGED:
+        TextChanged();
+        break;
+    case CM_FONTCHANGED:
+        // A font changed by hand is the control's own; adopt_parent_font sets the flag back.
+        m_parent_font = false;
+        Invalidate();
+        break;
+    default:
+        DefaultHandler(message);
+        break;
+    }
+}
+
+void TControl::DefaultHandler(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_GETTEXTLENGTH:
+        message.Result = m_text.Length();
+        break;
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<char16_t*>(message.LParam);
+        int size = static_cast<int>(message.WParam);
+        if (buffer == nullptr || size <= 0) {
+            message.Result = 0;
+            break;
+        }
+        int count = std::min(size - 1, m_text.Length());
+        std::memcpy(buffer, m_text.c_str(), sizeof(char16_t) * static_cast<size_t>(count));
+        buffer[count] = u'\0';
+        message.Result = count;
+        break;
+    }
+    case WM_SETTEXT: {
+        UnicodeString text(reinterpret_cast<const char16_t*>(message.LParam));
+        message.Result = TRUE;
+        if (text == m_text)
+            break;
+        m_text = text;
+        Perform(CM_TEXTCHANGED);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TControl::Invalidate() { ++m_invalidations; }
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, shift, x, y);
+}
+
+void TControl::PaintTo(TCanvas* canvas, int x, int y)
+{
+    if (canvas == nullptr || !canvas->HandleAllocated())
+        return;
+    cairo_t* cr = canvas->Handle()->cairo;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rectangle(cr, 0, 0, m_width, m_height);
+    cairo_clip(cr);
+    paint_control(*canvas);
+    cairo_restore(cr);
+}
+
+void TControl::paint_control(TCanvas&) {}

@@ -1,0 +1,153 @@
+#pragma once
+// A control: a component with a place in its parent, visible and enabled states, text, hint,
+// font and colour. Messages reach it through Perform and WndProc, which dispatches them to the
+// typed handlers below; a control without a window of its own gets its mouse messages from its
+// parent.
+
+#include "platform/vcl/Events.h"
+#include "platform/vcl/Set.h"
+#include "platform/vcl/TComponent.h"
+#include "platform/vcl/TFont.h"
+#include "platform/vcl/TMessage.h"
+#include "platform/vcl/Types.h"
+
+#include <functional>
+
+class TCanvas;
+class TWinControl;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateItem>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    // Leaves the parent.
+    ~TControl() override;
+
+    TWinControl* Parent() const { return m_parent; }
+    // Moves the control to the end of the new parent's controls; null takes it out.
+    virtual void SetParent(TWinControl* parent);
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    void SetLeft(int left) { SetBounds(left, m_top, m_width, m_height); }
+    void SetTop(int top) { SetBounds(m_left, top, m_width, m_height); }
+    void SetWidth(int width) { SetBounds(m_left, m_top, width, m_height); }
+    void SetHeight(int height) { SetBounds(m_left, m_top, m_width, height); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return TRect(m_left, m_top, m_left + m_width, m_top + m_height); }
+    void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+
+    // The client area; the whole control unless a class keeps a frame around it.
+    virtual int ClientWidth() const { return m_width; }
+    virtual int ClientHeight() const { return m_height; }
+    void SetClientWidth(int width) { SetWidth(m_width - ClientWidth() + width); }
+    void SetClientHeight(int height) { SetHeight(m_height - ClientHeight() + height); }
+    TRect ClientRect() const { return TRect(0, 0, ClientWidth(), ClientHeight()); }
+    // Where the client area's top-left corner lies within the control.
+    virtual TPoint ClientOffset() const { return {}; }
+    // The client point in screen coordinates: parents' client origins added up.
+    TPoint ClientToScreen(const TPoint& point) const;
+    TPoint ScreenToClient(const TPoint& point) const;
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    virtual void Show() { SetVisible(true); }
+    virtual void Hide() { SetVisible(false); }
+    bool Enabled() const { return m_enabled; }
+    virtual void SetEnabled(bool enabled);
+
+    const UnicodeString& Hint() const { return m_hint; }
+    void SetHint(const UnicodeString& hint) { m_hint = hint; }
+    bool ShowHint() const { return m_show_hint; }
+    void SetShowHint(bool show) { m_show_hint = show; }
+
+    TFont* Font() { return &m_font; }
+    const TFont* Font() const { return &m_font; }
+    void SetFont(const TFont* font);
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    bool ParentColor() const { return m_parent_color; }
+    void SetParentColor(bool parentColor);
+    bool ParentFont() const { return m_parent_font; }
+    void SetParentFont(bool parentFont);
+
+    // The text (caption) through messages, as any code may reach it.
+    int GetTextLen();
+    // Copies at most size - 1 characters and a NUL; answers the number copied.
+    int GetTextBuf(char16_t* buffer, int size);
+    void SetTextBuf(const char16_t* buffer);
+
+    LRESULT Perform(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    virtual void WndProc(TMessage& message);
+
+    // Asks for a repaint; there is no screen, so this only counts.
+    void Invalidate();
+    void Repaint() { Invalidate(); }
+    void Update() {}
+    int InvalidationCount() const { return m_invalidations; }
+
+    // Draws the control and, for windowed controls, its children onto the canvas with the
+    // control's top-left corner at the point.
+    virtual void PaintTo(TCanvas* canvas, int x, int y);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+
+protected:
+    // The caption or text, which the classes that show it publish.
+    const UnicodeString& Caption() const { return m_text; }
+    void SetCaption(const UnicodeString& caption) { SetText(caption); }
+    const UnicodeString& Text() const { return m_text; }
+    void SetText(const UnicodeString& text);
+
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    // Answers what no handler took: the text messages.
+    virtual void DefaultHandler(TMessage& message);
+    virtual void TextChanged() { Invalidate(); }
+    virtual void VisibleChanging() {}
+    virtual void ParentChanged() {}
+
+    // Draws the control itself in its own coordinates; the base fills nothing.
+    virtual void paint_control(TCanvas& canvas);
+
+    // The colour the control is drawn in: its own, or its parent's while ParentColor is set.
+    TColor EffectiveColor() const;
+
+private:
+    friend class TWinControl;
+    void adopt_parent_font();
+
+    TWinControl* m_parent{nullptr};
+    int m_left{0};
+    int m_top{0};
+    int m_width{0};
+    int m_height{0};
+    bool m_visible{true};
+    bool m_enabled{true};
+    bool m_show_hint{false};
+    bool m_parent_color{false};
+    bool m_parent_font{true};
+    bool m_mouse_pressed{false};
+    UnicodeString m_text;
+    UnicodeString m_hint;
+    TFont m_font;
+    TColor m_color{clWindow};
+    int m_invalidations{0};
+};
+
+// The shift state of a mouse message's key bits.
+TShiftState KeysToShiftState(WPARAM keys);

@@ -1,0 +1,240 @@
+#include "platform/vcl/TCustomForm.h"
+
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TScreen.h"
+
+TCustomForm::TCustomForm(TComponent* owner) : TCustomForm(owner, 0) {}
+
+TCustomForm::TCustomForm(TComponent* owner, int) : TWinControl(owner)
+{
+    SetVisible(false);
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 320, 240);
+    Screen->add_form(this);
+}
+
+TCustomForm::~TCustomForm() { Screen->remove_form(this); }
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle style)
+{
+    if (style == m_border_style)
+        return;
+    m_border_style = style;
+    RecreateWnd();
+    Invalidate();
+}
+
+int TCustomForm::frame_width() const { return m_border_style == bsNone ? 0 : 3; }
+
+int TCustomForm::caption_height() const
+{
+    if (m_border_style == bsNone)
+        return 0;
+    return m_border_style == bsToolWindow || m_border_style == bsSizeToolWin ? 18 : 23;
+}
+
+int TCustomForm::ClientWidth() const { return std::max(0, Width() - 2 * frame_width()); }
+int TCustomForm::ClientHeight() const { return std::max(0, Height() - 2 * frame_width() - caption_height()); }
+TPoint TCustomForm::ClientOffset() const { return TPoint{frame_width(), frame_width() + caption_height()}; }
+
+void TCustomForm::SetActiveControl(TWinControl* control)
+{
+    if (control == m_active_control)
+        return;
+    if (control != nullptr && (control == this || GetParentForm(control) != this || !control->CanFocus()))
+        throw EInvalidOperation(u"Cannot focus a disabled or invisible window");
+    m_active_control = control;
+    if (control != nullptr && Visible())
+        ::SetFocus(control->Handle());
+}
+
+void TCustomForm::SetFocus()
+{
+    if (m_active_control != nullptr && m_active_control->CanFocus())
+        ::SetFocus(m_active_control->Handle());
+    else
+        ::SetFocus(Handle());
+}
+
+void TCustomForm::forget_control(TControl* control)
+{
+    if (m_active_control != nullptr && control != nullptr &&
+        (m_active_control == control || (dynamic_cast<TWinControl*>(control) != nullptr &&
+                                         static_cast<TWinControl*>(control)->ContainsControl(m_active_control))))
+        m_active_control = nullptr;
+}
+
+void TCustomForm::Show() { SetVisible(true); }
+void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::VisibleChanging()
+{
+    if (Visible())
+        return;
+    // A form is placed when it is first shown.
+    if (m_position == poScreenCenter || m_position == poDesktopCenter || m_position == poMainFormCenter ||
+        m_position == poOwnerFormCenter)
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
+}
+
+bool TCustomForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close()
+{
+    if (m_modal) {
+        m_modal_result = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caHide || action == caMinimize)
+        Hide();
+    else if (action == caFree)
+        Release();
+}
+
+void TCustomForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
+
+TModalResult TCustomForm::ShowModal()
+{
+    if (Visible() || !Enabled() || m_modal)
+        throw EInvalidOperation(u"Cannot make a visible window modal");
+    m_modal = true;
+    m_modal_result = mrNone;
+    Show();
+    TModalResult answer = Application->ask_modal(*this);
+    if (m_modal_result == mrNone)
+        m_modal_result = answer != mrNone ? answer : mrCancel;
+    m_modal = false;
+    // The user cannot be asked again, so a close refused by the form still ends the modal state.
+    TCloseAction action = caHide;
+    if (CloseQuery())
+        DoClose(action);
+    Hide();
+    if (action == caFree)
+        Release();
+    return m_modal_result;
+}
+
+void TCustomForm::AfterConstruction() { DoCreate(); }
+
+void TCustomForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TCustomForm::DoShow()
+{
+    if (OnShow)
+        OnShow(this);
+}
+
+void TCustomForm::DoHide()
+{
+    if (OnHide)
+        OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& action)
+{
+    if (OnClose)
+        OnClose(this, action);
+}
+
+void TCustomForm::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case CM_RELEASE:
+        delete this;
+        return;
+    case WM_CLOSE:
+        Close();
+        return;
+    case CM_VISIBLECHANGED:
+        TWinControl::WndProc(message);
+        if (Visible()) {
+            // A form that is shown gives the focus to its active control.
+            if (m_active_control != nullptr && m_active_control->CanFocus())
+                ::SetFocus(m_active_control->Handle());
+            DoShow();
+        } else
+            DoHide();
+        return;
+    default:
+        TWinControl::WndProc(message);
+        return;
+    }
+}
+
+void TCustomForm::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    if (Parent() == nullptr && ParentWindow() == nullptr) {
+        params.Style &= ~(WS_CHILD | WS_TABSTOP);
+        params.WndParent = Application->Handle();
+    }
+    switch (m_border_style) {
+    case bsNone:
+        if (Parent() == nullptr && ParentWindow() == nullptr)
+            params.Style |= WS_POPUP;
+        break;
+    case bsSingle:
+    case bsToolWindow:
+        params.Style |= WS_CAPTION | WS_BORDER | WS_SYSMENU;
+        break;
+    case bsSizeable:
+    case bsSizeToolWin:
+        params.Style |= WS_CAPTION | WS_THICKFRAME | WS_SYSMENU;
+        break;
+    case bsDialog:
+        params.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        params.ExStyle |= WS_EX_DLGMODALFRAME;
+        break;
+    }
+    if (m_border_style == bsToolWindow || m_border_style == bsSizeToolWin)
+        params.ExStyle |= WS_EX_TOOLWINDOW;
+}
+
+void TCustomForm::paint_control(TCanvas& canvas)
+{
+    int frame = frame_width(), caption = caption_height();
+    if (frame > 0) {
+        canvas.Brush()->SetColor(clBtnFace);
+        canvas.FillRect(TRect(0, 0, Width(), Height()));
+        canvas.Brush()->SetColor(clGray);
+        canvas.FrameRect(TRect(0, 0, Width(), Height()));
+    }
+    if (caption > 0) {
+        TRect bar(frame, frame, Width() - frame, frame + caption);
+        canvas.Brush()->SetColor(clActiveCaption);
+        canvas.FillRect(bar);
+        canvas.Font()->Assign(*Font());
+        canvas.Font()->SetColor(clCaptionText);
+        canvas.Font()->SetStyle({fsBold});
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.TextOut(bar.Left + 6, bar.Top + (caption - canvas.TextHeight(Caption())) / 2, Caption());
+    }
+    TPoint offset = ClientOffset();
+    canvas.Brush()->SetColor(EffectiveColor());
+    canvas.FillRect(TRect(offset.X, offset.Y, offset.X + ClientWidth(), offset.Y + ClientHeight()));
+}
+
+TCustomForm* GetParentForm(TControl* control)
+{
+    if (control == nullptr)
+        return nullptr;
+    while (control->Parent() != nullptr)
+        control = control->Parent();
+    return dynamic_cast<TCustomForm*>(control);
+}

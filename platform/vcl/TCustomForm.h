@@ -1,0 +1,100 @@
+#pragma once
+// A top-level window with a caption and a frame: shown, hidden, closed, or shown modally and
+// answered by the user (the scripted user in tests). Its handle names a popup window record owned
+// by the application, or a child record of its ParentWindow.
+
+#include "platform/vcl/TWinControl.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TModalResult = int;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrClose = 8;
+
+// Posted to a form by Release; the form frees itself when it arrives.
+constexpr UINT CM_RELEASE = CM_BASE + 33;
+
+class TCustomForm : public TWinControl {
+public:
+    // Both build the form in code: the first stands for a form from its designed resource, the
+    // second (the integer is only a marker) for a new, empty form.
+    explicit TCustomForm(TComponent* owner);
+    TCustomForm(TComponent* owner, int dummy);
+    ~TCustomForm() override;
+
+    using TControl::Caption;
+    using TControl::SetCaption;
+
+    TFormBorderStyle BorderStyle() const { return m_border_style; }
+    void SetBorderStyle(TFormBorderStyle style);
+    TPosition Position() const { return m_position; }
+    void SetPosition(TPosition position) { m_position = position; }
+
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    TPoint ClientOffset() const override;
+
+    TWinControl* ActiveControl() const { return m_active_control; }
+    // Null clears it. A control that cannot take the focus raises EInvalidOperation.
+    void SetActiveControl(TWinControl* control);
+    void SetFocus() override;
+
+    // Makes the form visible, with OnShow.
+    void Show() override;
+    void Hide() override;
+    // Asks OnCloseQuery, then OnClose with caHide; hides, or frees the form later for caFree.
+    void Close();
+    // Frees the form once the posted message arrives (Application->ProcessMessages).
+    void Release();
+    // Shows the form, lets the user answer it and answers its modal result; raises
+    // EInvalidOperation for a form that is already visible.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return m_modal_result; }
+    void SetModalResult(TModalResult result) { m_modal_result = result; }
+    bool Modal() const { return m_modal; }
+
+    void AfterConstruction() override;
+    void WndProc(TMessage& message) override;
+    // Drops the active control when it, or a control holding it, leaves the form.
+    void forget_control(TControl* control);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    virtual void DoCreate();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& action);
+    virtual bool CloseQuery();
+    void VisibleChanging() override;
+    void paint_control(TCanvas& canvas) override;
+
+private:
+    int frame_width() const;
+    int caption_height() const;
+
+    TFormBorderStyle m_border_style{bsSizeable};
+    TPosition m_position{poDefaultPosOnly};
+    TWinControl* m_active_control{nullptr};
+    TModalResult m_modal_result{mrNone};
+    bool m_modal{false};
+};
+
+// The form a control lies on: the top of its parent chain when that is a form, else null.
+TCustomForm* GetParentForm(TControl* control);

@@ -1,0 +1,123 @@
+#include "platform/vcl/TDateTime.h"
+
+#include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr sys_days kEpoch = sys_days{year{1899} / December / 30};
+
+long whole_days(double value) { return static_cast<long>(std::floor(value)); }
+
+// Milliseconds into the day, rounded.
+long long day_milliseconds(double value)
+{
+    double fraction = std::fabs(value - std::trunc(value));
+    return std::llround(fraction * 86400000.0);
+}
+
+UnicodeString padded(int value, int width)
+{
+    UnicodeString digits = IntToStr(value);
+    while (digits.Length() < width)
+        digits = UnicodeString(u"0") + digits;
+    return digits;
+}
+
+}
+
+TDateTime::TDateTime(unsigned short y, unsigned short m, unsigned short d)
+{
+    year_month_day date{year{y}, month{m}, day{d}};
+    if (!date.ok())
+        throw EConvertError(u"Invalid argument to date encode");
+    Val = static_cast<double>((sys_days{date} - kEpoch).count());
+}
+
+void TDateTime::DecodeDate(unsigned short* y, unsigned short* m, unsigned short* d) const
+{
+    year_month_day date{kEpoch + days{whole_days(Val)}};
+    if (y != nullptr)
+        *y = static_cast<unsigned short>(int(date.year()));
+    if (m != nullptr)
+        *m = static_cast<unsigned short>(unsigned(date.month()));
+    if (d != nullptr)
+        *d = static_cast<unsigned short>(unsigned(date.day()));
+}
+
+void TDateTime::DecodeTime(unsigned short* h, unsigned short* n, unsigned short* s, unsigned short* ms) const
+{
+    long long t = day_milliseconds(Val);
+    if (h != nullptr)
+        *h = static_cast<unsigned short>(t / 3600000 % 24);
+    if (n != nullptr)
+        *n = static_cast<unsigned short>(t / 60000 % 60);
+    if (s != nullptr)
+        *s = static_cast<unsigned short>(t / 1000 % 60);
+    if (ms != nullptr)
+        *ms = static_cast<unsigned short>(t % 1000);
+}
+
+UnicodeString TDateTime::FormatString(const UnicodeString& format) const
+{
+    unsigned short y, m, d, h, n, s, ms;
+    DecodeDate(&y, &m, &d);
+    DecodeTime(&h, &n, &s, &ms);
+    const std::u16string& f = format.str();
+    UnicodeString out;
+    size_t i = 0;
+    auto run = [&](char16_t c) {
+        size_t k = i;
+        while (k < f.size() && (f[k] == c || f[k] == char16_t(c - 32)))
+            ++k;
+        return k - i;
+    };
+    while (i < f.size()) {
+        char16_t c = f[i];
+        char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        if (c == u'"') {
+            size_t end = f.find(u'"', i + 1);
+            end = end == std::u16string::npos ? f.size() : end;
+            out += UnicodeString(f.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        if (lower == u'y') {
+            size_t n4 = run(u'y');
+            out += n4 >= 3 ? padded(y, 4) : padded(y % 100, 2);
+            i += n4;
+        } else if (lower == u'm' || lower == u'd' || lower == u'h' || lower == u'n' || lower == u's') {
+            size_t count = run(lower);
+            int value = lower == u'm' ? m : lower == u'd' ? d : lower == u'h' ? h : lower == u'n' ? n : s;
+            out += count >= 2 ? padded(value, 2) : IntToStr(value);
+            i += count;
+        } else if (c == u'/') {
+            out += UnicodeString(FormatSettings.DateSeparator);
+            ++i;
+        } else if (c == u':') {
+            out += UnicodeString(FormatSettings.TimeSeparator);
+            ++i;
+        } else {
+            out += UnicodeString(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+UnicodeString TDateTime::DateString() const { return FormatString(FormatSettings.ShortDateFormat); }
+
+int TDateTime::DayOfWeek() const
+{
+    weekday wd{kEpoch + days{whole_days(Val)}};
+    return static_cast<int>(wd.c_encoding()) + 1;
+}
+
+TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short day) { return TDateTime(year, month, day); }
+UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value) { return value.FormatString(format); }
+UnicodeString DateToStr(TDateTime value) { return value.DateString(); }

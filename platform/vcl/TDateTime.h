@@ -1,0 +1,28 @@
+#pragma once
+// A point in time as days since 30 December 1899; the fraction is the time of day.
+
+#include "platform/vcl/UnicodeString.h"
+
+class TDateTime {
+public:
+    TDateTime() = default;
+    TDateTime(double value) : Val(value) {}
+    // A date at midnight; an invalid date raises EConvertError.
+    TDateTime(unsigned short year, unsigned short month, unsigned short day);
+
+    operator double() const { return Val; }
+    void DecodeDate(unsigned short* year, unsigned short* month, unsigned short* day) const;
+    void DecodeTime(unsigned short* hour, unsigned short* minute, unsigned short* second, unsigned short* msec) const;
+    // Formats with d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss; text in double quotes is copied.
+    UnicodeString FormatString(const UnicodeString& format) const;
+    // The date in FormatSettings' short date format.
+    UnicodeString DateString() const;
+    // 1 for Sunday up to 7 for Saturday.
+    int DayOfWeek() const;
+
+    double Val{0.0};
+};
+
+TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short day);
+UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value);
+UnicodeString DateToStr(TDateTime value);

@@ -1,0 +1,293 @@
+#include "platform/vcl/TWinControl.h"
+
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TCustomForm.h"
+
+#include <algorithm>
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl()
+{
+    // Told while the children are still in place, so the form can see what it loses.
+    if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this)
+        form->forget_control(this);
+    while (!m_controls.empty()) {
+        TControl* child = m_controls.back();
+        m_controls.pop_back();
+        child->m_parent = nullptr;
+        delete child;
+    }
+    DestroyHandle();
+}
+
+TControl* TWinControl::Controls(int index) const
+{
+    if (index < 0 || index >= ControlCount())
+        throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+    return m_controls[static_cast<size_t>(index)];
+}
+
+void TWinControl::InsertControl(TControl* control)
+{
+    if (control == nullptr || control == this || control->m_parent == this)
+        return;
+    if (control->m_parent != nullptr)
+        control->m_parent->RemoveControl(control);
+    m_controls.push_back(control);
+    control->m_parent = this;
+    if (control->ParentFont())
+        control->adopt_parent_font();
+    Invalidate();
+}
+
+void TWinControl::RemoveControl(TControl* control)
+{
+    if (control == nullptr || control->m_parent != this)
+        return;
+    if (TCustomForm* form = GetParentForm(this))
+        form->forget_control(control);
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+        windowed->DestroyHandle();
+    std::erase(m_controls, control);
+    control->m_parent = nullptr;
+    Invalidate();
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const
+{
+    for (const TControl* c = control; c != nullptr; c = c->Parent()) {
+        if (c == this)
+            return true;
+    }
+    return false;
+}
+
+HWND TWinControl::Handle()
+{
+    if (m_handle == nullptr)
+        CreateWnd();
+    return m_handle;
+}
+
+void TWinControl::CreateParams(TCreateParams& params)
+{
+    params.Caption = Text();
+    params.X = Left();
+    params.Y = Top();
+    params.Width = Width();
+    params.Height = Height();
+    params.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    if (Parent() != nullptr) {
+        params.Style |= WS_CHILD;
+        params.WndParent = Parent()->Handle();
+    } else if (m_parent_window != nullptr) {
+        params.Style |= WS_CHILD;
+        params.WndParent = m_parent_window;
+    }
+    if (Visible())
+        params.Style |= WS_VISIBLE;
+    if (!Enabled())
+        params.Style |= WS_DISABLED;
+    if (m_tab_stop)
+        params.Style |= WS_TABSTOP;
+}
+
+void TWinControl::CreateWnd()
+{
+    TCreateParams params;
+    CreateParams(params);
+    win::WindowParams window{params.Style, params.ExStyle, params.WndParent, params.Caption.str()};
+    m_handle = win::create_window(window, [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+        TMessage m{message, wParam, lParam, 0};
+        WndProc(m);
+        return m.Result;
+    });
+}
+
+void TWinControl::DestroyHandle()
+{
+    if (m_handle == nullptr)
+        return;
+    for (TControl* child : m_controls) {
+        if (auto* windowed = dynamic_cast<TWinControl*>(child))
+            windowed->DestroyHandle();
+    }
+    // The record must not call back into a control that is going away.
+    m_handle->procedure = nullptr;
+    DestroyWindow(m_handle);
+    m_handle = nullptr;
+}
+
+void TWinControl::SetParentWindow(HWND window)
+{
+    if (window == m_parent_window)
+        return;
+    m_parent_window = window;
+    if (Parent() == nullptr)
+        RecreateWnd();
+}
+
+bool TWinControl::CanFocus() const
+{
+    // The form itself may still be hidden: a control can be focused before the form is shown.
+    for (const TControl* c = this; c != nullptr; c = c->Parent()) {
+        if (c != this && c->Parent() == nullptr && dynamic_cast<const TCustomForm*>(c) != nullptr)
+            break;
+        if (!c->Visible() || !c->Enabled())
+            return false;
+    }
+    return true;
+}
+
+bool TWinControl::Focused() const { return m_handle != nullptr && GetFocus() == m_handle; }
+
+void TWinControl::SetFocus()
+{
+    if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this)
+        form->SetActiveControl(this);
+    else
+        ::SetFocus(Handle());
+}
+
+bool TWinControl::Showing() const
+{
+    for (const TControl* c = this; c != nullptr; c = c->Parent()) {
+        if (!c->Visible())
+            return false;
+    }
+    return true;
+}
+
+void TWinControl::KeyDown(WORD& key, TShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyUp(WORD& key, TShiftState shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, key, shift);
+}
+
+void TWinControl::KeyPress(char16_t& key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+}
+
+void TWinControl::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TWinControl::DoExit()
+{
+    if (OnExit)
+        OnExit(this);
+}
+
+bool TWinControl::route_mouse(TMessage& message)
+{
+    if (message.Msg < WM_MOUSEMOVE || message.Msg > WM_MBUTTONUP)
+        return false;
+    TPoint point{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(message.LParam))),
+                 static_cast<short>(HIWORD(static_cast<std::uintptr_t>(message.LParam)))};
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        TControl* child = *it;
+        if (dynamic_cast<TWinControl*>(child) != nullptr || !child->Visible() || !child->Enabled() ||
+            !child->BoundsRect().Contains(point))
+            continue;
+        message.Result =
+            child->Perform(message.Msg, message.WParam, MAKELPARAM(point.X - child->Left(), point.Y - child->Top()));
+        return true;
+    }
+    return false;
+}
+
+void TWinControl::WndProc(TMessage& message)
+{
+    if (route_mouse(message))
+        return;
+    switch (message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        WORD key = static_cast<WORD>(message.WParam);
+        KeyDown(key, {});
+        return;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        WORD key = static_cast<WORD>(message.WParam);
+        KeyUp(key, {});
+        return;
+    }
+    case WM_CHAR: {
+        char16_t key = static_cast<char16_t>(message.WParam);
+        KeyPress(key);
+        return;
+    }
+    case WM_SETFOCUS:
+        DoEnter();
+        return;
+    case WM_KILLFOCUS:
+        DoExit();
+        return;
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+        if (m_handle != nullptr) {
+            DWORD style = m_handle->style & ~(WS_VISIBLE | WS_DISABLED);
+            m_handle->style = style | (Visible() ? WS_VISIBLE : 0) | (Enabled() ? 0 : WS_DISABLED);
+        }
+        return;
+    case CM_FONTCHANGED:
+        TControl::WndProc(message);
+        for (TControl* child : m_controls) {
+            if (child->ParentFont())
+                child->adopt_parent_font();
+        }
+        return;
+    default:
+        TControl::WndProc(message);
+        return;
+    }
+}
+
+void TWinControl::DefaultHandler(TMessage& message)
+{
+    TControl::DefaultHandler(message);
+    if (message.Msg == WM_SETTEXT && m_handle != nullptr)
+        m_handle->text = Text().str();
+}
+
+void TWinControl::paint_control(TCanvas& canvas)
+{
+    canvas.Brush()->SetColor(EffectiveColor());
+    canvas.FillRect(TRect(0, 0, Width(), Height()));
+}
+
+void TWinControl::PaintTo(TCanvas* canvas, int x, int y)
+{
+    if (canvas == nullptr || !canvas->HandleAllocated())
+        return;
+    cairo_t* cr = canvas->Handle()->cairo;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rectangle(cr, 0, 0, Width(), Height());
+    cairo_clip(cr);
+    paint_control(*canvas);
+    TPoint offset = ClientOffset();
+    cairo_rectangle(cr, offset.X, offset.Y, ClientWidth(), ClientHeight());
+    cairo_clip(cr);
+    // Windowless children lie under the windowed ones, as on the screen.
+    for (bool windowed : {false, true}) {
+        for (TControl* child : m_controls) {
+            if (child->Visible() && (dynamic_cast<TWinControl*>(child) != nullptr) == windowed)
+                child->PaintTo(canvas, offset.X + child->Left(), offset.Y + child->Top());
+        }
+    }
+    cairo_restore(cr);
+}

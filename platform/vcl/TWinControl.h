@@ -1,0 +1,87 @@
+#pragma once
+// A control with a window of its own and child controls. Its window handle names a platform
+// window record, created when first asked for from the parameters CreateParams fills; messages
+// sent or posted to the handle arrive at WndProc.
+
+#include "platform/vcl/TControl.h"
+#include "platform/win/WindowRecords.h"
+
+#include <vector>
+
+struct TCreateParams {
+    UnicodeString Caption;
+    DWORD Style{0};
+    DWORD ExStyle{0};
+    int X{0};
+    int Y{0};
+    int Width{0};
+    int Height{0};
+    HWND WndParent{nullptr};
+};
+
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    // Frees the child controls, then the window.
+    ~TWinControl() override;
+
+    int ControlCount() const { return static_cast<int>(m_controls.size()); }
+    TControl* Controls(int index) const;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    // True for the control itself and for any control below it.
+    bool ContainsControl(const TControl* control) const;
+
+    HWND Handle();
+    bool HandleAllocated() const { return m_handle != nullptr; }
+    void HandleNeeded() { (void)Handle(); }
+    // Frees the window (and those of the children); the next Handle() makes a new one.
+    void DestroyHandle();
+    void RecreateWnd() { DestroyHandle(); }
+    // The window that a control without a parent control lives in or, for a form, stays above.
+    HWND ParentWindow() const { return m_parent_window; }
+    void SetParentWindow(HWND window);
+
+    bool TabStop() const { return m_tab_stop; }
+    void SetTabStop(bool tabStop) { m_tab_stop = tabStop; }
+    // Visible and enabled, with every parent up to the form visible and enabled.
+    virtual bool CanFocus() const;
+    bool Focused() const;
+    // Gives the control the keyboard focus and makes it its form's active control.
+    virtual void SetFocus();
+    // Visible, with every parent visible.
+    bool Showing() const;
+
+    void PaintTo(TCanvas* canvas, int x, int y) override;
+    void WndProc(TMessage& message) override;
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    virtual void KeyDown(WORD& key, TShiftState shift);
+    virtual void KeyUp(WORD& key, TShiftState shift);
+    virtual void KeyPress(char16_t& key);
+    virtual void DoEnter();
+    virtual void DoExit();
+    void DefaultHandler(TMessage& message) override;
+    // Fills the client area with the control's colour.
+    void paint_control(TCanvas& canvas) override;
+
+private:
+    // Hands a mouse message to the windowless child under the point; false when there is none.
+    bool route_mouse(TMessage& message);
+
+    std::vector<TControl*> m_controls;
+    HWND m_handle{nullptr};
+    HWND m_parent_window{nullptr};
+    bool m_tab_stop{false};
+};

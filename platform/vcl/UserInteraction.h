@@ -1,0 +1,23 @@
+#pragma once
+// The user at the screen: whoever answers message boxes, modal forms and common dialogs. Tests
+// install a scripted user, the host stand-in its session script; without one, every question
+// takes its default answer and is reported as debug output.
+
+#include "platform/vcl/UnicodeString.h"
+#include "platform/win/WinTypes.h"
+
+class TCustomForm;
+
+enum class CommonDialog { Open, Save, Color, Folder, InputQuery };
+
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+    // The button pressed (IDOK, IDYES...) in a message box.
+    virtual int message_box(const UnicodeString& text, const UnicodeString& caption, UINT flags) = 0;
+    // The modal result with which the user leaves the form; the user may work with the form first.
+    virtual int show_modal(TCustomForm& form) = 0;
+    // True when the user confirms the dialog, with `value` (a path, a colour, a text) set;
+    // false when the user cancels it.
+    virtual bool common_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value) = 0;
+};

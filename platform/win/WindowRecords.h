@@ -1,0 +1,79 @@
+#pragma once
+// Windows without a screen: a window handle names a record with its procedure, its parent or
+// owner, its styles and its text. Messages are sent to the procedure at once or posted to the
+// thread's queue; timers put WM_TIMER into the queue when they are due by the platform clock.
+// A handle the platform did not create (the host's own window) is foreign: it can be named as a
+// parent or owner, but IsWindow answers false for it and messages to it are dropped.
+
+#include "platform/win/Messages.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// A window's procedure as the platform calls it.
+using WindowProcedure = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+
+struct HWND__ {
+    WindowProcedure procedure;
+    HWND parent{nullptr};  // the containing window of a child window (WS_CHILD)
+    HWND owner{nullptr};   // the window a top-level window stays above
+    DWORD style{0};
+    DWORD exStyle{0};
+    std::u16string text;
+};
+
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+constexpr UINT GW_OWNER = 4;
+constexpr UINT PM_NOREMOVE = 0;
+constexpr UINT PM_REMOVE = 1;
+constexpr UINT USER_TIMER_MINIMUM = 10;
+
+typedef void (*TIMERPROC)(HWND, UINT, std::uintptr_t, DWORD);
+
+namespace win {
+
+// The window creation parameters: `parent` is the parent of a WS_CHILD window and the owner of
+// any other.
+struct WindowParams {
+    DWORD style{0};
+    DWORD exStyle{0};
+    HWND parent{nullptr};
+    std::u16string text;
+};
+
+// Creates a record and sends it WM_CREATE.
+HWND create_window(const WindowParams& params, WindowProcedure procedure);
+// The number of messages posted and not yet taken from the queue.
+std::size_t posted_message_count();
+
+}
+
+BOOL IsWindow(HWND window);
+// Sends WM_DESTROY to the window's children, then to it, and frees the records.
+BOOL DestroyWindow(HWND window);
+// The parent of a child window, or the owner of a top-level one.
+HWND GetParent(HWND window);
+HWND GetWindow(HWND window, UINT command);
+LONG GetWindowLongW(HWND window, int index);
+LONG SetWindowLongW(HWND window, int index, LONG value);
+
+// Calls the window's procedure now; 0 for a window that does not exist.
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Queues the message; FALSE for a handle that names no window. A null handle posts a thread message.
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Posted messages first, in order; then WM_TIMER of a timer that is due. FALSE when none.
+BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
+// Hands the message to its window's procedure; messages of destroyed windows are dropped.
+LRESULT DispatchMessageW(const MSG* message);
+
+// Moves the keyboard focus, with WM_KILLFOCUS to the window losing it and WM_SETFOCUS to the one
+// gaining it; answers the window that had it.
+HWND SetFocus(HWND window);
+HWND GetFocus();
+
+// Starts or restarts timer `id` of the window, due every `elapse` milliseconds (at least
+// USER_TIMER_MINIMUM); answers the id, or 0 for a window that does not exist.
+std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT elapse, TIMERPROC function);
+BOOL KillTimer(HWND window, std::uintptr_t id);

@@ -1,0 +1,227 @@
+// The plug-in window bases: localisation, placement over the host's view, ownership by the host
+// window, colours, and a picture of a localised dialog.
+
+#include "tests/host/windows/VclPluginFixture.h"
+
+#include "controls/VclKvDialog.h"
+#include "platform/dx/TcxColorComboBox.h"
+#include "platform/testing/FixedFontMetrics.h"
+#include "platform/vcl/TAction.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPanel.h"
+#include "platform/vcl/WindowImage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class DerivedMenuItem : public TMenuItem {
+public:
+    using TMenuItem::TMenuItem;
+};
+
+class DerivedAction : public TAction {
+public:
+    using TAction::TAction;
+};
+
+// A small dialog as the plug-in's windows are built: controls made in the constructor.
+class Tdlg_truck : public vcl_kv::Dialog {
+public:
+    Tdlg_truck(vcl_kv::PluginBase* base, TForm* owner) : vcl_kv::Dialog(base, owner)
+    {
+        SetBorderStyle(bsDialog);
+        SetCaption(u"dialog.truck");
+        SetClientWidth(300);
+        SetClientHeight(150);
+        name = add<TLabel>(12, 16, u"label.name");
+        edit = add<TEdit>(120, 12, u"MAN TGX");
+        edit->SetWidth(168);
+        add<TLabel>(12, 48, u"label.kind");
+        kind = add<TComboBox>(120, 44, u"");
+        kind->SetWidth(168);
+        kind->Items()->Add(u"kind.flat");
+        kind->Items()->Add(u"kind.low");
+        colour = add<TcxColorComboBox>(120, 76, u"");
+        colour->SetWidth(168);
+        colour->SetColorValue(clRed);
+        colour->SetHint(u"hint.colour");
+        add<TLabel>(12, 80, u"label.colour");
+        ok = add<TButton>(132, 114, u"button.ok");
+        ok->SetModalResult(mrOk);
+        ok->SetDefault(true);
+        add<TButton>(213, 114, u"button.cancel")->SetModalResult(mrCancel);
+        menu = new TMenuItem(this);
+        menu->SetCaption(u"menu.copy");
+        new DerivedMenuItem(this);
+        action = new TAction(this);
+        action->SetCaption(u"action.save");
+        action->SetHint(u"hint.save");
+    }
+
+    template <typename Control>
+    Control* add(int left, int top, const UnicodeString& text)
+    {
+        auto* control = new Control(this);
+        control->SetParent(this);
+        control->SetLeft(left);
+        control->SetTop(top);
+        vcl::TControlAccess(control).SetCaption(text);
+        return control;
+    }
+
+    TLabel* name{nullptr};
+    TEdit* edit{nullptr};
+    TComboBox* kind{nullptr};
+    TcxColorComboBox* colour{nullptr};
+    TButton* ok{nullptr};
+    TMenuItem* menu{nullptr};
+    TAction* action{nullptr};
+};
+
+class WindowBaseTest : public test_support::VclPluginFixture {
+protected:
+    std::string language_file() const override
+    {
+        return "dialog.truck=Ciężarówka\nlabel.name=Nazwa ciężarówki:\nlabel.kind=Rodzaj:\nlabel.colour=Kolor:\n"
+               "kind.flat=Platforma\nkind.low=Niskopodwoziowa\nbutton.ok=OK\nbutton.cancel=Anuluj\n"
+               "menu.copy=Kopiuj\naction.save=Zapisz\nhint.save=Zapisuje plik\nhint.colour=colour\n"
+               "colour=twice\ncolumn.number=Numer\n";
+    }
+
+    Tdlg_truck* new_dialog(TForm* owner = nullptr)
+    {
+        auto* dialog = make_object<Tdlg_truck>(m_plugin.get(), owner);
+        m_plugin->registerWindow(dialog);
+        return dialog;
+    }
+};
+
+}
+
+TEST_F(WindowBaseTest, LocalizeReplacesKeysAndLeavesDisplayTextsAndEmptyTexts)
+{
+    Tdlg_truck* dialog = new_dialog();
+    auto* panel = dialog->add<TPanel>(0, 0, u"");
+    auto* inner = new TLabel(panel);  // owned by the panel: reached through the recursion
+    inner->SetParent(panel);
+    inner->SetCaption(u"column.number");
+    inner->SetHint(u"Żółw ✓");  // the check mark does not survive Windows-1250
+    auto* derivedAction = new DerivedAction(panel);
+    derivedAction->SetCaption(u"action.save");
+
+    dialog->localize();
+    EXPECT_EQ(dialog->Caption(), UnicodeString(u"Ciężarówka"));
+    EXPECT_EQ(dialog->name->Caption(), UnicodeString(u"Nazwa ciężarówki:"));
+    EXPECT_EQ(dialog->kind->Items()->Strings(1), UnicodeString(u"Niskopodwoziowa"));
+    EXPECT_EQ(dialog->menu->Caption(), UnicodeString(u"Kopiuj"));
+    EXPECT_EQ(dialog->action->Caption(), UnicodeString(u"Zapisz"));
+    EXPECT_EQ(dialog->action->Hint(), UnicodeString(u"Zapisuje plik"));
+    EXPECT_EQ(inner->Caption(), UnicodeString(u"Numer"));
+    EXPECT_EQ(inner->Hint(), UnicodeString(u"Żółw ✓"));
+    EXPECT_EQ(derivedAction->Caption(), UnicodeString(u"action.save"));
+    // Empty captions and hints of controls are not looked up; only the ribbon would.
+    EXPECT_EQ(text_requests(""), 0u);
+}
+
+TEST_F(WindowBaseTest, ColourComboHintIsTranslatedOnce)
+{
+    Tdlg_truck* dialog = new_dialog();
+    dialog->localize();
+    EXPECT_EQ(dialog->colour->Hint(), UnicodeString(u"colour"));
+    EXPECT_EQ(text_requests("hint.colour"), 1u);
+    EXPECT_EQ(text_requests("colour"), 0u);
+}
+
+TEST_F(WindowBaseTest, DialogLooksUpEvenAnEmptyCaption)
+{
+    Tdlg_truck* dialog = new_dialog();
+    dialog->SetCaption(u"");
+    dialog->localize();
+    EXPECT_EQ(text_requests(""), 1u);
+    EXPECT_EQ(dialog->Caption(), UnicodeString());
+}
+
+TEST_F(WindowBaseTest, SetPositionPlacesTheDialogOverTheHostsView)
+{
+    m_viewer.appearance().set_view_rect({100, 50, 900, 650});
+    struct Case {
+        int position;
+        int width, height;
+        int left, top;
+    };
+    const Case cases[] = {
+        {0, 400, 300, 300, 200},
+        {1, 400, 300, 300, 70},
+        {2, 400, 300, 120, 70},
+        {3, 400, 300, 7, 9},   // any other value leaves the dialog where it is
+        {0, 401, 301, 300, 200},  // halves drop their fraction
+    };
+    Tdlg_truck* dialog = new_dialog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        dialog->SetBounds(7, 9, c.width, c.height);
+        dialog->setPosition(static_cast<vcl::Dialog::Position>(c.position));
+        EXPECT_EQ(dialog->Left(), c.left);
+        EXPECT_EQ(dialog->Top(), c.top);
+    }
+}
+
+TEST_F(WindowBaseTest, DialogIsATopLevelWindowOwnedByTheHostOrItsOwnerForm)
+{
+    Tdlg_truck* dialog = new_dialog();
+    HWND handle = dialog->Handle();
+    EXPECT_EQ(GetWindowLongW(handle, GWL_STYLE) & LONG(WS_CHILD), 0);
+    EXPECT_EQ(GetWindow(handle, GW_OWNER), m_viewer.main_window());
+
+    Tdlg_truck* child = new_dialog(dialog);
+    EXPECT_EQ(GetWindow(child->Handle(), GW_OWNER), handle);
+    EXPECT_EQ(GetWindowLongW(child->Handle(), GWL_STYLE) & LONG(WS_CHILD), 0);
+}
+
+TEST_F(WindowBaseTest, ActiveControlIsNotChangedForAControlInAHiddenPanel)
+{
+    Tdlg_truck* dialog = new_dialog();
+    auto* panel = dialog->add<TPanel>(0, 0, u"");
+    auto* edit = new TEdit(dialog);
+    edit->SetParent(panel);
+    dialog->setActiveControl(dialog->edit);
+    panel->Hide();
+    dialog->setActiveControl(edit);
+    EXPECT_EQ(dialog->getActiveControl(), dialog->edit);
+    dialog->setActiveControl(nullptr);
+    EXPECT_EQ(dialog->getActiveControl(), nullptr);
+}
+
+TEST_F(WindowBaseTest, PlainWindowTakesHostColourOneOnAColourChange)
+{
+    auto* window = make_object<vcl::Window>(m_plugin.get());
+    m_plugin->registerWindow(window);
+    m_viewer.appearance().set_gui_color(1, 0x123456);
+    m_plugin->on_gui_colors_change();
+    EXPECT_EQ(window->Color(), 0x123456);
+}
+
+TEST_F(WindowBaseTest, LocalizedDialogPictureShowsItsTranslatedTexts)
+{
+    Tdlg_truck* dialog = new_dialog();
+    dialog->localize();
+    dialog->kind->SetItemIndex(0);
+    std::string path = std::string(BRENSO_PICTURE_DIR) + "/localized_dialog.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(save_window_png(*dialog, path));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+
+    // The OK button's face is painted where the button stands, with its text in the middle.
+    TBitmap image;
+    image.SetSize(dialog->Width(), dialog->Height());
+    dialog->PaintTo(image.Canvas(), 0, 0);
+    TPoint button = dialog->ok->ClientToScreen(TPoint{2, 2});
+    EXPECT_EQ(image.Canvas()->Pixels(button.X, button.Y), TColor(ColorToRGB(clBtnFace)));
+}

@@ -1,0 +1,34 @@
+#include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TDateTime.h"
+
+#include <gtest/gtest.h>
+
+TEST(DateTimeTest, DaysCountFromTheEndOf1899AndFormatWithTheSettings)
+{
+    struct Case {
+        unsigned short year, month, day;
+        double value;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {1899, 12, 30, 0, u"30.12.1899"},
+        {1900, 3, 1, 61, u"01.03.1900"},
+        {2024, 2, 29, 45351, u"29.02.2024"},
+        {1899, 12, 29, -1, u"29.12.1899"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TDateTime date(c.year, c.month, c.day);
+        EXPECT_EQ(date.Val, c.value);
+        EXPECT_EQ(date.DateString(), UnicodeString(c.text));
+        unsigned short y, m, d;
+        date.DecodeDate(&y, &m, &d);
+        EXPECT_EQ(y, c.year);
+        EXPECT_EQ(m, c.month);
+        EXPECT_EQ(d, c.day);
+    }
+    EXPECT_THROW(TDateTime(2023, 2, 29), EConvertError);
+    EXPECT_EQ(TDateTime(45351.75).FormatString(u"yyyy-mm-dd hh:nn \"h\""), UnicodeString(u"2024-02-29 18:00 h"));
+    EXPECT_EQ(TDateTime(45351).DayOfWeek(), 5);  // a Thursday
+}

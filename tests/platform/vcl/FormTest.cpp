@@ -1,0 +1,170 @@
+// Forms and controls without a screen: messages, timers, focus and modal forms, answered by the
+// scripted user.
+
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TPanel.h"
+#include "platform/win/Clock.h"
+#include "platform/win/MessageBoxes.h"
+
+#include <memory>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+constexpr UINT WM_PING = WM_USER + 1;
+
+class RecordingForm : public TForm {
+public:
+    RecordingForm() : TForm(nullptr, 0) {}
+    std::vector<UINT> messages;
+
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_PING || message.Msg == WM_TIMER)
+            messages.push_back(message.Msg == WM_TIMER ? WM_TIMER + static_cast<UINT>(message.WParam) : message.Msg);
+        TForm::WndProc(message);
+    }
+};
+
+class FormTest : public WindowTest {};
+
+}
+
+TEST_F(FormTest, PostedMessagesWaitForTheMessagePumpAndDieWithTheirWindow)
+{
+    auto form = std::make_unique<RecordingForm>();
+    HWND handle = form->Handle();
+    ASSERT_TRUE(PostMessageW(handle, WM_PING, 0, 0));
+    EXPECT_TRUE(form->messages.empty());
+    process_messages();
+    EXPECT_EQ(form->messages, std::vector<UINT>{WM_PING});
+
+    PostMessageW(handle, WM_PING, 0, 0);
+    form.reset();
+    EXPECT_FALSE(IsWindow(handle));
+    process_messages();  // the message to the freed form is dropped, not delivered
+    EXPECT_FALSE(PostMessageW(handle, WM_PING, 0, 0));
+}
+
+TEST_F(FormTest, TimersFireWhenTheVirtualClockPassesThem)
+{
+    RecordingForm form;
+    SetTimer(form.Handle(), 7, 60, nullptr);
+    process_messages();
+    EXPECT_TRUE(form.messages.empty());
+
+    Sleep(59);
+    process_messages();
+    EXPECT_TRUE(form.messages.empty());
+    Sleep(1);
+    process_messages();
+    EXPECT_EQ(form.messages, std::vector<UINT>{WM_TIMER + 7});
+
+    // A late pump delivers a due timer once, not once per missed period.
+    Sleep(200);
+    process_messages();
+    EXPECT_EQ(form.messages.size(), 2u);
+    KillTimer(form.Handle(), 7);
+    Sleep(100);
+    process_messages();
+    EXPECT_EQ(form.messages.size(), 2u);
+}
+
+TEST_F(FormTest, ShowModalIsAnsweredByTheUserWhoMayClickTheFormsButtons)
+{
+    TForm form(nullptr, 0);
+    form.SetCaption(u"Question");
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetModalResult(mrOk);
+    std::vector<std::string> events;
+    form.OnShow = [&](TObject*) { events.push_back("show"); };
+    form.OnClose = [&](TObject*, TCloseAction& action) {
+        events.push_back("close");
+        EXPECT_EQ(action, caHide);
+    };
+
+    m_user.answer_modal(mrCancel, [&](TCustomForm& shown) {
+        EXPECT_TRUE(shown.Visible());
+        ok->Click();
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(events, (std::vector<std::string>{"show", "close"}));
+
+    m_user.answer_modal(mrNo);
+    EXPECT_EQ(form.ShowModal(), mrNo);
+
+    form.Show();
+    EXPECT_THROW(form.ShowModal(), EInvalidOperation);
+    ASSERT_EQ(m_user.questions().size(), 2u);
+    EXPECT_EQ(m_user.questions()[0].text, UnicodeString(u"Question"));
+}
+
+TEST_F(FormTest, MessageBoxesAreAnsweredInOrder)
+{
+    m_user.answer_message_box(IDNO);
+    m_user.answer_message_box(IDCANCEL);
+    EXPECT_EQ(Application->MessageBox(u"Save?", u"Plug-in", MB_YESNOCANCEL), IDNO);
+    EXPECT_EQ(Application->MessageBox(u"Really?", nullptr, MB_YESNOCANCEL | MB_ICONWARNING), IDCANCEL);
+    ASSERT_EQ(m_user.questions().size(), 2u);
+    EXPECT_EQ(m_user.questions()[1].flags, MB_YESNOCANCEL | MB_ICONWARNING);
+    EXPECT_EQ(m_user.questions()[1].caption, UnicodeString(u"Talmera"));
+}
+
+TEST_F(FormTest, ActiveControlMustBeAbleToTakeTheFocus)
+{
+    TForm form(nullptr, 0);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(panel);
+
+    form.SetActiveControl(edit);  // a hidden form may still choose its active control
+    EXPECT_EQ(form.ActiveControl(), edit);
+    form.Show();
+    form.SetActiveControl(edit);
+    EXPECT_EQ(GetFocus(), edit->Handle());
+
+    panel->Hide();
+    form.SetActiveControl(nullptr);
+    EXPECT_THROW(form.SetActiveControl(edit), EInvalidOperation);
+
+    // A freed control stops being the active one.
+    panel->Show();
+    form.SetActiveControl(edit);
+    delete panel;
+    EXPECT_EQ(form.ActiveControl(), nullptr);
+}
+
+TEST_F(FormTest, TextTravelsThroughMessagesAndReachesTheWindowRecord)
+{
+    TForm form(nullptr, 0);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    HWND handle = edit->Handle();
+
+    edit->SetTextBuf(u"abc");
+    char16_t buffer[3];
+    EXPECT_EQ(edit->GetTextBuf(buffer, 3), 2);
+    EXPECT_EQ(std::u16string(buffer), u"ab");
+    EXPECT_EQ(handle->text, u"abc");
+    edit->SetText(u"abc");
+    EXPECT_EQ(changes, 1);
+
+    // Typing goes through the queue as it does from a keyboard.
+    PostMessageW(handle, WM_CHAR, u'd', 0);
+    PostMessageW(handle, WM_CHAR, u'\b', 0);
+    PostMessageW(handle, WM_CHAR, u'\b', 0);
+    process_messages();
+    EXPECT_EQ(edit->Text(), UnicodeString(u"ab"));
+}
