@@ -1,6 +1,7 @@
 #pragma once
 // Every call a plug-in makes to the host, in order, so tests and sessions can see what it asked for.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ class CallLog {
 public:
     void record(std::string name, std::vector<std::string> args = {});
     void clear() { m_calls.clear(); }
+    // Forgets the calls after the first `count`.
+    void truncate(std::size_t count)
+    {
+        if (count < m_calls.size())
+            m_calls.resize(count);
+    }
 
     const std::vector<HostCall>& calls() const { return m_calls; }
     std::vector<std::string> names() const;

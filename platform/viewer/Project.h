@@ -40,6 +40,8 @@ public:
     bool saving() const { return m_saving; }
     bool begin_write(const std::string& name);
     bool write(const void* data, std::uint32_t size);
+    // The sub-files written since begin_save.
+    const std::map<std::string, std::string>& written() const { return m_written; }
     // The open sub-files with those written during the save in place of their earlier content.
     ProjectContents contents_to_save() const;
     // After the file was written: the project is now the saved one. After a failure: the written

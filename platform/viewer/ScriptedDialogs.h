@@ -54,6 +54,8 @@ public:
     void clear_unexpected() { m_unexpected.clear(); }
     // Answers queued and not yet taken.
     std::size_t answers_left() const { return m_box_answers.size() + m_file_answers.size(); }
+    std::size_t box_answers_left() const { return m_box_answers.size(); }
+    std::size_t file_answers_left() const { return m_file_answers.size(); }
 
 private:
     std::deque<int> m_box_answers;

@@ -1,6 +1,7 @@
 // talmera: the stand-in of the host viewer. It loads the plug-in module the way the host does,
-// reports what it sees of it, and unloads it again.
+// reports what it sees of it, plays a session script when given one, and unloads it again.
 
+#include "platform/viewer/SessionRunner.h"
 #include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
 
@@ -18,14 +19,16 @@ struct Options {
     std::string plugin_path;
     std::string language{"en"};
     bool show_calls{true};
+    std::string script;
 };
 
 void print_usage()
 {
-    std::cout << "usage: talmera [--plugin PATH] [--language CODE] [--quiet]\n"
+    std::cout << "usage: talmera [--plugin PATH] [--language CODE] [--quiet] [--script PATH]\n"
                  "  --plugin PATH    the plug-in module (default: plugins/brenso.so beside talmera)\n"
                  "  --language CODE  the host's language code (default: en)\n"
-                 "  --quiet          do not list the host calls the plug-in made\n";
+                 "  --quiet          do not list the host calls the plug-in made\n"
+                 "  --script PATH    play the session script (- reads standard input)\n";
 }
 
 std::filesystem::path program_folder()
@@ -46,6 +49,8 @@ bool parse(int argc, char** argv, Options& options)
             options.plugin_path = argv[++i];
         } else if (arg == "--language" && i + 1 < argc) {
             options.language = argv[++i];
+        } else if (arg == "--script" && i + 1 < argc) {
+            options.script = argv[++i];
         } else if (arg == "--quiet") {
             options.show_calls = false;
         } else {
@@ -113,11 +118,21 @@ int main(int argc, char** argv)
         print_calls(viewer.calls());
     }
 
+    int exit_code = 0;
+    if (!options.script.empty()) {
+        talmera::SessionRunner runner(viewer, std::cout);
+        if (talmera::ActionResult played = runner.run_file(options.script); !played) {
+            std::cout.flush();
+            std::cerr << "talmera: " << played.error << "\n";
+            exit_code = 1;
+        }
+    }
+
     viewer.remove_plugins();
     if (options.show_calls && !viewer.calls().calls().empty()) {
         std::cout << "host calls while unloading:\n";
         print_calls(viewer.calls());
     }
     std::cout << "talmera: plug-in unloaded\n";
-    return 0;
+    return exit_code;
 }

@@ -1,0 +1,112 @@
+#pragma once
+// Plays a session script against the viewer: a user's actions one line at a time (open, click,
+// answer, save...), prints what happened, and checks `expect` lines against what the last
+// `print` printed. The whole script is checked before its first line runs. A failing line stops
+// the script; at its end every queued answer must have been used and no dialog may have come
+// unexpected. Actions and printers are tables, so the model's actions join with add_action and
+// add_printer.
+
+#include "platform/viewer/ActionResult.h"
+#include "platform/viewer/SessionScript.h"
+#include "platform/viewer/TransportPlan.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace talmera {
+
+class Viewer;
+
+class SessionRunner {
+public:
+    static constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+
+    // One action of the script language.
+    struct Action {
+        std::string name;
+        // How the action is written, shown when a line does not match it.
+        std::string usage;
+        // How many arguments the line may have; with `takes_rest` the rest of the line is one
+        // text, required when min_words is not 0.
+        std::size_t min_words{0};
+        std::size_t max_words{0};
+        bool takes_rest{false};
+        // Further checks of the arguments before the script runs: an error, or empty.
+        std::function<std::string(const ScriptLine&)> check;
+        std::function<ActionResult(const ScriptLine&)> run;
+    };
+    // Writes what `print WHAT` shows.
+    using Printer = std::function<ActionResult(std::string& out)>;
+    // Opens a file that is no project: a model file.
+    using ModelOpener = std::function<ActionResult(const std::string& path)>;
+    // Delivers the model's queued events; answers how many went out.
+    using EventPump = std::function<int()>;
+
+    SessionRunner(Viewer& viewer, std::ostream& out);
+
+    // Adds the action, or replaces the one of the same name.
+    void add_action(Action action);
+    void add_printer(std::string what, Printer printer);
+    void set_model_opener(ModelOpener opener) { m_model_opener = std::move(opener); }
+    void set_event_pump(EventPump pump) { m_event_pump = std::move(pump); }
+    // Where `print transports` finds the assemblies' weights and lengths.
+    void set_assembly_figures(AssemblyFiguresLookup figures) { m_figures = std::move(figures); }
+
+    // Runs the script; `name` (its path) starts every message, as "name:line: what went wrong".
+    ActionResult run(std::string_view script, const std::string& name);
+    // Reads the script file, or standard input for "-", and runs it.
+    ActionResult run_file(const std::string& path);
+
+    Viewer& viewer() { return m_viewer; }
+    // One line of what happened, under the echoed script line.
+    void say(const std::string& line);
+
+private:
+    struct QueuedAnswer {
+        int line;
+        bool file;
+        std::string text;
+    };
+
+    void add_builtin_actions();
+    void add_builtin_printers();
+    std::string check_line(const ScriptLine& line) const;
+    void note_new_dialogs();
+    std::vector<std::string> end_of_script_problems() const;
+
+    ActionResult open(const ScriptLine& line);
+    ActionResult click(const ScriptLine& line);
+    ActionResult click_context(const ScriptLine& line);
+    ActionResult answer(const ScriptLine& line);
+    ActionResult message(const ScriptLine& line);
+    ActionResult print(const ScriptLine& line);
+    ActionResult expect(const ScriptLine& line, bool present);
+    ActionResult deliver_events();
+    ActionResult print_project(std::string& out);
+    ActionResult print_transports(std::string& out);
+
+    Viewer& m_viewer;
+    std::ostream& m_out;
+    std::map<std::string, Action> m_actions;
+    std::map<std::string, Printer> m_printers;
+    ModelOpener m_model_opener;
+    EventPump m_event_pump;
+    AssemblyFiguresLookup m_figures;
+
+    // The state of one run.
+    int m_line{0};
+    std::vector<std::string> m_printed;
+    int m_printed_line{0};
+    std::vector<QueuedAnswer> m_answers;
+    std::size_t m_dialogs_seen{0};
+    // Each unexpected dialog with the line that raised it.
+    std::vector<std::pair<int, std::string>> m_unexpected;
+};
+
+}
