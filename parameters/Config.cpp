@@ -1,0 +1,75 @@
+#include "parameters/Config.h"
+
+#include "host/ChildNodes.h"
+#include "platform/vcl/Streams.h"
+#include "platform/xmldom/XMLDocument.h"
+
+namespace {
+
+// Every word but the two assembly modes reads as Default, older files' "Standart" included:
+// a mode of its own would make clicks select nothing.
+Config::SelectionType selection_type_of(const UnicodeString& word)
+{
+    if (word == UnicodeString(u"WholeAssamblies"))
+        return Config::WholeAssamblies;
+    if (word == UnicodeString(u"MainElements"))
+        return Config::MainElements;
+    return Config::Default;
+}
+
+UnicodeString word_of(Config::SelectionType type)
+{
+    switch (type) {
+    case Config::WholeAssamblies:
+        return u"WholeAssamblies";
+    case Config::MainElements:
+        return u"MainElements";
+    default:
+        return u"Default";
+    }
+}
+
+}
+
+void Config::LoadConfig(const UnicodeString& path)
+{
+    IXMLDocument document = NewXMLDocument();
+    {
+        TFileStream file(path, fmOpenRead);
+        document.LoadFromStream(&file);
+    }
+    IXMLNode root = document.DocumentElement();
+    IXMLNode selection = xml::ChildNodes(root).findChild("Selection");
+    if (!selection)
+        throw Exception(UnicodeString(u"The settings file \"") + path + u"\" has no Selection element.");
+
+    xml::ChildNodes values(selection);
+    UnicodeString word;
+    values.tryGetText("Type", word);
+    if (word.IsEmpty())
+        throw Exception(UnicodeString(u"The settings file \"") + path + u"\" names no selection type.");
+    bool onlyVisible = false;
+    values.tryGetBool("SelectOnlyVisible", onlyVisible);
+    SortType sortType = SortType::Default;
+    values.tryGetEnum("ExportSortType", sortType);
+
+    selectionType = selection_type_of(word);
+    SelectOnlyVisible = onlyVisible;
+    ExportSortType = sortType;
+}
+
+void Config::SaveConfig(const UnicodeString& path) const
+{
+    IXMLDocument document = NewXMLDocument();
+    document.SetActive(true);
+    document.SetEncoding(u"UTF-8");
+    IXMLNode selection = document.AddChild(u"Config").AddChild(u"Selection");
+    selection.AddChild(u"Type").SetText(word_of(selectionType));
+    xml::ChildNodes values(selection);
+    values.setBool("SelectOnlyVisible", SelectOnlyVisible);
+    values.setEnum("ExportSortType", ExportSortType);
+    // The document is built in memory first, so an error while building it leaves the file as it was.
+    TMemoryStream text;
+    document.SaveToStream(&text);
+    text.SaveToFile(path);
+}

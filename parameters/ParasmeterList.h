@@ -1,0 +1,19 @@
+#pragma once
+// All parameters, in the order of their ribbon drop-downs; the list owns them.
+
+#include "core/PtrList.h"
+#include "parameters/Parameter.h"
+
+class TStream;
+
+class ParasmeterList : public utils::PtrList<Parameter> {
+public:
+    // A new parameter with icon 26, inserted before `index`; an index outside the list appends.
+    Parameter* addParameter(const UnicodeString& name, int index);
+
+    // Replaces the parameters by those of the document in the stream. XML that is not well-formed
+    // raises and keeps the list; a root other than "ParasmeterList" leaves the list empty.
+    void load(TStream* stream);
+    // Writes the parameters with their group configurations, without their groups.
+    void save(TStream* stream) const;
+};

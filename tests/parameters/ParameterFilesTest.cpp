@@ -1,0 +1,209 @@
+#include "ParametersSupport.h"
+
+#include "parameters/ParasmeterList.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/xmldom/XMLDocument.h"
+#include "platform/xmldom/XMLErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<UnicodeString> names(const ParasmeterList& list)
+{
+    std::vector<UnicodeString> result;
+    for (const Parameter* parameter : list)
+        result.push_back(parameter->name);
+    return result;
+}
+
+std::vector<UnicodeString> keys(const GroupConfig& config)
+{
+    std::vector<UnicodeString> result;
+    for (const auto& entry : config.values)
+        result.push_back(entry.first);
+    return result;
+}
+
+void load(ParasmeterList& list, const std::string& text) { list.load(stream_of(text).get()); }
+
+std::string parameter_document(const std::string& parameters)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ParasmeterList>" + parameters + "</ParasmeterList>";
+}
+
+}
+
+TEST(ParameterFilesTest, GoldenDocumentReadsEveryFieldAndWritesBackUnchanged)
+{
+    ParasmeterList list;
+    load(list, golden("parameters.xml"));
+    ASSERT_EQ(names(list), (std::vector<UnicodeString>{u"Bauabschnitt", u"Profil"}));
+
+    const Parameter& first = *list[0];
+    EXPECT_EQ(first.description, UnicodeString(u"Teilsystem & Montagefolge"));
+    EXPECT_EQ(first.iconNr, 3);
+    EXPECT_TRUE(first.fromProperty);
+    EXPECT_EQ(first.propertySet, UnicodeString(u" Brenso - Assembly"));
+    EXPECT_EQ(first.propertyName, UnicodeString(u"Teilsystem"));
+    EXPECT_EQ(first.secondPropertySet, UnicodeString(u"Tekla Assembly"));
+    EXPECT_EQ(first.secondPropertyName, UnicodeString(u"Gewicht_netto"));
+    EXPECT_EQ(first.filters, (std::vector<UnicodeString>{u"BA*", u"Żelbet ?"}));
+    EXPECT_TRUE(first.groups.empty());
+
+    ASSERT_EQ(first.groupConfigs.size(), 2u);
+    const GroupConfig& montage = *first.groupConfigs[0];
+    EXPECT_EQ(montage.name, UnicodeString(u"Montage"));
+    // Plain code-unit order: "BA 10" before "BA 2".
+    EXPECT_EQ(keys(montage), (std::vector<UnicodeString>{u"", u"BA 10", u"BA 2"}));
+    const ValueConfig& uncategorized = montage.values.at(u"");
+    EXPECT_FALSE(uncategorized.select);
+    EXPECT_FALSE(uncategorized.allowSelect);
+    EXPECT_TRUE(uncategorized.transparent);
+    EXPECT_TRUE(uncategorized.inactive);
+    EXPECT_EQ(uncategorized.color, 0);
+    const ValueConfig& first_value = montage.values.at(u"BA 10");
+    EXPECT_TRUE(first_value.select);
+    EXPECT_TRUE(first_value.allowSelect);
+    EXPECT_EQ(static_cast<std::uint32_t>(first_value.color), 0xFF8080FFu);
+    EXPECT_EQ(montage.values.at(u"BA 2").color, 0x00FF0000);
+    EXPECT_TRUE(first.groupConfigs[1]->values.empty());
+
+    const Parameter& second = *list[1];
+    EXPECT_TRUE(second.description.IsEmpty());
+    EXPECT_FALSE(second.fromProperty);
+    EXPECT_TRUE(second.filters.empty());
+    EXPECT_TRUE(second.groupConfigs.empty());
+
+    TMemoryStream saved;
+    list.save(&saved);
+    EXPECT_EQ(text_of(saved), golden("parameters.xml"));
+}
+
+TEST(ParameterFilesTest, GroupsAreNeverWrittenAndAnEmptyListWritesABareRoot)
+{
+    ParasmeterList list;
+    Parameter* parameter = list.addParameter(u"Profil", -1);
+    parameter->groups.addGroup(u"HEA 200", -1)->add(7);
+    TMemoryStream saved;
+    list.save(&saved);
+    EXPECT_EQ(text_of(saved).find("HEA 200"), std::string::npos);
+    EXPECT_NE(text_of(saved).find("<filters />"), std::string::npos);
+    EXPECT_NE(text_of(saved).find("<GroupConfigList />"), std::string::npos);
+
+    TMemoryStream empty;
+    ParasmeterList().save(&empty);
+    EXPECT_EQ(text_of(empty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ParasmeterList />\n");
+    load(list, text_of(empty));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(ParameterFilesTest, WrongRootEmptiesTheListAndBrokenXmlKeepsIt)
+{
+    ParasmeterList list;
+    list.addParameter(u"Kept", -1);
+    EXPECT_THROW(load(list, "<ParasmeterList><Parameter><name>A</name>"), EDOMParseError);
+    EXPECT_EQ(names(list), std::vector<UnicodeString>{u"Kept"});
+
+    load(list, golden("groupConfigs.xml"));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(ParameterFilesTest, MissingOrUnreadableValuesKeepTheirDefaults)
+{
+    ParasmeterList list;
+    load(list, parameter_document("<Parameter><name>A</name><iconNr>abc</iconNr><fromProperty>1</fromProperty>"
+                                  "<filters><item>x</item><other>skipped</other><item /></filters></Parameter>"
+                                  "<Comment>skipped</Comment>"
+                                  "<Parameter><GroupConfigList><GroupConfig><Value><select>true</select>"
+                                  "<color>red</color></Value><Other /></GroupConfig></GroupConfigList></Parameter>"));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->iconNr, -1);
+    EXPECT_TRUE(list[0]->fromProperty);
+    EXPECT_EQ(list[0]->filters, (std::vector<UnicodeString>{u"x", u""}));
+    EXPECT_TRUE(list[0]->groupConfigs.empty());
+
+    EXPECT_TRUE(list[1]->name.IsEmpty());
+    EXPECT_EQ(list[1]->iconNr, -1);
+    ASSERT_EQ(list[1]->groupConfigs.size(), 1u);
+    const GroupConfig& config = *list[1]->groupConfigs[0];
+    EXPECT_TRUE(config.name.IsEmpty());
+    // A value without a name configures the uncategorized group.
+    ASSERT_EQ(keys(config), std::vector<UnicodeString>{u""});
+    const ValueConfig& value = config.values.at(u"");
+    EXPECT_TRUE(value.select);
+    EXPECT_TRUE(value.allowSelect);
+    EXPECT_FALSE(value.transparent);
+    EXPECT_FALSE(value.inactive);
+    EXPECT_EQ(value.color, 0);
+}
+
+TEST(ParameterFilesTest, ALaterValueOfTheSameNameReplacesTheEarlierOne)
+{
+    ParasmeterList list;
+    load(list, parameter_document("<Parameter><GroupConfigList><GroupConfig>"
+                                  "<Value><name>BA 1</name><select>true</select><color>-1</color></Value>"
+                                  "<Value><name>BA 2</name></Value>"
+                                  "<Value><name>BA 1</name><inactive>true</inactive></Value>"
+                                  "</GroupConfig></GroupConfigList></Parameter>"));
+    const GroupConfig& config = *list[0]->groupConfigs[0];
+    ASSERT_EQ(keys(config), (std::vector<UnicodeString>{u"BA 1", u"BA 2"}));
+    // The second entry replaces the first whole: nothing of the first survives.
+    EXPECT_FALSE(config.values.at(u"BA 1").select);
+    EXPECT_TRUE(config.values.at(u"BA 1").inactive);
+    EXPECT_EQ(config.values.at(u"BA 1").color, 0);
+}
+
+TEST(ParameterFilesTest, GroupConfigurationFilesRoundTripAndTakeAnyRoot)
+{
+    test_support::TemporaryFolder folder;
+    GroupConfigList list;
+    list.load(path_text(golden_path("groupConfigs.xml")));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->name, UnicodeString(u"Status"));
+    EXPECT_EQ(static_cast<std::uint32_t>(list[0]->values.at(u"Geliefert").color), 0xFF008000u);
+
+    auto saved = folder.path() / "Status.xml";
+    list.save(path_text(saved));
+    EXPECT_EQ(file_text(saved), golden("groupConfigs.xml"));
+
+    auto other_root = folder.write("other.xml", "<Export><GroupConfig><name>A</name></GroupConfig>"
+                                                "<Parameter /><GroupConfig><name>B</name></GroupConfig></Export>");
+    list.load(path_text(other_root));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]->name, UnicodeString(u"B"));
+}
+
+TEST(ParameterFilesTest, AnUnreadableGroupConfigurationFileKeepsTheList)
+{
+    test_support::TemporaryFolder folder;
+    GroupConfigList list;
+    list.load(path_text(golden_path("groupConfigs.xml")));
+
+    EXPECT_THROW(list.load(path_text(folder.path() / "missing.xml")), Exception);
+    auto broken = folder.write("broken.xml", "<GroupConfigList><GroupConfig><name>A</name>");
+    EXPECT_THROW(list.load(path_text(broken)), EDOMParseError);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->name, UnicodeString(u"Status"));
+
+    EXPECT_THROW(list.save(path_text(folder.path() / "no folder" / "out.xml")), Exception);
+}
+
+TEST(ParameterFilesTest, EmbeddedListsAreFoundOnlyWhereAsked)
+{
+    GroupConfigList list;
+    list.load(IXMLNode(), true);
+    EXPECT_TRUE(list.empty());
+
+    ParasmeterList parameters;
+    load(parameters, golden("parameters.xml"));
+    IXMLDocument document = NewXMLDocument();
+    IXMLNode root = document.AddChild(u"Holder");
+    parameters[0]->groupConfigs.save(root, true);
+    list.load(root, false);
+    EXPECT_TRUE(list.empty());  // its child is a GroupConfigList, not a GroupConfig
+    list.load(root, true);
+    EXPECT_EQ(list.size(), 2u);
+}
