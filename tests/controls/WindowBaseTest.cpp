@@ -41,7 +41,7 @@ public:
         SetClientWidth(300);
         SetClientHeight(150);
         name = add<TLabel>(12, 16, u"label.name");
-        edit = add<TEdit>(120, 12, u"MAN TGX");
+        edit = add<TEdit>(120, 12, u"Naczepa 13,6 m");
         edit->SetWidth(168);
         add<TLabel>(12, 48, u"label.kind");
         kind = add<TComboBox>(120, 44, u"");
