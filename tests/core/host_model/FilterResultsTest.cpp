@@ -1,0 +1,127 @@
+#include "HostModelFixture.h"
+#include "core/FilterResults.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FilterResultsTest : public HostModelFixture {
+protected:
+    // Selected objects 2, 3 and 4, each with the properties the lambda gives them.
+    template <typename Fill>
+    void three_objects(Fill fill)
+    {
+        load_model([&](talmera::Model& m) {
+            for (talmera::ObjectId id : {2, 3, 4})
+                fill(id, m.add_object(id, 1, "IfcBeam").add_property_set(u"Tekla Common"));
+        });
+    }
+
+    std::vector<FilterResults::Result> results_of(const PropertyFilter& filter,
+                                                  std::vector<std::uint64_t> ids = {2, 3, 4})
+    {
+        FilterResults results(m_handle, filter);
+        results.apply(ids);
+        std::vector<FilterResults::Result> out;
+        results.getResults(out);
+        return out;
+    }
+
+    static PropertyFilter filter(PropertyFilter::Value mode, const char16_t* property = u"Weight",
+                                 const char16_t* set = u"")
+    {
+        return PropertyFilter{u"Shown", set, property, PropertyFilter::SelectedGeometry, mode};
+    }
+};
+
+}
+
+TEST_F(FilterResultsTest, UniqueNeedsOneTextAndOneUnit)
+{
+    three_objects([](talmera::ObjectId, talmera::PropertySet& set) { set.add_text(u"Weight", u"C30/37"); });
+    auto results = results_of(filter(PropertyFilter::Unique));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value, UnicodeString(u"C30/37"));
+
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_text(u"Weight", id == 3 ? u"C40/50" : u"C30/37");
+    });
+    EXPECT_TRUE(results_of(filter(PropertyFilter::Unique)).empty());
+}
+
+TEST_F(FilterResultsTest, SumAddsIntegersRealsAndNumericTexts)
+{
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        if (id == 2)
+            set.add_integer(u"Weight", 1200, "kg");
+        if (id == 3)
+            set.add_real(u"Weight", 2345.5, "kg");
+    });
+    auto results = results_of(filter(PropertyFilter::Sum));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value, UnicodeString(u"3 545,5"));
+    EXPECT_DOUBLE_EQ(results[0].number, 3545.5);
+    EXPECT_EQ(results[0].unit, UnicodeString(u"kg"));
+
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_text(u"Weight", id == 2 ? u"12,5" : id == 3 ? u"7.5" : u"abc");
+    });
+    EXPECT_TRUE(results_of(filter(PropertyFilter::Sum)).empty());
+    results = results_of(filter(PropertyFilter::Sum), {2, 3});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value, UnicodeString(u"20"));
+}
+
+TEST_F(FilterResultsTest, DifferentUnitsDropASumButKeepAllTexts)
+{
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_real(u"Weight", 2, id == 2 ? "t" : "kg");
+    });
+    EXPECT_TRUE(results_of(filter(PropertyFilter::Sum)).empty());
+    auto results = results_of(filter(PropertyFilter::All));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value, UnicodeString(u"2"));
+    EXPECT_TRUE(results[0].unit.IsEmpty());
+}
+
+TEST_F(FilterResultsTest, AllJoinsDistinctTextsInLogicalOrder)
+{
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_text(u"Weight", id == 2 ? u"B10" : u"B2");
+    });
+    auto results = results_of(filter(PropertyFilter::All));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value, UnicodeString(u"B2; B10"));
+}
+
+TEST_F(FilterResultsTest, SetNamesAndMissingProperties)
+{
+    three_objects([](talmera::ObjectId, talmera::PropertySet& set) { set.add_text(u"Weight", u"x"); });
+    EXPECT_EQ(results_of(filter(PropertyFilter::Unique, u"Weight", u"")).size(), 1u);
+    EXPECT_EQ(results_of(filter(PropertyFilter::Unique, u"Weight", u"Tekla Common")).size(), 1u);
+    EXPECT_TRUE(results_of(filter(PropertyFilter::Unique, u"Weight", u"Tekla Quantity")).empty());
+    EXPECT_TRUE(results_of(filter(PropertyFilter::Unique, u"Absent")).empty());
+}
+
+TEST_F(FilterResultsTest, AssemblySourcesLookAtTheirOwnObjects)
+{
+    load_model([](talmera::Model& m) {
+        m.add_object(2, 1, "IfcElementAssembly").add_property_set(u"Tekla Assembly").add_real(u"Weight", 9000, "kg");
+        m.add_object(3, 2, "IfcBeam").add_property_set(u"Tekla Common").add_text(u"Phase", u"2");
+        m.add_object(4, 2, "IfcPlate").add_property_set(u"Tekla Common").add_text(u"Phase", u"10");
+    });
+    PropertyFilterList filters;
+    filters.addFilter(u"Weight", u"", u"Weight", PropertyFilter::Assembly, PropertyFilter::Sum, -1);
+    filters.addFilter(u"Main phase", u"", u"Phase", PropertyFilter::MainElement, PropertyFilter::Unique, -1);
+    filters.addFilter(u"Phases", u"", u"Phase", PropertyFilter::Element, PropertyFilter::All, -1);
+    filters.addFilter(u"Selected", u"", u"Phase", PropertyFilter::SelectedGeometry, PropertyFilter::All, -1);
+    FilterResults results(m_handle, filters);
+    results.apply(std::set<Assembly>{Assembly{2, {3}, {3, 4}}});
+    std::vector<FilterResults::Result> out;
+    results.getResults(out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].value, UnicodeString(u"9 000"));
+    EXPECT_EQ(out[1].value, UnicodeString(u"2"));
+    EXPECT_EQ(out[2].value, UnicodeString(u"2; 10"));
+}

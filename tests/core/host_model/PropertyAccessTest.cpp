@@ -1,0 +1,117 @@
+#include "HostModelFixture.h"
+#include "core/FastIterator.h"
+#include "core/ObjData.h"
+#include "core/ObjectTree.h"
+#include "core/PropertyCache.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using PropertyAccessTest = HostModelFixture;
+
+// An object with one set holding `properties` properties: properties + 1 rows.
+void add_object_with_rows(talmera::Model& model, talmera::ObjectId id, int properties)
+{
+    auto& set = model.add_object(id, 1, "IfcBeam").add_property_set(u"Set");
+    for (int i = 0; i < properties; ++i)
+        set.add_integer(u"p" + IntToStr(i).str(), i);
+}
+
+}
+
+TEST_F(PropertyAccessTest, IteratorAsksAgainOnlyWhenTheBufferIsFull)
+{
+    struct Case {
+        int properties;
+        std::size_t hostCalls;
+    };
+    const Case cases[] = {{10, 1}, {999, 3}, {1499, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        load_model([&](talmera::Model& m) { add_object_with_rows(m, 2, c.properties); });
+        property::FastIterator it(m_handle);
+        it.begin(2, 0);
+        EXPECT_EQ(calls_named("get_object_properties"), c.hostCalls);
+        EXPECT_EQ(it.count, static_cast<std::uint32_t>(c.properties + 1));
+        int seen = 0;
+        for (; it.skipToProperty(); it.advance())
+            ++seen;
+        EXPECT_EQ(seen, c.properties);
+        EXPECT_EQ(std::u16string(it.setName), u"Set");
+    }
+}
+
+TEST_F(PropertyAccessTest, IteratorKeepsItsGrownBuffer)
+{
+    load_model([](talmera::Model& m) {
+        add_object_with_rows(m, 2, 1500);
+        add_object_with_rows(m, 3, 5);
+    });
+    property::FastIterator it(m_handle);
+    it.begin(2, 0);
+    it.begin(3, 0);
+    EXPECT_EQ(it.records.size(), 1501u);
+    EXPECT_EQ(it.count, 6u);
+}
+
+TEST_F(PropertyAccessTest, CacheHoldsEveryNameOnceInTextOrder)
+{
+    load_model([](talmera::Model& m) {
+        auto& a = m.add_object(2, 1, "IfcElementAssembly");
+        a.add_property_set(u"Tekla Assembly").add_real(u"Assembly/Cast unit weight", 1200, "kg");
+        a.add_property_set(u"Tekla Common").add_text(u"Phase", u"1");
+        auto& b = m.add_object(3, 2, "IfcBeam");
+        b.add_property_set(u"Tekla Common").add_text(u"Phase", u"2").add_text(u"Profile", u"HEA200");
+        b.add_property_set(u"BaseQuantities").add_real(u"Length", 6000, "mm");
+    });
+    property::Cache cache(m_handle);
+    auto texts = [](const auto& set) {
+        std::vector<std::u16string> out;
+        for (const char16_t* text : set)
+            out.push_back(text);
+        return out;
+    };
+    EXPECT_EQ(texts(cache.setNames),
+              (std::vector<std::u16string>{u"BaseQuantities", u"Tekla Assembly", u"Tekla Common"}));
+    EXPECT_EQ(texts(cache.propertyNames),
+              (std::vector<std::u16string>{u"Assembly/Cast unit weight", u"Length", u"Phase", u"Profile"}));
+    ASSERT_EQ(cache.properties.size(), 4u);
+    EXPECT_EQ(std::u16string(cache.properties.begin()->setName), u"BaseQuantities");
+    // One walk over the model: a count and a fill of the ids, one property call per object.
+    EXPECT_EQ(calls_named("get_all_objects"), 2u);
+    EXPECT_EQ(calls_named("get_object_properties"), 3u);
+}
+
+TEST_F(PropertyAccessTest, TreeIsWalkedLevelByLevel)
+{
+    // R(1) with A(2) and B(3); A with A1(4) and A2(5); B with B1(6), and A1 listed under B too.
+    load_model([](talmera::Model& m) {
+        m.add_object(2, 1, "IfcElementAssembly");
+        m.add_object(3, 1, "IfcElementAssembly");
+        m.add_object(4, 2, "IfcBeam");
+        m.add_object(5, 2, "IfcBeam");
+        m.add_object(6, 3, "IfcBeam");
+        m.find(3)->children.push_back(4);
+    });
+    cpp::ObjectTree<ObjData> tree(m_handle);
+    EXPECT_EQ(tree.rootId, 1u);
+    EXPECT_EQ(tree.nodes.size(), 6u);
+
+    cpp::ObjectTree<ObjData>::BFS_iterator walk;
+    std::vector<std::uint64_t> order;
+    for (walk.begin(tree.find(1)); !walk.done(); walk.next())
+        order.push_back(walk.front()->id);
+    EXPECT_EQ(order, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6}));
+
+    // A start node's siblings are not part of its walk; an object of two parents stays under one.
+    order.clear();
+    for (walk.begin(tree.find(3)); !walk.done(); walk.next())
+        order.push_back(walk.front()->id);
+    EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 6}));
+    EXPECT_EQ(tree.find(4)->parent->id, 2u);
+    EXPECT_EQ(tree.find(2)->data.mark, 0);
+    EXPECT_FALSE(tree.find(2)->data.frozen);
+}
