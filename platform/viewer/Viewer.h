@@ -4,9 +4,14 @@
 
 #include "platform/viewer/CallLog.h"
 #include "platform/viewer/HostApi.h"
+#include "platform/viewer/IfcReadResult.h"
 #include "platform/viewer/LanguageTexts.h"
 #include "platform/viewer/LoadedPlugin.h"
+#include "platform/viewer/Model.h"
+#include "platform/viewer/View.h"
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +21,6 @@ namespace talmera {
 class Viewer {
 public:
     static constexpr ApiVersion kApiVersion{5, 45};
-    // The id that stands for the whole model, and the one that stands for the selection.
-    static constexpr ObjectId kAllObjectsId = 1;
-    static constexpr ObjectId kSelectionId = 0xFFFFFFFFFFFFFFFEull;
 
     Viewer();
     ~Viewer();
@@ -51,6 +53,38 @@ public:
     unsigned draw_object_id() const { return m_draw_object_id; }
     void set_draw_object_id(unsigned id) { m_draw_object_id = id; }
 
+    // The model, its view and the events they raise (ViewerModel.cpp).
+    // The id that stands for the selection; the model's root id stands for the whole model.
+    static constexpr ObjectId kSelectionId = 0xFFFFFFFFFFFFFFFEull;
+    // Null while no model is loaded.
+    Model* model() { return m_model.get(); }
+    // The root's id, 0 without a model.
+    ObjectId all_objects_id() const;
+    // Reads the IFC file, replaces the model with it and fires on_model_load; on failure nothing changes.
+    IfcReadResult open_model(const std::string& path);
+    // Replaces the model with one built elsewhere and fires on_model_load; path is what
+    // get_loaded_ifc_path then answers (a project file names itself, not its model).
+    void open_model(std::unique_ptr<Model> model, std::u16string path);
+    const std::u16string& loaded_path() const { return m_loaded_path; }
+    bool file_was_added() const { return m_file_was_added; }
+    View& view() { return m_view; }
+    // The ids of the model that the object id stands for: itself, every object for the root,
+    // the selected ones for kSelectionId.
+    std::vector<ObjectId> targets(ObjectId id) const;
+    // Runs a command of the host's ribbon by name; false for a name it does not know.
+    bool item_command(const std::u16string& item, const std::u16string& action);
+    // What the user does in the 3D view: the selection becomes ids; the pointer rests on id (0: nothing).
+    void user_select(const std::vector<ObjectId>& ids);
+    void user_hover(ObjectId id);
+    // Queues the selection-change event; it goes out from process_events when the selection
+    // differs from the one last reported (always, when the user made it).
+    void selection_changed(bool by_user = false);
+    void post_event(std::function<void()> event);
+    // Delivers the queued events, and those they queue in turn; answers how many were delivered.
+    int process_events();
+    // Calls the plug-ins' callbacks for the event.
+    void fire(HostEvent event);
+
 private:
     struct MainWindow {
         int unused{0};
@@ -63,6 +97,15 @@ private:
     MainWindow m_main_window;
     int m_clicked_button{0};
     unsigned m_draw_object_id{0};
+
+    std::unique_ptr<Model> m_model;
+    std::u16string m_loaded_path;
+    bool m_file_was_added{false};
+    View m_view;
+    std::deque<std::function<void()>> m_events;
+    bool m_selection_event_queued{false};
+    bool m_selection_event_by_user{false};
+    std::vector<ObjectId> m_reported_selection;
 };
 
 }
