@@ -454,23 +454,27 @@ int main(int argc, char** argv)
                         {"IFCSLAB", "HOLLOW CORE", "HC1200*265", "C45/55", "", {10200 + 1200.0 * i, 600, 8530}, along_y,
                          across_y, 1200, 265, hollow_core_lengths[i], 0.58, kConcreteDensity, 0, ",.FLOOR."});
     }
-    // Facade panels along the front; the last is a heavy sandwich panel.
+    // Facade panels along the front in two rows, and a heavy sandwich panel on the gable.
     struct Panel {
-        double x;
+        Vec start;
+        Vec axis;
+        Vec across;
         double length;
         double thickness;
         double height;
     };
-    const Panel panels[] = {{0, 7200, 200, 3000}, {7200, 7200, 200, 3000}, {14400, 7200, 200, 3000},
-                            {0, 6000, 200, 3000}, {6000, 12000, 200, 3000}, {18000, 9600, 300, 3600}};
+    const Panel panels[] = {
+        {{0, -400, 1500}, along_x, across_x, 7200, 200, 3000},     {{7200, -400, 1500}, along_x, across_x, 7200, 200, 3000},
+        {{14400, -400, 1500}, along_x, across_x, 7200, 200, 3000}, {{0, -400, 4500}, along_x, across_x, 6000, 200, 3000},
+        {{6000, -400, 4500}, along_x, across_x, 12000, 200, 3000}, {{22050, 0, 1800}, along_y, across_y, 9600, 300, 3600},
+    };
     for (int i = 0; i < 6; ++i) {
         const Panel& panel = panels[i];
-        double z = i < 3 ? 1500 : 4500 + 300;
+        std::string profile = "PL" + std::to_string(static_cast<int>(panel.thickness)) + "*" +
+                              std::to_string(static_cast<int>(panel.height));
         model.cast_unit("WALL PANEL", "W-" + std::to_string(i + 1), 4,
-                        {"IFCWALL", "WALL PANEL", "PL" + std::to_string(static_cast<int>(panel.thickness)) + "*" +
-                                                      std::to_string(static_cast<int>(panel.height)),
-                         "C30/37", "", {panel.x, -400, z}, along_x, across_x, panel.thickness, panel.height,
-                         panel.length, 1.0, kConcreteDensity, 0, ""});
+                        {"IFCWALL", "WALL PANEL", profile, "C30/37", "", panel.start, panel.axis, panel.across,
+                         panel.thickness, panel.height, panel.length, 1.0, kConcreteDensity, 0, ""});
     }
     model.finish();
     if (!model.save(argv[1])) {
