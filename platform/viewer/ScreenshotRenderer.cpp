@@ -12,6 +12,8 @@ namespace talmera {
 
 namespace {
 
+constexpr double kFar = 1e7;
+
 struct Point2 {
     double x;
     double y;
@@ -95,6 +97,8 @@ public:
                     right = std::max(right, x_end);
                 }
             }
+            if (!(left <= right))
+                continue;
             int from = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
             int to = std::min(m_width - 1, static_cast<int>(std::floor(right - 0.5)));
             for (int x = from; x <= to; ++x)
@@ -178,12 +182,18 @@ bool ScreenshotRenderer::render(const Model& model, const Camera& camera, std::u
             continue;
         const Box& box = object.geometry;
         std::vector<Point2> corners;
+        bool finite = true;
         for (int corner = 0; corner < 8; ++corner) {
             Vector3d p{corner & 1 ? box.max().x : box.min().x, corner & 2 ? box.max().y : box.min().y,
                        corner & 4 ? box.max().z : box.min().z};
             Vector3d relative = p - camera.position;
-            corners.push_back({width / 2.0 + dot(relative, right) * scale, height / 2.0 - dot(relative, up) * scale});
+            Point2 point{width / 2.0 + dot(relative, right) * scale, height / 2.0 - dot(relative, up) * scale};
+            finite = finite && std::isfinite(point.x) && std::isfinite(point.y);
+            // Far outside the picture only the direction matters; this keeps pixel numbers in range.
+            corners.push_back({std::clamp(point.x, -kFar, kFar), std::clamp(point.y, -kFar, kFar)});
         }
+        if (!finite)
+            continue;
         double opacity = object.visibility == Visibility::transparent ? 0.3 : 1.0;
         shapes.push_back({dot(box.center() - camera.position, direction), convex_hull(std::move(corners)),
                           object.shown_color(), opacity});

@@ -8,6 +8,9 @@ namespace talmera {
 
 namespace {
 
+// Real files nest lists a few levels deep; far deeper nesting is an attack on the stack.
+constexpr int kMaxNesting = 64;
+
 struct ParseError {
     std::size_t line;
     std::string description;
@@ -48,6 +51,8 @@ public:
 
     void parse(StepFile& file)
     {
+        if (m_text.starts_with("\xEF\xBB\xBF"))
+            m_pos = 3;
         skip_space();
         if (at_end())
             fail("the file is empty");
@@ -287,14 +292,20 @@ private:
             result.kind = StepValue::Kind::enumeration;
             result.name = enumeration_value();
         } else if (c == '(') {
+            if (++m_depth > kMaxNesting)
+                fail("lists are nested too deeply");
             result.kind = StepValue::Kind::list;
             result.items = parameter_list();
+            --m_depth;
         } else if (c == '+' || c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
             number_value(result);
         } else if (starts_keyword()) {
+            if (++m_depth > kMaxNesting)
+                fail("values are nested too deeply");
             result.kind = StepValue::Kind::typed;
             result.name = keyword();
             result.items = parameter_list();
+            --m_depth;
             if (result.items.size() != 1)
                 fail("the typed value " + result.name + " must hold exactly one value");
         } else {
@@ -502,6 +513,7 @@ private:
     std::size_t m_pos{0};
     std::size_t m_line{1};
     std::size_t m_instance_line{0};
+    int m_depth{0};
 };
 
 }

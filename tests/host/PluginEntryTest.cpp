@@ -124,8 +124,9 @@ TEST_F(PluginEntryTest, HostSeesFourteenRegistrationsThenTheHandlerThenTwoMore)
     expected.insert(expected.end(), {"get_language", "load_texts", "on_model_load", "on_save_tlm"});
     EXPECT_EQ(m_viewer.calls().names(), expected);
     for (const auto& call : m_viewer.calls().calls()) {
-        if (call.name.starts_with("on_"))
+        if (call.name.starts_with("on_")) {
             EXPECT_EQ(call.args, std::vector<std::string>{"callback"}) << call.name;
+        }
     }
     EXPECT_EQ(g_handled, std::vector<std::string>{"on_plugin_load"});
     ASSERT_NE(plugin, nullptr);

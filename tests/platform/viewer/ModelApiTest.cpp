@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -444,6 +445,17 @@ TEST_F(ModelApiTest, ScreenshotsDrawTheShownBoxesBottomRowFirst)
     EXPECT_GT(pixel(32, 16)[0], pixel(32, 16)[1]);
 
     EXPECT_FALSE(viewer_api_render_screenshot(nullptr, 0, size, pixels.data()));
+
+    // A camera a plug-in built badly still gives a picture.
+    Camera odd{};
+    odd.direction = {0, 0, 1};
+    odd.factor = 1e-300;
+    viewer_api_set_direction_camera(nullptr, &odd);
+    EXPECT_TRUE(viewer_api_render_screenshot(nullptr, size, size, pixels.data()));
+    odd.position.x = std::numeric_limits<double>::quiet_NaN();
+    viewer_api_set_direction_camera(nullptr, &odd);
+    EXPECT_TRUE(viewer_api_render_screenshot(nullptr, size, size, pixels.data()));
+    EXPECT_EQ(pixel(32, 16), pixel(0, 0));
 }
 
 TEST_F(ModelApiTest, OpeningAModelFileAndFailingToOpenOne)

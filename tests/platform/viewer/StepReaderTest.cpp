@@ -26,7 +26,7 @@ std::string exchange_file(const std::string& data)
 TEST(StepReaderTest, ReadsValuesOfEveryKind)
 {
     StepFile file;
-    auto result = StepReader::read(exchange_file("#1= IFCCARTESIANPOINT((0.,-1.5E+003,2));\n"
+    auto result = StepReader::read("\xEF\xBB\xBF" + exchange_file("#1= IFCCARTESIANPOINT((0.,-1.5E+003,2));\n"
                                                  "/* a comment */ #2=IFCTHING(#1,$,*,.T.,(),IFCLABEL('x'),\"0FF\");\n"
                                                  "#3= (IFCA(1) IFCB('b'));\n"),
                                    file);
@@ -112,6 +112,7 @@ TEST(StepReaderTest, FaultsComeWithTheirLine)
         {"missing semicolon", exchange_file("#1= IFCA(1)\n#2= IFCB(2);\n"), 8, "expected ';'"},
         {"bad number", exchange_file("#1= IFCA(1.2.3E);\n"), 7, "not a number"},
         {"open comment", exchange_file("/* never closed\n#1= IFCA(1);\n"), 7, "comment"},
+        {"deep nesting", exchange_file("#1= IFCA(" + std::string(100000, '(')), 7, "nested too deeply"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
