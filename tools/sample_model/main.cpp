@@ -114,7 +114,7 @@ private:
 };
 
 // A part: a profile swept along its axis from its start point.
-struct PartSpec {
+struct PartDesign {
     std::string entity;   // IFCCOLUMN, IFCBEAM...
     std::string name;     // COLUMN, BEAM...
     std::string profile;  // the profile's name, e.g. "400*400"
@@ -180,15 +180,15 @@ public:
 
     // One cast unit: the concrete part, its embeds and lifting anchors, and for wall panels a
     // steel sub-assembly with the connection plate and its anchor.
-    void cast_unit(const std::string& name, const std::string& mark, int phase, PartSpec main)
+    void cast_unit(const std::string& name, const std::string& mark, int phase, PartDesign main)
     {
         main.mark = mark + "/1";
         std::vector<int> parts;
         double weight = 0;
         int position = 2;
-        auto add = [&](PartSpec spec) {
-            weight += part_weight(spec);
-            parts.push_back(part(spec, mark, phase));
+        auto add = [&](PartDesign design) {
+            weight += part_weight(design);
+            parts.push_back(part(design, mark, phase));
         };
         add(main);
         Vec end = {main.start.x + main.axis.x * main.length, main.start.y + main.axis.y * main.length,
@@ -212,9 +212,9 @@ public:
         if (main.entity == "IFCWALL") {
             // The connection plate and its anchor form a steel assembly inside the cast unit.
             Vec p = {end.x - main.axis.x * 300, end.y - main.axis.y * 300, end.z - main.axis.z * 300 + main.height / 2};
-            PartSpec plate{"IFCPLATE", "CONNECTION PLATE", "PL15*200", "S355", "CP1", p, main.axis, main.across,
+            PartDesign plate{"IFCPLATE", "CONNECTION PLATE", "PL15*200", "S355", "CP1", p, main.axis, main.across,
                            200, 300, 15, 1.0, kSteelDensity, 1, ""};
-            PartSpec anchor{"IFCDISCRETEACCESSORY", "HEADED ANCHOR", "D16*150", "S355", "HA1", p, main.across,
+            PartDesign anchor{"IFCDISCRETEACCESSORY", "HEADED ANCHOR", "D16*150", "S355", "HA1", p, main.across,
                             main.axis, 16, 16, 150, 0.8, kSteelDensity, 2, ""};
             std::vector<int> steel = {part(plate, mark, phase), part(anchor, mark, phase)};
             double steel_weight = part_weight(plate) + part_weight(anchor);
@@ -242,9 +242,9 @@ private:
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
 
-    static double part_weight(const PartSpec& spec)
+    static double part_weight(const PartDesign& design)
     {
-        return spec.width * spec.height * spec.length * spec.area_ratio * 1e-9 * spec.density;
+        return design.width * design.height * design.length * design.area_ratio * 1e-9 * design.density;
     }
 
     int style(const std::string& name, double red, double green, double blue)
@@ -265,65 +265,65 @@ private:
     }
 
     // The body: the profile in the placement's xy plane, swept along its z axis.
-    int body(const PartSpec& spec)
+    int body(const PartDesign& design)
     {
         int profile_position = w.add("IFCAXIS2PLACEMENT2D", ref(w.add("IFCCARTESIANPOINT", "(0.,0.)")) + ",$");
         int profile;
-        if (spec.entity == "IFCSLAB" && spec.profile.starts_with("TT")) {
+        if (design.entity == "IFCSLAB" && design.profile.starts_with("TT")) {
             // A double tee: the deck with its two webs below.
-            double half = spec.width / 2;
+            double half = design.width / 2;
             double deck = 80;
             std::vector<std::array<double, 2>> outline = {
-                {-half, spec.height / 2},         {half, spec.height / 2},          {half, spec.height / 2 - deck},
-                {780, spec.height / 2 - deck},    {700, -spec.height / 2},          {500, -spec.height / 2},
-                {420, spec.height / 2 - deck},    {-420, spec.height / 2 - deck},   {-500, -spec.height / 2},
-                {-700, -spec.height / 2},         {-780, spec.height / 2 - deck},   {-half, spec.height / 2 - deck},
+                {-half, design.height / 2},         {half, design.height / 2},          {half, design.height / 2 - deck},
+                {780, design.height / 2 - deck},    {700, -design.height / 2},          {500, -design.height / 2},
+                {420, design.height / 2 - deck},    {-420, design.height / 2 - deck},   {-500, -design.height / 2},
+                {-700, -design.height / 2},         {-780, design.height / 2 - deck},   {-half, design.height / 2 - deck},
             };
             std::vector<int> points;
             for (const auto& corner : outline)
                 points.push_back(w.add("IFCCARTESIANPOINT", "(" + real(corner[0]) + "," + real(corner[1]) + ")"));
             points.push_back(points.front());
             int polyline = w.add("IFCPOLYLINE", list(points));
-            profile = w.add("IFCARBITRARYCLOSEDPROFILEDEF", ".AREA.," + text(spec.profile) + "," + ref(polyline));
+            profile = w.add("IFCARBITRARYCLOSEDPROFILEDEF", ".AREA.," + text(design.profile) + "," + ref(polyline));
         } else {
-            profile = w.add("IFCRECTANGLEPROFILEDEF", ".AREA.," + text(spec.profile) + "," + ref(profile_position) + "," +
-                                                          real(spec.width) + "," + real(spec.height));
+            profile = w.add("IFCRECTANGLEPROFILEDEF", ".AREA.," + text(design.profile) + "," + ref(profile_position) + "," +
+                                                          real(design.width) + "," + real(design.height));
         }
-        int solid = w.add("IFCEXTRUDEDAREASOLID", ref(profile) + "," + ref(m_world) + "," + ref(m_z) + "," + real(spec.length));
-        w.add("IFCSTYLEDITEM", ref(solid) + ",(" + ref(m_styles[static_cast<std::size_t>(spec.style)]) + "),$");
+        int solid = w.add("IFCEXTRUDEDAREASOLID", ref(profile) + "," + ref(m_world) + "," + ref(m_z) + "," + real(design.length));
+        w.add("IFCSTYLEDITEM", ref(solid) + ",(" + ref(m_styles[static_cast<std::size_t>(design.style)]) + "),$");
         int representation = w.add("IFCSHAPEREPRESENTATION", ref(m_body) + ",'Body','SweptSolid',(" + ref(solid) + ")");
         return w.add("IFCPRODUCTDEFINITIONSHAPE", "$,$,(" + ref(representation) + ")");
     }
 
-    int part(const PartSpec& spec, const std::string& assembly_mark, int phase)
+    int part(const PartDesign& design, const std::string& assembly_mark, int phase)
     {
-        int local = placement(spec.start, spec.axis, spec.across);
-        int shape = body(spec);
-        int id = w.add(spec.entity, w.guid() + "," + ref(m_owner) + "," + text(spec.name) + ",$," + text(spec.profile) + "," +
-                                        ref(local) + "," + ref(shape) + "," + text(spec.mark) + spec.extra);
-        double volume = spec.width * spec.height * spec.length * spec.area_ratio * 1e-9;
-        double weight = part_weight(spec);
-        double area = 2 * (spec.width + spec.height) * spec.length * 1e-6;
+        int local = placement(design.start, design.axis, design.across);
+        int shape = body(design);
+        int id = w.add(design.entity, w.guid() + "," + ref(m_owner) + "," + text(design.name) + ",$," + text(design.profile) + "," +
+                                        ref(local) + "," + ref(shape) + "," + text(design.mark) + design.extra);
+        double volume = design.width * design.height * design.length * design.area_ratio * 1e-9;
+        double weight = part_weight(design);
+        double area = 2 * (design.width + design.height) * design.length * 1e-6;
         std::vector<int> common = {
-            single("Name", "IFCLABEL(" + text(spec.name) + ")"),
-            single("Profile", "IFCLABEL(" + text(spec.profile) + ")"),
-            single("Grade", "IFCLABEL(" + text(spec.grade) + ")"),
+            single("Name", "IFCLABEL(" + text(design.name) + ")"),
+            single("Profile", "IFCLABEL(" + text(design.profile) + ")"),
+            single("Grade", "IFCLABEL(" + text(design.grade) + ")"),
             single("Phase", "IFCINTEGER(" + std::to_string(phase) + ")"),
-            single("Part mark", "IFCLABEL(" + text(spec.mark) + ")"),
+            single("Part mark", "IFCLABEL(" + text(design.mark) + ")"),
             single("Assembly mark", "IFCLABEL(" + text(assembly_mark) + ")"),
         };
         std::vector<int> quantity = {
             single("Weight", "IFCMASSMEASURE(" + real(weight) + ")"),
-            single("Length", "IFCLENGTHMEASURE(" + real(spec.length) + ")"),
-            single("Width", "IFCLENGTHMEASURE(" + real(spec.width) + ")"),
-            single("Height", "IFCLENGTHMEASURE(" + real(spec.height) + ")"),
+            single("Length", "IFCLENGTHMEASURE(" + real(design.length) + ")"),
+            single("Width", "IFCLENGTHMEASURE(" + real(design.width) + ")"),
+            single("Height", "IFCLENGTHMEASURE(" + real(design.height) + ")"),
             single("Volume", "IFCVOLUMEMEASURE(" + real(volume) + ")"),
             single("Area", "IFCAREAMEASURE(" + real(area) + ")"),
         };
         std::vector<int> base = {
-            w.add("IFCQUANTITYLENGTH", "'Length',$,$," + real(spec.length)),
-            w.add("IFCQUANTITYLENGTH", "'Width',$,$," + real(spec.width)),
-            w.add("IFCQUANTITYLENGTH", "'Height',$,$," + real(spec.height)),
+            w.add("IFCQUANTITYLENGTH", "'Length',$,$," + real(design.length)),
+            w.add("IFCQUANTITYLENGTH", "'Width',$,$," + real(design.width)),
+            w.add("IFCQUANTITYLENGTH", "'Height',$,$," + real(design.height)),
             w.add("IFCQUANTITYVOLUME", "'NetVolume',$,$," + real(volume)),
             w.add("IFCQUANTITYWEIGHT", "'NetWeight',$,$," + real(weight)),
         };
