@@ -93,7 +93,7 @@ HOST_API const char16_t* viewer_api_get_text_global(void* h, const char* key)
 HOST_API ObjectId viewer_api_get_all_objects_id(void* h)
 {
     Call call = record(h, "get_all_objects_id");
-    return call.viewer != nullptr ? Viewer::kAllObjectsId : 0;
+    return call.viewer != nullptr ? call.viewer->all_objects_id() : 0;
 }
 
 HOST_API ObjectId viewer_api_get_selected_id(void* h)

@@ -6,6 +6,7 @@
 #include "platform/viewer/Appearance.h"
 #include "platform/viewer/CallLog.h"
 #include "platform/viewer/HostApi.h"
+#include "platform/viewer/IfcReadResult.h"
 #include "platform/viewer/LanguageTexts.h"
 #include "platform/viewer/LoadedPlugin.h"
 #include "platform/viewer/Project.h"
@@ -14,6 +15,10 @@
 #include "platform/viewer/TabSheets.h"
 
 #include <cstdint>
+#include "platform/viewer/Model.h"
+#include "platform/viewer/View.h"
+
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,9 +29,6 @@ namespace talmera {
 class Viewer {
 public:
     static constexpr ApiVersion kApiVersion{5, 45};
-    // The id that stands for the whole model, and the one that stands for the selection.
-    static constexpr ObjectId kAllObjectsId = 1;
-    static constexpr ObjectId kSelectionId = 0xFFFFFFFFFFFFFFFEull;
 
     Viewer();
     ~Viewer();
@@ -77,11 +79,7 @@ public:
     ActionResult click_context_entry(const std::u16string& caption, const std::u16string& within = {});
     // Reports the queued tab-sheet placements to their plug-ins; answers how many arrived.
     int deliver_tab_sheet_placements();
-    // Loads a model file into the model without raising events: the model reader's part. Until
-    // one is set, any existing file is accepted and nothing is read.
-    using ModelLoader = std::function<ActionResult(const std::string& path)>;
-    void set_model_loader(ModelLoader loader) { m_model_loader = std::move(loader); }
-    // Reads the project file, loads its model, then raises the model-load event. On failure
+    // Reads the project file and its IFC model, then raises the model-load event. On failure
     // nothing that was open changes.
     ActionResult open_project(const std::string& path);
     // Raises the project-save event and writes the loaded model's project with the sub-files the
@@ -89,7 +87,40 @@ public:
     // stay as they were.
     ActionResult save_project_as(const std::string& path);
 
+    // The model, its view and the events they raise (ViewerModel.cpp).
+    // The id that stands for the selection; the model's root id stands for the whole model.
+    static constexpr ObjectId kSelectionId = 0xFFFFFFFFFFFFFFFEull;
+    // Null while no model is loaded.
+    Model* model() { return m_model.get(); }
+    // The root's id, 0 without a model.
+    ObjectId all_objects_id() const;
+    // Reads the IFC file, replaces the model with it and fires on_model_load; on failure nothing changes.
+    IfcReadResult open_model(const std::string& path);
+    // Replaces the model with one built elsewhere, as if read from the model file at path, and
+    // fires on_model_load.
+    void open_model(std::unique_ptr<Model> model, std::u16string path);
+    View& view() { return m_view; }
+    // The ids of the model that the object id stands for: itself, every object for the root,
+    // the selected ones for kSelectionId.
+    std::vector<ObjectId> targets(ObjectId id) const;
+    // Runs a command of the host's ribbon by name; false for a name it does not know.
+    bool item_command(const std::u16string& item, const std::u16string& action);
+    // What the user does in the 3D view: the selection becomes ids; the pointer rests on id (0: nothing).
+    void user_select(const std::vector<ObjectId>& ids);
+    void user_hover(ObjectId id);
+    // Queues the selection-change event; it goes out from process_events when the selection
+    // differs from the one last reported (always, when the user made it).
+    void selection_changed(bool by_user = false);
+    void post_event(std::function<void()> event);
+    // Delivers the queued events, and those they queue in turn; answers how many were delivered.
+    int process_events();
+    // Calls the plug-ins' callbacks for the event.
+    void fire(HostEvent event);
+
 private:
+    // Makes the model the loaded one and raises the model-load event.
+    void install_model(std::unique_ptr<Model> model);
+
     struct MainWindow {
         int unused{0};
     };
@@ -107,7 +138,13 @@ private:
     TabSheets m_tab_sheets;
     ScriptedDialogs m_dialogs;
     Project m_project;
-    ModelLoader m_model_loader;
+
+    std::unique_ptr<Model> m_model;
+    View m_view;
+    std::deque<std::function<void()>> m_events;
+    bool m_selection_event_queued{false};
+    bool m_selection_event_by_user{false};
+    std::vector<ObjectId> m_reported_selection;
 };
 
 }

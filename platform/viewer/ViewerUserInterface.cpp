@@ -1,6 +1,7 @@
 // The viewer's operations on its user interface and its project file: what a user does in the
 // host's window, as tests and the session runner ask for it.
 
+#include "platform/viewer/IfcReader.h"
 #include "platform/viewer/Viewer.h"
 
 #include <filesystem>
@@ -8,14 +9,6 @@
 namespace talmera {
 
 namespace {
-
-ActionResult any_existing_file(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return ActionResult::failure("the model file " + path + " does not exist");
-    return ActionResult::success();
-}
 
 std::string absolute_path(const std::string& path)
 {
@@ -96,13 +89,13 @@ ActionResult Viewer::open_project(const std::string& path)
     ProjectContents contents;
     if (ActionResult read = read_project_file(project_path, contents); !read)
         return read;
-    ActionResult loaded = m_model_loader ? m_model_loader(contents.model_path) : any_existing_file(contents.model_path);
-    if (!loaded)
-        return ActionResult::failure("cannot open the project " + project_path + ": " + loaded.error);
+    auto model = std::make_unique<Model>();
+    if (IfcReadResult loaded = IfcReader::read_file(contents.model_path, *model); !loaded)
+        return ActionResult::failure("cannot open the project " + project_path + ": its model " + contents.model_path +
+                                     ": " + loaded.message());
 
     m_project.project_opened(project_path, std::move(contents));
-    for (const auto& plugin : m_plugins)
-        plugin->fire(HostEvent::model_load);
+    install_model(std::move(model));
     return ActionResult::success();
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 struct Options {
     std::string plugin_path;
+    std::string model_path;
     std::string language{"en"};
     bool show_calls{true};
     std::string script;
@@ -24,8 +25,9 @@ struct Options {
 
 void print_usage()
 {
-    std::cout << "usage: talmera [--plugin PATH] [--language CODE] [--quiet] [--script PATH]\n"
+    std::cout << "usage: talmera [--plugin PATH] [--model PATH] [--language CODE] [--quiet] [--script PATH]\n"
                  "  --plugin PATH    the plug-in module (default: plugins/brenso.so beside talmera)\n"
+                 "  --model PATH     an IFC model to open once the plug-in is loaded\n"
                  "  --language CODE  the host's language code (default: en)\n"
                  "  --quiet          do not list the host calls the plug-in made\n"
                  "  --script PATH    play the session script (- reads standard input)\n";
@@ -47,6 +49,8 @@ bool parse(int argc, char** argv, Options& options)
         std::string arg = argv[i];
         if (arg == "--plugin" && i + 1 < argc) {
             options.plugin_path = argv[++i];
+        } else if (arg == "--model" && i + 1 < argc) {
+            options.model_path = argv[++i];
         } else if (arg == "--language" && i + 1 < argc) {
             options.language = argv[++i];
         } else if (arg == "--script" && i + 1 < argc) {
@@ -116,6 +120,23 @@ int main(int argc, char** argv)
     if (options.show_calls) {
         std::cout << "host calls while loading:\n";
         print_calls(viewer.calls());
+    }
+
+    if (!options.model_path.empty()) {
+        talmera::IfcReadResult result = viewer.open_model(options.model_path);
+        if (!result) {
+            std::cerr << "talmera: cannot open " << options.model_path << ": " << result.message() << "\n";
+            viewer.remove_plugins();
+            return 1;
+        }
+        viewer.process_events();
+        std::cout << "model: " << options.model_path << "\n"
+                  << "  objects: " << viewer.model()->size() << "\n"
+                  << "  IfcElementAssembly objects: " << viewer.model()->count_of_type("IfcElementAssembly") << "\n";
+        if (options.show_calls) {
+            std::cout << "host calls while opening the model:\n";
+            print_calls(viewer.calls());
+        }
     }
 
     int exit_code = 0;

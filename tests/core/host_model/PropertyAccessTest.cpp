@@ -87,31 +87,45 @@ TEST_F(PropertyAccessTest, CacheHoldsEveryNameOnceInTextOrder)
 
 TEST_F(PropertyAccessTest, TreeIsWalkedLevelByLevel)
 {
-    // R(1) with A(2) and B(3); A with A1(4) and A2(5); B with B1(6), and A1 listed under B too.
+    // R(1) with A(2) and B(3); A with A1(4) and A2(5); B with B1(6).
     load_model([](talmera::Model& m) {
         m.add_object(2, 1, "IfcElementAssembly");
         m.add_object(3, 1, "IfcElementAssembly");
         m.add_object(4, 2, "IfcBeam");
         m.add_object(5, 2, "IfcBeam");
         m.add_object(6, 3, "IfcBeam");
-        m.find(3)->children.push_back(4);
     });
     cpp::ObjectTree<ObjData> tree(m_handle);
     EXPECT_EQ(tree.rootId, 1u);
     EXPECT_EQ(tree.nodes.size(), 6u);
 
-    cpp::ObjectTree<ObjData>::BFS_iterator walk;
-    std::vector<std::uint64_t> order;
-    for (walk.begin(tree.find(1)); !walk.done(); walk.next())
-        order.push_back(walk.front()->id);
-    EXPECT_EQ(order, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6}));
-
-    // A start node's siblings are not part of its walk; an object of two parents stays under one.
-    order.clear();
-    for (walk.begin(tree.find(3)); !walk.done(); walk.next())
-        order.push_back(walk.front()->id);
-    EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 6}));
-    EXPECT_EQ(tree.find(4)->parent->id, 2u);
+    auto walk_from = [&](std::uint64_t start) {
+        cpp::ObjectTree<ObjData>::BFS_iterator walk;
+        std::vector<std::uint64_t> order;
+        for (walk.begin(tree.find(start)); !walk.done(); walk.next())
+            order.push_back(walk.front()->id);
+        return order;
+    };
+    EXPECT_EQ(walk_from(1), (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6}));
+    // The start node's siblings are not part of its walk.
+    EXPECT_EQ(walk_from(2), (std::vector<std::uint64_t>{2, 4, 5}));
+    EXPECT_TRUE(walk_from(99).empty());
     EXPECT_EQ(tree.find(2)->data.mark, 0);
     EXPECT_FALSE(tree.find(2)->data.frozen);
+}
+
+TEST_F(PropertyAccessTest, ObjectOfTwoParentsStaysUnderTheFirstFetched)
+{
+    // 4 is listed under 2 and under 3. The tree fetches children depth first from the last
+    // parent it met, so 3's list comes first.
+    load_model([](talmera::Model& m) {
+        m.add_object(2, 1, "IfcElementAssembly");
+        m.add_object(3, 1, "IfcElementAssembly");
+        m.add_object(4, 2, "IfcBeam");
+        m.find(3)->children.push_back(4);
+    });
+    cpp::ObjectTree<ObjData> tree(m_handle);
+    EXPECT_EQ(tree.nodes.size(), 4u);
+    EXPECT_EQ(tree.find(4)->parent->id, 3u);
+    EXPECT_EQ(tree.find(2)->firstChild, nullptr);
 }

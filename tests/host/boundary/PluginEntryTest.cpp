@@ -229,9 +229,11 @@ TEST_F(PluginEntryTest, HandlerExceptionsStayInThePlugin)
 
 TEST_F(PluginEntryTest, ModelLoadReadsTheModelAndSelectionIds)
 {
-    auto& loaded = load();
-    loaded.fire(talmera::HostEvent::model_load);
-    EXPECT_EQ(plugin->allObjectsId, talmera::Viewer::kAllObjectsId);
+    load();
+    auto model = std::make_unique<talmera::Model>();
+    model->add_root(24);
+    m_viewer.open_model(std::move(model), u"model.ifc");
+    EXPECT_EQ(plugin->allObjectsId, 24u);
     EXPECT_EQ(plugin->selectedObjectsId, talmera::Viewer::kSelectionId);
 }
 

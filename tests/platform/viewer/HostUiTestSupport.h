@@ -69,3 +69,8 @@ inline void expect_dialogs_answered(talmera::Viewer& viewer)
 }
 
 }
+
+// The smallest model file the host reads: a project and nothing in it.
+inline constexpr const char* kMinimalIfc = "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n"
+                                           "#1= IFCPROJECT('x',$,'P',$,$,$,$,$,$);\n"
+                                           "ENDSEC;\nEND-ISO-10303-21;\n";

@@ -159,7 +159,7 @@ protected:
         g_first.handle = host_ui_test::add_plugin(m_viewer).handle();
         viewer_api_on_save_tlm(g_first.handle, on_save_first);
         viewer_api_on_model_load(g_first.handle, on_load_first);
-        m_model = m_folder.write("model/sample.ifc", "ISO-10303-21;\n");
+        m_model = m_folder.write("model/sample.ifc", kMinimalIfc);
         fs::create_directories(m_folder.path() / "projects");
         m_viewer.project().model_opened(m_model.string());
     }

@@ -105,7 +105,7 @@ protected:
         g.context_entry = viewer_api_create_button(g.handle, kNoGroup, on_entry);
         viewer_api_set_button_text(g.handle, g.context_entry, u"1 - Semi", nullptr);
 
-        m_model = m_folder.write("model.ifc", "ISO-10303-21;\n");
+        m_model = m_folder.write("model.ifc", kMinimalIfc);
         m_viewer.calls().clear();
     }
 

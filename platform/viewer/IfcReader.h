@@ -1,0 +1,22 @@
+#pragma once
+// Reads IFC2X3 and IFC4 models from ISO 10303-21 files into the host's model: the project as the
+// root; every product under its parent by aggregation, nesting or spatial containment; property
+// sets and element quantities with their units; bounds and colours from the geometry.
+// Object ids are the files' instance numbers, so they stay the same from one load to the next.
+
+#include "platform/viewer/IfcReadResult.h"
+#include "platform/viewer/Model.h"
+
+#include <string>
+#include <string_view>
+
+namespace talmera {
+
+class IfcReader {
+public:
+    // Reads the file into model. On failure model is left as it was and the result says why.
+    static IfcReadResult read_file(const std::string& path, Model& model);
+    static IfcReadResult read(std::string_view text, Model& model);
+};
+
+}

@@ -1,0 +1,144 @@
+#include "platform/viewer/Model.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace talmera {
+
+ModelObject& Model::add_root(ObjectId id, std::string type_name, std::u16string name)
+{
+    assert(m_root == 0 && id != 0 && "a model has one root with a non-zero id");
+    m_root = id;
+    ModelObject& root = m_objects[id];
+    root.id = id;
+    root.type_name = std::move(type_name);
+    root.name = std::move(name);
+    return root;
+}
+
+ModelObject& Model::add_object(ObjectId id, ObjectId parent, std::string type_name, std::u16string name)
+{
+    ModelObject* parent_object = find(parent);
+    assert(parent_object != nullptr && "the parent is added first");
+    assert(id != 0 && m_objects.count(id) == 0 && "object ids are unique");
+    parent_object->children.push_back(id);
+    ModelObject& object = m_objects[id];
+    object.id = id;
+    object.parent = parent;
+    object.type_name = std::move(type_name);
+    object.name = std::move(name);
+    return object;
+}
+
+ModelObject* Model::find(ObjectId id)
+{
+    auto it = m_objects.find(id);
+    return it != m_objects.end() ? &it->second : nullptr;
+}
+
+const ModelObject* Model::find(ObjectId id) const
+{
+    auto it = m_objects.find(id);
+    return it != m_objects.end() ? &it->second : nullptr;
+}
+
+std::vector<ObjectId> Model::subtree(ObjectId id) const
+{
+    std::vector<ObjectId> result;
+    if (find(id) == nullptr)
+        return result;
+    std::vector<ObjectId> stack{id};
+    while (!stack.empty()) {
+        ObjectId current = stack.back();
+        stack.pop_back();
+        result.push_back(current);
+        const auto& children = find(current)->children;
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return result;
+}
+
+std::size_t Model::count_of_type(std::string_view type_name) const
+{
+    return static_cast<std::size_t>(std::count_if(m_objects.begin(), m_objects.end(),
+                                                  [&](const auto& entry) { return entry.second.type_name == type_name; }));
+}
+
+Box Model::bounds(ObjectId id) const
+{
+    Box box;
+    for (ObjectId member : subtree(id))
+        box.add(find(member)->geometry);
+    return box;
+}
+
+template <typename Change>
+bool Model::change_subtree(ObjectId id, Change change)
+{
+    std::vector<ObjectId> members = subtree(id);
+    for (ObjectId member : members)
+        change(*find(member));
+    return !members.empty();
+}
+
+bool Model::set_visibility(ObjectId id, Visibility visibility)
+{
+    return change_subtree(id, [&](ModelObject& object) { object.visibility = visibility; });
+}
+
+bool Model::set_active(ObjectId id, bool active)
+{
+    return change_subtree(id, [&](ModelObject& object) { object.active = active; });
+}
+
+bool Model::set_color(ObjectId id, std::optional<Color> color)
+{
+    return change_subtree(id, [&](ModelObject& object) { object.color = color; });
+}
+
+bool Model::is_selected(ObjectId id) const
+{
+    return std::find(m_selection.begin(), m_selection.end(), id) != m_selection.end();
+}
+
+bool Model::select(ObjectId id)
+{
+    if (find(id) == nullptr || is_selected(id))
+        return false;
+    m_selection.push_back(id);
+    return true;
+}
+
+bool Model::unselect(ObjectId id)
+{
+    auto it = std::find(m_selection.begin(), m_selection.end(), id);
+    if (it == m_selection.end())
+        return false;
+    m_selection.erase(it);
+    return true;
+}
+
+bool Model::clear_selection()
+{
+    if (m_selection.empty())
+        return false;
+    m_selection.clear();
+    return true;
+}
+
+bool Model::replace_selection(const std::vector<ObjectId>& ids)
+{
+    std::vector<ObjectId> before = std::move(m_selection);
+    m_selection.clear();
+    for (ObjectId id : ids)
+        select(id);
+    return before != m_selection;
+}
+
+void Model::set_hover_highlight(std::vector<ObjectId> ids)
+{
+    std::erase_if(ids, [&](ObjectId id) { return find(id) == nullptr; });
+    m_hover_highlight = std::move(ids);
+}
+
+}

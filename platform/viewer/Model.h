@@ -1,0 +1,72 @@
+#pragma once
+// The host's model: a tree of objects under one root (the project), with the view's state of
+// them: visibility, activity, colours, the selection and the hover highlight.
+//
+// Tests build models in code:
+//     Model model;
+//     model.add_root(1);
+//     auto& unit = model.add_object(10, 1, "IfcElementAssembly", u"C-1");
+//     unit.add_property_set(u"Tekla Assembly").add_real(u"Assembly/Cast unit weight", 12500, "kg");
+//     model.add_object(11, 10, "IfcBeam").geometry = Box({0, 0, 0}, {8000, 400, 600});
+
+#include "platform/viewer/ModelObject.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace talmera {
+
+class Model {
+public:
+    // The root; a model has exactly one, added before anything else.
+    ModelObject& add_root(ObjectId id, std::string type_name = "IfcProject", std::u16string name = {});
+    // A new last child of parent. The id must be new and non-zero, and the parent must exist.
+    ModelObject& add_object(ObjectId id, ObjectId parent, std::string type_name, std::u16string name = {});
+
+    // 0 for a model without objects.
+    ObjectId root_id() const { return m_root; }
+    std::size_t size() const { return m_objects.size(); }
+    ModelObject* find(ObjectId id);
+    const ModelObject* find(ObjectId id) const;
+    // The object and its descendants, each before its children, children in order; empty for an unknown id.
+    std::vector<ObjectId> subtree(ObjectId id) const;
+    std::vector<ObjectId> all_ids() const { return subtree(m_root); }
+    std::size_t count_of_type(std::string_view type_name) const;
+    // The bounds of the geometry of the object and its descendants.
+    Box bounds(ObjectId id) const;
+
+    // These act on the object and every descendant; false for an unknown id. No colour means the own colour.
+    bool set_visibility(ObjectId id, Visibility visibility);
+    bool set_active(ObjectId id, bool active);
+    bool set_color(ObjectId id, std::optional<Color> color);
+
+    // The selected objects in the order they were selected. The changing functions answer
+    // whether the selection changed; ids the model does not hold are passed over.
+    const std::vector<ObjectId>& selection() const { return m_selection; }
+    bool is_selected(ObjectId id) const;
+    bool select(ObjectId id);
+    bool unselect(ObjectId id);
+    bool clear_selection();
+    bool replace_selection(const std::vector<ObjectId>& ids);
+
+    // The object under the mouse pointer (0 for none) and the objects highlighted as hovered.
+    ObjectId hovered() const { return m_hovered; }
+    void set_hovered(ObjectId id) { m_hovered = id; }
+    const std::vector<ObjectId>& hover_highlight() const { return m_hover_highlight; }
+    void set_hover_highlight(std::vector<ObjectId> ids);
+
+private:
+    template <typename Change>
+    bool change_subtree(ObjectId id, Change change);
+
+    std::unordered_map<ObjectId, ModelObject> m_objects;
+    ObjectId m_root{0};
+    std::vector<ObjectId> m_selection;
+    ObjectId m_hovered{0};
+    std::vector<ObjectId> m_hover_highlight;
+};
+
+}
