@@ -85,6 +85,7 @@ SessionRunner::SessionRunner(Viewer& viewer, std::ostream& out)
 {
     add_builtin_actions();
     add_builtin_printers();
+    add_model_actions();
 }
 
 void SessionRunner::add_action(Action action)

@@ -76,6 +76,8 @@ private:
 
     void add_builtin_actions();
     void add_builtin_printers();
+    // Opening model files, selecting, hovering, and printing the selection and the colours.
+    void add_model_actions();
     std::string check_line(const ScriptLine& line) const;
     void note_new_dialogs();
     std::vector<std::string> end_of_script_problems() const;

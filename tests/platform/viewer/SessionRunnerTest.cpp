@@ -140,7 +140,7 @@ TEST_F(SessionRunnerTest, ScriptWithErrorsRunsNoLineAndNamesEveryBadOne)
     EXPECT_EQ(result.error, "s:3: unknown action \"clik\"\n"
                             "s:4: usage: click CAPTION [in WITHIN]\n"
                             "s:5: cannot print \"everything\"; "
-                            "print one of: calls, context, project, ribbon, transports\n"
+                            "print one of: calls, colors, context, project, ribbon, selection, transports\n"
                             "s:6: usage: expect TEXT\n"
                             "s:7: usage: message CODE [TEXT] (CODE a whole number)\n"
                             "s:8: usage: click-id ID (a control's number)\n"
@@ -290,8 +290,8 @@ TEST_F(SessionRunnerTest, OpenTellsProjectsFromModelsByTheirExtension)
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(g.model_loads, 1);
 
-    EXPECT_EQ(run("open " + path("model.ifc")).error,
-              "s:1: cannot open the model " + path("model.ifc") + ": this talmera has no model reader");
+    EXPECT_TRUE(run("open " + path("model.ifc") + "\nprint selection\nexpect selected: 0\n"));
+    EXPECT_EQ(run("open " + path("no-model.ifc")).error.rfind("s:1: cannot open the model " + path("no-model.ifc"), 0), 0u);
     EXPECT_EQ(run("open " + path("missing.tlm")).error,
               "s:1: cannot open the project " + path("missing.tlm") + ": there is no such file");
 
