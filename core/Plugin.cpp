@@ -73,9 +73,6 @@ const RibbonControl kRibbon[] = {
      "ribbon.btn_configure_groups.hint", u"btn_configure_groups.png", u"btn_configure_groups_small.png"},
 };
 
-// A button outside every ribbon group: a drop-down entry or a context control.
-constexpr std::uint32_t kNoGroup = static_cast<std::uint32_t>(-1);
-
 }
 
 Plugin::Plugin(HINSTANCE module) : vcl_kv::PluginBase(module, u"Brenso Plugin") {}

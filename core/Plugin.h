@@ -44,6 +44,10 @@ class Cache;
 
 class Plugin : public vcl_kv::PluginBase, public AssemblyInfoSource {
 public:
+    // In place of a group id: a button outside every ribbon group, a drop-down entry or a
+    // context control.
+    static constexpr std::uint32_t kNoGroup = 0xFFFFFFFFu;
+
     explicit Plugin(HINSTANCE module);
     // Frees the caches and the plug-in data; the windows went at unload.
     ~Plugin() override;

@@ -4,17 +4,9 @@
 #include "parameters/Tfrm_filter.h"
 #include "parameters/Tfrm_properties.h"
 #include "parameters/Tfrm_values.h"
-
 #include "platform/vcl/SysUtils.h"
 
 #include <string>
-
-namespace {
-
-// A button outside every ribbon group: a drop-down entry.
-constexpr std::uint32_t kNoGroup = static_cast<std::uint32_t>(-1);
-
-}
 
 void Plugin::on_button_click(int) {}
 
