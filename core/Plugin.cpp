@@ -73,6 +73,60 @@ const RibbonControl kRibbon[] = {
      "ribbon.btn_configure_groups.hint", u"btn_configure_groups.png", u"btn_configure_groups_small.png"},
 };
 
+// Creates the ribbon tab with its groups, buttons and drop-down entries, storing each id.
+void create_ribbon(Plugin& p)
+{
+    p.tabId = viewer::create_tab(p.pluginHandle, u"Brenso Plugin");
+    for (const RibbonControl& control : kRibbon) {
+        std::uint32_t parent = p.*control.parent;
+        std::uint32_t id = 0;
+        switch (control.kind) {
+        case ControlKind::group:
+            id = viewer::create_group(p.pluginHandle, parent, p.get_text(control.caption));
+            break;
+        case ControlKind::radio:
+            id = viewer::create_radio_button(p.pluginHandle, parent, p.clickCallback);
+            break;
+        case ControlKind::button:
+            id = viewer::create_button(p.pluginHandle, parent, p.clickCallback);
+            break;
+        case ControlKind::dropdown:
+            id = viewer::create_dropdown_button(p.pluginHandle, parent, p.clickCallback);
+            break;
+        case ControlKind::entry:
+            id = viewer::create_button(p.pluginHandle, Plugin::kNoGroup, p.clickCallback);
+            viewer::add_button(p.pluginHandle, parent, id);
+            break;
+        }
+        p.*control.id = id;
+        if (control.kind == ControlKind::group)
+            continue;
+        // The caption is copied: the host's text pointer lasts only until its next text call.
+        std::u16string caption = p.get_text(control.caption);
+        viewer::set_button_text(p.pluginHandle, id, caption.c_str(), control.hint != nullptr ? p.get_text(control.hint) : nullptr);
+        if (control.image != nullptr)
+            viewer::set_button_image(p.pluginHandle, id, p.get_file(control.image).c_str());
+        if (control.smallImage != nullptr)
+            viewer::set_button_small_image(p.pluginHandle, id, p.get_file(control.smallImage).c_str());
+    }
+}
+
+// Creates the context-menu controls; the context menu handler decides when they appear.
+void create_context_controls(Plugin& p)
+{
+    viewer::begin_control_group(p.pluginHandle);
+    p.btnContextSetGroupId = viewer::create_sub_button(p.pluginHandle, Plugin::kNoGroup, true);
+    viewer::set_button_text(p.pluginHandle, p.btnContextSetGroupId, p.get_text("btn_context_set_group"), nullptr);
+    viewer::set_button_small_image(p.pluginHandle, p.btnContextSetGroupId, p.get_file(u"btn_assign_trucks.png").c_str());
+    p.btnContextUnassignId = viewer::create_button(p.pluginHandle, Plugin::kNoGroup, p.clickCallback);
+    viewer::set_button_text(p.pluginHandle, p.btnContextUnassignId, p.get_text("btn_context_unassign"), nullptr);
+    viewer::set_button_small_image(p.pluginHandle, p.btnContextUnassignId, p.get_file(u"btn_remove_trucks.png").c_str());
+    p.btnMatchTransportsId = viewer::create_button(p.pluginHandle, Plugin::kNoGroup, p.clickCallback);
+    std::u16string matchCaption = p.get_text("btn_match_transports");
+    viewer::set_button_text(p.pluginHandle, p.btnMatchTransportsId, matchCaption.c_str(), p.get_text("btn_match_transports.hint"));
+    viewer::add_button(p.pluginHandle, p.btnContextSetGroupId, p.btnMatchTransportsId);
+}
+
 }
 
 Plugin::Plugin(HINSTANCE module) : vcl_kv::PluginBase(module, u"Brenso Plugin") {}
@@ -97,53 +151,8 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     vcl_kv::PluginBase::on_plugin_load(handle, window);
     parameters::set_plugin_handle(pluginHandle);
 
-    // The ribbon tab and its groups and buttons.
-    tabId = viewer::create_tab(pluginHandle, u"Brenso Plugin");
-    for (const RibbonControl& control : kRibbon) {
-        std::uint32_t parent = this->*control.parent;
-        std::uint32_t id = 0;
-        switch (control.kind) {
-        case ControlKind::group:
-            id = viewer::create_group(pluginHandle, parent, get_text(control.caption));
-            break;
-        case ControlKind::radio:
-            id = viewer::create_radio_button(pluginHandle, parent, clickCallback);
-            break;
-        case ControlKind::button:
-            id = viewer::create_button(pluginHandle, parent, clickCallback);
-            break;
-        case ControlKind::dropdown:
-            id = viewer::create_dropdown_button(pluginHandle, parent, clickCallback);
-            break;
-        case ControlKind::entry:
-            id = viewer::create_button(pluginHandle, kNoGroup, clickCallback);
-            viewer::add_button(pluginHandle, parent, id);
-            break;
-        }
-        this->*control.id = id;
-        if (control.kind == ControlKind::group)
-            continue;
-        // The caption is copied: the host's text pointer lasts only until its next text call.
-        std::u16string caption = get_text(control.caption);
-        viewer::set_button_text(pluginHandle, id, caption.c_str(), control.hint != nullptr ? get_text(control.hint) : nullptr);
-        if (control.image != nullptr)
-            viewer::set_button_image(pluginHandle, id, get_file(control.image).c_str());
-        if (control.smallImage != nullptr)
-            viewer::set_button_small_image(pluginHandle, id, get_file(control.smallImage).c_str());
-    }
-
-    // The context-menu controls; the context menu handler decides when they appear.
-    viewer::begin_control_group(pluginHandle);
-    btnContextSetGroupId = viewer::create_sub_button(pluginHandle, kNoGroup, true);
-    viewer::set_button_text(pluginHandle, btnContextSetGroupId, get_text("btn_context_set_group"), nullptr);
-    viewer::set_button_small_image(pluginHandle, btnContextSetGroupId, get_file(u"btn_assign_trucks.png").c_str());
-    btnContextUnassignId = viewer::create_button(pluginHandle, kNoGroup, clickCallback);
-    viewer::set_button_text(pluginHandle, btnContextUnassignId, get_text("btn_context_unassign"), nullptr);
-    viewer::set_button_small_image(pluginHandle, btnContextUnassignId, get_file(u"btn_remove_trucks.png").c_str());
-    btnMatchTransportsId = viewer::create_button(pluginHandle, kNoGroup, clickCallback);
-    std::u16string matchCaption = get_text("btn_match_transports");
-    viewer::set_button_text(pluginHandle, btnMatchTransportsId, matchCaption.c_str(), get_text("btn_match_transports.hint"));
-    viewer::add_button(pluginHandle, btnContextSetGroupId, btnMatchTransportsId);
+    create_ribbon(*this);
+    create_context_controls(*this);
 
     frm_properties = make_object<Tfrm_properties>(this);
     registerWindow(frm_properties);
