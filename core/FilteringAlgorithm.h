@@ -1,0 +1,35 @@
+#pragma once
+// Splits the model's objects into the value groups of one parameter: one group per distinct value
+// of the parameter's property (a model property or one of the whole-assembly filters), walking
+// the object tree down until objects carry the property.
+
+#include "core/PropertyFilterList.h"
+#include "platform/vcl/UnicodeString.h"
+
+#include <cstdint>
+#include <map>
+
+class Group;
+class Parameter;
+class Plugin;
+
+class FilteringAlgorithm {
+public:
+    // Runs the whole classification and hands the new groups to the parameter. Does nothing for a
+    // null plug-in or parameter, or a parameter that already has groups.
+    FilteringAlgorithm(Plugin* plugin, Parameter* parameter);
+
+    FilteringAlgorithm(const FilteringAlgorithm&) = delete;
+    FilteringAlgorithm& operator=(const FilteringAlgorithm&) = delete;
+
+    // Puts the object into the group of its value of the model property; false when it has none.
+    bool filterPropoerties(std::uint64_t id);
+    // Puts the object into the group of the copied filter's value; false when there is none.
+    bool filterCustomPropoerties(std::uint64_t id);
+
+    Plugin* plugin{nullptr};
+    Parameter* parameter{nullptr};
+    PropertyFilter filter;
+    // By value text in code-unit order. The groups belong to the parameter once handed over.
+    std::map<UnicodeString, Group*> groups;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// A reader of ';'-separated text files in the system's ANSI code page, one row per line and one
+// text per field: the status lists and the colour table of the status colouring.
+
+#include "platform/vcl/UnicodeString.h"
+
+#include <fstream>
+#include <vector>
+
+class Plugin;
+
+class CSV : public std::ifstream {
+public:
+    // An empty matrix and no open file.
+    explicit CSV(Plugin* plugin);
+    ~CSV() override;
+
+    // Opens the file and reads it into the matrix.
+    void readCSV(const UnicodeString& path);
+    // The rows read, in file order.
+    const std::vector<std::vector<UnicodeString>>& getMatrixCSV() const { return matrixCSV; }
+    bool checkIfFileOpened() const { return is_open(); }
+    // Closes the file when it is open; the matrix stays.
+    void closeFile();
+
+    Plugin* plugin{nullptr};
+    std::vector<std::vector<UnicodeString>> matrixCSV;
+};

@@ -1,0 +1,10 @@
+#include "parameters/Tfrm_values.h"
+
+#include "core/Plugin.h"
+
+Tfrm_values::Tfrm_values(Plugin* plugin, Parameter* parameter)
+    : vcl_kv::Dialog(plugin, nullptr), parameter(parameter), plugin(plugin)
+{
+}
+
+void Tfrm_values::UpdateData() {}
