@@ -4,6 +4,7 @@
 
 #include "core/AssemblyInfoSource.h"
 #include "platform/vcl/DateUtils.h"
+#include "platform/testing/TextStreams.h"
 #include "platform/vcl/Streams.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +32,9 @@ private:
     AssemblyInfo m_unknown;
 };
 
-inline std::unique_ptr<TMemoryStream> stream_of(const std::string& text)
-{
-    auto stream = std::make_unique<TMemoryStream>();
-    stream->WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
-    stream->SetPosition(0);
-    return stream;
-}
-
-inline std::string text_of(TMemoryStream& stream)
-{
-    return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
-}
-
 inline std::string golden(const std::string& name)
 {
-    std::ifstream file(std::string(BRENSO_TEST_DATA_DIR) + "/core/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return file_text(std::filesystem::path(BRENSO_TEST_DATA_DIR) / "core" / name);
 }
 
 // Today is 29 February 2024 (day 45351) for the length of a test.
