@@ -11,6 +11,7 @@
 #include "transport_ui/Tfrm_transport_list.h"
 #include "transport_ui/Tfrm_truck_library.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -408,6 +409,79 @@ TEST_F(DataChangedTest, AnimationHidesTheTransportWindows)
     EXPECT_FALSE(frm_truck_library->Visible());
     EXPECT_FALSE(frm_transport_list->Visible());
     EXPECT_FALSE(frm_transport_details->Visible());
+}
+
+// The whole road on the sample model: the user clicks a part of each of some cast units, and the
+// units go on a transport of the default truck library with their load, marks and colour.
+class SampleModelTest : public test_support::ControllerFixture {};
+
+TEST_F(SampleModelTest, ClickedCastUnitsGoOnATransportWithLoadMarksAndColour)
+{
+    load_plugin();
+    talmera::IfcReadResult read = m_viewer.open_model(BRENSO_SAMPLE_MODEL);
+    ASSERT_TRUE(read) << read.message();
+    m_viewer.process_events();
+    Plugin& plugin = controller();
+    plugin.settings.selectionType = Config::WholeAssamblies;
+    plugin.exporterKind = 1;
+    plugin.LoadFilters();
+    plugin.transportList.Clear();
+    ASSERT_FALSE(plugin.truckLibrary.trucks.empty());
+    Truck* truck = plugin.truckLibrary.trucks[0];
+    auto* transport = new Transport;
+    transport->number = 1;
+    transport->truck = truck;
+    transport->color = viewer::Color{0, 128, 255, 255};
+    plugin.transportList.transports.push_back(transport);
+
+    // Cast units (assemblies inside no other) whose concrete part fits the truck's length, until
+    // two of them are past its load; the host's own weights.
+    talmera::Model& model = *m_viewer.model();
+    std::vector<std::uint64_t> clicked;
+    std::map<std::uint64_t, std::int32_t> weights;
+    std::int64_t total = 0;
+    int past = 0;
+    for (std::uint64_t id : model.all_ids()) {
+        const talmera::ModelObject& unit = *model.find(id);
+        if (unit.type_name != "IfcElementAssembly" || model.find(unit.parent)->type_name == "IfcElementAssembly")
+            continue;
+        const talmera::ModelObject& part = *model.find(unit.children.front());
+        const talmera::Property* length = part.find_property(u"Tekla Quantity", u"Length");
+        if (length == nullptr || length->number > truck->maxLength)
+            continue;
+        auto weight = static_cast<std::int32_t>(unit.find_property(u"Tekla Assembly", u"Assembly/Cast unit weight")->number);
+        clicked.push_back(part.id);
+        weights[id] = weight;
+        total += weight;
+        if (total > truck->maxLoad && ++past == 2)
+            break;
+    }
+    ASSERT_EQ(past, 2) << "the sample has enough cast units";
+
+    m_viewer.user_select(clicked);
+    m_viewer.process_events();
+    ASSERT_EQ(plugin.selectedAssemblies.size(), weights.size());
+    m_user.answer_message_box(IDYES);
+
+    EXPECT_TRUE(plugin.AssignSelectedAssembliesToTransport(transport));
+
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    EXPECT_EQ(m_user.questions()[0].text.str(), text("assignWeightQuestion"));
+    EXPECT_EQ(transport->load, total);
+    ASSERT_EQ(transport->details.items.size(), weights.size());
+    std::int64_t running = 0;
+    auto item = transport->details.items.begin();
+    for (const auto& [id, weight] : weights) {
+        running += weight;
+        EXPECT_EQ(item->id, id);
+        EXPECT_EQ(item->overloaded, running > truck->maxLoad) << id;
+        EXPECT_EQ(plugin.transportList.assemblyIndex.at(id), transport);
+        for (std::uint64_t shown : model.subtree(id)) {
+            ASSERT_TRUE(model.find(shown)->color.has_value()) << shown;
+            EXPECT_EQ(model.find(shown)->color->blue, 255) << shown;
+        }
+        ++item;
+    }
 }
 
 }
