@@ -13,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,11 @@ constexpr viewer::Color kRed{200, 0, 0, 255};
 constexpr viewer::Color kNoColor{10, 20, 30, 0};
 
 // The assemblies of the plan: 50 fills a semi trailer almost to its limit; 52 and 54 weigh 600.7
-// each; 56 and 58 sit on either side of the trailer's length; 60 and 62 are light and short.
+// each; 56 and 58 sit on either side of the trailer's length; 60 and 62 are light and short; 64
+// exactly fills the trailer after 50 once its weight is truncated.
 const std::vector<test_support::PlanningModelFixture::Piece> kPieces = {
     {50, 23000.0, 5000.0}, {52, 600.7, 6000.0}, {54, 600.7, 6000.0}, {56, 100.0, 12000.9},
-    {58, 100.0, 12001.0},  {60, 700.0, 3000.0}, {62, 800.0, 3000.0},
+    {58, 100.0, 12001.0},  {60, 700.0, 3000.0}, {62, 800.0, 3000.0}, {64, 1000.9, 3000.0},
 };
 
 class AssignmentTest : public test_support::PlanningModelFixture {
@@ -132,6 +134,8 @@ struct RegroupCase {
     Ids onOther;
 };
 
+void PrintTo(const RegroupCase& c, std::ostream* os) { *os << c.name; }
+
 const RegroupCase kRegroupCases[] = {
     {"YesMovesAll", IDYES, true, {52, 60, 62}, {}},
     {"NoMovesOnlyTheFreeOne", IDNO, true, {52}, {60, 62}},
@@ -195,15 +199,19 @@ TEST_F(AssignmentTest, LengthIsComparedAsAWholeNumber)
 
 struct WeightCase {
     const char* name;
-    int answer;
+    Ids clicked;
+    int answer;  // 0: no question is asked
     Ids onTarget;
     int load;
     std::vector<bool> overloaded;
 };
 
+void PrintTo(const WeightCase& c, std::ostream* os) { *os << c.name; }
+
 const WeightCase kWeightCases[] = {
-    {"YesTakesTheHeavyOneWithItsMark", IDYES, {50, 52, 54}, 24200, {false, false, true}},
-    {"NoLeavesItOut", IDNO, {50, 52}, 23600, {false, false}},
+    {"YesTakesTheHeavyOneWithItsMark", {52, 54}, IDYES, {50, 52, 54}, 24200, {false, false, true}},
+    {"NoLeavesItOut", {52, 54}, IDNO, {50, 52}, 23600, {false, false}},
+    {"ExactlyAtTheLimitOnceTruncated", {64}, 0, {50, 64}, 24000, {false, false}},
 };
 
 class WeightTest : public AssignmentTest, public testing::WithParamInterface<WeightCase> {};
@@ -212,12 +220,16 @@ TEST_P(WeightTest, WeightsAreTruncatedBeforeSumming)
 {
     const WeightCase& c = GetParam();
     preload(*transport7, {50});
-    click({52, 54});
-    m_user.answer_message_box(c.answer);
+    click(c.clicked);
+    if (c.answer != 0)
+        m_user.answer_message_box(c.answer);
 
     EXPECT_TRUE(assign(transport7));
 
-    EXPECT_EQ(questions_asked(), std::vector<std::u16string>{text("assignWeightQuestion")});
+    std::vector<std::u16string> expected;
+    if (c.answer != 0)
+        expected.push_back(text("assignWeightQuestion"));
+    EXPECT_EQ(questions_asked(), expected);
     EXPECT_EQ(items(*transport7), c.onTarget);
     EXPECT_EQ(transport7->load, c.load);
     EXPECT_EQ(overloaded(*transport7), c.overloaded);

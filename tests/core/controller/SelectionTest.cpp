@@ -6,6 +6,7 @@
 
 #include "parameters/Tfrm_properties.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct ClickCase {
     Ids hostSelection;  // sorted
     Ids assemblies;
 };
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 const ClickCase kClickCases[] = {
     {"WholeAssemblyReplacesTheElement", Config::WholeAssamblies, {11}, {10}, {10}},
@@ -165,6 +168,8 @@ struct HoverCase {
     std::uint64_t hovered;
     Ids highlight;
 };
+
+void PrintTo(const HoverCase& c, std::ostream* os) { *os << c.name; }
 
 const HoverCase kHoverCases[] = {
     {"WholeAssemblyHighlightsItsElements", Config::WholeAssamblies, 12, {11, 12}},
