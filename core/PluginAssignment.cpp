@@ -11,7 +11,9 @@
 #include "transport_ui/Tfrm_truck_library.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
