@@ -152,7 +152,7 @@ void Plugin::colorize()
 {
     if (frm_coloring_settings == nullptr || !frm_coloring_settings->getSettingsCSV()->checkIfFileOpened() ||
         !FileExists(frm_coloring_settings->getPathToMainCSV())) {
-        message_box("message.CSVnotOpen", 0x30);
+        viewer::message_box(pluginHandle, pluginName.c_str(), get_text("message.CSVnotOpen"), 0x30);
         return;
     }
 

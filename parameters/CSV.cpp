@@ -1,6 +1,7 @@
 #include "parameters/CSV.h"
 
 #include "core/Plugin.h"
+#include "host/ViewerApi.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/win/CodePages.h"
 
@@ -15,7 +16,7 @@ void CSV::readCSV(const UnicodeString& path)
 {
     if (!FileExists(path) || !isCSV(path)) {
         if (plugin != nullptr)
-            plugin->message_box("message.FileMissing", 0x30);
+            viewer::message_box(plugin->pluginHandle, plugin->pluginName.c_str(), plugin->get_text("message.FileMissing"), 0x30);
         return;
     }
     closeFile();

@@ -2,6 +2,7 @@
 
 #include "core/Plugin.h"
 #include "host/PathFunctions.h"
+#include "host/ViewerApi.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePages.h"
@@ -10,6 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+namespace {
+
+// The host's warning box, captioned with the plug-in's name.
+void warn(Plugin& plugin, const char* key)
+{
+    viewer::message_box(plugin.pluginHandle, plugin.pluginName.c_str(), plugin.get_text(key), 0x30);
+}
+
+}
 
 Tfrm_coloring_settings::Tfrm_coloring_settings(Plugin* plugin)
     : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), settingsCSV(plugin)
@@ -82,11 +93,11 @@ std::uint32_t Tfrm_coloring_settings::statusToColor(const UnicodeString& status)
                 throw EConvertError(u"no colour");
             return stringToColor(row[2]);
         } catch (const EConvertError&) {
-            plugin->message_box("message.StatusColorInvalid", 0x30);
+            warn(*plugin, "message.StatusColorInvalid");
             return 0xFFFFFFFFu;
         }
     }
-    plugin->message_box("message.StatusToColorError", 0x30);
+    warn(*plugin, "message.StatusToColorError");
     return 0xFFFFFFFFu;
 }
 
