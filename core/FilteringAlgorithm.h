@@ -32,4 +32,8 @@ public:
     PropertyFilter filter;
     // By value text in code-unit order. The groups belong to the parameter once handed over.
     std::map<UnicodeString, Group*> groups;
+
+private:
+    // The group of the value text, made on first use.
+    Group* groupOf(const UnicodeString& value);
 };

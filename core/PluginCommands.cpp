@@ -1,16 +1,216 @@
 #include "core/Plugin.h"
 
+#include "core/Transport.h"
+#include "core/Truck.h"
 #include "host/ViewerApi.h"
+#include "parameters/Parameter.h"
+#include "parameters/Tfrm_choose_properties.h"
+#include "parameters/Tfrm_coloring_settings.h"
 #include "parameters/Tfrm_filter.h"
 #include "parameters/Tfrm_properties.h"
 #include "parameters/Tfrm_values.h"
 #include "platform/vcl/SysUtils.h"
+#include "transport_ui/Tfrm_transport_list.h"
+#include "transport_ui/Tfrm_truck_library.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <string_view>
 
-void Plugin::on_button_click(int) {}
+namespace {
 
-void Plugin::on_context_menu() {}
+// Creates the window on first use and registers it; shows it either way.
+template <typename Window, typename... Args>
+void showWindow(Plugin& plugin, Window*& window, Args... args)
+{
+    if (window == nullptr) {
+        window = make_object<Window>(&plugin, args...);
+        plugin.registerWindow(window);
+    }
+    window->Show();
+}
+
+// The assemblies of the model in breadth-first order, those on a transport left out unless
+// `assigned` is set. The walk does not descend into an assembly, nor into an object the host
+// does not know.
+std::vector<std::uint64_t> walkAssemblies(Plugin& plugin, bool assigned)
+{
+    std::vector<std::uint64_t> found;
+    cpp::ObjectTree<ObjData>* tree = plugin.getObjectTree();
+    cpp::ObjectTree<ObjData>::BFS_iterator it;
+    it.begin(tree->find(tree->rootId));
+    if (!it.done())
+        it.next(true);
+    while (!it.done()) {
+        viewer::ObjectId id = it.front()->id;
+        viewer::ObjectInfo info{};
+        viewer::get_object_info(plugin.pluginHandle, &id, &info, 1);
+        bool descend = info.status != 0;
+        if (descend && info.typeName != nullptr && std::string_view(info.typeName) == "IfcElementAssembly") {
+            descend = false;
+            if (assigned || plugin.transportList.assemblyIndex.count(id) == 0)
+                found.push_back(id);
+        }
+        it.next(descend);
+    }
+    return found;
+}
+
+UnicodeString contextCaption(const Transport& transport)
+{
+    return IntToStr(transport.number) + u" - " + (transport.truck != nullptr ? transport.truck->name : UnicodeString());
+}
+
+}
+
+void Plugin::on_button_click(int clicked)
+{
+    const auto id = static_cast<std::uint32_t>(clicked);
+    auto refreshSelection = [this] {
+        on_selection_change();
+        viewer::invalidate(pluginHandle);
+    };
+
+    if (id == btnSelectAssemblyId) {
+        settings.selectionType = Config::WholeAssamblies;
+        refreshSelection();
+    } else if (id == btnSelectMainId) {
+        settings.selectionType = Config::MainElements;
+        refreshSelection();
+    } else if (id == btnSelectDefaultId) {
+        settings.selectionType = Config::Default;
+        refreshSelection();
+    } else if (id == btnSelectOnlyVisibleId) {
+        settings.SelectOnlyVisible = !settings.SelectOnlyVisible;
+        refreshSelection();
+    } else if (id == btnChoosePropertiesId) {
+        showWindow(*this, frm_choose_properties);
+    } else if (id == btnTruckLibraryId) {
+        showWindow(*this, frm_truck_library);
+    } else if (id == btnTransportListId) {
+        showWindow(*this, frm_transport_list);
+    } else if (id == btnShowUnassignedId) {
+        std::vector<std::uint64_t> unassigned = walkAssemblies(*this, false);
+        viewer::select(pluginHandle, selectedObjectsId, false);
+        for (std::uint64_t assembly : unassigned) {
+            viewer::set_object_active(pluginHandle, assembly, true, true);
+            viewer::set_object_visible(pluginHandle, assembly, viewer::Visible, true);
+        }
+        select(unassigned);
+        viewer::invalidate(pluginHandle);
+        on_selection_change();
+    } else if (id == btnSelectUnassignedId) {
+        std::vector<std::uint64_t> unassigned = walkAssemblies(*this, false);
+        viewer::select(pluginHandle, selectedObjectsId, false);
+        std::vector<std::uint64_t> visible;
+        for (std::uint64_t assembly : unassigned) {
+            if (viewer::is_visible(pluginHandle, assembly))
+                visible.push_back(assembly);
+        }
+        select(visible);
+        viewer::invalidate(pluginHandle);
+        on_selection_change();
+    } else if (id == btnShowOnlyAssembliesId) {
+        std::vector<std::uint64_t> assemblies = walkAssemblies(*this, true);
+        viewer::select(pluginHandle, selectedObjectsId, false);
+        viewer::set_object_visible(pluginHandle, allObjectsId, viewer::Hidden, true);
+        for (std::uint64_t assembly : assemblies) {
+            viewer::set_object_active(pluginHandle, assembly, true, true);
+            viewer::set_object_visible(pluginHandle, assembly, viewer::Visible, true);
+        }
+        viewer::invalidate(pluginHandle);
+    } else if (id == btnColoringSettingsId) {
+        showWindow(*this, frm_coloring_settings);
+    } else if (id == btnShowStatusId) {
+        colorize();
+    } else if (id == btnConfigureGroupsId) {
+        configureParameters(nullptr);
+    } else if (id == btnContextUnassignId) {
+        if (AssignSelectedAssembliesToTransport(nullptr))
+            dataChanged(nullptr);
+    } else if (id == btnMatchTransportsId) {
+        matchTransports = !matchTransports;
+    } else {
+        for (auto& [parameter, gui] : parameterGuis) {
+            if (id == gui.valuesButtonId) {
+                showWindow(*this, gui.valuesWindow, parameter);
+                return;
+            }
+            if (id == gui.filterButtonId) {
+                showWindow(*this, gui.filterWindow, parameter);
+                return;
+            }
+            if (auto value = gui.valueButtons.find(clicked); value != gui.valueButtons.end()) {
+                applyValueConfig(parameter, static_cast<int>(value->second));
+                return;
+            }
+        }
+        if (auto entry = contextButtons.find(clicked); entry != contextButtons.end()) {
+            if (AssignSelectedAssembliesToTransport(entry->second))
+                dataChanged(nullptr);
+        }
+    }
+}
+
+void Plugin::on_context_menu()
+{
+    std::set<Transport*> carrying;
+    for (const Assembly& assembly : selectedAssemblies) {
+        auto found = transportList.assemblyIndex.find(assembly.id);
+        if (found != transportList.assemblyIndex.end() && found->second != nullptr)
+            carrying.insert(found->second);
+    }
+
+    std::vector<Transport*> offered;
+    if (!carrying.empty() || !matchTransports) {
+        offered.assign(transportList.transports.begin(), transportList.transports.end());
+    } else {
+        // Only the transports that can still take the whole selection.
+        std::int64_t maxLength = 0;
+        std::int64_t weightSum = 0;
+        for (const Assembly& assembly : selectedAssemblies) {
+            const AssemblyInfo& info = getAssemblyInfo(assembly.id);
+            maxLength = std::max(maxLength, static_cast<std::int64_t>(info.length));
+            weightSum = static_cast<std::int64_t>(static_cast<double>(weightSum) + info.weight);
+        }
+        for (Transport* transport : transportList.transports) {
+            if (transport == nullptr || transport->truck == nullptr)
+                continue;
+            if (maxLength <= transport->truck->maxLength && transport->load + weightSum <= transport->truck->maxLoad)
+                offered.push_back(transport);
+        }
+    }
+
+    auto showEntry = [this, &carrying](std::uint32_t id, Transport* transport) {
+        std::u16string caption = contextCaption(*transport).str();
+        viewer::set_button_text(pluginHandle, id, caption.c_str(), nullptr);
+        viewer::show_button(pluginHandle, id, true);
+        contextButtons[static_cast<int>(id)] = transport;
+        viewer::set_button_down(pluginHandle, id, carrying.count(transport) != 0);
+    };
+
+    std::size_t next = 0;
+    for (auto& [id, transport] : contextButtons) {
+        if (next < offered.size()) {
+            showEntry(static_cast<std::uint32_t>(id), offered[next++]);
+        } else {
+            viewer::show_button(pluginHandle, static_cast<std::uint32_t>(id), false);
+            transport = nullptr;
+        }
+    }
+    for (; next < offered.size(); ++next) {
+        std::uint32_t id = viewer::create_button(pluginHandle, kNoGroup, clickCallback);
+        viewer::add_button(pluginHandle, btnContextSetGroupId, id);
+        showEntry(id, offered[next]);
+    }
+
+    viewer::show_button(pluginHandle, btnMatchTransportsId, carrying.empty());
+    viewer::set_button_down(pluginHandle, btnMatchTransportsId, matchTransports);
+    viewer::add_context_button(pluginHandle, btnContextSetGroupId);
+    if (!carrying.empty())
+        viewer::add_context_button(pluginHandle, btnContextUnassignId);
+}
 
 void Plugin::updateGroupButtons()
 {

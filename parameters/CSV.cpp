@@ -1,10 +1,59 @@
 #include "parameters/CSV.h"
 
+#include "core/Plugin.h"
+#include "host/ViewerApi.h"
+#include "platform/vcl/FileFunctions.h"
+#include "platform/win/CodePages.h"
+
+#include <filesystem>
+#include <string>
+
 CSV::CSV(Plugin* plugin) : plugin(plugin) {}
 
 CSV::~CSV() { closeFile(); }
 
-void CSV::readCSV(const UnicodeString&) {}
+void CSV::readCSV(const UnicodeString& path)
+{
+    if (!FileExists(path) || !isCSV(path)) {
+        if (plugin != nullptr)
+            viewer::message_box(plugin->pluginHandle, plugin->pluginName.c_str(), plugin->get_text("message.FileMissing"), 0x30);
+        return;
+    }
+    closeFile();
+    clear();
+    open(std::filesystem::path(path.str()), std::ios::in | std::ios::binary);
+    addDataToMatrix();
+}
+
+bool CSV::isCSV(const UnicodeString& path) { return ExtractFileExt(path) == UnicodeString(u".csv"); }
+
+void CSV::addDataToMatrix()
+{
+    if (!is_open())
+        return;
+    matrixCSV.clear();
+    clear();
+    seekg(0);
+    std::string line;
+    while (std::getline(*this, line)) {
+        // Read as text: a line may end in CR LF.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<UnicodeString> row;
+        if (!line.empty()) {
+            std::u16string text = win::ansi_to_utf16(line);
+            std::size_t start = 0;
+            for (;;) {
+                std::size_t separator = text.find(u';', start);
+                row.emplace_back(text.substr(start, separator - start));
+                if (separator == std::u16string::npos)
+                    break;
+                start = separator + 1;
+            }
+        }
+        matrixCSV.push_back(std::move(row));
+    }
+}
 
 void CSV::closeFile()
 {

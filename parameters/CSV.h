@@ -15,8 +15,13 @@ public:
     explicit CSV(Plugin* plugin);
     ~CSV() override;
 
-    // Opens the file and reads it into the matrix.
+    // Opens the file and reads it into the matrix. A missing file, or one whose extension is not
+    // ".csv", is reported and changes nothing.
     void readCSV(const UnicodeString& path);
+    // Whether the extension is ".csv", in these letters.
+    static bool isCSV(const UnicodeString& path);
+    // Reads the open file again from its start; one row per line, one text per ';'-separated field.
+    void addDataToMatrix();
     // The rows read, in file order.
     const std::vector<std::vector<UnicodeString>>& getMatrixCSV() const { return matrixCSV; }
     bool checkIfFileOpened() const { return is_open(); }

@@ -13,14 +13,34 @@ class TStream;
 
 class Tfrm_coloring_settings : public vcl_kv::Dialog {
 public:
+    // Reads the colour table of the plug-in folder and the last path of the main status list.
     explicit Tfrm_coloring_settings(Plugin* plugin);
+    // Keeps the current path for the next run of the host.
+    ~Tfrm_coloring_settings() override;
+
+    // "mainCSV.txt" in the roaming data folder, whose folders are made on the way.
+    void setPathToTxt();
+    // The first line of the file becomes the current and the reference path; a missing file
+    // changes nothing.
+    void readInitialPathToCSV(const UnicodeString& path);
+    // Writes the current path as the file's only line; a file that cannot be made is skipped.
+    void writeInitialPathToCSV(const UnicodeString& path) const;
+    // Tells the controller when the current path differs from the one of the project, or of the
+    // file when no project gave one.
+    void isPathChanged();
 
     UnicodeString getPathToMainCSV() const { return pathToMainCSV; }
+    void setPathToMainCSV(const UnicodeString& path) { pathToMainCSV = path; }
     // The reader that holds the colour table.
     const CSV* getSettingsCSV() const { return &settingsCSV; }
-    // The colour of the status from the colour table, top byte 255; opaque white when no row has it.
+    // The colour of the first row of the colour table with a field equal to the status, top byte
+    // 255. Opaque white, after a message, when no row has the status or its colour is malformed.
     std::uint32_t statusToColor(const UnicodeString& status);
-    // Takes the main status list's path from the project's "mainCSV" sub-file.
+    // "red,green,blue" as 0xFFbbggrr, each number by its low 8 bits; further numbers are ignored.
+    // Raises EConvertError for fewer than three numbers or one that is not a number.
+    static std::uint32_t stringToColor(const UnicodeString& text);
+    // Takes the main status list's path from the project's "mainCSV" sub-file, an XML document
+    // whose root "path" holds it; any other document raises and changes nothing.
     void loadFromTLM(TStream* stream);
 
     // The controller; the base's own pointer to the same object is of the base type.

@@ -8,6 +8,10 @@
 
 class TCustomForm;
 
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crHourGlass = -11;
+
 class TScreen : public TComponent {
 public:
     explicit TScreen(TComponent* owner);
@@ -16,6 +20,9 @@ public:
     int Height() const { return m_height; }
     int PixelsPerInch() const { return 96; }
     TRect WorkAreaRect() const { return TRect(0, 0, m_width, m_height); }
+    // The mouse cursor shown over every window of the program.
+    TCursor Cursor() const { return m_cursor; }
+    void SetCursor(TCursor cursor) { m_cursor = cursor; }
     // For tests and sessions that need another screen.
     void set_size(int width, int height);
 
@@ -31,6 +38,7 @@ public:
 private:
     int m_width{1920};
     int m_height{1080};
+    TCursor m_cursor{crDefault};
     std::vector<TCustomForm*> m_forms;
 };
 
