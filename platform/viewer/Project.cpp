@@ -73,7 +73,7 @@ void Project::begin_save()
 bool Project::begin_write(const std::string& name)
 {
     m_writing.reset();
-    if (!m_saving || !is_valid_sub_file_name(name))
+    if (!m_saving || !is_valid_sub_file_name(name) || (!m_refused_write.empty() && name == m_refused_write))
         return false;
     m_writing = name;
     return true;

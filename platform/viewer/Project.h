@@ -39,6 +39,8 @@ public:
     void begin_save();
     bool saving() const { return m_saving; }
     bool begin_write(const std::string& name);
+    // Every later write of this sub-file fails, as on a full disk; the empty name fails none.
+    void refuse_writes_of(std::string name) { m_refused_write = std::move(name); }
     bool write(const void* data, std::uint32_t size);
     // The sub-files written since begin_save.
     const std::map<std::string, std::string>& written() const { return m_written; }
@@ -67,6 +69,7 @@ private:
     bool m_saving{false};
     std::map<std::string, std::string> m_written;
     std::optional<std::string> m_writing;
+    std::string m_refused_write;
     bool m_clear_mark_after_save{false};
     bool m_need_save{false};
 };
