@@ -162,6 +162,21 @@ void refresh_after(const SubFile* sub, bool found)
         refresh(frm_transport_list);
 }
 
+// Every transport rides on a truck of the library or on its empty truck, and each truck of the
+// library counts the transports on it.
+void bind_transports_to_library(Plugin& p)
+{
+    std::set<Truck*> library(p.truckLibrary.trucks.begin(), p.truckLibrary.trucks.end());
+    for (TruckLibrary::TruckItem* truck : p.truckLibrary.trucks)
+        truck->useCount = 0;
+    for (Transport* transport : p.transportList.transports) {
+        if (library.contains(transport->truck))
+            transport->truck->add_use();
+        else
+            transport->truck = &p.truckLibrary.emptyTruck;
+    }
+}
+
 // Reads the plug-in's sub-files of the open project. A sub-file that fails does not stop the
 // others; it is kept as the project stores it until the data it held is replaced, and one
 // "error.load" tells the user.
@@ -191,6 +206,9 @@ void read_sub_files(Plugin& p)
                     kept.stored = content_of(stream);
             }
         }
+        // No transport may point at a truck of the library just replaced, even for a moment.
+        if (sub == &kTruckLibrary && found)
+            bind_transports_to_library(p);
         refresh_after(sub, found);
     }
 
@@ -200,6 +218,8 @@ void read_sub_files(Plugin& p)
         !p.keptSubFiles.contains(kTransportList.name))
         p.keptSubFiles[kTransportList.name] = {transportListBytes, true, {}};
 
+    // A list read without a library of its own counted on the default trucks anew.
+    bind_transports_to_library(p);
     if (!p.keptSubFiles.empty()) {
         std::map<std::u16string, std::string> now = serialise_all(p);
         for (auto& [name, kept] : p.keptSubFiles)
@@ -207,21 +227,6 @@ void read_sub_files(Plugin& p)
     }
     if (failed)
         p.message_box("error.load", MB_ICONERROR);
-}
-
-// Every transport rides on a truck of the library or on its empty truck, and each truck of the
-// library counts the transports on it.
-void bind_transports_to_library(Plugin& p)
-{
-    std::set<Truck*> library(p.truckLibrary.trucks.begin(), p.truckLibrary.trucks.end());
-    for (TruckLibrary::TruckItem* truck : p.truckLibrary.trucks)
-        truck->useCount = 0;
-    for (Transport* transport : p.transportList.transports) {
-        if (library.contains(transport->truck))
-            transport->truck->add_use();
-        else
-            transport->truck = &p.truckLibrary.emptyTruck;
-    }
 }
 
 // 1 Tekla, 2 AVEVA Bocad, 3 Bocad, by the property-set names; a later matching name wins.
@@ -287,7 +292,6 @@ void Plugin::on_model_load()
     bool project = is_project_file(modelPath);
     if (project)
         read_sub_files(*this);
-    bind_transports_to_library(*this);
 
     updateGroupButtons();
     assemblyInfoCache.clear();

@@ -33,6 +33,9 @@ public:
     bool begin_read(const std::string& name);
     std::uint32_t read_size() const;
     std::uint32_t read(void* buffer, std::uint32_t size);
+    // Every later read of this sub-file delivers one byte less than it could, as a failing
+    // medium would; the empty name spares all.
+    void shorten_reads_of(std::string name) { m_shortened_read = std::move(name); }
 
     // Saving: between begin_save and end_save the plug-ins write sub-files, each started by name
     // and given its whole content in one write.
@@ -65,6 +68,8 @@ private:
 
     const std::string* m_reading{nullptr};
     std::size_t m_read_position{0};
+    std::string m_shortened_read;
+    bool m_reading_shortened{false};
 
     bool m_saving{false};
     std::map<std::string, std::string> m_written;

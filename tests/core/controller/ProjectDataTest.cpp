@@ -337,6 +337,27 @@ TEST_F(ProjectDataTest, AMalformedSubFileReportsOnceLoadsTheRestAndIsKeptUntilRe
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/parameters"], serialised(controller())["parameters"]);
 }
 
+TEST_F(ProjectDataTest, ASubFileReadShortIsAFailureAndTheProjectKeepsItsCopy)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    std::map<std::string, std::string> saved = serialised(controller());
+    save_and_forget();
+
+    m_viewer.project().shorten_reads_of("kutarn/transportList");
+    m_user.answer_message_box(IDOK);
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    EXPECT_EQ(message_boxes(), std::vector<std::u16string>{error_box("error.load")});
+    EXPECT_EQ(controller().transportList.transports.size(), 20u) << "the defaults stay";
+    EXPECT_EQ(serialised(controller())["truckLibrary"], saved["truckLibrary"]);
+
+    m_viewer.calls().clear();
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(written_sub_files(m_viewer).size(), 6u);
+    EXPECT_EQ(stored("again.tlm").sub_files["kutarn/transportList"], saved["transportList"]);
+}
+
 TEST_F(ProjectDataTest, ABrokenTruckLibraryKeepsTheStoredTransportsAndLeavesNoTransportOnAFreedTruck)
 {
     load_plugin();
