@@ -470,3 +470,22 @@ TEST_F(ProjectDataTest, AnAddedFileKeepsThePlanAndHidesTheParameterWindows)
 }
 
 }
+
+namespace {
+
+TEST_F(ProjectDataTest, SavedFiltersBecomeTheUsersPresetsOfTheExporter)
+{
+    load_plugin();
+    Plugin& p = controller();
+    p.exporterKind = 1;
+    p.filtersDefault.addFilter(u"Mine", u"Set", u"Property", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    p.SaveFilters();
+    for (const char* file : {"filtersWholeAssamblies.xml", "filtersMainElements.xml", "filtersDefault.xml"})
+        EXPECT_TRUE(std::filesystem::exists(user_folder() / "tekla" / file)) << file;
+
+    p.filtersDefault.Clear();
+    p.LoadFilters();
+    EXPECT_EQ(names_of(p.filtersDefault), std::vector<std::u16string>{u"Mine"});
+}
+
+}
