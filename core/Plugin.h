@@ -187,6 +187,17 @@ public:
     std::unique_ptr<property::Cache> propertyCache;
     std::unique_ptr<cpp::ObjectTree<ObjData>> objectTree;
     std::unordered_map<std::uint64_t, AssemblyInfo> assemblyInfoCache;
+
+    // A sub-file of the open project that failed to load. While the plug-in's data for it is
+    // still what the failed load left (`asLoaded`, as a save would write it), saves write the
+    // `stored` bytes back unchanged, or, when they could not be read whole, leave the project's
+    // copy alone.
+    struct KeptSubFile {
+        std::string stored;
+        bool complete{false};
+        std::string asLoaded;
+    };
+    std::map<std::u16string, KeptSubFile> keptSubFiles;
 };
 
 // The settings file in the user data folder.

@@ -2,11 +2,13 @@
 
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/IOUtils.h"
+#include "platform/vcl/Streams.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/ShellFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 const char16_t* const temp_extension = u".temp";
 
@@ -102,4 +104,16 @@ UnicodeString get_guid_filename(const UnicodeString& folder, const UnicodeString
     UnicodeString name(text);
     RpcStringFreeW(&text);
     return combine_filename(folder, name, extension);
+}
+
+UnicodeString GetFilePath(const EFileStreamError& error)
+{
+    const std::u16string_view message(error.Message().c_str(), static_cast<std::size_t>(error.Message().Length()));
+    std::size_t first = message.find(u'"');
+    if (first == std::u16string_view::npos)
+        return {};
+    std::size_t second = message.find(u'"', first + 1);
+    if (second == std::u16string_view::npos)
+        return {};
+    return UnicodeString(std::u16string(message.substr(first + 1, second - first - 1)));
 }

@@ -33,3 +33,8 @@ UnicodeString extract_file_dir(const UnicodeString& path);
 UnicodeString get_temp_filename(const UnicodeString& folder, const UnicodeString& extension, const UnicodeString& prefix);
 // A name in `folder` made of a new UUID, with the extension.
 UnicodeString get_guid_filename(const UnicodeString& folder, const UnicodeString& extension);
+
+class EFileStreamError;
+// The file name that a file-stream error's message quotes: the text between its first two double
+// quotes; empty when the message holds fewer than two.
+UnicodeString GetFilePath(const EFileStreamError& error);

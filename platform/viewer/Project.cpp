@@ -44,6 +44,7 @@ bool Project::begin_read(const std::string& name)
         return false;
     m_reading = &it->second;
     m_read_position = 0;
+    m_reading_shortened = !m_shortened_read.empty() && name == m_shortened_read;
     return true;
 }
 
@@ -56,7 +57,10 @@ std::uint32_t Project::read(void* buffer, std::uint32_t size)
 {
     if (m_reading == nullptr || buffer == nullptr)
         return 0;
-    std::size_t count = std::min<std::size_t>(size, m_reading->size() - m_read_position);
+    std::size_t available = m_reading->size() - m_read_position;
+    if (m_reading_shortened && available > 0)
+        --available;
+    std::size_t count = std::min<std::size_t>(size, available);
     std::memcpy(buffer, m_reading->data() + m_read_position, count);
     m_read_position += count;
     return static_cast<std::uint32_t>(count);
@@ -73,7 +77,7 @@ void Project::begin_save()
 bool Project::begin_write(const std::string& name)
 {
     m_writing.reset();
-    if (!m_saving || !is_valid_sub_file_name(name))
+    if (!m_saving || !is_valid_sub_file_name(name) || (!m_refused_write.empty() && name == m_refused_write))
         return false;
     m_writing = name;
     return true;

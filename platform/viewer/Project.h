@@ -33,12 +33,17 @@ public:
     bool begin_read(const std::string& name);
     std::uint32_t read_size() const;
     std::uint32_t read(void* buffer, std::uint32_t size);
+    // Every later read of this sub-file delivers one byte less than it could, as a failing
+    // medium would; the empty name spares all.
+    void shorten_reads_of(std::string name) { m_shortened_read = std::move(name); }
 
     // Saving: between begin_save and end_save the plug-ins write sub-files, each started by name
     // and given its whole content in one write.
     void begin_save();
     bool saving() const { return m_saving; }
     bool begin_write(const std::string& name);
+    // Every later write of this sub-file fails, as on a full disk; the empty name fails none.
+    void refuse_writes_of(std::string name) { m_refused_write = std::move(name); }
     bool write(const void* data, std::uint32_t size);
     // The sub-files written since begin_save.
     const std::map<std::string, std::string>& written() const { return m_written; }
@@ -63,10 +68,13 @@ private:
 
     const std::string* m_reading{nullptr};
     std::size_t m_read_position{0};
+    std::string m_shortened_read;
+    bool m_reading_shortened{false};
 
     bool m_saving{false};
     std::map<std::string, std::string> m_written;
     std::optional<std::string> m_writing;
+    std::string m_refused_write;
     bool m_clear_mark_after_save{false};
     bool m_need_save{false};
 };

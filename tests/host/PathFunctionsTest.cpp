@@ -1,6 +1,7 @@
 #include "host/PathFunctions.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/FileFunctions.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -100,4 +101,30 @@ TEST(PathFunctionsTest, GuidFilename)
     UnicodeString name = get_guid_filename(u"/out", u"xlsx");
     EXPECT_TRUE(std::regex_match(UTF8Encode(name),
                                  std::regex("/out/[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.xlsx")));
+}
+
+TEST(PathFunctionsTest, GetFilePathTakesTheFirstQuotedName)
+{
+    const struct {
+        const char16_t* message;
+        const char16_t* path;
+    } cases[] = {
+        {u"Cannot open file \"/data/plan list.xlsx\". No such file or directory", u"/data/plan list.xlsx"},
+        {u"Cannot create file \"/a/b.csv\" as \"/c\"", u"/a/b.csv"},
+        {u"Cannot open file. Access denied", u""},
+        {u"Only one \" quote", u""},
+        {u"\"\" empty", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(UTF8Encode(c.message));
+        EXPECT_EQ(GetFilePath(EFOpenError(c.message)), UnicodeString(c.path));
+    }
+
+    // A real error of the platform's file stream names the file it failed on.
+    try {
+        TFileStream stream(u"/nonexistent-folder/missing file.xml", fmOpenRead);
+        FAIL() << "the file opened";
+    } catch (const EFileStreamError& error) {
+        EXPECT_EQ(GetFilePath(error), UnicodeString(u"/nonexistent-folder/missing file.xml"));
+    }
 }

@@ -28,8 +28,10 @@ protected:
     void click(std::uint32_t id) { controller().on_button_click(static_cast<int>(id)); }
 
     // Three transports on a truck for 10 m and 20 t, numbered 3, 12 and 5.
+    // In place of the empty transports the model load planned.
     void add_transports()
     {
+        controller().transportList.Clear();
         m_truck.name = u"Lowboy";
         m_truck.maxLength = 10000;
         m_truck.maxLoad = 20000;
