@@ -1,6 +1,7 @@
 #include "platform/vcl/TApplication.h"
 
 #include "platform/vcl/TCustomForm.h"
+#include "platform/win/Desktop.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Debug.h"
 #include "platform/win/MessageBoxes.h"
@@ -36,8 +37,8 @@ int TApplication::MessageBox(const char16_t* text, const char16_t* caption, UINT
     UnicodeString body(text), title(caption != nullptr ? UnicodeString(caption) : m_title);
     if (m_user != nullptr)
         return m_user->message_box(body, title, flags);
-    report(u"message box \"" + body.str() + u"\"");
-    return win::default_message_box_answer(flags);
+    // Without a user of its own the application asks whoever answers the screen.
+    return MessageBoxW(m_handle, body.c_str(), title.c_str(), flags);
 }
 
 void TApplication::ProcessMessages()

@@ -62,3 +62,13 @@ HOST_API const char16_t* viewer_api_get_open_dialog_file_nr(void* h, std::uint32
     Call call = record(h, "get_open_dialog_file_nr", {number_arg(index)});
     return call.plugin != nullptr ? call.viewer->dialogs().open_dialog_file(index) : nullptr;
 }
+
+// The screen's user for every module of this program: plug-ins' own message boxes are answered
+// from the same script as the host's.
+extern "C" DLL_EXPORT int platform_desktop_message_box(const char16_t* text, const char16_t* caption, std::uint32_t flags)
+{
+    Viewer* viewer = Viewer::current();
+    if (viewer == nullptr)
+        return kIdCancel;
+    return viewer->dialogs().message_box(text_of(caption), text_of(text), flags);
+}

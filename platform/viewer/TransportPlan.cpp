@@ -36,10 +36,11 @@ ActionResult parse_document(std::string_view content, const char* what, pugi::xm
     return ActionResult::success();
 }
 
+// Figures to a tenth: enough for kilograms and millimetres, without binary fractions showing.
 std::string number_text(double value)
 {
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::round(value * 10) / 10, std::chars_format::general, 12);
     return error == std::errc() ? std::string(buffer, end) : "?";
 }
 

@@ -1,0 +1,31 @@
+#include "platform/win/Desktop.h"
+
+#include "platform/win/CodePages.h"
+#include "platform/win/Debug.h"
+#include "platform/win/MessageBoxes.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace {
+
+using DesktopMessageBox = int (*)(const char16_t* text, const char16_t* caption, UINT flags);
+
+DesktopMessageBox desktop_message_box()
+{
+    static const auto function =
+        reinterpret_cast<DesktopMessageBox>(dlsym(RTLD_DEFAULT, "platform_desktop_message_box"));
+    return function;
+}
+
+}
+
+int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type)
+{
+    if (DesktopMessageBox answer = desktop_message_box())
+        return answer(text != nullptr ? text : u"", caption != nullptr ? caption : u"", type);
+    std::u16string line = u"message box \"" + std::u16string(text != nullptr ? text : u"") + u"\" (nobody answers)";
+    OutputDebugStringW(line.c_str());
+    return win::default_message_box_answer(type);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The screen's user, shared by every module of the process as the system's message box is. The
+// program that hosts the plug-ins may answer for the user by exporting the C function
+// "platform_desktop_message_box" (text, caption, flags) -> button; without it a message box
+// takes its default button and is reported as debug output.
+
+#include "platform/win/WinTypes.h"
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
