@@ -6,6 +6,7 @@
 
 #include "BenchUser.h"
 #include "core/Plugin.h"
+#include "host/PluginEntry.h"
 #include "platform/testing/FakeModule.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/viewer/SyntheticModel.h"

@@ -7,13 +7,14 @@
 
 #include "BenchHost.h"
 #include "TableReporter.h"
-#include "core/FilteringAlgorithm.h"
+#include "core/PropertyCache.h"
 #include "core/Transport.h"
 #include "host/ViewerApi.h"
 #include "parameters/Parameter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -57,16 +58,28 @@ void raw_walk(benchmark::State& state, BenchHost& host)
 void model_load(benchmark::State& state, BenchHost& host)
 {
     Plugin& c = host.controller();
+    double cache_ms = 0;
+    double tree_ms = 0;
+    auto since = [](auto start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     for (auto _ : state) {
         host.viewer().fire(talmera::HostEvent::model_load);
+        auto start = std::chrono::steady_clock::now();
         c.getPropertyCache();
+        cache_ms += since(start);
+        start = std::chrono::steady_clock::now();
         c.getObjectTree();
+        tree_ms += since(start);
         state.PauseTiming();
         // Caches the handler did not drop would make the next round free.
         c.propertyCache.reset();
         c.objectTree.reset();
         state.ResumeTiming();
     }
+    // What building the two caches took when the handler left them to first use.
+    state.counters["cache_ms"] = benchmark::Counter(cache_ms, benchmark::Counter::kAvgIterations);
+    state.counters["tree_ms"] = benchmark::Counter(tree_ms, benchmark::Counter::kAvgIterations);
     bool handled = c.exporterKind == 1 && !c.transportList.transports.empty();
     set_complete(state, handled ? 1 : 0.5);
     c.getPropertyCache();
@@ -87,9 +100,13 @@ void selection(benchmark::State& state, BenchHost& host, Config::SelectionType t
     }
     const std::vector<std::uint64_t>& selected = host.model().selection();
     bool done = selected.size() == host.clicked_assemblies.size() && !selected.empty();
+    // Narrowed, each is its unit's main element: the generator makes the first part the largest.
     for (std::uint64_t id : selected) {
-        bool is_assembly = host.model().find(id)->type_name == "IfcElementAssembly";
-        done = done && is_assembly == (type == Config::WholeAssamblies);
+        const talmera::ModelObject& object = *host.model().find(id);
+        if (type == Config::WholeAssamblies)
+            done = done && object.type_name == "IfcElementAssembly";
+        else
+            done = done && host.model().find(object.parent)->children.front() == id;
     }
     set_complete(state, done ? 1 : 0);
     c.settings.selectionType = Config::WholeAssamblies;
@@ -291,10 +308,9 @@ int main(int argc, char** argv)
                                                        [&operation, size](benchmark::State& state) {
                                                            operation.run(state, host_of(size));
                                                        });
-            bench->Unit(benchmark::kMillisecond)->UseRealTime();
-            // The large model runs each operation a few times only.
-            if (size >= 50000)
-                bench->Iterations(std::string(operation.name).find("cached") == std::string::npos ? 2 : 20);
+            // A fixed, small number of rounds: the untimed set-up of a round can cost more than
+            // the round, and the large model allows only a few.
+            bench->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(size >= 50000 ? 2 : size >= 10000 ? 4 : 10);
         }
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;

@@ -57,8 +57,9 @@ TEST(SyntheticModelTest, CastUnitsHoldThreeToEightPartsAndEveryObjectItsProperty
             EXPECT_FALSE(part.geometry.empty());
             EXPECT_GT(number_of(part, u"Tekla Quantity", u"Weight"), 0);
             weight += number_of(part, u"Tekla Quantity", u"Weight");
-            if (part_id != main.id)
+            if (part_id != main.id) {
                 EXPECT_LT(part.geometry.diagonal(), main.geometry.diagonal());
+            }
         }
         EXPECT_NEAR(number_of(unit, u"Tekla Assembly", u"Assembly/Cast unit weight"), weight, 1e-6);
         // Precast units weigh between a few hundred kilograms and some tens of tonnes.
