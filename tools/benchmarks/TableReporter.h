@@ -12,6 +12,9 @@
 
 class TableReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colours: the output is often kept in a file.
+    TableReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override;
     void print_table(std::ostream& out) const;
 
