@@ -12,6 +12,8 @@ std::string HostCall::to_string() const
 
 void CallLog::record(std::string name, std::vector<std::string> args)
 {
+    if (!m_recording)
+        return;
     m_calls.push_back({std::move(name), std::move(args)});
 }
 

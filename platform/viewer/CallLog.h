@@ -19,6 +19,8 @@ class CallLog {
 public:
     void record(std::string name, std::vector<std::string> args = {});
     void clear() { m_calls.clear(); }
+    // While off, calls are not kept: a long measurement would otherwise grow the log without end.
+    void set_recording(bool on) { m_recording = on; }
     // Forgets the calls after the first `count`.
     void truncate(std::size_t count)
     {
@@ -33,6 +35,7 @@ public:
 
 private:
     std::vector<HostCall> m_calls;
+    bool m_recording{true};
 };
 
 }
