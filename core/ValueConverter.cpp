@@ -2,6 +2,7 @@
 
 #include "platform/vcl/SysUtils.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -44,10 +45,12 @@ UnicodeString ValueConverter::integerText(double number) const
 UnicodeString ValueConverter::toString(double value) const
 {
     int precision = decimals < 0 ? 0 : decimals;
-    int length = std::snprintf(nullptr, 0, "%.*lf", precision, value);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*lf", precision, value);
-    text.resize(static_cast<size_t>(length));
+    // The longest whole part of a double has 309 digits.
+    std::string text(330 + static_cast<size_t>(precision), '\0');
+    auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, precision);
+    if (error != std::errc())
+        return {};
+    text.resize(static_cast<size_t>(end - text.data()));
 
     size_t dot = text.find('.');
     if (dot == std::string::npos)

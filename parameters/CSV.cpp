@@ -45,7 +45,8 @@ void CSV::addDataToMatrix()
             std::size_t start = 0;
             for (;;) {
                 std::size_t separator = text.find(u';', start);
-                row.emplace_back(text.substr(start, separator - start));
+                std::size_t end = separator == std::u16string::npos ? text.size() : separator;
+                row.emplace_back(text.data() + start, static_cast<int>(end - start));
                 if (separator == std::u16string::npos)
                     break;
                 start = separator + 1;
