@@ -141,4 +141,6 @@ void Model::set_hover_highlight(std::vector<ObjectId> ids)
     m_hover_highlight = std::move(ids);
 }
 
+const char16_t* Model::intern(const std::u16string& name) { return m_names.insert(name).first->c_str(); }
+
 }
