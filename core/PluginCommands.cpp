@@ -1,6 +1,7 @@
 #include "core/Plugin.h"
 
 #include "core/Transport.h"
+#include "core/TransportDetails.h"
 #include "core/Truck.h"
 #include "host/ViewerApi.h"
 #include "parameters/Parameter.h"
@@ -167,17 +168,19 @@ void Plugin::on_context_menu()
         offered.assign(transportList.transports.begin(), transportList.transports.end());
     } else {
         // Only the transports that can still take the whole selection.
-        std::int64_t maxLength = 0;
-        std::int64_t weightSum = 0;
+        // Values from the model may be anything: they are read as the assignment reads them.
+        std::int32_t maxLength = 0;
+        std::int32_t weightSum = 0;
         for (const Assembly& assembly : selectedAssemblies) {
             const AssemblyInfo& info = getAssemblyInfo(assembly.id);
-            maxLength = std::max(maxLength, static_cast<std::int64_t>(info.length));
-            weightSum = static_cast<std::int64_t>(static_cast<double>(weightSum) + info.weight);
+            maxLength = std::max(maxLength, truncate_to_int(info.length));
+            weightSum = add_truncated(weightSum, info.weight);
         }
         for (Transport* transport : transportList.transports) {
             if (transport == nullptr || transport->truck == nullptr)
                 continue;
-            if (maxLength <= transport->truck->maxLength && transport->load + weightSum <= transport->truck->maxLoad)
+            if (maxLength <= transport->truck->maxLength &&
+                static_cast<std::int64_t>(transport->load) + weightSum <= transport->truck->maxLoad)
                 offered.push_back(transport);
         }
     }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -239,6 +240,43 @@ TEST_F(CommandsTest, MatchingOffersOnlyTransportsThatTakeTheWholeSelection)
     p.assemblyInfoCache[20].length = 10001;
     p.on_context_menu();
     EXPECT_EQ(entries(), (std::vector<std::string>{"hidden", "hidden", "hidden"}));
+}
+
+TEST_F(CommandsTest, MatchingReadsOddModelValuesAsTheAssignmentDoes)
+{
+    add_transports();
+    Plugin& p = controller();
+    transport(1)->load = 20000;  // full
+    transport(2)->load = 15000;
+    select_assemblies({10, 20});
+    p.on_context_menu();  // makes the three entries
+
+    // Assembly 20 is 5 t and 1 m; assembly 10 carries what a model's text "inf" or "nan" gives.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        double length;
+        double weight;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {"endless length fits no truck", kInf, 0.0, {"hidden", "hidden", "hidden"}},
+        {"endless weight fits no truck", 1000.0, kInf, {"hidden", "hidden", "hidden"}},
+        {"no weight adds nothing", 1000.0, kNaN, {"3 - Lowboy", "5 - Lowboy", "hidden"}},
+    };
+    p.matchTransports = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.assemblyInfoCache[20] = AssemblyInfo{};
+        p.assemblyInfoCache[20].weight = 5000.5;
+        p.assemblyInfoCache[20].length = 1000.0;
+        p.assemblyInfoCache[10] = AssemblyInfo{};
+        p.assemblyInfoCache[10].length = c.length;
+        p.assemblyInfoCache[10].weight = c.weight;
+        p.on_context_menu();
+        EXPECT_EQ(entries(), c.entries);
+    }
 }
 
 TEST_F(CommandsTest, TransportListEntriesWalkTheAssemblies)
