@@ -59,10 +59,11 @@ protected:
     {
         ControllerFixture::SetUp();
         std::filesystem::create_directories(m_folder.path() / "models");
-        std::filesystem::copy_file(std::filesystem::path(BRENSO_SHARED_DATA_DIR) / "ifc" / "IPE240Tekla.ifc", model_file());
+        // The sample model the build writes: a real IFC file of a Tekla-style export.
+        std::filesystem::copy_file(BRENSO_SAMPLE_MODEL, model_file());
     }
 
-    std::filesystem::path model_file() const { return m_folder.path() / "models" / "beam.ifc"; }
+    std::filesystem::path model_file() const { return m_folder.path() / "models" / "hall.ifc"; }
     std::string project_file(const char* name = "plan.tlm") const { return (m_folder.path() / name).string(); }
 
     // A model built in code whose objects carry property sets of these names.
