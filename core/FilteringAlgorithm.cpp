@@ -32,29 +32,13 @@ bool findFilter(const PropertyFilterList& list, const UnicodeString& name, Prope
     return false;
 }
 
-// The assembly that holds the object, or the model's root id when none does.
-std::uint64_t assemblyOf(Plugin& plugin, std::uint64_t id)
-{
-    viewer::ObjectId current = id;
-    while (current != plugin.allObjectsId) {
-        viewer::ObjectInfo info{};
-        viewer::get_object_info(plugin.pluginHandle, &current, &info, 1);
-        if (info.status == 0)
-            break;
-        if (info.typeName != nullptr && std::string_view(info.typeName) == "IfcElementAssembly")
-            return current;
-        current = info.parentId;
-    }
-    return plugin.allObjectsId;
-}
-
 // The first value of the filter over the object's assembly and the object itself. An object
 // outside every assembly is looked at alone: the model root is no assembly.
 bool filterValue(Plugin& plugin, const PropertyFilter& filter, std::uint64_t id, UnicodeString& value)
 {
     FilterResults results(plugin.pluginHandle, filter);
     Assembly assembly;
-    assembly.id = assemblyOf(plugin, id);
+    assembly.id = plugin.TryGetAssembly(id);
     if (assembly.id != plugin.allObjectsId) {
         plugin.GetAllElements(assembly);
         results.apply(assembly);
