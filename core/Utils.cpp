@@ -26,8 +26,17 @@ std::unique_ptr<boost::u32regex> createRegex(const std::u16string& text, bool ma
 
     constexpr std::u16string_view kEscaped = u"[\\^$.|+()]-{}";
     std::u16string pattern;
-    for (char16_t c : search) {
-        if (kEscaped.find(c) != std::u16string_view::npos) {
+    for (size_t i = 0; i < search.size(); ++i) {
+        char16_t c = search[i];
+        bool high = c >= 0xD800 && c <= 0xDBFF;
+        bool low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < search.size() && search[i + 1] >= 0xDC00 && search[i + 1] <= 0xDFFF) {
+            pattern += c;
+            pattern += search[++i];
+        } else if (high || low) {
+            // The expression is built from code points, and a stray half of a pair is none.
+            pattern += u'\uFFFD';
+        } else if (kEscaped.find(c) != std::u16string_view::npos) {
             pattern += u'\\';
             pattern += c;
         } else if (c == u'?') {

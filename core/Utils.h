@@ -20,7 +20,7 @@ void getSelected(viewer::PluginHandle handle, std::vector<std::uint64_t>& ids);
 // The expression that matches whole values against a search text with wildcards: "*" any run of
 // characters, "?" any one character, a blank, tab or no-break space any white space; every other
 // character stands for itself. `wholeWord` adds word boundaries; without `matchCase` letters match
-// in either case. The text is read up to its first NUL. Expressions work on Unicode code points:
+// in either case. The text is read up to its first NUL; half a surrogate pair stands for U+FFFD. Expressions work on Unicode code points:
 // match UTF-16 values with boost::u32regex_match.
 std::unique_ptr<boost::u32regex> createRegex(const std::u16string& text, bool matchCase, bool wholeWord);
 

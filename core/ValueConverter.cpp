@@ -44,7 +44,8 @@ UnicodeString ValueConverter::integerText(double number) const
 
 UnicodeString ValueConverter::toString(double value) const
 {
-    int precision = decimals < 0 ? 0 : decimals;
+    // A negative precision means the default six places, as in printf.
+    int precision = decimals < 0 ? 6 : decimals;
     // The longest whole part of a double has 309 digits.
     std::string text(330 + static_cast<size_t>(precision), '\0');
     auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, precision);

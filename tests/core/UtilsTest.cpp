@@ -39,6 +39,9 @@ TEST(CreateRegexTest, EscapesTheTextAndTurnsWildcardsIntoExpressions)
         {u"żółw*", false, false, u"^żółw.*?$", u"ŻÓŁW 7", u"zolw"},
         {u"wall", false, true, u"^\\bwall\\b$", u"WALL", u"walls"},
         {std::u16string(u"ab\0cd", 5), true, false, u"^ab$", u"ab", u"abcd"},
+        // Half a surrogate pair is no character: it stands for the replacement character.
+        {std::u16string{u'a', char16_t(0xD800), u'*'}, false, false, u"^a\uFFFD.*?$", u"A\uFFFDxyz", u"ab"},
+        {std::u16string{char16_t(0xDC00), char16_t(0xD83D)}, true, false, u"^\uFFFD\uFFFD$", u"\uFFFD\uFFFD", u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << &c - cases);

@@ -30,6 +30,7 @@ TEST(ValueConverterTest, RealsDropTrailingZerosAndGroupTheWholePart)
     const Case cases[] = {
         {1234.5, 6, u"1 234,5"}, {1000.0, 6, u"1 000"}, {0.126, 2, u"0,13"},   {1234.56, 1, u"1 234,6"},
         {3.04, 1, u"3"},         {1234.4, 0, u"1234"},  {-1234.5, 1, u"-1 234,5"}, {-999.25, 2, u"-999,25"},
+        {1234.5, -1, u"1 234,5"}, {0.1234567, -3, u"0,123457"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
