@@ -90,7 +90,10 @@ void Window::setActiveControl(TWinControl* control)
     TCustomForm* form = GetParentForm(this);
     if (form == nullptr)
         return;
-    if (control != nullptr && dynamic_cast<TCustomForm*>(control) == nullptr) {
+    // An embedded pane is a form too; only a top-level form skips the walk.
+    bool topLevel =
+        control != nullptr && control->Parent() == nullptr && dynamic_cast<TCustomForm*>(control) != nullptr;
+    if (control != nullptr && !topLevel) {
         for (TControl* c = control; c != nullptr && c != form; c = c->Parent()) {
             if (!c->Visible() || !c->Enabled())
                 return;

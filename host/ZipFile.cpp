@@ -123,6 +123,8 @@ bool Zip_File::goto_file(const char* name)
     for (int status = unzGoToFirstFile(unz(m_handle)); status == UNZ_OK; status = unzGoToNextFile(unz(m_handle))) {
         if (unzGetCurrentFileInfo64(unz(m_handle), nullptr, entry, sizeof entry, nullptr, 0, nullptr, 0) != UNZ_OK)
             break;
+        // minizip leaves a name that fills the buffer unterminated.
+        entry[sizeof entry - 1] = '\0';
         if (name_matches(entry, name))
             return get_current_file_info();
     }

@@ -199,6 +199,18 @@ TEST_F(WindowBaseTest, ActiveControlIsNotChangedForAControlInAHiddenPanel)
     EXPECT_EQ(dialog->getActiveControl(), nullptr);
 }
 
+TEST_F(WindowBaseTest, ActiveControlIsNotChangedForAHiddenEmbeddedPane)
+{
+    Tdlg_truck* dialog = new_dialog();
+    // A pane is a form too, but not a top-level one: its own state counts like any control's.
+    auto* pane = make_object<vcl_kv::Window>(m_plugin.get());
+    pane->SetParent(dialog);
+    pane->Hide();
+    dialog->setActiveControl(dialog->edit);
+    EXPECT_NO_THROW(dialog->setActiveControl(pane));
+    EXPECT_EQ(dialog->getActiveControl(), dialog->edit);
+}
+
 TEST_F(WindowBaseTest, PlainWindowTakesHostColourOneOnAColourChange)
 {
     auto* window = make_object<vcl::Window>(m_plugin.get());

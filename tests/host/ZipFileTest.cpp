@@ -74,6 +74,20 @@ TEST(ZipFileTest, FindsEntriesWithoutRegardToCaseOrSlashes)
     EXPECT_EQ(byte, '1');
 }
 
+TEST(ZipFileTest, OverlongEntryNamesAreCutAndDoNotDisturbTheSearch)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "long.zip");
+    std::string longName(300, 'a');
+    write_entries(path, {{longName, "long"}, {"b", "short"}});
+    Zip_File archive(path, nullptr);
+    EXPECT_FALSE(archive.goto_file(longName.c_str()));
+    ASSERT_TRUE(archive.goto_file("b"));
+    EXPECT_STREQ(archive.current_name(), "b");
+    ASSERT_TRUE(archive.goto_first_file());
+    EXPECT_EQ(std::string(archive.current_name()), longName.substr(0, 259));
+}
+
 TEST(ZipFileTest, ReadsContinueAndStopAtTheEntryEnd)
 {
     TemporaryFolder folder;
