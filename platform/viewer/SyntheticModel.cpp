@@ -12,7 +12,7 @@ namespace {
 // library implementations.
 class Sequence {
 public:
-    explicit Sequence(std::uint64_t seed) : m_state(seed) {}
+    explicit Sequence(std::uint64_t start) : m_state(start) {}
 
     std::uint64_t next()
     {
@@ -217,7 +217,7 @@ void add_unit_properties(ModelObject& object, const Piece& unit, const std::u16s
 
 class Builder {
 public:
-    Builder(SyntheticModel& out, std::uint64_t seed) : m_out(out), m_random(seed) {}
+    Builder(SyntheticModel& out, std::uint64_t start) : m_out(out), m_random(start) {}
 
     void build(int assemblies)
     {
@@ -307,10 +307,10 @@ private:
 
 }
 
-SyntheticModel SyntheticModel::build(int assemblies, std::uint64_t seed)
+SyntheticModel SyntheticModel::build(int assemblies, std::uint64_t start)
 {
     SyntheticModel out;
-    Builder(out, seed).build(assemblies);
+    Builder(out, start).build(assemblies);
     return out;
 }
 
