@@ -62,8 +62,10 @@ int ScriptedDialogs::message_box(const std::u16string& caption, const std::u16st
         int queued = m_box_answers.front();
         m_box_answers.pop_front();
         std::vector<int> buttons = buttons_of(flags);
-        if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end())
+        if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end()) {
+            m_answered.push_back({"message box", caption, text, flags, queued, {}});
             return queued;
+        }
         reason = "the queued answer " + std::to_string(queued) + " is not a button of the box";
     }
     m_unexpected.push_back({"message box", caption, text, flags, answer, reason});

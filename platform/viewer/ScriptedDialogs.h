@@ -51,6 +51,8 @@ public:
     const char16_t* open_dialog_file(std::uint32_t index) const;
 
     const std::vector<UnexpectedDialog>& unexpected() const { return m_unexpected; }
+    // Every message box that took a queued answer, in order (its answer in `answer`, no reason).
+    const std::vector<UnexpectedDialog>& answered() const { return m_answered; }
     void clear_unexpected() { m_unexpected.clear(); }
     // Answers queued and not yet taken.
     std::size_t answers_left() const { return m_box_answers.size() + m_file_answers.size(); }
@@ -64,6 +66,7 @@ private:
     std::u16string m_dialog_text;
     std::optional<std::u16string> m_chosen;
     std::vector<UnexpectedDialog> m_unexpected;
+    std::vector<UnexpectedDialog> m_answered;
 };
 
 }

@@ -210,6 +210,7 @@ ActionResult SessionRunner::run(std::string_view script, const std::string& name
     m_answers.clear();
     m_unexpected.clear();
     m_dialogs_seen = m_viewer.dialogs().unexpected().size();
+    m_answered_seen = m_viewer.dialogs().answered().size();
 
     for (const ScriptLine& line : lines) {
         m_out << line.number << "> " << line.action << (line.rest.empty() ? "" : " ") << line.rest << "\n";
@@ -243,6 +244,15 @@ ActionResult SessionRunner::run_file(const std::string& path)
 
 void SessionRunner::note_new_dialogs()
 {
+    static const char* const kAnswerNames[] = {"", "ok", "cancel", "abort", "retry", "ignore", "yes", "no"};
+    const std::vector<UnexpectedDialog>& answered = m_viewer.dialogs().answered();
+    for (; m_answered_seen < answered.size(); ++m_answered_seen) {
+        const UnexpectedDialog& box = answered[m_answered_seen];
+        const char* name = box.answer >= 1 && box.answer <= 7 ? kAnswerNames[box.answer] : "?";
+        std::string text = win::utf16_to_utf8(box.text);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        say("message box \"" + text + "\" answered " + name);
+    }
     const std::vector<UnexpectedDialog>& unexpected = m_viewer.dialogs().unexpected();
     for (; m_dialogs_seen < unexpected.size(); ++m_dialogs_seen) {
         std::string text = "unexpected " + unexpected[m_dialogs_seen].to_string();

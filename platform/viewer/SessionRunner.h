@@ -107,6 +107,7 @@ private:
     int m_printed_line{0};
     std::vector<QueuedAnswer> m_answers;
     std::size_t m_dialogs_seen{0};
+    std::size_t m_answered_seen{0};
     // Each unexpected dialog with the line that raised it.
     std::vector<std::pair<int, std::string>> m_unexpected;
 };
