@@ -229,8 +229,11 @@ TEST_F(SessionRunnerTest, UnansweredDialogsAndUnusedAnswersFailAtTheEnd)
     EXPECT_EQ(result.error, "s:1: unexpected message box \"assignWarning\" \"Move them?\" flags 51 answered 6: "
                             "no answer was queued\n"
                             "s:5: the answer cancel was never used: no message box asked for it");
-    // The script went on to its end; the unanswered box took its default button.
+    // The script went on to its end; the unanswered box took its default button, the answered one
+    // is shown with its answer.
     EXPECT_NE(m_out.str().find("7> print ribbon"), std::string::npos);
+    EXPECT_NE(m_out.str().find("4> click Assign\n  clicked"), std::string::npos);
+    EXPECT_NE(m_out.str().find("  message box \"Move them?\" answered yes\n"), std::string::npos) << m_out.str();
     EXPECT_EQ(g.box_answers, (std::vector<int>{talmera::kIdYes, talmera::kIdYes}));
     EXPECT_EQ(g.chosen_files, std::vector<std::u16string>{win::utf8_to_utf16(file)});
 
