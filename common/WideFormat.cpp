@@ -70,12 +70,12 @@ std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* forma
             continue;
         }
         // Collect the conversion as an 8-bit format for the numeric cases.
-        std::string spec = "%";
+        std::string narrow = "%";
         ++p;
         bool left = false;
         while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') {
             left = left || *p == u'-';
-            spec += static_cast<char>(*p++);
+            narrow += static_cast<char>(*p++);
         }
         int width = -1;
         if (*p == u'*') {
@@ -83,29 +83,29 @@ std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* forma
             if (width < 0) {
                 left = true;
                 width = -width;
-                spec += '-';
+                narrow += '-';
             }
-            spec += std::to_string(width);
+            narrow += std::to_string(width);
             ++p;
         } else {
             while (*p >= u'0' && *p <= u'9') {
                 width = (width < 0 ? 0 : width * 10) + (*p - u'0');
-                spec += static_cast<char>(*p++);
+                narrow += static_cast<char>(*p++);
             }
         }
         int precision = -1;
         if (*p == u'.') {
-            spec += '.';
+            narrow += '.';
             ++p;
             precision = 0;
             if (*p == u'*') {
                 precision = va_arg(args, int);
-                spec += std::to_string(precision);
+                narrow += std::to_string(precision);
                 ++p;
             } else {
                 while (*p >= u'0' && *p <= u'9') {
                     precision = precision * 10 + (*p - u'0');
-                    spec += static_cast<char>(*p++);
+                    narrow += static_cast<char>(*p++);
                 }
             }
         }
@@ -156,7 +156,7 @@ std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* forma
         case u'o':
         case u'x':
         case u'X': {
-            std::string full = spec + length + static_cast<char>(conversion);
+            std::string full = narrow + length + static_cast<char>(conversion);
             if (length == "ll" || length == "j")
                 std::snprintf(buffer, sizeof buffer, full.c_str(), va_arg(args, long long));
             else if (length == "l")
@@ -176,9 +176,9 @@ std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* forma
         case u'G':
         case u'a':
         case u'A': {
-            std::string full = spec + static_cast<char>(conversion);
+            std::string full = narrow + static_cast<char>(conversion);
             if (length == "L")
-                std::snprintf(buffer, sizeof buffer, (spec + "L" + static_cast<char>(conversion)).c_str(),
+                std::snprintf(buffer, sizeof buffer, (narrow + "L" + static_cast<char>(conversion)).c_str(),
                               va_arg(args, long double));
             else
                 std::snprintf(buffer, sizeof buffer, full.c_str(), va_arg(args, double));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -63,6 +64,26 @@ TEST_F(ErrorOutputTest, AssertionCancelledShowsFourLinesAndGoesOn)
     g_answers.push_back(kIdCancel);
     kv_assertfail_comments("p", "list", 3, "\xB3\xF3""d\x9F");  // Windows-1250 text passes as it is
     EXPECT_EQ(g_boxes[1].text, u"\nAssertion failed: p\nfile list, line 3\nłódź\n");
+}
+
+bool print_error_exit(const char16_t* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    bool cancelled = kvtxlib_vprint_error_exit(format, arguments);
+    va_end(arguments);
+    return cancelled;
+}
+
+TEST_F(ErrorOutputTest, ListFormLeavesTheDecisionToTheCaller)
+{
+    g_answers.push_back(kIdCancel);
+    EXPECT_TRUE(print_error_exit(u"file %s", u"a.xml"));
+    g_answers.push_back(1);
+    EXPECT_FALSE(print_error_exit(u"file %s", u"b.xml"));  // OK does not end the process here
+    ASSERT_EQ(g_boxes.size(), 2u);
+    EXPECT_EQ(g_boxes[1].text, u"file b.xml");
+    EXPECT_EQ(g_boxes[1].caption, u"Error Exit");
 }
 
 TEST_F(ErrorOutputTest, ErrorExitConfirmedEndsTheProcessWithCode22)
