@@ -1,0 +1,206 @@
+#include "common/ErrorOutput.h"
+
+#include "common/WideFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ShownBox {
+    std::u16string text;
+    std::u16string caption;
+    unsigned flags;
+};
+
+std::vector<ShownBox> g_boxes;
+std::deque<int> g_answers;
+
+}
+
+// The user at the screen for this test program: records each box and answers from the queue.
+extern "C" __attribute__((visibility("default"))) int platform_desktop_message_box(const char16_t* text,
+                                                                                   const char16_t* caption,
+                                                                                   unsigned flags)
+{
+    g_boxes.push_back({text, caption, flags});
+    if (g_answers.empty())
+        return 1;
+    int answer = g_answers.front();
+    g_answers.pop_front();
+    return answer;
+}
+
+namespace {
+
+constexpr unsigned kIconError = 0x10;
+constexpr unsigned kTopmost = 0x40000;
+constexpr int kIdCancel = 2;
+
+class ErrorOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_boxes.clear();
+        g_answers.clear();
+    }
+    void TearDown() override { log_level_set(1, true, false); }
+};
+
+TEST_F(ErrorOutputTest, AssertionCancelledShowsFourLinesAndGoesOn)
+{
+    g_answers.push_back(kIdCancel);
+    EXPECT_EQ(kv_assertfail("x > 0", "grid", 12), kIdCancel);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].text, u"\nAssertion failed: x > 0\nfile grid, line 12\n");
+    EXPECT_EQ(g_boxes[0].caption, u"Error Exit");
+    EXPECT_EQ(g_boxes[0].flags, 0x01u | kIconError | kTopmost);
+
+    g_answers.push_back(kIdCancel);
+    kv_assertfail_comments("p", "list", 3, "\xB3\xF3""d\x9F");  // Windows-1250 text passes as it is
+    EXPECT_EQ(g_boxes[1].text, u"\nAssertion failed: p\nfile list, line 3\nłódź\n");
+}
+
+bool print_error_exit(const char16_t* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    bool cancelled = kvtxlib_vprint_error_exit(format, arguments);
+    va_end(arguments);
+    return cancelled;
+}
+
+TEST_F(ErrorOutputTest, ListFormLeavesTheDecisionToTheCaller)
+{
+    g_answers.push_back(kIdCancel);
+    EXPECT_TRUE(print_error_exit(u"file %s", u"a.xml"));
+    g_answers.push_back(1);
+    EXPECT_FALSE(print_error_exit(u"file %s", u"b.xml"));  // OK does not end the process here
+    ASSERT_EQ(g_boxes.size(), 2u);
+    EXPECT_EQ(g_boxes[1].text, u"file b.xml");
+    EXPECT_EQ(g_boxes[1].caption, u"Error Exit");
+}
+
+TEST_F(ErrorOutputTest, ErrorExitConfirmedEndsTheProcessWithCode22)
+{
+    EXPECT_EXIT(error_exit(u"expand_file"), ::testing::ExitedWithCode(22), "");
+}
+
+TEST_F(ErrorOutputTest, OutOfMemoryEndsTheProcessWithCode1)
+{
+    EXPECT_EXIT(dispaly_out_of_memory_and_exit(), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(ErrorOutputTest, PlainBoxesReturnTheAnswerAndCutLongTexts)
+{
+    g_answers.push_back(kIdCancel);
+    EXPECT_EQ(error_message(u"%s: %d", u"count", 7), kIdCancel);
+    EXPECT_EQ(g_boxes[0].text, u"count: 7");
+    EXPECT_EQ(g_boxes[0].flags, 0x00u | kIconError | kTopmost);
+
+    std::u16string longText(2000, u'x');
+    error_message(u"%s", longText.c_str());
+    EXPECT_EQ(g_boxes[1].text.size(), 511u);
+
+    dispaly_error(u"broken");
+    EXPECT_EQ(g_boxes[2].text, u"broken");
+    EXPECT_FALSE(g_boxes[2].caption.empty());
+}
+
+TEST(WideFormatTest, FollowsTheWideConventions)
+{
+    struct Case {
+        const char16_t* expected;
+        std::u16string actual;
+    };
+    char16_t buffer[64];
+    auto format = [&](auto... arguments) {
+        wide_format(buffer, 64, arguments...);
+        return std::u16string(buffer);
+    };
+    const Case cases[] = {
+        {u"a ż b", format(u"a %s b", u"ż")},
+        {u"a ł b", format(u"a %hs b", "\xB3")},
+        {u"[  ab]", format(u"[%4s]", u"ab")},
+        {u"[ab  ]", format(u"[%-4s]", u"ab")},
+        {u"007 -3 ff 1.50", format(u"%03d %i %x %.2f", 7, -3, 255, 1.5)},
+        {u"100% ż", format(u"100%% %c", u'ż')},
+        {u"12345678901", format(u"%lld", 12345678901LL)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+
+    char16_t small[4];
+    EXPECT_EQ(wide_format(small, 4, u"%s", u"abcdef"), 3u);
+    EXPECT_EQ(std::u16string(small), u"abc");
+}
+
+TEST_F(ErrorOutputTest, LogLevelPrintPassesAtOrBelowTheLevelOnlyWithEcho)
+{
+    struct Case {
+        int level;
+        bool echo;
+        bool written;
+    };
+    const Case cases[] = {{2, true, false}, {1, true, true}, {0, true, true}, {1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        log_level_set(1, true, c.echo);
+        ::testing::internal::CaptureStdout();
+        log_level_print(c.level, "n=%d", 5);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(!out.empty(), c.written);
+        if (c.written) {
+            EXPECT_EQ(out.substr(8), "  n=5\n");
+        }
+    }
+}
+
+TEST(LogLinesTest, FurtherLinesAreIndentedAndATrailingFeedLeavesAnEmptyLine)
+{
+    EXPECT_EQ(log_level_lines(9, 5, 3, "a\nb"), " 9:05:03  a\n          b\n");
+    EXPECT_EQ(log_level_lines(13, 0, 0, "x\n"), "13:00:00  x\n          \n");
+}
+
+TEST(LineNoLengthTest, SplitsInPlaceAndMeasuresTheLongestLine)
+{
+    struct Case {
+        const char* text;
+        int count;
+        int longest;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"ab\ncde", 2, 3, "cde"},
+        {"", 1, 0, ""},
+        {"ab\r\n", 2, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        int count = -1;
+        int longest = -1;
+        char** lines = line_no_length(&count, &longest, text.data());
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(longest, c.longest);
+        EXPECT_STREQ(lines[count - 1], c.last);
+        std::free(lines);
+    }
+    std::u16string wide = u"łó\nd";
+    int count = 0;
+    int longest = 0;
+    char16_t** lines = line_no_length(&count, &longest, wide.data());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(longest, 2);
+    EXPECT_EQ(std::u16string(lines[1]), u"d");
+    std::free(lines);
+}
+
+}

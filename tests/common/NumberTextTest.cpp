@@ -1,0 +1,129 @@
+#include "common/NumberText.h"
+
+#include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/TStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+TEST(NumberTextTest, PutCommasGroupsTheIntegerDigits)
+{
+    struct Case {
+        const char* input;
+        int capacity;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1234567.891", 100, "1\xA0""234\xA0""567.891"},
+        {"1234,5", 100, "1\xA0""234.5"},
+        {"123", 100, "123"},
+        {"-123", 100, "-123"},
+        {"-1234", 100, "-1\xA0""234"},
+        {"1234567", 5, "1234567"},
+        {"1234567", 0, "1\xA0""234\xA0""567"},
+        // The grouped text and its terminator must fit: "-1 234" needs 7.
+        {"-1234", 6, "-1234"},
+        {"-1234", 7, "-1\xA0""234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        char buffer[32] = {};
+        std::strcpy(buffer, c.input);
+        EXPECT_STREQ(put_commas(buffer, c.capacity), c.expected);
+        // Grouping undone gives back the input with its decimal mark as '.'.
+        std::string ungrouped = c.input;
+        std::replace(ungrouped.begin(), ungrouped.end(), ',', '.');
+        char plain[32];
+        EXPECT_EQ(std::string(clear_all_commas(plain, buffer)), ungrouped);
+    }
+    char16_t wide[32] = u"1234567,5";
+    EXPECT_EQ(std::u16string(put_commas(wide, 32)), u"1\u00A0234\u00A0567.5");
+}
+
+TEST(NumberTextTest, EditCommasKeepsTheCursorDistanceFromTheEnd)
+{
+    char text[32] = "1\xA0""23456";  // a digit typed into a grouped number
+    int cursor = 3;
+    EXPECT_EQ(edit_commas(text, &cursor), 3);
+    EXPECT_STREQ(text, "123\xA0""456");
+
+    char grown[32] = "999\xA0""9";
+    cursor = 5;
+    EXPECT_EQ(edit_commas(grown, &cursor), 5);
+    EXPECT_STREQ(grown, "9\xA0""999");
+
+    char fraction[32] = "12345.678";
+    int start = 0;
+    EXPECT_EQ(edit_commas(fraction, &start), 10);
+    EXPECT_STREQ(fraction, "12\xA0""345.678");
+}
+
+TEST(NumberTextTest, DoubleFromStrUsesThePlatformSeparators)
+{
+    TFormatSettings saved = FormatSettings;
+    FormatSettings.DecimalSeparator = u',';
+    FormatSettings.ThousandSeparator = u'.';
+    struct Case {
+        const char16_t* text;
+        double value;
+    };
+    const Case cases[] = {
+        {u"1.234,5", 1234.5}, {u"1\u00A0234", 1234}, {u" -2,25", -2.25}, {u"abc", 0}, {u"", 0}, {u"7 kg", 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(double_from_str(UnicodeString(c.text)), c.value);
+    FormatSettings = saved;
+}
+
+TEST(NumberTextTest, HexRoundTrip)
+{
+    const unsigned char bytes[] = {0x00, 0x1F, 0xA0, 0xFF};
+    char hex[16];
+    EXPECT_STREQ(str_to_hex(hex, bytes, 4), "001FA0FF");
+    unsigned char back[4] = {};
+    hex_to_str(back, hex);
+    EXPECT_EQ(std::memcmp(back, bytes, 4), 0);
+    unsigned char odd[2] = {0x55, 0x55};
+    hex_to_str(odd, "ABC");
+    EXPECT_EQ(odd[0], 0xAB);
+    EXPECT_EQ(odd[1], 0x55);
+}
+
+TEST(NumberTextTest, RomanNumerals)
+{
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {{"MCMXCIV", 1994}, {"IIII", 4}, {"IM", -1}, {"xiv", -1}, {"", 0},
+                          {"XL", 40},        {"CD", 400}, {"MMXXVI", 2026}, {"I", 1}, {"VX", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(roman2arabic(c.text), c.value);
+    }
+}
+
+TEST(NumberTextTest, SearchMaskKeepsQuotedPartsTogether)
+{
+    std::unique_ptr<TStringList> words(cut_search_mask(UnicodeString(u" beam \"steel plate\"  HEA\"\"200 \"\" ")));
+    ASSERT_EQ(words->Count(), 4);
+    EXPECT_EQ(words->Strings(0), UnicodeString(u"beam"));
+    EXPECT_EQ(words->Strings(1), UnicodeString(u"steel plate"));
+    EXPECT_EQ(words->Strings(2), UnicodeString(u"HEA\"\"200"));
+    EXPECT_EQ(words->Strings(3), UnicodeString(u""));
+}
+
+TEST(NumberTextTest, CommaIntoPeriod)
+{
+    char text[] = "1,5;2,5";
+    EXPECT_STREQ(change_comma_into_period(text), "1.5;2.5");
+    EXPECT_EQ(change_comma_into_period(nullptr), nullptr);
+}
+
+}
