@@ -72,7 +72,7 @@ TEST_F(KvStrTest, AppendingNothingChangesNothing)
     b.add("\0z", 2);
     EXPECT_EQ(b.length(), 6);
     b.add(u"ł");
-    EXPECT_EQ(std::string(b.c_str() + 6), "\xB3");
+    EXPECT_EQ(std::string(b.c_str(), static_cast<size_t>(b.length())).substr(6), "\xB3");
 }
 
 TEST_F(KvStrTest, PartialSetting)
