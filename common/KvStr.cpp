@@ -63,6 +63,24 @@ void room_for_total(KvStr& s, int n)
     grow(s, 2 * (static_cast<std::size_t>(n) + 1) + 8, n + 1);
 }
 
+// Formats at `start`: from 0 the whole text is replaced, past it the text is appended to. A
+// format error leaves the text as it was.
+void format_at(KvStr& s, int start, const char* format, va_list arguments)
+{
+    va_list measure;
+    va_copy(measure, arguments);
+    int n = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (n < 0)
+        return;
+    if (start == 0)
+        room_for_whole(s, n);
+    else
+        room_for_total(s, start + n);
+    std::vsnprintf(s.text + start, static_cast<std::size_t>(n) + 1, format, arguments);
+    set_length(s, start + n);
+}
+
 // Room for k more raw characters.
 void room_for_more(KvStr& s, int k)
 {
@@ -254,15 +272,7 @@ KvStr& KvStr::sprintf(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    va_list measure;
-    va_copy(measure, arguments);
-    int n = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (n >= 0) {
-        room_for_whole(*this, n);
-        std::vsnprintf(text, static_cast<std::size_t>(n) + 1, format, arguments);
-        set_length(*this, n);
-    }
+    format_at(*this, 0, format, arguments);
     va_end(arguments);
     return *this;
 }
@@ -271,16 +281,7 @@ KvStr& KvStr::add_sprintf(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    va_list measure;
-    va_copy(measure, arguments);
-    int n = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (n >= 0) {
-        int start = length();
-        room_for_total(*this, start + n);
-        std::vsnprintf(text + start, static_cast<std::size_t>(n) + 1, format, arguments);
-        set_length(*this, start + n);
-    }
+    format_at(*this, length(), format, arguments);
     va_end(arguments);
     return *this;
 }
