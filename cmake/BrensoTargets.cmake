@@ -20,7 +20,9 @@ function(brenso_test name)
     # The host stand-in's API is found by name in the running program.
     set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  # Each case is its own CTest entry: cases run side by side, and each alone in its own process,
+  # so state left behind by one case cannot hide a fault of the next.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # brenso_folder_library(name DEPENDS ...): a static library of every .cpp in the calling folder.

@@ -1,6 +1,6 @@
 #include "controls/VclKvWindow.h"
 
-#include "host/VclKvPluginBase.h"
+#include "controls/VclKvPluginBase.h"
 
 namespace vcl_kv {
 

@@ -1,7 +1,7 @@
 #include "controls/VclWindow.h"
 
 #include "controls/TextKeys.h"
-#include "host/VclPluginBase.h"
+#include "controls/VclPluginBase.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/TAction.h"
 #include "platform/vcl/TMenuItem.h"

@@ -1,6 +1,6 @@
 #include "parameters/CSV.h"
 
-#include "core/Plugin.h"
+#include "host/CppPluginBase.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/win/CodePages.h"
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-CSV::CSV(Plugin* plugin) : plugin(plugin) {}
+CSV::CSV(cpp::PluginBase* plugin) : plugin(plugin) {}
 
 CSV::~CSV() { closeFile(); }
 

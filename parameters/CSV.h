@@ -7,12 +7,14 @@
 #include <fstream>
 #include <vector>
 
-class Plugin;
+namespace cpp {
+class PluginBase;
+}
 
 class CSV : public std::ifstream {
 public:
     // An empty matrix and no open file.
-    explicit CSV(Plugin* plugin);
+    explicit CSV(cpp::PluginBase* plugin);
     ~CSV() override;
 
     // Opens the file and reads it into the matrix. A missing file, or one whose extension is not
@@ -28,6 +30,7 @@ public:
     // Closes the file when it is open; the matrix stays.
     void closeFile();
 
-    Plugin* plugin{nullptr};
+    // Reports a missing file with the plug-in's texts; null reports nothing.
+    cpp::PluginBase* plugin{nullptr};
     std::vector<std::vector<UnicodeString>> matrixCSV;
 };

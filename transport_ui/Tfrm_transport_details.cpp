@@ -1,6 +1,6 @@
 #include "transport_ui/Tfrm_transport_details.h"
 
-#include "core/Plugin.h"
+#include "controller/Plugin.h"
 
 Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::Dialog(plugin, nullptr), plugin(plugin) {}
 

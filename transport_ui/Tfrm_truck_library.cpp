@@ -1,6 +1,6 @@
 #include "transport_ui/Tfrm_truck_library.h"
 
-#include "core/Plugin.h"
+#include "controller/Plugin.h"
 
 Tfrm_truck_library::Tfrm_truck_library(Plugin* plugin)
     : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), library(&plugin->truckLibrary)

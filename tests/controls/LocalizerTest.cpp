@@ -1,6 +1,6 @@
 // The text localizer's rules, against the host's language texts.
 
-#include "tests/host/windows/VclPluginFixture.h"
+#include "tests/controls/plugin_base/VclPluginFixture.h"
 
 #include "controls/VclKvWindow.h"
 #include "platform/dx/TcxColorComboBox.h"

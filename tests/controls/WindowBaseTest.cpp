@@ -1,7 +1,7 @@
 // The plug-in window bases: localisation, placement over the host's view, ownership by the host
 // window, colours, and a picture of a localised dialog.
 
-#include "tests/host/windows/VclPluginFixture.h"
+#include "tests/controls/plugin_base/VclPluginFixture.h"
 
 #include "controls/VclKvDialog.h"
 #include "platform/dx/TcxColorComboBox.h"

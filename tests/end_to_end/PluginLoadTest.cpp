@@ -1,5 +1,6 @@
 // The plug-in module as the host loads it: attach, version, information, load, unload, detach.
 
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
 
@@ -20,6 +21,10 @@ protected:
         return plugin;
     }
 
+    // Each case keeps its user data apart, so cases running side by side never share settings.
+    test_support::TemporaryFolder m_folder;
+    test_support::ScopedEnvironment m_data_home{"XDG_DATA_HOME", (m_folder.path() / "data").string()};
+    test_support::ScopedEnvironment m_config_home{"XDG_CONFIG_HOME", (m_folder.path() / "config").string()};
     talmera::Viewer m_viewer;
 };
 

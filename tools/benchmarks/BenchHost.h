@@ -5,7 +5,7 @@
 // calls cost what they cost in a session, less the recording.
 
 #include "BenchUser.h"
-#include "core/Plugin.h"
+#include "controller/Plugin.h"
 #include "host/PluginEntry.h"
 #include "platform/testing/FakeModule.h"
 #include "platform/testing/TemporaryFolder.h"

@@ -1,0 +1,154 @@
+#include "controller/FilteringAlgorithm.h"
+
+#include "core/Assembly.h"
+#include "core/FastIterator.h"
+#include "core/FilterResults.h"
+#include "controller/Plugin.h"
+#include "host/ViewerApi.h"
+#include "parameters/Group.h"
+#include "parameters/Parameter.h"
+
+#include <memory>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+bool sameText(const char16_t* text, const UnicodeString& expected)
+{
+    return text != nullptr && std::u16string_view(text) == expected.str();
+}
+
+// The first filter of the list with that name; false when there is none.
+bool findFilter(const PropertyFilterList& list, const UnicodeString& name, PropertyFilter& out)
+{
+    for (const PropertyFilter& filter : list.filters) {
+        if (filter.name == name) {
+            out = filter;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first value of the filter over the object's assembly and the object itself. An object
+// outside every assembly is looked at alone: the model root is no assembly.
+bool filterValue(Plugin& plugin, const PropertyFilter& filter, std::uint64_t id, UnicodeString& value)
+{
+    FilterResults results(plugin.pluginHandle, filter);
+    Assembly assembly;
+    assembly.id = plugin.TryGetAssembly(id);
+    if (assembly.id != plugin.allObjectsId) {
+        plugin.GetAllElements(assembly);
+        results.apply(assembly);
+    }
+    results.apply(id);
+    std::vector<FilterResults::Result> found;
+    results.getResults(found);
+    if (found.empty())
+        return false;
+    value = found.front().value;
+    return true;
+}
+
+}
+
+FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : plugin(plugin), parameter(parameter)
+{
+    if (plugin == nullptr || parameter == nullptr || !parameter->groups.empty())
+        return;
+
+    const bool custom = parameter->propertySet == plugin->assemblyPropertySetName;
+    if (parameter->fromProperty && custom)
+        findFilter(plugin->filtersWholeAssamblies, parameter->propertyName, filter);
+
+    try {
+        cpp::ObjectTree<ObjData>* tree = plugin->getObjectTree();
+        cpp::ObjectTree<ObjData>::BFS_iterator it;
+        it.begin(tree->find(tree->rootId));
+        // The root itself is not classified.
+        if (!it.done())
+            it.next(true);
+        while (!it.done()) {
+            std::uint64_t id = it.front()->id;
+            bool classified = custom ? filterCustomPropoerties(id) : filterPropoerties(id);
+            it.next(!classified);
+        }
+    } catch (...) {
+        // The groups are not the parameter's yet.
+        for (auto& [value, group] : groups)
+            delete group;
+        groups.clear();
+        throw;
+    }
+
+    for (auto& [value, group] : groups) {
+        group->name = value;
+        parameter->groups.push_back(group);
+    }
+
+    if (parameter->secondPropertyName.IsEmpty())
+        return;
+    const bool secondCustom = parameter->secondPropertySet == plugin->assemblyPropertySetName;
+    if (parameter->fromProperty && secondCustom)
+        findFilter(plugin->filtersWholeAssamblies, parameter->secondPropertyName, filter);
+
+    property::FastIterator properties(plugin->pluginHandle);
+    for (Group* group : parameter->groups) {
+        std::set<UnicodeString> texts;
+        for (std::uint64_t id : group->getObjects()) {
+            if (secondCustom) {
+                UnicodeString value;
+                if (filterValue(*plugin, filter, id, value))
+                    texts.insert(value);
+                continue;
+            }
+            for (properties.begin(id, 0); properties.skipToProperty(); properties.advance()) {
+                const viewer::PropertySetData& row = properties.current();
+                if (!sameText(row.name, parameter->secondPropertyName))
+                    continue;
+                if (!parameter->secondPropertySet.IsEmpty() && !sameText(properties.setName, parameter->secondPropertySet))
+                    continue;
+                texts.insert(properties.converter.toString(row));
+            }
+        }
+        for (const UnicodeString& text : texts) {
+            if (!group->info.IsEmpty())
+                group->info += u"; ";
+            group->info += text;
+        }
+    }
+}
+
+bool FilteringAlgorithm::filterPropoerties(std::uint64_t id)
+{
+    property::FastIterator it(plugin->pluginHandle);
+    for (it.begin(id, 0); it.skipToProperty(); it.advance()) {
+        const viewer::PropertySetData& row = it.current();
+        if (!sameText(row.name, parameter->propertyName))
+            continue;
+        if (!parameter->propertySet.IsEmpty() && !sameText(it.setName, parameter->propertySet))
+            continue;
+        groupOf(it.converter.toString(row))->add(id);
+        return true;
+    }
+    return false;
+}
+
+bool FilteringAlgorithm::filterCustomPropoerties(std::uint64_t id)
+{
+    UnicodeString value;
+    if (!filterValue(*plugin, filter, id, value))
+        return false;
+    groupOf(value)->add(id);
+    return true;
+}
+
+Group* FilteringAlgorithm::groupOf(const UnicodeString& value)
+{
+    Group*& group = groups[value];
+    if (group == nullptr)
+        group = new Group(plugin->pluginHandle);
+    return group;
+}

@@ -1,0 +1,217 @@
+#pragma once
+// The single plug-in object and the controller of the whole plug-in: it holds all plug-in data,
+// the ids of every ribbon and context-menu control it created, and the selection state.
+// Its operations are defined by concern: start-up here (Plugin.cpp), then PluginCommands.cpp,
+// PluginSelection.cpp, PluginAssignment.cpp, PluginData.cpp and PluginValueGroups.cpp.
+
+#include "core/Assembly.h"
+#include "core/AssemblyInfo.h"
+#include "core/AssemblyInfoSource.h"
+#include "core/ObjData.h"
+#include "core/ObjectTree.h"
+#include "controller/ParameterGui.h"
+#include "core/PropertyFilterList.h"
+#include "core/TransportList.h"
+#include "core/TruckLibrary.h"
+#include "controls/VclKvPluginBase.h"
+#include "parameters/Config.h"
+#include "parameters/ParasmeterList.h"
+#include "platform/vcl/UnicodeString.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+class Parameter;
+class TForm;
+class Tfrm_choose_properties;
+class Tfrm_coloring_settings;
+class Tfrm_params;
+class Tfrm_properties;
+class Tfrm_properties_holder;
+class Tfrm_transport_details;
+class Tfrm_transport_list;
+class Tfrm_truck_library;
+class Transport;
+struct Truck;
+
+namespace property {
+class Cache;
+}
+
+class Plugin : public vcl_kv::PluginBase, public AssemblyInfoSource {
+public:
+    // In place of a group id: a button outside every ribbon group, a drop-down entry or a
+    // context control.
+    static constexpr std::uint32_t kNoGroup = 0xFFFFFFFFu;
+
+    explicit Plugin(HINSTANCE module);
+    // Frees the caches and the plug-in data; the windows went at unload.
+    ~Plugin() override;
+
+    // Start-up and shut-down.
+    int get_api_version_minor() override;
+    void get_plugin_info(viewer::PluginInfo* info) override;
+    // Builds the ribbon and context controls, the windows and the defaults, and reads the settings.
+    void on_plugin_load(void* handle, HWND window) override;
+    // Saves the settings, then destroys the windows.
+    void on_plugin_unload() override;
+
+    // Ribbon and context-menu commands.
+    void on_button_click(int id) override;
+    void on_context_menu() override;
+    // Rebuilds the ribbon drop-downs of all parameters; the old controls are hidden.
+    void updateGroupButtons();
+    // Pushes the settings to the selection buttons and refreshes the property panel.
+    void UpdateGui();
+    // The button part of UpdateGui alone.
+    void UpdateRibbon();
+    // The filter set of the current selection type.
+    PropertyFilterList* getCurrentFilterList();
+
+    // Selection handling.
+    void on_selection_change() override;
+    void on_hover() override;
+    void on_plugin_message(const char16_t* text, viewer::PluginMessage* message) override;
+    void on_tab_sheet_placement(viewer::TabSheetPlacement* placement) override;
+    // Replaces the host selection by the selected assemblies (or their main elements).
+    void SetSelection();
+    // Adds the selectable ones among `ids` to the host selection.
+    void select(const std::vector<std::uint64_t>& ids);
+    // Reads the host selection into `selection`.
+    void getSelected();
+    // `out` becomes the ids of `in` that are not frozen, in order.
+    void filterFrozen(const std::vector<std::uint64_t>& in, std::vector<std::uint64_t>& out);
+    // Removes the objects the host reports as not visible.
+    void filterVisible(std::vector<std::uint64_t>& ids);
+    // The assembly that contains the object; allObjectsId when none does.
+    std::uint64_t TryGetAssembly(std::uint64_t id);
+    // Fills the assembly's elements and main element from its id.
+    void GetAllElements(Assembly& assembly);
+    // The id with the largest bounding box, the first of equal ones; allObjectsId for none.
+    std::uint64_t GetLargest(const std::vector<std::uint64_t>& ids);
+    // The squared diagonal of the object's bounding box.
+    double GetSize(std::uint64_t id);
+    // The cached values of an assembly.
+    const AssemblyInfo& getAssemblyInfo(std::uint64_t id) override;
+
+    // Assignment and change reporting.
+    // Puts the selected assemblies on `target`, or takes them off every transport for null;
+    // true when transports changed.
+    bool AssignSelectedAssembliesToTransport(Transport* target);
+    void SetObjectColor(std::uint64_t id, const viewer::Color& color);
+    bool IsTruckUsed(Truck* truck);
+    // A window (or null for the controller) reports changed plug-in data.
+    void dataChanged(TForm* reporter);
+    void dataWasChanged(bool changed);
+    void ShowTransportDetails(Transport* transport);
+    void HideWindowsForAnimation();
+
+    // Loading and saving plug-in data.
+    void on_model_load() override;
+    void on_save_tlm() override;
+    // Loads the three filter sets from the presets of the recognised exporter.
+    void LoadFilters();
+    void SaveFilters();
+    // Reads the plug-in folder's "truckLibrary.tlf"; the library is empty when it cannot.
+    void LoadDefaultTruckLibrary();
+    // Reads the plug-in folder's "parameters.xml"; the list is empty when it cannot.
+    void LoadDefaultParameters();
+    void LoadDefaults();
+    // Appends the 20 default transports on the first truck.
+    void FillTransportList();
+    // Built on first use after a model load.
+    property::Cache* getPropertyCache();
+    cpp::ObjectTree<ObjData>* getObjectTree();
+
+    // Value groups and status colouring.
+    void updateValues(Parameter* parameter);
+    void updateUncategorized(Parameter* parameter);
+    void applyValueConfig(Parameter* parameter, int index);
+    void configureParameters(Parameter* parameter);
+    void colorize();
+
+    // Ribbon and context controls, as the host numbered them; 0 until created.
+    std::uint32_t tabId{0};
+    std::uint32_t groupSelectionId{0};
+    std::uint32_t btnSelectAssemblyId{0};
+    std::uint32_t btnSelectMainId{0};
+    std::uint32_t btnSelectDefaultId{0};
+    std::uint32_t btnSelectOnlyVisibleId{0};
+    std::uint32_t btnChoosePropertiesId{0};
+    std::uint32_t groupTrucksId{0};
+    std::uint32_t btnTruckLibraryId{0};
+    std::uint32_t btnTransportListId{0};
+    std::uint32_t btnShowUnassignedId{0};
+    std::uint32_t btnSelectUnassignedId{0};
+    std::uint32_t btnShowOnlyAssembliesId{0};
+    std::uint32_t groupStatusId{0};
+    std::uint32_t btnShowStatusId{0};
+    std::uint32_t btnColoringSettingsId{0};
+    std::uint32_t groupGroupsId{0};
+    std::uint32_t btnConfigureGroupsId{0};
+    std::uint32_t tabSheetId{0};
+    std::uint32_t btnContextSetGroupId{0};
+    std::uint32_t btnContextUnassignId{0};
+    std::uint32_t btnMatchTransportsId{0};
+
+    Config settings;
+    std::set<Assembly> selectedAssemblies;
+    // Offer only the transports that can still take the selection.
+    bool matchTransports{false};
+    // The plug-in's own pseudo property set: a parameter of this set is classified by the
+    // whole-assembly filter named by its property.
+    UnicodeString assemblyPropertySetName{u" Brenso - Assembly"};
+    PropertyFilterList filtersWholeAssamblies;
+    PropertyFilterList filtersMainElements;
+    PropertyFilterList filtersDefault;
+    ParasmeterList parameterList;
+    // The loaded model file, as the host reported it at the last model load.
+    UnicodeString modelPath;
+    TruckLibrary truckLibrary;
+    TransportList transportList;
+    // Whether the host has been told that the project needs a save.
+    bool needSave{false};
+    // The exporting system recognised at model load: 0 none, 1 Tekla, 2 AVEVA Bocad, 3 Bocad.
+    int exporterKind{0};
+    // The per-transport context entries; null for a hidden one.
+    std::map<int, Transport*> contextButtons;
+    // The current selection after filtering.
+    std::vector<std::uint64_t> selection;
+    std::map<Parameter*, ParameterGui> parameterGuis;
+    // Every control made for the parameters, hidden at the next rebuild.
+    std::vector<int> parameterButtonIds;
+    std::unique_ptr<property::Cache> propertyCache;
+    std::unique_ptr<cpp::ObjectTree<ObjData>> objectTree;
+    std::unordered_map<std::uint64_t, AssemblyInfo> assemblyInfoCache;
+
+    // A sub-file of the open project that failed to load. While the plug-in's data for it is
+    // still what the failed load left (`asLoaded`, as a save would write it), saves write the
+    // `stored` bytes back unchanged, or, when they could not be read whole, leave the project's
+    // copy alone.
+    struct KeptSubFile {
+        std::string stored;
+        bool complete{false};
+        std::string asLoaded;
+    };
+    std::map<std::u16string, KeptSubFile> keptSubFiles;
+};
+
+// The settings file in the user data folder.
+extern const char16_t* const ConfigFileName;
+
+// Set by the host's delete message: the next selection change is ignored once.
+extern bool after_delete;
+
+// The plug-in's windows, one each; null until created and again after unload.
+extern Tfrm_properties* frm_properties;
+extern Tfrm_properties_holder* frm_properties_holder;
+extern Tfrm_coloring_settings* frm_coloring_settings;
+extern Tfrm_choose_properties* frm_choose_properties;
+extern Tfrm_params* frm_params;
+extern Tfrm_truck_library* frm_truck_library;
+extern Tfrm_transport_list* frm_transport_list;
+extern Tfrm_transport_details* frm_transport_details;

@@ -1,0 +1,221 @@
+#include "controller/Plugin.h"
+
+#include "core/ColorValue.h"
+#include "host/ViewerApi.h"
+#include "parameter_ui/Tfrm_choose_properties.h"
+#include "parameter_ui/Tfrm_properties.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/win/MessageBoxes.h"
+#include "transport_ui/Tfrm_transport_details.h"
+#include "transport_ui/Tfrm_transport_list.h"
+#include "transport_ui/Tfrm_truck_library.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+enum class Answer { yes, no, cancel };
+
+// One question of an assignment, asked at most once: its answer holds for every later assembly
+// that meets it in the same call.
+class Question {
+public:
+    Question(Plugin& plugin, const char* key) : m_plugin(plugin), m_key(key) {}
+
+    Answer ask()
+    {
+        if (!m_answer) {
+            // The host's text pointers last only until its next text call.
+            std::u16string text = m_plugin.get_text(m_key);
+            std::u16string caption = m_plugin.get_text("assignWarning");
+            int button = Application->MessageBox(text.c_str(), caption.c_str(), MB_ICONWARNING | MB_YESNOCANCEL);
+            m_answer = button == IDYES ? Answer::yes : button == IDNO ? Answer::no : Answer::cancel;
+        }
+        return *m_answer;
+    }
+
+private:
+    Plugin& m_plugin;
+    const char* m_key;
+    std::optional<Answer> m_answer;
+};
+
+// Shows the window's current data, when it is open.
+template <typename Form>
+void refresh(Form* form)
+{
+    if (form != nullptr && form->Visible())
+        form->UpdateData();
+}
+
+}
+
+bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
+{
+    if (selectedAssemblies.empty())
+        return false;
+
+    if (target == nullptr) {
+        if (!confirm_message("confirm.unassign"))
+            return false;
+        for (Transport* transport : transportList.transports) {
+            transport->details.RemoveItems(selectedAssemblies);
+            transport->Recalc(this, false);
+        }
+        viewer::Color unassigned = color_from_value(transportList.unassignedColor);
+        for (const Assembly& assembly : selectedAssemblies) {
+            transportList.assemblyIndex.erase(assembly.id);
+            SetObjectColor(assembly.id, unassigned);
+        }
+        return true;
+    }
+
+    // Nothing changes until every question has been answered: cancel leaves all as it was.
+    Question changeGroup(*this, "changeGroupQuestion");
+    std::vector<const Assembly*> regrouped;
+    for (const Assembly& assembly : selectedAssemblies) {
+        auto found = transportList.assemblyIndex.find(assembly.id);
+        Transport* current = found != transportList.assemblyIndex.end() ? found->second : nullptr;
+        if (current == target)
+            continue;
+        if (current != nullptr) {
+            Answer answer = changeGroup.ask();
+            if (answer == Answer::cancel)
+                return false;
+            if (answer == Answer::no)
+                continue;
+        }
+        regrouped.push_back(&assembly);
+    }
+
+    const std::int64_t maxLength = target->truck != nullptr ? target->truck->maxLength : 0;
+    const std::int64_t maxLoad = target->truck != nullptr ? target->truck->maxLoad : 0;
+
+    Question tooLong(*this, "assignLengthQuestion");
+    std::vector<const Assembly*> fitting;
+    for (const Assembly* assembly : regrouped) {
+        if (truncate_to_int(getAssemblyInfo(assembly->id).length) > maxLength) {
+            Answer answer = tooLong.ask();
+            if (answer == Answer::cancel)
+                return false;
+            if (answer == Answer::no)
+                continue;
+        }
+        fitting.push_back(assembly);
+    }
+
+    Question tooHeavy(*this, "assignWeightQuestion");
+    std::set<Assembly> accepted;
+    std::int64_t acceptedWeight = 0;
+    for (const Assembly* assembly : fitting) {
+        std::int64_t weight = truncate_to_int(getAssemblyInfo(assembly->id).weight);
+        if (target->load + acceptedWeight + weight > maxLoad) {
+            Answer answer = tooHeavy.ask();
+            if (answer == Answer::cancel)
+                return false;
+            if (answer == Answer::no)
+                continue;
+        }
+        accepted.insert(*assembly);
+        acceptedWeight += weight;
+    }
+
+    if (accepted.empty())
+        return false;
+
+    for (Transport* transport : transportList.transports) {
+        if (transport == target)
+            continue;
+        transport->details.RemoveItems(accepted);
+        transport->Recalc(this, false);
+    }
+    for (const Assembly& assembly : accepted)
+        transportList.assemblyIndex[assembly.id] = target;
+    target->details.AddItems(accepted, this);
+    target->Recalc(this, false);
+    for (const Assembly& assembly : accepted)
+        SetObjectColor(assembly.id, target->color);
+    return true;
+}
+
+void Plugin::SetObjectColor(std::uint64_t id, const viewer::Color& color)
+{
+    if (color.alpha != 0)
+        viewer::set_object_color(pluginHandle, id, color, true);
+    else
+        viewer::set_object_default_color(pluginHandle, id, true);
+}
+
+bool Plugin::IsTruckUsed(Truck* truck)
+{
+    return std::any_of(transportList.transports.begin(), transportList.transports.end(),
+                       [truck](const Transport* transport) { return transport->truck == truck; });
+}
+
+void Plugin::dataChanged(TForm* reporter)
+{
+    dataWasChanged(true);
+
+    if (reporter == nullptr) {
+        refresh(frm_transport_list);
+        refresh(frm_transport_details);
+    } else if (reporter == frm_truck_library) {
+        for (Transport* transport : transportList.transports)
+            transport->Recalc(this, false);
+        refresh(frm_transport_list);
+        refresh(frm_transport_details);
+    } else if (reporter == frm_transport_list) {
+        if (frm_transport_details != nullptr && frm_transport_details->Visible()) {
+            auto& transports = transportList.transports;
+            bool shown = std::find(transports.begin(), transports.end(), frm_transport_details->transport) != transports.end();
+            if (shown && frm_transport_details->transport != nullptr)
+                frm_transport_details->UpdateData();
+            else
+                frm_transport_details->Hide();
+        }
+        refresh(frm_truck_library);
+    } else if (reporter == frm_transport_details) {
+        refresh(frm_transport_list);
+    } else if (reporter == frm_choose_properties) {
+        assemblyInfoCache.clear();
+        for (Transport* transport : transportList.transports)
+            transport->Recalc(this, true);
+        refresh(frm_transport_list);
+        refresh(frm_transport_details);
+    }
+
+    if (frm_properties != nullptr)
+        frm_properties->UpdateData(settings.selectionType, selectedAssemblies, selection);
+}
+
+void Plugin::dataWasChanged(bool changed)
+{
+    bool mark = changed && !modelPath.IsEmpty();
+    if (mark == needSave)
+        return;
+    viewer::need_save_tlm(pluginHandle, mark);
+    needSave = mark;
+}
+
+void Plugin::ShowTransportDetails(Transport* transport)
+{
+    if (frm_transport_details == nullptr) {
+        frm_transport_details = make_object<Tfrm_transport_details>(this);
+        registerWindow(frm_transport_details);
+    }
+    frm_transport_details->transport = transport;
+    frm_transport_details->Show();
+    frm_transport_details->UpdateData();
+}
+
+void Plugin::HideWindowsForAnimation()
+{
+    for (TForm* form : std::initializer_list<TForm*>{frm_truck_library, frm_transport_list, frm_transport_details}) {
+        if (form != nullptr && form->Visible())
+            form->Hide();
+    }
+}

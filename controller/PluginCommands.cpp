@@ -1,0 +1,304 @@
+#include "controller/Plugin.h"
+
+#include "core/Transport.h"
+#include "core/TransportDetails.h"
+#include "core/Truck.h"
+#include "host/ViewerApi.h"
+#include "parameters/Parameter.h"
+#include "parameter_ui/Tfrm_choose_properties.h"
+#include "parameter_ui/Tfrm_coloring_settings.h"
+#include "parameter_ui/Tfrm_filter.h"
+#include "parameter_ui/Tfrm_properties.h"
+#include "parameter_ui/Tfrm_values.h"
+#include "platform/vcl/SysUtils.h"
+#include "transport_ui/Tfrm_transport_list.h"
+#include "transport_ui/Tfrm_truck_library.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Creates the window on first use and registers it; shows it either way.
+template <typename Window, typename... Args>
+void showWindow(Plugin& plugin, Window*& window, Args... args)
+{
+    if (window == nullptr) {
+        window = make_object<Window>(&plugin, args...);
+        plugin.registerWindow(window);
+    }
+    window->Show();
+}
+
+// The assemblies of the model in breadth-first order, those on a transport left out unless
+// `assigned` is set. The walk does not descend into an assembly, nor into an object the host
+// does not know.
+std::vector<std::uint64_t> walkAssemblies(Plugin& plugin, bool assigned)
+{
+    std::vector<std::uint64_t> found;
+    cpp::ObjectTree<ObjData>* tree = plugin.getObjectTree();
+    cpp::ObjectTree<ObjData>::BFS_iterator it;
+    it.begin(tree->find(tree->rootId));
+    if (!it.done())
+        it.next(true);
+    while (!it.done()) {
+        viewer::ObjectId id = it.front()->id;
+        viewer::ObjectInfo info{};
+        viewer::get_object_info(plugin.pluginHandle, &id, &info, 1);
+        bool descend = info.status != 0;
+        if (descend && info.typeName != nullptr && std::string_view(info.typeName) == "IfcElementAssembly") {
+            descend = false;
+            if (assigned || plugin.transportList.assemblyIndex.count(id) == 0)
+                found.push_back(id);
+        }
+        it.next(descend);
+    }
+    return found;
+}
+
+UnicodeString contextCaption(const Transport& transport)
+{
+    return IntToStr(transport.number) + u" - " + (transport.truck != nullptr ? transport.truck->name : UnicodeString());
+}
+
+}
+
+void Plugin::on_button_click(int clicked)
+{
+    const auto id = static_cast<std::uint32_t>(clicked);
+    auto refreshSelection = [this] {
+        on_selection_change();
+        viewer::invalidate(pluginHandle);
+    };
+
+    if (id == btnSelectAssemblyId) {
+        settings.selectionType = Config::WholeAssamblies;
+        refreshSelection();
+    } else if (id == btnSelectMainId) {
+        settings.selectionType = Config::MainElements;
+        refreshSelection();
+    } else if (id == btnSelectDefaultId) {
+        settings.selectionType = Config::Default;
+        refreshSelection();
+    } else if (id == btnSelectOnlyVisibleId) {
+        settings.SelectOnlyVisible = !settings.SelectOnlyVisible;
+        refreshSelection();
+    } else if (id == btnChoosePropertiesId) {
+        showWindow(*this, frm_choose_properties);
+    } else if (id == btnTruckLibraryId) {
+        showWindow(*this, frm_truck_library);
+    } else if (id == btnTransportListId) {
+        showWindow(*this, frm_transport_list);
+    } else if (id == btnShowUnassignedId) {
+        std::vector<std::uint64_t> unassigned = walkAssemblies(*this, false);
+        viewer::select(pluginHandle, selectedObjectsId, false);
+        for (std::uint64_t assembly : unassigned) {
+            viewer::set_object_active(pluginHandle, assembly, true, true);
+            viewer::set_object_visible(pluginHandle, assembly, viewer::Visible, true);
+        }
+        select(unassigned);
+        viewer::invalidate(pluginHandle);
+        on_selection_change();
+    } else if (id == btnSelectUnassignedId) {
+        std::vector<std::uint64_t> unassigned = walkAssemblies(*this, false);
+        viewer::select(pluginHandle, selectedObjectsId, false);
+        std::vector<std::uint64_t> visible;
+        for (std::uint64_t assembly : unassigned) {
+            if (viewer::is_visible(pluginHandle, assembly))
+                visible.push_back(assembly);
+        }
+        select(visible);
+        viewer::invalidate(pluginHandle);
+        on_selection_change();
+    } else if (id == btnShowOnlyAssembliesId) {
+        std::vector<std::uint64_t> assemblies = walkAssemblies(*this, true);
+        viewer::select(pluginHandle, selectedObjectsId, false);
+        viewer::set_object_visible(pluginHandle, allObjectsId, viewer::Hidden, true);
+        for (std::uint64_t assembly : assemblies) {
+            viewer::set_object_active(pluginHandle, assembly, true, true);
+            viewer::set_object_visible(pluginHandle, assembly, viewer::Visible, true);
+        }
+        viewer::invalidate(pluginHandle);
+    } else if (id == btnColoringSettingsId) {
+        showWindow(*this, frm_coloring_settings);
+    } else if (id == btnShowStatusId) {
+        colorize();
+    } else if (id == btnConfigureGroupsId) {
+        configureParameters(nullptr);
+    } else if (id == btnContextUnassignId) {
+        if (AssignSelectedAssembliesToTransport(nullptr))
+            dataChanged(nullptr);
+    } else if (id == btnMatchTransportsId) {
+        matchTransports = !matchTransports;
+    } else {
+        for (auto& [parameter, gui] : parameterGuis) {
+            if (id == gui.valuesButtonId) {
+                showWindow(*this, gui.valuesWindow, parameter);
+                return;
+            }
+            if (id == gui.filterButtonId) {
+                showWindow(*this, gui.filterWindow, parameter);
+                return;
+            }
+            if (auto value = gui.valueButtons.find(clicked); value != gui.valueButtons.end()) {
+                applyValueConfig(parameter, static_cast<int>(value->second));
+                return;
+            }
+        }
+        if (auto entry = contextButtons.find(clicked); entry != contextButtons.end()) {
+            if (AssignSelectedAssembliesToTransport(entry->second))
+                dataChanged(nullptr);
+        }
+    }
+}
+
+void Plugin::on_context_menu()
+{
+    std::set<Transport*> carrying;
+    for (const Assembly& assembly : selectedAssemblies) {
+        auto found = transportList.assemblyIndex.find(assembly.id);
+        if (found != transportList.assemblyIndex.end() && found->second != nullptr)
+            carrying.insert(found->second);
+    }
+
+    std::vector<Transport*> offered;
+    if (!carrying.empty() || !matchTransports) {
+        offered.assign(transportList.transports.begin(), transportList.transports.end());
+    } else {
+        // Only the transports that can still take the whole selection.
+        // Values from the model may be anything: they are read as the assignment reads them.
+        std::int32_t maxLength = 0;
+        std::int32_t weightSum = 0;
+        for (const Assembly& assembly : selectedAssemblies) {
+            const AssemblyInfo& info = getAssemblyInfo(assembly.id);
+            maxLength = std::max(maxLength, truncate_to_int(info.length));
+            weightSum = add_truncated(weightSum, info.weight);
+        }
+        for (Transport* transport : transportList.transports) {
+            if (transport == nullptr || transport->truck == nullptr)
+                continue;
+            if (maxLength <= transport->truck->maxLength &&
+                static_cast<std::int64_t>(transport->load) + weightSum <= transport->truck->maxLoad)
+                offered.push_back(transport);
+        }
+    }
+
+    auto showEntry = [this, &carrying](std::uint32_t id, Transport* transport) {
+        std::u16string caption = contextCaption(*transport).str();
+        viewer::set_button_text(pluginHandle, id, caption.c_str(), nullptr);
+        viewer::show_button(pluginHandle, id, true);
+        contextButtons[static_cast<int>(id)] = transport;
+        viewer::set_button_down(pluginHandle, id, carrying.count(transport) != 0);
+    };
+
+    std::size_t next = 0;
+    for (auto& [id, transport] : contextButtons) {
+        if (next < offered.size()) {
+            showEntry(static_cast<std::uint32_t>(id), offered[next++]);
+        } else {
+            viewer::show_button(pluginHandle, static_cast<std::uint32_t>(id), false);
+            transport = nullptr;
+        }
+    }
+    for (; next < offered.size(); ++next) {
+        std::uint32_t id = viewer::create_button(pluginHandle, kNoGroup, clickCallback);
+        viewer::add_button(pluginHandle, btnContextSetGroupId, id);
+        showEntry(id, offered[next]);
+    }
+
+    viewer::show_button(pluginHandle, btnMatchTransportsId, carrying.empty());
+    viewer::set_button_down(pluginHandle, btnMatchTransportsId, matchTransports);
+    viewer::add_context_button(pluginHandle, btnContextSetGroupId);
+    if (!carrying.empty())
+        viewer::add_context_button(pluginHandle, btnContextUnassignId);
+}
+
+void Plugin::updateGroupButtons()
+{
+    // Carry the controls of the parameters that are still there over to a new map; what stays in
+    // the old one belongs to parameters that are gone, and so do their windows.
+    std::map<Parameter*, ParameterGui> carried;
+    for (Parameter* parameter : parameterList) {
+        auto old = parameterGuis.find(parameter);
+        if (old != parameterGuis.end()) {
+            carried[parameter] = std::move(old->second);
+            parameterGuis.erase(old);
+        } else {
+            carried[parameter] = ParameterGui();
+        }
+    }
+    for (auto& [parameter, gui] : parameterGuis) {
+        for (vcl::Window* window : {static_cast<vcl::Window*>(gui.valuesWindow), static_cast<vcl::Window*>(gui.filterWindow)}) {
+            if (window != nullptr) {
+                unregisterWindow(window);
+                delete window;
+            }
+        }
+    }
+    parameterGuis = std::move(carried);
+
+    // Hidden controls are never reused: each rebuild makes new ones.
+    for (int id : parameterButtonIds)
+        viewer::show_button(pluginHandle, static_cast<std::uint32_t>(id), false);
+    parameterButtonIds.clear();
+
+    for (Parameter* parameter : parameterList) {
+        ParameterGui& gui = parameterGuis[parameter];
+        gui.valueButtons.clear();
+
+        gui.valuesButtonId = viewer::create_dropdown_button(pluginHandle, groupGroupsId, clickCallback);
+        parameterButtonIds.push_back(static_cast<int>(gui.valuesButtonId));
+        viewer::set_button_text(pluginHandle, gui.valuesButtonId, parameter->name.c_str(), parameter->description.c_str());
+        std::u16string icon = pluginFolder + u"images/" + IntToStr(parameter->iconNr).c_str() + u".png";
+        viewer::set_button_image(pluginHandle, gui.valuesButtonId, icon.c_str());
+
+        gui.filterButtonId = viewer::create_button(pluginHandle, kNoGroup, clickCallback);
+        parameterButtonIds.push_back(static_cast<int>(gui.filterButtonId));
+        std::u16string caption = get_text("btn_filters");
+        viewer::set_button_text(pluginHandle, gui.filterButtonId, caption.c_str(), get_text("btn_filters.hint"));
+        viewer::set_button_small_image(pluginHandle, gui.filterButtonId, get_file(u"filter.png").c_str());
+        viewer::add_button(pluginHandle, gui.valuesButtonId, gui.filterButtonId);
+
+        if (parameter->groupConfigs.empty())
+            continue;
+        viewer::add_separator(pluginHandle, gui.valuesButtonId, 0);
+        for (std::size_t index = 0; index < parameter->groupConfigs.size(); ++index) {
+            std::uint32_t id = viewer::create_button(pluginHandle, kNoGroup, clickCallback);
+            parameterButtonIds.push_back(static_cast<int>(id));
+            viewer::set_button_text(pluginHandle, id, parameter->groupConfigs[index]->name.c_str(), nullptr);
+            viewer::add_button(pluginHandle, gui.valuesButtonId, id);
+            gui.valueButtons[static_cast<int>(id)] = index;
+        }
+    }
+}
+
+void Plugin::UpdateGui()
+{
+    UpdateRibbon();
+    if (frm_properties == nullptr)
+        return;
+    frm_properties->currentList = getCurrentFilterList();
+    frm_properties->UpdateData(settings.selectionType, selectedAssemblies, selection);
+}
+
+void Plugin::UpdateRibbon()
+{
+    viewer::set_button_down(pluginHandle, btnSelectAssemblyId, settings.selectionType == Config::WholeAssamblies);
+    viewer::set_button_down(pluginHandle, btnSelectMainId, settings.selectionType == Config::MainElements);
+    viewer::set_button_down(pluginHandle, btnSelectDefaultId, settings.selectionType == Config::Default);
+    viewer::set_button_down(pluginHandle, btnSelectOnlyVisibleId, settings.SelectOnlyVisible);
+}
+
+PropertyFilterList* Plugin::getCurrentFilterList()
+{
+    switch (settings.selectionType) {
+    case Config::WholeAssamblies:
+        return &filtersWholeAssamblies;
+    case Config::MainElements:
+        return &filtersMainElements;
+    default:
+        return &filtersDefault;
+    }
+}

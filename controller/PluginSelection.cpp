@@ -1,0 +1,273 @@
+#include "controller/Plugin.h"
+
+#include "core/FilterResults.h"
+#include "core/Utils.h"
+#include "host/ViewerApi.h"
+#include "parameter_ui/Tfrm_properties.h"
+#include "transport_ui/Tfrm_transport_details.h"
+#include "transport_ui/Tfrm_transport_list.h"
+
+#include <cstring>
+#include <string_view>
+
+bool after_delete = false;
+
+namespace {
+
+// The host's message after it deleted objects; the selection change that follows is its own.
+constexpr std::int32_t kDeleteMessage = 27;
+
+// select_many's mode that adds the listed objects to the selection.
+constexpr int kAddToSelection = 2;
+
+// No model is nested this deep; a host that reports a cycle of parents must not hang the walk.
+constexpr int kMaxWalkDepth = 100000;
+
+// The whole-assembly filters that fill AssemblyInfo, by their exact names.
+struct InfoField {
+    std::u16string_view filterName;
+    UnicodeString AssemblyInfo::*text;
+    double AssemblyInfo::*number;
+};
+
+const InfoField kInfoFields[] = {
+    {u"Pos.", &AssemblyInfo::pos, nullptr},
+    {u"Name", &AssemblyInfo::name, nullptr},
+    {u"Teilsystem", &AssemblyInfo::phase, nullptr},
+    {u"Gewicht_netto", nullptr, &AssemblyInfo::weight},
+    {u"Flaeche", nullptr, &AssemblyInfo::area},
+    {u"Laenge", nullptr, &AssemblyInfo::length},
+    {u"Hoehe", nullptr, &AssemblyInfo::height},
+    {u"Breite", nullptr, &AssemblyInfo::width},
+    {u"Profil", &AssemblyInfo::profile, nullptr},
+};
+
+void take_result(AssemblyInfo& info, const FilterResults::Result& result)
+{
+    for (const InfoField& field : kInfoFields) {
+        if (result.name.str() != field.filterName)
+            continue;
+        if (field.text != nullptr)
+            info.*field.text = result.value;
+        else
+            info.*field.number = result.number;
+        return;
+    }
+}
+
+}
+
+void Plugin::on_selection_change()
+{
+    if (after_delete) {
+        after_delete = false;
+        return;
+    }
+
+    std::vector<std::uint64_t> reported;
+    utils::getSelected(pluginHandle, reported);
+    filterFrozen(reported, selection);
+    if (settings.SelectOnlyVisible)
+        filterVisible(selection);
+
+    selectedAssemblies.clear();
+    if (settings.selectionType != Config::Default) {
+        for (std::uint64_t id : selection) {
+            std::uint64_t assemblyId = TryGetAssembly(id);
+            if (assemblyId == allObjectsId || selectedAssemblies.contains(Assembly{assemblyId, {}, {}}))
+                continue;
+            Assembly assembly{assemblyId, {}, {}};
+            GetAllElements(assembly);
+            selectedAssemblies.insert(std::move(assembly));
+        }
+
+        if (!selectedAssemblies.empty()) {
+            SetSelection();
+        } else {
+            viewer::select(pluginHandle, selectedObjectsId, false);
+            if (!selection.empty())
+                viewer::select_many(pluginHandle, selection.data(), selection.size(), kAddToSelection);
+        }
+        // The host draws its own selection; only a selection the plug-in narrowed needs a redraw.
+        if (selection.size() != reported.size())
+            viewer::invalidate(pluginHandle);
+    }
+
+    UpdateGui();
+    if (frm_transport_list != nullptr)
+        frm_transport_list->OnSelectionChange();
+    if (frm_transport_details != nullptr)
+        frm_transport_details->OnSelectionChange();
+}
+
+void Plugin::on_hover()
+{
+    viewer::HoveredPos hovered{};
+    viewer::get_hovered_pos(pluginHandle, &hovered);
+
+    auto* node = getObjectTree()->find(hovered.id);
+    if (node == nullptr || node->data.frozen) {
+        viewer::set_hover_objects(pluginHandle, nullptr, 0);
+        return;
+    }
+    if (settings.selectionType != Config::WholeAssamblies && settings.selectionType != Config::MainElements)
+        return;
+
+    Assembly assembly{TryGetAssembly(hovered.id), {}, {}};
+    GetAllElements(assembly);
+    const std::vector<std::uint64_t>& ids =
+        settings.selectionType == Config::MainElements ? assembly.mainElements : assembly.elements;
+    if (!ids.empty())
+        viewer::set_hover_objects(pluginHandle, ids.data(), ids.size());
+}
+
+void Plugin::on_plugin_message(const char16_t*, viewer::PluginMessage* message)
+{
+    if (message != nullptr && message->code == kDeleteMessage)
+        after_delete = true;
+}
+
+void Plugin::on_tab_sheet_placement(viewer::TabSheetPlacement* placement)
+{
+    if (placement == nullptr || frm_properties == nullptr)
+        return;
+    if (placement->id != tabSheetId || !frm_properties->docked)
+        return;
+    frm_properties->SetParentWindow(placement->parent);
+    frm_properties->SetClientWidth(placement->clientWidth);
+    frm_properties->SetClientHeight(placement->clientHeight);
+    if (!frm_properties->Visible())
+        frm_properties->Show();
+}
+
+void Plugin::SetSelection()
+{
+    std::vector<std::uint64_t> ids;
+    for (const Assembly& assembly : selectedAssemblies) {
+        if (settings.selectionType == Config::WholeAssamblies)
+            ids.push_back(assembly.id);
+        else if (settings.selectionType == Config::MainElements)
+            ids.insert(ids.end(), assembly.mainElements.begin(), assembly.mainElements.end());
+    }
+    viewer::select(pluginHandle, selectedObjectsId, false);
+    if (!ids.empty())
+        viewer::select_many(pluginHandle, ids.data(), ids.size(), kAddToSelection);
+    utils::getSelected(pluginHandle, selection);
+}
+
+void Plugin::select(const std::vector<std::uint64_t>& ids)
+{
+    std::vector<std::uint64_t> filtered;
+    filterFrozen(ids, filtered);
+    if (settings.SelectOnlyVisible)
+        filterVisible(filtered);
+    if (!filtered.empty())
+        viewer::select_many(pluginHandle, filtered.data(), filtered.size(), kAddToSelection);
+}
+
+void Plugin::getSelected() { utils::getSelected(pluginHandle, selection); }
+
+void Plugin::filterFrozen(const std::vector<std::uint64_t>& in, std::vector<std::uint64_t>& out)
+{
+    auto* tree = getObjectTree();
+    // Built aside, so that `in` and `out` may be the same list.
+    std::vector<std::uint64_t> kept;
+    kept.reserve(in.size());
+    for (std::uint64_t id : in) {
+        auto* node = tree->find(id);
+        if (node == nullptr || !node->data.frozen)
+            kept.push_back(id);
+    }
+    out = std::move(kept);
+}
+
+void Plugin::filterVisible(std::vector<std::uint64_t>& ids)
+{
+    if (ids.empty())
+        return;
+    std::vector<viewer::ObjectState> states(ids.size(), viewer::ObjectState{});
+    viewer::get_object_state(pluginHandle, ids.data(), states.data(), ids.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (states[i].visibility != 0 && states[i].flag != 0)
+            ids[kept++] = ids[i];
+    }
+    ids.resize(kept);
+}
+
+std::uint64_t Plugin::TryGetAssembly(std::uint64_t id)
+{
+    for (int depth = 0; depth < kMaxWalkDepth && id != allObjectsId; ++depth) {
+        viewer::ObjectInfo info{};
+        viewer::get_object_info(pluginHandle, &id, &info, 1);
+        if (info.status == 0)
+            break;
+        if (info.typeName != nullptr && std::strcmp(info.typeName, "IfcElementAssembly") == 0)
+            return id;
+        id = info.parentId;
+    }
+    return allObjectsId;
+}
+
+void Plugin::GetAllElements(Assembly& assembly)
+{
+    assembly.elements.clear();
+    assembly.mainElements.clear();
+    if (assembly.id == allObjectsId)
+        return;
+    auto* node = getObjectTree()->find(assembly.id);
+    if (node == nullptr)
+        return;
+    for (auto* child = node->firstChild; child != nullptr; child = child->nextSibling)
+        assembly.elements.push_back(child->id);
+    if (!assembly.elements.empty())
+        assembly.mainElements.push_back(GetLargest(assembly.elements));
+}
+
+std::uint64_t Plugin::GetLargest(const std::vector<std::uint64_t>& ids)
+{
+    if (ids.empty())
+        return allObjectsId;
+    std::uint64_t largest = ids.front();
+    double largestSize = GetSize(largest);
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+        double size = GetSize(ids[i]);
+        if (size > largestSize) {
+            largest = ids[i];
+            largestSize = size;
+        }
+    }
+    return largest;
+}
+
+double Plugin::GetSize(std::uint64_t id)
+{
+    viewer::Bounds bounds{};
+    viewer::get_bounds(pluginHandle, id, &bounds);
+    double dx = bounds.max.x - bounds.min.x;
+    double dy = bounds.max.y - bounds.min.y;
+    double dz = bounds.max.z - bounds.min.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+const AssemblyInfo& Plugin::getAssemblyInfo(std::uint64_t id)
+{
+    if (auto cached = assemblyInfoCache.find(id); cached != assemblyInfoCache.end())
+        return cached->second;
+
+    FilterResults filterResults(pluginHandle, filtersWholeAssamblies);
+    AssemblyInfo info;
+    std::uint64_t assemblyId = TryGetAssembly(id);
+    if (assemblyId != allObjectsId) {
+        Assembly assembly{assemblyId, {}, {}};
+        GetAllElements(assembly);
+        filterResults.apply(assembly);
+        std::vector<FilterResults::Result> results;
+        filterResults.getResults(results);
+        for (const FilterResults::Result& result : results)
+            take_result(info, result);
+    }
+    assemblyInfoCache[assemblyId] = std::move(info);
+    // Meant for assembly ids: any other id gets an empty record of its own.
+    return assemblyInfoCache[id];
+}

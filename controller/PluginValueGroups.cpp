@@ -1,0 +1,198 @@
+#include "controller/Plugin.h"
+
+#include "controller/FilteringAlgorithm.h"
+#include "host/ViewerApi.h"
+#include "parameters/CSV.h"
+#include "parameters/Parameter.h"
+#include "parameter_ui/Tfrm_coloring_settings.h"
+#include "parameter_ui/Tfrm_filter.h"
+#include "parameter_ui/Tfrm_params.h"
+#include "parameter_ui/Tfrm_values.h"
+#include "platform/vcl/FileFunctions.h"
+#include "platform/vcl/TScreen.h"
+
+#include <memory>
+#include <set>
+
+namespace {
+
+using Tree = cpp::ObjectTree<ObjData>;
+
+// Shows the hourglass for its lifetime; the previous cursor comes back also when a step throws.
+class HourGlass {
+public:
+    HourGlass() : m_previous(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+    ~HourGlass() { Screen->SetCursor(m_previous); }
+    HourGlass(const HourGlass&) = delete;
+    HourGlass& operator=(const HourGlass&) = delete;
+
+private:
+    TCursor m_previous;
+};
+
+// Calls `visit(node)` for the node and everything below it.
+template <typename Visit>
+void forSubtree(Tree::Node* start, Visit visit)
+{
+    Tree::BFS_iterator it;
+    for (it.begin(start); !it.done(); it.next(true))
+        visit(*it.front());
+}
+
+}
+
+void Plugin::updateValues(Parameter* parameter)
+{
+    if (parameter == nullptr || !parameter->groups.empty())
+        return;
+    HourGlass hourGlass;
+    FilteringAlgorithm classification(this, parameter);
+    updateUncategorized(parameter);
+}
+
+void Plugin::updateUncategorized(Parameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    Group* uncategorized = parameter->groups.getUncategorized(pluginHandle);
+    if (!uncategorized->isEmpty())
+        return;
+
+    Tree* tree = getObjectTree();
+    Tree::Node* root = tree->find(tree->rootId);
+    if (root == nullptr)
+        return;
+    forSubtree(root, [](Tree::Node& node) { node.data.mark = 0; });
+
+    // 2: categorized; 1: holds a categorized object somewhere below.
+    for (Group* group : parameter->groups) {
+        if (group == uncategorized)
+            continue;
+        for (std::uint64_t id : group->getObjects()) {
+            Tree::Node* node = tree->find(id);
+            if (node == nullptr)
+                continue;
+            node->data.mark = 2;
+            for (Tree::Node* up = node->parent; up != nullptr && up != root && up->data.mark == 0; up = up->parent)
+                up->data.mark = 1;
+        }
+    }
+
+    // The largest subtrees without a categorized object.
+    uncategorized->clear();
+    Tree::BFS_iterator it;
+    it.begin(root);
+    it.next(true);
+    while (!it.done()) {
+        Tree::Node* node = it.front();
+        if (node->data.mark == 0)
+            uncategorized->add(node->id);
+        it.next(node->data.mark == 1);
+    }
+}
+
+void Plugin::applyValueConfig(Parameter* parameter, int index)
+{
+    if (parameter == nullptr || index < 0 || static_cast<std::size_t>(index) >= parameter->groupConfigs.size())
+        return;
+    if (parameter->groups.empty())
+        updateValues(parameter);
+    GroupConfig* config = parameter->groupConfigs[static_cast<std::size_t>(index)];
+
+    viewer::select(pluginHandle, allObjectsId, false);
+    viewer::set_object_active(pluginHandle, allObjectsId, true, true);
+    viewer::set_object_visible(pluginHandle, allObjectsId, viewer::Visible, true);
+
+    Tree* tree = getObjectTree();
+    forSubtree(tree->find(tree->rootId), [](Tree::Node& node) { node.data.frozen = false; });
+
+    for (Group* group : parameter->groups) {
+        // Looking the value up completes the configuration with the defaults.
+        const ValueConfig& value = config->values[group->uncategorized ? UnicodeString() : group->name];
+        if (!value.allowSelect) {
+            for (std::uint64_t id : group->getObjects())
+                forSubtree(tree->find(id), [](Tree::Node& node) { node.data.frozen = true; });
+        }
+        if (value.select && value.allowSelect)
+            group->select(true);
+        if (value.transparent)
+            group->setTransparent();
+        if (value.inactive)
+            group->activate(false);
+        group->setColor(value.color);
+    }
+    viewer::invalidate(pluginHandle);
+}
+
+void Plugin::configureParameters(Parameter* parameter)
+{
+    if (frm_params == nullptr) {
+        frm_params = make_object<Tfrm_params>(this);
+        registerWindow(frm_params);
+    }
+    frm_params->startIndex = -1;
+    if (parameter != nullptr) {
+        for (std::size_t i = 0; i < parameterList.size(); ++i) {
+            if (parameterList[i] == parameter)
+                frm_params->startIndex = static_cast<std::int32_t>(i);
+        }
+    }
+    frm_params->ShowModal();
+    if (frm_params->listChanged)
+        updateGroupButtons();
+    for (auto& [owner, gui] : parameterGuis) {
+        if (gui.valuesWindow != nullptr)
+            gui.valuesWindow->UpdateData();
+        if (gui.filterWindow != nullptr)
+            gui.filterWindow->update();
+    }
+}
+
+void Plugin::colorize()
+{
+    if (frm_coloring_settings == nullptr || !frm_coloring_settings->getSettingsCSV()->checkIfFileOpened() ||
+        !FileExists(frm_coloring_settings->getPathToMainCSV())) {
+        viewer::message_box(pluginHandle, pluginName.c_str(), get_text("message.CSVnotOpen"), 0x30);
+        return;
+    }
+
+    CSV statuses(this);
+    statuses.readCSV(frm_coloring_settings->getPathToMainCSV());
+    if (!statuses.checkIfFileOpened())
+        return;
+
+    auto parameter = std::make_unique<Parameter>();
+    parameter->name = u"Pos";
+    parameter->fromProperty = true;
+    parameter->propertySet = assemblyPropertySetName;
+    parameter->propertyName = u"Pos.";
+    parameter->secondPropertySet = assemblyPropertySetName;
+
+    auto owned = std::make_unique<GroupConfig>();
+    GroupConfig* config = owned.get();
+    parameter->groupConfigs.push_back(owned.release());
+    config->name = u"Pos";
+    std::set<UnicodeString> keys;
+    for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {
+        // A row without a position names nothing to colour.
+        if (row.size() < 2)
+            continue;
+        ValueConfig value;
+        value.color = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(row[0]));
+        config->values[row[1]] = value;
+        keys.insert(row[1]);
+    }
+
+    updateValues(parameter.get());
+
+    ValueConfig fallback;
+    fallback.color = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(u"-"));
+    for (Group* group : parameter->groups) {
+        if (keys.count(group->name) == 0)
+            config->values[group->name] = fallback;
+    }
+    config->values[UnicodeString()] = fallback;
+
+    applyValueConfig(parameter.get(), 0);
+    statuses.closeFile();
+}

@@ -1,0 +1,315 @@
+// Ribbon and context-menu commands against the host stand-in: the dispatch of a clicked id, the
+// context menu that offers the transports, the rebuild of the parameters' controls and the
+// commands that walk the model's assemblies.
+
+#include "tests/controller/YardModelFixture.h"
+
+#include "core/Transport.h"
+#include "core/Truck.h"
+#include "parameters/Parameter.h"
+#include "parameter_ui/Tfrm_coloring_settings.h"
+#include "parameter_ui/Tfrm_choose_properties.h"
+#include "parameter_ui/Tfrm_filter.h"
+#include "parameter_ui/Tfrm_values.h"
+#include "transport_ui/Tfrm_transport_list.h"
+#include "transport_ui/Tfrm_truck_library.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using talmera::Visibility;
+
+class CommandsTest : public test_support::YardModelFixture {
+protected:
+    void click(std::uint32_t id) { controller().on_button_click(static_cast<int>(id)); }
+
+    // Three transports on a truck for 10 m and 20 t, numbered 3, 12 and 5.
+    // In place of the empty transports the model load planned.
+    void add_transports()
+    {
+        controller().transportList.Clear();
+        m_truck.name = u"Lowboy";
+        m_truck.maxLength = 10000;
+        m_truck.maxLoad = 20000;
+        for (int number : {3, 12, 5}) {
+            auto transport = std::make_unique<Transport>();
+            transport->number = number;
+            transport->truck = &m_truck;
+            controller().transportList.transports.push_back(transport.release());
+        }
+    }
+    Transport* transport(std::size_t index) { return controller().transportList.transports[index]; }
+
+    const talmera::RibbonControl& button(int id) { return *m_viewer.ribbon().control(static_cast<std::uint32_t>(id)); }
+
+    // The context entries in ascending id order, as "caption" for a shown one (with " [down]"
+    // when pressed) and "hidden" for the others.
+    std::vector<std::string> entries()
+    {
+        std::vector<std::string> out;
+        for (const auto& [id, t] : controller().contextButtons) {
+            const auto& b = button(id);
+            out.push_back(!b.visible ? "hidden" : win::utf16_to_utf8(b.caption) + (b.down ? " [down]" : ""));
+            EXPECT_EQ(t == nullptr, !b.visible) << id;
+        }
+        return out;
+    }
+
+    void select_assemblies(std::vector<std::uint64_t> ids)
+    {
+        controller().selectedAssemblies.clear();
+        for (std::uint64_t id : ids)
+            controller().selectedAssemblies.insert(Assembly{id, {}, {}});
+    }
+
+    Truck m_truck;
+};
+
+TEST_F(CommandsTest, ClickedIdIsDispatchedByTheStoredIds)
+{
+    Plugin& p = controller();
+    struct Case {
+        const char* name;
+        std::uint32_t Plugin::*button;
+        std::function<bool(Plugin&)> done;
+    };
+    // Each case is false before its click; the settings start on whole assemblies.
+    const std::vector<Case> cases = {
+        {"main elements", &Plugin::btnSelectMainId, [](Plugin& q) { return q.settings.selectionType == Config::MainElements; }},
+        {"default", &Plugin::btnSelectDefaultId, [](Plugin& q) { return q.settings.selectionType == Config::Default; }},
+        {"whole assemblies", &Plugin::btnSelectAssemblyId, [](Plugin& q) { return q.settings.selectionType == Config::WholeAssamblies; }},
+        {"only visible", &Plugin::btnSelectOnlyVisibleId, [](Plugin& q) { return q.settings.SelectOnlyVisible; }},
+        {"choose properties", &Plugin::btnChoosePropertiesId, [](Plugin& q) { return frm_choose_properties != nullptr && frm_choose_properties->Visible() && q.windows.count(frm_choose_properties); }},
+        {"truck library", &Plugin::btnTruckLibraryId, [](Plugin& q) { return frm_truck_library != nullptr && frm_truck_library->Visible() && q.windows.count(frm_truck_library); }},
+        {"transport list", &Plugin::btnTransportListId, [](Plugin& q) { return frm_transport_list != nullptr && frm_transport_list->Visible() && q.windows.count(frm_transport_list); }},
+        {"colouring settings", &Plugin::btnColoringSettingsId, [](Plugin&) { return frm_coloring_settings->Visible(); }},
+        {"match transports", &Plugin::btnMatchTransportsId, [](Plugin& q) { return q.matchTransports; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.done(p)) << c.name;
+        m_viewer.calls().clear();
+        click(p.*c.button);
+        EXPECT_TRUE(c.done(p)) << c.name;
+    }
+    // The selection buttons redraw; a second click of a toggle takes it back.
+    click(p.btnSelectAssemblyId);
+    EXPECT_EQ(calls_named("invalidate"), 1u);
+    click(p.btnSelectOnlyVisibleId);
+    click(p.btnMatchTransportsId);
+    EXPECT_FALSE(p.settings.SelectOnlyVisible);
+    EXPECT_FALSE(p.matchTransports);
+    // A window opened before is shown again, not made anew.
+    Tfrm_truck_library* library = frm_truck_library;
+    library->Hide();
+    click(p.btnTruckLibraryId);
+    EXPECT_EQ(frm_truck_library, library);
+    EXPECT_TRUE(library->Visible());
+
+    // Show status without a status list reports it; an unknown id does nothing.
+    m_viewer.calls().clear();
+    click(p.btnShowStatusId);
+    EXPECT_EQ(calls_named("message_box"), 1u);
+    m_viewer.dialogs().clear_unexpected();
+    m_viewer.calls().clear();
+    click(999999);
+    EXPECT_TRUE(m_viewer.calls().calls().empty());
+}
+
+TEST_F(CommandsTest, ParameterControlsOpenTheirWindowsAndApplyTheirConfiguration)
+{
+    Plugin& p = controller();
+    auto parameter = std::make_unique<Parameter>();
+    parameter->name = u"Mark";
+    parameter->propertySet = u"Data";
+    parameter->propertyName = u"Mark";
+    auto config = std::make_unique<GroupConfig>();
+    config->name = u"Red tens";
+    config->values[u"10"].color = static_cast<std::int32_t>(0xFF0000FFu);
+    parameter->groupConfigs.push_back(config.release());
+    Parameter* added = parameter.release();
+    p.parameterList.push_back(added);
+    p.updateGroupButtons();
+    ParameterGui& gui = p.parameterGuis.at(added);
+
+    click(gui.valuesButtonId);
+    ASSERT_NE(gui.valuesWindow, nullptr);
+    EXPECT_TRUE(gui.valuesWindow->Visible());
+    click(gui.filterButtonId);
+    ASSERT_NE(gui.filterWindow, nullptr);
+    EXPECT_TRUE(gui.filterWindow->Visible());
+    ASSERT_EQ(gui.valueButtons.size(), 1u);
+    click(static_cast<std::uint32_t>(gui.valueButtons.begin()->first));
+    EXPECT_EQ(model().find(30)->shown_color().red, 255);
+    EXPECT_EQ(model().find(20)->color, std::nullopt);
+}
+
+TEST_F(CommandsTest, RebuildHidesTheOldControlsAndMakesNewOnes)
+{
+    Plugin& p = controller();
+    p.parameterList.clear();
+    auto plain = std::make_unique<Parameter>();
+    plain->name = u"Plain";
+    plain->iconNr = 7;
+    p.parameterList.push_back(plain.release());
+    p.updateGroupButtons();
+    std::vector<int> old = p.parameterButtonIds;
+    ASSERT_EQ(old.size(), 2u);
+    // No configuration: the filter entry alone, without a separator.
+    const auto& dropdown = button(old[0]);
+    EXPECT_EQ(dropdown.caption, u"Plain");
+    EXPECT_EQ(dropdown.parent, p.groupGroupsId);
+    ASSERT_EQ(dropdown.entries.size(), 1u);
+    EXPECT_EQ(dropdown.entries[0].button, static_cast<std::uint32_t>(old[1]));
+    EXPECT_NE(dropdown.image.find(u"images/7.png"), std::u16string::npos);
+
+    p.updateGroupButtons();
+    ASSERT_EQ(p.parameterButtonIds.size(), 2u);
+    for (int id : old) {
+        EXPECT_FALSE(button(id).visible);
+        EXPECT_EQ(std::count(p.parameterButtonIds.begin(), p.parameterButtonIds.end(), id), 0);
+    }
+    EXPECT_TRUE(button(p.parameterButtonIds[0]).visible);
+}
+
+TEST_F(CommandsTest, ContextMenuOffersEveryTransportAndPressesTheOnesOfTheSelection)
+{
+    add_transports();
+    Plugin& p = controller();
+    p.transportList.assemblyIndex[10] = transport(0);
+    select_assemblies({10, 20});
+    p.matchTransports = true;  // ignored while the selection rides on a transport
+
+    const auto& menu = m_viewer.open_context_menu();
+    EXPECT_EQ(menu, (std::vector<std::uint32_t>{p.btnContextSetGroupId, p.btnContextUnassignId}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"3 - Lowboy [down]", "12 - Lowboy", "5 - Lowboy"}));
+    EXPECT_FALSE(button(static_cast<int>(p.btnMatchTransportsId)).visible);
+    // The new entries hang in the assign submenu, after the match-transports entry.
+    for (const auto& entry : p.contextButtons)
+        EXPECT_TRUE(std::any_of(button(static_cast<int>(p.btnContextSetGroupId)).entries.begin(),
+                                button(static_cast<int>(p.btnContextSetGroupId)).entries.end(),
+                                [&](const talmera::RibbonEntry& e) { return e.button == static_cast<std::uint32_t>(entry.first); }));
+    m_viewer.ribbon().close_context_menu();
+
+    // Five entries and two transports: the first two show them, the rest hide.
+    p.transportList.assemblyIndex.clear();
+    p.matchTransports = false;
+    p.on_context_menu();
+    p.on_context_menu();
+    ASSERT_EQ(p.contextButtons.size(), 3u);
+    std::uint32_t fourth = viewer::create_button(p.pluginHandle, Plugin::kNoGroup, p.clickCallback);
+    std::uint32_t fifth = viewer::create_button(p.pluginHandle, Plugin::kNoGroup, p.clickCallback);
+    p.contextButtons[static_cast<int>(fourth)] = nullptr;
+    p.contextButtons[static_cast<int>(fifth)] = nullptr;
+    p.transportList.transports.deleteItem(2);
+    std::size_t created = calls_named("create_button");
+    p.on_context_menu();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"3 - Lowboy", "12 - Lowboy", "hidden", "hidden", "hidden"}));
+    EXPECT_EQ(calls_named("create_button"), created);
+    EXPECT_TRUE(button(static_cast<int>(p.btnMatchTransportsId)).visible);
+}
+
+TEST_F(CommandsTest, MatchingOffersOnlyTransportsThatTakeTheWholeSelection)
+{
+    add_transports();
+    Plugin& p = controller();
+    p.matchTransports = true;
+    transport(1)->load = 20000;  // full
+    transport(2)->load = 15000;
+
+    // Nothing selected: every transport with any room left, even none.
+    select_assemblies({});
+    p.on_context_menu();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"3 - Lowboy", "12 - Lowboy", "5 - Lowboy"}));
+    EXPECT_TRUE(button(static_cast<int>(p.btnMatchTransportsId)).down);
+
+    // Two assemblies of 2.6 t each (summed as 2, then 5 t) and 9.99 m: 5 t more fits only on 3.
+    p.assemblyInfoCache[10] = AssemblyInfo{};
+    p.assemblyInfoCache[10].weight = 2600.5;
+    p.assemblyInfoCache[10].length = 9999.9;
+    p.assemblyInfoCache[20] = p.assemblyInfoCache[10];
+    select_assemblies({10, 20});
+    p.on_context_menu();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"3 - Lowboy", "hidden", "hidden"}));
+
+    // Too long for the truck: nothing fits.
+    p.assemblyInfoCache[20].length = 10001;
+    p.on_context_menu();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"hidden", "hidden", "hidden"}));
+}
+
+TEST_F(CommandsTest, MatchingReadsOddModelValuesAsTheAssignmentDoes)
+{
+    add_transports();
+    Plugin& p = controller();
+    transport(1)->load = 20000;  // full
+    transport(2)->load = 15000;
+    select_assemblies({10, 20});
+    p.on_context_menu();  // makes the three entries
+
+    // Assembly 20 is 5 t and 1 m; assembly 10 carries what a model's text "inf" or "nan" gives.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        double length;
+        double weight;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {"endless length fits no truck", kInf, 0.0, {"hidden", "hidden", "hidden"}},
+        {"endless weight fits no truck", 1000.0, kInf, {"hidden", "hidden", "hidden"}},
+        {"no weight adds nothing", 1000.0, kNaN, {"3 - Lowboy", "5 - Lowboy", "hidden"}},
+    };
+    p.matchTransports = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.assemblyInfoCache[20] = AssemblyInfo{};
+        p.assemblyInfoCache[20].weight = 5000.5;
+        p.assemblyInfoCache[20].length = 1000.0;
+        p.assemblyInfoCache[10] = AssemblyInfo{};
+        p.assemblyInfoCache[10].length = c.length;
+        p.assemblyInfoCache[10].weight = c.weight;
+        p.on_context_menu();
+        EXPECT_EQ(entries(), c.entries);
+    }
+}
+
+TEST_F(CommandsTest, TransportListEntriesWalkTheAssemblies)
+{
+    Plugin& p = controller();
+    add_transports();
+    p.transportList.assemblyIndex[20] = transport(0);
+
+    // Show only assemblies: nothing selected, everything hidden but the assemblies.
+    model().select(40);
+    click(p.btnShowOnlyAssembliesId);
+    EXPECT_TRUE(model().selection().empty());
+    for (talmera::ObjectId id : {10u, 11u, 20u, 30u})
+        EXPECT_EQ(model().find(id)->visibility, Visibility::visible) << id;
+    for (talmera::ObjectId id : {2u, 3u, 4u, 40u})
+        EXPECT_EQ(model().find(id)->visibility, Visibility::hidden) << id;
+
+    // Show unassigned brings back and activates the assemblies on no transport.
+    model().set_visibility(1, Visibility::hidden);
+    model().set_active(10, false);
+    m_viewer.calls().clear();
+    click(p.btnShowUnassignedId);
+    EXPECT_EQ(model().find(10)->visibility, Visibility::visible);
+    EXPECT_TRUE(model().find(10)->active);
+    EXPECT_EQ(model().find(30)->visibility, Visibility::visible);
+    EXPECT_EQ(model().find(20)->visibility, Visibility::hidden);
+    EXPECT_EQ(calls_named("set_object_visible"), 2u);
+
+    // Select unassigned with every unassigned assembly hidden selects nothing.
+    model().set_visibility(1, Visibility::hidden);
+    model().select(4);
+    click(p.btnSelectUnassignedId);
+    EXPECT_TRUE(model().selection().empty());
+}
+
+}

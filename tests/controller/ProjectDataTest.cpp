@@ -1,0 +1,492 @@
+// The plug-in's data at model load and in the project file: defaults, the sub-files, the
+// recognition of the exporting system, and what a failing read or write leaves.
+
+#include "tests/controller/ControllerFixture.h"
+
+#include "core/ColorValue.h"
+#include "parameter_ui/Tfrm_coloring_settings.h"
+#include "parameter_ui/Tfrm_values.h"
+#include "platform/vcl/Streams.h"
+#include "platform/viewer/ProjectFile.h"
+#include "platform/win/MessageBoxes.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using talmera::ProjectContents;
+
+// The plug-in's data as the project stores it, by sub-file name.
+std::map<std::string, std::string> serialised(Plugin& p)
+{
+    auto save = [](auto&& write) {
+        TMemoryStream stream;
+        write(&stream);
+        return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    };
+    std::map<std::string, std::string> data;
+    // The library first: the transports name its trucks by the numbers this save gives them.
+    data["truckLibrary"] = save([&](TStream* s) { p.truckLibrary.Save(s); });
+    data["transportList"] = save([&](TStream* s) { p.transportList.Save(s); });
+    data["filtersWholeAssamblies"] = save([&](TStream* s) { p.filtersWholeAssamblies.Save(s); });
+    data["filtersMainElements"] = save([&](TStream* s) { p.filtersMainElements.Save(s); });
+    data["filtersDefault"] = save([&](TStream* s) { p.filtersDefault.Save(s); });
+    data["parameters"] = save([&](TStream* s) { p.parameterList.save(s); });
+    return data;
+}
+
+std::vector<std::u16string> names_of(const PropertyFilterList& list)
+{
+    std::vector<std::u16string> names;
+    for (const PropertyFilter& filter : list.filters)
+        names.push_back(filter.name.c_str());
+    return names;
+}
+
+std::vector<std::string> written_sub_files(talmera::Viewer& viewer)
+{
+    std::vector<std::string> names;
+    for (const talmera::HostCall& call : viewer.calls().calls_named("begin_write_tlm"))
+        names.push_back(call.args.at(0));
+    return names;
+}
+
+class ProjectDataTest : public test_support::ControllerFixture {
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        std::filesystem::create_directories(m_folder.path() / "models");
+        // The sample model the build writes: a real IFC file of a Tekla-style export.
+        std::filesystem::copy_file(BRENSO_SAMPLE_MODEL, model_file());
+    }
+
+    std::filesystem::path model_file() const { return m_folder.path() / "models" / "hall.ifc"; }
+    std::string project_file(const char* name = "plan.tlm") const { return (m_folder.path() / name).string(); }
+
+    // A model built in code whose objects carry property sets of these names.
+    void open_code_model(std::vector<std::u16string> setNames, std::u16string path = u"/models/export.ifc")
+    {
+        auto model = std::make_unique<talmera::Model>();
+        model->add_root(1);
+        talmera::ObjectId id = 10;
+        for (const std::u16string& name : setNames)
+            model->add_object(id++, 1, "IfcBeam").add_property_set(name).add_text(u"Name", u"B1");
+        m_viewer.open_model(std::move(model), std::move(path));
+    }
+
+    // Changes every part of the plug-in's data away from the defaults.
+    void change_plan()
+    {
+        Plugin& p = controller();
+        auto* truck = new TruckLibrary::TruckItem();
+        truck->name = u"Crane truck \u00e9";
+        truck->maxLoad = 18000;
+        truck->maxLength = 9000;
+        truck->defaultColor = 0xFF102030;
+        p.truckLibrary.trucks.push_back(truck);
+
+        Transport* third = p.transportList.transports[2];
+        third->truck->drop_use();
+        third->truck = truck;
+        truck->add_use();
+        third->description = u"Stairs, first delivery";
+        third->date = 45123;
+        third->forcePerPart = true;
+        TransportDetails::TransportItem item;
+        item.number = 1;
+        item.id = m_viewer.model()->all_ids().back();
+        item.transport = third;
+        third->details.items.push_back(item);
+        p.transportList.assemblyIndex[item.id] = third;
+        p.transportList.unassignedColor = 0xFF00FF00;
+        p.transportList.transports.deleteItem(19);
+
+        p.filtersWholeAssamblies.addFilter(u"Weight", u"Additional Properties", u"Weight", PropertyFilter::Assembly,
+                                           PropertyFilter::Sum, -1);
+        p.filtersMainElements.addFilter(u"Profile", u"Pset_BeamCommon", u"Reference", PropertyFilter::Assembly,
+                                        PropertyFilter::Unique, -1);
+        p.filtersDefault.addFilter(u"Span", u"Pset_BeamCommon", u"Span", PropertyFilter::Assembly,
+                                   PropertyFilter::Unique, -1);
+        p.parameterList.addParameter(u"Delivery zone", -1);
+        frm_coloring_settings->pathToMainCSV = u"/status/main list.csv";
+
+        p.needSave = true;
+        viewer::need_save_tlm(p.pluginHandle, true);
+    }
+
+    // Saves the plan in a project, then opens the model alone, which puts back the defaults.
+    void save_and_forget(const char* name = "plan.tlm")
+    {
+        ASSERT_TRUE(m_viewer.save_project_as(project_file(name)));
+        ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    }
+
+    // The sub-files of a saved project, without the model entry.
+    ProjectContents stored(const char* name = "plan.tlm")
+    {
+        ProjectContents contents;
+        EXPECT_TRUE(talmera::read_project_file(project_file(name), contents));
+        return contents;
+    }
+
+    // Replaces a sub-file of a saved project, as another program might have left it.
+    void rewrite_sub_file(const std::string& sub, std::optional<std::string> content, const char* name = "plan.tlm")
+    {
+        ProjectContents contents = stored(name);
+        if (content)
+            contents.sub_files["kutarn/" + sub] = *content;
+        else
+            contents.sub_files.erase("kutarn/" + sub);
+        ASSERT_TRUE(talmera::write_project_file(project_file(name), contents));
+    }
+
+    // The message boxes the user saw, as "text (flags)".
+    std::vector<std::u16string> message_boxes()
+    {
+        std::vector<std::u16string> boxes;
+        for (const test_support::ScriptedUser::Question& question : m_user.questions())
+            if (question.kind == test_support::ScriptedUser::Kind::MessageBox)
+                boxes.push_back(question.text.c_str() + (question.flags == MB_ICONERROR ? std::u16string(u" (error)") : u""));
+        return boxes;
+    }
+    std::u16string error_box(const char* key) { return text(key) + u" (error)"; }
+};
+
+TEST_F(ProjectDataTest, EverythingSurvivesASaveAndAReopen)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    std::map<std::string, std::string> before = serialised(controller());
+
+    save_and_forget();
+    EXPECT_FALSE(m_viewer.project().need_save());
+    EXPECT_FALSE(controller().needSave);
+    EXPECT_EQ(written_sub_files(m_viewer),
+              (std::vector<std::string>{"\"kutarn/truckLibrary\"", "\"kutarn/transportList\"",
+                                        "\"kutarn/filtersWholeAssamblies\"", "\"kutarn/filtersMainElements\"",
+                                        "\"kutarn/filtersDefault\"", "\"kutarn/parameters\"", "\"kutarn/mainCSV\""}));
+    EXPECT_NE(serialised(controller()), before) << "opening the model alone keeps the project's data";
+
+    ProjectContents contents = stored();
+    for (const auto& [name, content] : before)
+        EXPECT_EQ(contents.sub_files["kutarn/" + name], content) << name;
+    EXPECT_NE(contents.sub_files["kutarn/mainCSV"].find("<path>/status/main list.csv</path>"), std::string::npos);
+
+    m_viewer.calls().clear();
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    EXPECT_TRUE(message_boxes().empty());
+    EXPECT_EQ(serialised(controller()), before);
+    EXPECT_TRUE(frm_coloring_settings->loadedFromProject);
+
+    Plugin& p = controller();
+    ASSERT_EQ(p.transportList.transports.size(), 19u);
+    Transport* third = p.transportList.transports[2];
+    EXPECT_EQ(third->truck, p.truckLibrary.trucks.back());
+    ASSERT_EQ(third->details.items.size(), 1u);
+    EXPECT_EQ(p.transportList.assemblyIndex.at(third->details.items[0].id), third);
+    // Each truck counts the transports on it, once.
+    EXPECT_EQ(p.truckLibrary.trucks.front()->useCount, 18u);
+    EXPECT_EQ(p.truckLibrary.trucks.back()->useCount, 1u);
+}
+
+TEST_F(ProjectDataTest, ANewModelGetsTwentyEmptyTransportsOnTheFirstTruck)
+{
+    load_plugin();
+    controller().needSave = true;
+    open_code_model({u"Set"});
+
+    const std::uint32_t colors[20][3] = {
+        {255, 128, 128}, {255, 255, 128}, {128, 255, 128}, {0, 128, 255},   {255, 128, 255},
+        {0, 128, 128},   {255, 128, 0},   {0, 0, 255},     {128, 64, 64},   {128, 255, 0},
+        {255, 0, 128},   {128, 255, 255}, {128, 0, 255},   {246, 193, 68},  {91, 192, 150},
+        {74, 86, 116},   {255, 0, 0},     {111, 221, 255}, {157, 111, 255}, {176, 176, 176},
+    };
+    Plugin& p = controller();
+    ASSERT_FALSE(p.truckLibrary.trucks.empty());
+    ASSERT_EQ(p.transportList.transports.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const Transport* transport = p.transportList.transports[i];
+        EXPECT_EQ(transport->number, i + 1);
+        EXPECT_EQ(transport->truck, p.truckLibrary.trucks.front());
+        EXPECT_TRUE(transport->details.items.empty());
+        EXPECT_EQ(color_value(transport->color), colors[i][0] | colors[i][1] << 8 | colors[i][2] << 16 | 0xFF000000u);
+    }
+    EXPECT_EQ(p.truckLibrary.trucks.front()->useCount, 20u);
+    EXPECT_FALSE(p.needSave) << "a new model's first change must mark it again";
+    EXPECT_EQ(p.modelPath, UnicodeString(u"/models/export.ifc"));
+}
+
+TEST_F(ProjectDataTest, ADefaultLibraryWithoutTrucksLeavesNoTransports)
+{
+    m_folder.write("plugins/brenso_data/truckLibrary.tlf", "<TruckLibrary Version=\"1\"/>");
+    load_plugin();
+    open_code_model({u"Set"});
+    EXPECT_TRUE(controller().truckLibrary.trucks.empty());
+    EXPECT_TRUE(controller().transportList.transports.empty());
+}
+
+TEST_F(ProjectDataTest, AProjectIsToldByItsExtensionInAnyLetterCase)
+{
+    const struct {
+        const char16_t* path;
+        bool project;
+    } cases[] = {
+        {u"/p/plan.tlm", true},      {u"/p/plan.TLM", true},       {u"/p/plan.Tlm", true},
+        {u"/p/plan.tlm.ifc", false}, {u"/p/tlm", false},          {u"/p/plan.tlmx", false},
+        {u"/p/model.ifc", false},    {u"/p.tlm/model.ifc", false},
+    };
+    load_plugin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(win::utf16_to_utf8(c.path));
+        m_viewer.calls().clear();
+        open_code_model({u"Tekla Common"}, c.path);
+        std::vector<std::string> asked;
+        for (const talmera::HostCall& call : m_viewer.calls().calls_named("begin_read_tlm"))
+            asked.push_back(call.args.at(0));
+        if (c.project)
+            EXPECT_EQ(asked, (std::vector<std::string>{"\"kutarn/filtersWholeAssamblies\"",
+                                                       "\"kutarn/filtersMainElements\"", "\"kutarn/filtersDefault\"",
+                                                       "\"kutarn/parameters\"", "\"kutarn/truckLibrary\"",
+                                                       "\"kutarn/transportList\"", "\"kutarn/mainCSV\""}));
+        else
+            EXPECT_TRUE(asked.empty());
+        // Only an exported model takes the presets of its exporter.
+        EXPECT_EQ(controller().filtersDefault.filters.empty(), c.project);
+        controller().filtersDefault.Clear();
+    }
+}
+
+TEST_F(ProjectDataTest, TheExporterIsRecognisedByTheLastMatchingSetNameAndItsPresetsLoad)
+{
+    const struct {
+        std::vector<std::u16string> sets;
+        int kind;
+        const char* folder;
+    } cases[] = {
+        {{u"Pset_BeamCommon"}, 0, nullptr},
+        {{u"Tekla Common"}, 1, "tekla"},
+        {{u"AVEVA_Bocad Part"}, 2, "bocad"},
+        {{u"bocad"}, 0, nullptr},
+        {{u"Bocad Part"}, 3, "bocad_1"},
+        // The cache orders the names; a later match wins.
+        {{u"Tekla Common", u"Bocad Part"}, 1, "tekla"},
+        {{u"ATekla", u"Bocad Part"}, 3, "bocad_1"},
+        {{u"AVEVA_Bocad", u"Bocad"}, 3, "bocad_1"},
+        {{u"Bocad", u"Data AVEVA_Bocad"}, 2, "bocad"},
+    };
+    load_plugin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Plugin& p = controller();
+        for (PropertyFilterList* list : {&p.filtersWholeAssamblies, &p.filtersMainElements, &p.filtersDefault}) {
+            list->Clear();
+            list->addFilter(u"Before", u"Set", u"Property", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+        }
+        open_code_model(c.sets);
+        EXPECT_EQ(p.exporterKind, c.kind);
+        if (c.folder == nullptr) {
+            EXPECT_EQ(names_of(p.filtersWholeAssamblies), std::vector<std::u16string>{u"Before"});
+            EXPECT_EQ(names_of(p.filtersMainElements), std::vector<std::u16string>{u"Before"});
+            EXPECT_TRUE(p.filtersDefault.filters.empty());
+            continue;
+        }
+        PropertyFilterList preset;
+        TFileStream stream((plugin_folder() / c.folder / "filtersWholeAssamblies.xml").u16string(), fmOpenRead);
+        preset.Load(&stream);
+        EXPECT_EQ(names_of(p.filtersWholeAssamblies), names_of(preset));
+        EXPECT_FALSE(p.filtersDefault.filters.empty());
+    }
+}
+
+TEST_F(ProjectDataTest, AMalformedSubFileReportsOnceLoadsTheRestAndIsKeptUntilReplaced)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    std::map<std::string, std::string> saved = serialised(controller());
+    save_and_forget();
+    const std::string broken = "<ParasmeterList><Parameter><name>Half";
+    rewrite_sub_file("parameters", broken);
+    std::map<std::string, std::string> defaults = serialised(controller());
+
+    m_viewer.calls().clear();
+    m_user.answer_message_box(IDOK);
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    EXPECT_EQ(message_boxes(), std::vector<std::u16string>{error_box("error.load")});
+
+    std::map<std::string, std::string> loaded = serialised(controller());
+    for (const char* name : {"truckLibrary", "transportList", "filtersWholeAssamblies", "filtersMainElements",
+                             "filtersDefault"})
+        EXPECT_EQ(loaded[name], saved[name]) << name;
+    // A list that is not well-formed leaves the one there was.
+    EXPECT_EQ(loaded["parameters"], defaults["parameters"]);
+    EXPECT_TRUE(frm_coloring_settings->loadedFromProject);
+
+    // Saved unchanged, the project keeps the stored bytes rather than the defaults.
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(stored("again.tlm").sub_files["kutarn/parameters"], broken);
+    EXPECT_EQ(stored("again.tlm").sub_files["kutarn/truckLibrary"], saved["truckLibrary"]);
+
+    // Once the user replaces the parameters, they are saved.
+    controller().parameterList.addParameter(u"New", -1);
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(stored("again.tlm").sub_files["kutarn/parameters"], serialised(controller())["parameters"]);
+}
+
+TEST_F(ProjectDataTest, ASubFileReadShortIsAFailureAndTheProjectKeepsItsCopy)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    std::map<std::string, std::string> saved = serialised(controller());
+    save_and_forget();
+
+    m_viewer.project().shorten_reads_of("kutarn/transportList");
+    m_user.answer_message_box(IDOK);
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    EXPECT_EQ(message_boxes(), std::vector<std::u16string>{error_box("error.load")});
+    EXPECT_EQ(controller().transportList.transports.size(), 20u) << "the defaults stay";
+    EXPECT_EQ(serialised(controller())["truckLibrary"], saved["truckLibrary"]);
+
+    m_viewer.calls().clear();
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(written_sub_files(m_viewer).size(), 6u);
+    EXPECT_EQ(stored("again.tlm").sub_files["kutarn/transportList"], saved["transportList"]);
+}
+
+TEST_F(ProjectDataTest, ABrokenTruckLibraryKeepsTheStoredTransportsAndLeavesNoTransportOnAFreedTruck)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const std::string stored_transports = stored().sub_files["kutarn/transportList"];
+    // The second truck has no numeric id: the library reads the first one and fails.
+    std::string library = stored().sub_files["kutarn/truckLibrary"];
+    std::size_t second = library.find("id=\"2\"");
+    ASSERT_NE(second, std::string::npos);
+    library.replace(second, 6, "id=\"x\"");
+    rewrite_sub_file("truckLibrary", library);
+
+    m_user.answer_message_box(IDOK);
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    Plugin& p = controller();
+    ASSERT_EQ(p.truckLibrary.trucks.size(), 1u);
+    std::set<Truck*> trucks{p.truckLibrary.trucks.front(), &p.truckLibrary.emptyTruck};
+    std::uint64_t onFirst = 0;
+    for (Transport* transport : p.transportList.transports) {
+        EXPECT_TRUE(trucks.contains(transport->truck));
+        onFirst += transport->truck == p.truckLibrary.trucks.front();
+    }
+    EXPECT_EQ(p.truckLibrary.trucks.front()->useCount, onFirst);
+
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(stored("again.tlm").sub_files["kutarn/truckLibrary"], library);
+    EXPECT_EQ(stored("again.tlm").sub_files["kutarn/transportList"], stored_transports);
+}
+
+TEST_F(ProjectDataTest, ALibraryWithoutTransportsRebindsTheDefaultsAndTransportsWithoutALibraryCountOnce)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    ProjectContents contents = stored();
+
+    rewrite_sub_file("transportList", std::nullopt);
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    Plugin& p = controller();
+    ASSERT_EQ(p.transportList.transports.size(), 20u);
+    for (Transport* transport : p.transportList.transports)
+        EXPECT_EQ(transport->truck, &p.truckLibrary.emptyTruck);
+    for (Truck* truck : p.truckLibrary.trucks)
+        EXPECT_EQ(truck->useCount, 0u);
+
+    contents.sub_files.erase("kutarn/truckLibrary");
+    ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    ASSERT_EQ(p.transportList.transports.size(), 19u);
+    // The transport list names trucks by the numbers of the saved library, which are also those
+    // of the default library's first trucks.
+    std::map<Truck*, std::uint64_t> uses;
+    for (Transport* transport : p.transportList.transports)
+        ++uses[transport->truck];
+    for (Truck* truck : p.truckLibrary.trucks)
+        EXPECT_EQ(truck->useCount, uses[truck]);
+}
+
+TEST_F(ProjectDataTest, AFailingWriteStopsTheSaveAndKeepsTheMark)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    m_viewer.project().refuse_writes_of("kutarn/parameters");
+    m_viewer.calls().clear();
+    m_user.answer_message_box(IDOK);
+    ASSERT_TRUE(m_viewer.save_project_as(project_file()));
+
+    EXPECT_EQ(written_sub_files(m_viewer),
+              (std::vector<std::string>{"\"kutarn/truckLibrary\"", "\"kutarn/transportList\"",
+                                        "\"kutarn/filtersWholeAssamblies\"", "\"kutarn/filtersMainElements\"",
+                                        "\"kutarn/filtersDefault\"", "\"kutarn/parameters\""}));
+    EXPECT_EQ(message_boxes(), std::vector<std::u16string>{error_box("error.save")});
+    EXPECT_TRUE(m_viewer.calls().calls_named("need_save_tlm").empty());
+    EXPECT_TRUE(m_viewer.project().need_save());
+    EXPECT_TRUE(controller().needSave);
+    EXPECT_FALSE(stored().sub_files.contains("kutarn/mainCSV"));
+}
+
+TEST_F(ProjectDataTest, AnAddedFileKeepsThePlanAndHidesTheParameterWindows)
+{
+    load_plugin();
+    open_code_model({u"Set"});
+    Plugin& p = controller();
+    p.transportList.transports[0]->description = u"Kept";
+    ASSERT_FALSE(p.parameterList.empty());
+    Parameter* parameter = p.parameterList.front();
+    parameter->groups.addGroup(u"Group", -1);
+    auto* values = make_object<Tfrm_values>(&p, parameter);
+    p.registerWindow(values);
+    values->Show();
+    p.parameterGuis[parameter].valuesWindow = values;
+
+    m_viewer.project().set_file_was_added(true);
+    m_viewer.fire(talmera::HostEvent::model_load);
+    EXPECT_EQ(p.transportList.transports.size(), 20u);
+    EXPECT_EQ(p.transportList.transports[0]->description, UnicodeString(u"Kept"));
+    EXPECT_FALSE(values->Visible());
+    EXPECT_EQ(parameter->groups.size(), 1u);
+
+    m_viewer.project().set_file_was_added(false);
+    values->Show();
+    m_viewer.fire(talmera::HostEvent::model_load);
+    EXPECT_TRUE(p.transportList.transports[0]->description.IsEmpty());
+    EXPECT_FALSE(values->Visible());
+    EXPECT_TRUE(parameter->groups.empty());
+}
+
+}
+
+namespace {
+
+TEST_F(ProjectDataTest, SavedFiltersBecomeTheUsersPresetsOfTheExporter)
+{
+    load_plugin();
+    Plugin& p = controller();
+    p.exporterKind = 1;
+    p.filtersDefault.addFilter(u"Mine", u"Set", u"Property", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    p.SaveFilters();
+    for (const char* file : {"filtersWholeAssamblies.xml", "filtersMainElements.xml", "filtersDefault.xml"})
+        EXPECT_TRUE(std::filesystem::exists(user_folder() / "tekla" / file)) << file;
+
+    p.filtersDefault.Clear();
+    p.LoadFilters();
+    EXPECT_EQ(names_of(p.filtersDefault), std::vector<std::u16string>{u"Mine"});
+}
+
+}

@@ -1,0 +1,260 @@
+// Selection handling against the host stand-in: a click widened to the whole assembly or narrowed
+// to its main element, frozen and hidden objects dropping out, the host's delete message, the
+// hover highlight, the docked property panel and the assembly values read through the filters.
+
+#include "tests/controller/PlanningModelFixture.h"
+
+#include "parameter_ui/Tfrm_properties.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Ids = std::vector<std::uint64_t>;
+
+class SelectionTest : public test_support::PlanningModelFixture {};
+
+struct ClickCase {
+    const char* name;
+    Config::SelectionType type;
+    Ids clicked;
+    Ids hostSelection;  // sorted
+    Ids assemblies;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
+const ClickCase kClickCases[] = {
+    {"WholeAssemblyReplacesTheElement", Config::WholeAssamblies, {11}, {10}, {10}},
+    {"TwoElementsOfOneAssemblyGiveOneAssembly", Config::WholeAssamblies, {11, 12}, {10}, {10}},
+    {"ElementWithOutsideObjectBecomesTheAssemblyAlone", Config::WholeAssamblies, {40, 12}, {10}, {10}},
+    {"TwoAssemblies", Config::WholeAssamblies, {21, 12}, {10, 20}, {10, 20}},
+    {"OutsideObjectsStay", Config::WholeAssamblies, {40, 41}, {40, 41}, {}},
+    {"MainElementIsTheLargest", Config::MainElements, {12}, {11}, {10}},
+    {"MainElementOfTheAssemblyItself", Config::MainElements, {10}, {11}, {10}},
+    {"MainElementFirstOfEqualSizes", Config::MainElements, {22}, {21}, {20}},
+    // The emptied selection is reported in turn, and the plug-in's view follows it.
+    {"AssemblyWithoutElementsLeavesNothing", Config::MainElements, {30}, {}, {}},
+    {"DefaultKeepsTheHostSelection", Config::Default, {11, 12, 40}, {11, 12, 40}, {}},
+};
+
+class ClickTest : public test_support::PlanningModelFixture, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickTest, HostSelectionFollowsTheSelectionType)
+{
+    const ClickCase& c = GetParam();
+    open_model();
+    set_selection_type(c.type);
+
+    click(c.clicked);
+
+    EXPECT_EQ(host_selection_sorted(), c.hostSelection);
+    EXPECT_EQ(selected_assembly_ids(), c.assemblies);
+    Ids field = controller().selection;
+    std::sort(field.begin(), field.end());
+    EXPECT_EQ(field, c.hostSelection) << "the plug-in's selection is the host's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickTest, testing::ValuesIn(kClickCases),
+                         [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionTest, AssemblyKeepsItsElementsInTreeOrderAndItsLargestAsMain)
+{
+    open_model();
+    click({12});
+
+    ASSERT_EQ(controller().selectedAssemblies.size(), 1u);
+    const Assembly& assembly = *controller().selectedAssemblies.begin();
+    EXPECT_EQ(assembly.elements, (Ids{11, 12}));
+    EXPECT_EQ(assembly.mainElements, (Ids{11}));
+    EXPECT_EQ(controller().GetLargest({}), controller().allObjectsId);
+    EXPECT_EQ(controller().GetSize(11), 8000.0 * 8000 + 400 * 400 + 600 * 600);
+    EXPECT_EQ(controller().TryGetAssembly(999), controller().allObjectsId) << "an id the host does not know";
+}
+
+TEST_F(SelectionTest, FrozenAndHiddenObjectsDropOutInDefaultType)
+{
+    open_model();
+    set_selection_type(Config::Default);
+    controller().settings.SelectOnlyVisible = true;
+    freeze(12);
+    m_viewer.model()->set_visibility(40, talmera::Visibility::hidden);
+    m_viewer.model()->set_active(41, false);
+
+    click({11, 12, 40, 41, 21});
+
+    EXPECT_EQ(controller().selection, (Ids{11, 21}));
+    EXPECT_EQ(host_selection(), (Ids{11, 12, 40, 41, 21})) << "the host selection is not touched";
+    EXPECT_TRUE(controller().selectedAssemblies.empty());
+    EXPECT_EQ(calls_named("select_many"), 0u);
+}
+
+TEST_F(SelectionTest, HiddenObjectsStayWhenOnlyVisibleIsOff)
+{
+    open_model();
+    set_selection_type(Config::Default);
+    m_viewer.model()->set_visibility(40, talmera::Visibility::hidden);
+
+    click({11, 40});
+
+    EXPECT_EQ(controller().selection, (Ids{11, 40}));
+    EXPECT_EQ(calls_named("get_object_state"), 0u);
+}
+
+TEST_F(SelectionTest, OutsideObjectsLoseTheFrozenOnesAndTheViewIsRedrawnOnlyThen)
+{
+    open_model();
+    freeze(41);
+
+    click({40});
+    EXPECT_EQ(host_selection(), (Ids{40}));
+    EXPECT_EQ(calls_named("invalidate"), 0u);
+
+    click({40, 41});
+    EXPECT_EQ(host_selection(), (Ids{40}));
+    EXPECT_EQ(calls_named("invalidate"), 1u);
+}
+
+TEST_F(SelectionTest, FrozenElementDoesNotBringItsAssembly)
+{
+    open_model();
+    freeze(12);
+
+    click({12});
+
+    EXPECT_TRUE(host_selection().empty());
+    EXPECT_TRUE(controller().selectedAssemblies.empty());
+}
+
+TEST_F(SelectionTest, SelectAddsOnlyTheSelectableOnes)
+{
+    open_model();
+    set_selection_type(Config::Default);
+    controller().settings.SelectOnlyVisible = true;
+    freeze(12);
+    m_viewer.model()->set_visibility(40, talmera::Visibility::hidden);
+    click({21});
+
+    controller().select({11, 12, 40, 41});
+    controller().select({12});
+
+    auto calls = m_viewer.calls().calls_named("select_many");
+    ASSERT_EQ(calls.size(), 1u) << "nothing left to add makes no call";
+    EXPECT_EQ(calls[0].to_string(), "select_many([11, 41], 2, 2)");
+    EXPECT_EQ(host_selection(), (Ids{21, 11, 41})) << "added to what was selected";
+}
+
+TEST_F(SelectionTest, DeleteMessageSuppressesOneSelectionChange)
+{
+    open_model();
+    ASSERT_TRUE(m_host->send_message(u"ignored", 26).has_value());
+    click({11});
+    ASSERT_EQ(host_selection(), (Ids{10})) << "another message changes nothing";
+
+    m_host->send_message(u"", 27);
+    click({12});
+    EXPECT_EQ(host_selection(), (Ids{12})) << "the change after the message is left alone";
+    EXPECT_EQ(selected_assembly_ids(), (Ids{10})) << "and the plug-in keeps its old view";
+
+    click({21});
+    EXPECT_EQ(host_selection(), (Ids{20})) << "the next one is handled again";
+}
+
+struct HoverCase {
+    const char* name;
+    Config::SelectionType type;
+    std::uint64_t hovered;
+    Ids highlight;
+};
+
+void PrintTo(const HoverCase& c, std::ostream* os) { *os << c.name; }
+
+const HoverCase kHoverCases[] = {
+    {"WholeAssemblyHighlightsItsElements", Config::WholeAssamblies, 12, {11, 12}},
+    {"MainElementHighlightsTheLargest", Config::MainElements, 12, {11}},
+    {"DefaultLeavesTheHostHighlight", Config::Default, 12, {12}},
+    {"OutsideObjectLeavesTheHostHighlight", Config::WholeAssamblies, 40, {40}},
+    {"AssemblyWithoutElementsLeavesTheHostHighlight", Config::MainElements, 30, {30}},
+    {"FrozenObjectClearsTheHighlight", Config::Default, 41, {}},
+};
+
+class HoverTest : public test_support::PlanningModelFixture, public testing::WithParamInterface<HoverCase> {};
+
+TEST_P(HoverTest, HighlightFollowsTheSelectionType)
+{
+    const HoverCase& c = GetParam();
+    open_model();
+    set_selection_type(c.type);
+    freeze(41);
+
+    m_viewer.user_hover(c.hovered);
+    m_viewer.process_events();
+
+    EXPECT_EQ(m_viewer.model()->hover_highlight(), c.highlight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hovers, HoverTest, testing::ValuesIn(kHoverCases),
+                         [](const testing::TestParamInfo<HoverCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionTest, AssemblyInfoComesFromTheWholeAssemblyFiltersAndIsCached)
+{
+    open_model();
+    // A filter of another name adds nothing, and a name missing from the list leaves 0.
+    controller().filtersWholeAssamblies.addFilter(u"Gewicht", u"Assembly", u"Length", PropertyFilter::Assembly,
+                                                  PropertyFilter::Unique, -1);
+
+    const AssemblyInfo& info = controller().getAssemblyInfo(10);
+    EXPECT_EQ(info.pos.str(), u"A-10");
+    EXPECT_EQ(info.name.str(), u"Element A-10");
+    EXPECT_EQ(info.phase.str(), u"1");
+    EXPECT_EQ(info.weight, 5000.4);
+    EXPECT_EQ(info.length, 8000.0);
+    EXPECT_EQ(info.width, 0.0);
+    EXPECT_TRUE(info.profile.IsEmpty());
+
+    std::size_t reads = calls_named("get_object_properties");
+    EXPECT_EQ(&controller().getAssemblyInfo(10), &info);
+    EXPECT_EQ(calls_named("get_object_properties"), reads) << "the second ask comes from the cache";
+}
+
+TEST_F(SelectionTest, AssemblyInfoOfAnElementIsEmptyAndFilesTheAssemblyValues)
+{
+    open_model();
+
+    const AssemblyInfo& element = controller().getAssemblyInfo(21);
+    EXPECT_EQ(element.weight, 0.0);
+    EXPECT_TRUE(element.pos.IsEmpty());
+
+    m_viewer.calls().clear();
+    EXPECT_EQ(controller().getAssemblyInfo(20).weight, 1000.0);
+    EXPECT_EQ(calls_named("get_object_properties"), 0u) << "the assembly was filed by the element's ask";
+}
+
+TEST_F(SelectionTest, PropertyPanelDocksIntoItsOwnTabSheetOnly)
+{
+    open_model();
+    Tfrm_properties* panel = frm_properties;
+    ASSERT_NE(panel, nullptr);
+    m_viewer.process_events();
+    m_viewer.deliver_tab_sheet_placements();
+    panel->Hide();
+    HWND host = m_viewer.main_window();
+
+    m_host->place_tab_sheet({controller().tabSheetId + 1, host, 300, 500});
+    EXPECT_FALSE(panel->Visible()) << "another plug-in's sheet";
+
+    panel->docked = false;
+    m_host->place_tab_sheet({controller().tabSheetId, host, 300, 500});
+    EXPECT_FALSE(panel->Visible()) << "a floating panel stays in its holder";
+
+    panel->docked = true;
+    m_host->place_tab_sheet({controller().tabSheetId, host, 300, 500});
+    EXPECT_TRUE(panel->Visible());
+    EXPECT_EQ(panel->ParentWindow(), host);
+    EXPECT_EQ(panel->ClientWidth(), 300);
+    EXPECT_EQ(panel->ClientHeight(), 500);
+}
+
+}

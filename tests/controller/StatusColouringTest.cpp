@@ -1,0 +1,157 @@
+// Colouring by production status: the CSV reader, the colour table's lookup, and the controller's
+// colouring of the model from a status list in a temporary folder.
+
+#include "tests/controller/YardModelFixture.h"
+
+#include "parameters/CSV.h"
+#include "parameter_ui/Tfrm_coloring_settings.h"
+#include "core/ColorValue.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::u16string>>;
+
+Rows rows_of(const CSV& csv)
+{
+    Rows rows;
+    for (const auto& row : csv.getMatrixCSV()) {
+        rows.emplace_back();
+        for (const UnicodeString& field : row)
+            rows.back().push_back(field.str());
+    }
+    return rows;
+}
+
+class StatusColouringTest : public test_support::YardModelFixture {
+protected:
+    Tfrm_coloring_settings& settings() { return *frm_coloring_settings; }
+    std::vector<std::string> messages()
+    {
+        std::vector<std::string> texts;
+        for (const auto& call : m_viewer.calls().calls_named("message_box"))
+            texts.push_back(call.args.at(1));
+        return texts;
+    }
+    std::string quoted(const char* key) { return '"' + win::utf16_to_utf8(text(key)) + '"'; }
+    UnicodeString write(const std::string& name, const std::string& content)
+    {
+        return UnicodeString(m_files.write(name, content).u16string());
+    }
+
+    test_support::TemporaryFolder m_files;
+};
+
+TEST_F(StatusColouringTest, ReaderSplitsLinesAtEverySemicolonInTheAnsiCodePage)
+{
+    CSV csv(&controller());
+    csv.readCSV(write("list.csv", "a;b;\r\nsingle\n\n\"q;\"\xB9\nlast"));
+    ASSERT_TRUE(csv.checkIfFileOpened());
+    EXPECT_EQ(rows_of(csv), (Rows{{u"a", u"b", u""}, {u"single"}, {}, {u"\"q", u"\"\u0105"}, {u"last"}}));
+    csv.closeFile();
+    EXPECT_FALSE(csv.checkIfFileOpened());
+    EXPECT_EQ(rows_of(csv).size(), 5u);
+
+    // A missing file and one of another extension (".CSV" too) are reported and read nothing.
+    for (const UnicodeString& path : {write("upper.CSV", "x;y\n"), write("list.txt", "x;y\n"),
+                                      UnicodeString(u"/nowhere/list.csv")}) {
+        CSV refused(&controller());
+        refused.readCSV(path);
+        EXPECT_FALSE(refused.checkIfFileOpened());
+        EXPECT_TRUE(refused.getMatrixCSV().empty());
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>(3, quoted("message.FileMissing")));
+    m_viewer.dialogs().clear_unexpected();
+}
+
+TEST_F(StatusColouringTest, ColourTextIsRedGreenBlueByTheirLowBytes)
+{
+    EXPECT_EQ(Tfrm_coloring_settings::stringToColor(u"255,128,0"), 0xFF0080FFu);
+    EXPECT_EQ(Tfrm_coloring_settings::stringToColor(u"300,0,0,7"), 0xFF00002Cu);
+    for (const char16_t* bad : {u"1,2", u"1,x,3", u"", u"1,2,"})
+        EXPECT_THROW(Tfrm_coloring_settings::stringToColor(bad), EConvertError) << win::utf16_to_utf8(bad);
+}
+
+TEST_F(StatusColouringTest, StatusLooksUpAnyFieldOfTheColourTableAndReportsWhatItCannotColour)
+{
+    // The shipped table: the status in the first field, the description in the second.
+    EXPECT_EQ(settings().statusToColor(u"Produced"), 0xFF00C8FFu);
+    EXPECT_EQ(settings().statusToColor(u"Delivered to the site"), 0xFF00AA00u);
+    EXPECT_TRUE(messages().empty());
+
+    EXPECT_EQ(settings().statusToColor(u"Unknown"), 0xFFFFFFFFu);
+    // Rows too short for a colour, or with a malformed one, are reported the same way: white.
+    settings().settingsCSV.matrixCSV = {{u"Short", u"no colour"}, {u"Bad", u"", u"1,2"}};
+    EXPECT_EQ(settings().statusToColor(u"Short"), 0xFFFFFFFFu);
+    EXPECT_EQ(settings().statusToColor(u"Bad"), 0xFFFFFFFFu);
+    EXPECT_EQ(messages(), (std::vector<std::string>{quoted("message.StatusToColorError"), quoted("message.StatusColorInvalid"),
+                                                    quoted("message.StatusColorInvalid")}));
+    m_viewer.dialogs().clear_unexpected();
+}
+
+TEST_F(StatusColouringTest, ColorizeGivesEachPositionTheColourOfItsLastStatus)
+{
+    // W-2 is listed twice: the last row counts. W-3 is not listed and takes the colour of "-", as
+    // does everything outside the classified assemblies. A row without a position is skipped.
+    settings().setPathToMainCSV(write("status.csv", "Produced;W-1\nDelivered;W-2\nProduced;W-2\nMounted\n"));
+    controller().on_button_click(static_cast<int>(controller().btnShowStatusId));
+
+    auto colour = [&](talmera::ObjectId id) {
+        talmera::Color c = model().find(id)->shown_color();
+        return color_value(viewer::Color{c.red, c.green, c.blue, c.alpha});
+    };
+    EXPECT_EQ(colour(10), 0xFF00C8FFu);
+    EXPECT_EQ(colour(11), 0xFF00C8FFu);
+    EXPECT_EQ(colour(20), 0xFF00C8FFu);
+    EXPECT_EQ(colour(30), 0xFFC8C8C8u);
+    EXPECT_EQ(colour(40), 0xFFC8C8C8u);
+    EXPECT_EQ(colour(4), 0xFFC8C8C8u);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(StatusColouringTest, ColorizeWithoutAStatusListOrColourTableSaysSoAndChangesNothing)
+{
+    model().set_visibility(10, talmera::Visibility::hidden);
+    settings().setPathToMainCSV(u"/nowhere/status.csv");
+    controller().colorize();
+    settings().setPathToMainCSV(write("status.csv", "Produced;W-1\n"));
+    settings().settingsCSV.closeFile();
+    controller().colorize();
+    EXPECT_EQ(messages(), std::vector<std::string>(2, quoted("message.CSVnotOpen")));
+    EXPECT_EQ(model().find(10)->visibility, talmera::Visibility::hidden);
+    EXPECT_FALSE(model().find(10)->color.has_value());
+    m_viewer.dialogs().clear_unexpected();
+}
+
+TEST_F(StatusColouringTest, MainListPathComesFromTheProjectAndIsKeptForTheNextRun)
+{
+    TMemoryStream stream;
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><path>/data/status.csv</path>";
+    stream.Write(xml.data(), static_cast<std::int64_t>(xml.size()));
+    stream.SetPosition(0);
+    settings().loadFromTLM(&stream);
+    EXPECT_EQ(settings().getPathToMainCSV().str(), u"/data/status.csv");
+    EXPECT_EQ(settings().initialPathFromProject.str(), u"/data/status.csv");
+
+    TMemoryStream wrong;
+    std::string other = "<other>/x.csv</other>";
+    wrong.Write(other.data(), static_cast<std::int64_t>(other.size()));
+    wrong.SetPosition(0);
+    EXPECT_ANY_THROW(settings().loadFromTLM(&wrong));
+    EXPECT_EQ(settings().getPathToMainCSV().str(), u"/data/status.csv");
+
+    std::filesystem::path txt(settings().pathToTxt.str());
+    unload_plugin();
+    std::ifstream file(txt);
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ(line, "/data/status.csv");
+}
+
+}

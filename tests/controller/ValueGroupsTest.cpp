@@ -1,0 +1,231 @@
+// Value groups against the host stand-in: the classification of a parameter by a model property
+// or by a whole-assembly filter, the uncategorized group, and what applying a configuration does
+// to the view.
+
+#include "tests/controller/YardModelFixture.h"
+
+#include "controller/FilteringAlgorithm.h"
+#include "parameters/Parameter.h"
+#include "parameter_ui/Tfrm_params.h"
+#include "platform/vcl/TCustomForm.h"
+#include "platform/vcl/TScreen.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using talmera::Color;
+using talmera::Visibility;
+
+struct GroupView {
+    std::u16string name;
+    std::vector<std::uint64_t> ids;
+    std::u16string info;
+    bool uncategorized;
+    friend bool operator==(const GroupView&, const GroupView&) = default;
+};
+
+void PrintTo(const GroupView& group, std::ostream* out)
+{
+    *out << win::utf16_to_utf8(group.name) << " {";
+    for (std::uint64_t id : group.ids)
+        *out << ' ' << id;
+    *out << " } \"" << win::utf16_to_utf8(group.info) << '"' << (group.uncategorized ? " uncategorized" : "");
+}
+
+std::vector<GroupView> groups_of(const Parameter& parameter)
+{
+    std::vector<GroupView> out;
+    for (const Group* group : parameter.groups) {
+        std::vector<std::uint64_t> ids = group->getObjects();
+        std::sort(ids.begin(), ids.end());
+        out.push_back({group->name.str(), ids, group->info.str(), group->uncategorized});
+    }
+    return out;
+}
+
+std::unique_ptr<Parameter> parameter(std::u16string set, std::u16string name, std::u16string secondSet = {},
+                                     std::u16string secondName = {})
+{
+    auto p = std::make_unique<Parameter>();
+    p->fromProperty = true;
+    p->propertySet = set;
+    p->propertyName = name;
+    p->secondPropertySet = secondSet;
+    p->secondPropertyName = secondName;
+    return p;
+}
+
+class ValueGroupsTest : public test_support::YardModelFixture {
+protected:
+    std::u16string uncategorized() { return text("uncategorized"); }
+    bool frozen(std::uint64_t id) { return controller().getObjectTree()->find(id)->data.frozen; }
+};
+
+TEST_F(ValueGroupsTest, ModelPropertySplitsAssembliesInTextOrderWithUncategorizedLast)
+{
+    // The beams' own marks are never looked at: their assemblies carry the property.
+    struct Case {
+        std::u16string set;
+        std::u16string secondSet;
+    };
+    for (const Case& c : {Case{u"Data", u""}, Case{u"", u"Data"}}) {
+        auto p = parameter(c.set, u"Mark", c.secondSet, u"Kind");
+        controller().updateValues(p.get());
+        EXPECT_EQ(groups_of(*p), (std::vector<GroupView>{
+                                     {u"10", {10, 30}, u"A; B", false},
+                                     {u"9", {20}, u"A", false},
+                                     {uncategorized(), {3, 40}, u"", true},
+                                 }))
+            << win::utf16_to_utf8(c.set);
+    }
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(ValueGroupsTest, SecondPropertyInOneSetListsOnlyThatSetsValues)
+{
+    auto p = parameter(u"Data", u"Mark", u"Other", u"Kind");
+    controller().updateValues(p.get());
+    ASSERT_EQ(p->groups.size(), 3u);
+    EXPECT_EQ(p->groups[0]->info.str(), u"B");
+    EXPECT_EQ(p->groups[1]->info.str(), u"");
+}
+
+TEST_F(ValueGroupsTest, PropertyFoundNowhereLeavesTheRootsChildrenUncategorized)
+{
+    auto p = parameter(u"Other", u"Mark");
+    controller().updateValues(p.get());
+    EXPECT_EQ(groups_of(*p), (std::vector<GroupView>{{uncategorized(), {2, 3}, u"", true}}));
+}
+
+TEST_F(ValueGroupsTest, ParameterWithGroupsIsLeftAsItIs)
+{
+    auto p = parameter(u"Data", u"Mark");
+    p->groups.addGroup(u"kept", -1)->add(40);
+    FilteringAlgorithm classification(&controller(), p.get());
+    controller().updateValues(p.get());
+    EXPECT_EQ(groups_of(*p), (std::vector<GroupView>{{u"kept", {40}, u"", false}}));
+    EXPECT_TRUE(classification.groups.empty());
+}
+
+TEST_F(ValueGroupsTest, WholeAssemblyFilterClassifiesByAssemblyAndNeverByTheModelRoot)
+{
+    // The storey, the site and the loose beam lie in no assembly: the project's own mark must not
+    // become theirs.
+    auto p = parameter(controller().assemblyPropertySetName.str(), u"Pos.", controller().assemblyPropertySetName.str(), u"Pos.");
+    controller().updateValues(p.get());
+    EXPECT_EQ(groups_of(*p), (std::vector<GroupView>{
+                                 {u"W-1", {10}, u"W-1", false},
+                                 {u"W-2", {20}, u"W-2", false},
+                                 {u"W-3", {30}, u"W-3", false},
+                                 {uncategorized(), {3, 40}, u"", true},
+                             }));
+
+    // A filter name that the list does not know matches no property.
+    auto unknown = parameter(controller().assemblyPropertySetName.str(), u"Nothing");
+    controller().updateValues(unknown.get());
+    EXPECT_EQ(groups_of(*unknown), (std::vector<GroupView>{{uncategorized(), {2, 3}, u"", true}}));
+}
+
+class ApplyValueConfigTest : public ValueGroupsTest {
+protected:
+    void SetUp() override
+    {
+        ValueGroupsTest::SetUp();
+        m_parameter = parameter(u"Data", u"Mark");
+        auto config = std::make_unique<GroupConfig>();
+        config->name = u"Shown";
+        ValueConfig ten;
+        ten.select = true;
+        ten.color = static_cast<std::int32_t>(0xFF0000FFu);
+        config->values[u"10"] = ten;
+        ValueConfig nine;
+        nine.select = true;
+        nine.allowSelect = false;
+        nine.transparent = true;
+        nine.inactive = true;
+        config->values[u"9"] = nine;
+        m_parameter->groupConfigs.push_back(config.release());
+    }
+
+    std::unique_ptr<Parameter> m_parameter;
+};
+
+TEST_F(ApplyValueConfigTest, IndexOutsideTheConfigurationsDoesNothing)
+{
+    for (int index : {-1, 1}) {
+        controller().applyValueConfig(m_parameter.get(), index);
+        EXPECT_TRUE(m_viewer.calls().calls().empty()) << index;
+    }
+    controller().applyValueConfig(nullptr, 0);
+    EXPECT_TRUE(m_viewer.calls().calls().empty());
+    EXPECT_TRUE(m_parameter->groups.empty());
+}
+
+TEST_F(ApplyValueConfigTest, ResetsTheViewThenShowsEachGroupAsItsEntrySays)
+{
+    model().set_visibility(30, Visibility::hidden);
+    model().set_active(40, false);
+    model().set_color(3, Color{1, 2, 3, 255});
+    model().select(4);
+
+    controller().applyValueConfig(m_parameter.get(), 0);
+
+    // Everything visible, active and unselected first; then group 10 selected and red.
+    EXPECT_EQ(model().find(30)->visibility, Visibility::visible);
+    EXPECT_TRUE(model().find(40)->active);
+    std::vector<talmera::ObjectId> selected = model().selection();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<talmera::ObjectId>{10, 30}));
+    EXPECT_EQ(model().find(10)->shown_color().red, 255);
+    EXPECT_EQ(model().find(10)->shown_color().blue, 0);
+    // Group 9 may not be selected: frozen with everything below it, transparent and inactive.
+    EXPECT_EQ(model().find(20)->visibility, Visibility::transparent);
+    EXPECT_FALSE(model().find(20)->active);
+    EXPECT_TRUE(frozen(20));
+    EXPECT_TRUE(frozen(21));
+    EXPECT_FALSE(frozen(10));
+    // The uncategorized group had no entry: it gets one with the defaults, the default colour.
+    ASSERT_EQ(m_parameter->groupConfigs[0]->values.count(u""), 1u);
+    const ValueConfig& added = m_parameter->groupConfigs[0]->values.at(u"");
+    EXPECT_TRUE(added.allowSelect);
+    EXPECT_EQ(added.color, 0);
+    EXPECT_FALSE(model().find(3)->color.has_value());
+    EXPECT_EQ(calls_named("invalidate"), 1u);
+
+    // Applying again clears the frozen flags of a group that may now be selected.
+    m_parameter->groupConfigs[0]->values[u"9"].allowSelect = true;
+    controller().applyValueConfig(m_parameter.get(), 0);
+    EXPECT_FALSE(frozen(21));
+    EXPECT_TRUE(model().is_selected(20));
+}
+
+TEST_F(ValueGroupsTest, ConfigureParametersStartsOnTheParameterAndRebuildsTheRibbonAfterChanges)
+{
+    Plugin& p = controller();
+    p.parameterList.push_back(parameter(u"Data", u"Mark").release());
+    p.parameterList.push_back(parameter(u"Data", u"Kind").release());
+    p.updateGroupButtons();
+    std::vector<int> before = p.parameterButtonIds;
+
+    int startIndex = -2;
+    m_user.answer_modal(mrOk, [&](TCustomForm& form) { startIndex = static_cast<Tfrm_params&>(form).startIndex; });
+    p.configureParameters(p.parameterList[1]);
+    EXPECT_EQ(startIndex, 1);
+    EXPECT_EQ(p.parameterButtonIds, before);
+
+    m_user.answer_modal(mrOk, [&](TCustomForm& form) {
+        auto& window = static_cast<Tfrm_params&>(form);
+        startIndex = window.startIndex;
+        window.listChanged = true;
+    });
+    p.configureParameters(nullptr);
+    EXPECT_EQ(startIndex, -1);
+    EXPECT_NE(p.parameterButtonIds, before);
+    for (int id : before)
+        EXPECT_FALSE(m_viewer.ribbon().control(static_cast<std::uint32_t>(id))->visible) << id;
+}
+
+}

@@ -1,0 +1,145 @@
+// The window-aware plug-in bases against the host stand-in.
+
+#include "tests/controls/plugin_base/VclPluginFixture.h"
+
+#include "common/Localization.h"
+#include "controls/KV_column_grid.h"
+#include "controls/KV_standard_grid.h"
+#include "controls/VclKvWindow.h"
+#include "platform/dx/DxLibrary.h"
+#include "platform/win/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int g_destroyed = 0;
+int g_colour_changes = 0;
+bool g_last_touch = false;
+
+class CountingWindow : public vcl_kv::Window {
+public:
+    explicit CountingWindow(vcl_kv::PluginBase* base) : vcl_kv::Window(base) {}
+    ~CountingWindow() override { ++g_destroyed; }
+    void onGuiColorsChange(bool touchMode) override
+    {
+        ++g_colour_changes;
+        g_last_touch = touchMode;
+        vcl_kv::Window::onGuiColorsChange(touchMode);
+    }
+};
+
+class VclPluginBaseTest : public test_support::VclPluginFixture {
+protected:
+    void SetUp() override
+    {
+        VclPluginFixture::SetUp();
+        g_destroyed = 0;
+        g_colour_changes = 0;
+    }
+
+    std::string language_file() const override
+    {
+        return "confirm.remove=Remove the transport?\nwarning.error=Error\n";
+    }
+
+    CountingWindow* new_window() { return make_object<CountingWindow>(m_plugin.get()); }
+};
+
+}
+
+TEST_F(VclPluginBaseTest, RegisteringTwiceAndUnregisteringOnceLeavesTheWindowOut)
+{
+    auto* window = new_window();
+    m_plugin->registerWindow(window);
+    m_plugin->registerWindow(window);
+    m_plugin->registerWindow(nullptr);
+    EXPECT_EQ(m_plugin->windows.size(), 1u);
+    m_plugin->unregisterWindow(window);
+    EXPECT_TRUE(m_plugin->windows.empty());
+    m_plugin->on_gui_colors_change();
+    EXPECT_EQ(g_colour_changes, 0);
+    delete window;
+}
+
+TEST_F(VclPluginBaseTest, ColourChangesReachEveryRegisteredWindowWithTheTouchMode)
+{
+    m_viewer.appearance().set_touch_mode(true);
+    for (int i = 0; i < 2; ++i)
+        m_plugin->registerWindow(new_window());
+    m_plugin->on_gui_colors_change();
+    EXPECT_EQ(g_colour_changes, 2);
+    EXPECT_TRUE(g_last_touch);
+    EXPECT_TRUE(KV_standard_grid::touchMode);
+    m_viewer.appearance().set_touch_mode(false);
+    m_plugin->on_gui_colors_change();
+    EXPECT_FALSE(KV_standard_grid::touchMode);
+}
+
+TEST_F(VclPluginBaseTest, UnloadDestroysTheRegisteredWindowsAndALaterColourChangeReachesNone)
+{
+    for (int i = 0; i < 3; ++i)
+        m_plugin->registerWindow(new_window());
+    m_plugin->on_plugin_unload();
+    EXPECT_EQ(g_destroyed, 3);
+    EXPECT_TRUE(m_plugin->windows.empty());
+    m_plugin->on_gui_colors_change();
+    EXPECT_EQ(g_colour_changes, 0);
+}
+
+TEST_F(VclPluginBaseTest, MessageBoxesShowTheKeysTextUnderThePluginsName)
+{
+    m_user.answer_message_box(IDNO);
+    m_user.answer_message_box(IDYES);
+    m_user.answer_message_box(IDOK);
+    EXPECT_FALSE(m_plugin->confirm_message("confirm.remove"));
+    EXPECT_TRUE(m_plugin->confirm_message("confirm.remove"));
+    m_plugin->message_box("warning.error", MB_ICONERROR);
+
+    const auto& asked = m_user.questions();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].text, UnicodeString(u"Remove the transport?"));
+    EXPECT_EQ(asked[0].caption, UnicodeString(u"Example"));
+    EXPECT_EQ(asked[0].flags, 0x24u);
+    EXPECT_EQ(asked[2].text, UnicodeString(u"Error"));
+    EXPECT_EQ(asked[2].flags, 0x10u);
+}
+
+TEST_F(VclPluginBaseTest, UserCopyOfAFileWinsOverThePluginFolders)
+{
+    UnicodeString pluginFile = m_plugin->getDefaultFile(u"filtersDefault.xml");
+    EXPECT_EQ(pluginFile, UnicodeString(m_plugin->pluginFolder + u"filtersDefault.xml"));
+    // The plug-in folder's file is answered even though it does not exist.
+    EXPECT_EQ(m_plugin->getUserOrDefaultFile(u"filtersDefault.xml"), pluginFile);
+
+    m_folder.write("local/Talmera/plugins/example/filtersDefault.xml", "<filters/>");
+    EXPECT_EQ(m_plugin->getUserOrDefaultFile(u"filtersDefault.xml"),
+              UnicodeString(m_plugin->userDataFolder + u"filtersDefault.xml"));
+    // A folder of that name is not a user copy.
+    m_folder.write("local/Talmera/plugins/example/tekla/x", "");
+    EXPECT_EQ(m_plugin->getUserOrDefaultFile(u"tekla"), m_plugin->getDefaultFile(u"tekla"));
+
+    EXPECT_TRUE(m_plugin->getUserOrDefaultFile(nullptr).IsEmpty());
+    EXPECT_TRUE(m_plugin->getDefaultFile(nullptr).IsEmpty());
+}
+
+TEST_F(VclPluginBaseTest, LoadConnectsTheControlLibraryAndUnloadDisconnectsIt)
+{
+    EXPECT_TRUE(KV_column_grid::EnableColumnLocalization);
+    EXPECT_NE(vcl_kv::Window::localizer, nullptr);
+    EXPECT_NE(vcl_kv::Window::updateDesign, nullptr);
+    int started = dx_initialize_count();
+    EXPECT_GT(started, 0);
+    EXPECT_EQ(std::u16string(GetLocalizationText(TXT_WARNING_ERROR)), u"Error");
+    EXPECT_EQ(m_plugin->getText("confirm.remove"), UnicodeString(u"Remove the transport?"));
+
+    m_plugin->on_plugin_unload();
+    EXPECT_EQ(vcl_kv::Window::localizer, nullptr);
+    EXPECT_EQ(vcl_kv::Window::updateDesign, nullptr);
+    EXPECT_EQ(dx_initialize_count(), started - 1);
+    // The callback stays installed and now answers empty texts.
+    EXPECT_EQ(std::u16string(GetLocalizationText(TXT_WARNING_ERROR)), u"");
+    EXPECT_TRUE(m_plugin->getText("confirm.remove").IsEmpty());
+    m_plugin.reset();
+    SetLocalizationEvent(nullptr);
+}
