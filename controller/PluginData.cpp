@@ -1,6 +1,7 @@
 #include "controller/Plugin.h"
 
 #include "core/ColorValue.h"
+#include "core/FilterResults.h"
 #include "core/PropertyCache.h"
 #include "controller/TlmSubDirectory.h"
 #include "host/PluginTLMReader.h"
@@ -255,6 +256,7 @@ void Plugin::on_model_load()
     // Everything read from the previous model goes before anything reads the new one.
     propertyCache.reset();
     objectTree.reset();
+    m_assemblyInfoResults.reset();
     assemblyInfoCache.clear();
     if (frm_choose_properties != nullptr)
         frm_choose_properties->onModelLoad();

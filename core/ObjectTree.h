@@ -1,12 +1,12 @@
 #pragma once
 // The parent-child tree of every object of the host's model, with a breadth-first walk.
 
+#include "core/FlatHashMap.h"
 #include "host/ViewerApi.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <vector>
 
 namespace cpp {
@@ -56,33 +56,43 @@ public:
     explicit ObjectTree(void* handle)
     {
         rootId = viewer::get_all_objects_id(handle);
-        nodes[rootId].id = rootId;
-        std::vector<std::uint64_t> work{rootId};
+        // Linked by index while the model is walked, then laid out in one vector whose nodes
+        // never move.
+        std::vector<Links> links{{rootId, kNone, kNone, kNone}};
+        index.insert(rootId, 0);
+        std::vector<std::uint32_t> work{0};
         std::vector<std::uint64_t> children;
         while (!work.empty()) {
-            std::uint64_t id = work.back();
+            std::uint32_t parent = work.back();
             work.pop_back();
-            Node* parent = &nodes[id];
+            std::uint64_t id = links[parent].id;
             std::uint32_t count = viewer::get_childs(handle, id, nullptr, 0);
             if (count == 0)
                 continue;
             children.assign(count, 0);
             count = std::min<std::uint32_t>(viewer::get_childs(handle, id, children.data(), count), count);
-            Node* previous = nullptr;
+            std::uint32_t previous = kNone;
             for (std::uint32_t i = 0; i < count; ++i) {
-                auto [it, inserted] = nodes.try_emplace(children[i]);
-                if (!inserted)
+                auto self = static_cast<std::uint32_t>(links.size());
+                if (!index.insert(children[i], self).second)
                     continue;
-                Node* child = &it->second;
-                child->id = children[i];
-                child->parent = parent;
-                if (parent->firstChild == nullptr)
-                    parent->firstChild = child;
-                if (previous != nullptr)
-                    previous->nextSibling = child;
-                previous = child;
-                work.push_back(children[i]);
+                links.push_back({children[i], parent, kNone, kNone});
+                if (links[parent].firstChild == kNone)
+                    links[parent].firstChild = self;
+                if (previous != kNone)
+                    links[previous].nextSibling = self;
+                previous = self;
+                work.push_back(self);
             }
+        }
+
+        nodes.resize(links.size());
+        auto at = [&](std::uint32_t i) { return i == kNone ? nullptr : &nodes[i]; };
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            nodes[i].id = links[i].id;
+            nodes[i].parent = at(links[i].parent);
+            nodes[i].firstChild = at(links[i].firstChild);
+            nodes[i].nextSibling = at(links[i].nextSibling);
         }
     }
 
@@ -92,12 +102,24 @@ public:
     // The node of the object, or null.
     Node* find(std::uint64_t id)
     {
-        auto it = nodes.find(id);
-        return it == nodes.end() ? nullptr : &it->second;
+        const std::uint32_t* i = index.find(id);
+        return i != nullptr ? &nodes[*i] : nullptr;
     }
 
-    std::map<std::uint64_t, Node> nodes;
+    // Every object's node, the root's first; they point to each other.
+    std::vector<Node> nodes;
+    // The position in `nodes` of each object's node.
+    utils::FlatHashMap<std::uint64_t, std::uint32_t> index;
     std::uint64_t rootId{0};
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct Links {
+        std::uint64_t id;
+        std::uint32_t parent;
+        std::uint32_t firstChild;
+        std::uint32_t nextSibling;
+    };
 };
 
 }
