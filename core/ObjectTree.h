@@ -56,43 +56,35 @@ public:
     explicit ObjectTree(void* handle)
     {
         rootId = viewer::get_all_objects_id(handle);
-        // Linked by index while the model is walked, then laid out in one vector whose nodes
-        // never move.
-        std::vector<Links> links{{rootId, kNone, kNone, kNone}};
-        index.insert(rootId, 0);
-        std::vector<std::uint32_t> work{0};
+        Node* root = &nodes.emplace_back();
+        root->id = rootId;
+        index.insert(rootId, root);
+        std::vector<Node*> work{root};
         std::vector<std::uint64_t> children;
         while (!work.empty()) {
-            std::uint32_t parent = work.back();
+            Node* parent = work.back();
             work.pop_back();
-            std::uint64_t id = links[parent].id;
-            std::uint32_t count = viewer::get_childs(handle, id, nullptr, 0);
+            std::uint32_t count = viewer::get_childs(handle, parent->id, nullptr, 0);
             if (count == 0)
                 continue;
-            children.assign(count, 0);
-            count = std::min<std::uint32_t>(viewer::get_childs(handle, id, children.data(), count), count);
-            std::uint32_t previous = kNone;
+            children.resize(count);
+            count = std::min<std::uint32_t>(viewer::get_childs(handle, parent->id, children.data(), count), count);
+            Node* previous = nullptr;
             for (std::uint32_t i = 0; i < count; ++i) {
-                auto self = static_cast<std::uint32_t>(links.size());
-                if (!index.insert(children[i], self).second)
+                auto [slot, added] = index.insert(children[i], nullptr);
+                if (!added)
                     continue;
-                links.push_back({children[i], parent, kNone, kNone});
-                if (links[parent].firstChild == kNone)
-                    links[parent].firstChild = self;
-                if (previous != kNone)
-                    links[previous].nextSibling = self;
-                previous = self;
-                work.push_back(self);
+                Node* child = &nodes.emplace_back();
+                *slot = child;
+                child->id = children[i];
+                child->parent = parent;
+                if (parent->firstChild == nullptr)
+                    parent->firstChild = child;
+                if (previous != nullptr)
+                    previous->nextSibling = child;
+                previous = child;
+                work.push_back(child);
             }
-        }
-
-        nodes.resize(links.size());
-        auto at = [&](std::uint32_t i) { return i == kNone ? nullptr : &nodes[i]; };
-        for (std::size_t i = 0; i < links.size(); ++i) {
-            nodes[i].id = links[i].id;
-            nodes[i].parent = at(links[i].parent);
-            nodes[i].firstChild = at(links[i].firstChild);
-            nodes[i].nextSibling = at(links[i].nextSibling);
         }
     }
 
@@ -102,24 +94,15 @@ public:
     // The node of the object, or null.
     Node* find(std::uint64_t id)
     {
-        const std::uint32_t* i = index.find(id);
-        return i != nullptr ? &nodes[*i] : nullptr;
+        Node** node = index.find(id);
+        return node != nullptr ? *node : nullptr;
     }
 
-    // Every object's node, the root's first; they point to each other.
-    std::vector<Node> nodes;
-    // The position in `nodes` of each object's node.
-    utils::FlatHashMap<std::uint64_t, std::uint32_t> index;
+    // Every object's node, the root's first. They never move, and point to each other.
+    std::deque<Node> nodes;
+    // Each object's node, by the object's id.
+    utils::FlatHashMap<std::uint64_t, Node*> index;
     std::uint64_t rootId{0};
-
-private:
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    struct Links {
-        std::uint64_t id;
-        std::uint32_t parent;
-        std::uint32_t firstChild;
-        std::uint32_t nextSibling;
-    };
 };
 
 }

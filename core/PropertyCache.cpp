@@ -12,12 +12,34 @@ namespace property {
 
 namespace {
 
+using AddressPair = std::pair<const char16_t*, const char16_t*>;
+
 struct PairBits {
-    std::uint64_t operator()(const std::pair<const char16_t*, const char16_t*>& pair) const
+    std::uint64_t operator()(const AddressPair& pair) const
     {
         utils::KeyBits bits;
         return bits(pair.first) * 0x100000001B3ull ^ bits(pair.second);
     }
+};
+
+// The last pair met in each of a few thousand places, chosen by the pair's addresses. The rows
+// of a model repeat a few hundred pairs over and over, so nearly every row is answered by one
+// comparison here, and only the others go on to the table of all pairs.
+class RecentPairs {
+public:
+    // False when the pair is the last one met in its place; otherwise it becomes that.
+    bool remember(const AddressPair& pair)
+    {
+        AddressPair& place = m_places[(PairBits()(pair) * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+        if (place == pair)
+            return false;
+        place = pair;
+        return true;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    std::vector<AddressPair> m_places = std::vector<AddressPair>(std::size_t{1} << kBits);
 };
 
 }
@@ -59,12 +81,10 @@ Cache::Cache(void* handle)
         ids.resize(std::min<std::uint32_t>(viewer::get_all_objects(handle, ids.data(), total), total));
 
     // Gathered by address first: the host hands out one pointer per name, so a name met again
-    // costs a lookup of its address, and each distinct address is compared as text only below.
-    using Names = utils::FlatHashMap<const char16_t*, bool>;
-    using Pairs = utils::FlatHashMap<std::pair<const char16_t*, const char16_t*>, bool, PairBits>;
-    Names sets;
-    Names names;
-    Pairs pairs;
+    // costs a look at its address, and each distinct address is compared as text only below.
+    utils::FlatHashMap<const char16_t*, bool> sets;
+    utils::FlatHashMap<AddressPair, bool, PairBits> pairs;
+    RecentPairs recent;
     FastIterator iterator(handle);
     for (std::uint64_t id : ids) {
         iterator.begin(id, 0);
@@ -77,28 +97,28 @@ Cache::Cache(void* handle)
                 if (currentSet != nullptr)
                     sets.insert(currentSet, true);
             } else if (row.kind == viewer::PropertyRow && row.name != nullptr && currentSet != nullptr) {
-                names.insert(row.name, true);
-                pairs.insert({currentSet, row.name}, true);
+                AddressPair pair{currentSet, row.name};
+                if (recent.remember(pair))
+                    pairs.insert(pair, true);
             }
         }
     }
 
     // Handed over in address order: of equal texts at different addresses, the lowest address is
-    // the one kept.
-    auto byAddress = [](const Names& table) {
-        std::vector<const char16_t*> found;
-        found.reserve(table.size());
-        table.for_each([&](const char16_t* name, bool) { found.push_back(name); });
-        std::sort(found.begin(), found.end(), ComparePtr());
-        return found;
-    };
-    std::vector<const char16_t*> found = byAddress(sets);
+    // the one kept. The property names are those of the pairs.
+    std::vector<const char16_t*> found;
+    sets.for_each([&](const char16_t* name, bool) { found.push_back(name); });
+    std::sort(found.begin(), found.end(), ComparePtr());
     setNames.insert(found.begin(), found.end());
-    found = byAddress(names);
-    propertyNames.insert(found.begin(), found.end());
     std::vector<PropertyInfo> foundPairs;
-    foundPairs.reserve(pairs.size());
-    pairs.for_each([&](const auto& pair, bool) { foundPairs.push_back({pair.first, pair.second}); });
+    found.clear();
+    pairs.for_each([&](const AddressPair& pair, bool) {
+        foundPairs.push_back({pair.first, pair.second});
+        found.push_back(pair.second);
+    });
+    std::sort(found.begin(), found.end(), ComparePtr());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    propertyNames.insert(found.begin(), found.end());
     std::sort(foundPairs.begin(), foundPairs.end(), ComparePropertyInfoPtr());
     properties.insert(foundPairs.begin(), foundPairs.end());
 }
