@@ -139,7 +139,9 @@ bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
     Assembly assembly;
     assembly.id = plugin->TryGetAssembly(id);
     if (assembly.id != plugin->allObjectsId) {
-        plugin->GetAllElements(assembly, results.uses(PropertyFilter::MainElement));
+        // Only a filter on the elements or the main element looks below the assembly.
+        if (results.uses(PropertyFilter::Element) || results.uses(PropertyFilter::MainElement))
+            plugin->GetAllElements(assembly, results.uses(PropertyFilter::MainElement));
         results.apply(assembly);
     }
     results.apply(id);

@@ -12,7 +12,6 @@
 #include "platform/vcl/TScreen.h"
 
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -172,7 +171,6 @@ void Plugin::colorize()
     GroupConfig* config = owned.get();
     parameter->groupConfigs.push_back(owned.release());
     config->name = u"Pos";
-    std::set<UnicodeString> keys;
     for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {
         // A row without a position names nothing to colour.
         if (row.size() < 2)
@@ -180,17 +178,16 @@ void Plugin::colorize()
         ValueConfig value;
         value.color = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(row[0]));
         config->values[row[1]] = value;
-        keys.insert(row[1]);
     }
 
     updateValues(parameter.get());
 
+    // Until now the configuration holds exactly the positions of the status list; each group
+    // adds at most its own name.
     ValueConfig fallback;
     fallback.color = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(u"-"));
-    for (Group* group : parameter->groups) {
-        if (keys.count(group->name) == 0)
-            config->values[group->name] = fallback;
-    }
+    for (Group* group : parameter->groups)
+        config->values.try_emplace(group->name, fallback);
     config->values[UnicodeString()] = fallback;
 
     applyValueConfig(parameter.get(), 0);
