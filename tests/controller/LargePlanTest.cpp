@@ -58,6 +58,8 @@ protected:
     // "Part"; the whole-assembly filters read the assembly and, for the profile, its main element.
     void open_model()
     {
+        // Hundreds of thousands of host calls: the log would cost more than the plan.
+        m_viewer.calls().set_recording(false);
         auto model = std::make_unique<talmera::Model>();
         model->add_root(1);
         model->add_object(2, 1, "IfcBuildingStorey");
