@@ -32,6 +32,13 @@ bool readsAsNumber(const char16_t* text)
 {
     if (text == nullptr)
         return false;
+    // A number starts, after blanks, with one of these; most texts are names and go at their
+    // first letter, without the conversion below.
+    const char16_t* first = text;
+    while (*first == u' ' || (*first >= u'\t' && *first <= u'\r'))
+        ++first;
+    if (std::u16string_view(u"0123456789+-.iInN").find(*first) == std::u16string_view::npos)
+        return false;
     std::string narrow = win::utf16_to_utf8(text);
     char* end = nullptr;
     std::strtod(narrow.c_str(), &end);
