@@ -206,6 +206,9 @@ public:
     std::map<std::u16string, KeptSubFile> keptSubFiles;
 
 private:
+    // Builds the object tree and the property cache of a new model in one walk over its objects,
+    // each object asked for its rows and its children together; either that exists stays.
+    void buildModelCaches();
     // The selected assemblies' main elements, measured where the property panel's filters read
     // them; then the panel shows the selection.
     void updatePropertyPanel();

@@ -1,6 +1,7 @@
 #include "controller/Plugin.h"
 
 #include "core/ColorValue.h"
+#include "core/FastIterator.h"
 #include "core/FilterResults.h"
 #include "core/PropertyCache.h"
 #include "controller/TlmSubDirectory.h"
@@ -292,6 +293,8 @@ void Plugin::on_model_load()
     const char16_t* path = viewer::get_loaded_ifc_path(pluginHandle);
     modelPath = path != nullptr ? UnicodeString(path) : UnicodeString();
     bool project = is_project_file(modelPath);
+    // The project's plan, the selection and the exporter's recognition below need both.
+    buildModelCaches();
     if (project)
         read_sub_files(*this);
 
@@ -418,6 +421,20 @@ void Plugin::FillTransportList()
         transportList.transports.push_back(transport.release());
         truck->add_use();
     }
+}
+
+void Plugin::buildModelCaches()
+{
+    if (propertyCache || objectTree)
+        return;
+    property::Cache::Collector names;
+    property::FastIterator rows(pluginHandle);
+    objectTree = std::make_unique<cpp::ObjectTree<ObjData>>(pluginHandle, property::Cache::objectIds(pluginHandle),
+                                                            [&](std::uint64_t id) {
+                                                                rows.begin(id, 0);
+                                                                names.add(rows);
+                                                            });
+    propertyCache = names.finish();
 }
 
 property::Cache* Plugin::getPropertyCache()

@@ -73,54 +73,77 @@ bool ComparePropertyInfoPtr::operator()(const PropertyInfo& a, const PropertyInf
     return less(a.propertyName, b.propertyName);
 }
 
-Cache::Cache(void* handle)
+// By address first: the host hands out one pointer per name, so a name met again costs a look
+// at its address, and each distinct address is compared as text only when handed over.
+struct Cache::Collector::Names {
+    utils::FlatHashMap<const char16_t*, bool> sets;
+    utils::FlatHashMap<AddressPair, bool, PairBits> pairs;
+    RecentPairs recent;
+};
+
+Cache::Collector::Collector() : m_names(std::make_unique<Names>()) {}
+
+Cache::Collector::~Collector() = default;
+
+void Cache::Collector::add(const FastIterator& it)
+{
+    const char16_t* currentSet = nullptr;
+    for (std::uint32_t i = 0; i < it.count; ++i) {
+        const viewer::PropertySetData& row = it.records[i];
+        if (row.kind == viewer::PropertySetRow) {
+            // Properties of a set without a name belong to no set, not to the one before it.
+            currentSet = row.name;
+            if (currentSet != nullptr)
+                m_names->sets.insert(currentSet, true);
+        } else if (row.kind == viewer::PropertyRow && row.name != nullptr && currentSet != nullptr) {
+            AddressPair pair{currentSet, row.name};
+            if (m_names->recent.remember(pair))
+                m_names->pairs.insert(pair, true);
+        }
+    }
+}
+
+std::unique_ptr<Cache> Cache::Collector::finish() const
+{
+    // Handed over in address order: of equal texts at different addresses, the lowest address is
+    // the one kept. The property names are those of the pairs.
+    std::unique_ptr<Cache> cache(new Cache());
+    std::vector<const char16_t*> found;
+    m_names->sets.for_each([&](const char16_t* name, bool) { found.push_back(name); });
+    std::sort(found.begin(), found.end(), ComparePtr());
+    cache->setNames.insert(found.begin(), found.end());
+    std::vector<PropertyInfo> pairs;
+    found.clear();
+    m_names->pairs.for_each([&](const AddressPair& pair, bool) {
+        pairs.push_back({pair.first, pair.second});
+        found.push_back(pair.second);
+    });
+    std::sort(found.begin(), found.end(), ComparePtr());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    cache->propertyNames.insert(found.begin(), found.end());
+    std::sort(pairs.begin(), pairs.end(), ComparePropertyInfoPtr());
+    cache->properties.insert(pairs.begin(), pairs.end());
+    return cache;
+}
+
+std::vector<std::uint64_t> Cache::objectIds(void* handle)
 {
     std::uint32_t total = viewer::get_all_objects(handle, nullptr, 0);
     std::vector<std::uint64_t> ids(total);
     if (total != 0)
         ids.resize(std::min<std::uint32_t>(viewer::get_all_objects(handle, ids.data(), total), total));
+    return ids;
+}
 
-    // Gathered by address first: the host hands out one pointer per name, so a name met again
-    // costs a look at its address, and each distinct address is compared as text only below.
-    utils::FlatHashMap<const char16_t*, bool> sets;
-    utils::FlatHashMap<AddressPair, bool, PairBits> pairs;
-    RecentPairs recent;
+Cache::Cache(void* handle)
+{
+    Collector names;
     FastIterator iterator(handle);
-    for (std::uint64_t id : ids) {
+    for (std::uint64_t id : objectIds(handle)) {
         iterator.begin(id, 0);
-        const char16_t* currentSet = nullptr;
-        for (std::uint32_t i = 0; i < iterator.count; ++i) {
-            const viewer::PropertySetData& row = iterator.records[i];
-            if (row.kind == viewer::PropertySetRow) {
-                // Properties of a set without a name belong to no set, not to the one before it.
-                currentSet = row.name;
-                if (currentSet != nullptr)
-                    sets.insert(currentSet, true);
-            } else if (row.kind == viewer::PropertyRow && row.name != nullptr && currentSet != nullptr) {
-                AddressPair pair{currentSet, row.name};
-                if (recent.remember(pair))
-                    pairs.insert(pair, true);
-            }
-        }
+        names.add(iterator);
     }
-
-    // Handed over in address order: of equal texts at different addresses, the lowest address is
-    // the one kept. The property names are those of the pairs.
-    std::vector<const char16_t*> found;
-    sets.for_each([&](const char16_t* name, bool) { found.push_back(name); });
-    std::sort(found.begin(), found.end(), ComparePtr());
-    setNames.insert(found.begin(), found.end());
-    std::vector<PropertyInfo> foundPairs;
-    found.clear();
-    pairs.for_each([&](const AddressPair& pair, bool) {
-        foundPairs.push_back({pair.first, pair.second});
-        found.push_back(pair.second);
-    });
-    std::sort(found.begin(), found.end(), ComparePtr());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    propertyNames.insert(found.begin(), found.end());
-    std::sort(foundPairs.begin(), foundPairs.end(), ComparePropertyInfoPtr());
-    properties.insert(foundPairs.begin(), foundPairs.end());
+    *this = std::move(*names.finish());
 }
 
 }
