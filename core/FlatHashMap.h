@@ -58,6 +58,13 @@ public:
 
     std::size_t size() const { return m_size; }
 
+    // Makes room for `count` entries at once, so that filling them never moves the table.
+    void reserve(std::size_t count)
+    {
+        if (2 * count > m_slots.size())
+            rehash(2 * count);
+    }
+
     // Calls visit(key, value) for every entry, in no particular order.
     template <typename Visit>
     void for_each(Visit visit) const
@@ -83,10 +90,16 @@ private:
         return static_cast<std::size_t>((Bits()(key) * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
 
-    void grow()
+    void grow() { rehash(m_slots.empty() ? 16 : 2 * m_slots.size()); }
+
+    // Moves the entries to a table of at least `least` slots.
+    void rehash(std::size_t least)
     {
+        std::size_t slots = 16;
+        while (slots < least)
+            slots *= 2;
         std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
+        m_slots.assign(slots, Slot{});
         m_shift = 64;
         for (std::size_t n = m_slots.size(); n > 1; n /= 2)
             --m_shift;

@@ -69,6 +69,9 @@ public:
     {
         rootId = viewer::get_all_objects_id(handle);
         Listed listed;
+        index.reserve(objects.size() + 1);
+        listed.ranges.reserve(objects.size());
+        listed.children.reserve(objects.size());
         for (std::uint64_t id : objects) {
             visit(id);
             if (!index.insert(id, static_cast<std::uint32_t>(nodes.size())).second)
