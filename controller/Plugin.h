@@ -209,6 +209,8 @@ private:
     // Builds the object tree and the property cache of a new model in one walk over its objects,
     // each object asked for its rows and its children together; either that exists stays.
     void buildModelCaches();
+    // Whether the property panel's filters read the main elements of the selected assemblies.
+    bool panelReadsMainElements();
     // The selected assemblies' main elements, measured where the property panel's filters read
     // them; then the panel shows the selection.
     void updatePropertyPanel();

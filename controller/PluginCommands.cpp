@@ -284,14 +284,21 @@ void Plugin::UpdateGui()
     updatePropertyPanel();
 }
 
+bool Plugin::panelReadsMainElements()
+{
+    if (frm_properties == nullptr)
+        return false;
+    const std::vector<PropertyFilter>& filters = getCurrentFilterList()->filters;
+    return std::any_of(filters.begin(), filters.end(),
+                       [](const PropertyFilter& filter) { return filter.source == PropertyFilter::MainElement; });
+}
+
 void Plugin::updatePropertyPanel()
 {
     if (frm_properties == nullptr)
         return;
-    const std::vector<PropertyFilter>& filters = getCurrentFilterList()->filters;
-    bool readsMainElements = std::any_of(filters.begin(), filters.end(), [](const PropertyFilter& filter) {
-        return filter.source == PropertyFilter::MainElement;
-    });
+    // A selection made before the panel's filters changed may still lack them.
+    bool readsMainElements = panelReadsMainElements();
     for (auto it = selectedAssemblies.begin(); readsMainElements && it != selectedAssemblies.end();) {
         auto next = std::next(it);
         if (it->mainElements.empty() && !it->elements.empty()) {

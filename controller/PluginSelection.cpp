@@ -74,12 +74,13 @@ void Plugin::on_selection_change()
 
     selectedAssemblies.clear();
     if (settings.selectionType != Config::Default) {
+        const bool withMainElements = settings.selectionType == Config::MainElements || panelReadsMainElements();
         for (std::uint64_t id : selection) {
             std::uint64_t assemblyId = TryGetAssembly(id);
             if (assemblyId == allObjectsId || selectedAssemblies.contains(Assembly{assemblyId, {}, {}}))
                 continue;
             Assembly assembly{assemblyId, {}, {}};
-            GetAllElements(assembly, settings.selectionType == Config::MainElements);
+            GetAllElements(assembly, withMainElements);
             selectedAssemblies.insert(std::move(assembly));
         }
 
