@@ -95,7 +95,7 @@ void SessionRunner::add_model_actions()
     };
 
     add_action({"select", "select ID... | select tag TAG... | select guid GUID... | select where SET PROPERTY VALUE | select none",
-                1, kAnyCount, false, nullptr, [this, need_model, select](const ScriptLine& line) {
+                1, kAnyCount, false, nullptr, [need_model, select](const ScriptLine& line) {
                     Model* model = need_model();
                     if (model == nullptr)
                         return ActionResult::failure("no model is open");
