@@ -1,5 +1,7 @@
-// The printer object over the spooler, the open dialog and the control under a screen point.
+// The printer object over the spooler, the open dialog, the control under a screen point and the
+// current user's registry.
 
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/ControlAtPoint.h"
 #include "platform/vcl/MemoryManager.h"
@@ -7,10 +9,13 @@
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TPrinter.h"
+#include "platform/vcl/TRegistry.h"
 #include "platform/win/Spooler.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 using test_support::WindowTest;
@@ -89,6 +94,36 @@ TEST_F(DialogAndPointTest, FindDragTargetFindsTheInnermostShownControl)
     EXPECT_EQ(FindDragTarget(TPoint{99, 49}, true), nullptr);
     form.Hide();
     EXPECT_EQ(FindDragTarget(in_inner, true), nullptr);
+}
+
+}
+
+namespace {
+
+TEST(RegistryTest, BinaryValuesOfTheCurrentUserLiveInOneFile)
+{
+    test_support::TemporaryFolder config;
+    test_support::ScopedEnvironment home("XDG_CONFIG_HOME", config.path().string());
+    const unsigned char layout[12] = {2, 0, 0, 0, 120, 0, 0, 0, 1, 0, 0, 0};
+    {
+        TRegistry registry;
+        EXPECT_FALSE(registry.OpenKey(u"Software\\Korvinta\\Common", false));
+        ASSERT_TRUE(registry.OpenKey(u"Software\\Korvinta\\Common", true));
+        registry.WriteBinaryData(u"PlanLayout", layout, sizeof layout);
+    }
+    EXPECT_TRUE(std::filesystem::exists(config.path() / "Talmera" / "registry.reg"));
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey(u"\\Software\\Korvinta\\Common\\", false));
+    ASSERT_EQ(again.GetDataSize(u"PlanLayout"), 12);
+    unsigned char read[12] = {};
+    EXPECT_EQ(again.ReadBinaryData(u"PlanLayout", read, sizeof read), 12);
+    EXPECT_EQ(std::memcmp(read, layout, sizeof layout), 0);
+    EXPECT_THROW(again.ReadBinaryData(u"PlanLayout", read, 4), ERegistryException);
+    EXPECT_EQ(again.GetDataSize(u"Other"), -1);
+    EXPECT_TRUE(again.DeleteValue(u"PlanLayout"));
+    EXPECT_FALSE(again.ValueExists(u"PlanLayout"));
+    again.CloseKey();
+    EXPECT_THROW(again.WriteBinaryData(u"x", layout, 1), ERegistryException);
 }
 
 }
