@@ -101,6 +101,9 @@ int FindFirst(const UnicodeString& path, int attributes, TSearchRec& record)
     std::string folder_path = win::utf16_to_utf8(folder);
     auto search = std::make_unique<Search>();
     if (!has_wildcards(pattern)) {
+        // Windows drops the dots that end a name: "plan." names the file "plan".
+        while (pattern.size() > 1 && pattern.back() == u'.' && pattern != u"..")
+            pattern.pop_back();
         TSearchRec found;
         if (pattern != u"." && pattern != u".." && record_of(folder_path, pattern, attributes, found))
             search->matches.push_back(found);
