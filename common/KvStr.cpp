@@ -2,7 +2,9 @@
 
 #include "common/ErrorOutput.h"
 #include "common/PolishText.h"
+#include "platform/vcl/AnsiString.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TStrings.h"
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/CodePages.h"
 
@@ -198,6 +200,26 @@ KvStr& KvStr::set(const char* value)
 KvStr& KvStr::set(double value)
 {
     return sprintf("%lf", value);
+}
+
+KvStr& KvStr::set(const AnsiString& value)
+{
+    if (value.IsEmpty())
+        return reset();
+    assign(*this, value.c_str(), value.Length());
+    return *this;
+}
+
+KvStr& KvStr::set(const TStrings& lines)
+{
+    std::u16string all;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (i > 0)
+            all += u"\r\n";
+        all += lines.Strings(i).str();
+    }
+    std::string ansi = win::utf16_to_ansi(all);
+    return set(ansi.c_str());
 }
 
 KvStr& KvStr::set(const TCustomEdit& edit)
@@ -476,6 +498,8 @@ char* KvStr::check_space(int count)
 
 int KvStr::compare(const char* other) const { return system_compare(c_str(), other, false); }
 int KvStr::compare(const KvStr& other) const { return system_compare(c_str(), other.c_str(), false); }
+int KvStr::compare(const AnsiString& other) const { return system_compare(c_str(), other.c_str(), false); }
+int KvStr::compare_i(const AnsiString& other) const { return system_compare(c_str(), other.c_str(), true); }
 int KvStr::compare_i(const char* other) const { return system_compare(c_str(), other, true); }
 int KvStr::compare_i(const KvStr& other) const { return system_compare(c_str(), other.c_str(), true); }
 

@@ -12,9 +12,11 @@ class TStringList;
 // unchanged when the grouped text and its terminator would not fit in `capacity` characters.
 char* put_commas(char* text, int capacity);
 char16_t* put_commas(char16_t* text, int capacity);
-// Regroups a number being edited; the cursor keeps its distance from the end. Returns the new
-// cursor, or the new length when the cursor was 0. The buffer must hold the grouped text.
-int edit_commas(char* text, int* cursor);
+// Regroups a number being edited in a buffer of `capacity` characters; the cursor keeps its
+// distance from the end. When the grouped text and its terminator would not fit (or the capacity
+// is not above 0), the text is only cleared of its no-break spaces. Returns the new cursor, or
+// the new length when the cursor was 0.
+int edit_commas(char* text, int* cursor, int capacity);
 // Copies the source without its no-break spaces.
 char* clear_all_commas(char* dest, const char* source);
 // Every ',' becomes '.'; null gives null.

@@ -14,6 +14,7 @@ public:
 
     void put(char16_t unit)
     {
+        ++m_total;
         if (m_length + 1 < m_size)
             m_dest[m_length++] = unit;
     }
@@ -33,11 +34,14 @@ public:
             m_dest[m_length] = u'\0';
         return m_length;
     }
+    // Every unit put, written or not.
+    std::size_t total() const { return m_total; }
 
 private:
     char16_t* m_dest;
     std::size_t m_size;
     std::size_t m_length{0};
+    std::size_t m_total{0};
 };
 
 // Pads a text field to the width and cuts it to the precision, as %s does.
@@ -55,13 +59,10 @@ void put_text(Output& out, std::u16string text, int width, int precision, bool l
         out.put(std::u16string(padding, u' '));
 }
 
-}
-
-std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* format, va_list arguments)
+void format_all(Output& out, const char16_t* format, va_list arguments)
 {
-    Output out(dest, size);
     if (format == nullptr)
-        return out.finish();
+        return;
     va_list args;
     va_copy(args, arguments);
     for (const char16_t* p = format; *p != u'\0'; ++p) {
@@ -197,7 +198,22 @@ std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* forma
         }
     }
     va_end(args);
+}
+
+}
+
+std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* format, va_list arguments)
+{
+    Output out(dest, size);
+    format_all(out, format, arguments);
     return out.finish();
+}
+
+std::size_t wide_vformat_length(const char16_t* format, va_list arguments)
+{
+    Output out(nullptr, 0);
+    format_all(out, format, arguments);
+    return out.total();
 }
 
 std::size_t wide_format(char16_t* dest, std::size_t size, const char16_t* format, ...)

@@ -10,3 +10,5 @@
 // (unless size is 0). Returns the number of units written, terminator excluded.
 std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* format, va_list arguments);
 std::size_t wide_format(char16_t* dest, std::size_t size, const char16_t* format, ...);
+// The number of units the formatted text needs, terminator excluded; writes nothing.
+std::size_t wide_vformat_length(const char16_t* format, va_list arguments);

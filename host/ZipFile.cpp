@@ -1,5 +1,6 @@
 #include "host/ZipFile.h"
 
+#include "common/FileHandles.h"
 #include "platform/win/CodePages.h"
 
 #include <unzip.h>
@@ -218,11 +219,14 @@ bool Zip_File::unzip_current_file(const char16_t* path, const char* password)
         }
         if (read == 0)
             break;
-        std::fwrite(chunk.data(), 1, static_cast<size_t>(read), file);
+        if (std::fwrite(chunk.data(), 1, static_cast<size_t>(read), file) != static_cast<size_t>(read)) {
+            std::fclose(file);
+            return false;
+        }
     }
-    std::fclose(file);
+    bool closed = std::fclose(file) == 0;
     end_read_current_file();
-    return true;
+    return closed;
 }
 
 bool Zip_File::read_text_file(const char* name, UnicodeString& text)
@@ -244,7 +248,16 @@ Zip_Write_File::Zip_Write_File(const UnicodeString* path, bool create, const cha
         throw std::runtime_error("zipOpen");
 }
 
-Zip_Write_File::~Zip_Write_File() { zipClose(zipf(m_handle), nullptr); }
+Zip_Write_File::~Zip_Write_File() { close(); }
+
+bool Zip_Write_File::close()
+{
+    if (m_handle == nullptr)
+        return false;
+    bool closed = zipClose(zipf(m_handle), nullptr) == ZIP_OK;
+    m_handle = nullptr;
+    return closed;
+}
 
 void Zip_Write_File::begin_write_file(const char* name, zip_fileinfo_l* info)
 {
@@ -306,13 +319,16 @@ bool zip_copy_file_to_from(Zip_Write_File* destination, Zip_File* source, const 
         return false;
     std::vector<unsigned char> buffer(kPiece);
     destination->begin_write_file(name, nullptr);
+    unsigned long long copied = 0;
     for (;;) {
         unsigned long long read = source->read_current_file(buffer.data(), buffer.size());
         destination->write_file(buffer.data(), read);
+        copied += read;
         if (read < buffer.size())
             break;
     }
-    return true;
+    // A read error looks like the entry's end: only the whole entry is a copy.
+    return copied == source->current_size();
 }
 
 int unzip(std::FILE* in, std::FILE* out)
@@ -391,4 +407,42 @@ int zip(std::FILE* in, std::FILE* out, int level)
 int zip(const char16_t* source, const char16_t* destination, int level)
 {
     return between_files(source, destination, [level](std::FILE* in, std::FILE* out) { return zip(in, out, level); });
+}
+
+int unzip_into_from(int destination, int source)
+{
+    constexpr std::size_t kHandleChunk = 128 * 1024;
+    z_stream stream{};
+    int status = inflateInit(&stream);
+    if (status != Z_OK)
+        return status;
+    std::vector<unsigned char> input(kHandleChunk);
+    std::vector<unsigned char> output(kHandleChunk);
+    do {
+        int read = kvfl_read(source, input.data(), input.size());
+        if (read < 0) {
+            inflateEnd(&stream);
+            return Z_ERRNO;
+        }
+        if (read == 0)
+            break;
+        stream.avail_in = static_cast<uInt>(read);
+        stream.next_in = input.data();
+        do {
+            stream.avail_out = static_cast<uInt>(output.size());
+            stream.next_out = output.data();
+            status = inflate(&stream, Z_NO_FLUSH);
+            if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR) {
+                inflateEnd(&stream);
+                return Z_DATA_ERROR;
+            }
+            auto produced = static_cast<int>(output.size() - stream.avail_out);
+            if (produced > 0 && kvfl_write(destination, output.data(), static_cast<unsigned long long>(produced)) != produced) {
+                inflateEnd(&stream);
+                return Z_ERRNO;
+            }
+        } while (stream.avail_out == 0);
+    } while (status != Z_STREAM_END);
+    inflateEnd(&stream);
+    return status == Z_STREAM_END ? Z_OK : Z_DATA_ERROR;
 }

@@ -78,6 +78,9 @@ public:
     Zip_Write_File(const Zip_Write_File&) = delete;
     Zip_Write_File& operator=(const Zip_Write_File&) = delete;
 
+    // Writes the central directory and closes the archive; false when that fails (or it was
+    // closed before). The destructor closes an archive still open.
+    bool close();
     // Start a deflated entry with a UTF-8 name; throw std::runtime_error("begin_write_file").
     void begin_write_file(const char* name, zip_fileinfo_l* info);
     void begin_write_file(const char* name, const char* password, zip_fileinfo_l* info);
@@ -100,3 +103,5 @@ int unzip(std::FILE* in, std::FILE* out);
 int unzip(const char16_t* source, const char16_t* destination);
 int zip(std::FILE* in, std::FILE* out, int level);
 int zip(const char16_t* source, const char16_t* destination, int level);
+// One zlib stream between two kvfl_ file handles, with buffers of 128 KiB; the codes of unzip.
+int unzip_into_from(int destination, int source);

@@ -12,7 +12,18 @@ using namespace std::chrono;
 
 constexpr sys_days kEpoch = sys_days{year{1899} / December / 30};
 
-long whole_days(double value) { return static_cast<long>(std::floor(value)); }
+// Days of 1 January of the year 1 and 31 December 9999, the range of dates.
+constexpr double kFirstDay = -693594;
+constexpr double kLastDay = 2958465;
+
+// A value outside the range of dates (or no number) raises EConvertError.
+long whole_days(double value)
+{
+    double days = std::floor(value);
+    if (!(days >= kFirstDay && days <= kLastDay))
+        throw EConvertError(u"Invalid date value");
+    return static_cast<long>(days);
+}
 
 // Milliseconds into the day, rounded.
 long long day_milliseconds(double value)
@@ -119,5 +130,9 @@ int TDateTime::DayOfWeek() const
 }
 
 TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short day) { return TDateTime(year, month, day); }
+void DecodeDate(TDateTime value, unsigned short& year, unsigned short& month, unsigned short& day)
+{
+    value.DecodeDate(&year, &month, &day);
+}
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value) { return value.FormatString(format); }
 UnicodeString DateToStr(TDateTime value) { return value.DateString(); }

@@ -90,6 +90,8 @@ private:
     ActionResult print(const ScriptLine& line);
     ActionResult expect(const ScriptLine& line, bool present);
     ActionResult deliver_events();
+    ActionResult add_printer_line(const ScriptLine& line);
+    ActionResult shell_open(const ScriptLine& line);
     ActionResult print_project(std::string& out);
     ActionResult print_transports(std::string& out);
 

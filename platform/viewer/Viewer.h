@@ -5,6 +5,7 @@
 #include "platform/viewer/ActionResult.h"
 #include "platform/viewer/Appearance.h"
 #include "platform/viewer/CallLog.h"
+#include "platform/viewer/DesktopServices.h"
 #include "platform/viewer/HostApi.h"
 #include "platform/viewer/IfcReadResult.h"
 #include "platform/viewer/LanguageTexts.h"
@@ -66,6 +67,8 @@ public:
     Ribbon& ribbon() { return m_ribbon; }
     TabSheets& tab_sheets() { return m_tab_sheets; }
     ScriptedDialogs& dialogs() { return m_dialogs; }
+    // Shell requests and printers, for every module of the program.
+    DesktopServices& desktop() { return m_desktop; }
     Project& project() { return m_project; }
     // A user's click on a visible ribbon control, by id or by caption (inside the group, drop-down
     // list or submenu captioned `within`, when given): its plug-in's callback runs while
@@ -137,6 +140,7 @@ private:
     Ribbon m_ribbon;
     TabSheets m_tab_sheets;
     ScriptedDialogs m_dialogs;
+    DesktopServices m_desktop;
     Project m_project;
 
     std::unique_ptr<Model> m_model;

@@ -2,6 +2,8 @@
 
 #include "common/WideFormat.h"
 
+#include "DesktopUser.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -12,31 +14,8 @@
 
 namespace {
 
-struct ShownBox {
-    std::u16string text;
-    std::u16string caption;
-    unsigned flags;
-};
-
-std::vector<ShownBox> g_boxes;
-std::deque<int> g_answers;
-
-}
-
-// The user at the screen for this test program: records each box and answers from the queue.
-extern "C" __attribute__((visibility("default"))) int platform_desktop_message_box(const char16_t* text,
-                                                                                   const char16_t* caption,
-                                                                                   unsigned flags)
-{
-    g_boxes.push_back({text, caption, flags});
-    if (g_answers.empty())
-        return 1;
-    int answer = g_answers.front();
-    g_answers.pop_front();
-    return answer;
-}
-
-namespace {
+auto& g_boxes = desktop_user::boxes();
+auto& g_answers = desktop_user::answers();
 
 constexpr unsigned kIconError = 0x10;
 constexpr unsigned kTopmost = 0x40000;

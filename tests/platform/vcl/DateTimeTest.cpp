@@ -1,3 +1,4 @@
+#include "platform/vcl/DateUtils.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TDateTime.h"
@@ -31,4 +32,24 @@ TEST(DateTimeTest, DaysCountFromTheEndOf1899AndFormatWithTheSettings)
     EXPECT_THROW(TDateTime(2023, 2, 29), EConvertError);
     EXPECT_EQ(TDateTime(45351.75).FormatString(u"yyyy-mm-dd hh:nn \"h\""), UnicodeString(u"2024-02-29 18:00 h"));
     EXPECT_EQ(TDateTime(45351).DayOfWeek(), 5);  // a Thursday
+}
+
+TEST(DateTimeTest, OneDateTypeForEncodingDecodingAndTheClock)
+{
+    EXPECT_THROW(EncodeDate(2024, 2, 30), EConvertError);
+    EXPECT_THROW(EncodeDate(2024, 13, 1), EConvertError);
+    unsigned short y = 0, m = 0, d = 0;
+    DecodeDate(EncodeDate(2127, 12, 31), y, m, d);
+    EXPECT_EQ(y, 2127);
+    EXPECT_EQ(m, 12);
+    EXPECT_EQ(d, 31);
+    // Beyond the years 1 to 9999 there is no date to decode.
+    EXPECT_THROW(TDateTime(1e300).DecodeDate(&y, &m, &d), EConvertError);
+    EXPECT_THROW(TDateTime(-700000).DateString(), EConvertError);
+    EXPECT_NO_THROW(TDateTime(2958465.5).DateString());
+
+    vcl_testing::set_clock([] { return TDateTime(45351.75); });
+    EXPECT_EQ(Date().Val, 45351);
+    EXPECT_EQ(FormatDateTime(u"yymmdd", Now()), UnicodeString(u"240229"));
+    vcl_testing::set_clock({});
 }

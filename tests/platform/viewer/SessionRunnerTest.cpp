@@ -6,6 +6,8 @@
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/viewer/SessionRunner.h"
 #include "platform/win/CodePages.h"
+#include "platform/win/ShellExecute.h"
+#include "platform/win/Spooler.h"
 
 #include <filesystem>
 #include <fstream>
@@ -140,7 +142,7 @@ TEST_F(SessionRunnerTest, ScriptWithErrorsRunsNoLineAndNamesEveryBadOne)
     EXPECT_EQ(result.error, "s:3: unknown action \"clik\"\n"
                             "s:4: usage: click CAPTION [in WITHIN]\n"
                             "s:5: cannot print \"everything\"; "
-                            "print one of: calls, colors, context, project, ribbon, selection, transports\n"
+                            "print one of: calls, colors, context, project, ribbon, selection, shell, transports\n"
                             "s:6: usage: expect TEXT\n"
                             "s:7: usage: message CODE [TEXT] (CODE a whole number)\n"
                             "s:8: usage: click-id ID (a control's number)\n"
@@ -316,6 +318,30 @@ TEST_F(SessionRunnerTest, EventsDeliverTabSheetPlacementsAndTheModelsQueue)
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(g.placements, 1);
     EXPECT_EQ(m_out.str(), "1> events\n  delivered 3 events\n2> events\n  delivered 2 events\n");
+}
+
+TEST_F(SessionRunnerTest, PrintersAndShellRequestsOfTheDesktop)
+{
+    ActionResult result = run("printer Laser LPT1: ready\n"
+                              "printer \"Plan Plotter\" USB1: paused default\n"
+                              "printer Laser LPT2: offline\n");
+    ASSERT_TRUE(result) << result.error;
+    // Every module's spooler asks the viewer's desktop.
+    std::vector<win::SpoolerPrinter> printers = win::spooler_printers();
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[0].port, u"LPT2:");
+    EXPECT_EQ(printers[0].attributes, PRINTER_ATTRIBUTE_WORK_OFFLINE);
+    EXPECT_EQ(printers[1].name, u"Plan Plotter");
+    EXPECT_EQ(printers[1].status, PRINTER_STATUS_PAUSED);
+    EXPECT_EQ(win::spooler_default_printer(), u"Plan Plotter");
+
+    ShellExecuteW(nullptr, u"open", u"mailto:plan@example.com", nullptr, nullptr, SW_SHOWNORMAL);
+    result = run("print shell\nexpect 1: open mailto:plan@example.com\n");
+    EXPECT_TRUE(result) << result.error;
+    EXPECT_EQ(run("shell-open 2").error, "s:1: there is no shell request 2 to open");
+    EXPECT_EQ(run("printer Laser LPT1: broken").error,
+              "s:1: usage: printer NAME PORT ready|offline|paused|error [default]");
+    EXPECT_EQ(run("shell-open 0").error, "s:1: usage: shell-open [N] (N counts the shell requests from 1)");
 }
 
 }
