@@ -19,7 +19,7 @@ class Recorded : public TComponent {
 public:
     Recorded(TComponent* owner, std::string name) : TComponent(owner), m_label(std::move(name))
     {
-        SetName(UnicodeString(m_label));
+        SetName(UnicodeString::FromUtf8(m_label));
     }
     ~Recorded() override { g_events.push_back("free " + m_label); }
 
@@ -162,31 +162,46 @@ TEST(ComponentTest, WeakReferenceIsClearedWhenTheOwnerFreesTheComponent)
     EXPECT_EQ(freed, std::vector<TComponent*>{owned});
 }
 
+namespace {
+
+// A form owning `count` edit boxes with their windows, each watched by one component; half are
+// freed from the front, the form frees the rest. Answers how long that took.
+std::chrono::duration<double> build_and_free(int count)
+{
+    auto start = std::chrono::steady_clock::now();
+    TForm form(nullptr, 0);
+    std::vector<std::string> log;
+    Listener watcher(nullptr, "watcher", log, false);
+    std::vector<TEdit*> edits;
+    for (int i = 0; i < count; ++i) {
+        auto* edit = new TEdit(&form);
+        edit->SetParent(&form);
+        edit->HandleNeeded();
+        watcher.FreeNotification(edit);
+        edits.push_back(edit);
+    }
+    EXPECT_EQ(form.ComponentCount(), count);
+    for (int i = 0; i < count; i += 2)
+        delete edits[static_cast<size_t>(i)];
+    EXPECT_EQ(form.Components(0), edits[1]);
+    EXPECT_EQ(edits[3]->ComponentIndex(), 1);
+    EXPECT_EQ(form.ControlCount(), count / 2);
+    EXPECT_EQ(log.size(), static_cast<size_t>(count / 2));
+    form.DestroyComponents();
+    return std::chrono::steady_clock::now() - start;
+}
+
+}
+
 TEST(ComponentTest, TenThousandOwnedWindowedComponentsAreBuiltAndFreedInLinearTime)
 {
-    constexpr int kCount = 10000;
-    auto start = std::chrono::steady_clock::now();
-    {
-        TForm form(nullptr, 0);
-        std::vector<std::string> log;
-        Listener watcher(nullptr, "watcher", log, false);
-        std::vector<TEdit*> edits;
-        for (int i = 0; i < kCount; ++i) {
-            auto* edit = new TEdit(&form);
-            edit->SetParent(&form);
-            edit->HandleNeeded();
-            watcher.FreeNotification(edit);
-            edits.push_back(edit);
-        }
-        ASSERT_EQ(form.ComponentCount(), kCount);
-        // Half freed from the front, then the form frees the rest.
-        for (int i = 0; i < kCount; i += 2)
-            delete edits[static_cast<size_t>(i)];
-        EXPECT_EQ(form.Components(0), edits[1]);
-        EXPECT_EQ(edits[3]->ComponentIndex(), 1);
-        EXPECT_EQ(form.ControlCount(), kCount / 2);
-        EXPECT_EQ(log.size(), static_cast<size_t>(kCount / 2));
-    }
-    // Quadratic work takes tens of seconds for this many, linear work some tens of milliseconds.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The best of a few rounds, against a busy machine.
+    std::chrono::duration<double> fifth = build_and_free(2000);
+    for (int round = 0; round < 2; ++round)
+        fifth = std::min(fifth, build_and_free(2000));
+    std::chrono::duration<double> whole = build_and_free(10000);
+    // Five times as many take about five times as long; quadratic work would take twenty-five.
+    EXPECT_LT(whole, 12 * fifth);
+    // Some tenths of a second with the sanitizers; quadratic work took minutes.
+    EXPECT_LT(whole, std::chrono::seconds(5));
 }
