@@ -230,9 +230,8 @@ bool TWinControl::route_mouse(TMessage& message)
         target = captured == this ? nullptr : captured;
     } else {
         // The last child lies on top.
-        std::vector<TControl*> children = m_controls.snapshot();
-        for (auto it = children.rbegin(); it != children.rend() && target == nullptr; ++it) {
-            TControl* child = *it;
+        for (std::size_t i = m_controls.size(); i-- > 0 && target == nullptr;) {
+            TControl* child = m_controls.at(i);
             if (dynamic_cast<TWinControl*>(child) == nullptr && child->Visible() && child->Enabled() &&
                 child->BoundsRect().Contains(point))
                 target = child;

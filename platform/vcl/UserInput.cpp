@@ -20,11 +20,11 @@ TWinControl* window_at(TWinControl& top, TPoint screen)
     TWinControl* found = &top;
     for (bool deeper = true; deeper;) {
         deeper = false;
+        TPoint point = found->ScreenToClient(screen);
         // The last child lies on top.
         for (int i = found->ControlCount() - 1; i >= 0; --i) {
             auto* child = dynamic_cast<TWinControl*>(found->Controls(i));
-            if (child == nullptr || !child->Visible() || !child->Enabled() ||
-                !child->BoundsRect().Contains(found->ScreenToClient(screen)))
+            if (child == nullptr || !child->Visible() || !child->Enabled() || !child->BoundsRect().Contains(point))
                 continue;
             found = child;
             deeper = true;
@@ -50,12 +50,15 @@ HWND pointer_target(POINT screen, POINT* client)
     return target->Handle();
 }
 
-// Queues a mouse message at the pointer, with the keys held after it.
-void queue_mouse(UINT message, WPARAM keys)
+
+POINT pointer()
 {
-    TPoint screen = Mouse->CursorPos();
-    win::queue_input(message, keys, 0, POINT{screen.X, screen.Y});
+    TPoint at = Mouse->CursorPos();
+    return POINT{at.X, at.Y};
 }
+
+// Queues a mouse message at the pointer, with the keys held after it.
+void queue_mouse(UINT message, WPARAM keys) { win::queue_input(message, keys, 0, pointer()); }
 
 LPARAM key_data(bool alt, bool was_down, bool up)
 {
@@ -69,11 +72,6 @@ LPARAM key_data(bool alt, bool was_down, bool up)
     return data;
 }
 
-POINT pointer()
-{
-    TPoint at = Mouse->CursorPos();
-    return POINT{at.X, at.Y};
-}
 
 // Alt without Ctrl makes the system variants of the key messages.
 bool alt_held(WORD key) { return (key == VK_MENU || GetAsyncKeyState(VK_MENU) < 0) && GetAsyncKeyState(VK_CONTROL) >= 0; }

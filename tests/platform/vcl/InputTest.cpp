@@ -50,6 +50,7 @@ protected:
             m_log.push_back(name + " up" + point(x, y));
         };
         control.OnClick = [=, this](TObject*) { m_log.push_back(name + " click"); };
+        control.OnDblClick = [=, this](TObject*) { m_log.push_back(name + " double click"); };
     }
 
     std::vector<std::string> take_log()
@@ -76,8 +77,11 @@ TEST_F(InputTest, MovesAndTheButtonUpGoToTheControlThatTookTheButtonDown)
     record_mouse(*windowed, "windowed");
 
     user_input::click(*graphic, {5, 5});
+    user_input::press_again();
+    user_input::release();
     EXPECT_EQ(take_log(), (std::vector<std::string>{"graphic move 5,5", "graphic down 5,5 Left", "graphic up 5,5",
-                                                    "graphic click"}));
+                                                    "graphic click", "graphic double click", "graphic down 5,5 Left",
+                                                    "graphic up 5,5"}));
     EXPECT_EQ(GetCapture(), nullptr);
 
     // Dragged off onto the other control and let go there: no click, and the other hears nothing.
