@@ -3,43 +3,54 @@
 // asking whether one is there. A removed entry leaves a hole that is closed up lazily, when an
 // index is asked for or when holes make up half of the list, so positions cost amortised
 // constant time too. The owners, parents and free-notification partners of components keep
-// theirs in it, so that thousands of children are added and freed in linear time.
+// theirs in it, so that thousands of children are added and freed in linear time. An empty list
+// is one null pointer: most components own nothing and watch nothing.
 
 #include <cassert>
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 template <typename T>
 class PointerList {
 public:
-    std::size_t size() const { return m_index.size(); }
-    bool empty() const { return m_index.empty(); }
-    bool contains(const T* item) const { return m_index.count(const_cast<T*>(item)) != 0; }
+    std::size_t size() const { return m_data != nullptr ? m_data->index.size() : 0; }
+    bool empty() const { return size() == 0; }
+    bool contains(const T* item) const { return m_data != nullptr && m_data->index.count(const_cast<T*>(item)) != 0; }
 
     // Appends the item; false, changing nothing, when it is already there or null.
     bool push_back(T* item)
     {
-        if (item == nullptr || !m_index.emplace(item, m_items.size()).second)
+        if (item == nullptr)
             return false;
-        m_items.push_back(item);
+        if (m_data == nullptr)
+            m_data = std::make_unique<Data>();
+        if (!m_data->index.emplace(item, m_data->items.size()).second)
+            return false;
+        m_data->items.push_back(item);
         return true;
     }
 
     // Removes the item; false when it is not there.
     bool erase(const T* item)
     {
-        auto found = m_index.find(const_cast<T*>(item));
-        if (found == m_index.end())
+        if (m_data == nullptr)
             return false;
-        m_items[found->second] = nullptr;
-        m_index.erase(found);
-        ++m_holes;
-        while (!m_items.empty() && m_items.back() == nullptr) {
-            m_items.pop_back();
-            --m_holes;
+        Data& d = *m_data;
+        auto found = d.index.find(const_cast<T*>(item));
+        if (found == d.index.end())
+            return false;
+        d.items[found->second] = nullptr;
+        d.index.erase(found);
+        ++d.holes;
+        while (!d.items.empty() && d.items.back() == nullptr) {
+            d.items.pop_back();
+            --d.holes;
         }
-        if (m_holes * 2 > m_items.size())
+        if (d.index.empty())
+            m_data.reset();
+        else if (d.holes * 2 > d.items.size())
             compact();
         return true;
     }
@@ -47,40 +58,41 @@ public:
     // The item at the position among the items present; the position must be below size().
     T* at(std::size_t index) const
     {
+        assert(index < size());
         compact();
-        assert(index < m_items.size());
-        return m_items[index];
+        return m_data->items[index];
     }
 
     // The item's position among the items present, or -1.
     std::ptrdiff_t index_of(const T* item) const
     {
-        auto found = m_index.find(const_cast<T*>(item));
-        if (found == m_index.end())
+        if (!contains(item))
             return -1;
         compact();
-        return static_cast<std::ptrdiff_t>(found->second);
+        return static_cast<std::ptrdiff_t>(m_data->index.at(const_cast<T*>(item)));
     }
 
     // The last item; the list must not be empty.
     T* back() const
     {
-        assert(!m_items.empty());
-        return m_items.back();
+        assert(!empty());
+        return m_data->items.back();
     }
 
     // The items present, in order: a copy to walk while the list may change.
     std::vector<T*> snapshot() const
     {
+        if (m_data == nullptr)
+            return {};
         compact();
-        return m_items;
+        return m_data->items;
     }
 
     // Walks the items present in order; the list must not change meanwhile.
     class const_iterator {
     public:
-        const_iterator(typename std::vector<T*>::const_iterator at, typename std::vector<T*>::const_iterator end)
-            : m_at(at), m_end(end)
+        using Items = std::vector<T*>;
+        const_iterator(typename Items::const_iterator at, typename Items::const_iterator end) : m_at(at), m_end(end)
         {
             skip();
         }
@@ -99,30 +111,42 @@ public:
             while (m_at != m_end && *m_at == nullptr)
                 ++m_at;
         }
-        typename std::vector<T*>::const_iterator m_at;
-        typename std::vector<T*>::const_iterator m_end;
+        typename Items::const_iterator m_at;
+        typename Items::const_iterator m_end;
     };
-    const_iterator begin() const { return const_iterator(m_items.begin(), m_items.end()); }
-    const_iterator end() const { return const_iterator(m_items.end(), m_items.end()); }
-
-private:
-    void compact() const
+    const_iterator begin() const { return m_data != nullptr ? const_iterator(m_data->items.begin(), m_data->items.end()) : end(); }
+    const_iterator end() const
     {
-        if (m_holes == 0)
-            return;
-        std::size_t kept = 0;
-        for (T* item : m_items) {
-            if (item == nullptr)
-                continue;
-            m_index[item] = kept;
-            m_items[kept++] = item;
-        }
-        m_items.resize(kept);
-        m_holes = 0;
+        static const std::vector<T*> kNone;
+        return m_data != nullptr ? const_iterator(m_data->items.end(), m_data->items.end())
+                                 : const_iterator(kNone.end(), kNone.end());
     }
 
-    // Null where an item was removed and the list not yet closed up.
-    mutable std::vector<T*> m_items;
-    mutable std::unordered_map<T*, std::size_t> m_index;
-    mutable std::size_t m_holes{0};
+private:
+    struct Data {
+        // Null where an item was removed and the list not yet closed up.
+        std::vector<T*> items;
+        std::unordered_map<T*, std::size_t> index;
+        std::size_t holes{0};
+    };
+
+    void compact() const
+    {
+        Data& d = *m_data;
+        if (d.holes == 0)
+            return;
+        std::size_t kept = 0;
+        for (T* item : d.items) {
+            if (item == nullptr)
+                continue;
+            d.index[item] = kept;
+            d.items[kept++] = item;
+        }
+        d.items.resize(kept);
+        d.holes = 0;
+    }
+
+    // Closing up holes (compact) changes no item's place among those present, so a const list
+    // does it too.
+    std::unique_ptr<Data> m_data;
 };

@@ -58,8 +58,17 @@ void free_notifications(benchmark::State& state)
 
 }
 
-BENCHMARK(owned_components)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(owned_windowed_controls)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(free_notifications)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+// Sizes up to a few times the 10,000 a large project may reach; far beyond that the first rounds
+// measure the system handing out fresh memory more than the components.
+void sizes(benchmark::internal::Benchmark* bench)
+{
+    for (int count : {1000, 3000, 10000, 30000})
+        bench->Arg(count);
+    bench->MinWarmUpTime(0.2)->Complexity()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(owned_components)->Apply(sizes);
+BENCHMARK(owned_windowed_controls)->Apply(sizes);
+BENCHMARK(free_notifications)->Apply(sizes);
 
 BENCHMARK_MAIN();
