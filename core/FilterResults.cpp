@@ -112,7 +112,7 @@ void FilterResults::getPropertyValue(const property::FastIterator& it, Value& va
     const viewer::PropertySetData& row = it.current();
     if (!sameText(row.name, value.propertyName))
         return;
-    UnicodeString unit(row.unit);
+    UnicodeString unit = UnicodeString::FromAnsi(row.unit);
 
     switch (value.mode) {
     case PropertyFilter::Unique: {

@@ -96,16 +96,21 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const UnicodeString& tex
 {
     if (!HandleAllocated())
         return;
-    cairo_t* cr = m_dc->cairo;
-    cairo_save(cr);
-    cairo_rectangle(cr, rect.Left, rect.Top, rect.Width(), rect.Height());
-    cairo_clip(cr);
+    DcStateSaver saved(m_dc);
+    IntersectClipRect(m_dc, rect.Left, rect.Top, rect.Right, rect.Bottom);
     FillRect(rect);
     TBrushStyle style = m_brush.Style();
     m_brush.SetStyle(bsClear);
     TextOut(x, y, text);
     m_brush.SetStyle(style);
-    cairo_restore(cr);
+}
+
+TRect TCanvas::ClipRect() const
+{
+    RECT box{0, 0, 0, 0};
+    if (!HandleAllocated() || GetClipBox(m_dc, &box) == ERROR)
+        return TRect();
+    return TRect(box);
 }
 
 int TCanvas::TextWidth(const UnicodeString& text) const { return TextExtent(text).cx; }

@@ -44,6 +44,10 @@ public:
 
     void Draw(int x, int y, TBitmap* bitmap);
 
+    // The smallest rectangle around what may be drawn (GetClipBox), in the canvas's
+    // coordinates; without clipping, the surface; empty without a handle.
+    TRect ClipRect() const;
+
     // The RGB colour at the point, or clNone outside the surface.
     TColor Pixels(int x, int y) const;
     void SetPixels(int x, int y, TColor color);

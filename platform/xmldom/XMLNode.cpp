@@ -55,9 +55,9 @@ void set_element_text(pugi::xml_node element, const UnicodeString& text)
 pugi::xml_node_struct* IXMLNode::element(const char* operation) const
 {
     if (m_node == nullptr)
-        throw EXMLDocError(UnicodeString(u"No node to ") + UnicodeString(operation));
+        throw EXMLDocError(UnicodeString(u"No node to ") + UnicodeString::FromUtf8(operation));
     if (pugi::xml_node(m_node).type() != pugi::node_element)
-        throw EXMLDocError(UnicodeString(u"Only an element can ") + UnicodeString(operation));
+        throw EXMLDocError(UnicodeString(u"Only an element can ") + UnicodeString::FromUtf8(operation));
     return m_node;
 }
 

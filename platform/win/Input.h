@@ -1,0 +1,64 @@
+#pragma once
+// The keyboard and mouse state: virtual-key codes and the table of keys and buttons held down.
+// Injected input feeds it twice, as the system does: the asynchronous state (GetAsyncKeyState)
+// follows each key or mouse message when it is queued, the thread's state (GetKeyState) when it is
+// taken from the queue, so a handler reads the keys as they were when its message was made.
+
+#include "platform/win/Messages.h"
+
+typedef short SHORT;
+
+constexpr int VK_LBUTTON = 0x01;
+constexpr int VK_RBUTTON = 0x02;
+constexpr int VK_MBUTTON = 0x04;
+constexpr int VK_BACK = 0x08;
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_PRIOR = 0x21;
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_INSERT = 0x2D;
+constexpr int VK_DELETE = 0x2E;
+constexpr int VK_F1 = 0x70;
+constexpr int VK_F2 = 0x71;
+
+// The context bit of a key message's lParam: Alt was held.
+constexpr LPARAM KF_ALTDOWN_BIT = LPARAM(1) << 29;
+// One notch of the wheel, and the signed distance in a WM_MOUSEWHEEL's wParam.
+constexpr int WHEEL_DELTA = 120;
+constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<short>(HIWORD(w)); }
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM w) { return LOWORD(w); }
+
+// Negative (high bit set) while the key is down; the low bit toggles with each press. Keys out
+// of range answer 0.
+SHORT GetKeyState(int key);
+// Negative while the key is down, as of the input queued so far.
+SHORT GetAsyncKeyState(int key);
+
+namespace win {
+
+// Queues input as the keyboard or mouse makes it, and the asynchronous key state follows at once.
+// Key messages (the virtual key in wParam) and the wheel go to the window that has the focus when
+// the message is taken; the other mouse messages to the window that takes the pointer at the
+// screen point (see set_pointer_target_finder), lParam becoming the point in its client area.
+// Mouse messages carry in wParam the MK_ bits of what is held after the event (the wheel: in its
+// low word, the distance in its high word, the screen point in lParam).
+void queue_input(UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
+// The thread's key state follows a message taken from the queue.
+void track_input(const MSG& message);
+// The MK_ bits of the buttons, Shift and Ctrl held, as of the input queued so far.
+WPARAM held_mouse_keys();
+// Everything released, for the next test.
+void clear_key_state();
+
+}
