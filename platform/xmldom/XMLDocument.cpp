@@ -3,6 +3,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePages.h"
+#include "platform/xmldom/DocumentData.h"
 #include "platform/xmldom/XMLErrors.h"
 
 #include <pugixml.hpp>
@@ -53,7 +54,7 @@ UnicodeString position_text(const std::vector<char>& data, std::ptrdiff_t offset
 
 }
 
-IXMLDocument::IXMLDocument() : m_document(std::make_shared<pugi::xml_document>()) {}
+IXMLDocument::IXMLDocument() : m_document(std::make_shared<xmldom::DocumentData>()) {}
 
 IXMLDocument NewXMLDocument() { return IXMLDocument(); }
 
@@ -62,7 +63,7 @@ void IXMLDocument::SetActive(bool active)
     if (active == m_active)
         return;
     if (!active)
-        m_document = std::make_shared<pugi::xml_document>();
+        m_document = std::make_shared<xmldom::DocumentData>();
     m_active = active;
 }
 
@@ -82,18 +83,19 @@ void IXMLDocument::SetVersion(const UnicodeString& version)
 
 IXMLNode IXMLDocument::DocumentElement() const
 {
-    pugi::xml_node root = m_document->document_element();
+    pugi::xml_node root = m_document->document().document_element();
     return root ? IXMLNode(m_document, root.internal_object()) : IXMLNode();
 }
 
 IXMLNode IXMLDocument::AddChild(const UnicodeString& name)
 {
-    if (m_document->document_element())
+    if (m_document->document().document_element())
         throw EXMLDocError(u"Only one top level element is allowed in an XML document");
     if (!xmldom::is_valid_name(name))
         throw EXMLDocError(UnicodeString(u"'") + name + u"' is not a valid XML name");
     m_active = true;
-    pugi::xml_node root = m_document->append_child(pugi::node_element);
+    pugi::xml_node root = m_document->document().append_child(pugi::node_element);
+    m_document->children_changed(m_document->document().internal_object());
     root.set_name(win::utf16_to_utf8(name.str()).c_str());
     return IXMLNode(m_document, root.internal_object());
 }
@@ -105,8 +107,9 @@ void IXMLDocument::LoadFromStream(TStream* stream)
     stream->ReadBuffer(data.data(), left);
 
     // A fresh document, so that nodes of the old one stay valid for whoever still holds them.
-    auto document = std::make_shared<pugi::xml_document>();
-    pugi::xml_parse_result result = document->load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
+    auto loaded = std::make_shared<xmldom::DocumentData>();
+    pugi::xml_document& document = loaded->document();
+    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
     if (!result && result.status != pugi::status_no_document_element)
         throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, result.offset) + u": " +
                              utf16(result.description()));
@@ -114,17 +117,17 @@ void IXMLDocument::LoadFromStream(TStream* stream)
     // The declaration is rewritten on save; keep what it said and drop the node.
     UnicodeString encoding;
     UnicodeString version = u"1.0";
-    for (pugi::xml_node node = document->first_child(); node;) {
+    for (pugi::xml_node node = document.first_child(); node;) {
         pugi::xml_node next = node.next_sibling();
         if (node.type() == pugi::node_declaration) {
             encoding = utf16(node.attribute("encoding").value());
             if (UnicodeString declared = utf16(node.attribute("version").value()); is_version(declared))
                 version = declared;
-            document->remove_child(node);
+            document.remove_child(node);
         }
         node = next;
     }
-    m_document = std::move(document);
+    m_document = std::move(loaded);
     m_encoding = encoding;
     m_version = version;
     m_active = true;
@@ -139,6 +142,6 @@ void IXMLDocument::SaveToStream(TStream* stream) const
     declaration += "?>\n";
     StringWriter writer;
     writer.text = declaration;
-    m_document->save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    m_document->document().save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     stream->WriteBuffer(writer.text.data(), static_cast<std::int64_t>(writer.text.size()));
 }

@@ -41,7 +41,7 @@ public:
     void SaveToStream(TStream* stream) const;
 
 private:
-    std::shared_ptr<pugi::xml_document> m_document;
+    std::shared_ptr<xmldom::DocumentData> m_document;
     UnicodeString m_encoding;
     UnicodeString m_version{u"1.0"};
     bool m_active{true};

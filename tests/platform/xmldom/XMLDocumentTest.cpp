@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -173,4 +174,53 @@ TEST(XMLValueTest, NumbersConvertOrRaise)
     EXPECT_THROW(root.Attributes(u"missing").ToUInt64(), EConvertError);
     EXPECT_TRUE(root.Attributes(u"missing").IsNull());
     EXPECT_FALSE(root.HasAttribute(u"missing"));
+}
+
+TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearTime)
+{
+    constexpr int kChildren = 100000;
+    std::string xml = "<r>";
+    for (int i = 0; i < kChildren; ++i)
+        xml += "<i>" + std::to_string(i) + "</i>";
+    xml += "</r>";
+    IXMLDocument document = parse(xml);
+    IXMLNodeList children = document.DocumentElement().ChildNodes();
+
+    // A walk that steps along the list for each index needs about 5e9 steps here, minutes even
+    // in an optimised build; a linear one is done in well under a second, sanitizers and all.
+    auto start = std::chrono::steady_clock::now();
+    long long sum = 0;
+    for (int i = 0; i < children.Count(); ++i)
+        sum += children[i].Text().ToInt();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(sum, static_cast<long long>(kChildren) * (kChildren - 1) / 2);
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+}
+
+TEST(XMLDocumentTest, ChildListsFollowChanges)
+{
+    IXMLDocument document = parse("<r><a><x/><y/></a><b/></r>");
+    IXMLNode root = document.DocumentElement();
+    IXMLNodeList children = root.ChildNodes();
+    IXMLNode a = children[0];
+    ASSERT_EQ(a.ChildNodes().Count(), 2);
+    EXPECT_EQ(a.ChildNodes()[1].NodeName(), UnicodeString(u"y"));
+
+    root.AddChild(u"c");
+    root.AddChild(u"first", 0);
+    ASSERT_EQ(children.Count(), 4);
+    EXPECT_EQ(children[0].NodeName(), UnicodeString(u"first"));
+    EXPECT_EQ(children[3].NodeName(), UnicodeString(u"c"));
+
+    // Replacing a's children by a text frees x and y; new elements may take their memory.
+    a.SetText(u"text");
+    ASSERT_EQ(a.ChildNodes().Count(), 1);
+    EXPECT_EQ(a.ChildNodes()[0].NodeType(), ntText);
+    IXMLNode fresh = a.AddChild(u"z");
+    EXPECT_EQ(fresh.ChildNodes().Count(), 0);
+    a.SetChildValue(u"w", u"1");
+    ASSERT_EQ(a.ChildNodes().Count(), 3);
+    EXPECT_EQ(a.ChildNodes()[2].NodeName(), UnicodeString(u"w"));
+    root.SetChildValue(u"b", u"2");
+    EXPECT_EQ(root.ChildNodes()[2].ChildNodes().Count(), 1);
 }
