@@ -1,15 +1,10 @@
 #include "platform/vcl/DateUtils.h"
 
+#include "platform/win/Clock.h"
+
 #include <cmath>
-#include <ctime>
 
 namespace {
-
-std::function<TDateTime()>& clock_override()
-{
-    static std::function<TDateTime()> clock;
-    return clock;
-}
 
 // Days from 1970-01-01 to a proleptic Gregorian date.
 long days_from_civil(long year, unsigned month, unsigned day)
@@ -34,17 +29,11 @@ TDateTime EncodeDate(int year, int month, int day)
 
 TDateTime Now()
 {
-    if (clock_override())
-        return clock_override()();
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).Val + seconds / 86400.0;
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    double milliseconds = local.wHour * 3600000.0 + local.wMinute * 60000.0 + local.wSecond * 1000.0 + local.wMilliseconds;
+    return EncodeDate(local.wYear, local.wMonth, local.wDay).Val + milliseconds / 86400000.0;
 }
 
 TDateTime Date() { return std::trunc(Now().Val); }
 
-namespace vcl_testing {
-void set_clock(std::function<TDateTime()> clock) { clock_override() = std::move(clock); }
-}

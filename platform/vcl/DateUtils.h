@@ -2,8 +2,6 @@
 // Dates and times of the run-time library. A TDateTime counts days since 30 December 1899; its
 // fraction is the time of day.
 
-#include <functional>
-
 class TDateTime {
 public:
     TDateTime() = default;
@@ -13,14 +11,10 @@ public:
     double Val{0.0};
 };
 
-// The local date and time now, from the platform clock.
+// The local date and time now, from the platform clock (GetLocalTime).
 TDateTime Now();
 // Today's local date, without a time of day.
 TDateTime Date();
 // The TDateTime of a calendar day; month 1-12, day 1-31, not checked beyond that.
 TDateTime EncodeDate(int year, int month, int day);
 
-namespace vcl_testing {
-// Makes Now() and Date() answer what `clock` answers; an empty function restores the system clock.
-void set_clock(std::function<TDateTime()> clock);
-}
