@@ -30,6 +30,13 @@ void check_name(const UnicodeString& name)
         throw EXMLDocError(UnicodeString(u"'") + name + u"' is not a valid XML name");
 }
 
+// A NUL would end the text in the document, losing what follows it.
+void check_text(const UnicodeString& text)
+{
+    if (text.str().find(u'\0') != std::u16string::npos)
+        throw EXMLDocError(u"An XML text cannot hold the character U+0000");
+}
+
 // The joined text children of an element, or nothing when it has none.
 bool element_text(pugi::xml_node element, std::string& text)
 {
@@ -122,6 +129,7 @@ UnicodeString IXMLNode::Text() const
 
 void IXMLNode::SetText(const UnicodeString& text) const
 {
+    check_text(text);
     set_element_text(*m_document, pugi::xml_node(element("take a text")), text);
 }
 
@@ -164,6 +172,7 @@ void IXMLNode::SetAttribute(const UnicodeString& name, const UnicodeString& valu
 {
     pugi::xml_node node(element("have attributes"));
     check_name(name);
+    check_text(value);
     std::string key = utf8(name);
     pugi::xml_attribute attribute = node.attribute(key.c_str());
     if (!attribute)
@@ -183,6 +192,7 @@ XMLValue IXMLNode::GetChildValue(const UnicodeString& name) const
 void IXMLNode::SetChildValue(const UnicodeString& name, const UnicodeString& value) const
 {
     pugi::xml_node node(element("have child values"));
+    check_text(value);
     pugi::xml_node child = first_element(node, name);
     if (!child)
         child = pugi::xml_node(AddChild(name).m_node);

@@ -49,7 +49,8 @@ public:
 
     // An element's text: its text children joined, as written; the value of other nodes.
     UnicodeString Text() const;
-    // Replaces an element's children by one text child (none for empty text).
+    // Replaces an element's children by one text child (none for empty text). Texts and
+    // attribute values cannot hold U+0000: the setters raise EXMLDocError and change nothing.
     void SetText(const UnicodeString& text) const;
 
     IXMLNodeList ChildNodes() const;

@@ -224,3 +224,47 @@ TEST(XMLDocumentTest, ChildListsFollowChanges)
     root.SetChildValue(u"b", u"2");
     EXPECT_EQ(root.ChildNodes()[2].ChildNodes().Count(), 1);
 }
+
+TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
+{
+    const std::string refused[] = {
+        "<r><a>before&#0;after</a></r>",
+        "<r><a>x&#x0000;y</a></r>",
+        "<r><a v=\"x&#00;y\"/></r>",
+        "<r><a>&#4294967296;</a></r>",  // the parser counts in 32 bits
+    };
+    for (const std::string& xml : refused) {
+        SCOPED_TRACE(xml);
+        IXMLDocument document = parse("<kept>whole</kept>");
+        TMemoryStream stream;
+        stream.WriteBuffer(xml.data(), static_cast<std::int64_t>(xml.size()));
+        stream.SetPosition(0);
+        try {
+            document.LoadFromStream(&stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EDOMParseError& error) {
+            EXPECT_NE(std::string(error.what()).find("<a> holds the character reference &#0;"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(u"whole"));
+    }
+    std::u16string wide = u"\uFEFF<r><a>x&#0;y</a></r>";
+    EXPECT_THROW(parse(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2)), EDOMParseError);
+
+    // What the parser leaves as written comes back whole.
+    const std::string kept = "<r><a><![CDATA[x&#0;y]]></a><b>&#X0;|&#;|&#1;</b></r>";
+    IXMLDocument document = parse(kept);
+    IXMLNode root = document.DocumentElement();
+    EXPECT_EQ(root.GetChildValue(u"a").Text(), UnicodeString(u"x&#0;y"));
+    EXPECT_EQ(parse(saved(document)).DocumentElement().GetChildValue(u"b").Text(), UnicodeString(u"&#X0;|&#;|\u0001"));
+
+    // Nor can a NUL be set.
+    IXMLNode a = root.ChildNodes()[0];
+    const UnicodeString with_nul(std::u16string(u"cut\0here", 8));
+    EXPECT_THROW(a.SetText(with_nul), EXMLDocError);
+    EXPECT_THROW(a.SetAttribute(u"v", with_nul), EXMLDocError);
+    EXPECT_THROW(root.SetChildValue(u"c", with_nul), EXMLDocError);
+    EXPECT_EQ(a.Text(), UnicodeString(u"x&#0;y"));
+    EXPECT_FALSE(a.HasAttribute(u"v"));
+    EXPECT_FALSE(root.ChildNodes().FindNode(u"c"));
+}
