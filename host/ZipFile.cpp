@@ -79,6 +79,25 @@ int between_files(const char16_t* source, const char16_t* destination, Convert c
     return result;
 }
 
+// Whether no entry name holds a NUL byte: the names are handed on as C strings, which would cut
+// such a name and give it another entry's name.
+bool names_are_whole(unzFile zip)
+{
+    std::vector<char> name;
+    bool whole = true;
+    for (int status = unzGoToFirstFile(zip); whole && status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        name.resize(info.size_filename);
+        whole = unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+                                        0) == UNZ_OK &&
+                std::memchr(name.data(), '\0', name.size()) == nullptr;
+    }
+    unzGoToFirstFile(zip);
+    return whole;
+}
+
 }
 
 Zip_File::Zip_File(const UnicodeString& path, const char* password) : m_password(copy_password(password)), m_path(path)
@@ -87,6 +106,12 @@ Zip_File::Zip_File(const UnicodeString& path, const char* password) : m_password
     unz_global_info64 info;
     if (m_handle != nullptr && unzGetGlobalInfo64(unz(m_handle), &info) == UNZ_OK)
         m_entries = static_cast<std::uint32_t>(info.number_entry);
+    // An archive with a name that cannot be handed on whole is refused as if it did not open.
+    if (m_handle != nullptr && m_entries > 0 && !names_are_whole(unz(m_handle))) {
+        unzClose(unz(m_handle));
+        m_handle = nullptr;
+        m_entries = 0;
+    }
 }
 
 Zip_File::~Zip_File()

@@ -22,7 +22,7 @@ struct zip_fileinfo_l {
 };
 
 // A zip archive open for reading, with one current entry. Never throws: an archive that did not
-// open makes every operation fail.
+// open makes every operation fail. An archive with a NUL byte in an entry name is not opened.
 class Zip_File {
 public:
     Zip_File(const UnicodeString& path, const char* password);

@@ -218,3 +218,20 @@ TEST(FileTLMTest, WithoutAnArchiveEverythingFails)
     EXPECT_FALSE(writer.begin_write_tlm(u"x"));
     EXPECT_FALSE(writer.write_tlm(buffer, 4));
 }
+
+TEST(ZipFileTest, ArchiveWithANulByteInANameDoesNotOpen)
+{
+    // Cut at the NUL, its third entry would take the second one's name.
+    Zip_File archive(UTF8ToString(std::string(BRENSO_TEST_DATA_DIR) + "/archives/nul_in_name.tlm"), nullptr);
+    UnicodeString text;
+    EXPECT_EQ(archive.number_of_entries(), 0u);
+    EXPECT_FALSE(archive.goto_first_file());
+    EXPECT_FALSE(archive.goto_file("kutarn/transportList"));
+    EXPECT_FALSE(archive.read_text_file("model.txt", text));
+
+    FileTLMReader reader(UTF8ToString(std::string(BRENSO_TEST_DATA_DIR) + "/archives/nul_in_name.tlm"), u"kutarn/");
+    EXPECT_FALSE(reader.begin_read_tlm(u"transportList"));
+    std::vector<UnicodeString> names;
+    reader.get_file_list(names);
+    EXPECT_TRUE(names.empty());
+}
