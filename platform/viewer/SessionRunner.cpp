@@ -16,9 +16,6 @@ namespace talmera {
 
 namespace {
 
-constexpr const char* kTransportListFile = "kutarn/transportList";
-constexpr const char* kTruckLibraryFile = "kutarn/truckLibrary";
-
 struct AnswerName {
     const char* name;
     int answer;
@@ -173,7 +170,6 @@ void SessionRunner::add_builtin_printers()
         return ActionResult::success();
     });
     add_printer("project", [this](std::string& out) { return print_project(out); });
-    add_printer("transports", [this](std::string& out) { return print_transports(out); });
 }
 
 std::string SessionRunner::check_line(const ScriptLine& line) const
@@ -419,10 +415,8 @@ ActionResult SessionRunner::print_project(std::string& out)
     return ActionResult::success();
 }
 
-ActionResult SessionRunner::print_transports(std::string& out)
+std::map<std::string, std::string> SessionRunner::scratch_save()
 {
-    // The plug-ins save into a project that goes nowhere: no file is written, the open project
-    // and its mark stay as they were, and the calls of this save are not the user's.
     Project& project = m_viewer.project();
     std::size_t calls_before = m_viewer.calls().calls().size();
     bool need_save = project.need_save();
@@ -433,20 +427,7 @@ ActionResult SessionRunner::print_transports(std::string& out)
     project.end_save(false, {});
     project.set_need_save(need_save);
     m_viewer.calls().truncate(calls_before);
-
-    auto list = written.find(kTransportListFile);
-    if (list == written.end()) {
-        out = "transports: none saved\n";
-        return ActionResult::success();
-    }
-    std::optional<std::string_view> trucks;
-    if (auto library = written.find(kTruckLibraryFile); library != written.end())
-        trucks = library->second;
-    TransportPlan plan;
-    if (ActionResult read = TransportPlan::read(list->second, trucks, plan); !read)
-        return read;
-    out = plan.print(m_figures);
-    return ActionResult::success();
+    return written;
 }
 
 }
