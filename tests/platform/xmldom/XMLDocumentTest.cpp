@@ -186,8 +186,9 @@ TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearTime)
     IXMLDocument document = parse(xml);
     IXMLNodeList children = document.DocumentElement().ChildNodes();
 
-    // A walk that steps along the list for each index needs about 5e9 steps here, minutes even
-    // in an optimised build; a linear one is done in well under a second, sanitizers and all.
+    // Stepping along the list for each index and each count takes about 10^10 steps here, well
+    // over a minute even in an optimised build; the linear walk takes under a second, sanitizers
+    // and all.
     auto start = std::chrono::steady_clock::now();
     long long sum = 0;
     for (int i = 0; i < children.Count(); ++i)
