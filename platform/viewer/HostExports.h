@@ -91,7 +91,8 @@ DLL_EXPORT std::uint32_t viewer_api_create_sub_button(void* h, std::uint32_t gro
 DLL_EXPORT void viewer_api_begin_control_group(void* h);
 DLL_EXPORT void viewer_api_add_button(void* h, std::uint32_t parent, std::uint32_t button);
 DLL_EXPORT void viewer_api_add_separator(void* h, std::uint32_t parent, int flag);
-DLL_EXPORT void viewer_api_set_button_text(void* h, std::uint32_t button, const char16_t* caption, const char16_t* hint);
+DLL_EXPORT void viewer_api_set_button_text(void* h, std::uint32_t button, const char16_t* caption,
+                                           const char16_t* hint);
 DLL_EXPORT void viewer_api_set_button_image(void* h, std::uint32_t button, const char16_t* path);
 DLL_EXPORT void viewer_api_set_button_small_image(void* h, std::uint32_t button, const char16_t* path);
 DLL_EXPORT void viewer_api_set_button_down(void* h, std::uint32_t button, bool down);

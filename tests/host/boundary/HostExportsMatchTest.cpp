@@ -99,7 +99,8 @@ static_assert(!same_bytes<void (*)(void*, const talmera::Camera*), void (*)(void
 static_assert(!same_bytes<void (*)(void*, std::uint32_t), void (*)(void*, std::uint64_t)>());
 static_assert(!same_bytes<void (*)(void*, bool), void (*)(void*, bool, int)>());
 static_assert(!same_bytes<std::uint32_t (*)(void*), int (*)(void*)>());
-static_assert(!same_bytes<void (*)(void*, talmera::EventCallback), void (*)(void*, viewer::TabSheetPlacementCallback)>());
+static_assert(
+    !same_bytes<void (*)(void*, talmera::EventCallback), void (*)(void*, viewer::TabSheetPlacementCallback)>());
 
 }
 
