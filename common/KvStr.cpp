@@ -6,6 +6,7 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/UnicodeString.h"
+#include "platform/win/CRuntime.h"
 #include "platform/win/CodePages.h"
 
 #include <cstdarg>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 namespace {
 
@@ -524,7 +524,7 @@ bool KvStr::ends_with(const char* suffix) const
         return false;
     std::size_t n = suffix != nullptr ? std::strlen(suffix) : 0;
     std::size_t own = static_cast<std::size_t>(length());
-    return n <= own && strcasecmp(text + own - n, suffix != nullptr ? suffix : "") == 0;
+    return n <= own && _stricmp(text + own - n, suffix != nullptr ? suffix : "") == 0;
 }
 
 const char* KvStr::contains(const char* part) const

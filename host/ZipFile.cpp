@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr unsigned long long kPiece = 16ull * 1024 * 1024;
 constexpr size_t kStreamChunk = 16 * 1024;
+// Deflate codes at most 258 bytes in two bits; sizes up to a small block pass unchecked.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr std::uint64_t kAlwaysCredibleSize = 4096;
 
 std::optional<std::string> copy_password(const char* password)
 {
@@ -80,6 +84,25 @@ int between_files(const char16_t* source, const char16_t* destination, Convert c
     return result;
 }
 
+// Whether no entry name holds a NUL byte: the names are handed on as C strings, which would cut
+// such a name and give it another entry's name.
+bool names_are_whole(unzFile zip)
+{
+    std::vector<char> name;
+    bool whole = true;
+    for (int status = unzGoToFirstFile(zip); whole && status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        name.resize(info.size_filename);
+        whole = unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+                                        0) == UNZ_OK &&
+                std::memchr(name.data(), '\0', name.size()) == nullptr;
+    }
+    unzGoToFirstFile(zip);
+    return whole;
+}
+
 }
 
 Zip_File::Zip_File(const UnicodeString& path, const char* password) : m_password(copy_password(password)), m_path(path)
@@ -88,6 +111,12 @@ Zip_File::Zip_File(const UnicodeString& path, const char* password) : m_password
     unz_global_info64 info;
     if (m_handle != nullptr && unzGetGlobalInfo64(unz(m_handle), &info) == UNZ_OK)
         m_entries = static_cast<std::uint32_t>(info.number_entry);
+    // An archive with a name that cannot be handed on whole is refused as if it did not open.
+    if (m_handle != nullptr && m_entries > 0 && !names_are_whole(unz(m_handle))) {
+        unzClose(unz(m_handle));
+        m_handle = nullptr;
+        m_entries = 0;
+    }
 }
 
 Zip_File::~Zip_File()
@@ -144,6 +173,7 @@ bool Zip_File::get_current_file_info()
         return false;
     m_current_name[sizeof m_current_name - 1] = '\0';
     m_current_size = info.uncompressed_size;
+    m_current_compressed_size = info.compressed_size;
     m_current_info.tm_sec = static_cast<std::int32_t>(info.tmu_date.tm_sec);
     m_current_info.tm_min = static_cast<std::int32_t>(info.tmu_date.tm_min);
     m_current_info.tm_hour = static_cast<std::int32_t>(info.tmu_date.tm_hour);
@@ -229,14 +259,43 @@ bool Zip_File::unzip_current_file(const char16_t* path, const char* password)
     return closed;
 }
 
+bool Zip_File::current_size_is_credible() const
+{
+    return m_current_size <= kAlwaysCredibleSize || m_current_size / kMaxDeflateRatio <= m_current_compressed_size;
+}
+
 bool Zip_File::read_text_file(const char* name, UnicodeString& text)
 {
-    if (!goto_file(name))
+    if (!goto_file(name) || !current_size_is_credible() || !begin_read_current_file())
         return false;
-    std::u16string units(static_cast<size_t>(m_current_size / 2), u'\0');
-    read_current_file(units.data(), units.size() * 2);
-    text = UnicodeString(std::move(units));
-    return true;
+    try {
+        // The buffer grows with what the entry yields, never to a size taken on trust.
+        std::string bytes;
+        std::vector<char> chunk(kStreamChunk);
+        while (unsigned long long read = read_current_file(chunk.data(), chunk.size())) {
+            if (read > m_current_size - bytes.size())
+                break;
+            bytes.append(chunk.data(), static_cast<size_t>(read));
+        }
+        bool whole = bytes.size() == m_current_size;
+        if (whole) {
+            // Closing checks the CRC once the whole entry has been read.
+            whole = unzCloseCurrentFile(unz(m_handle)) == UNZ_OK;
+            m_entry_open = false;
+        }
+        end_read_current_file();
+        if (!whole)
+            return false;
+        std::u16string units(bytes.size() / 2, u'\0');
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                             static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        text = UnicodeString(std::move(units));
+        return true;
+    } catch (const std::bad_alloc&) {
+        end_read_current_file();
+        return false;
+    }
 }
 
 Zip_Write_File::Zip_Write_File(const UnicodeString* path, bool create, const char* password)

@@ -1,7 +1,8 @@
 #include "platform/vcl/DateUtils.h"
 
+#include "platform/win/Clock.h"
+
 #include <cmath>
-#include <ctime>
 
 namespace {
 
@@ -17,13 +18,11 @@ TDateTime Now()
 {
     if (clock_override())
         return clock_override()();
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    TDateTime day = EncodeDate(static_cast<unsigned short>(local.tm_year + 1900),
-                               static_cast<unsigned short>(local.tm_mon + 1), static_cast<unsigned short>(local.tm_mday));
-    return day.Val + seconds / 86400.0;
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    double milliseconds =
+        local.wHour * 3600000.0 + local.wMinute * 60000.0 + local.wSecond * 1000.0 + local.wMilliseconds;
+    return EncodeDate(local.wYear, local.wMonth, local.wDay).Val + milliseconds / 86400000.0;
 }
 
 TDateTime Date() { return std::trunc(Now().Val); }

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-// The local date and time now.
+// The local date and time now, from the platform clock (GetLocalTime) unless a test set one.
 TDateTime Now();
 // Today's local date, without a time of day.
 TDateTime Date();

@@ -17,9 +17,6 @@ namespace talmera {
 
 namespace {
 
-constexpr const char* kTransportListFile = "kutarn/transportList";
-constexpr const char* kTruckLibraryFile = "kutarn/truckLibrary";
-
 struct AnswerName {
     const char* name;
     int answer;
@@ -220,7 +217,6 @@ void SessionRunner::add_builtin_printers()
             out += std::to_string(++number) + ": " + utf8(request.operation) + " " + utf8(request.file) + "\n";
         return ActionResult::success();
     });
-    add_printer("transports", [this](std::string& out) { return print_transports(out); });
 }
 
 std::string SessionRunner::check_line(const ScriptLine& line) const
@@ -466,10 +462,8 @@ ActionResult SessionRunner::print_project(std::string& out)
     return ActionResult::success();
 }
 
-ActionResult SessionRunner::print_transports(std::string& out)
+std::map<std::string, std::string> SessionRunner::scratch_save()
 {
-    // The plug-ins save into a project that goes nowhere: no file is written, the open project
-    // and its mark stay as they were, and the calls of this save are not the user's.
     Project& project = m_viewer.project();
     std::size_t calls_before = m_viewer.calls().calls().size();
     bool need_save = project.need_save();
@@ -480,20 +474,7 @@ ActionResult SessionRunner::print_transports(std::string& out)
     project.end_save(false, {});
     project.set_need_save(need_save);
     m_viewer.calls().truncate(calls_before);
-
-    auto list = written.find(kTransportListFile);
-    if (list == written.end()) {
-        out = "transports: none saved\n";
-        return ActionResult::success();
-    }
-    std::optional<std::string_view> trucks;
-    if (auto library = written.find(kTruckLibraryFile); library != written.end())
-        trucks = library->second;
-    TransportPlan plan;
-    if (ActionResult read = TransportPlan::read(list->second, trucks, plan); !read)
-        return read;
-    out = plan.print(m_figures);
-    return ActionResult::success();
+    return written;
 }
 
 ActionResult SessionRunner::add_printer_line(const ScriptLine& line)

@@ -119,6 +119,32 @@ TEST(WideFormatTest, FollowsTheWideConventions)
     EXPECT_EQ(std::u16string(small), u"abc");
 }
 
+std::size_t needed_length(const char16_t* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::size_t length = wide_vformat_length(format, arguments);
+    va_end(arguments);
+    return length;
+}
+
+TEST(WideFormatTest, WideNumberFieldsAreWrittenWholeAndTheNeededLengthIsKnown)
+{
+    std::vector<char16_t> buffer(2000);
+    EXPECT_EQ(wide_format(buffer.data(), buffer.size(), u"%600d|", 7), 601u);
+    std::u16string text(buffer.data());
+    EXPECT_EQ(text, std::u16string(599, u' ') + u"7|");
+    EXPECT_EQ(wide_format(buffer.data(), buffer.size(), u"%.700f", 0.5), 702u);
+    EXPECT_EQ(wide_format(buffer.data(), buffer.size(), u"%-520lld|", 12LL), 521u);
+
+    EXPECT_EQ(needed_length(u"%600d|%s", 7, u"ab"), 603u);
+    EXPECT_EQ(needed_length(u"%s", std::u16string(3000, u'x').c_str()), 3000u);
+    EXPECT_EQ(needed_length(u""), 0u);
+    char16_t small[4];
+    EXPECT_EQ(wide_format(small, 4, u"%600d", 7), 3u);
+    EXPECT_EQ(wide_format(nullptr, 0, u"%d", 7), 0u);
+}
+
 TEST_F(ErrorOutputTest, LogLevelPrintPassesAtOrBelowTheLevelOnlyWithEcho)
 {
     struct Case {

@@ -1,6 +1,6 @@
 // Session scripts played against the viewer and a test plug-in of this program: the checks made
 // before a script runs, the user's actions as the plug-in sees them, expect lines, dialogs left
-// unanswered, and the transports read back from a save that goes nowhere.
+// unanswered, and printers of a save that goes nowhere.
 
 #include "HostUiTestSupport.h"
 #include "platform/testing/TemporaryFolder.h"
@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,17 +73,6 @@ std::string read_file(const fs::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-const char* const kTrucks = R"(<?xml version="1.0" encoding="UTF-8"?>
-<TruckLibrary Version="1"><Truck id="5"><name>Semi</name><maxLoad>24000</maxLoad><maxLength>13600</maxLength></Truck>
-</TruckLibrary>)";
-
-std::string transport_list(int number)
-{
-    return R"(<?xml version="1.0" encoding="UTF-8"?><TransportList Version="1"><Transport><number>)" +
-           std::to_string(number) + R"(</number><truck>5</truck><Items><Item><number>1</number><id>70</id></Item>
-           </Items></Transport></TransportList>)";
-}
-
 class SessionRunnerTest : public testing::Test {
 protected:
     void SetUp() override
@@ -142,7 +130,7 @@ TEST_F(SessionRunnerTest, ScriptWithErrorsRunsNoLineAndNamesEveryBadOne)
     EXPECT_EQ(result.error, "s:3: unknown action \"clik\"\n"
                             "s:4: usage: click CAPTION [in WITHIN]\n"
                             "s:5: cannot print \"everything\"; "
-                            "print one of: calls, colors, context, project, ribbon, selection, shell, transports\n"
+                            "print one of: calls, colors, context, project, ribbon, selection, shell\n"
                             "s:6: usage: expect TEXT\n"
                             "s:7: usage: message CODE [TEXT] (CODE a whole number)\n"
                             "s:8: usage: click-id ID (a control's number)\n"
@@ -244,41 +232,34 @@ TEST_F(SessionRunnerTest, UnansweredDialogsAndUnusedAnswersFailAtTheEnd)
     EXPECT_EQ(result.error, "s:3: unexpected open file dialog \"\" cancelled: no answer was queued");
 }
 
-TEST_F(SessionRunnerTest, PrintTransportsReadsAScratchSaveAndTouchesNothing)
+TEST_F(SessionRunnerTest, PrintersOfAScratchSaveTouchNothing)
 {
     m_viewer.project().model_opened(m_model.string());
-    g.to_save = {{u"kutarn/truckLibrary", kTrucks}, {u"kutarn/transportList", transport_list(1)}};
+    g.to_save = {{u"kutarn/transportList", "saved"}};
     ASSERT_TRUE(m_viewer.save_project_as(path("plan.tlm")));
     std::string saved = read_file(path("plan.tlm"));
     viewer_api_need_save_tlm(g.handle, true);
     m_viewer.calls().clear();
 
-    g.to_save[u"kutarn/transportList"] = transport_list(7);
-    m_runner.set_assembly_figures([](talmera::ObjectId id) -> std::optional<talmera::AssemblyFigures> {
-        if (id == 70)
-            return talmera::AssemblyFigures{25000.4, 12000.0};
-        return std::nullopt;
+    // A printer of the plug-in's own format, as the program registers one.
+    g.to_save = {{u"kutarn/transportList", "now"}, {u"kutarn/truckLibrary", "trucks"}};
+    m_runner.add_printer("plan", [this](std::string& out) {
+        for (const auto& [name, content] : m_runner.scratch_save())
+            out += name + " = " + content + "\n";
+        return ActionResult::success();
     });
-    ActionResult result = run("print transports\n"
-                              "expect transports: 1\n"
-                              "expect transport 7: truck \"Semi\", load 25000 of 24000, length 12000 of 13600, 1 item\n"
-                              "expect item 1: assembly 70, weight 25000.4, length 12000, overloaded\n");
+    ActionResult result = run("print plan\n"
+                              "expect kutarn/transportList = now\n"
+                              "expect kutarn/truckLibrary = trucks\n");
     ASSERT_TRUE(result) << result.error << "\n" << m_out.str();
 
     // The project, its file, its mark and the call log are as they were.
     EXPECT_EQ(read_file(path("plan.tlm")), saved);
-    EXPECT_EQ(m_viewer.project().sub_files().at("kutarn/transportList"), transport_list(1));
+    EXPECT_EQ(m_viewer.project().sub_files().at("kutarn/transportList"), "saved");
+    EXPECT_EQ(m_viewer.project().sub_files().count("kutarn/truckLibrary"), 0u);
     EXPECT_TRUE(m_viewer.project().need_save());
     EXPECT_TRUE(m_viewer.calls().calls().empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 2);
-
-    g.to_save.erase(u"kutarn/transportList");
-    result = run("print transports\nexpect transports: none saved\n");
-    EXPECT_TRUE(result) << result.error;
-
-    g.to_save[u"kutarn/transportList"] = "<TransportList><Transport>";
-    result = run("print transports\n");
-    EXPECT_EQ(result.error.rfind("s:1: the transportList sub-file is not well-formed XML", 0), 0u) << result.error;
 }
 
 TEST_F(SessionRunnerTest, OpenTellsProjectsFromModelsByTheirExtension)
