@@ -13,7 +13,7 @@
 #include "platform/vcl/TMouse.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/win/Desktop.h"
-#include "platform/win/Keyboard.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Modules.h"
 #include "platform/win/Security.h"

@@ -113,4 +113,8 @@ DLL_EXPORT const char16_t* viewer_api_get_open_dialog_file_nr(void* h, std::uint
 // Not of the host API: the screen's user that the platform of every loaded module looks up by this
 // name (platform/win/Desktop.h), so that plug-ins' own message boxes are answered as the host's.
 DLL_EXPORT int platform_desktop_message_box(const char16_t* text, const char16_t* caption, std::uint32_t flags);
+// Likewise the shell (platform/win/ShellExecute.h) and the spooler's printers (platform/win/Spooler.h).
+DLL_EXPORT int platform_desktop_shell_execute(const char16_t* operation, const char16_t* file,
+                                              const char16_t* parameters, const char16_t* directory, int show);
+DLL_EXPORT const char16_t* platform_desktop_printers();
 }

@@ -97,3 +97,13 @@ WPARAM held_mouse_keys()
 void clear_key_state() { key_states() = {}; }
 
 }
+
+namespace win_testing {
+void set_key_down(int virtualKey, bool down)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return;
+    set_key(key_states().thread, virtualKey, down);
+    set_key(key_states().async, virtualKey, down);
+}
+}

@@ -62,3 +62,9 @@ WPARAM held_mouse_keys();
 void clear_key_state();
 
 }
+
+namespace win_testing {
+// Holds the key down, or lets it go, in both the thread's and the asynchronous state, as a test
+// that sets up a held key without injecting input needs.
+void set_key_down(int virtualKey, bool down);
+}

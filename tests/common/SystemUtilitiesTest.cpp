@@ -12,7 +12,7 @@
 #include "platform/vcl/TPanel.h"
 #include "platform/win/Clock.h"
 #include "platform/win/FileSystem.h"
-#include "platform/win/Keyboard.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Security.h"
 #include "platform/win/ShellExecute.h"

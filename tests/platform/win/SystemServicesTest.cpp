@@ -2,7 +2,7 @@
 
 #include "platform/testing/VirtualClock.h"
 #include "platform/win/CommandLine.h"
-#include "platform/win/Keyboard.h"
+#include "platform/win/Input.h"
 #include "platform/win/Security.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/Sound.h"

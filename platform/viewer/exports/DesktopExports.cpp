@@ -2,6 +2,7 @@
 // spooler's printers, kept by the current viewer.
 
 #include "platform/viewer/ExportSupport.h"
+#include "platform/viewer/HostExports.h"
 
 using namespace talmera;
 
