@@ -239,7 +239,7 @@ TEST_F(UserInterfaceTest, WheelGoesToTheControlUnderTheCursor)
     panel->SetEnabled(false);
     form.Show();
 
-    MSG wheel{nullptr, WM_MOUSEWHEEL, 120u << 16, 0, 0};
+    MSG wheel{nullptr, WM_MOUSEWHEEL, 120u << 16, 0, 0, {}};
     TPoint inside = panel->ClientToScreen(TPoint{5, 5});
     Mouse->SetCursorPos(inside);
     bool handled = false;

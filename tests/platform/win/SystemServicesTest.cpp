@@ -74,11 +74,12 @@ TEST(ShellExecuteTest, RequestsAreRecordedNotRun)
 
 TEST(KeyboardTest, KeysHeldByATest)
 {
-    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
     win_testing::set_key_down(VK_SHIFT, true);
     EXPECT_LT(GetKeyState(VK_SHIFT), 0);
     win_testing::set_key_down(VK_SHIFT, false);
-    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+    // Released; only the toggle bit may remain, as on Windows.
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
     EXPECT_EQ(GetKeyState(1000), 0);
 }
 
