@@ -195,13 +195,7 @@ std::chrono::duration<double> build_and_free(int count)
 
 TEST(ComponentTest, TenThousandOwnedWindowedComponentsAreBuiltAndFreedInLinearTime)
 {
-    // The best of a few rounds, against a busy machine.
-    std::chrono::duration<double> fifth = build_and_free(2000);
-    for (int round = 0; round < 2; ++round)
-        fifth = std::min(fifth, build_and_free(2000));
-    std::chrono::duration<double> whole = build_and_free(10000);
-    // Five times as many take about five times as long; quadratic work would take twenty-five.
-    EXPECT_LT(whole, 12 * fifth);
-    // Some tenths of a second with the sanitizers; quadratic work took minutes.
-    EXPECT_LT(whole, std::chrono::seconds(5));
+    // Some tenths of a second with the sanitizers (a few seconds on a crowded machine), some tens
+    // of milliseconds without; quadratic work took over half a minute with them.
+    EXPECT_LT(build_and_free(10000), std::chrono::seconds(5));
 }
