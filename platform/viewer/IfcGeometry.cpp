@@ -18,7 +18,7 @@ constexpr int kMaxDepth = 256;
 // run for ever through ever new transforms.
 constexpr std::size_t kMaxRevisits = std::size_t(1) << 20;
 
-std::string ref(const StepInstance& instance) { return "#" + std::to_string(instance.id()); }
+
 
 bool is_body(const StepRecord& representation)
 {
@@ -102,11 +102,13 @@ private:
     std::optional<std::size_t> m_entry;
 };
 
+std::string IfcGeometry::ref(const StepInstance& instance) const { return "#" + std::to_string(m_file.id(instance)); }
+
 IfcGeometry::IfcGeometry(const StepFile& file, IfcWarningList& warnings) : m_file(file), m_warnings(warnings)
 {
     StepRecord record;
     for (const StepInstance& instance : file.instances()) {
-        if (instance.type() != "IFCSTYLEDITEM")
+        if (file.type(instance) != "IFCSTYLEDITEM")
             continue;
         file.read(instance, record);
         if (record.size() < 2)
@@ -138,7 +140,7 @@ std::optional<Color> IfcGeometry::style_color(const StepValue& style, int depth)
     if (!inserted)
         return known->second;  // a cycle meets its own start as "no colour"
     std::optional<Color> color;
-    std::string_view type = instance->type();
+    std::string_view type = m_file.type(*instance);
     StepRecord record = m_file.read(*instance);
     if (type == "IFCPRESENTATIONSTYLEASSIGNMENT") {
         color = style_color(record.size() > 0 ? *record.attribute(0) : StepValue(), depth + 1);
@@ -146,7 +148,7 @@ std::optional<Color> IfcGeometry::style_color(const StepValue& style, int depth)
         color = style_color(*record.attribute(2), depth + 1);
     } else if (type == "IFCSURFACESTYLERENDERING" || type == "IFCSURFACESTYLESHADING") {
         const StepInstance* rgb = m_file.resolve(record.attribute(0));
-        if (rgb != nullptr && rgb->type() == "IFCCOLOURRGB") {
+        if (rgb != nullptr && m_file.type(*rgb) == "IFCCOLOURRGB") {
             StepRecord values = m_file.read(*rgb);
             double transparency = number_of(record.attribute(1), 0.0);
             std::uint8_t alpha = std::max<std::uint8_t>(1, colour_byte(1.0 - transparency));
@@ -207,7 +209,7 @@ std::optional<Color> IfcGeometry::item_color(const StepInstance* item, int depth
     auto styled = m_item_colors.find(item);
     if (styled != m_item_colors.end())
         return styled->second;
-    std::string_view type = item->type();
+    std::string_view type = m_file.type(*item);
     bool mapped = type == "IFCMAPPEDITEM";
     if (!mapped && type != "IFCBOOLEANRESULT" && type != "IFCBOOLEANCLIPPINGRESULT")
         return std::nullopt;
@@ -281,7 +283,7 @@ Transform3d IfcGeometry::placement(const StepInstance* start)
             }
             break;
         }
-        if (current->type() != "IFCLOCALPLACEMENT") {
+        if (m_file.type(*current) != "IFCLOCALPLACEMENT") {
             chain.push_back({current, nullptr, false});
             break;
         }
@@ -300,7 +302,7 @@ Transform3d IfcGeometry::axis_placement(const StepInstance* placement) const
 {
     if (placement == nullptr)
         return {};
-    std::string_view type = placement->type();
+    std::string_view type = m_file.type(*placement);
     StepRecord record = m_file.read(*placement);
     Vector3d origin = point(m_file.resolve(record.attribute(0))).value_or(Vector3d{0, 0, 0});
     if (type == "IFCAXIS2PLACEMENT3D") {
@@ -319,9 +321,9 @@ Transform3d IfcGeometry::axis_placement(const StepInstance* placement) const
 
 Transform3d IfcGeometry::transformation_operator(const StepInstance* op) const
 {
-    if (op == nullptr || !op->type().starts_with("IFCCARTESIANTRANSFORMATIONOPERATOR"))
+    if (op == nullptr || !m_file.type(*op).starts_with("IFCCARTESIANTRANSFORMATIONOPERATOR"))
         return {};
-    std::string_view type = op->type();
+    std::string_view type = m_file.type(*op);
     StepRecord record = m_file.read(*op);
     auto axis1 = direction(m_file.resolve(record.attribute(0)));
     auto axis2 = direction(m_file.resolve(record.attribute(1)));
@@ -349,7 +351,7 @@ Transform3d IfcGeometry::transformation_operator(const StepInstance* op) const
 
 std::optional<Vector3d> IfcGeometry::point(const StepInstance* point) const
 {
-    if (point == nullptr || point->type() != "IFCCARTESIANPOINT")
+    if (point == nullptr || m_file.type(*point) != "IFCCARTESIANPOINT")
         return std::nullopt;
     StepRecord record = m_file.read(*point);
     std::span<const StepValue> coordinates = record.list(0);
@@ -361,7 +363,7 @@ std::optional<Vector3d> IfcGeometry::point(const StepInstance* point) const
 
 std::optional<Vector3d> IfcGeometry::direction(const StepInstance* direction) const
 {
-    if (direction == nullptr || direction->type() != "IFCDIRECTION")
+    if (direction == nullptr || m_file.type(*direction) != "IFCDIRECTION")
         return std::nullopt;
     StepRecord record = m_file.read(*direction);
     std::span<const StepValue> ratios = record.list(0);
@@ -376,7 +378,7 @@ void IfcGeometry::warn_cycle(const StepInstance& item, const char* what)
     if (!m_cycles_reported.insert(&item).second)
         return;
     m_warnings.add([&] {
-        return IfcReadWarning{m_file.line(item), ref(item) + " (" + std::string(item.type()) +
+        return IfcReadWarning{m_file.line(item), ref(item) + " (" + std::string(m_file.type(item)) +
                                                      ") refers back to itself through " + what +
                                                      ": a reference cycle; the bounds of " + ref(*m_product) +
                                                      " and of every product that shares it leave the cycle out"};
@@ -449,7 +451,7 @@ void IfcGeometry::add_point_list(const StepInstance* list, const Transform3d& tr
 {
     if (list == nullptr)
         return;
-    std::string_view type = list->type();
+    std::string_view type = m_file.type(*list);
     if (type == "IFCCARTESIANPOINT") {
         if (auto p = point(list))
             out.points.push_back(transform.apply(*p));
@@ -471,7 +473,7 @@ void IfcGeometry::add_item(const StepInstance* item, const Transform3d& transfor
 {
     if (item == nullptr)
         return;
-    std::string_view type = item->type();
+    std::string_view type = m_file.type(*item);
     // Points are the leaves: taking one in twice costs less than remembering it.
     if (type == "IFCCARTESIANPOINT") {
         add_point_list(item, transform, out);
@@ -514,7 +516,7 @@ void IfcGeometry::add_item(const StepInstance* item, const Transform3d& transfor
             add_item(child(2), transform, out, depth + 1);
     } else if (type == "IFCMAPPEDITEM") {
         const StepInstance* source = child(0);
-        if (source == nullptr || source->type() != "IFCREPRESENTATIONMAP")
+        if (source == nullptr || m_file.type(*source) != "IFCREPRESENTATIONMAP")
             return;
         StepRecord map = m_file.read(*source);
         Transform3d mapped =
@@ -570,7 +572,7 @@ void IfcGeometry::add_profile(const StepInstance* profile, const Transform3d& tr
 {
     if (profile == nullptr)
         return;
-    std::string_view type = profile->type();
+    std::string_view type = m_file.type(*profile);
     if (is_parameterised_profile(type)) {
         StepRecord record = m_file.read(*profile);
         auto [hx, hy] = *profile_half_extents(type, record);

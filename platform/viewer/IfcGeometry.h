@@ -77,6 +77,8 @@ private:
     std::optional<Color> item_color(const StepInstance* item, int depth);
     std::optional<Color> style_color(const StepValue& style, int depth);
     void warn_cycle(const StepInstance& item, const char* what);
+    // "#12"
+    std::string ref(const StepInstance& instance) const;
 
     const StepFile& m_file;
     IfcWarningList& m_warnings;

@@ -91,13 +91,13 @@ private:
     // One pass over the index: the project, the products, and the relationships to read later.
     bool find_project_and_products()
     {
-        std::unordered_map<const std::string*, const IfcProductType*> product_types;
+        std::unordered_map<std::string_view, const IfcProductType*> product_types;
         for (const StepInstance& instance : m_file.instances()) {
-            std::string_view type = instance.type();
+            std::string_view type = m_file.type(instance);
             if (type == "IFCPROJECT") {
                 if (m_project == nullptr) {
                     m_project = &instance;
-                    m_project_id = instance.id();
+                    m_project_id = m_file.id(instance);
                 }
                 continue;
             }
@@ -112,12 +112,13 @@ private:
                 }
                 continue;
             }
-            auto [known, inserted] = product_types.try_emplace(instance.type_name);
+            auto [known, inserted] = product_types.try_emplace(type);
             if (inserted)
                 known->second = find_ifc_product_type(type);
             if (known->second != nullptr) {
-                m_products.emplace(instance.id(), Product{&instance, known->second});
-                m_product_order.push_back(instance.id());
+                StepId id = m_file.id(instance);
+                m_products.emplace(id, Product{&instance, known->second});
+                m_product_order.push_back(id);
             }
         }
         return m_project != nullptr;
@@ -137,8 +138,8 @@ private:
             if (product.pass == pass && product.parent != parent) {
                 m_warnings.add([&] {
                     return IfcReadWarning{m_file.line(relationship),
-                                          ref(relationship.id()) + " places " + ref(child) + " under " + ref(parent) +
-                                              ", but " + ref(product.placed_by->id()) + " (line " +
+                                          ref(m_file.id(relationship)) + " places " + ref(child) + " under " + ref(parent) +
+                                              ", but " + ref(m_file.id(*product.placed_by)) + " (line " +
                                               std::to_string(m_file.line(*product.placed_by)) +
                                               ") already places it under " + ref(product.parent) + "; it stays there"};
                 });
@@ -205,7 +206,7 @@ private:
         }
         const Product& product = m_products.at(closed);
         std::string under = product.parent == closed ? "itself" : ref(product.parent) + ", which lies below " + ref(closed);
-        return IfcReadResult::failure(m_file.line(*product.placed_by), ref(product.placed_by->id()) + " places " +
+        return IfcReadResult::failure(m_file.line(*product.placed_by), ref(m_file.id(*product.placed_by)) + " places " +
                                                                            ref(closed) + " under " + under +
                                                                            ": the parents form a cycle");
     }
@@ -273,55 +274,62 @@ private:
         return definitions;
     }
 
-    // A set named by one object moves into it; one named by several is converted once and copied.
+    // The sets go to their objects in the order the file names them. A set named once moves into
+    // its object; one named more often is converted once and copied.
     void add_property_sets(Model& model)
     {
+        std::vector<std::pair<ObjectId, const StepInstance*>> assignments;
+        std::unordered_map<const StepInstance*, std::size_t> uses;
         StepRecord relationship;
-        for (const StepInstance* instance : m_definitions) {
-            m_file.read(*instance, relationship);
-            std::size_t objects = 0;
-            for (const StepValue& related : relationship.list(4))
-                objects += related.kind() == StepValue::Kind::reference && model.find(related.reference()) != nullptr;
-            for (const StepInstance* set : definitions_of(relationship)) {
-                if (set != nullptr)
-                    m_uses[set] += objects;
-            }
-        }
         for (const StepInstance* instance : m_definitions) {
             m_file.read(*instance, relationship);
             std::vector<const StepInstance*> definitions = definitions_of(relationship);
             for (const StepValue& related : relationship.list(4)) {
-                ModelObject* object = related.kind() == StepValue::Kind::reference ? model.find(related.reference()) : nullptr;
-                if (object == nullptr)
+                if (related.kind() != StepValue::Kind::reference)
                     continue;
                 for (const StepInstance* set : definitions) {
-                    if (set != nullptr)
-                        add_property_set(*object, *set);
+                    if (set == nullptr)
+                        continue;
+                    assignments.emplace_back(related.reference(), set);
+                    ++uses[set];
                 }
             }
         }
+        ModelObject* object = nullptr;
+        for (const auto& [id, set] : assignments) {
+            if (object == nullptr || object->id != id)
+                object = model.find(id);
+            std::size_t& left = uses[set];
+            --left;
+            if (object != nullptr)
+                add_property_set(*object, *set, left);
+        }
     }
 
-    void add_property_set(ModelObject& object, const StepInstance& definition)
+    void add_property_set(ModelObject& object, const StepInstance& definition, std::size_t uses_left)
     {
         auto cached = m_sets.find(&definition);
-        if (cached == m_sets.end())
-            cached = m_sets.emplace(&definition, property_set(definition)).first;
-        std::size_t& uses = m_uses[&definition];
-        uses -= uses > 0;
-        if (!cached->second)
-            return;
-        if (uses == 0) {
-            object.property_sets.push_back(std::move(*cached->second));
+        if (cached == m_sets.end()) {
+            std::optional<PropertySet> set = property_set(definition);
+            if (!set)
+                return;
+            if (uses_left == 0) {
+                object.property_sets.push_back(std::move(*set));
+                return;
+            }
+            cached = m_sets.emplace(&definition, std::move(*set)).first;
+        }
+        if (uses_left == 0) {
+            object.property_sets.push_back(std::move(cached->second));
             m_sets.erase(cached);
         } else {
-            object.property_sets.push_back(*cached->second);
+            object.property_sets.push_back(cached->second);
         }
     }
 
     std::optional<PropertySet> property_set(const StepInstance& definition)
     {
-        std::string_view type = definition.type();
+        std::string_view type = m_file.type(definition);
         bool properties = type == "IFCPROPERTYSET";
         if (!properties && type != "IFCELEMENTQUANTITY")
             return std::nullopt;
@@ -335,7 +343,7 @@ private:
             if (instance == nullptr)
                 continue;
             m_file.read(*instance, item);
-            auto converted = properties ? convert_property(instance->type(), item) : convert_quantity(instance->type(), item);
+            auto converted = properties ? convert_property(m_file.type(*instance), item) : convert_quantity(m_file.type(*instance), item);
             if (converted)
                 set.properties.push_back(std::move(*converted));
         }
@@ -349,7 +357,7 @@ private:
             return {};
         auto [known, inserted] = m_unit_texts.try_emplace(unit);
         if (inserted)
-            known->second = IfcUnits::unit_text(unit->type(), m_file.read(*unit));
+            known->second = IfcUnits::unit_text(m_file.type(*unit), m_file.read(*unit));
         return known->second;
     }
 
@@ -473,8 +481,8 @@ private:
     std::vector<const StepInstance*> m_definitions;
     std::unordered_map<StepId, std::vector<StepId>> m_children_of;
     std::unordered_map<const StepInstance*, PropertyUnit> m_unit_texts;
-    std::unordered_map<const StepInstance*, std::optional<PropertySet>> m_sets;
-    std::unordered_map<const StepInstance*, std::size_t> m_uses;
+    // Sets named by more objects than have had them yet.
+    std::unordered_map<const StepInstance*, PropertySet> m_sets;
 };
 
 }

@@ -54,7 +54,7 @@ std::string si_unit_text(const StepRecord& unit)
 IfcUnits::IfcUnits(const StepFile& file, const StepRecord& project)
 {
     const StepInstance* assignment = file.resolve(project.attribute(8));
-    if (assignment == nullptr || assignment->type() != "IFCUNITASSIGNMENT")
+    if (assignment == nullptr || file.type(*assignment) != "IFCUNITASSIGNMENT")
         return;
     StepRecord units = file.read(*assignment);
     for (const StepValue& item : units.list(0)) {
@@ -63,7 +63,7 @@ IfcUnits::IfcUnits(const StepFile& file, const StepRecord& project)
             continue;
         StepRecord record = file.read(*unit);
         std::string type(record.enumeration(1));
-        std::string text = unit_text(unit->type(), record);
+        std::string text = unit_text(file.type(*unit), record);
         if (!type.empty() && !text.empty())
             m_by_type.emplace(type, PropertyUnit(text));
     }

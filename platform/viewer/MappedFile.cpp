@@ -53,7 +53,8 @@ MappedFile MappedFile::open(const std::string& path, std::string& error)
     }
     if (status.st_size > 0) {
         auto size = static_cast<std::size_t>(status.st_size);
-        void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+        // The whole file is read anyway: mapping it at once costs less than a fault per page.
+        void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
         if (data == MAP_FAILED) {
             error = std::strerror(errno);
         } else {

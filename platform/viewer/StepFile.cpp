@@ -19,14 +19,6 @@ constexpr std::size_t kLineStep = 256;
 
 }
 
-StepId StepInstance::id() const
-{
-    StepId id = 0;
-    for (const char* digit = start + 1; *digit >= '0' && *digit <= '9'; ++digit)
-        id = id * 10 + static_cast<StepId>(*digit - '0');
-    return id;
-}
-
 StepValue StepValue::of_kind(Kind kind)
 {
     StepValue value;
@@ -179,6 +171,14 @@ const StepInstance* StepFile::resolve(const StepValue* value) const
     return value != nullptr && value->kind() == StepValue::Kind::reference ? find(value->reference()) : nullptr;
 }
 
+StepId StepFile::id(const StepInstance& instance) const
+{
+    StepId id = 0;
+    for (std::size_t at = instance.offset() + 1; at < m_text.size() && m_text[at] >= '0' && m_text[at] <= '9'; ++at)
+        id = id * 10 + static_cast<StepId>(m_text[at] - '0');
+    return id;
+}
+
 StepRecord StepFile::read(const StepInstance& instance) const
 {
     StepRecord record;
@@ -188,7 +188,7 @@ StepRecord StepFile::read(const StepInstance& instance) const
 
 void StepFile::read(const StepInstance& instance, StepRecord& record) const
 {
-    StepReader::read_record(m_text, static_cast<std::size_t>(instance.start - m_text.data()), record);
+    StepReader::read_record(m_text, instance.offset(), record);
 }
 
 std::size_t StepFile::line(const StepInstance& instance) const
@@ -196,7 +196,8 @@ std::size_t StepFile::line(const StepInstance& instance) const
     auto index = static_cast<std::size_t>(&instance - m_instances.data());
     assert(index < m_instances.size() && "an instance of this file");
     const StepInstance& known = m_instances[index - index % kLineStep];
-    return m_lines[index / kLineStep] + static_cast<std::size_t>(std::count(known.start, instance.start, '\n'));
+    return m_lines[index / kLineStep] + static_cast<std::size_t>(std::count(m_text.begin() + known.offset(),
+                                                                            m_text.begin() + instance.offset(), '\n'));
 }
 
 bool StepFile::add(StepId id, std::size_t offset, std::string_view type, std::size_t line)
@@ -216,19 +217,19 @@ bool StepFile::add(StepId id, std::size_t offset, std::string_view type, std::si
     }
     if (index % kLineStep == 0)
         m_lines.push_back(line);
-    m_instances.push_back({m_text.data() + offset, intern_type(type)});
+    m_instances.push_back(StepInstance(offset, intern_type(type)));
     return true;
 }
 
-const std::string* StepFile::intern_type(std::string_view type)
+std::uint32_t StepFile::intern_type(std::string_view type)
 {
     auto it = m_types.find(type);
     if (it != m_types.end())
-        return it->second.get();
-    auto name = std::make_unique<std::string>(type);
-    const std::string* kept = name.get();
-    m_types.emplace(std::string_view(*kept), std::move(name));
-    return kept;
+        return it->second;
+    auto index = static_cast<std::uint32_t>(m_type_names.size());
+    m_type_names.push_back(std::make_unique<std::string>(type));
+    m_types.emplace(std::string_view(*m_type_names.back()), index);
+    return index;
 }
 
 }

@@ -97,14 +97,18 @@ private:
     std::size_t m_count{0};
 };
 
-// An entry of the index: where the instance stands in the text, and its entity.
-struct StepInstance {
-    const char* start{nullptr};  // its '#'
-    const std::string* type_name{nullptr};
+// An entry of the index: where the instance stands in the text, and its entity. The file that
+// made it answers for it (id, type, line, read).
+class StepInstance {
+private:
+    friend class StepFile;
 
-    StepId id() const;
-    // Upper case, as in the file; the partial records of a complex instance separated by spaces.
-    std::string_view type() const { return *type_name; }
+    static constexpr int kOffsetBits = 40;
+    StepInstance(std::size_t offset, std::uint32_t type) : m_packed(offset | (std::uint64_t(type) << kOffsetBits)) {}
+    std::size_t offset() const { return static_cast<std::size_t>(m_packed & ((std::uint64_t(1) << kOffsetBits) - 1)); }
+    std::uint32_t type() const { return static_cast<std::uint32_t>(m_packed >> kOffsetBits); }
+
+    std::uint64_t m_packed;
 };
 
 class StepFile {
@@ -124,6 +128,9 @@ public:
     const StepInstance* find(StepId id) const;
     // The instance a value refers to; null when the value is no reference.
     const StepInstance* resolve(const StepValue* value) const;
+    StepId id(const StepInstance& instance) const;
+    // Upper case, as in the file; the partial records of a complex instance separated by spaces.
+    std::string_view type(const StepInstance& instance) const { return *m_type_names[instance.type()]; }
     // The instance's attributes, decoded from the text.
     StepRecord read(const StepInstance& instance) const;
     void read(const StepInstance& instance, StepRecord& record) const;
@@ -135,13 +142,16 @@ public:
     std::string_view text() const { return m_text; }
     // Room for at least that many instances, so that adding them moves none.
     void reserve(std::size_t instances) { m_instances.reserve(instances); }
-    // The index counts instances in 32 bits.
+    // The index counts instances and entity names in 32 and 24 bits, and bytes in 40.
     static constexpr std::size_t kMaxInstances = 0xFFFFFFFE;
+    static constexpr std::size_t kMaxTypes = std::size_t(1) << 24;
+    static constexpr std::size_t kMaxSize = std::size_t(1) << 40;
+    std::size_t type_count() const { return m_type_names.size(); }
     // False when the id is taken. The instance starts at text[offset], on the given line.
     bool add(StepId id, std::size_t offset, std::string_view type, std::size_t line);
 
 private:
-    const std::string* intern_type(std::string_view type);
+    std::uint32_t intern_type(std::string_view type);
 
     std::string_view m_text;
     std::vector<StepInstance> m_instances;
@@ -150,7 +160,8 @@ private:
     // Ids up to a few times the number of instances are looked up directly; others by hash.
     std::vector<std::uint32_t> m_dense;
     std::unordered_map<StepId, std::uint32_t> m_sparse;
-    std::unordered_map<std::string_view, std::unique_ptr<std::string>> m_types;
+    std::vector<std::unique_ptr<std::string>> m_type_names;
+    std::unordered_map<std::string_view, std::uint32_t> m_types;
 };
 
 }

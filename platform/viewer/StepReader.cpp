@@ -93,6 +93,17 @@ StringScan scan_string(std::string_view text, std::size_t start, std::u16string*
         return scan;
     };
     while (true) {
+        std::size_t plain = pos;
+        while (plain < text.size() && text[plain] != '\'' && text[plain] != '\\' && text[plain] != '\n' &&
+               text[plain] != '\r' && static_cast<unsigned char>(text[plain]) < 0x80)
+            ++plain;
+        if (out != nullptr) {
+            std::size_t length = out->size();
+            out->resize(length + plain - pos);
+            std::copy(text.begin() + static_cast<std::ptrdiff_t>(pos), text.begin() + static_cast<std::ptrdiff_t>(plain),
+                      out->begin() + static_cast<std::ptrdiff_t>(length));
+        }
+        pos = plain;
         if (pos >= text.size()) {
             scan.unterminated = true;
             return scan;
@@ -200,6 +211,8 @@ public:
     void parse(StepFile& file)
     {
         m_file = &file;
+        if (m_text.size() >= StepFile::kMaxSize)
+            fail("the file is larger than can be read");
         file.set_text(m_text);
         file.reserve(likely_instances());
         if (m_text.starts_with("\xEF\xBB\xBF"))
@@ -252,6 +265,9 @@ private:
 
     void skip_space()
     {
+        // Most tokens follow one another without space.
+        if (m_pos < m_text.size() && static_cast<unsigned char>(m_text[m_pos]) > ' ' && m_text[m_pos] != '/')
+            return;
         while (m_pos < m_text.size()) {
             char c = m_text[m_pos];
             if (c == ' ') {
@@ -417,10 +433,10 @@ private:
         m_checking = true;
         std::string_view type = instance_body(record);
         m_checking = false;
-        finish(record);
+        // The values are only checked here; the model decodes what it needs later.
         expect(';', "after an instance");
-        if (file.instances().size() >= StepFile::kMaxInstances)
-            throw ParseError{m_instance_line, "the file holds more instances than can be read"};
+        if (file.instances().size() >= StepFile::kMaxInstances || file.type_count() >= StepFile::kMaxTypes)
+            throw ParseError{m_instance_line, "the file holds more instances or entity names than can be read"};
         if (!file.add(m_instance_id, offset, type, m_instance_line))
             throw ParseError{m_instance_line, "#" + std::to_string(m_instance_id) + " is defined twice"};
         m_instance_line = 0;

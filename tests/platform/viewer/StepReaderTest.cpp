@@ -36,7 +36,7 @@ TEST(StepReaderTest, ReadsValuesOfEveryKind)
     EXPECT_EQ(file.schema_line, 4u);
     std::vector<talmera::StepId> order;
     for (const talmera::StepInstance& instance : file.instances())
-        order.push_back(instance.id());
+        order.push_back(file.id(instance));
     ASSERT_EQ(order, (std::vector<talmera::StepId>{1, 2, 3}));
 
     talmera::StepRecord point_record = file.read(*file.find(1));
@@ -48,7 +48,7 @@ TEST(StepReaderTest, ReadsValuesOfEveryKind)
     EXPECT_EQ(point[2].integer(), 2);
 
     const talmera::StepInstance& thing = *file.find(2);
-    EXPECT_EQ(thing.type(), "IFCTHING");
+    EXPECT_EQ(file.type(thing), "IFCTHING");
     EXPECT_EQ(file.line(thing), 8u);
     talmera::StepRecord attributes = file.read(thing);
     ASSERT_EQ(attributes.size(), 7u);
@@ -66,7 +66,7 @@ TEST(StepReaderTest, ReadsValuesOfEveryKind)
     EXPECT_EQ(attributes.attribute(7), nullptr);
 
     // A complex instance keeps its partial records in a row.
-    EXPECT_EQ(file.find(3)->type(), "IFCA IFCB");
+    EXPECT_EQ(file.type(*file.find(3)), "IFCA IFCB");
     EXPECT_EQ(file.read(*file.find(3)).size(), 2u);
     EXPECT_EQ(file.find(4), nullptr);
 }
