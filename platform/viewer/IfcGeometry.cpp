@@ -18,8 +18,6 @@ constexpr int kMaxDepth = 256;
 // run for ever through ever new transforms.
 constexpr std::size_t kMaxRevisits = std::size_t(1) << 20;
 
-
-
 bool is_body(const StepRecord& representation)
 {
     std::u16string identifier = representation.text(1);
@@ -67,18 +65,6 @@ std::optional<std::pair<double, double>> profile_half_extents(std::string_view t
         return std::make_pair(profile.number(4), profile.number(3) / 2);
     }
     return std::nullopt;
-}
-
-bool is_parameterised_profile(std::string_view type)
-{
-    static const std::string_view kTypes[] = {
-        "IFCRECTANGLEPROFILEDEF", "IFCRECTANGLEHOLLOWPROFILEDEF", "IFCROUNDEDRECTANGLEPROFILEDEF",
-        "IFCISHAPEPROFILEDEF",    "IFCASYMMETRICISHAPEPROFILEDEF", "IFCCIRCLEPROFILEDEF",
-        "IFCCIRCLEHOLLOWPROFILEDEF", "IFCELLIPSEPROFILEDEF",      "IFCTSHAPEPROFILEDEF",
-        "IFCUSHAPEPROFILEDEF",    "IFCCSHAPEPROFILEDEF",          "IFCLSHAPEPROFILEDEF",
-        "IFCZSHAPEPROFILEDEF",
-    };
-    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
 }
@@ -171,11 +157,15 @@ Box IfcGeometry::bounds(const StepInstance& product, const StepRecord& record, c
 {
     // A product's walk starts afresh; large walks give their memory back.
     m_product = &product;
-    m_visited.clear();
-    if (m_visited_index.bucket_count() > 1024)
+    if (m_visited.capacity() > 1024) {
+        m_visited = {};
         m_visited_index = {};
-    else
-        m_visited_index.clear();
+    } else {
+        m_visited.clear();
+        // Clearing sweeps every bucket, even of an empty index.
+        if (!m_visited_index.empty())
+            m_visited_index.clear();
+    }
     m_revisits = 0;
     m_cut_reported = false;
 
@@ -573,26 +563,28 @@ void IfcGeometry::add_profile(const StepInstance* profile, const Transform3d& tr
     if (profile == nullptr)
         return;
     std::string_view type = m_file.type(*profile);
-    if (is_parameterised_profile(type)) {
+    bool derived = type == "IFCDERIVEDPROFILEDEF";
+    bool composite = type == "IFCCOMPOSITEPROFILEDEF";
+    bool curve = type == "IFCARBITRARYCLOSEDPROFILEDEF" || type == "IFCARBITRARYPROFILEDEFWITHVOIDS" ||
+                 type == "IFCARBITRARYOPENPROFILEDEF" || type == "IFCCENTERLINEPROFILEDEF";
+    if (!derived && !composite && !curve) {
         StepRecord record = m_file.read(*profile);
-        auto [hx, hy] = *profile_half_extents(type, record);
-        Transform3d position = transform * axis_placement(m_file.resolve(record.attribute(2)));
-        for (Vector3d p : {Vector3d{-hx, -hy, 0}, Vector3d{hx, -hy, 0}, Vector3d{hx, hy, 0}, Vector3d{-hx, hy, 0}})
-            out.points.push_back(position.apply(p));
+        if (auto half = profile_half_extents(type, record)) {
+            Transform3d position = transform * axis_placement(m_file.resolve(record.attribute(2)));
+            auto [hx, hy] = *half;
+            for (Vector3d p : {Vector3d{-hx, -hy, 0}, Vector3d{hx, -hy, 0}, Vector3d{hx, hy, 0}, Vector3d{-hx, hy, 0}})
+                out.points.push_back(position.apply(p));
+        }
         return;
     }
-    if (type != "IFCARBITRARYCLOSEDPROFILEDEF" && type != "IFCARBITRARYPROFILEDEFWITHVOIDS" &&
-        type != "IFCARBITRARYOPENPROFILEDEF" && type != "IFCCENTERLINEPROFILEDEF" && type != "IFCDERIVEDPROFILEDEF" &&
-        type != "IFCCOMPOSITEPROFILEDEF")
-        return;
     Visit visit(*this, enter(*profile, transform, out, depth));
     if (!visit)
         return;
     StepRecord record = m_file.read(*profile);
-    if (type == "IFCDERIVEDPROFILEDEF") {
+    if (derived) {
         add_profile(m_file.resolve(record.attribute(2)),
                     transform * transformation_operator(m_file.resolve(record.attribute(3))), out, depth + 1);
-    } else if (type == "IFCCOMPOSITEPROFILEDEF") {
+    } else if (composite) {
         for (const StepValue& part : record.list(2))
             add_profile(m_file.resolve(&part), transform, out, depth + 1);
     } else {
