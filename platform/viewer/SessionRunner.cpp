@@ -337,13 +337,15 @@ ActionResult SessionRunner::open(const ScriptLine& line)
             return opened;
         say("opened the project " + m_viewer.project().project_path() + " with the model " +
             m_viewer.project().model_path());
-        return ActionResult::success();
+    } else {
+        if (!m_model_opener)
+            return ActionResult::failure("cannot open the model " + path + ": this talmera has no model reader");
+        if (ActionResult opened = m_model_opener(path); !opened)
+            return opened;
+        say("opened the model " + absolute_path(path));
     }
-    if (!m_model_opener)
-        return ActionResult::failure("cannot open the model " + path + ": this talmera has no model reader");
-    if (ActionResult opened = m_model_opener(path); !opened)
-        return opened;
-    say("opened the model " + absolute_path(path));
+    for (const IfcReadWarning& warning : m_viewer.model_warnings())
+        say("warning: " + warning.message());
     return ActionResult::success();
 }
 

@@ -102,6 +102,9 @@ public:
     // Replaces the model with one built elsewhere, as if read from the model file at path, and
     // fires on_model_load.
     void open_model(std::unique_ptr<Model> model, std::u16string path);
+    // What reading the loaded model's file left out, each with its line; empty for a model built
+    // in code.
+    const std::vector<IfcReadWarning>& model_warnings() const { return m_model_warnings; }
     View& view() { return m_view; }
     // The ids of the model that the object id stands for: itself, every object for the root,
     // the selected ones for kSelectionId.
@@ -122,7 +125,7 @@ public:
 
 private:
     // Makes the model the loaded one and raises the model-load event.
-    void install_model(std::unique_ptr<Model> model);
+    void install_model(std::unique_ptr<Model> model, std::vector<IfcReadWarning> warnings = {});
 
     struct MainWindow {
         int unused{0};
@@ -144,6 +147,7 @@ private:
     Project m_project;
 
     std::unique_ptr<Model> m_model;
+    std::vector<IfcReadWarning> m_model_warnings;
     View m_view;
     std::deque<std::function<void()>> m_events;
     bool m_selection_event_queued{false};

@@ -6,6 +6,7 @@
 // it left no trace (a stub), and 0.5 for the model load when only the caches were built.
 
 #include "BenchHost.h"
+#include "IfcReadBenchmark.h"
 #include "TableReporter.h"
 #include "core/PropertyCache.h"
 #include "core/Transport.h"
@@ -301,6 +302,8 @@ int main(int argc, char** argv)
             sizes.push_back(static_cast<int>(size));
         }
     }
+    // First, while the process has used little memory: its peak is measured.
+    register_ifc_read_benchmark();
     // Size by size, so that one model is built once for all its operations.
     for (int size : sizes)
         for (const Operation& operation : kOperations) {
@@ -317,5 +320,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     g_host.reset();
     reporter.print_table(std::cout);
+    print_ifc_read_table(std::cout);
     benchmark::Shutdown();
 }

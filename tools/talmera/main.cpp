@@ -130,6 +130,8 @@ int main(int argc, char** argv)
             viewer.remove_plugins();
             return 1;
         }
+        for (const talmera::IfcReadWarning& warning : result.warnings)
+            std::cerr << "talmera: warning: " << options.model_path << ": " << warning.message() << "\n";
         viewer.process_events();
         std::cout << "model: " << options.model_path << "\n"
                   << "  objects: " << viewer.model()->size() << "\n"

@@ -291,6 +291,24 @@ TEST_F(SessionRunnerTest, OpenTellsProjectsFromModelsByTheirExtension)
     EXPECT_EQ(opened, std::vector<std::string>{"model.ifc"});
 }
 
+TEST_F(SessionRunnerTest, OpenSaysWhatTheModelFileLeftOutWithItsLine)
+{
+    const std::string model = (fs::path(BRENSO_TEST_DATA_DIR) / "ifc" / "reference_cycles.ifc").generic_string();
+    m_viewer.project().model_opened(model);
+    ASSERT_TRUE(m_viewer.save_project_as(path("cycles.tlm")));
+    for (const std::string& file : {model, path("cycles.tlm")}) {
+        SCOPED_TRACE(file);
+        m_out.str("");
+        ActionResult result = run("open " + file + "\n");
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_NE(m_out.str().find("\n  warning: line 14: #7 (IFCBOOLEANRESULT) refers back to itself through its "
+                                   "operands or parts: a reference cycle;"),
+                  std::string::npos)
+            << m_out.str();
+        EXPECT_NE(m_out.str().find("\n  warning: line 21: the placement #16 is placed relative to #15"), std::string::npos);
+    }
+}
+
 TEST_F(SessionRunnerTest, EventsDeliverTabSheetPlacementsAndTheModelsQueue)
 {
     viewer_api_create_tab_sheet(g.handle, u"Properties", true);
