@@ -413,7 +413,7 @@ void Plugin::FillTransportList()
         transport->number = static_cast<std::int32_t>(transportList.transports.size()) + 1;
         transport->truck = truck;
         transport->color = color_from_value(color);
-        transportList.transports.push_back(transport.release());
+        transportList.transports.push_back(std::move(transport));
         truck->add_use();
     }
 }

@@ -168,9 +168,7 @@ void Plugin::colorize()
     parameter->propertyName = u"Pos.";
     parameter->secondPropertySet = assemblyPropertySetName;
 
-    auto owned = std::make_unique<GroupConfig>();
-    GroupConfig* config = owned.get();
-    parameter->groupConfigs.push_back(owned.release());
+    GroupConfig* config = parameter->groupConfigs.push_back(std::make_unique<GroupConfig>());
     config->name = u"Pos";
     std::set<UnicodeString> keys;
     for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {

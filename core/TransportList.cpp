@@ -84,8 +84,7 @@ void TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
         read_items(node, *transport, plugin);
 
         // The transport counts and is indexed only once it is in the list.
-        transports.push_back(transport.get());
-        Transport* added = transport.release();
+        Transport* added = transports.push_back(std::move(transport));
         if (truck != &trucks.emptyTruck)
             truck->add_use();
         for (const TransportDetails::TransportItem& item : added->details.items)

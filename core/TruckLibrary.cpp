@@ -35,8 +35,7 @@ void TruckLibrary::Load(TStream* stream, bool add)
         values.tryGetInt("maxLength", item->maxLength);
         values.tryGetUInt("defaultColor", item->defaultColor);
         std::uint64_t id = add ? 0 : node.Attributes(u"id").ToUInt64();
-        trucks.push_back(item.get());
-        TruckItem* truck = item.release();
+        TruckItem* truck = trucks.push_back(std::move(item));
         if (!add)
             idMap[id] = truck;
     }

@@ -60,10 +60,8 @@ Parameter* ParasmeterList::addParameter(const UnicodeString& name, int index)
     parameter->name = name;
     parameter->iconNr = kNewParameterIcon;
     if (index >= 0 && static_cast<std::size_t>(index) < size())
-        insert(begin() + index, parameter.get());
-    else
-        push_back(parameter.get());
-    return parameter.release();
+        return insert(begin() + index, std::move(parameter));
+    return push_back(std::move(parameter));
 }
 
 void ParasmeterList::load(TStream* stream)
@@ -82,8 +80,7 @@ void ParasmeterList::load(TStream* stream)
             continue;
         auto parameter = std::make_unique<Parameter>();
         read_parameter(node, *parameter);
-        push_back(parameter.get());
-        parameter.release();
+        push_back(std::move(parameter));
     }
 }
 

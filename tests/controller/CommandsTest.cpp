@@ -40,7 +40,7 @@ protected:
             auto transport = std::make_unique<Transport>();
             transport->number = number;
             transport->truck = &m_truck;
-            controller().transportList.transports.push_back(transport.release());
+            controller().transportList.transports.push_back(std::move(transport));
         }
     }
     Transport* transport(std::size_t index) { return controller().transportList.transports[index]; }
@@ -130,9 +130,8 @@ TEST_F(CommandsTest, ParameterControlsOpenTheirWindowsAndApplyTheirConfiguration
     auto config = std::make_unique<GroupConfig>();
     config->name = u"Red tens";
     config->values[u"10"].color = static_cast<std::int32_t>(0xFF0000FFu);
-    parameter->groupConfigs.push_back(config.release());
-    Parameter* added = parameter.release();
-    p.parameterList.push_back(added);
+    parameter->groupConfigs.push_back(std::move(config));
+    Parameter* added = p.parameterList.push_back(std::move(parameter));
     p.updateGroupButtons();
     ParameterGui& gui = p.parameterGuis.at(added);
 
@@ -155,7 +154,7 @@ TEST_F(CommandsTest, RebuildHidesTheOldControlsAndMakesNewOnes)
     auto plain = std::make_unique<Parameter>();
     plain->name = u"Plain";
     plain->iconNr = 7;
-    p.parameterList.push_back(plain.release());
+    p.parameterList.push_back(std::move(plain));
     p.updateGroupButtons();
     std::vector<int> old = p.parameterButtonIds;
     ASSERT_EQ(old.size(), 2u);
