@@ -48,6 +48,8 @@ void TransportList::Clear()
 {
     transports.clear();
     assemblyIndex.clear();
+    // A list of another project must not pass its colour on.
+    unassignedColor = kDefaultUnassignedColor;
 }
 
 void TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
