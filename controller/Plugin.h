@@ -188,9 +188,10 @@ public:
     std::unique_ptr<cpp::ObjectTree<ObjData>> objectTree;
     std::unordered_map<std::uint64_t, AssemblyInfo> assemblyInfoCache;
 
-    // A sub-file of the open project that failed to load. While the plug-in's data for it is
-    // still what the failed load left (`asLoaded`, as a save would write it), saves write the
-    // `stored` bytes back unchanged, or, when they could not be read whole, leave the project's
+    // A sub-file of the open project that failed to load, or the partner of a truck library or
+    // transport list that did. While the plug-in's data for it is still what the load left
+    // (`asLoaded`, as a save would write it), saves write the `stored` bytes back unchanged, or,
+    // when they could not be read whole or the project has no such sub-file, leave the project's
     // copy alone.
     struct KeptSubFile {
         std::string stored;
