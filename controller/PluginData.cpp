@@ -94,22 +94,25 @@ void save_main_csv(Plugin&, TStream* stream)
 
 // Replaces the plug-in's truck library by the one in the stream. The library is read aside first,
 // so a read that fails leaves the library as it was; only then do the transports leave the trucks
-// about to be freed.
-void replace_truck_library(Plugin& p, TStream* stream)
+// about to be freed. False for a document that is no truck library.
+bool replace_truck_library(Plugin& p, TStream* stream)
 {
     TruckLibrary read;
-    read.Load(stream, false);
+    if (!read.Load(stream, false))
+        return false;
     for (Transport* transport : p.transportList.transports)
         transport->truck = &p.truckLibrary.emptyTruck;
     p.truckLibrary.trucks.swap(read.trucks);
     p.truckLibrary.idMap.swap(read.idMap);
+    return true;
 }
 
-// One sub-file of the project: how it is written and how it is read.
+// One sub-file of the project: how it is written and how it is read. A read answers false for a
+// document of another kind, an empty one among them.
 struct SubFile {
     const char16_t* name;
     void (*save)(Plugin&, TStream*);
-    void (*load)(Plugin&, TStream*);
+    bool (*load)(Plugin&, TStream*);
 };
 
 const SubFile kTruckLibrary{
@@ -117,24 +120,25 @@ const SubFile kTruckLibrary{
     replace_truck_library};
 const SubFile kTransportList{
     u"transportList", [](Plugin& p, TStream* s) { p.transportList.Save(s); },
-    [](Plugin& p, TStream* s) { p.transportList.Load(s, p.truckLibrary, &p); }};
+    [](Plugin& p, TStream* s) { return p.transportList.Load(s, p.truckLibrary, &p); }};
 const SubFile kFiltersWholeAssamblies{
     u"filtersWholeAssamblies", [](Plugin& p, TStream* s) { p.filtersWholeAssamblies.Save(s); },
-    [](Plugin& p, TStream* s) { p.filtersWholeAssamblies.Load(s); }};
+    [](Plugin& p, TStream* s) { return p.filtersWholeAssamblies.Load(s); }};
 const SubFile kFiltersMainElements{
     u"filtersMainElements", [](Plugin& p, TStream* s) { p.filtersMainElements.Save(s); },
-    [](Plugin& p, TStream* s) { p.filtersMainElements.Load(s); }};
+    [](Plugin& p, TStream* s) { return p.filtersMainElements.Load(s); }};
 const SubFile kFiltersDefault{
     u"filtersDefault", [](Plugin& p, TStream* s) { p.filtersDefault.Save(s); },
-    [](Plugin& p, TStream* s) { p.filtersDefault.Load(s); }};
+    [](Plugin& p, TStream* s) { return p.filtersDefault.Load(s); }};
 const SubFile kParameters{
     u"parameters", [](Plugin& p, TStream* s) { p.parameterList.save(s); },
-    [](Plugin& p, TStream* s) { p.parameterList.load(s); }};
+    [](Plugin& p, TStream* s) { return p.parameterList.load(s); }};
 const SubFile kMainCSV{u"mainCSV", save_main_csv, [](Plugin&, TStream* s) {
                            if (frm_coloring_settings == nullptr)
-                               return;
+                               return true;
                            frm_coloring_settings->loadedFromProject = true;
                            frm_coloring_settings->loadFromTLM(s);
+                           return true;
                        }};
 
 // The truck library comes before the transport list, whose truck ids are the library's numbers
@@ -216,7 +220,8 @@ void read_sub_files(Plugin& p)
             try {
                 if (got != size)
                     throw EReadError(u"The sub-file was read short.");
-                sub->load(p, &stream);
+                if (!sub->load(p, &stream))
+                    throw EReadError(u"The sub-file holds no document of its kind.");
                 libraryRead = libraryRead || sub == &kTruckLibrary;
             } catch (...) {
                 failed = true;

@@ -52,7 +52,7 @@ void TransportList::Clear()
     unassignedColor = kDefaultUnassignedColor;
 }
 
-void TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
+bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
 {
     Clear();
 
@@ -60,7 +60,7 @@ void TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
     document.LoadFromStream(stream);
     IXMLNode root = document.DocumentElement();
     if (!root || root.NodeName() != UnicodeString(u"TransportList"))
-        return;
+        return false;
     if (root.HasAttribute(u"unassignedColor"))
         unassignedColor = root.Attributes(u"unassignedColor").ToUInt();
 
@@ -93,6 +93,7 @@ void TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
             assemblyIndex[item.id] = added;
         added->Recalc(plugin, false);
     }
+    return true;
 }
 
 void TransportList::Save(TStream* stream) const

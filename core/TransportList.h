@@ -25,9 +25,9 @@ public:
     // Replaces the content by a transport list document. Each transport is bound to the truck of
     // `trucks`' idMap with its "truck" id (counting one use), or to the empty truck when the id is
     // unknown or missing. Without an "unassignedColor" the default colour holds. A document whose
-    // root is not "TransportList" leaves the list empty.
+    // root is not "TransportList" leaves the list empty and answers false.
     // Malformed XML or a non-numeric "unassignedColor" raise; the transports read before stay.
-    void Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin);
+    bool Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin);
     // Writes the list. The "truck" of each transport is its truck's pairing number, so the truck
     // library must be saved first in the same save.
     void Save(TStream* stream) const;

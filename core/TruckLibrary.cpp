@@ -11,7 +11,7 @@ void TruckLibrary::Clear()
     idMap.clear();
 }
 
-void TruckLibrary::Load(TStream* stream, bool add)
+bool TruckLibrary::Load(TStream* stream, bool add)
 {
     if (!add)
         Clear();
@@ -20,7 +20,7 @@ void TruckLibrary::Load(TStream* stream, bool add)
     document.LoadFromStream(stream);
     IXMLNode root = document.DocumentElement();
     if (!root || root.NodeName() != UnicodeString(u"TruckLibrary"))
-        return;
+        return false;
 
     IXMLNodeList children = root.ChildNodes();
     for (int i = 0; i < children.Count(); ++i) {
@@ -39,6 +39,7 @@ void TruckLibrary::Load(TStream* stream, bool add)
         if (!add)
             idMap[id] = truck;
     }
+    return true;
 }
 
 void TruckLibrary::Save(TStream* stream)

@@ -64,14 +64,14 @@ Parameter* ParasmeterList::addParameter(const UnicodeString& name, int index)
     return push_back(std::move(parameter));
 }
 
-void ParasmeterList::load(TStream* stream)
+bool ParasmeterList::load(TStream* stream)
 {
     IXMLDocument document = NewXMLDocument();
     document.LoadFromStream(stream);
     clear();
     IXMLNode root = document.DocumentElement();
     if (!root || root.NodeName() != UnicodeString(u"ParasmeterList"))
-        return;
+        return false;
 
     IXMLNodeList children = root.ChildNodes();
     for (int i = 0; i < children.Count(); ++i) {
@@ -82,6 +82,7 @@ void ParasmeterList::load(TStream* stream)
         read_parameter(node, *parameter);
         push_back(std::move(parameter));
     }
+    return true;
 }
 
 void ParasmeterList::save(TStream* stream) const

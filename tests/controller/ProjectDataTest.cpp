@@ -338,6 +338,54 @@ TEST_F(ProjectDataTest, AMalformedSubFileReportsOnceLoadsTheRestAndIsKeptUntilRe
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/parameters"], serialised(controller())["parameters"]);
 }
 
+TEST_F(ProjectDataTest, ASubFileUnderAnotherRootOrEmptyIsAFailureAndIsWrittenBackAsStored)
+{
+    struct Case {
+        const char* subFile;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"transportList", "<?xml version=\"1.0\"?><TransportLists><Transport/></TransportLists>"},
+        {"truckLibrary", "<Trucklibrary Version=\"1\"><Truck id=\"1\"/></Trucklibrary>"},
+        {"truckLibrary", ""},
+        {"filtersMainElements", "<PropertyFilters/>"},
+        {"parameters", "<ParameterList><Parameter/></ParameterList>"},
+    };
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    std::map<std::string, std::string> saved = serialised(controller());
+    save_and_forget();
+    const ProjectContents original = stored();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.subFile) + ": \"" + c.content + "\"");
+        ProjectContents contents = original;
+        contents.sub_files["kutarn/" + std::string(c.subFile)] = c.content;
+        ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+        m_user.answer_message_box(IDOK);
+        std::size_t boxes = message_boxes().size();
+        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        EXPECT_EQ(message_boxes().size(), boxes + 1);
+        EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        ProjectContents again = stored("again.tlm");
+        EXPECT_EQ(again.sub_files["kutarn/" + std::string(c.subFile)], c.content);
+        for (const char* other : {"filtersWholeAssamblies", "filtersDefault"})
+            EXPECT_EQ(again.sub_files["kutarn/" + std::string(other)], saved[other]) << other;
+    }
+
+    // A root of the right name is a document of its kind, however little it holds.
+    ProjectContents contents = original;
+    contents.sub_files["kutarn/filtersMainElements"] = "<PropertyFilterList/>";
+    ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+    std::size_t boxes = message_boxes().size();
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    EXPECT_EQ(message_boxes().size(), boxes);
+    EXPECT_TRUE(controller().filtersMainElements.filters.empty());
+}
+
 TEST_F(ProjectDataTest, ASubFileReadShortIsAFailureAndTheProjectKeepsItsCopy)
 {
     load_plugin();
