@@ -132,8 +132,13 @@ void create_context_controls(Plugin& p)
 Plugin::Plugin(HINSTANCE module) : vcl_kv::PluginBase(module, u"Brenso Plugin") {}
 
 // The members go in reverse order of declaration: the object tree and the property cache first,
-// the transports before the trucks they point to.
-Plugin::~Plugin() = default;
+// the transports before the trucks they point to. The parameters outlive parameterGuis, so they
+// no longer report to it.
+Plugin::~Plugin()
+{
+    for (Parameter* parameter : parameterList)
+        parameter->OnDestroy = nullptr;
+}
 
 int Plugin::get_api_version_minor() { return 44; }
 
@@ -155,9 +160,9 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     create_context_controls(*this);
 
     frm_properties = make_object<Tfrm_properties>(this);
-    registerWindow(frm_properties);
+    holdWindow(frm_properties);
     frm_properties_holder = make_object<Tfrm_properties_holder>(this);
-    registerWindow(frm_properties_holder);
+    holdWindow(frm_properties_holder);
 
     LoadFilters();
     LoadDefaultParameters();
@@ -169,7 +174,7 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     viewer::activate_tab_sheet(pluginHandle, tabSheetId);
 
     frm_coloring_settings = make_object<Tfrm_coloring_settings>(this);
-    registerWindow(frm_coloring_settings);
+    holdWindow(frm_coloring_settings);
 
     settings = Config();
     try {
@@ -197,21 +202,8 @@ void Plugin::on_plugin_unload()
     } catch (...) {
         // Settings that cannot be written are not written.
     }
+    // Every window goes, and each clears the pointer that held it.
     vcl_kv::PluginBase::on_plugin_unload();
-
-    // The windows are gone; nothing may point at them if the plug-in is loaded again.
-    frm_properties = nullptr;
-    frm_properties_holder = nullptr;
-    frm_coloring_settings = nullptr;
-    frm_choose_properties = nullptr;
-    frm_params = nullptr;
-    frm_truck_library = nullptr;
-    frm_transport_list = nullptr;
-    frm_transport_details = nullptr;
-    for (auto& [parameter, gui] : parameterGuis) {
-        gui.valuesWindow = nullptr;
-        gui.filterWindow = nullptr;
-    }
     parameters::set_plugin_handle(nullptr);
 }
 

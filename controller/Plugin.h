@@ -65,6 +65,8 @@ public:
     void on_context_menu() override;
     // Rebuilds the ribbon drop-downs of all parameters; the old controls are hidden.
     void updateGroupButtons();
+    // Frees the parameter's windows and drops its entry of parameterGuis.
+    void forgetParameter(Parameter* parameter);
     // Pushes the settings to the selection buttons and refreshes the property panel.
     void UpdateGui();
     // The button part of UpdateGui alone.
@@ -104,6 +106,13 @@ public:
     bool AssignSelectedAssembliesToTransport(Transport* target);
     void SetObjectColor(std::uint64_t id, const viewer::Color& color);
     bool IsTruckUsed(Truck* truck);
+    // Registers the window held in `slot`, a global or a parameter's window; the slot becomes null
+    // when the window is freed, by whoever frees it.
+    template <typename Window>
+    void holdWindow(Window*& slot)
+    {
+        registerWindow(slot, [&slot] { slot = nullptr; });
+    }
     // A window (or null for the controller) reports changed plug-in data.
     void dataChanged(TForm* reporter);
     void dataWasChanged(bool changed);
@@ -207,7 +216,8 @@ extern const char16_t* const ConfigFileName;
 // Set by the host's delete message: the next selection change is ignored once.
 extern bool after_delete;
 
-// The plug-in's windows, one each; null until created and again after unload.
+// The plug-in's windows, one each; null until created and again once freed (at the latest at
+// unload).
 extern Tfrm_properties* frm_properties;
 extern Tfrm_properties_holder* frm_properties_holder;
 extern Tfrm_coloring_settings* frm_coloring_settings;

@@ -128,7 +128,7 @@ void Plugin::configureParameters(Parameter* parameter)
 {
     if (frm_params == nullptr) {
         frm_params = make_object<Tfrm_params>(this);
-        registerWindow(frm_params);
+        holdWindow(frm_params);
     }
     frm_params->startIndex = -1;
     if (parameter != nullptr) {

@@ -514,9 +514,9 @@ TEST_F(ProjectDataTest, AnAddedFileKeepsThePlanAndHidesTheParameterWindows)
     Parameter* parameter = p.parameterList.front();
     parameter->groups.addGroup(u"Group", -1);
     auto* values = make_object<Tfrm_values>(&p, parameter);
-    p.registerWindow(values);
-    values->Show();
     p.parameterGuis[parameter].valuesWindow = values;
+    p.holdWindow(p.parameterGuis[parameter].valuesWindow);
+    values->Show();
 
     m_viewer.project().set_file_was_added(true);
     m_viewer.fire(talmera::HostEvent::model_load);
