@@ -8,6 +8,8 @@
 #include "parameter_ui/Tfrm_properties.h"
 #include "parameter_ui/Tfrm_properties_holder.h"
 #include "platform/vcl/FileFunctions.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/Debug.h"
 
 const char16_t* const ConfigFileName = u"config.xml";
 
@@ -111,6 +113,28 @@ void create_ribbon(Plugin& p)
     }
 }
 
+// Moves an unreadable settings file aside ("config.xml.damaged", or with a number after it when
+// that name is taken), so that the defaults written at unload cannot replace it, and says so in
+// one line of debug output. False when it could not be moved.
+bool keep_damaged_settings(const UnicodeString& path)
+{
+    for (int n = 1; n <= 100; ++n) {
+        UnicodeString kept = path + u".damaged" + (n > 1 ? IntToStr(n) : UnicodeString());
+        if (FileExists(kept) || DirectoryExists(kept))
+            continue;
+        if (!RenameFile(path, kept))
+            break;
+        OutputDebugStringW((u"Brenso Plugin: the settings file " + path + u" cannot be read; it is kept as " + kept +
+                            u", and the default settings are used.")
+                               .c_str());
+        return true;
+    }
+    OutputDebugStringW((u"Brenso Plugin: the settings file " + path +
+                        u" cannot be read nor moved aside; the default settings are used and it stays as it is.")
+                           .c_str());
+    return false;
+}
+
 // Creates the context-menu controls; the context menu handler decides when they appear.
 void create_context_controls(Plugin& p)
 {
@@ -177,11 +201,15 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     holdWindow(frm_coloring_settings);
 
     settings = Config();
+    saveSettings = true;
+    UnicodeString settingsFile = get_user_data_file(ConfigFileName);
     try {
-        settings.LoadConfig(get_user_data_file(ConfigFileName));
+        settings.LoadConfig(settingsFile);
     } catch (...) {
         // A missing or unreadable file leaves the defaults; the reader may have set some fields.
         settings = Config();
+        if (FileExists(settingsFile))
+            saveSettings = keep_damaged_settings(settingsFile);
     }
 
     try {
@@ -198,7 +226,8 @@ void Plugin::on_plugin_load(void* handle, HWND window)
 void Plugin::on_plugin_unload()
 {
     try {
-        settings.SaveConfig(get_user_data_file(ConfigFileName));
+        if (saveSettings)
+            settings.SaveConfig(get_user_data_file(ConfigFileName));
     } catch (...) {
         // Settings that cannot be written are not written.
     }

@@ -168,6 +168,8 @@ public:
     std::uint32_t btnMatchTransportsId{0};
 
     Config settings;
+    // False while an unreadable settings file could not be moved aside: unload leaves it alone.
+    bool saveSettings{true};
     std::set<Assembly> selectedAssemblies;
     // Offer only the transports that can still take the selection.
     bool matchTransports{false};
