@@ -160,7 +160,7 @@ Plugin::Plugin(HINSTANCE module) : vcl_kv::PluginBase(module, u"Brenso Plugin") 
 // no longer report to it.
 Plugin::~Plugin()
 {
-    for (Parameter* parameter : parameterList)
+    for (auto& [parameter, gui] : parameterGuis)
         parameter->OnDestroy = nullptr;
 }
 

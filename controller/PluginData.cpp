@@ -335,11 +335,13 @@ void Plugin::on_save_tlm()
 {
     PluginTLMWriter writer(pluginHandle, TlmSubDirectory);
     try {
-        // The kept pair stays only while neither of the two has changed; otherwise both are
-        // written as they are now. The library comes first: it numbers the trucks for the list.
+        // A kept pair (the two are kept together) stays only while neither of the two has
+        // changed; otherwise both are written as they are now. The library comes first: it
+        // numbers the trucks for the list.
+        bool pairKept = keptSubFiles.contains(kTruckLibrary.name);
         bool pairChanged = false;
         for (const SubFile* sub : kSaveOrder) {
-            if (!in_truck_pair(sub))
+            if (!pairKept || !in_truck_pair(sub))
                 continue;
             TMemoryStream stream;
             sub->save(*this, &stream);
