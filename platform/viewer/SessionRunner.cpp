@@ -1,5 +1,6 @@
 #include "platform/viewer/SessionRunner.h"
 
+#include "platform/viewer/ProjectFile.h"
 #include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Spooler.h"
@@ -156,6 +157,8 @@ void SessionRunner::add_builtin_actions()
                     say("saved the project " + m_viewer.project().project_path());
                     return ActionResult::success();
                 }});
+    add_action({"remove-sub-file", "remove-sub-file PROJECT NAME", 2, 2, false, nullptr,
+                bind(&SessionRunner::remove_sub_file)});
     add_action({"message", "message CODE [TEXT]", 1, 2, false,
                 [](const ScriptLine& line) {
                     int code = 0;
@@ -346,6 +349,21 @@ ActionResult SessionRunner::open(const ScriptLine& line)
     }
     for (const IfcReadWarning& warning : m_viewer.model_warnings())
         say("warning: " + warning.message());
+    return ActionResult::success();
+}
+
+ActionResult SessionRunner::remove_sub_file(const ScriptLine& line)
+{
+    const std::string& path = line.words[0];
+    const std::string& name = line.words[1];
+    ProjectContents contents;
+    if (ActionResult read = read_project_file(path, contents); !read)
+        return read;
+    if (contents.sub_files.erase(name) == 0)
+        return ActionResult::failure("the project " + path + " has no sub-file " + in_quotes(name));
+    if (ActionResult written = write_project_file(path, contents); !written)
+        return written;
+    say("removed the sub-file " + name + " from the project file " + absolute_path(path));
     return ActionResult::success();
 }
 

@@ -85,6 +85,9 @@ private:
     std::vector<std::string> end_of_script_problems() const;
 
     ActionResult open(const ScriptLine& line);
+    // Takes a sub-file out of a project file on disk, as another program might; the open
+    // project is not touched.
+    ActionResult remove_sub_file(const ScriptLine& line);
     ActionResult click(const ScriptLine& line);
     ActionResult click_context(const ScriptLine& line);
     ActionResult answer(const ScriptLine& line);

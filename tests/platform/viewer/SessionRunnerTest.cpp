@@ -4,6 +4,7 @@
 
 #include "HostUiTestSupport.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/viewer/ProjectFile.h"
 #include "platform/viewer/SessionRunner.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/ShellExecute.h"
@@ -307,6 +308,25 @@ TEST_F(SessionRunnerTest, OpenSaysWhatTheModelFileLeftOutWithItsLine)
             << m_out.str();
         EXPECT_NE(m_out.str().find("\n  warning: line 21: the placement #16 is placed relative to #15"), std::string::npos);
     }
+}
+
+TEST_F(SessionRunnerTest, RemoveSubFileTakesOneSubFileOutOfAProjectFile)
+{
+    g.to_save = {{u"kutarn/truckLibrary", kTrucks}, {u"kutarn/transportList", transport_list(1)}};
+    m_viewer.project().model_opened(m_model.string());
+    ASSERT_TRUE(m_viewer.save_project_as(path("plan.tlm")));
+
+    ActionResult result = run("remove-sub-file " + path("plan.tlm") + " kutarn/truckLibrary");
+    ASSERT_TRUE(result) << result.error;
+    talmera::ProjectContents contents;
+    ASSERT_TRUE(talmera::read_project_file(path("plan.tlm"), contents));
+    EXPECT_EQ(contents.model_path, m_model.string());
+    EXPECT_EQ(contents.sub_files, (std::map<std::string, std::string>{{"kutarn/transportList", transport_list(1)}}));
+
+    EXPECT_EQ(run("remove-sub-file " + path("plan.tlm") + " kutarn/truckLibrary").error,
+              "s:1: the project " + path("plan.tlm") + " has no sub-file \"kutarn/truckLibrary\"");
+    EXPECT_EQ(run("remove-sub-file " + path("none.tlm") + " kutarn/x").error,
+              "s:1: cannot open the project " + path("none.tlm") + ": there is no such file");
 }
 
 TEST_F(SessionRunnerTest, EventsDeliverTabSheetPlacementsAndTheModelsQueue)
