@@ -32,26 +32,6 @@ bool findFilter(const PropertyFilterList& list, const UnicodeString& name, Prope
     return false;
 }
 
-// The first value of the filter over the object's assembly and the object itself. An object
-// outside every assembly is looked at alone: the model root is no assembly.
-bool filterValue(Plugin& plugin, const PropertyFilter& filter, std::uint64_t id, UnicodeString& value)
-{
-    FilterResults results(plugin.pluginHandle, filter);
-    Assembly assembly;
-    assembly.id = plugin.TryGetAssembly(id);
-    if (assembly.id != plugin.allObjectsId) {
-        plugin.GetAllElements(assembly);
-        results.apply(assembly);
-    }
-    results.apply(id);
-    std::vector<FilterResults::Result> found;
-    results.getResults(found);
-    if (found.empty())
-        return false;
-    value = found.front().value;
-    return true;
-}
-
 }
 
 FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : plugin(plugin), parameter(parameter)
@@ -59,9 +39,11 @@ FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : p
     if (plugin == nullptr || parameter == nullptr || !parameter->groups.empty())
         return;
 
+    m_properties = std::make_unique<property::FastIterator>(plugin->pluginHandle);
     const bool custom = parameter->propertySet == plugin->assemblyPropertySetName;
     if (parameter->fromProperty && custom)
         findFilter(plugin->filtersWholeAssamblies, parameter->propertyName, filter);
+    useFilter();
 
     try {
         cpp::ObjectTree<ObjData>* tree = plugin->getObjectTree();
@@ -93,16 +75,16 @@ FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : p
     if (parameter->secondPropertyName.IsEmpty())
         return;
     const bool secondCustom = parameter->secondPropertySet == plugin->assemblyPropertySetName;
-    if (parameter->fromProperty && secondCustom)
-        findFilter(plugin->filtersWholeAssamblies, parameter->secondPropertyName, filter);
+    if (parameter->fromProperty && secondCustom && findFilter(plugin->filtersWholeAssamblies, parameter->secondPropertyName, filter))
+        useFilter();
 
-    property::FastIterator properties(plugin->pluginHandle);
+    property::FastIterator& properties = *m_properties;
     for (Group* group : parameter->groups) {
         std::set<UnicodeString> texts;
         for (std::uint64_t id : group->getObjects()) {
             if (secondCustom) {
                 UnicodeString value;
-                if (filterValue(*plugin, filter, id, value))
+                if (filterValue(id, value))
                     texts.insert(value);
                 continue;
             }
@@ -123,9 +105,11 @@ FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : p
     }
 }
 
+FilteringAlgorithm::~FilteringAlgorithm() = default;
+
 bool FilteringAlgorithm::filterPropoerties(std::uint64_t id)
 {
-    property::FastIterator it(plugin->pluginHandle);
+    property::FastIterator& it = *m_properties;
     for (it.begin(id, 0); it.skipToProperty(); it.advance()) {
         const viewer::PropertySetData& row = it.current();
         if (!sameText(row.name, parameter->propertyName))
@@ -141,9 +125,33 @@ bool FilteringAlgorithm::filterPropoerties(std::uint64_t id)
 bool FilteringAlgorithm::filterCustomPropoerties(std::uint64_t id)
 {
     UnicodeString value;
-    if (!filterValue(*plugin, filter, id, value))
+    if (!filterValue(id, value))
         return false;
     groupOf(value)->add(id);
+    return true;
+}
+
+void FilteringAlgorithm::useFilter() { m_filterResults = std::make_unique<FilterResults>(plugin->pluginHandle, filter); }
+
+bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
+{
+    FilterResults& results = *m_filterResults;
+    results.reset();
+    // An object outside every assembly is looked at alone: the model root is no assembly.
+    Assembly assembly;
+    assembly.id = plugin->TryGetAssembly(id);
+    if (assembly.id != plugin->allObjectsId) {
+        // Only a filter on the elements or the main element looks below the assembly.
+        if (results.uses(PropertyFilter::Element) || results.uses(PropertyFilter::MainElement))
+            plugin->GetAllElements(assembly, results.uses(PropertyFilter::MainElement));
+        results.apply(assembly);
+    }
+    results.apply(id);
+    std::vector<FilterResults::Result> found;
+    results.getResults(found);
+    if (found.empty())
+        return false;
+    value = found.front().value;
     return true;
 }
 

@@ -8,16 +8,23 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
+class FilterResults;
 class Group;
 class Parameter;
 class Plugin;
+
+namespace property {
+class FastIterator;
+}
 
 class FilteringAlgorithm {
 public:
     // Runs the whole classification and hands the new groups to the parameter. Does nothing for a
     // null plug-in or parameter, or a parameter that already has groups.
     FilteringAlgorithm(Plugin* plugin, Parameter* parameter);
+    ~FilteringAlgorithm();
 
     FilteringAlgorithm(const FilteringAlgorithm&) = delete;
     FilteringAlgorithm& operator=(const FilteringAlgorithm&) = delete;
@@ -36,4 +43,13 @@ public:
 private:
     // The group of the value text, made on first use.
     Group* groupOf(const UnicodeString& value);
+    // Makes the evaluation of `filter`, which serves every object until the filter changes.
+    void useFilter();
+    // The first value of the filter over the object's assembly and the object itself; false when
+    // there is none.
+    bool filterValue(std::uint64_t id, UnicodeString& value);
+
+    // One record buffer and one evaluation for the whole walk, not one per object.
+    std::unique_ptr<property::FastIterator> m_properties;
+    std::unique_ptr<FilterResults> m_filterResults;
 };

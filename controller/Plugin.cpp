@@ -1,5 +1,6 @@
 #include "controller/Plugin.h"
 
+#include "core/FilterResults.h"
 #include "core/PropertyCache.h"
 #include "host/PluginEntry.h"
 #include "host/ViewerApi.h"

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+class FilterResults;
 class Parameter;
 class TForm;
 class Tfrm_choose_properties;
@@ -93,6 +94,9 @@ public:
     std::uint64_t TryGetAssembly(std::uint64_t id);
     // Fills the assembly's elements and main element from its id.
     void GetAllElements(Assembly& assembly);
+    // The same, the main element only when asked for: the first time an assembly's largest
+    // element is measured costs the bounds of each of its elements.
+    void GetAllElements(Assembly& assembly, bool withMainElement);
     // The id with the largest bounding box, the first of equal ones; allObjectsId for none.
     std::uint64_t GetLargest(const std::vector<std::uint64_t>& ids);
     // The squared diagonal of the object's bounding box.
@@ -170,6 +174,8 @@ public:
     Config settings;
     // False while an unreadable settings file could not be moved aside: unload leaves it alone.
     bool saveSettings{true};
+    // Their main elements are filled where they are looked at: in main-element selection, and
+    // when the property panel's filters read main elements.
     std::set<Assembly> selectedAssemblies;
     // Offer only the transports that can still take the selection.
     bool matchTransports{false};
@@ -210,6 +216,20 @@ public:
         std::string asLoaded;
     };
     std::map<std::u16string, KeptSubFile> keptSubFiles;
+
+private:
+    // Builds the object tree and the property cache of a new model in one walk over its objects,
+    // each object asked for its rows and its children together; either that exists stays.
+    void buildModelCaches();
+    // The selected assemblies' main elements, measured where the property panel's filters read
+    // them; then the panel shows the selection.
+    void updatePropertyPanel();
+    // The whole-assembly filters that fill AssemblyInfo, ready to be evaluated anew. Kept while
+    // the filters stay the same, since it learns the host's names; dropped at every model load.
+    FilterResults& assemblyInfoResults();
+
+    std::unique_ptr<FilterResults> m_assemblyInfoResults;
+    std::vector<PropertyFilter> m_assemblyInfoFilters;
 };
 
 // The settings file in the user data folder.

@@ -188,8 +188,7 @@ void Plugin::dataChanged(TForm* reporter)
         refresh(frm_transport_details);
     }
 
-    if (frm_properties != nullptr)
-        frm_properties->UpdateData(settings.selectionType, selectedAssemblies, selection);
+    updatePropertyPanel();
 }
 
 void Plugin::dataWasChanged(bool changed)

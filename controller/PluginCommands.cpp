@@ -15,6 +15,7 @@
 #include "transport_ui/Tfrm_truck_library.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -285,6 +286,26 @@ void Plugin::UpdateGui()
     if (frm_properties == nullptr)
         return;
     frm_properties->currentList = getCurrentFilterList();
+    updatePropertyPanel();
+}
+
+void Plugin::updatePropertyPanel()
+{
+    if (frm_properties == nullptr)
+        return;
+    const std::vector<PropertyFilter>& filters = getCurrentFilterList()->filters;
+    bool readsMainElements = std::any_of(filters.begin(), filters.end(), [](const PropertyFilter& filter) {
+        return filter.source == PropertyFilter::MainElement;
+    });
+    for (auto it = selectedAssemblies.begin(); readsMainElements && it != selectedAssemblies.end();) {
+        auto next = std::next(it);
+        if (it->mainElements.empty() && !it->elements.empty()) {
+            auto node = selectedAssemblies.extract(it);
+            GetAllElements(node.value(), true);
+            selectedAssemblies.insert(next, std::move(node));
+        }
+        it = next;
+    }
     frm_properties->UpdateData(settings.selectionType, selectedAssemblies, selection);
 }
 

@@ -1,6 +1,8 @@
 #include "controller/Plugin.h"
 
 #include "core/ColorValue.h"
+#include "core/FastIterator.h"
+#include "core/FilterResults.h"
 #include "core/PropertyCache.h"
 #include "controller/TlmSubDirectory.h"
 #include "host/PluginTLMReader.h"
@@ -280,6 +282,7 @@ void Plugin::on_model_load()
     // Everything read from the previous model goes before anything reads the new one.
     propertyCache.reset();
     objectTree.reset();
+    m_assemblyInfoResults.reset();
     assemblyInfoCache.clear();
     if (frm_choose_properties != nullptr)
         frm_choose_properties->onModelLoad();
@@ -315,6 +318,8 @@ void Plugin::on_model_load()
     const char16_t* path = viewer::get_loaded_ifc_path(pluginHandle);
     modelPath = path != nullptr ? UnicodeString(path) : UnicodeString();
     bool project = is_project_file(modelPath);
+    // The project's plan, the selection and the exporter's recognition below need both.
+    buildModelCaches();
     if (project)
         read_sub_files(*this);
 
@@ -450,6 +455,20 @@ void Plugin::FillTransportList()
         transportList.transports.push_back(std::move(transport));
         truck->add_use();
     }
+}
+
+void Plugin::buildModelCaches()
+{
+    if (propertyCache || objectTree)
+        return;
+    property::Cache::Collector names;
+    property::FastIterator rows(pluginHandle);
+    objectTree = std::make_unique<cpp::ObjectTree<ObjData>>(pluginHandle, property::Cache::objectIds(pluginHandle),
+                                                            [&](std::uint64_t id) {
+                                                                rows.begin(id, 0);
+                                                                names.add(rows);
+                                                            });
+    propertyCache = names.finish();
 }
 
 property::Cache* Plugin::getPropertyCache()

@@ -7,7 +7,9 @@
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 bool after_delete = false;
@@ -77,7 +79,7 @@ void Plugin::on_selection_change()
             if (assemblyId == allObjectsId || selectedAssemblies.contains(Assembly{assemblyId, {}, {}}))
                 continue;
             Assembly assembly{assemblyId, {}, {}};
-            GetAllElements(assembly);
+            GetAllElements(assembly, settings.selectionType == Config::MainElements);
             selectedAssemblies.insert(std::move(assembly));
         }
 
@@ -114,7 +116,7 @@ void Plugin::on_hover()
         return;
 
     Assembly assembly{TryGetAssembly(hovered.id), {}, {}};
-    GetAllElements(assembly);
+    GetAllElements(assembly, settings.selectionType == Config::MainElements);
     const std::vector<std::uint64_t>& ids =
         settings.selectionType == Config::MainElements ? assembly.mainElements : assembly.elements;
     if (!ids.empty())
@@ -209,7 +211,9 @@ std::uint64_t Plugin::TryGetAssembly(std::uint64_t id)
     return allObjectsId;
 }
 
-void Plugin::GetAllElements(Assembly& assembly)
+void Plugin::GetAllElements(Assembly& assembly) { GetAllElements(assembly, true); }
+
+void Plugin::GetAllElements(Assembly& assembly, bool withMainElement)
 {
     assembly.elements.clear();
     assembly.mainElements.clear();
@@ -220,8 +224,13 @@ void Plugin::GetAllElements(Assembly& assembly)
         return;
     for (auto* child = node->firstChild; child != nullptr; child = child->nextSibling)
         assembly.elements.push_back(child->id);
-    if (!assembly.elements.empty())
-        assembly.mainElements.push_back(GetLargest(assembly.elements));
+    if (!withMainElement || assembly.elements.empty())
+        return;
+    if (!node->data.largestChildKnown) {
+        node->data.largestChild = GetLargest(assembly.elements);
+        node->data.largestChildKnown = true;
+    }
+    assembly.mainElements.push_back(node->data.largestChild);
 }
 
 std::uint64_t Plugin::GetLargest(const std::vector<std::uint64_t>& ids)
@@ -250,17 +259,34 @@ double Plugin::GetSize(std::uint64_t id)
     return dx * dx + dy * dy + dz * dz;
 }
 
+FilterResults& Plugin::assemblyInfoResults()
+{
+    if (!m_assemblyInfoResults || m_assemblyInfoFilters != filtersWholeAssamblies.filters) {
+        m_assemblyInfoFilters = filtersWholeAssamblies.filters;
+        // Only the filters whose results fill a field are evaluated.
+        PropertyFilterList used;
+        for (const PropertyFilter& filter : filtersWholeAssamblies.filters) {
+            if (std::any_of(std::begin(kInfoFields), std::end(kInfoFields),
+                            [&](const InfoField& field) { return filter.name.str() == field.filterName; }))
+                used.filters.push_back(filter);
+        }
+        m_assemblyInfoResults = std::make_unique<FilterResults>(pluginHandle, used);
+    }
+    m_assemblyInfoResults->reset();
+    return *m_assemblyInfoResults;
+}
+
 const AssemblyInfo& Plugin::getAssemblyInfo(std::uint64_t id)
 {
     if (auto cached = assemblyInfoCache.find(id); cached != assemblyInfoCache.end())
         return cached->second;
 
-    FilterResults filterResults(pluginHandle, filtersWholeAssamblies);
     AssemblyInfo info;
     std::uint64_t assemblyId = TryGetAssembly(id);
     if (assemblyId != allObjectsId) {
+        FilterResults& filterResults = assemblyInfoResults();
         Assembly assembly{assemblyId, {}, {}};
-        GetAllElements(assembly);
+        GetAllElements(assembly, filterResults.uses(PropertyFilter::MainElement));
         filterResults.apply(assembly);
         std::vector<FilterResults::Result> results;
         filterResults.getResults(results);

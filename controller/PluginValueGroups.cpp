@@ -13,7 +13,6 @@
 #include "platform/vcl/TScreen.h"
 
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -171,7 +170,6 @@ void Plugin::colorize()
 
     GroupConfig* config = parameter->groupConfigs.push_back(std::make_unique<GroupConfig>());
     config->name = u"Pos";
-    std::set<UnicodeString> keys;
     int uncoloured = 0;
     for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {
         // A row without a position names nothing to colour.
@@ -183,7 +181,6 @@ void Plugin::colorize()
         ValueConfig value;
         value.color = static_cast<std::int32_t>(color);
         config->values[row[1]] = value;
-        keys.insert(row[1]);
     }
     // One word for the whole list, however many rows went without a colour.
     if (uncoloured > 0) {
@@ -195,12 +192,12 @@ void Plugin::colorize()
 
     updateValues(parameter.get());
 
+    // Until now the configuration holds exactly the positions of the status list; each group
+    // adds at most its own name.
     ValueConfig fallback;
     fallback.color = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(u"-"));
-    for (Group* group : parameter->groups) {
-        if (keys.count(group->name) == 0)
-            config->values[group->name] = fallback;
-    }
+    for (Group* group : parameter->groups)
+        config->values.try_emplace(group->name, fallback);
     config->values[UnicodeString()] = fallback;
 
     applyValueConfig(parameter.get(), 0);

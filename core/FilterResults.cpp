@@ -4,8 +4,10 @@
 #include "core/ValueConverter.h"
 #include "platform/win/CodePages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +32,13 @@ bool readsAsNumber(const char16_t* text)
 {
     if (text == nullptr)
         return false;
+    // A number starts, after blanks, with one of these; most texts are names and go at their
+    // first letter, without the conversion below.
+    const char16_t* first = text;
+    while (*first == u' ' || (*first >= u'\t' && *first <= u'\r'))
+        ++first;
+    if (std::u16string_view(u"0123456789+-.iInN").find(*first) == std::u16string_view::npos)
+        return false;
     std::string narrow = win::utf16_to_utf8(text);
     char* end = nullptr;
     std::strtod(narrow.c_str(), &end);
@@ -52,66 +61,17 @@ bool numberOf(const property::FastIterator& it, double& number)
     return false;
 }
 
+// A source outside the four has no bit: no apply looks at it.
+constexpr unsigned bit(PropertyFilter::Source source)
+{
+    auto number = static_cast<unsigned>(source);
+    return number < 4 ? 1u << number : 0u;
 }
 
-FilterResults::FilterResults(void* pluginHandle, const PropertyFilterList& filters) : handle(pluginHandle)
+// Folds the iterator's current property, which the value looks for, into the value.
+void fold(const property::FastIterator& it, FilterResults::Value& value)
 {
-    values.reserve(filters.filters.size());
-    for (const PropertyFilter& filter : filters.filters)
-        values.push_back(valueOf(filter));
-}
-
-FilterResults::FilterResults(void* pluginHandle, const PropertyFilter& filter) : handle(pluginHandle)
-{
-    values.push_back(valueOf(filter));
-}
-
-void FilterResults::applyToObject(property::FastIterator& it, std::uint64_t objectId, PropertyFilter::Source source)
-{
-    for (it.begin(objectId, 0); it.skipToProperty(); it.advance()) {
-        for (Value& value : values) {
-            if (value.source == source)
-                getPropertyValue(it, value);
-        }
-    }
-}
-
-void FilterResults::apply(const Assembly& assembly)
-{
-    property::FastIterator it(handle);
-    applyToObject(it, assembly.id, PropertyFilter::Assembly);
-    for (std::uint64_t id : assembly.mainElements)
-        applyToObject(it, id, PropertyFilter::MainElement);
-    for (std::uint64_t id : assembly.elements)
-        applyToObject(it, id, PropertyFilter::Element);
-}
-
-void FilterResults::apply(std::uint64_t objectId)
-{
-    property::FastIterator it(handle);
-    applyToObject(it, objectId, PropertyFilter::SelectedGeometry);
-}
-
-void FilterResults::apply(const std::set<Assembly>& assemblies)
-{
-    for (const Assembly& assembly : assemblies)
-        apply(assembly);
-}
-
-void FilterResults::apply(const std::vector<std::uint64_t>& ids)
-{
-    property::FastIterator it(handle);
-    for (std::uint64_t id : ids)
-        applyToObject(it, id, PropertyFilter::SelectedGeometry);
-}
-
-void FilterResults::getPropertyValue(const property::FastIterator& it, Value& value)
-{
-    if (!value.propertySetName.IsEmpty() && !sameText(it.setName, value.propertySetName))
-        return;
     const viewer::PropertySetData& row = it.current();
-    if (!sameText(row.name, value.propertyName))
-        return;
     UnicodeString unit = UnicodeString::FromAnsi(row.unit);
 
     switch (value.mode) {
@@ -165,6 +125,132 @@ void FilterResults::getPropertyValue(const property::FastIterator& it, Value& va
         break;
     }
     }
+}
+
+}
+
+FilterResults::FilterResults(void* pluginHandle, const PropertyFilterList& filters) : handle(pluginHandle)
+{
+    values.reserve(filters.filters.size());
+    for (const PropertyFilter& filter : filters.filters) {
+        values.push_back(valueOf(filter));
+        m_sources |= bit(filter.source);
+    }
+}
+
+FilterResults::FilterResults(void* pluginHandle, const PropertyFilter& filter) : handle(pluginHandle)
+{
+    values.push_back(valueOf(filter));
+    m_sources |= bit(filter.source);
+}
+
+bool FilterResults::uses(PropertyFilter::Source source) const { return (m_sources & bit(source)) != 0; }
+
+void FilterResults::reset()
+{
+    for (Value& value : values) {
+        value.found = false;
+        value.valid = false;
+        value.values.clear();
+        value.sum = 0.0;
+        value.unit = UnicodeString();
+    }
+}
+
+const std::vector<std::uint32_t>* FilterResults::valuesSpelling(Spelled& known, const char16_t* text,
+                                                                UnicodeString Value::*field)
+{
+    auto [list, added] = known.insert(text, -1);
+    if (added) {
+        std::vector<std::uint32_t> spelling;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (sameText(text, values[i].*field))
+                spelling.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (!spelling.empty()) {
+            *list = static_cast<std::int32_t>(m_lists.size());
+            m_lists.push_back(std::move(spelling));
+        }
+    }
+    return *list < 0 ? nullptr : &m_lists[static_cast<std::size_t>(*list)];
+}
+
+void FilterResults::applyToObject(std::uint64_t objectId, unsigned sources)
+{
+    if (!m_iterator)
+        m_iterator = std::make_unique<property::FastIterator>(handle);
+    property::FastIterator& it = *m_iterator;
+    for (it.begin(objectId, 0); it.skipToProperty(); it.advance()) {
+        // Most rows name no filter's property: one lookup of the name's address passes them over.
+        const std::vector<std::uint32_t>* named =
+            valuesSpelling(m_propertyNames, it.current().name, &Value::propertyName);
+        if (named == nullptr)
+            continue;
+        const std::vector<std::uint32_t>* inSet = nullptr;
+        bool setLooked = false;
+        for (std::uint32_t i : *named) {
+            Value& value = values[i];
+            if ((sources & bit(value.source)) == 0)
+                continue;
+            if (!value.propertySetName.IsEmpty()) {
+                if (!setLooked) {
+                    inSet = valuesSpelling(m_setNames, it.setName, &Value::propertySetName);
+                    setLooked = true;
+                }
+                if (inSet == nullptr || std::find(inSet->begin(), inSet->end(), i) == inSet->end())
+                    continue;
+            }
+            fold(it, value);
+        }
+    }
+}
+
+void FilterResults::apply(const Assembly& assembly)
+{
+    if (uses(PropertyFilter::Assembly))
+        applyToObject(assembly.id, bit(PropertyFilter::Assembly));
+    // The main element is one of the elements: when both are looked at, it is read once for both.
+    bool mainAmongElements = uses(PropertyFilter::MainElement) && uses(PropertyFilter::Element) &&
+                             assembly.mainElements.size() == 1 &&
+                             std::find(assembly.elements.begin(), assembly.elements.end(), assembly.mainElements.front()) !=
+                                 assembly.elements.end();
+    if (uses(PropertyFilter::MainElement) && !mainAmongElements) {
+        for (std::uint64_t id : assembly.mainElements)
+            applyToObject(id, bit(PropertyFilter::MainElement));
+    }
+    if (uses(PropertyFilter::Element)) {
+        for (std::uint64_t id : assembly.elements) {
+            bool main = mainAmongElements && id == assembly.mainElements.front();
+            applyToObject(id, bit(PropertyFilter::Element) | (main ? bit(PropertyFilter::MainElement) : 0));
+        }
+    }
+}
+
+void FilterResults::apply(std::uint64_t objectId)
+{
+    if (uses(PropertyFilter::SelectedGeometry))
+        applyToObject(objectId, bit(PropertyFilter::SelectedGeometry));
+}
+
+void FilterResults::apply(const std::set<Assembly>& assemblies)
+{
+    for (const Assembly& assembly : assemblies)
+        apply(assembly);
+}
+
+void FilterResults::apply(const std::vector<std::uint64_t>& ids)
+{
+    for (std::uint64_t id : ids)
+        apply(id);
+}
+
+void FilterResults::getPropertyValue(const property::FastIterator& it, Value& value)
+{
+    if (!value.propertySetName.IsEmpty() && !sameText(it.setName, value.propertySetName))
+        return;
+    if (!sameText(it.current().name, value.propertyName))
+        return;
+    fold(it, value);
 }
 
 UnicodeString FilterResults::Value::getValue() const

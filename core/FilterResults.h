@@ -3,16 +3,15 @@
 // and turns them into one display text per filter.
 
 #include "core/Assembly.h"
+#include "core/FastIterator.h"
+#include "core/FlatHashMap.h"
 #include "core/LogicalCompare.h"
 #include "core/PropertyFilterList.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
-
-namespace property {
-class FastIterator;
-}
 
 class FilterResults {
 public:
@@ -51,6 +50,13 @@ public:
     void apply(const std::set<Assembly>& assemblies);
     void apply(const std::vector<std::uint64_t>& ids);
 
+    // Whether some filter looks its property up on objects of this source. The applies read only
+    // objects that some filter looks at.
+    bool uses(PropertyFilter::Source source) const;
+    // Forgets what the applies gathered, so that the same filters can be evaluated over other
+    // objects of the same model.
+    void reset();
+
     // One result per filter that was found and whose values combine, in the filters' order.
     void getResults(std::vector<Result>& results) const;
 
@@ -61,5 +67,18 @@ public:
     std::vector<Value> values;
 
 private:
-    void applyToObject(property::FastIterator& it, std::uint64_t objectId, PropertyFilter::Source source);
+    // The values whose property name, or set name, a host text spells: by the text's address,
+    // which the host keeps for the model's life, as the index of a list in m_lists (-1: none).
+    using Spelled = utils::FlatHashMap<const char16_t*, std::int32_t>;
+
+    // Reads the object once and folds its properties into the values of the sources given.
+    void applyToObject(std::uint64_t objectId, unsigned sources);
+    const std::vector<std::uint32_t>* valuesSpelling(Spelled& known, const char16_t* text,
+                                                      UnicodeString Value::*field);
+
+    std::unique_ptr<property::FastIterator> m_iterator;  // made at the first read
+    unsigned m_sources{0};                               // a bit per source some filter uses
+    Spelled m_propertyNames;
+    Spelled m_setNames;
+    std::vector<std::vector<std::uint32_t>> m_lists;
 };

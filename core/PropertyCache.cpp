@@ -1,11 +1,48 @@
 #include "core/PropertyCache.h"
 
 #include "core/FastIterator.h"
+#include "core/FlatHashMap.h"
 #include "host/ViewerApi.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace property {
+
+namespace {
+
+using AddressPair = std::pair<const char16_t*, const char16_t*>;
+
+struct PairBits {
+    std::uint64_t operator()(const AddressPair& pair) const
+    {
+        utils::KeyBits bits;
+        return bits(pair.first) * 0x100000001B3ull ^ bits(pair.second);
+    }
+};
+
+// The last pair met in each of a few thousand places, chosen by the pair's addresses. The rows
+// of a model repeat a few hundred pairs over and over, so nearly every row is answered by one
+// comparison here, and only the others go on to the table of all pairs.
+class RecentPairs {
+public:
+    // False when the pair is the last one met in its place; otherwise it becomes that.
+    bool remember(const AddressPair& pair)
+    {
+        AddressPair& place = m_places[(PairBits()(pair) * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+        if (place == pair)
+            return false;
+        place = pair;
+        return true;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    std::vector<AddressPair> m_places = std::vector<AddressPair>(std::size_t{1} << kBits);
+};
+
+}
 
 bool CompareStringW::operator()(const char16_t* a, const char16_t* b) const
 {
@@ -36,36 +73,77 @@ bool ComparePropertyInfoPtr::operator()(const PropertyInfo& a, const PropertyInf
     return less(a.propertyName, b.propertyName);
 }
 
-Cache::Cache(void* handle)
+// By address first: the host hands out one pointer per name, so a name met again costs a look
+// at its address, and each distinct address is compared as text only when handed over.
+struct Cache::Collector::Names {
+    utils::FlatHashMap<const char16_t*, bool> sets;
+    utils::FlatHashMap<AddressPair, bool, PairBits> pairs;
+    RecentPairs recent;
+};
+
+Cache::Collector::Collector() : m_names(std::make_unique<Names>()) {}
+
+Cache::Collector::~Collector() = default;
+
+void Cache::Collector::add(const FastIterator& it)
+{
+    const char16_t* currentSet = nullptr;
+    for (std::uint32_t i = 0; i < it.count; ++i) {
+        const viewer::PropertySetData& row = it.records[i];
+        if (row.kind == viewer::PropertySetRow) {
+            // Properties of a set without a name belong to no set, not to the one before it.
+            currentSet = row.name;
+            if (currentSet != nullptr)
+                m_names->sets.insert(currentSet, true);
+        } else if (row.kind == viewer::PropertyRow && row.name != nullptr && currentSet != nullptr) {
+            AddressPair pair{currentSet, row.name};
+            if (m_names->recent.remember(pair))
+                m_names->pairs.insert(pair, true);
+        }
+    }
+}
+
+std::unique_ptr<Cache> Cache::Collector::finish() const
+{
+    // Handed over in address order: of equal texts at different addresses, the lowest address is
+    // the one kept. The property names are those of the pairs.
+    std::unique_ptr<Cache> cache(new Cache());
+    std::vector<const char16_t*> found;
+    m_names->sets.for_each([&](const char16_t* name, bool) { found.push_back(name); });
+    std::sort(found.begin(), found.end(), ComparePtr());
+    cache->setNames.insert(found.begin(), found.end());
+    std::vector<PropertyInfo> pairs;
+    found.clear();
+    m_names->pairs.for_each([&](const AddressPair& pair, bool) {
+        pairs.push_back({pair.first, pair.second});
+        found.push_back(pair.second);
+    });
+    std::sort(found.begin(), found.end(), ComparePtr());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    cache->propertyNames.insert(found.begin(), found.end());
+    std::sort(pairs.begin(), pairs.end(), ComparePropertyInfoPtr());
+    cache->properties.insert(pairs.begin(), pairs.end());
+    return cache;
+}
+
+std::vector<std::uint64_t> Cache::objectIds(void* handle)
 {
     std::uint32_t total = viewer::get_all_objects(handle, nullptr, 0);
     std::vector<std::uint64_t> ids(total);
     if (total != 0)
         ids.resize(std::min<std::uint32_t>(viewer::get_all_objects(handle, ids.data(), total), total));
+    return ids;
+}
 
-    std::set<const char16_t*, ComparePtr> sets;
-    std::set<const char16_t*, ComparePtr> names;
-    std::set<PropertyInfo, ComparePropertyInfoPtr> pairs;
+Cache::Cache(void* handle)
+{
+    Collector names;
     FastIterator iterator(handle);
-    for (std::uint64_t id : ids) {
+    for (std::uint64_t id : objectIds(handle)) {
         iterator.begin(id, 0);
-        const char16_t* currentSet = nullptr;
-        for (std::uint32_t i = 0; i < iterator.count; ++i) {
-            const viewer::PropertySetData& row = iterator.records[i];
-            if (row.kind == viewer::PropertySetRow) {
-                // Properties of a set without a name belong to no set, not to the one before it.
-                currentSet = row.name;
-                if (currentSet != nullptr)
-                    sets.insert(currentSet);
-            } else if (row.kind == viewer::PropertyRow && row.name != nullptr && currentSet != nullptr) {
-                names.insert(row.name);
-                pairs.insert({currentSet, row.name});
-            }
-        }
+        names.add(iterator);
     }
-    setNames.insert(sets.begin(), sets.end());
-    propertyNames.insert(names.begin(), names.end());
-    properties.insert(pairs.begin(), pairs.end());
+    *this = std::move(*names.finish());
 }
 
 }

@@ -17,6 +17,8 @@ struct PropertyFilter {
     UnicodeString propertyName;
     Source source{Assembly};
     Value value{Unique};
+
+    friend bool operator==(const PropertyFilter&, const PropertyFilter&) = default;
 };
 
 class PropertyFilterList {

@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ClickTest, testing::ValuesIn(kClickCases),
 TEST_F(SelectionTest, AssemblyKeepsItsElementsInTreeOrderAndItsLargestAsMain)
 {
     open_model();
+    set_selection_type(Config::MainElements);
     click({12});
 
     ASSERT_EQ(controller().selectedAssemblies.size(), 1u);
@@ -72,6 +73,31 @@ TEST_F(SelectionTest, AssemblyKeepsItsElementsInTreeOrderAndItsLargestAsMain)
     EXPECT_EQ(controller().GetLargest({}), controller().allObjectsId);
     EXPECT_EQ(controller().GetSize(11), 8000.0 * 8000 + 400 * 400 + 600 * 600);
     EXPECT_EQ(controller().TryGetAssembly(999), controller().allObjectsId) << "an id the host does not know";
+}
+
+TEST_F(SelectionTest, MainElementsAreMeasuredWhereTheyAreLookedAtAndOncePerModel)
+{
+    open_model();
+    click({12});
+    ASSERT_EQ(selected_assembly_ids(), (Ids{10}));
+    EXPECT_TRUE(controller().selectedAssemblies.begin()->mainElements.empty());
+    EXPECT_EQ(calls_named("get_bounds"), 0u) << "whole assemblies, and no filter reads a main element";
+
+    set_selection_type(Config::MainElements);
+    click({12});
+    EXPECT_EQ(host_selection(), (Ids{11}));
+    EXPECT_EQ(calls_named("get_bounds"), 2u) << "each element once, for the click and the event it raised";
+
+    // The property panel shows whole assemblies through a filter that reads main elements.
+    set_selection_type(Config::WholeAssamblies);
+    controller().filtersWholeAssamblies.addFilter(u"Profile", u"Assembly", u"Profile", PropertyFilter::MainElement,
+                                                  PropertyFilter::Unique, -1);
+    click({22, 12});
+    EXPECT_EQ(host_selection_sorted(), (Ids{10, 20}));
+    ASSERT_EQ(controller().selectedAssemblies.size(), 2u);
+    EXPECT_EQ(controller().selectedAssemblies.begin()->mainElements, (Ids{11}));
+    EXPECT_EQ(controller().selectedAssemblies.rbegin()->mainElements, (Ids{21}));
+    EXPECT_EQ(calls_named("get_bounds"), 4u) << "only the elements of the assembly not measured before";
 }
 
 TEST_F(SelectionTest, FrozenAndHiddenObjectsDropOutInDefaultType)

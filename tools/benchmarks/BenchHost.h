@@ -13,6 +13,7 @@
 #include "platform/viewer/Viewer.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     BenchUser& user() { return m_user; }
     // The loaded model's path, as the host reports it.
     const std::u16string& model_path() const { return m_model_path; }
+    // A temporary folder for the files an operation reads.
+    std::filesystem::path folder() const { return m_folder.path(); }
 
     // Every object of the model, root first.
     std::vector<std::uint64_t> all_ids;

@@ -5,22 +5,56 @@
 
 namespace {
 
-const char* const kWalk = "raw_walk";
-
-// What each row measures, as the table shows it.
-const std::map<std::string, std::string> kLabels = {
-    {"raw_walk", "raw host-API walk (yardstick)"},
-    {"model_load", "model load (on_model_load)"},
-    {"widen_selection", "widen 1,000 clicked parts"},
-    {"narrow_selection", "narrow 1,000 to main elements"},
-    {"assembly_info_cold", "AssemblyInfo x1,000, cold"},
-    {"assembly_info_cached", "AssemblyInfo x1,000, cached"},
-    {"assign", "assign 1,000 to a transport"},
-    {"unassign", "unassign 1,000"},
-    {"save_data", "save data (500 tr., 10,000 items)"},
-    {"load_data", "load data (project model load)"},
-    {"value_groups", "value groups by one property"},
+struct Row {
+    const char* label;
+    const char* floor;  // what the ratio is taken against; empty for none
 };
+
+// What each row measures and the floor it is held to, as the table shows them.
+const std::map<std::string, Row> kRows = {
+    {"raw_walk", {"raw host-API walk (yardstick)", ""}},
+    {"walk_tree", {"walk + tree traffic (load floor)", "raw walk"}},
+    {"model_load", {"model load (on_model_load)", "walk+tree"}},
+    {"click_widen", {"click 1,000 parts: whole assemblies", ""}},
+    {"click_narrow", {"click 1,000 parts: main elements", ""}},
+    {"assembly_info_cold", {"AssemblyInfo x1,000, cold", ""}},
+    {"assembly_info_cached", {"AssemblyInfo x1,000, cached", ""}},
+    {"assign_warm", {"assign 1,000, warm", ""}},
+    {"unassign_warm", {"unassign 1,000, warm", ""}},
+    {"assign_cold", {"assign 1,000, cold", ""}},
+    {"unassign_cold", {"unassign 1,000, cold", ""}},
+    {"assign_plan", {"assign 1,000 in a plan of 10,000", ""}},
+    {"unassign_plan", {"unassign 1,000 in a plan of 10,000", ""}},
+    {"save_data", {"save (500 tr., 10,000 items)", ""}},
+    {"reopen", {"reopen (500 tr., 10,000 items)", "walk+tree"}},
+    {"reopen_transport_5k", {"read one transport of 5,000 items", ""}},
+    {"reopen_transport_10k", {"read one transport of 10,000 items", ""}},
+    {"reopen_transport_20k", {"read one transport of 20,000 items", ""}},
+    {"status_colouring", {"colour by status list", "colouring"}},
+    {"select_unassigned", {"select unassigned (all)", ""}},
+    {"value_groups", {"value groups by one property", ""}},
+};
+
+// The size the targets speak of.
+constexpr int kTargetSize = 10000;
+
+// A step that must stay under a time, within a ratio of its floor, or both (0: no such limit).
+struct Target {
+    const char* step;
+    const char* operation;
+    double max_ms;
+    double max_ratio;
+};
+
+const Target kTargets[] = {
+    {"reopen a project of 10,000 planned items", "reopen", 100, 1.5},
+    {"colour by status list", "status_colouring", 100, 2.0},
+    {"\"Select unassigned\"", "select_unassigned", 100, 0},
+    {"model load", "model_load", 0, 1.3},
+};
+
+// Linear growth: the time per unit of the larger case at most this much above the smaller's.
+constexpr double kLinearSlack = 1.5;
 
 std::string grouped(int number)
 {
@@ -33,6 +67,8 @@ std::string grouped(int number)
     }
     return out;
 }
+
+const char* verdict(bool met) { return met ? "ok    " : "MISSED"; }
 
 }
 
@@ -49,11 +85,13 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs)
         std::string operation = name.substr(0, slash);
         int size = std::stoi(name.substr(slash + 1));
         Figure figure;
-        figure.milliseconds = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit);
-        auto complete = run.counters.find("complete");
-        if (complete != run.counters.end())
-            figure.complete = complete->second.value;
+        auto counter = [&](const char* key, double fallback) {
+            auto found = run.counters.find(key);
+            return found != run.counters.end() ? found->second.value : fallback;
+        };
+        figure.milliseconds = counter("ms", run.GetAdjustedRealTime());
+        figure.ratio = counter("ratio", 0);
+        figure.complete = counter("complete", 1);
         if (std::find(m_operations.begin(), m_operations.end(), operation) == m_operations.end())
             m_operations.push_back(operation);
         if (std::find(m_sizes.begin(), m_sizes.end(), size) == m_sizes.end())
@@ -62,37 +100,47 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs)
     }
 }
 
+const TableReporter::Figure* TableReporter::figure(const std::string& operation, int size) const
+{
+    auto figures = m_figures.find(operation);
+    if (figures == m_figures.end())
+        return nullptr;
+    auto found = figures->second.find(size);
+    return found != figures->second.end() ? &found->second : nullptr;
+}
+
 void TableReporter::print_table(std::ostream& out) const
 {
-    char cell[64];
-    std::string line = "| operation                          ";
-    std::string rule = "|------------------------------------";
+    char cell[96];
+    std::string line = "| operation                            | floor      ";
+    std::string rule = "|--------------------------------------|------------";
     for (int size : m_sizes) {
-        std::snprintf(cell, sizeof cell, "| %9s: ms | x walk ", grouped(size).c_str());
+        std::snprintf(cell, sizeof cell, "| %9s: ms | x floor ", grouped(size).c_str());
         line += cell;
-        rule += "|---------------:|-------:";
+        rule += "|--------------:|--------:";
     }
     out << '\n' << line << "|\n" << rule << "|\n";
     bool partial = false;
     for (const std::string& operation : m_operations) {
-        auto label = kLabels.find(operation);
-        std::snprintf(cell, sizeof cell, "| %-35s", label != kLabels.end() ? label->second.c_str() : operation.c_str());
+        auto row = kRows.find(operation);
+        std::snprintf(cell, sizeof cell, "| %-37s| %-11s", row != kRows.end() ? row->second.label : operation.c_str(),
+                      row != kRows.end() && *row->second.floor != '\0' ? row->second.floor : "-");
         line = cell;
-        const auto& figures = m_figures.at(operation);
         for (int size : m_sizes) {
-            auto figure = figures.find(size);
-            auto walk = m_figures.count(kWalk) ? m_figures.at(kWalk).find(size) : figures.end();
-            if (figure == figures.end()) {
-                line += "|              - |      - ";
-            } else if (figure->second.complete == 0) {
-                line += "|        pending |      - ";
+            const Figure* f = figure(operation, size);
+            if (f == nullptr) {
+                line += "|             - |       - ";
+            } else if (f->complete == 0) {
+                line += "|       pending |       - ";
             } else {
-                const char* mark = figure->second.complete < 1 ? "*" : " ";
-                partial = partial || figure->second.complete < 1;
-                double ratio = walk != figures.end() && walk->second.milliseconds > 0
-                                   ? figure->second.milliseconds / walk->second.milliseconds
-                                   : 0;
-                std::snprintf(cell, sizeof cell, "| %13.3f%s | %6.3f ", figure->second.milliseconds, mark, ratio);
+                const char* mark = f->complete < 1 ? "*" : " ";
+                partial = partial || f->complete < 1;
+                std::snprintf(cell, sizeof cell, "| %12.3f%s | ", f->milliseconds, mark);
+                line += cell;
+                if (f->ratio > 0)
+                    std::snprintf(cell, sizeof cell, "%7.3f ", f->ratio);
+                else
+                    std::snprintf(cell, sizeof cell, "%7s ", "-");
                 line += cell;
             }
         }
@@ -100,4 +148,70 @@ void TableReporter::print_table(std::ostream& out) const
     }
     if (partial)
         out << "\n* the operation is still partly a stub: the figure covers only what it already does\n";
+}
+
+bool TableReporter::print_targets(std::ostream& out) const
+{
+    bool met_all = true;
+    out << "\nTargets at " << grouped(kTargetSize) << " cast units:\n";
+    char text[256];
+    for (const Target& target : kTargets) {
+        const Figure* f = figure(target.operation, kTargetSize);
+        if (f == nullptr) {
+            out << "  -       " << target.step << ": not measured\n";
+            continue;
+        }
+        bool met = f->complete == 1;
+        std::string detail;
+        if (target.max_ms > 0) {
+            met = met && f->milliseconds < target.max_ms;
+            std::snprintf(text, sizeof text, "%.1f ms (under %.0f)", f->milliseconds, target.max_ms);
+            detail += text;
+        }
+        if (target.max_ratio > 0) {
+            met = met && f->ratio > 0 && f->ratio <= target.max_ratio;
+            auto row = kRows.find(target.operation);
+            std::snprintf(text, sizeof text, "%s%.2fx %s (within %.1fx)", detail.empty() ? "" : ", ", f->ratio,
+                          row != kRows.end() ? row->second.floor : "floor", target.max_ratio);
+            detail += text;
+        }
+        if (f->complete != 1)
+            detail += ", incomplete";
+        met_all = met_all && met;
+        out << "  " << verdict(met) << "  " << target.step << ": " << detail << '\n';
+    }
+
+    // Reading one transport: the time per item of the largest K against that of the smallest.
+    const Figure* small = figure("reopen_transport_5k", kTargetSize);
+    const Figure* large = figure("reopen_transport_20k", kTargetSize);
+    if (small != nullptr && large != nullptr) {
+        double growth = (large->milliseconds / 20000) / (small->milliseconds / 5000);
+        bool met = small->complete == 1 && large->complete == 1 && growth <= kLinearSlack;
+        met_all = met_all && met;
+        std::snprintf(text, sizeof text, "%.2f us per item at K = 5,000, %.2f at 20,000 (growth %.2f, at most %.1f)",
+                      1000 * small->milliseconds / 5000, 1000 * large->milliseconds / 20000, growth, kLinearSlack);
+        out << "  " << verdict(met) << "  reopen, one transport of K items, linear in K: " << text << '\n';
+    } else {
+        out << "  -       reopen, one transport of K items, linear in K: not measured\n";
+    }
+
+    // "Select unassigned" selects every assembly: its time per assembly from size to size.
+    std::vector<int> sizes;
+    for (int size : m_sizes) {
+        if (figure("select_unassigned", size) != nullptr)
+            sizes.push_back(size);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    for (std::size_t i = 1; i < sizes.size(); ++i) {
+        const Figure* before = figure("select_unassigned", sizes[i - 1]);
+        const Figure* after = figure("select_unassigned", sizes[i]);
+        double growth = (after->milliseconds / sizes[i]) / (before->milliseconds / sizes[i - 1]);
+        bool met = growth <= kLinearSlack;
+        met_all = met_all && met;
+        std::snprintf(text, sizeof text, "%.2f us per assembly at %s, %.2f at %s (growth %.2f, at most %.1f)",
+                      1000 * before->milliseconds / sizes[i - 1], grouped(sizes[i - 1]).c_str(),
+                      1000 * after->milliseconds / sizes[i], grouped(sizes[i]).c_str(), growth, kLinearSlack);
+        out << "  " << verdict(met) << "  \"Select unassigned\", linear: " << text << '\n';
+    }
+    return met_all;
 }

@@ -1,6 +1,7 @@
 // Benchmarks of the controller's operations on synthetic precast models of 2,000, 10,000 and
-// 50,000 cast units, each against the raw host-API walk of the same model. Prints Google
-// Benchmark's lines, then one table of times and ratios to the walk.
+// 50,000 cast units. An operation with a floor measures that floor in the same round, beside it,
+// and reports the median of the rounds' ratios. Prints Google Benchmark's lines, then one table,
+// then the steps that miss their targets; the program fails when one does.
 //
 // Each measured figure carries a counter "complete": 1 when the operation did its work, 0 when
 // it left no trace (a stub), and 0.5 for the model load when only the caches were built.
@@ -11,21 +12,30 @@
 #include "core/PropertyCache.h"
 #include "core/Transport.h"
 #include "host/ViewerApi.h"
+#include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameters/Parameter.h"
+#include "platform/vcl/Streams.h"
+#include "platform/win/CodePages.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // One host per size at a time: the 50,000 model takes some gigabytes.
 std::unique_ptr<BenchHost> g_host;
@@ -41,16 +51,146 @@ BenchHost& host_of(int size)
 
 void set_complete(benchmark::State& state, double complete) { state.counters["complete"] = complete; }
 
-// Every object's property rows read once through the host API, nothing else.
+template <typename Step>
+double time_ms(Step&& step)
+{
+    auto start = Clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The rounds of one operation: each round's time goes to Google Benchmark as the iteration's
+// time, and the medians go to the counters the table reads ("ms", and with a floor "floor_ms"
+// and "ratio", the median of the rounds' own ratios).
+class Rounds {
+public:
+    explicit Rounds(benchmark::State& state) : m_state(state) {}
+
+    void add(double ms)
+    {
+        m_ms.push_back(ms);
+        m_state.SetIterationTime(ms / 1000);
+    }
+
+    // The operation and its floor, measured in this order or the other, turn about, so that
+    // neither always runs on what the other left in the caches.
+    template <typename Operation, typename Floor>
+    void add_beside(Operation&& operation, Floor&& floor)
+    {
+        bool floor_first = m_ms.size() % 2 == 0;
+        double floor_ms = floor_first ? time_ms(floor) : 0;
+        double ms = time_ms(operation);
+        if (!floor_first)
+            floor_ms = time_ms(floor);
+        add(ms);
+        m_floor.push_back(floor_ms);
+        m_ratio.push_back(floor_ms > 0 ? ms / floor_ms : 0);
+    }
+
+    void report() const
+    {
+        m_state.counters["ms"] = median(m_ms);
+        if (!m_floor.empty()) {
+            m_state.counters["floor_ms"] = median(m_floor);
+            m_state.counters["ratio"] = median(m_ratio);
+        }
+    }
+
+private:
+    benchmark::State& m_state;
+    std::vector<double> m_ms;
+    std::vector<double> m_floor;
+    std::vector<double> m_ratio;
+};
+
+// The raw walk, the yardstick: every object's property rows read once through the host API,
+// nothing else.
+void raw_walk_once(BenchHost& host)
+{
+    static std::vector<viewer::PropertySetData> rows(1000);
+    std::uint64_t total = 0;
+    for (std::uint64_t id : host.all_ids)
+        total += viewer::get_object_properties(host.handle(), id, 0, rows.data(), static_cast<std::uint32_t>(rows.size()));
+    benchmark::DoNotOptimize(total);
+}
+
+// The floor of a model load: the raw walk plus the traffic any tree of the model needs, the list
+// of all objects and each object's children (their number, then the ids where there are any).
+void walk_tree_once(BenchHost& host)
+{
+    static std::vector<viewer::PropertySetData> rows(1000);
+    static std::vector<std::uint64_t> children;
+    void* handle = host.handle();
+    std::uint32_t count = viewer::get_all_objects(handle, nullptr, 0);
+    std::vector<std::uint64_t> ids(count);
+    ids.resize(std::min(count, viewer::get_all_objects(handle, ids.data(), count)));
+    std::uint64_t total = 0;
+    for (std::uint64_t id : ids) {
+        total += viewer::get_object_properties(handle, id, 0, rows.data(), static_cast<std::uint32_t>(rows.size()));
+        std::uint32_t n = viewer::get_childs(handle, id, nullptr, 0);
+        if (n == 0)
+            continue;
+        children.resize(n);
+        total += viewer::get_childs(handle, id, children.data(), n);
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+// The floor of the status colouring: the view reset, the walk down to the assemblies (each
+// visited object's information), one property read and one colour per assembly.
+void colouring_floor_once(BenchHost& host)
+{
+    static std::vector<viewer::PropertySetData> rows(1000);
+    Plugin& c = host.controller();
+    void* handle = host.handle();
+    viewer::select(handle, c.allObjectsId, false);
+    viewer::set_object_active(handle, c.allObjectsId, true, true);
+    viewer::set_object_visible(handle, c.allObjectsId, viewer::Visible, true);
+    cpp::ObjectTree<ObjData>* tree = c.getObjectTree();
+    cpp::ObjectTree<ObjData>::BFS_iterator it;
+    it.begin(tree->find(tree->rootId));
+    it.next(true);
+    const viewer::Color colour{1, 2, 3, 255};
+    std::uint64_t total = 0;
+    while (!it.done()) {
+        viewer::ObjectId id = it.front()->id;
+        viewer::ObjectInfo info{};
+        viewer::get_object_info(handle, &id, &info, 1);
+        bool assembly = info.typeName != nullptr && std::string_view(info.typeName) == "IfcElementAssembly";
+        if (assembly) {
+            total += viewer::get_object_properties(handle, id, 0, rows.data(), static_cast<std::uint32_t>(rows.size()));
+            viewer::set_object_color(handle, id, colour, true);
+        }
+        it.next(!assembly && info.status != 0);
+    }
+    benchmark::DoNotOptimize(total);
+}
+
 void raw_walk(benchmark::State& state, BenchHost& host)
 {
-    std::vector<viewer::PropertySetData> rows(1000);
-    for (auto _ : state) {
-        std::uint64_t total = 0;
-        for (std::uint64_t id : host.all_ids)
-            total += viewer::get_object_properties(host.handle(), id, 0, rows.data(), static_cast<std::uint32_t>(rows.size()));
-        benchmark::DoNotOptimize(total);
-    }
+    Rounds rounds(state);
+    for (auto _ : state)
+        rounds.add(time_ms([&] { raw_walk_once(host); }));
+    rounds.report();
+    set_complete(state, 1);
+}
+
+// The floor of the model load beside the raw walk: what the tree traffic adds.
+void walk_tree(benchmark::State& state, BenchHost& host)
+{
+    Rounds rounds(state);
+    for (auto _ : state)
+        rounds.add_beside([&] { walk_tree_once(host); }, [&] { raw_walk_once(host); });
+    rounds.report();
     set_complete(state, 1);
 }
 
@@ -59,46 +199,40 @@ void raw_walk(benchmark::State& state, BenchHost& host)
 void model_load(benchmark::State& state, BenchHost& host)
 {
     Plugin& c = host.controller();
-    double cache_ms = 0;
-    double tree_ms = 0;
-    auto since = [](auto start) {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
+    Rounds rounds(state);
     for (auto _ : state) {
-        host.viewer().fire(talmera::HostEvent::model_load);
-        auto start = std::chrono::steady_clock::now();
-        c.getPropertyCache();
-        cache_ms += since(start);
-        start = std::chrono::steady_clock::now();
-        c.getObjectTree();
-        tree_ms += since(start);
-        state.PauseTiming();
+        rounds.add_beside(
+            [&] {
+                host.viewer().fire(talmera::HostEvent::model_load);
+                c.getPropertyCache();
+                c.getObjectTree();
+            },
+            [&] { walk_tree_once(host); });
         // Caches the handler did not drop would make the next round free.
         c.propertyCache.reset();
         c.objectTree.reset();
-        state.ResumeTiming();
     }
-    // What building the two caches took when the handler left them to first use.
-    state.counters["cache_ms"] = benchmark::Counter(cache_ms, benchmark::Counter::kAvgIterations);
-    state.counters["tree_ms"] = benchmark::Counter(tree_ms, benchmark::Counter::kAvgIterations);
+    rounds.report();
     bool handled = c.exporterKind == 1 && !c.transportList.transports.empty();
     set_complete(state, handled ? 1 : 0.5);
     c.getPropertyCache();
     c.getObjectTree();
 }
 
-// The clicked parts become the host selection, and the selection handler widens or narrows it.
-void selection(benchmark::State& state, BenchHost& host, Config::SelectionType type)
+// A click of the user on the parts: the host's selection event and the one the plug-in's own
+// widening or narrowing raises, both handled.
+void click(benchmark::State& state, BenchHost& host, Config::SelectionType type)
 {
     Plugin& c = host.controller();
     c.settings.selectionType = type;
     c.getObjectTree();
+    Rounds rounds(state);
+    int events = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        host.model().replace_selection(host.clicked_parts);
-        state.ResumeTiming();
-        c.on_selection_change();
+        host.viewer().user_select(host.clicked_parts);
+        rounds.add(time_ms([&] { events = host.viewer().process_events(); }));
     }
+    rounds.report();
     const std::vector<std::uint64_t>& selected = host.model().selection();
     bool done = selected.size() == host.clicked_assemblies.size() && !selected.empty();
     // Narrowed, each is its unit's main element: the generator makes the first part the largest.
@@ -109,9 +243,11 @@ void selection(benchmark::State& state, BenchHost& host, Config::SelectionType t
         else
             done = done && host.model().find(object.parent)->children.front() == id;
     }
+    state.counters["events"] = events;
     set_complete(state, done ? 1 : 0);
     c.settings.selectionType = Config::WholeAssamblies;
     host.model().clear_selection();
+    host.viewer().process_events();
 }
 
 // The whole-assembly filters of the recognised exporter, loaded when the model load left none.
@@ -130,14 +266,18 @@ void assembly_info(benchmark::State& state, BenchHost& host, bool cold)
     double weight = 0;
     for (std::uint64_t id : host.chosen_assemblies)
         weight += c.getAssemblyInfo(id).weight;
+    Rounds rounds(state);
     for (auto _ : state) {
         if (cold)
             c.assemblyInfoCache.clear();
-        weight = 0;
-        for (std::uint64_t id : host.chosen_assemblies)
-            weight += c.getAssemblyInfo(id).weight;
+        rounds.add(time_ms([&] {
+            weight = 0;
+            for (std::uint64_t id : host.chosen_assemblies)
+                weight += c.getAssemblyInfo(id).weight;
+        }));
         benchmark::DoNotOptimize(weight);
     }
+    rounds.report();
     set_complete(state, weight > 0 ? 1 : 0);
 }
 
@@ -152,34 +292,6 @@ void select_chosen(BenchHost& host)
         c.GetAllElements(assembly);
         c.selectedAssemblies.insert(assembly);
     }
-}
-
-// Assigns the chosen assemblies to the first transport and takes them off again; the planner
-// agrees to every question. Only `measured` is timed.
-void assignment(benchmark::State& state, BenchHost& host, bool measure_assign)
-{
-    Plugin& c = host.controller();
-    ensure_filters(c);
-    select_chosen(host);
-    Transport* target = c.transportList.transports.empty() ? nullptr : c.transportList.transports.front();
-    bool done = target != nullptr;
-    for (auto _ : state) {
-        if (target == nullptr)
-            continue;
-        if (!measure_assign)
-            state.PauseTiming();
-        done = c.AssignSelectedAssembliesToTransport(target) && done;
-        if (measure_assign)
-            state.PauseTiming();
-        else
-            state.ResumeTiming();
-        done = c.AssignSelectedAssembliesToTransport(nullptr) && done;
-        if (measure_assign)
-            state.ResumeTiming();
-    }
-    set_complete(state, done ? 1 : 0);
-    state.counters["questions"] = static_cast<double>(host.user().questions);
-    c.selectedAssemblies.clear();
 }
 
 constexpr std::size_t kTransports = 500;
@@ -210,45 +322,215 @@ void fill_plan(BenchHost& host)
     }
 }
 
-// What the last save wrote, for the load.
-std::map<std::string, std::string> g_saved;
+// The 20 transports of a model load, all empty.
+void default_plan(Plugin& c)
+{
+    c.transportList.Clear();
+    c.FillTransportList();
+}
 
-void save_data(benchmark::State& state, BenchHost& host)
+// How the plan and the assembly values stand before each round of an assignment.
+enum class Before {
+    warm,  // the 20 empty transports of a model load; the values of the chosen assemblies cached
+    cold,  // the same, with no value cached
+    plan,  // 500 transports holding 10,000 assemblies, among them the chosen ones
+};
+
+// Assigns the chosen assemblies to the first transport and takes them off again; the planner
+// agrees to every question. Only one of the two is timed.
+void assignment(benchmark::State& state, BenchHost& host, bool measure_assign, Before before)
+{
+    Plugin& c = host.controller();
+    ensure_filters(c);
+    select_chosen(host);
+    bool done = true;
+    Rounds rounds(state);
+    for (auto _ : state) {
+        if (before == Before::plan)
+            fill_plan(host);
+        else
+            default_plan(c);
+        Transport* target = c.transportList.transports.front();
+        if (before == Before::cold)
+            c.assemblyInfoCache.clear();
+        if (measure_assign) {
+            rounds.add(time_ms([&] { done = c.AssignSelectedAssembliesToTransport(target) && done; }));
+        } else {
+            if (before != Before::plan)
+                done = c.AssignSelectedAssembliesToTransport(target) && done;
+            if (before == Before::cold)
+                c.assemblyInfoCache.clear();
+            rounds.add(time_ms([&] { done = c.AssignSelectedAssembliesToTransport(nullptr) && done; }));
+        }
+        done = done && c.transportList.assemblyIndex.contains(host.chosen_assemblies.front()) == measure_assign;
+    }
+    rounds.report();
+    set_complete(state, done ? 1 : 0);
+    state.counters["questions"] = static_cast<double>(host.user().questions);
+    c.selectedAssemblies.clear();
+    default_plan(c);
+}
+
+// What the last save wrote, for the reopen, by model size.
+std::map<int, std::map<std::string, std::string>> g_saved;
+
+void save_plan(BenchHost& host, benchmark::State* state)
 {
     ensure_filters(host.controller());
     fill_plan(host);
     talmera::Project& project = host.viewer().project();
-    for (auto _ : state) {
+    Rounds rounds(*state);
+    for (auto _ : *state) {
         project.begin_save();
-        host.controller().on_save_tlm();
-        state.PauseTiming();
-        g_saved = project.written();
+        rounds.add(time_ms([&] { host.controller().on_save_tlm(); }));
+        g_saved[host.size()] = project.written();
         project.end_save(false, {});
-        state.ResumeTiming();
     }
-    bool done = false;
-    for (const auto& [name, content] : g_saved)
-        done = done || (name.find("transportList") != std::string::npos && !content.empty());
-    set_complete(state, done ? 1 : 0);
+    rounds.report();
 }
 
-// The model-load event of a project file holding what the save wrote: the model load itself
-// is part of the figure.
-void load_data(benchmark::State& state, BenchHost& host)
+void save_data(benchmark::State& state, BenchHost& host)
+{
+    save_plan(host, &state);
+    bool done = false;
+    for (const auto& [name, content] : g_saved[host.size()])
+        done = done || (name.find("transportList") != std::string::npos && !content.empty());
+    set_complete(state, done ? 1 : 0);
+    default_plan(host.controller());
+}
+
+// The saved plan of this size, saved now when no save ran before.
+const std::map<std::string, std::string>& saved_plan(BenchHost& host)
+{
+    if (g_saved[host.size()].empty()) {
+        ensure_filters(host.controller());
+        fill_plan(host);
+        talmera::Project& project = host.viewer().project();
+        project.begin_save();
+        host.controller().on_save_tlm();
+        g_saved[host.size()] = project.written();
+        project.end_save(false, {});
+        default_plan(host.controller());
+    }
+    return g_saved[host.size()];
+}
+
+// The model-load event of a project file holding the saved plan: the model load is part of the
+// figure, and so its floor is that of a model load.
+void reopen(benchmark::State& state, BenchHost& host)
 {
     Plugin& c = host.controller();
     talmera::Project& project = host.viewer().project();
-    std::string model_path(host.model_path().begin(), host.model_path().end());
-    project.project_opened("/models/precast.tlm", {model_path, g_saved});
+    std::string model_path = win::utf16_to_utf8(host.model_path());
+    project.project_opened("/models/precast.tlm", {model_path, saved_plan(host)});
+    Rounds rounds(state);
     for (auto _ : state) {
-        state.PauseTiming();
         c.transportList.Clear();
-        state.ResumeTiming();
-        host.viewer().fire(talmera::HostEvent::model_load);
+        rounds.add_beside([&] { host.viewer().fire(talmera::HostEvent::model_load); }, [&] { walk_tree_once(host); });
     }
-    set_complete(state, c.transportList.transports.size() == kTransports ? 1 : 0);
+    rounds.report();
+    std::size_t items = 0;
+    for (const Transport* transport : c.transportList.transports)
+        items += transport->details.items.size();
+    set_complete(state, c.transportList.transports.size() == kTransports && items > 0 ? 1 : 0);
     project.model_opened(model_path);
     host.viewer().fire(talmera::HostEvent::model_load);
+}
+
+// The transport list sub-file of one transport holding `items` assemblies, the model's taken in
+// turn (again from the first when there are fewer).
+std::string one_transport_document(BenchHost& host, std::size_t items)
+{
+    Plugin& c = host.controller();
+    TransportList list;
+    auto* transport = new Transport;
+    transport->number = 1;
+    transport->truck = c.truckLibrary.trucks.empty() ? &c.truckLibrary.emptyTruck : c.truckLibrary.trucks.front();
+    for (std::size_t i = 0; i < items; ++i) {
+        TransportDetails::TransportItem item;
+        item.number = static_cast<std::int32_t>(i + 1);
+        item.id = host.assemblies[i % host.assemblies.size()];
+        item.transport = transport;
+        transport->details.items.push_back(item);
+    }
+    list.transports.push_back(transport);
+    TMemoryStream stream;
+    list.Save(&stream);
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+// Reading the transport list of one transport of K items, its assembly values not yet cached.
+void reopen_transport(benchmark::State& state, BenchHost& host, std::size_t items)
+{
+    Plugin& c = host.controller();
+    ensure_filters(c);
+    std::string document = one_transport_document(host, items);
+    Rounds rounds(state);
+    for (auto _ : state) {
+        c.assemblyInfoCache.clear();
+        TMemoryStream stream;
+        stream.WriteBuffer(document.data(), static_cast<int>(document.size()));
+        stream.SetPosition(0);
+        rounds.add(time_ms([&] { c.transportList.Load(&stream, c.truckLibrary, &c); }));
+    }
+    rounds.report();
+    bool done = c.transportList.transports.size() == 1 && c.transportList.transports.front()->details.items.size() == items;
+    set_complete(state, done ? 1 : 0);
+    default_plan(c);
+}
+
+// A status list that gives every assembly one of the shipped statuses, by its cast-unit mark.
+std::u16string write_status_list(BenchHost& host)
+{
+    const char* const statuses[] = {"Planned", "Produced", "Delivered", "Mounted"};
+    std::filesystem::path path = host.folder() / "status.csv";
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t i = 0; i < host.assemblies.size(); ++i)
+        out << statuses[i % 4] << ';' << win::utf16_to_utf8(host.model().find(host.assemblies[i])->tag) << "\r\n";
+    return path.u16string();
+}
+
+// "Show status" with a status list of every assembly, beside the host traffic it cannot go below.
+void status_colouring(benchmark::State& state, BenchHost& host)
+{
+    Plugin& c = host.controller();
+    ensure_filters(c);
+    frm_coloring_settings->setPathToMainCSV(write_status_list(host));
+    Rounds rounds(state);
+    for (auto _ : state) {
+        rounds.add_beside([&] { c.on_button_click(static_cast<int>(c.btnShowStatusId)); },
+                          [&] { colouring_floor_once(host); });
+        // Both clear the selection, which the host reports.
+        host.viewer().process_events();
+    }
+    rounds.report();
+    // Once more, so that the colours looked at are not the floor's.
+    c.on_button_click(static_cast<int>(c.btnShowStatusId));
+    std::optional<talmera::Color> produced = host.model().find(host.assemblies[1])->color;
+    set_complete(state, produced && produced->red == 255 && produced->green == 200 && produced->blue == 0 ? 1 : 0);
+    host.model().clear_selection();
+    host.viewer().process_events();
+}
+
+// "Select unassigned" with nothing planned: every assembly becomes the selection. The click
+// and the selection events it raises.
+void select_unassigned(benchmark::State& state, BenchHost& host)
+{
+    Plugin& c = host.controller();
+    default_plan(c);
+    Rounds rounds(state);
+    for (auto _ : state) {
+        host.model().clear_selection();
+        host.viewer().process_events();
+        rounds.add(time_ms([&] {
+            c.on_button_click(static_cast<int>(c.btnSelectUnassignedId));
+            host.viewer().process_events();
+        }));
+    }
+    rounds.report();
+    set_complete(state, host.model().selection().size() == host.assemblies.size() ? 1 : 0);
+    host.model().clear_selection();
+    host.viewer().process_events();
 }
 
 // Every assembly put into a value group by its cast-unit name.
@@ -259,12 +541,12 @@ void value_groups(benchmark::State& state, BenchHost& host)
     parameter.fromProperty = true;
     parameter.propertySet = u"Tekla Assembly";
     parameter.propertyName = u"Assembly/Cast unit name";
+    Rounds rounds(state);
     for (auto _ : state) {
-        state.PauseTiming();
         parameter.groups.clear();
-        state.ResumeTiming();
-        host.controller().updateValues(&parameter);
+        rounds.add(time_ms([&] { host.controller().updateValues(&parameter); }));
     }
+    rounds.report();
     set_complete(state, parameter.groups.empty() ? 0 : 1);
 }
 
@@ -275,15 +557,25 @@ struct Operation {
 
 const Operation kOperations[] = {
     {"raw_walk", raw_walk},
+    {"walk_tree", walk_tree},
     {"model_load", model_load},
-    {"widen_selection", [](benchmark::State& s, BenchHost& h) { selection(s, h, Config::WholeAssamblies); }},
-    {"narrow_selection", [](benchmark::State& s, BenchHost& h) { selection(s, h, Config::MainElements); }},
+    {"click_widen", [](benchmark::State& s, BenchHost& h) { click(s, h, Config::WholeAssamblies); }},
+    {"click_narrow", [](benchmark::State& s, BenchHost& h) { click(s, h, Config::MainElements); }},
     {"assembly_info_cold", [](benchmark::State& s, BenchHost& h) { assembly_info(s, h, true); }},
     {"assembly_info_cached", [](benchmark::State& s, BenchHost& h) { assembly_info(s, h, false); }},
-    {"assign", [](benchmark::State& s, BenchHost& h) { assignment(s, h, true); }},
-    {"unassign", [](benchmark::State& s, BenchHost& h) { assignment(s, h, false); }},
+    {"assign_warm", [](benchmark::State& s, BenchHost& h) { assignment(s, h, true, Before::warm); }},
+    {"unassign_warm", [](benchmark::State& s, BenchHost& h) { assignment(s, h, false, Before::warm); }},
+    {"assign_cold", [](benchmark::State& s, BenchHost& h) { assignment(s, h, true, Before::cold); }},
+    {"unassign_cold", [](benchmark::State& s, BenchHost& h) { assignment(s, h, false, Before::cold); }},
+    {"assign_plan", [](benchmark::State& s, BenchHost& h) { assignment(s, h, true, Before::plan); }},
+    {"unassign_plan", [](benchmark::State& s, BenchHost& h) { assignment(s, h, false, Before::plan); }},
     {"save_data", save_data},
-    {"load_data", load_data},
+    {"reopen", reopen},
+    {"reopen_transport_5k", [](benchmark::State& s, BenchHost& h) { reopen_transport(s, h, 5000); }},
+    {"reopen_transport_10k", [](benchmark::State& s, BenchHost& h) { reopen_transport(s, h, 10000); }},
+    {"reopen_transport_20k", [](benchmark::State& s, BenchHost& h) { reopen_transport(s, h, 20000); }},
+    {"status_colouring", status_colouring},
+    {"select_unassigned", select_unassigned},
     {"value_groups", value_groups},
 };
 
@@ -291,7 +583,7 @@ const Operation kOperations[] = {
 
 int main(int argc, char** argv)
 {
-    // BENCH_SIZES="2000 10000" measures fewer sizes.
+    // BENCH_SIZES="2000 10000" measures fewer sizes; BENCH_ROUNDS sets the rounds of every one.
     std::vector<int> sizes{2000, 10000, 50000};
     if (const char* list = std::getenv("BENCH_SIZES")) {
         sizes.clear();
@@ -304,6 +596,7 @@ int main(int argc, char** argv)
     }
     // First, while the process has used little memory: its peak is measured.
     register_ifc_read_benchmark();
+    long fixed_rounds = std::getenv("BENCH_ROUNDS") != nullptr ? std::strtol(std::getenv("BENCH_ROUNDS"), nullptr, 10) : 0;
     // Size by size, so that one model is built once for all its operations.
     for (int size : sizes)
         for (const Operation& operation : kOperations) {
@@ -311,9 +604,10 @@ int main(int argc, char** argv)
                                                        [&operation, size](benchmark::State& state) {
                                                            operation.run(state, host_of(size));
                                                        });
-            // A fixed, small number of rounds: the untimed set-up of a round can cost more than
-            // the round, and the large model allows only a few.
-            bench->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(size >= 50000 ? 2 : size >= 10000 ? 4 : 10);
+            // A fixed, odd number of rounds, for the medians: the untimed set-up of a round can
+            // cost more than the round, and the large model allows only a few.
+            long rounds = fixed_rounds > 0 ? fixed_rounds : size >= 50000 ? 3 : size >= 10000 ? 5 : 9;
+            bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(rounds);
         }
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
@@ -321,5 +615,7 @@ int main(int argc, char** argv)
     g_host.reset();
     reporter.print_table(std::cout);
     print_ifc_read_table(std::cout);
+    bool met = reporter.print_targets(std::cout);
     benchmark::Shutdown();
+    return met ? 0 : 1;
 }

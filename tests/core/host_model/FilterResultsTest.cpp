@@ -124,4 +124,29 @@ TEST_F(FilterResultsTest, AssemblySourcesLookAtTheirOwnObjects)
     EXPECT_EQ(out[0].value, UnicodeString(u"9 000"));
     EXPECT_EQ(out[1].value, UnicodeString(u"2"));
     EXPECT_EQ(out[2].value, UnicodeString(u"2; 10"));
+    EXPECT_EQ(calls_named("get_object_properties"), 3u) << "the main element is read once, also as an element";
+}
+
+TEST_F(FilterResultsTest, ReadsOnlyWhatTheFiltersLookAtAndStartsAfreshAfterReset)
+{
+    load_model([](talmera::Model& m) {
+        for (talmera::ObjectId unit : {2, 5}) {
+            m.add_object(unit, 1, "IfcElementAssembly").add_property_set(u"Tekla Assembly").add_real(u"Weight", unit * 100.0, "kg");
+            m.add_object(unit + 1, unit, "IfcBeam").add_property_set(u"Tekla Assembly").add_real(u"Weight", 1, "kg");
+        }
+    });
+    FilterResults results(m_handle, PropertyFilter{u"Weight", u"Tekla Assembly", u"Weight", PropertyFilter::Assembly,
+                                                   PropertyFilter::Sum});
+    EXPECT_FALSE(results.uses(PropertyFilter::MainElement));
+    results.apply(Assembly{2, {3}, {3}});
+    results.apply(3);
+    EXPECT_EQ(calls_named("get_object_properties"), 1u) << "no filter looks at elements or selected objects";
+
+    results.reset();
+    results.apply(Assembly{5, {6}, {6}});
+    std::vector<FilterResults::Result> out;
+    results.getResults(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].value, UnicodeString(u"500"));
+    EXPECT_EQ(out[0].unit, UnicodeString(u"kg"));
 }

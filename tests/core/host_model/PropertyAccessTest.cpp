@@ -5,6 +5,7 @@
 #include "core/PropertyCache.h"
 #include "platform/vcl/SysUtils.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,4 +129,53 @@ TEST_F(PropertyAccessTest, ObjectOfTwoParentsStaysUnderTheFirstFetched)
     EXPECT_EQ(tree.nodes.size(), 4u);
     EXPECT_EQ(tree.find(4)->parent->id, 3u);
     EXPECT_EQ(tree.find(2)->firstChild, nullptr);
+}
+
+TEST_F(PropertyAccessTest, TreeBuiltWhileWalkingTheListOfObjectsIsTheSameTree)
+{
+    // 4 is listed under 2 and under 3; 6 hangs below 5.
+    load_model([](talmera::Model& m) {
+        m.add_object(2, 1, "IfcElementAssembly");
+        m.add_object(3, 1, "IfcElementAssembly");
+        m.add_object(4, 2, "IfcBeam");
+        m.add_object(5, 3, "IfcBeam");
+        m.add_object(6, 5, "IfcPlate");
+        m.find(3)->children.push_back(4);
+    });
+    using Tree = cpp::ObjectTree<ObjData>;
+    // Each node as its parent, first child and next sibling.
+    auto shape = [](Tree& tree) {
+        std::map<std::uint64_t, std::vector<std::uint64_t>> links;
+        auto id = [](const Tree::Node* node) { return node != nullptr ? node->id : 0; };
+        for (const Tree::Node& node : tree.nodes)
+            links[node.id] = {id(node.parent), id(node.firstChild), id(node.nextSibling)};
+        return links;
+    };
+    Tree asked(m_handle);
+    const auto expected = shape(asked);
+    ASSERT_EQ(expected.size(), 6u);
+    ASSERT_EQ(asked.find(4)->parent->id, 3u);
+
+    const struct {
+        const char* name;
+        std::vector<std::uint64_t> listed;
+        std::size_t childQueries;
+    } cases[] = {
+        // Every object once; the non-leaves 1, 2, 3 and 5 are asked for their ids too.
+        {"the host's list", {1, 2, 3, 4, 5, 6}, 10},
+        // 6 is not listed: its children are asked for when it is linked.
+        {"an object left out", {1, 2, 3, 4, 5}, 10},
+        // 99 is not in the model: the tree is built again as without a list.
+        {"an object outside the tree", {1, 2, 3, 4, 5, 6, 99}, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_viewer.calls().clear();
+        std::vector<std::uint64_t> visited;
+        Tree tree(m_handle, c.listed, [&](std::uint64_t id) { visited.push_back(id); });
+        EXPECT_EQ(shape(tree), expected);
+        EXPECT_EQ(visited, c.listed);
+        EXPECT_EQ(calls_named("get_childs"), c.childQueries);
+        EXPECT_EQ(tree.find(99), nullptr);
+    }
 }
