@@ -4,7 +4,10 @@
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -125,6 +128,30 @@ char* clear_all_commas(char* dest, const char* source)
     }
     *out = '\0';
     return dest;
+}
+
+bool scan_int(const char* text, int* value)
+{
+    if (text == nullptr)
+        return false;
+    char* end = nullptr;
+    long long number = std::strtoll(text, &end, 10);
+    if (end == text)
+        return false;
+    *value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+    return true;
+}
+
+bool scan_double(const char* text, double* value)
+{
+    if (text == nullptr)
+        return false;
+    char* end = nullptr;
+    double number = std::strtod(text, &end);
+    if (end == text)
+        return false;
+    *value = number;
+    return true;
 }
 
 char* change_comma_into_period(char* text)

@@ -19,6 +19,10 @@ char16_t* put_commas(char16_t* text, int capacity);
 int edit_commas(char* text, int* cursor, int capacity);
 // Copies the source without its no-break spaces.
 char* clear_all_commas(char* dest, const char* source);
+// Read as the C run-time's "%d" and "%lf" read: leading white space, then the longest number;
+// false (the value untouched) when there is none. An int beyond its range saturates.
+bool scan_int(const char* text, int* value);
+bool scan_double(const char* text, double* value);
 // Every ',' becomes '.'; null gives null.
 char* change_comma_into_period(char* text);
 // The number in the text, read with the platform's decimal and thousands separators; 0 when

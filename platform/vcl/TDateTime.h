@@ -29,3 +29,8 @@ TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short d
 void DecodeDate(TDateTime value, unsigned short& year, unsigned short& month, unsigned short& day);
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value);
 UnicodeString DateToStr(TDateTime value);
+// Reads a date in the order of FormatSettings' short date format (day, month and year separated
+// by its date separator; a year below 100 lies within 1950 to 2049), optionally followed by blanks
+// and a time of hours, minutes and seconds separated by its time separator (seconds may be left
+// out). False, and the value untouched, for anything else or an invalid date or time.
+bool TryStrToDateTime(const UnicodeString& text, TDateTime& value);

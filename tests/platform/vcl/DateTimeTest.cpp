@@ -53,3 +53,34 @@ TEST(DateTimeTest, OneDateTypeForEncodingDecodingAndTheClock)
     EXPECT_EQ(FormatDateTime(u"yymmdd", Now()), UnicodeString(u"240229"));
     vcl_testing::set_clock({});
 }
+
+TEST(DateTimeTest, TextsReadInTheOrderOfTheShortDateFormat)
+{
+    struct Case {
+        const char16_t* format;
+        const char16_t* text;
+        double expected;  // -1e9: refused
+    };
+    const Case cases[] = {
+        {u"dd.mm.yyyy", u"29.02.2024", 45351},
+        {u"dd.mm.yyyy", u" 01.03.1900 12:00 ", 61.5},
+        {u"dd.mm.yyyy", u"01.03.1900 06:00:36", 61.25 + 36 / 86400.0},
+        {u"dd.mm.yyyy", u"29.12.1899 06:00", -1.25},
+        {u"yyyy.mm.dd", u"2024.02.29", 45351},
+        {u"dd.mm.yy", u"29.02.24", 45351},
+        {u"dd.mm.yyyy", u"30.02.2024", -1e9},
+        {u"dd.mm.yyyy", u"29.02.2024 24:00", -1e9},
+        {u"dd.mm.yyyy", u"29.02.2024x", -1e9},
+        {u"dd.mm.yyyy", u"29-02-2024", -1e9},
+        {u"dd.mm.yyyy", u"", -1e9},
+    };
+    UnicodeString kept = FormatSettings.ShortDateFormat;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UnicodeString(c.text));
+        FormatSettings.ShortDateFormat = c.format;
+        TDateTime value(-1e9);
+        EXPECT_EQ(TryStrToDateTime(c.text, value), c.expected != -1e9);
+        EXPECT_NEAR(value.Val, c.expected, 1e-9);
+    }
+    FormatSettings.ShortDateFormat = kept;
+}
