@@ -320,3 +320,42 @@ void TWinControl::paint_children(TCanvas& canvas)
         }
     }
 }
+
+void TWinControl::AdjustClientRect(TRect&) {}
+
+void TWinControl::Realign()
+{
+    if (m_aligning || ComponentState().Contains(csLoading))
+        return;
+    m_aligning = true;
+    TRect rect = ClientRect();
+    AdjustClientRect(rect);
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* child : m_controls) {
+            if (child->Align() != align || !child->Visible())
+                continue;
+            switch (align) {
+            case alTop:
+                child->SetBounds(rect.Left, rect.Top, rect.Width(), child->Height());
+                rect.Top += child->Height();
+                break;
+            case alBottom:
+                child->SetBounds(rect.Left, rect.Bottom - child->Height(), rect.Width(), child->Height());
+                rect.Bottom -= child->Height();
+                break;
+            case alLeft:
+                child->SetBounds(rect.Left, rect.Top, child->Width(), rect.Height());
+                rect.Left += child->Width();
+                break;
+            case alRight:
+                child->SetBounds(rect.Right - child->Width(), rect.Top, child->Width(), rect.Height());
+                rect.Right -= child->Width();
+                break;
+            default:
+                child->SetBounds(rect.Left, rect.Top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
+                break;
+            }
+        }
+    }
+    m_aligning = false;
+}

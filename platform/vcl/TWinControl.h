@@ -56,6 +56,13 @@ public:
 
     void WndProc(TMessage& message) override;
 
+    // The area the aligned children share, in client coordinates; the base leaves the client
+    // rectangle as it is.
+    virtual void AdjustClientRect(TRect& rect);
+    // Places the aligned children again: top, bottom, left and right edges in child order, then
+    // the client ones in what is left. Nothing moves while the control is loading.
+    void Realign();
+
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
@@ -88,6 +95,7 @@ private:
     HWND m_handle{nullptr};
     HWND m_parent_window{nullptr};
     bool m_tab_stop{false};
+    bool m_aligning{false};
 };
 
 // The windowed control whose window the handle names, or null.
