@@ -63,7 +63,9 @@ void TCanvas::select_objects() const
 {
     if (m_dc == nullptr)
         return;
-    bool fresh = m_selected_into != m_dc;
+    // Selected afresh on another context, or after other code selected its own objects.
+    const win::DcState& state = m_dc->state;
+    bool fresh = m_selected_into != m_dc || state.pen != m_hpen || state.brush != m_hbrush || state.font != m_hfont;
     m_selected_into = m_dc;
     LOGPEN pen{UINT(pen_style(m_pen.Style())), POINT{m_pen.Width(), 0}, ColorToRGB(m_pen.Color())};
     if (fresh || m_hpen == nullptr || std::memcmp(&pen, &m_pen_made, sizeof pen) != 0) {

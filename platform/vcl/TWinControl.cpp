@@ -246,7 +246,7 @@ bool TWinControl::route_mouse(TMessage& message)
 
 void TWinControl::WndProc(TMessage& message)
 {
-    if (route_mouse(message))
+    if (route_mouse(message) || paint_into(message))
         return;
     switch (message.Msg) {
     case WM_KEYDOWN:
@@ -358,4 +358,29 @@ void TWinControl::Realign()
         }
     }
     m_aligning = false;
+}
+
+void TWinControl::PaintControls(HDC dc)
+{
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    for (TControl* child : m_controls) {
+        if (child->Visible() && dynamic_cast<TWinControl*>(child) == nullptr)
+            child->PaintTo(&canvas, child->Left(), child->Top());
+    }
+}
+
+bool TWinControl::paint_into(TMessage& message)
+{
+    auto* dc = reinterpret_cast<HDC>(message.WParam);
+    if (dc == nullptr || (message.Msg != WM_ERASEBKGND && message.Msg != WM_PAINT))
+        return false;
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    if (message.Msg == WM_ERASEBKGND)
+        TWinControl::paint_control(canvas);
+    else
+        paint_control(canvas);
+    message.Result = 1;
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/PointerList.h"
 #include "platform/vcl/TControl.h"
+#include "platform/win/DeviceContext.h"
 #include "platform/win/WindowRecords.h"
 
 struct TCreateParams {
@@ -62,6 +63,9 @@ public:
     // Places the aligned children again: top, bottom, left and right edges in child order, then
     // the client ones in what is left. Nothing moves while the control is loading.
     void Realign();
+    // Paints the visible windowless children into the context, in the control's client
+    // coordinates.
+    void PaintControls(HDC dc);
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -88,6 +92,9 @@ private:
     // Hands a mouse message to the windowless child that holds the capture or, without a capture,
     // to the one under the point; false when there is none.
     bool route_mouse(TMessage& message);
+    // WM_ERASEBKGND and WM_PAINT carrying a context in wParam: the background, or the control
+    // itself, painted into it.
+    bool paint_into(TMessage& message);
     // The window went away under the control (its parent window was destroyed).
     void forget_handle();
 
