@@ -1,6 +1,8 @@
-// KV_Panel bevels, faces and transparency, read from the pixels; the pictures land in panels.png.
+// KV_Panel bevels, faces and transparency, read from the pixels; the panels and the helpers'
+// drawings land in panels.png.
 
 #include "controls/DrawingHelpers.h"
+#include "controls/KV_CaptionPanel.h"
 #include "controls/KV_Panel.h"
 #include "platform/testing/FixedFontMetrics.h"
 #include "platform/vcl/TBitmap.h"
@@ -110,7 +112,7 @@ TEST(KVPanelTest, TransparentShowsTheParentAndNoCaption)
 TEST(KVPanelTest, Picture)
 {
     TForm form(nullptr, 0);
-    form.SetBounds(0, 0, 420, 200);
+    form.SetBounds(0, 0, 420, 300);
     form.SetColor(clWhite);
     auto add = [&](int x, TBevelCut outer, TBevelCut inner, const char16_t* caption) {
         auto* p = new KV_Panel(&form);
@@ -164,6 +166,20 @@ TEST(KVPanelTest, Picture)
     strip->SetParent(&form);
     strip->SetBounds(10, 90, 400, 40);
     strip->SetColor(clWhite);
+
+    auto* open = new KV_CaptionPanel(&form);
+    open->SetParent(&form);
+    open->SetBounds(10, 150, 180, 130);
+    open->SetCaption(u"Expanded");
+    auto* body = new TPanel(&form);
+    body->SetParent(open);
+    body->SetAlign(alClient);
+    body->SetCaption(u"body");
+    auto* shut = new KV_CaptionPanel(&form);
+    shut->SetParent(&form);
+    shut->SetBounds(210, 150, 180, 130);
+    shut->SetCaption(u"Collapsed");
+    shut->set_expanded(false);
 
     ASSERT_TRUE(save_window_png(form, std::string(BRENSO_PICTURE_DIR) + "/panels.png"));
 }
