@@ -142,3 +142,5 @@ void TComponent::SetComponentState(TComponentStateItem item, bool on)
     else
         m_state >> item;
 }
+
+void TComponent::Loaded() { SetComponentState(csLoading, false); }

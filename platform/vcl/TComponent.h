@@ -46,6 +46,14 @@ public:
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
 
+    // Marks the component as being read from a stored form (csLoading), as the reader does
+    // before it sets the stored properties, and Loaded once they are all set: the base clears
+    // csLoading.
+    void BeginLoading() { SetComponentState(csLoading, true); }
+    virtual void Loaded();
+    // Marks the component as edited in a designer (csDesigning).
+    void SetDesigning(bool designing) { SetComponentState(csDesigning, designing); }
+
 protected:
     // Told of a component inserted into or removed from the owned components, and of a linked
     // component (FreeNotification) being freed; a freed component has only its TComponent part

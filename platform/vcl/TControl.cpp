@@ -96,12 +96,19 @@ void TControl::SetParent(TWinControl* parent)
     if (parent != nullptr)
         parent->InsertControl(this);
     ParentChanged();
+    if (m_align != alNone)
+        realign_parent();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    const TSizeConstraints& c = m_constraints;
+    if (c.MaxWidth > 0)
+        width = std::min(width, c.MaxWidth);
+    if (c.MaxHeight > 0)
+        height = std::min(height, c.MaxHeight);
+    width = std::max({width, c.MinWidth, 0});
+    height = std::max({height, c.MinHeight, 0});
     if (left == m_left && top == m_top && width == m_width && height == m_height)
         return;
     bool resized = width != m_width || height != m_height;
@@ -112,6 +119,49 @@ void TControl::SetBounds(int left, int top, int width, int height)
     if (resized)
         Perform(WM_SIZE, 0, MAKELPARAM(ClientWidth(), ClientHeight()));
     Invalidate();
+    if (resized) {
+        if (auto* self = dynamic_cast<TWinControl*>(this))
+            self->Realign();
+        Resize();
+    }
+    if (m_align != alNone)
+        realign_parent();
+}
+
+void TControl::Resize()
+{
+    if (OnResize)
+        OnResize(this);
+}
+
+void TControl::realign_parent()
+{
+    if (m_parent != nullptr)
+        m_parent->Realign();
+}
+
+void TControl::SetAlign(TAlign align)
+{
+    if (align == m_align)
+        return;
+    m_align = align;
+    realign_parent();
+}
+
+void TControl::SetConstraints(const TSizeConstraints& constraints)
+{
+    m_constraints = constraints;
+    SetBounds(m_left, m_top, m_width, m_height);
+}
+
+void TControl::SetAutoSize(bool autoSize) { m_auto_size = autoSize; }
+
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        self->Realign();
+    realign_parent();
 }
 
 TPoint TControl::ClientToScreen(const TPoint& point) const
@@ -135,6 +185,8 @@ void TControl::SetVisible(bool visible)
     m_visible = visible;
     Perform(CM_VISIBLECHANGED, visible ? 1 : 0);
     Invalidate();
+    if (m_align != alNone)
+        realign_parent();
 }
 
 void TControl::SetEnabled(bool enabled)

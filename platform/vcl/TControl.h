@@ -17,6 +17,19 @@ class TCanvas;
 class TWinControl;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
+// Where a control keeps itself in its parent's client area (after AdjustClientRect): along an
+// edge, with its own height or width, or filling what the others leave.
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// How text lies across its space.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// Limits on a control's size; 0 sets none.
+struct TSizeConstraints {
+    int MinWidth{0};
+    int MinHeight{0};
+    int MaxWidth{0};
+    int MaxHeight{0};
+};
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = Set<TShiftStateItem>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -46,6 +59,15 @@ public:
     virtual void SetBounds(int left, int top, int width, int height);
     TRect BoundsRect() const { return TRect(m_left, m_top, m_left + m_width, m_top + m_height); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+
+    TAlign Align() const { return m_align; }
+    void SetAlign(TAlign align);
+    // Applied by SetBounds; a change applies at once.
+    TSizeConstraints* Constraints() { return &m_constraints; }
+    void SetConstraints(const TSizeConstraints& constraints);
+    bool AutoSize() const { return m_auto_size; }
+    virtual void SetAutoSize(bool autoSize);
+    void Loaded() override;
 
     // The client area; the whole control unless a class keeps a frame around it.
     virtual int ClientWidth() const { return m_width; }
@@ -112,6 +134,8 @@ public:
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
     TMouseWheelEvent OnMouseWheel;
+    // After the size changed.
+    TNotifyEvent OnResize;
 
 protected:
     // The caption or text, which the classes that show it publish.
@@ -133,6 +157,8 @@ protected:
     virtual void TextChanged() { Invalidate(); }
     virtual void VisibleChanging() {}
     virtual void ParentChanged() {}
+    // The size changed; the base raises OnResize.
+    virtual void Resize();
 
     // Draws the control itself in its own coordinates; the base fills nothing.
     virtual void paint_control(TCanvas& canvas);
@@ -148,7 +174,13 @@ private:
     // Gives up the capture after a button-up that leaves no button held (`keys`: the message's).
     void release_capture_after(WPARAM keys);
 
+    // The parent places its aligned children again.
+    void realign_parent();
+
     TWinControl* m_parent{nullptr};
+    TAlign m_align{alNone};
+    TSizeConstraints m_constraints;
+    bool m_auto_size{false};
     int m_left{0};
     int m_top{0};
     int m_width{0};

@@ -246,7 +246,7 @@ bool TWinControl::route_mouse(TMessage& message)
 
 void TWinControl::WndProc(TMessage& message)
 {
-    if (route_mouse(message))
+    if (route_mouse(message) || paint_into(message))
         return;
     switch (message.Msg) {
     case WM_KEYDOWN:
@@ -319,4 +319,68 @@ void TWinControl::paint_children(TCanvas& canvas)
                 child->PaintTo(&canvas, offset.X + child->Left(), offset.Y + child->Top());
         }
     }
+}
+
+void TWinControl::AdjustClientRect(TRect&) {}
+
+void TWinControl::Realign()
+{
+    if (m_aligning || ComponentState().Contains(csLoading))
+        return;
+    m_aligning = true;
+    TRect rect = ClientRect();
+    AdjustClientRect(rect);
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* child : m_controls) {
+            if (child->Align() != align || !child->Visible())
+                continue;
+            switch (align) {
+            case alTop:
+                child->SetBounds(rect.Left, rect.Top, rect.Width(), child->Height());
+                rect.Top += child->Height();
+                break;
+            case alBottom:
+                child->SetBounds(rect.Left, rect.Bottom - child->Height(), rect.Width(), child->Height());
+                rect.Bottom -= child->Height();
+                break;
+            case alLeft:
+                child->SetBounds(rect.Left, rect.Top, child->Width(), rect.Height());
+                rect.Left += child->Width();
+                break;
+            case alRight:
+                child->SetBounds(rect.Right - child->Width(), rect.Top, child->Width(), rect.Height());
+                rect.Right -= child->Width();
+                break;
+            default:
+                child->SetBounds(rect.Left, rect.Top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
+                break;
+            }
+        }
+    }
+    m_aligning = false;
+}
+
+void TWinControl::PaintControls(HDC dc)
+{
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    for (TControl* child : m_controls) {
+        if (child->Visible() && dynamic_cast<TWinControl*>(child) == nullptr)
+            child->PaintTo(&canvas, child->Left(), child->Top());
+    }
+}
+
+bool TWinControl::paint_into(TMessage& message)
+{
+    auto* dc = reinterpret_cast<HDC>(message.WParam);
+    if (dc == nullptr || (message.Msg != WM_ERASEBKGND && message.Msg != WM_PAINT))
+        return false;
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    if (message.Msg == WM_ERASEBKGND)
+        TWinControl::paint_control(canvas);
+    else
+        paint_control(canvas);
+    message.Result = 1;
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/PointerList.h"
 #include "platform/vcl/TControl.h"
+#include "platform/win/DeviceContext.h"
 #include "platform/win/WindowRecords.h"
 
 struct TCreateParams {
@@ -56,6 +57,16 @@ public:
 
     void WndProc(TMessage& message) override;
 
+    // The area the aligned children share, in client coordinates; the base leaves the client
+    // rectangle as it is.
+    virtual void AdjustClientRect(TRect& rect);
+    // Places the aligned children again: top, bottom, left and right edges in child order, then
+    // the client ones in what is left. Nothing moves while the control is loading.
+    void Realign();
+    // Paints the visible windowless children into the context, in the control's client
+    // coordinates.
+    void PaintControls(HDC dc);
+
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
@@ -81,6 +92,9 @@ private:
     // Hands a mouse message to the windowless child that holds the capture or, without a capture,
     // to the one under the point; false when there is none.
     bool route_mouse(TMessage& message);
+    // WM_ERASEBKGND and WM_PAINT carrying a context in wParam: the background, or the control
+    // itself, painted into it.
+    bool paint_into(TMessage& message);
     // The window went away under the control (its parent window was destroyed).
     void forget_handle();
 
@@ -88,6 +102,7 @@ private:
     HWND m_handle{nullptr};
     HWND m_parent_window{nullptr};
     bool m_tab_stop{false};
+    bool m_aligning{false};
 };
 
 // The windowed control whose window the handle names, or null.

@@ -22,9 +22,14 @@ RECT surface_rect(cairo_t* cairo)
     return RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
 }
 
+POINT device_offset(const win::DcState& state)
+{
+    return POINT{state.viewportOrigin.x - state.windowOrigin.x, state.viewportOrigin.y - state.windowOrigin.y};
+}
+
 RECT to_device(HDC dc, int left, int top, int right, int bottom)
 {
-    POINT o = dc->state.viewportOrigin;
+    POINT o = device_offset(dc->state);
     return RECT{left + o.x, top + o.y, right + o.x, bottom + o.y};
 }
 
@@ -50,7 +55,8 @@ void apply(HDC dc)
             cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
         cairo_clip(cr);
     }
-    cairo_translate(cr, dc->state.viewportOrigin.x, dc->state.viewportOrigin.y);
+    POINT o = device_offset(dc->state);
+    cairo_translate(cr, o.x, o.y);
 }
 
 // The region's rectangles with the rectangle taken out: what is left of each in up to four bands.
@@ -94,6 +100,9 @@ void attach_cairo(HDC dc, cairo_t* cairo)
 COLORREF SetTextColor(HDC dc, COLORREF color) { return dc != nullptr ? std::exchange(dc->state.textColor, color) : CLR_INVALID; }
 COLORREF SetBkColor(HDC dc, COLORREF color) { return dc != nullptr ? std::exchange(dc->state.backgroundColor, color) : CLR_INVALID; }
 int SetBkMode(HDC dc, int mode) { return dc != nullptr ? std::exchange(dc->state.backgroundMode, mode) : 0; }
+COLORREF GetTextColor(HDC dc) { return dc != nullptr ? dc->state.textColor : CLR_INVALID; }
+COLORREF GetBkColor(HDC dc) { return dc != nullptr ? dc->state.backgroundColor : CLR_INVALID; }
+int GetBkMode(HDC dc) { return dc != nullptr ? dc->state.backgroundMode : 0; }
 
 int SaveDC(HDC dc)
 {
@@ -173,7 +182,7 @@ int GetClipBox(HDC dc, RECT* rect)
             box = RECT{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
     }
     if (!empty(box)) {
-        POINT o = state.viewportOrigin;
+        POINT o = device_offset(state);
         box = RECT{box.left - o.x, box.top - o.y, box.right - o.x, box.bottom - o.y};
     }
     *rect = box;
@@ -208,10 +217,126 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom)
     return region;
 }
 
-BOOL DeleteObject(HGDIOBJ object)
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old)
 {
-    if (object == nullptr)
+    if (dc == nullptr)
         return FALSE;
-    delete object;
+    if (old != nullptr)
+        *old = dc->state.windowOrigin;
+    dc->state.windowOrigin = POINT{x, y};
+    apply(dc);
     return TRUE;
 }
+
+BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* old)
+{
+    if (dc == nullptr)
+        return FALSE;
+    POINT o = dc->state.windowOrigin;
+    return SetWindowOrgEx(dc, o.x + dx, o.y + dy, old);
+}
+
+BOOL GetWindowOrgEx(HDC dc, POINT* origin)
+{
+    if (dc == nullptr || origin == nullptr)
+        return FALSE;
+    *origin = dc->state.windowOrigin;
+    return TRUE;
+}
+
+namespace win {
+
+HPEN current_pen(HDC dc)
+{
+    HPEN pen = dc != nullptr ? dc->state.pen : nullptr;
+    return is_live(pen) ? pen : static_cast<HPEN>(GetStockObject(BLACK_PEN));
+}
+
+HBRUSH current_brush(HDC dc)
+{
+    HBRUSH brush = dc != nullptr ? dc->state.brush : nullptr;
+    return is_live(brush) ? brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+}
+
+HFONT current_font(HDC dc)
+{
+    HFONT font = dc != nullptr ? dc->state.font : nullptr;
+    return is_live(font) ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+}
+
+HDC CreateCompatibleDC(HDC)
+{
+    auto* dc = new HDC__;
+    dc->memory = true;
+    return dc;
+}
+
+BOOL DeleteDC(HDC dc)
+{
+    if (dc == nullptr || !dc->memory)
+        return FALSE;
+    if (dc->cairo != nullptr)
+        cairo_destroy(dc->cairo);
+    delete dc;
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
+{
+    if (dc == nullptr || !win::is_live(object))
+        return nullptr;
+    win::DcState& state = dc->state;
+    if (auto* pen = dynamic_cast<HPEN>(object)) {
+        HGDIOBJ old = win::current_pen(dc);
+        state.pen = pen;
+        return old;
+    }
+    if (auto* brush = dynamic_cast<HBRUSH>(object)) {
+        HGDIOBJ old = win::current_brush(dc);
+        state.brush = brush;
+        return old;
+    }
+    if (auto* font = dynamic_cast<HFONT>(object)) {
+        HGDIOBJ old = win::current_font(dc);
+        state.font = font;
+        return old;
+    }
+    auto* bitmap = dynamic_cast<HBITMAP>(object);
+    if (bitmap == nullptr || !dc->memory)
+        return nullptr;
+    HGDIOBJ old = win::is_live(dc->bitmap) ? dc->bitmap : nullptr;
+    if (dc->cairo != nullptr)
+        cairo_destroy(dc->cairo);
+    dc->bitmap = bitmap;
+    win::attach_cairo(dc, cairo_create(bitmap->surface));
+    return old;
+}
+
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind)
+{
+    if (dc == nullptr)
+        return nullptr;
+    switch (kind) {
+    case OBJ_PEN:
+        return win::current_pen(dc);
+    case OBJ_BRUSH:
+        return win::current_brush(dc);
+    case OBJ_FONT:
+        return win::current_font(dc);
+    case OBJ_BITMAP:
+        return win::is_live(dc->bitmap) ? dc->bitmap : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+int SetROP2(HDC dc, int mode)
+{
+    if (dc == nullptr || (mode != R2_COPYPEN && mode != R2_XORPEN))
+        return 0;
+    return std::exchange(dc->state.rop2, mode);
+}
+
+int GetROP2(HDC dc) { return dc != nullptr ? dc->state.rop2 : 0; }

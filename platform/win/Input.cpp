@@ -2,6 +2,7 @@
 
 #include "platform/win/WindowRecords.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -66,6 +67,106 @@ SHORT state_of(const KeyTable& table, int key)
 
 SHORT GetKeyState(int key) { return state_of(key_states().thread, key); }
 SHORT GetAsyncKeyState(int key) { return static_cast<SHORT>(state_of(key_states().async, key) & ~kToggled); }
+
+BOOL GetKeyboardState(BYTE* state)
+{
+    if (state == nullptr)
+        return FALSE;
+    std::copy(key_states().thread.begin(), key_states().thread.end(), state);
+    return TRUE;
+}
+
+BOOL SetKeyboardState(const BYTE* state)
+{
+    if (state == nullptr)
+        return FALSE;
+    std::copy(state, state + 256, key_states().thread.begin());
+    return TRUE;
+}
+
+namespace {
+
+// The US layout: scan code, unshifted and shifted character of each virtual key it maps.
+struct KeyMapping {
+    int vk;
+    UINT scan;
+    char plain;
+    char shifted;
+};
+
+constexpr KeyMapping kLayout[] = {
+    {'1', 0x02, '1', '!'}, {'2', 0x03, '2', '@'}, {'3', 0x04, '3', '#'}, {'4', 0x05, '4', '$'},
+    {'5', 0x06, '5', '%'}, {'6', 0x07, '6', '^'}, {'7', 0x08, '7', '&'}, {'8', 0x09, '8', '*'},
+    {'9', 0x0A, '9', '('}, {'0', 0x0B, '0', ')'}, {0xBD, 0x0C, '-', '_'}, {0xBB, 0x0D, '=', '+'},
+    {VK_BACK, 0x0E, '\b', '\b'}, {VK_TAB, 0x0F, '\t', '\t'},
+    {'Q', 0x10, 'q', 'Q'}, {'W', 0x11, 'w', 'W'}, {'E', 0x12, 'e', 'E'}, {'R', 0x13, 'r', 'R'},
+    {'T', 0x14, 't', 'T'}, {'Y', 0x15, 'y', 'Y'}, {'U', 0x16, 'u', 'U'}, {'I', 0x17, 'i', 'I'},
+    {'O', 0x18, 'o', 'O'}, {'P', 0x19, 'p', 'P'}, {0xDB, 0x1A, '[', '{'}, {0xDD, 0x1B, ']', '}'},
+    {VK_RETURN, 0x1C, '\r', '\r'}, {VK_CONTROL, 0x1D, 0, 0},
+    {'A', 0x1E, 'a', 'A'}, {'S', 0x1F, 's', 'S'}, {'D', 0x20, 'd', 'D'}, {'F', 0x21, 'f', 'F'},
+    {'G', 0x22, 'g', 'G'}, {'H', 0x23, 'h', 'H'}, {'J', 0x24, 'j', 'J'}, {'K', 0x25, 'k', 'K'},
+    {'L', 0x26, 'l', 'L'}, {0xBA, 0x27, ';', ':'}, {0xDE, 0x28, '\'', '"'}, {0xC0, 0x29, '`', '~'},
+    {VK_SHIFT, 0x2A, 0, 0}, {0xDC, 0x2B, '\\', '|'},
+    {'Z', 0x2C, 'z', 'Z'}, {'X', 0x2D, 'x', 'X'}, {'C', 0x2E, 'c', 'C'}, {'V', 0x2F, 'v', 'V'},
+    {'B', 0x30, 'b', 'B'}, {'N', 0x31, 'n', 'N'}, {'M', 0x32, 'm', 'M'}, {0xBC, 0x33, ',', '<'},
+    {0xBE, 0x34, '.', '>'}, {0xBF, 0x35, '/', '?'}, {VK_MENU, 0x38, 0, 0}, {VK_SPACE, 0x39, ' ', ' '},
+    {VK_ESCAPE, 0x01, 0x1B, 0x1B}, {VK_CAPITAL, 0x3A, 0, 0},
+};
+
+const KeyMapping* mapping_of_key(UINT vk)
+{
+    for (const KeyMapping& m : kLayout) {
+        if (UINT(m.vk) == vk)
+            return &m;
+    }
+    return nullptr;
+}
+
+}
+
+UINT MapVirtualKeyW(UINT code, UINT mapType)
+{
+    switch (mapType) {
+    case MAPVK_VK_TO_VSC: {
+        const KeyMapping* m = mapping_of_key(code);
+        return m != nullptr ? m->scan : 0;
+    }
+    case MAPVK_VSC_TO_VK:
+        for (const KeyMapping& m : kLayout) {
+            if (m.scan == code)
+                return UINT(m.vk);
+        }
+        return 0;
+    case MAPVK_VK_TO_CHAR: {
+        const KeyMapping* m = mapping_of_key(code);
+        if (m == nullptr || m->plain == 0)
+            return 0;
+        // Letters map to their capitals, as the platform answers.
+        return m->vk >= 'A' && m->vk <= 'Z' ? UINT(m->vk) : UINT(static_cast<unsigned char>(m->plain));
+    }
+    default:
+        return 0;
+    }
+}
+
+int ToAscii(UINT virtualKey, UINT, const BYTE* state, WORD* out, UINT)
+{
+    const KeyMapping* m = mapping_of_key(virtualKey);
+    if (m == nullptr || m->plain == 0 || state == nullptr || out == nullptr)
+        return 0;
+    bool shift = state[VK_SHIFT] & kDown;
+    bool ctrl = state[VK_CONTROL] & kDown;
+    bool letter = m->vk >= 'A' && m->vk <= 'Z';
+    if (ctrl) {
+        if (!letter)
+            return 0;
+        out[0] = WORD(m->vk - 'A' + 1);
+        return 1;
+    }
+    bool upper = shift != (letter && (state[VK_CAPITAL] & kToggled));
+    out[0] = WORD(static_cast<unsigned char>(upper ? m->shifted : m->plain));
+    return 1;
+}
 
 namespace win {
 

@@ -31,6 +31,18 @@ constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
 constexpr int VK_F2 = 0x71;
+constexpr int VK_CAPITAL = 0x14;
+constexpr int VK_LSHIFT = 0xA0;
+constexpr int VK_RSHIFT = 0xA1;
+constexpr int VK_LCONTROL = 0xA2;
+constexpr int VK_RCONTROL = 0xA3;
+constexpr int VK_LMENU = 0xA4;
+constexpr int VK_RMENU = 0xA5;
+
+// What MapVirtualKeyW translates.
+constexpr UINT MAPVK_VK_TO_VSC = 0;
+constexpr UINT MAPVK_VSC_TO_VK = 1;
+constexpr UINT MAPVK_VK_TO_CHAR = 2;
 
 // The context bit of a key message's lParam: Alt was held.
 constexpr LPARAM KF_ALTDOWN_BIT = LPARAM(1) << 29;
@@ -44,6 +56,18 @@ constexpr WORD GET_KEYSTATE_WPARAM(WPARAM w) { return LOWORD(w); }
 SHORT GetKeyState(int key);
 // Negative while the key is down, as of the input queued so far.
 SHORT GetAsyncKeyState(int key);
+
+// The thread's state of all 256 keys: bit 0x80 down, bit 0x01 toggled.
+BOOL GetKeyboardState(BYTE* state);
+BOOL SetKeyboardState(const BYTE* state);
+
+// Scan codes, virtual keys and unshifted characters of the one layout the platform knows (the
+// US keyboard); 0 for what it does not map.
+UINT MapVirtualKeyW(UINT code, UINT mapType);
+// The character the key makes with the keys in `state` held (Shift, Caps Lock; Ctrl with a
+// letter makes its control code): 1 with the character in `out[0]`, 0 for none. The layout has
+// no dead keys, so it never answers 2.
+int ToAscii(UINT virtualKey, UINT scanCode, const BYTE* state, WORD* out, UINT flags);
 
 namespace win {
 

@@ -3,6 +3,7 @@
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TForm.h"
+#include "platform/win/Drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +220,32 @@ TEST(DeviceContextTest, PaintToDrawsEachControlInItsOwnOriginAndClipAndRestoresT
     GetViewportOrgEx(c->Handle(), &origin);
     EXPECT_EQ(origin.x, 0);
     EXPECT_EQ(origin.y, 0);
+}
+
+TEST(CanvasObjectsTest, PenBrushAndFontAreSelectedIntoTheContext)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(10, 10);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Pen()->SetColor(clRed);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->Font()->SetColor(clLime);
+    HDC dc = canvas->Handle();
+    EXPECT_EQ(GetTextColor(dc), ColorToRGB(clLime));
+    EXPECT_EQ(GetBkColor(dc), ColorToRGB(clBlue));
+
+    // The canvas's position and the context's are one.
+    canvas->MoveTo(1, 1);
+    LineTo(dc, 4, 1);
+    EXPECT_EQ(canvas->Pixels(3, 1), clRed);
+    EXPECT_EQ(canvas->PenPos().X, 4);
+    Rectangle(dc, 5, 5, 9, 9);
+    EXPECT_EQ(canvas->Pixels(6, 6), clBlue);
+
+    // A change of the canvas's pen is selected the next time the handle is asked for.
+    canvas->Pen()->SetColor(clBlack);
+    canvas->LineTo(4, 4);
+    EXPECT_EQ(canvas->Pixels(4, 2), clBlack);
+    canvas->Brush()->SetStyle(bsClear);
+    EXPECT_EQ(SetBkMode(canvas->Handle(), OPAQUE), TRANSPARENT);
 }
