@@ -171,6 +171,6 @@ void str_to_bools(const Xml_Tree_Node* node, int id, bool* first, bool* last)
 void read_date_time(TDateTime& out, const Xml_Tree_Node* node, int id)
 {
     const char* text = attribute(node, id);
-    if (text == nullptr || !TryStrToDateTime(UnicodeString(text), out))
+    if (text == nullptr || !TryStrToDateTime(UnicodeString::FromAnsi(text), out))
         out = Date();
 }
