@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -252,4 +253,14 @@ unsigned short GetCharFromVirtualKey(unsigned short key)
     if (n == 2)
         return static_cast<unsigned short>((out[0] & 0xFF) | ((out[1] & 0xFF) << 8));
     return 0;
+}
+
+void DrawDefaultMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& rect, TOwnerDrawState state)
+{
+    if (item == nullptr)
+        return;
+    TAdvancedMenuDrawItemEvent handler = std::move(item->OnAdvancedDrawItem);
+    item->OnAdvancedDrawItem = nullptr;
+    DrawMenuItem(item, canvas, rect, state);
+    item->OnAdvancedDrawItem = std::move(handler);
 }

@@ -6,6 +6,7 @@
 #include "controls/KV_Colors.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TControl.h"
+#include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/Types.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -52,3 +53,6 @@ int DrawTextDC(HDC dc, int margin, TColor color, const TRect& r, const UnicodeSt
 void PostKeyEx(TWinControl* control, char key, TShiftState shift);
 // The character the key makes with the keys held now; 0 for none.
 unsigned short GetCharFromVirtualKey(unsigned short key);
+
+// Draws the item the platform's default way, its own drawing handler set aside meanwhile.
+void DrawDefaultMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& rect, TOwnerDrawState state);

@@ -55,7 +55,9 @@ void DrawMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& rect, TOwnerDra
     if (item == nullptr || canvas == nullptr)
         return;
     if (item->OnAdvancedDrawItem) {
-        item->OnAdvancedDrawItem(item, canvas, rect, state);
+        // A copy runs, so the handler may set the item's handler aside while it draws.
+        TAdvancedMenuDrawItemEvent handler = item->OnAdvancedDrawItem;
+        handler(item, canvas, rect, state);
         return;
     }
     bool selected = state.Contains(odSelected);

@@ -320,3 +320,20 @@ TEST(PostKeyExTest, MessagesBitsAndStateRestored)
     EXPECT_EQ(GetCharFromVirtualKey('Q'), u'q');
     EXPECT_EQ(GetCharFromVirtualKey(VK_F1), 0);
 }
+
+TEST(MenuItemTest, DefaultDrawingSetsTheHandlerAsideAndBack)
+{
+    TMenuItem item(nullptr);
+    item.SetCaption(u"Open");
+    int calls = 0;
+    // A handler that draws the default look from within itself must not recurse.
+    item.OnAdvancedDrawItem = [&](TObject*, TCanvas* canvas, const TRect& r, TOwnerDrawState state) {
+        ++calls;
+        DrawDefaultMenuItem(&item, canvas, r, state);
+    };
+    Picture p(40, 20);
+    DrawMenuItem(&item, p.canvas(), TRect(0, 0, 40, 20), TOwnerDrawState() << odSelected);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(p.at(1, 1), TColor(ColorToRGB(clHighlight)));
+    EXPECT_TRUE(bool(item.OnAdvancedDrawItem));
+}
