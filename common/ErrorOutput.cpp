@@ -2,15 +2,13 @@
 
 #include "common/Localization.h"
 #include "common/WideFormat.h"
+#include "platform/win/CRuntime.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/MessageBoxes.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -131,7 +129,7 @@ int log_flush_buffer()
 
 int std_commit_file(int handle)
 {
-    return fsync(handle) == 0 ? 0 : -1;
+    return _commit(handle) == 0 ? 0 : -1;
 }
 
 void log_level_set(int level, bool flag, bool echo)
@@ -167,10 +165,9 @@ void log_level_print(int level, const char* format, ...)
     va_start(arguments, format);
     std::vsnprintf(message, sizeof message, format != nullptr ? format : "", arguments);
     va_end(arguments);
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::fputs(log_level_lines(local.tm_hour, local.tm_min, local.tm_sec, message).c_str(), stdout);
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    std::fputs(log_level_lines(local.wHour, local.wMinute, local.wSecond, message).c_str(), stdout);
     std::fflush(stdout);
 }
 

@@ -2,8 +2,11 @@
 
 #include "common/ErrorOutput.h"
 #include "common/PolishText.h"
+#include "platform/vcl/AnsiString.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TStrings.h"
 #include "platform/vcl/UnicodeString.h"
+#include "platform/win/CRuntime.h"
 #include "platform/win/CodePages.h"
 
 #include <cstdarg>
@@ -11,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 namespace {
 
@@ -198,6 +200,26 @@ KvStr& KvStr::set(const char* value)
 KvStr& KvStr::set(double value)
 {
     return sprintf("%lf", value);
+}
+
+KvStr& KvStr::set(const AnsiString& value)
+{
+    if (value.IsEmpty())
+        return reset();
+    assign(*this, value.c_str(), value.Length());
+    return *this;
+}
+
+KvStr& KvStr::set(const TStrings& lines)
+{
+    std::u16string all;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (i > 0)
+            all += u"\r\n";
+        all += lines.Strings(i).str();
+    }
+    std::string ansi = win::utf16_to_ansi(all);
+    return set(ansi.c_str());
 }
 
 KvStr& KvStr::set(const TCustomEdit& edit)
@@ -476,6 +498,8 @@ char* KvStr::check_space(int count)
 
 int KvStr::compare(const char* other) const { return system_compare(c_str(), other, false); }
 int KvStr::compare(const KvStr& other) const { return system_compare(c_str(), other.c_str(), false); }
+int KvStr::compare(const AnsiString& other) const { return system_compare(c_str(), other.c_str(), false); }
+int KvStr::compare_i(const AnsiString& other) const { return system_compare(c_str(), other.c_str(), true); }
 int KvStr::compare_i(const char* other) const { return system_compare(c_str(), other, true); }
 int KvStr::compare_i(const KvStr& other) const { return system_compare(c_str(), other.c_str(), true); }
 
@@ -500,7 +524,7 @@ bool KvStr::ends_with(const char* suffix) const
         return false;
     std::size_t n = suffix != nullptr ? std::strlen(suffix) : 0;
     std::size_t own = static_cast<std::size_t>(length());
-    return n <= own && strcasecmp(text + own - n, suffix != nullptr ? suffix : "") == 0;
+    return n <= own && _stricmp(text + own - n, suffix != nullptr ? suffix : "") == 0;
 }
 
 const char* KvStr::contains(const char* part) const

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+class AnsiString;
 class TCustomEdit;
+class TStrings;
 class UnicodeString;
 
 struct KvStr {
@@ -21,7 +23,11 @@ struct KvStr {
 
     KvStr& set(const char* value);
     KvStr& set(double value);
+    KvStr& set(const AnsiString& value);
+    // A one-line edit's text in Windows-1250.
     KvStr& set(const TCustomEdit& edit);
+    // A multi-line edit's text, given by its lines: the lines joined by CR LF, in Windows-1250.
+    KvStr& set(const TStrings& lines);
     KvStr& operator=(const KvStr& other);
     KvStr& operator=(const char16_t* value);
     // UTF-8 converted to Windows-1250; with `line_breaks` every line feed becomes "<br>". An
@@ -67,8 +73,10 @@ struct KvStr {
     // Locale-aware order of the system (Polish alphabet; case only breaks ties), or without case.
     int compare(const char* other) const;
     int compare(const KvStr& other) const;
+    int compare(const AnsiString& other) const;
     int compare_i(const char* other) const;
     int compare_i(const KvStr& other) const;
+    int compare_i(const AnsiString& other) const;
     int compare_i(const UnicodeString& other) const;
     bool equals(const char* other) const { return compare(other) == 0; }
     bool equals_i(const char* other) const { return compare_i(other) == 0; }

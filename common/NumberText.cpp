@@ -4,7 +4,10 @@
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,6 +34,16 @@ void insert_at(Char* text, std::size_t at, Char c)
     std::size_t length = length_of(text);
     std::memmove(text + at + 1, text + at, (length - at + 1) * sizeof(Char));
     text[at] = c;
+}
+
+// How many no-break spaces group_before would insert.
+template<typename Char>
+std::size_t groups_before(const Char* text, std::size_t end)
+{
+    std::size_t count = 0;
+    for (std::size_t i = end; i >= 4 && is_digit(text[i - 4]); i -= 3)
+        ++count;
+    return count;
 }
 
 // Groups the digits ahead of `end` by three.
@@ -80,7 +93,7 @@ Char* put_commas_of(Char* text, int capacity)
 char* put_commas(char* text, int capacity) { return put_commas_of(text, capacity); }
 char16_t* put_commas(char16_t* text, int capacity) { return put_commas_of(text, capacity); }
 
-int edit_commas(char* text, int* cursor)
+int edit_commas(char* text, int* cursor, int capacity)
 {
     const char kNoBreak = static_cast<char>(0xA0);
     std::size_t before = std::strlen(text);
@@ -94,7 +107,9 @@ int edit_commas(char* text, int* cursor)
         text[out++] = text[in];
     }
     text[out] = '\0';
-    group_before(text, mark != std::string::npos ? mark : out);
+    std::size_t end = mark != std::string::npos ? mark : out;
+    if (capacity > 0 && out + groups_before(text, end) + 1 <= static_cast<std::size_t>(capacity))
+        group_before(text, end);
     int after = static_cast<int>(std::strlen(text));
     if (cursor == nullptr || *cursor == 0)
         return after;
@@ -113,6 +128,30 @@ char* clear_all_commas(char* dest, const char* source)
     }
     *out = '\0';
     return dest;
+}
+
+bool scan_int(const char* text, int* value)
+{
+    if (text == nullptr)
+        return false;
+    char* end = nullptr;
+    long long number = std::strtoll(text, &end, 10);
+    if (end == text)
+        return false;
+    *value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+    return true;
+}
+
+bool scan_double(const char* text, double* value)
+{
+    if (text == nullptr)
+        return false;
+    char* end = nullptr;
+    double number = std::strtod(text, &end);
+    if (end == text)
+        return false;
+    *value = number;
+    return true;
 }
 
 char* change_comma_into_period(char* text)

@@ -12,11 +12,17 @@ class TStringList;
 // unchanged when the grouped text and its terminator would not fit in `capacity` characters.
 char* put_commas(char* text, int capacity);
 char16_t* put_commas(char16_t* text, int capacity);
-// Regroups a number being edited; the cursor keeps its distance from the end. Returns the new
-// cursor, or the new length when the cursor was 0. The buffer must hold the grouped text.
-int edit_commas(char* text, int* cursor);
+// Regroups a number being edited in a buffer of `capacity` characters; the cursor keeps its
+// distance from the end. When the grouped text and its terminator would not fit (or the capacity
+// is not above 0), the text is only cleared of its no-break spaces. Returns the new cursor, or
+// the new length when the cursor was 0.
+int edit_commas(char* text, int* cursor, int capacity);
 // Copies the source without its no-break spaces.
 char* clear_all_commas(char* dest, const char* source);
+// Read as the C run-time's "%d" and "%lf" read: leading white space, then the longest number;
+// false (the value untouched) when there is none. An int beyond its range saturates.
+bool scan_int(const char* text, int* value);
+bool scan_double(const char* text, double* value);
 // Every ',' becomes '.'; null gives null.
 char* change_comma_into_period(char* text);
 // The number in the text, read with the platform's decimal and thousands separators; 0 when

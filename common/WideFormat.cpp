@@ -8,6 +8,7 @@
 
 namespace {
 
+// Writes what fits into the destination and counts the whole text.
 class Output {
 public:
     Output(char16_t* dest, std::size_t size) : m_dest(dest), m_size(size) {}
@@ -16,16 +17,17 @@ public:
     {
         if (m_length + 1 < m_size)
             m_dest[m_length++] = unit;
+        ++m_needed;
     }
     void put(std::u16string_view text)
     {
         for (char16_t unit : text)
             put(unit);
     }
-    void put_ascii(const char* text)
+    void put_ascii(const std::string& text)
     {
-        while (*text != '\0')
-            put(static_cast<char16_t>(static_cast<unsigned char>(*text++)));
+        for (char c : text)
+            put(static_cast<char16_t>(static_cast<unsigned char>(c)));
     }
     std::size_t finish()
     {
@@ -33,12 +35,27 @@ public:
             m_dest[m_length] = u'\0';
         return m_length;
     }
+    std::size_t needed() const { return m_needed; }
 
 private:
     char16_t* m_dest;
     std::size_t m_size;
     std::size_t m_length{0};
+    std::size_t m_needed{0};
 };
+
+// One numeric conversion by the C run-time, at whatever length it comes out.
+template <typename Value>
+std::string c_format(const std::string& conversion, Value value)
+{
+    int length = std::snprintf(nullptr, 0, conversion.c_str(), value);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), conversion.c_str(), value);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
 
 // Pads a text field to the width and cuts it to the precision, as %s does.
 void put_text(Output& out, std::u16string text, int width, int precision, bool left)
@@ -55,13 +72,10 @@ void put_text(Output& out, std::u16string text, int width, int precision, bool l
         out.put(std::u16string(padding, u' '));
 }
 
-}
-
-std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* format, va_list arguments)
+void format_into(Output& out, const char16_t* format, va_list arguments)
 {
-    Output out(dest, size);
     if (format == nullptr)
-        return out.finish();
+        return;
     va_list args;
     va_copy(args, arguments);
     for (const char16_t* p = format; *p != u'\0'; ++p) {
@@ -119,7 +133,6 @@ std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* forma
         char16_t conversion = *p;
         if (conversion == u'\0')
             break;
-        char buffer[512];
         switch (conversion) {
         case u'%':
             out.put(u'%');
@@ -158,14 +171,13 @@ std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* forma
         case u'X': {
             std::string full = narrow + length + static_cast<char>(conversion);
             if (length == "ll" || length == "j")
-                std::snprintf(buffer, sizeof buffer, full.c_str(), va_arg(args, long long));
+                out.put_ascii(c_format(full, va_arg(args, long long)));
             else if (length == "l")
-                std::snprintf(buffer, sizeof buffer, full.c_str(), va_arg(args, long));
+                out.put_ascii(c_format(full, va_arg(args, long)));
             else if (length == "z" || length == "t")
-                std::snprintf(buffer, sizeof buffer, full.c_str(), va_arg(args, std::size_t));
+                out.put_ascii(c_format(full, va_arg(args, std::size_t)));
             else
-                std::snprintf(buffer, sizeof buffer, full.c_str(), va_arg(args, int));
-            out.put_ascii(buffer);
+                out.put_ascii(c_format(full, va_arg(args, int)));
             break;
         }
         case u'f':
@@ -176,18 +188,14 @@ std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* forma
         case u'G':
         case u'a':
         case u'A': {
-            std::string full = narrow + static_cast<char>(conversion);
             if (length == "L")
-                std::snprintf(buffer, sizeof buffer, (narrow + "L" + static_cast<char>(conversion)).c_str(),
-                              va_arg(args, long double));
+                out.put_ascii(c_format(narrow + "L" + static_cast<char>(conversion), va_arg(args, long double)));
             else
-                std::snprintf(buffer, sizeof buffer, full.c_str(), va_arg(args, double));
-            out.put_ascii(buffer);
+                out.put_ascii(c_format(narrow + static_cast<char>(conversion), va_arg(args, double)));
             break;
         }
         case u'p':
-            std::snprintf(buffer, sizeof buffer, "%p", va_arg(args, void*));
-            out.put_ascii(buffer);
+            out.put_ascii(c_format("%p", va_arg(args, void*)));
             break;
         default:
             // An unknown conversion is shown as written rather than guessed at.
@@ -197,7 +205,22 @@ std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* forma
         }
     }
     va_end(args);
+}
+
+}
+
+std::size_t wide_vformat(char16_t* dest, std::size_t size, const char16_t* format, va_list arguments)
+{
+    Output out(dest, size);
+    format_into(out, format, arguments);
     return out.finish();
+}
+
+std::size_t wide_vformat_length(const char16_t* format, va_list arguments)
+{
+    Output out(nullptr, 0);
+    format_into(out, format, arguments);
+    return out.needed();
 }
 
 std::size_t wide_format(char16_t* dest, std::size_t size, const char16_t* format, ...)

@@ -57,6 +57,10 @@ FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : p
             bool classified = custom ? filterCustomPropoerties(id) : filterPropoerties(id);
             it.next(!classified);
         }
+        // Room and names first, so that handing the groups over cannot fail half-way.
+        parameter->groups.reserve(parameter->groups.size() + groups.size());
+        for (auto& [value, group] : groups)
+            group->name = value;
     } catch (...) {
         // The groups are not the parameter's yet.
         for (auto& [value, group] : groups)
@@ -65,10 +69,8 @@ FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : p
         throw;
     }
 
-    for (auto& [value, group] : groups) {
-        group->name = value;
+    for (auto& [value, group] : groups)
         parameter->groups.push_back(group);
-    }
 
     if (parameter->secondPropertyName.IsEmpty())
         return;

@@ -12,7 +12,8 @@ struct ParameterGui {
     std::uint32_t valuesButtonId{0};
     // The drop-down's "btn_filters" entry; opens the filter window.
     std::uint32_t filterButtonId{0};
-    // Null until first opened; registered with the plug-in, which frees them at unload.
+    // Null until first opened, and again once freed; registered with the plug-in, which frees
+    // them at unload at the latest.
     Tfrm_values* valuesWindow{nullptr};
     Tfrm_filter* filterWindow{nullptr};
     // Each value button, to the index of its group configuration in the parameter's list.

@@ -9,6 +9,8 @@
 #include "parameter_ui/Tfrm_properties.h"
 #include "parameter_ui/Tfrm_properties_holder.h"
 #include "platform/vcl/FileFunctions.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/Debug.h"
 
 const char16_t* const ConfigFileName = u"config.xml";
 
@@ -112,6 +114,28 @@ void create_ribbon(Plugin& p)
     }
 }
 
+// Moves an unreadable settings file aside ("config.xml.damaged", or with a number after it when
+// that name is taken), so that the defaults written at unload cannot replace it, and says so in
+// one line of debug output. False when it could not be moved.
+bool keep_damaged_settings(const UnicodeString& path)
+{
+    for (int n = 1; n <= 100; ++n) {
+        UnicodeString kept = path + u".damaged" + (n > 1 ? IntToStr(n) : UnicodeString());
+        if (FileExists(kept) || DirectoryExists(kept))
+            continue;
+        if (!RenameFile(path, kept))
+            break;
+        OutputDebugStringW((u"Brenso Plugin: the settings file " + path + u" cannot be read; it is kept as " + kept +
+                            u", and the default settings are used.")
+                               .c_str());
+        return true;
+    }
+    OutputDebugStringW((u"Brenso Plugin: the settings file " + path +
+                        u" cannot be read nor moved aside; the default settings are used and it stays as it is.")
+                           .c_str());
+    return false;
+}
+
 // Creates the context-menu controls; the context menu handler decides when they appear.
 void create_context_controls(Plugin& p)
 {
@@ -133,8 +157,13 @@ void create_context_controls(Plugin& p)
 Plugin::Plugin(HINSTANCE module) : vcl_kv::PluginBase(module, u"Brenso Plugin") {}
 
 // The members go in reverse order of declaration: the object tree and the property cache first,
-// the transports before the trucks they point to.
-Plugin::~Plugin() = default;
+// the transports before the trucks they point to. The parameters outlive parameterGuis, so they
+// no longer report to it.
+Plugin::~Plugin()
+{
+    for (auto& [parameter, gui] : parameterGuis)
+        parameter->OnDestroy = nullptr;
+}
 
 int Plugin::get_api_version_minor() { return 44; }
 
@@ -156,9 +185,9 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     create_context_controls(*this);
 
     frm_properties = make_object<Tfrm_properties>(this);
-    registerWindow(frm_properties);
+    holdWindow(frm_properties);
     frm_properties_holder = make_object<Tfrm_properties_holder>(this);
-    registerWindow(frm_properties_holder);
+    holdWindow(frm_properties_holder);
 
     LoadFilters();
     LoadDefaultParameters();
@@ -170,14 +199,18 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     viewer::activate_tab_sheet(pluginHandle, tabSheetId);
 
     frm_coloring_settings = make_object<Tfrm_coloring_settings>(this);
-    registerWindow(frm_coloring_settings);
+    holdWindow(frm_coloring_settings);
 
     settings = Config();
+    saveSettings = true;
+    UnicodeString settingsFile = get_user_data_file(ConfigFileName);
     try {
-        settings.LoadConfig(get_user_data_file(ConfigFileName));
+        settings.LoadConfig(settingsFile);
     } catch (...) {
         // A missing or unreadable file leaves the defaults; the reader may have set some fields.
         settings = Config();
+        if (FileExists(settingsFile))
+            saveSettings = keep_damaged_settings(settingsFile);
     }
 
     try {
@@ -194,25 +227,13 @@ void Plugin::on_plugin_load(void* handle, HWND window)
 void Plugin::on_plugin_unload()
 {
     try {
-        settings.SaveConfig(get_user_data_file(ConfigFileName));
+        if (saveSettings)
+            settings.SaveConfig(get_user_data_file(ConfigFileName));
     } catch (...) {
         // Settings that cannot be written are not written.
     }
+    // Every window goes, and each clears the pointer that held it.
     vcl_kv::PluginBase::on_plugin_unload();
-
-    // The windows are gone; nothing may point at them if the plug-in is loaded again.
-    frm_properties = nullptr;
-    frm_properties_holder = nullptr;
-    frm_coloring_settings = nullptr;
-    frm_choose_properties = nullptr;
-    frm_params = nullptr;
-    frm_truck_library = nullptr;
-    frm_transport_list = nullptr;
-    frm_transport_details = nullptr;
-    for (auto& [parameter, gui] : parameterGuis) {
-        gui.valuesWindow = nullptr;
-        gui.filterWindow = nullptr;
-    }
     parameters::set_plugin_handle(nullptr);
 }
 

@@ -66,6 +66,8 @@ public:
     void on_context_menu() override;
     // Rebuilds the ribbon drop-downs of all parameters; the old controls are hidden.
     void updateGroupButtons();
+    // Frees the parameter's windows and drops its entry of parameterGuis.
+    void forgetParameter(Parameter* parameter);
     // Pushes the settings to the selection buttons and refreshes the property panel.
     void UpdateGui();
     // The button part of UpdateGui alone.
@@ -108,6 +110,13 @@ public:
     bool AssignSelectedAssembliesToTransport(Transport* target);
     void SetObjectColor(std::uint64_t id, const viewer::Color& color);
     bool IsTruckUsed(Truck* truck);
+    // Registers the window held in `slot`, a global or a parameter's window; the slot becomes null
+    // when the window is freed, by whoever frees it.
+    template <typename Window>
+    void holdWindow(Window*& slot)
+    {
+        registerWindow(slot, [&slot] { slot = nullptr; });
+    }
     // A window (or null for the controller) reports changed plug-in data.
     void dataChanged(TForm* reporter);
     void dataWasChanged(bool changed);
@@ -163,6 +172,8 @@ public:
     std::uint32_t btnMatchTransportsId{0};
 
     Config settings;
+    // False while an unreadable settings file could not be moved aside: unload leaves it alone.
+    bool saveSettings{true};
     // Their main elements are filled where they are looked at: in main-element selection, and
     // when the property panel's filters read main elements.
     std::set<Assembly> selectedAssemblies;
@@ -194,9 +205,10 @@ public:
     std::unique_ptr<cpp::ObjectTree<ObjData>> objectTree;
     std::unordered_map<std::uint64_t, AssemblyInfo> assemblyInfoCache;
 
-    // A sub-file of the open project that failed to load. While the plug-in's data for it is
-    // still what the failed load left (`asLoaded`, as a save would write it), saves write the
-    // `stored` bytes back unchanged, or, when they could not be read whole, leave the project's
+    // A sub-file of the open project that failed to load, or the partner of a truck library or
+    // transport list that did. While the plug-in's data for it is still what the load left
+    // (`asLoaded`, as a save would write it), saves write the `stored` bytes back unchanged, or,
+    // when they could not be read whole or the project has no such sub-file, leave the project's
     // copy alone.
     struct KeptSubFile {
         std::string stored;
@@ -228,7 +240,8 @@ extern const char16_t* const ConfigFileName;
 // Set by the host's delete message: the next selection change is ignored once.
 extern bool after_delete;
 
-// The plug-in's windows, one each; null until created and again after unload.
+// The plug-in's windows, one each; null until created and again once freed (at the latest at
+// unload).
 extern Tfrm_properties* frm_properties;
 extern Tfrm_properties_holder* frm_properties_holder;
 extern Tfrm_coloring_settings* frm_coloring_settings;

@@ -204,7 +204,7 @@ void Plugin::ShowTransportDetails(Transport* transport)
 {
     if (frm_transport_details == nullptr) {
         frm_transport_details = make_object<Tfrm_transport_details>(this);
-        registerWindow(frm_transport_details);
+        holdWindow(frm_transport_details);
     }
     frm_transport_details->transport = transport;
     frm_transport_details->Show();

@@ -28,7 +28,7 @@ void showWindow(Plugin& plugin, Window*& window, Args... args)
 {
     if (window == nullptr) {
         window = make_object<Window>(&plugin, args...);
-        plugin.registerWindow(window);
+        plugin.holdWindow(window);
     }
     window->Show();
 }
@@ -216,29 +216,34 @@ void Plugin::on_context_menu()
         viewer::add_context_button(pluginHandle, btnContextUnassignId);
 }
 
+void Plugin::forgetParameter(Parameter* parameter)
+{
+    auto found = parameterGuis.find(parameter);
+    if (found == parameterGuis.end())
+        return;
+    // Each window clears its own slot in the entry as it goes.
+    delete found->second.valuesWindow;
+    delete found->second.filterWindow;
+    parameterGuis.erase(found);
+}
+
 void Plugin::updateGroupButtons()
 {
-    // Carry the controls of the parameters that are still there over to a new map; what stays in
-    // the old one belongs to parameters that are gone, and so do their windows.
-    std::map<Parameter*, ParameterGui> carried;
+    // The entries stay where they are, since their windows clear their slots in them when freed.
+    // Those of parameters that left the list go, with their windows; a freed parameter's entry
+    // went when it was freed.
+    std::set<Parameter*> listed(parameterList.begin(), parameterList.end());
+    for (auto entry = parameterGuis.begin(); entry != parameterGuis.end();) {
+        Parameter* parameter = (entry++)->first;
+        if (!listed.contains(parameter)) {
+            parameter->OnDestroy = nullptr;
+            forgetParameter(parameter);
+        }
+    }
     for (Parameter* parameter : parameterList) {
-        auto old = parameterGuis.find(parameter);
-        if (old != parameterGuis.end()) {
-            carried[parameter] = std::move(old->second);
-            parameterGuis.erase(old);
-        } else {
-            carried[parameter] = ParameterGui();
-        }
+        if (parameterGuis.try_emplace(parameter).second)
+            parameter->OnDestroy = [this](Parameter& freed) { forgetParameter(&freed); };
     }
-    for (auto& [parameter, gui] : parameterGuis) {
-        for (vcl::Window* window : {static_cast<vcl::Window*>(gui.valuesWindow), static_cast<vcl::Window*>(gui.filterWindow)}) {
-            if (window != nullptr) {
-                unregisterWindow(window);
-                delete window;
-            }
-        }
-    }
-    parameterGuis = std::move(carried);
 
     // Hidden controls are never reused: each rebuild makes new ones.
     for (int id : parameterButtonIds)

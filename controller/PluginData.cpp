@@ -94,36 +94,53 @@ void save_main_csv(Plugin&, TStream* stream)
     document.SaveToStream(stream);
 }
 
-// One sub-file of the project: how it is written and how it is read.
+// Replaces the plug-in's truck library by the one in the stream. The library is read aside first,
+// so a read that fails leaves the library as it was; only then do the transports leave the trucks
+// about to be freed. False for a document that is no truck library.
+bool replace_truck_library(Plugin& p, TStream* stream)
+{
+    TruckLibrary read;
+    if (!read.Load(stream, false))
+        return false;
+    for (Transport* transport : p.transportList.transports)
+        transport->truck = &p.truckLibrary.emptyTruck;
+    p.truckLibrary.trucks.swap(read.trucks);
+    p.truckLibrary.idMap.swap(read.idMap);
+    return true;
+}
+
+// One sub-file of the project: how it is written and how it is read. A read answers false for a
+// document of another kind, an empty one among them.
 struct SubFile {
     const char16_t* name;
     void (*save)(Plugin&, TStream*);
-    void (*load)(Plugin&, TStream*);
+    bool (*load)(Plugin&, TStream*);
 };
 
 const SubFile kTruckLibrary{
     u"truckLibrary", [](Plugin& p, TStream* s) { p.truckLibrary.Save(s); },
-    [](Plugin& p, TStream* s) { p.truckLibrary.Load(s, false); }};
+    replace_truck_library};
 const SubFile kTransportList{
     u"transportList", [](Plugin& p, TStream* s) { p.transportList.Save(s); },
-    [](Plugin& p, TStream* s) { p.transportList.Load(s, p.truckLibrary, &p); }};
+    [](Plugin& p, TStream* s) { return p.transportList.Load(s, p.truckLibrary, &p); }};
 const SubFile kFiltersWholeAssamblies{
     u"filtersWholeAssamblies", [](Plugin& p, TStream* s) { p.filtersWholeAssamblies.Save(s); },
-    [](Plugin& p, TStream* s) { p.filtersWholeAssamblies.Load(s); }};
+    [](Plugin& p, TStream* s) { return p.filtersWholeAssamblies.Load(s); }};
 const SubFile kFiltersMainElements{
     u"filtersMainElements", [](Plugin& p, TStream* s) { p.filtersMainElements.Save(s); },
-    [](Plugin& p, TStream* s) { p.filtersMainElements.Load(s); }};
+    [](Plugin& p, TStream* s) { return p.filtersMainElements.Load(s); }};
 const SubFile kFiltersDefault{
     u"filtersDefault", [](Plugin& p, TStream* s) { p.filtersDefault.Save(s); },
-    [](Plugin& p, TStream* s) { p.filtersDefault.Load(s); }};
+    [](Plugin& p, TStream* s) { return p.filtersDefault.Load(s); }};
 const SubFile kParameters{
     u"parameters", [](Plugin& p, TStream* s) { p.parameterList.save(s); },
-    [](Plugin& p, TStream* s) { p.parameterList.load(s); }};
+    [](Plugin& p, TStream* s) { return p.parameterList.load(s); }};
 const SubFile kMainCSV{u"mainCSV", save_main_csv, [](Plugin&, TStream* s) {
                            if (frm_coloring_settings == nullptr)
-                               return;
+                               return true;
                            frm_coloring_settings->loadedFromProject = true;
                            frm_coloring_settings->loadFromTLM(s);
+                           return true;
                        }};
 
 // The truck library comes before the transport list, whose truck ids are the library's numbers
@@ -164,18 +181,18 @@ void refresh_after(const SubFile* sub, bool found)
         refresh(frm_transport_list);
 }
 
-// Every transport rides on a truck of the library or on its empty truck, and each truck of the
-// library counts the transports on it.
-void bind_transports_to_library(Plugin& p)
+// The truck library and the transport list name their trucks by the numbers of one save: the
+// two are read, kept and written as a pair.
+bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
+
+// Each truck of the library counts the transports that ride on it now.
+void count_truck_uses(Plugin& p)
 {
-    std::set<Truck*> library(p.truckLibrary.trucks.begin(), p.truckLibrary.trucks.end());
     for (TruckLibrary::TruckItem* truck : p.truckLibrary.trucks)
         truck->useCount = 0;
     for (Transport* transport : p.transportList.transports) {
-        if (library.contains(transport->truck))
+        if (transport->truck != &p.truckLibrary.emptyTruck)
             transport->truck->add_use();
-        else
-            transport->truck = &p.truckLibrary.emptyTruck;
     }
 }
 
@@ -186,7 +203,9 @@ void read_sub_files(Plugin& p)
 {
     PluginTLMReader reader(p.pluginHandle, TlmSubDirectory);
     bool failed = false;
-    std::string transportListBytes;
+    bool libraryRead = false;
+    // The whole bytes of each sub-file of the pair that the project has.
+    std::map<const SubFile*, std::string> pairBytes;
     for (const SubFile* sub : kLoadOrder) {
         bool found = reader.begin_read_tlm(sub->name);
         if (found) {
@@ -194,12 +213,18 @@ void read_sub_files(Plugin& p)
             TMemoryStream stream;
             stream.SetSize(size);
             unsigned int got = size != 0 ? reader.read_tlm(stream.Memory(), size) : 0;
-            if (sub == &kTransportList)
-                transportListBytes = content_of(stream);
+            if (in_truck_pair(sub) && got == size)
+                pairBytes[sub] = content_of(stream);
+            // A transport list pairs only with the truck library of its own project; the ids of
+            // any other library would put its transports on unrelated trucks.
+            if (sub == &kTransportList && !libraryRead)
+                p.truckLibrary.idMap.clear();
             try {
                 if (got != size)
                     throw EReadError(u"The sub-file was read short.");
-                sub->load(p, &stream);
+                if (!sub->load(p, &stream))
+                    throw EReadError(u"The sub-file holds no document of its kind.");
+                libraryRead = libraryRead || sub == &kTruckLibrary;
             } catch (...) {
                 failed = true;
                 Plugin::KeptSubFile& kept = p.keptSubFiles[sub->name];
@@ -208,20 +233,20 @@ void read_sub_files(Plugin& p)
                     kept.stored = content_of(stream);
             }
         }
-        // No transport may point at a truck of the library just replaced, even for a moment.
-        if (sub == &kTruckLibrary && found)
-            bind_transports_to_library(p);
         refresh_after(sub, found);
     }
 
-    // Transports read against a library that failed lost their trucks, so the stored list is
-    // kept with the library.
-    if (p.keptSubFiles.contains(kTruckLibrary.name) && !transportListBytes.empty() &&
-        !p.keptSubFiles.contains(kTransportList.name))
-        p.keptSubFiles[kTransportList.name] = {transportListBytes, true, {}};
+    // When one of the pair failed, the other is kept as the project has it too (or kept absent),
+    // so that a save cannot write a list numbered against other trucks than its library's.
+    bool libraryKept = p.keptSubFiles.contains(kTruckLibrary.name);
+    if (libraryKept != p.keptSubFiles.contains(kTransportList.name)) {
+        const SubFile* other = libraryKept ? &kTransportList : &kTruckLibrary;
+        auto bytes = pairBytes.find(other);
+        p.keptSubFiles[other->name] =
+            bytes != pairBytes.end() ? Plugin::KeptSubFile{bytes->second, true, {}} : Plugin::KeptSubFile{};
+    }
 
-    // A list read without a library of its own counted on the default trucks anew.
-    bind_transports_to_library(p);
+    count_truck_uses(p);
     if (!p.keptSubFiles.empty()) {
         std::map<std::u16string, std::string> now = serialise_all(p);
         for (auto& [name, kept] : p.keptSubFiles)
@@ -315,9 +340,20 @@ void Plugin::on_save_tlm()
 {
     PluginTLMWriter writer(pluginHandle, TlmSubDirectory);
     try {
-        // A kept transport list refers to the trucks of the stored library; once that library is
-        // replaced, the list goes with the trucks it now has.
-        bool libraryReplaced = false;
+        // A kept pair (the two are kept together) stays only while neither of the two has
+        // changed; otherwise both are written as they are now. The library comes first: it
+        // numbers the trucks for the list.
+        bool pairKept = keptSubFiles.contains(kTruckLibrary.name);
+        bool pairChanged = false;
+        for (const SubFile* sub : kSaveOrder) {
+            if (!pairKept || !in_truck_pair(sub))
+                continue;
+            TMemoryStream stream;
+            sub->save(*this, &stream);
+            auto kept = keptSubFiles.find(sub->name);
+            pairChanged = pairChanged || (kept != keptSubFiles.end() && kept->second.asLoaded != content_of(stream));
+        }
+
         for (const SubFile* sub : kSaveOrder) {
             TMemoryStream stream;
             sub->save(*this, &stream);
@@ -325,9 +361,7 @@ void Plugin::on_save_tlm()
 
             auto kept = keptSubFiles.find(sub->name);
             bool keep = kept != keptSubFiles.end() && kept->second.asLoaded == content &&
-                        !(sub == &kTransportList && libraryReplaced);
-            if (sub == &kTruckLibrary)
-                libraryReplaced = kept != keptSubFiles.end() && !keep;
+                        !(in_truck_pair(sub) && pairChanged);
             if (keep && !kept->second.complete)
                 continue;  // the project's own copy stays
             if (keep)
@@ -418,7 +452,7 @@ void Plugin::FillTransportList()
         transport->number = static_cast<std::int32_t>(transportList.transports.size()) + 1;
         transport->truck = truck;
         transport->color = color_from_value(color);
-        transportList.transports.push_back(transport.release());
+        transportList.transports.push_back(std::move(transport));
         truck->add_use();
     }
 }

@@ -9,6 +9,7 @@
 #include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/FileFunctions.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TScreen.h"
 
 #include <memory>
@@ -127,7 +128,7 @@ void Plugin::configureParameters(Parameter* parameter)
 {
     if (frm_params == nullptr) {
         frm_params = make_object<Tfrm_params>(this);
-        registerWindow(frm_params);
+        holdWindow(frm_params);
     }
     frm_params->startIndex = -1;
     if (parameter != nullptr) {
@@ -167,17 +168,26 @@ void Plugin::colorize()
     parameter->propertyName = u"Pos.";
     parameter->secondPropertySet = assemblyPropertySetName;
 
-    auto owned = std::make_unique<GroupConfig>();
-    GroupConfig* config = owned.get();
-    parameter->groupConfigs.push_back(owned.release());
+    GroupConfig* config = parameter->groupConfigs.push_back(std::make_unique<GroupConfig>());
     config->name = u"Pos";
+    int uncoloured = 0;
     for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {
         // A row without a position names nothing to colour.
         if (row.size() < 2)
             continue;
+        std::uint32_t color = 0;
+        if (frm_coloring_settings->lookUpStatusColor(row[0], color) != Tfrm_coloring_settings::StatusColor::found)
+            ++uncoloured;
         ValueConfig value;
-        value.color = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(row[0]));
+        value.color = static_cast<std::int32_t>(color);
         config->values[row[1]] = value;
+    }
+    // One word for the whole list, however many rows went without a colour.
+    if (uncoloured > 0) {
+        std::u16string text = get_text("message.StatusesWithoutColor");
+        if (std::size_t at = text.find(u"%d"); at != std::u16string::npos)
+            text.replace(at, 2, IntToStr(uncoloured).str());
+        viewer::message_box(pluginHandle, pluginName.c_str(), text.c_str(), 0x30);
     }
 
     updateValues(parameter.get());

@@ -4,12 +4,62 @@
 #include "host/ViewerApi.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TComponent.h"
 #include "platform/win/MessageBoxes.h"
+
+#include <map>
 
 namespace vcl {
 
+// A component that asks each registered window for a free notification. It is told while the
+// window's component part is being destroyed, so the window is known only by its address then.
+class PluginBase::WindowWatch : public TComponent {
+public:
+    explicit WindowWatch(PluginBase& plugin) : TComponent(nullptr), m_plugin(plugin) {}
+
+    void watch(vcl::Window* window, std::function<void()> onFree)
+    {
+        FreeNotification(window);
+        Watched& watched = m_watched[window];
+        watched.window = window;
+        if (onFree)
+            watched.onFree = std::move(onFree);
+    }
+
+    void forget(vcl::Window* window)
+    {
+        RemoveFreeNotification(window);
+        m_watched.erase(window);
+    }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation != opRemove)
+            return;
+        auto found = m_watched.find(component);
+        if (found == m_watched.end())
+            return;
+        Watched watched = std::move(found->second);
+        m_watched.erase(found);
+        m_plugin.windows.erase(watched.window);
+        if (watched.onFree)
+            watched.onFree();
+    }
+
+private:
+    struct Watched {
+        vcl::Window* window{nullptr};
+        std::function<void()> onFree;
+    };
+
+    PluginBase& m_plugin;
+    std::map<const TComponent*, Watched> m_watched;
+};
+
 PluginBase::PluginBase(HINSTANCE module, const UnicodeString& name)
-    : cpp::PluginBase(module, name.IsEmpty() ? nullptr : name.c_str())
+    : cpp::PluginBase(module, name.IsEmpty() ? nullptr : name.c_str()), m_watch(std::make_unique<WindowWatch>(*this))
 {
 }
 
@@ -17,12 +67,13 @@ PluginBase::~PluginBase() { windows.clear(); }
 
 void PluginBase::on_plugin_unload()
 {
-    // The set is emptied first, so a window that unregisters itself while it is destroyed cannot
-    // disturb the walk.
-    std::set<vcl::Window*> doomed;
-    doomed.swap(windows);
-    for (vcl::Window* window : doomed)
+    // One at a time from the front: freeing a window frees the windows it owns, and each freed
+    // window leaves the set as it goes.
+    while (!windows.empty()) {
+        vcl::Window* window = *windows.begin();
+        windows.erase(windows.begin());
         delete window;
+    }
 }
 
 void PluginBase::on_gui_colors_change()
@@ -36,13 +87,21 @@ void PluginBase::on_gui_colors_change()
     }
 }
 
-void PluginBase::registerWindow(vcl::Window* window)
+void PluginBase::registerWindow(vcl::Window* window, std::function<void()> onFree)
 {
-    if (window != nullptr)
-        windows.insert(window);
+    if (window == nullptr)
+        return;
+    windows.insert(window);
+    m_watch->watch(window, std::move(onFree));
 }
 
-void PluginBase::unregisterWindow(vcl::Window* window) { windows.erase(window); }
+void PluginBase::unregisterWindow(vcl::Window* window)
+{
+    if (window == nullptr)
+        return;
+    windows.erase(window);
+    m_watch->forget(window);
+}
 
 void PluginBase::message_box(const char* key, UINT flags)
 {

@@ -5,6 +5,8 @@
 #include "host/CppPluginBase.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace vcl {
@@ -18,13 +20,17 @@ public:
     // Forgets the registered windows without destroying them: unload has done that.
     ~PluginBase() override;
 
-    // Destroys every registered window, in the set's order, and empties the set.
+    // Destroys every registered window, in the set's order, and empties the set. A window freed
+    // by another one on the way (its owner) is not met again.
     void on_plugin_unload() override;
     // Tells every registered window of the new colours and the host's touch mode.
     void on_gui_colors_change() override;
 
-    // A null window is ignored; a window registered twice is kept once.
-    void registerWindow(vcl::Window* window);
+    // A null window is ignored; a window registered twice is kept once. However the window is
+    // freed (closed with free-on-close, freed by its owner or by the plug-in), it leaves the set,
+    // and then `onFree` runs, so that whoever holds the window can forget it.
+    void registerWindow(vcl::Window* window, std::function<void()> onFree = {});
+    // Takes the window out of the set; its `onFree` no longer runs.
     void unregisterWindow(vcl::Window* window);
 
     // The key's text in a message box captioned with the plug-in's name; the answer is dropped.
@@ -39,6 +45,11 @@ public:
 
     // The registered windows, by address. Not owned until unload.
     std::set<vcl::Window*> windows;
+
+private:
+    class WindowWatch;
+    // Told by each registered window when it is freed.
+    std::unique_ptr<WindowWatch> m_watch;
 };
 
 }

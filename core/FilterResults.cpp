@@ -72,7 +72,7 @@ constexpr unsigned bit(PropertyFilter::Source source)
 void fold(const property::FastIterator& it, FilterResults::Value& value)
 {
     const viewer::PropertySetData& row = it.current();
-    UnicodeString unit(row.unit);
+    UnicodeString unit = UnicodeString::FromAnsi(row.unit);
 
     switch (value.mode) {
     case PropertyFilter::Unique: {

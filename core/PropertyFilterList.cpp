@@ -40,14 +40,14 @@ void PropertyFilterList::addFilter(const UnicodeString& name, const UnicodeStrin
         filters.insert(filters.begin() + index, std::move(filter));
 }
 
-void PropertyFilterList::Load(TStream* stream)
+bool PropertyFilterList::Load(TStream* stream)
 {
     IXMLDocument document = NewXMLDocument();
     document.LoadFromStream(stream);
     Clear();
     IXMLNode root = document.DocumentElement();
     if (!root || root.NodeName() != UnicodeString(u"PropertyFilterList"))
-        return;
+        return false;
 
     IXMLNodeList children = root.ChildNodes();
     for (int i = 0; i < children.Count(); ++i) {
@@ -69,6 +69,7 @@ void PropertyFilterList::Load(TStream* stream)
             filter.value = static_cast<PropertyFilter::Value>(found);
         filters.push_back(std::move(filter));
     }
+    return true;
 }
 
 void PropertyFilterList::Save(TStream* stream) const

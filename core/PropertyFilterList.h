@@ -28,8 +28,8 @@ public:
     void addFilter(const UnicodeString& name, const UnicodeString& propertySetName, const UnicodeString& propertyName,
                    PropertyFilter::Source source, PropertyFilter::Value value, int index);
     // Replaces the filters by those of a property-filter document. Malformed XML raises and keeps
-    // the filters; a document with another root leaves the list empty.
-    void Load(TStream* stream);
+    // the filters; a document with another root leaves the list empty and answers false.
+    bool Load(TStream* stream);
     void Save(TStream* stream) const;
 
     std::vector<PropertyFilter> filters;

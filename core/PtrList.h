@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace utils {
@@ -21,6 +22,24 @@ public:
     {
         for (T* item : *this)
             delete item;
+    }
+
+    using std::vector<T*>::push_back;
+    using std::vector<T*>::insert;
+
+    // Appends the element and takes it over; when the vector cannot grow, the element is
+    // deleted and the error passes on. Answers the element.
+    T* push_back(std::unique_ptr<T> item)
+    {
+        std::vector<T*>::push_back(item.get());
+        return item.release();
+    }
+
+    // Inserts the element before `position` and takes it over, as push_back does.
+    T* insert(typename std::vector<T*>::const_iterator position, std::unique_ptr<T> item)
+    {
+        std::vector<T*>::insert(position, item.get());
+        return item.release();
     }
 
     // Deletes every element, in order, and empties the list.

@@ -48,9 +48,11 @@ void TransportList::Clear()
 {
     transports.clear();
     assemblyIndex.clear();
+    // A list of another project must not pass its colour on.
+    unassignedColor = kDefaultUnassignedColor;
 }
 
-void TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
+bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
 {
     Clear();
 
@@ -58,7 +60,7 @@ void TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
     document.LoadFromStream(stream);
     IXMLNode root = document.DocumentElement();
     if (!root || root.NodeName() != UnicodeString(u"TransportList"))
-        return;
+        return false;
     if (root.HasAttribute(u"unassignedColor"))
         unassignedColor = root.Attributes(u"unassignedColor").ToUInt();
 
@@ -84,14 +86,14 @@ void TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
         read_items(node, *transport, plugin);
 
         // The transport counts and is indexed only once it is in the list.
-        transports.push_back(transport.get());
-        Transport* added = transport.release();
+        Transport* added = transports.push_back(std::move(transport));
         if (truck != &trucks.emptyTruck)
             truck->add_use();
         for (const TransportDetails::TransportItem& item : added->details.items)
             assemblyIndex[item.id] = added;
         added->Recalc(plugin, false);
     }
+    return true;
 }
 
 void TransportList::Save(TStream* stream) const

@@ -11,7 +11,7 @@ void TruckLibrary::Clear()
     idMap.clear();
 }
 
-void TruckLibrary::Load(TStream* stream, bool add)
+bool TruckLibrary::Load(TStream* stream, bool add)
 {
     if (!add)
         Clear();
@@ -20,7 +20,7 @@ void TruckLibrary::Load(TStream* stream, bool add)
     document.LoadFromStream(stream);
     IXMLNode root = document.DocumentElement();
     if (!root || root.NodeName() != UnicodeString(u"TruckLibrary"))
-        return;
+        return false;
 
     IXMLNodeList children = root.ChildNodes();
     for (int i = 0; i < children.Count(); ++i) {
@@ -35,11 +35,11 @@ void TruckLibrary::Load(TStream* stream, bool add)
         values.tryGetInt("maxLength", item->maxLength);
         values.tryGetUInt("defaultColor", item->defaultColor);
         std::uint64_t id = add ? 0 : node.Attributes(u"id").ToUInt64();
-        trucks.push_back(item.get());
-        TruckItem* truck = item.release();
+        TruckItem* truck = trucks.push_back(std::move(item));
         if (!add)
             idMap[id] = truck;
     }
+    return true;
 }
 
 void TruckLibrary::Save(TStream* stream)

@@ -23,9 +23,9 @@ public:
     void Clear();
     // Reads a truck library document. Replacing (`add` false) clears first and maps the document's
     // truck ids in idMap; adding appends the trucks and ignores their ids. A document whose root is
-    // not "TruckLibrary" reads nothing. Malformed XML, and in a replacing load a truck without a
-    // numeric id, raise; the trucks read before stay.
-    void Load(TStream* stream, bool add);
+    // not "TruckLibrary" reads nothing and answers false. Malformed XML, and in a replacing load a
+    // truck without a numeric id, raise; the trucks read before stay.
+    bool Load(TStream* stream, bool add);
     // Writes the trucks, not emptyTruck, and gives each its pairing number for this save.
     void Save(TStream* stream);
 

@@ -12,7 +12,7 @@ void try_get(const IXMLNode& node, const char* name, T& value, Convert convert)
 {
     if (!node || name == nullptr)
         return;
-    UnicodeString key(name);
+    UnicodeString key = UnicodeString::FromUtf8(name);
     if (!node.ChildNodes().FindNode(key))
         return;
     try {
@@ -53,44 +53,44 @@ void ChildNodes::tryGetText(const char* name, UnicodeString& value) const
 void ChildNodes::setInt(const char* name, int value)
 {
     if (m_node && name != nullptr)
-        m_node.SetChildValue(UnicodeString(name), value);
+        m_node.SetChildValue(UnicodeString::FromUtf8(name), value);
 }
 
 void ChildNodes::setUInt(const char* name, unsigned int value)
 {
     if (m_node && name != nullptr)
-        m_node.SetChildValue(UnicodeString(name), value);
+        m_node.SetChildValue(UnicodeString::FromUtf8(name), value);
 }
 
 void ChildNodes::setBool(const char* name, bool value)
 {
     if (m_node && name != nullptr)
-        m_node.SetChildValue(UnicodeString(name), value);
+        m_node.SetChildValue(UnicodeString::FromUtf8(name), value);
 }
 
 void ChildNodes::setText(const char* name, const UnicodeString& value)
 {
     if (m_node && name != nullptr)
-        m_node.SetChildValue(UnicodeString(name), value);
+        m_node.SetChildValue(UnicodeString::FromUtf8(name), value);
 }
 
 void ChildNodes::setId(const char* name, std::uint64_t value)
 {
     if (m_node && name != nullptr)
-        m_node.SetChildValue(UnicodeString(name), value);
+        m_node.SetChildValue(UnicodeString::FromUtf8(name), value);
 }
 
 void ChildNodes::addId(const char* name, std::uint64_t id)
 {
     if (m_node && name != nullptr)
-        m_node.AddChild(UnicodeString(name)).SetText(xmldom::number_text(id));
+        m_node.AddChild(UnicodeString::FromUtf8(name)).SetText(xmldom::number_text(id));
 }
 
 IXMLNode ChildNodes::findChild(const char* name) const
 {
     if (!m_node || name == nullptr)
         return {};
-    return m_node.ChildNodes().FindNode(UnicodeString(name));
+    return m_node.ChildNodes().FindNode(UnicodeString::FromUtf8(name));
 }
 
 }

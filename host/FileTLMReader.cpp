@@ -2,6 +2,7 @@
 
 #include "platform/win/CodePages.h"
 
+#include <climits>
 #include <stdexcept>
 
 namespace {
@@ -33,7 +34,14 @@ unsigned int FileTLMReader::read_tlm(void* buffer, unsigned int size)
     return static_cast<unsigned int>(m_archive->read_current_file(buffer, size));
 }
 
-unsigned int FileTLMReader::get_tlm_size() { return m_archive ? static_cast<unsigned int>(m_archive->current_size()) : 0; }
+unsigned int FileTLMReader::get_tlm_size()
+{
+    // The caller sizes its buffer to the answer: a size the entry cannot hold, or one that does
+    // not fit the answer, is no size to allocate.
+    if (!m_archive || !m_archive->current_size_is_credible() || m_archive->current_size() > UINT_MAX)
+        return 0;
+    return static_cast<unsigned int>(m_archive->current_size());
+}
 
 void FileTLMReader::get_file_list(std::vector<UnicodeString>& names)
 {

@@ -75,7 +75,7 @@ UnicodeString get_temp_filename(const UnicodeString& folder, const UnicodeString
 {
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(std::rand()));
-    UnicodeString name = (prefix.IsEmpty() ? UnicodeString(u"temp") : prefix) + UnicodeString(digits);
+    UnicodeString name = (prefix.IsEmpty() ? UnicodeString(u"temp") : prefix) + UnicodeString::FromUtf8(digits);
     UnicodeString candidate = combine_filename(folder, name, extension);
     if (!FileExists(candidate))
         return candidate;

@@ -1,5 +1,6 @@
 #include "host/ZipFile.h"
 
+#include "common/FileHandles.h"
 #include "platform/win/CodePages.h"
 
 #include <unzip.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +17,9 @@ namespace {
 
 constexpr unsigned long long kPiece = 16ull * 1024 * 1024;
 constexpr size_t kStreamChunk = 16 * 1024;
+// Deflate codes at most 258 bytes in two bits; sizes up to a small block pass unchecked.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr std::uint64_t kAlwaysCredibleSize = 4096;
 
 std::optional<std::string> copy_password(const char* password)
 {
@@ -79,6 +84,25 @@ int between_files(const char16_t* source, const char16_t* destination, Convert c
     return result;
 }
 
+// Whether no entry name holds a NUL byte: the names are handed on as C strings, which would cut
+// such a name and give it another entry's name.
+bool names_are_whole(unzFile zip)
+{
+    std::vector<char> name;
+    bool whole = true;
+    for (int status = unzGoToFirstFile(zip); whole && status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        name.resize(info.size_filename);
+        whole = unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+                                        0) == UNZ_OK &&
+                std::memchr(name.data(), '\0', name.size()) == nullptr;
+    }
+    unzGoToFirstFile(zip);
+    return whole;
+}
+
 }
 
 Zip_File::Zip_File(const UnicodeString& path, const char* password) : m_password(copy_password(password)), m_path(path)
@@ -87,6 +111,12 @@ Zip_File::Zip_File(const UnicodeString& path, const char* password) : m_password
     unz_global_info64 info;
     if (m_handle != nullptr && unzGetGlobalInfo64(unz(m_handle), &info) == UNZ_OK)
         m_entries = static_cast<std::uint32_t>(info.number_entry);
+    // An archive with a name that cannot be handed on whole is refused as if it did not open.
+    if (m_handle != nullptr && m_entries > 0 && !names_are_whole(unz(m_handle))) {
+        unzClose(unz(m_handle));
+        m_handle = nullptr;
+        m_entries = 0;
+    }
 }
 
 Zip_File::~Zip_File()
@@ -143,6 +173,7 @@ bool Zip_File::get_current_file_info()
         return false;
     m_current_name[sizeof m_current_name - 1] = '\0';
     m_current_size = info.uncompressed_size;
+    m_current_compressed_size = info.compressed_size;
     m_current_info.tm_sec = static_cast<std::int32_t>(info.tmu_date.tm_sec);
     m_current_info.tm_min = static_cast<std::int32_t>(info.tmu_date.tm_min);
     m_current_info.tm_hour = static_cast<std::int32_t>(info.tmu_date.tm_hour);
@@ -218,21 +249,53 @@ bool Zip_File::unzip_current_file(const char16_t* path, const char* password)
         }
         if (read == 0)
             break;
-        std::fwrite(chunk.data(), 1, static_cast<size_t>(read), file);
+        if (std::fwrite(chunk.data(), 1, static_cast<size_t>(read), file) != static_cast<size_t>(read)) {
+            std::fclose(file);
+            return false;
+        }
     }
-    std::fclose(file);
+    bool closed = std::fclose(file) == 0;
     end_read_current_file();
-    return true;
+    return closed;
+}
+
+bool Zip_File::current_size_is_credible() const
+{
+    return m_current_size <= kAlwaysCredibleSize || m_current_size / kMaxDeflateRatio <= m_current_compressed_size;
 }
 
 bool Zip_File::read_text_file(const char* name, UnicodeString& text)
 {
-    if (!goto_file(name))
+    if (!goto_file(name) || !current_size_is_credible() || !begin_read_current_file())
         return false;
-    std::u16string units(static_cast<size_t>(m_current_size / 2), u'\0');
-    read_current_file(units.data(), units.size() * 2);
-    text = UnicodeString(std::move(units));
-    return true;
+    try {
+        // The buffer grows with what the entry yields, never to a size taken on trust.
+        std::string bytes;
+        std::vector<char> chunk(kStreamChunk);
+        while (unsigned long long read = read_current_file(chunk.data(), chunk.size())) {
+            if (read > m_current_size - bytes.size())
+                break;
+            bytes.append(chunk.data(), static_cast<size_t>(read));
+        }
+        bool whole = bytes.size() == m_current_size;
+        if (whole) {
+            // Closing checks the CRC once the whole entry has been read.
+            whole = unzCloseCurrentFile(unz(m_handle)) == UNZ_OK;
+            m_entry_open = false;
+        }
+        end_read_current_file();
+        if (!whole)
+            return false;
+        std::u16string units(bytes.size() / 2, u'\0');
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                             static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        text = UnicodeString(std::move(units));
+        return true;
+    } catch (const std::bad_alloc&) {
+        end_read_current_file();
+        return false;
+    }
 }
 
 Zip_Write_File::Zip_Write_File(const UnicodeString* path, bool create, const char* password)
@@ -244,7 +307,16 @@ Zip_Write_File::Zip_Write_File(const UnicodeString* path, bool create, const cha
         throw std::runtime_error("zipOpen");
 }
 
-Zip_Write_File::~Zip_Write_File() { zipClose(zipf(m_handle), nullptr); }
+Zip_Write_File::~Zip_Write_File() { close(); }
+
+bool Zip_Write_File::close()
+{
+    if (m_handle == nullptr)
+        return false;
+    bool closed = zipClose(zipf(m_handle), nullptr) == ZIP_OK;
+    m_handle = nullptr;
+    return closed;
+}
 
 void Zip_Write_File::begin_write_file(const char* name, zip_fileinfo_l* info)
 {
@@ -306,13 +378,16 @@ bool zip_copy_file_to_from(Zip_Write_File* destination, Zip_File* source, const 
         return false;
     std::vector<unsigned char> buffer(kPiece);
     destination->begin_write_file(name, nullptr);
+    unsigned long long copied = 0;
     for (;;) {
         unsigned long long read = source->read_current_file(buffer.data(), buffer.size());
         destination->write_file(buffer.data(), read);
+        copied += read;
         if (read < buffer.size())
             break;
     }
-    return true;
+    // A read error looks like the entry's end: only the whole entry is a copy.
+    return copied == source->current_size();
 }
 
 int unzip(std::FILE* in, std::FILE* out)
@@ -391,4 +466,42 @@ int zip(std::FILE* in, std::FILE* out, int level)
 int zip(const char16_t* source, const char16_t* destination, int level)
 {
     return between_files(source, destination, [level](std::FILE* in, std::FILE* out) { return zip(in, out, level); });
+}
+
+int unzip_into_from(int destination, int source)
+{
+    constexpr std::size_t kHandleChunk = 128 * 1024;
+    z_stream stream{};
+    int status = inflateInit(&stream);
+    if (status != Z_OK)
+        return status;
+    std::vector<unsigned char> input(kHandleChunk);
+    std::vector<unsigned char> output(kHandleChunk);
+    do {
+        int read = kvfl_read(source, input.data(), input.size());
+        if (read < 0) {
+            inflateEnd(&stream);
+            return Z_ERRNO;
+        }
+        if (read == 0)
+            break;
+        stream.avail_in = static_cast<uInt>(read);
+        stream.next_in = input.data();
+        do {
+            stream.avail_out = static_cast<uInt>(output.size());
+            stream.next_out = output.data();
+            status = inflate(&stream, Z_NO_FLUSH);
+            if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR) {
+                inflateEnd(&stream);
+                return Z_DATA_ERROR;
+            }
+            auto produced = static_cast<int>(output.size() - stream.avail_out);
+            if (produced > 0 && kvfl_write(destination, output.data(), static_cast<unsigned long long>(produced)) != produced) {
+                inflateEnd(&stream);
+                return Z_ERRNO;
+            }
+        } while (stream.avail_out == 0);
+    } while (status != Z_STREAM_END);
+    inflateEnd(&stream);
+    return status == Z_STREAM_END ? Z_OK : Z_DATA_ERROR;
 }

@@ -22,7 +22,7 @@ struct zip_fileinfo_l {
 };
 
 // A zip archive open for reading, with one current entry. Never throws: an archive that did not
-// open makes every operation fail.
+// open makes every operation fail. An archive with a NUL byte in an entry name is not opened.
 class Zip_File {
 public:
     Zip_File(const UnicodeString& path, const char* password);
@@ -45,13 +45,19 @@ public:
     unsigned long long read_current_file(void* buffer, unsigned long long size);
     bool unzip_current_file(const char16_t* path);
     bool unzip_current_file(const char16_t* path, const char* password);
-    // Reads the entry as UTF-16 little-endian text.
+    // Reads the entry as UTF-16 little-endian text. False, with `text` as it was, when the entry
+    // is missing or holds other than the size it declares, or its content is damaged.
     bool read_text_file(const char* name, UnicodeString& text);
 
     std::uint32_t number_of_entries() const { return m_entries; }
     // The UTF-8 name of the current entry.
     const char* current_name() const { return m_current_name; }
+    // The uncompressed size the archive declares for the current entry.
     std::uint64_t current_size() const { return m_current_size; }
+    // Whether the current entry's compressed bytes can hold the size it declares: deflate makes
+    // at most 1 032 bytes of one, so a larger size is the archive's lie and no buffer is sized
+    // to it.
+    bool current_size_is_credible() const;
     const zip_fileinfo_l& current_info() const { return m_current_info; }
 
 private:
@@ -62,6 +68,7 @@ private:
     std::uint32_t m_entries{0};
     char m_current_name[260]{};
     std::uint64_t m_current_size{0};
+    std::uint64_t m_current_compressed_size{0};
     bool m_entry_open{false};
     std::optional<std::string> m_password;
     UnicodeString m_path;
@@ -78,6 +85,9 @@ public:
     Zip_Write_File(const Zip_Write_File&) = delete;
     Zip_Write_File& operator=(const Zip_Write_File&) = delete;
 
+    // Writes the central directory and closes the archive; false when that fails (or it was
+    // closed before). The destructor closes an archive still open.
+    bool close();
     // Start a deflated entry with a UTF-8 name; throw std::runtime_error("begin_write_file").
     void begin_write_file(const char* name, zip_fileinfo_l* info);
     void begin_write_file(const char* name, const char* password, zip_fileinfo_l* info);
@@ -100,3 +110,5 @@ int unzip(std::FILE* in, std::FILE* out);
 int unzip(const char16_t* source, const char16_t* destination);
 int zip(std::FILE* in, std::FILE* out, int level);
 int zip(const char16_t* source, const char16_t* destination, int level);
+// One zlib stream between two kvfl_ file handles, with buffers of 128 KiB; the codes of unzip.
+int unzip_into_from(int destination, int source);

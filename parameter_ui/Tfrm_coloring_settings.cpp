@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +19,38 @@ namespace {
 void warn(Plugin& plugin, const char* key)
 {
     viewer::message_box(plugin.pluginHandle, plugin.pluginName.c_str(), plugin.get_text(key), 0x30);
+}
+
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
+// U+10FFFF.
+bool is_utf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        if (byte < 0x80)
+            length = 1;
+        else if (byte >= 0xC2 && byte <= 0xDF)
+            length = 2;
+        else if (byte >= 0xE0 && byte <= 0xEF)
+            length = 3;
+        else if (byte >= 0xF0 && byte <= 0xF4)
+            length = 4;
+        if (length == 0 || i + length > text.size())
+            return false;
+        std::uint32_t code = length == 1 ? byte : byte & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3Fu);
+        }
+        static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 }
@@ -48,7 +81,7 @@ void Tfrm_coloring_settings::readInitialPathToCSV(const UnicodeString& path)
         std::getline(file, line);
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    pathToMainCSV = UnicodeString(win::ansi_to_utf16(line));
+    pathToMainCSV = UnicodeString(is_utf8(line) ? win::utf8_to_utf16(line) : win::ansi_to_utf16(line));
     initialPathFromTxt = pathToMainCSV;
 }
 
@@ -58,7 +91,7 @@ void Tfrm_coloring_settings::writeInitialPathToCSV(const UnicodeString& path) co
         return;
     std::ofstream file(std::filesystem::path(path.str()), std::ios::binary | std::ios::trunc);
     if (file.is_open())
-        file << win::utf16_to_ansi(pathToMainCSV.str()) << '\n';
+        file << win::utf16_to_utf8(pathToMainCSV.str()) << '\n';
 }
 
 void Tfrm_coloring_settings::loadFromTLM(TStream* stream)
@@ -81,6 +114,19 @@ void Tfrm_coloring_settings::isPathChanged()
 
 std::uint32_t Tfrm_coloring_settings::statusToColor(const UnicodeString& status)
 {
+    std::uint32_t color = 0;
+    StatusColor found = lookUpStatusColor(status, color);
+    if (found == StatusColor::malformed)
+        warn(*plugin, "message.StatusColorInvalid");
+    else if (found == StatusColor::unknown)
+        warn(*plugin, "message.StatusToColorError");
+    return color;
+}
+
+Tfrm_coloring_settings::StatusColor Tfrm_coloring_settings::lookUpStatusColor(const UnicodeString& status,
+                                                                               std::uint32_t& color) const
+{
+    color = 0xFFFFFFFFu;
     for (const std::vector<UnicodeString>& row : settingsCSV.getMatrixCSV()) {
         bool found = false;
         for (const UnicodeString& field : row)
@@ -90,15 +136,14 @@ std::uint32_t Tfrm_coloring_settings::statusToColor(const UnicodeString& status)
         try {
             // A row without a colour field has no colour either.
             if (row.size() < 3)
-                throw EConvertError(u"no colour");
-            return stringToColor(row[2]);
+                return StatusColor::malformed;
+            color = stringToColor(row[2]);
+            return StatusColor::found;
         } catch (const EConvertError&) {
-            warn(*plugin, "message.StatusColorInvalid");
-            return 0xFFFFFFFFu;
+            return StatusColor::malformed;
         }
     }
-    warn(*plugin, "message.StatusToColorError");
-    return 0xFFFFFFFFu;
+    return StatusColor::unknown;
 }
 
 std::uint32_t Tfrm_coloring_settings::stringToColor(const UnicodeString& text)

@@ -21,9 +21,11 @@ public:
     // "mainCSV.txt" in the roaming data folder, whose folders are made on the way.
     void setPathToTxt();
     // The first line of the file becomes the current and the reference path; a missing file
-    // changes nothing.
+    // changes nothing. The line is read as UTF-8 when it is valid UTF-8, else as Windows-1250,
+    // as files of earlier versions were written.
     void readInitialPathToCSV(const UnicodeString& path);
-    // Writes the current path as the file's only line; a file that cannot be made is skipped.
+    // Writes the current path in UTF-8 as the file's only line; a file that cannot be made is
+    // skipped.
     void writeInitialPathToCSV(const UnicodeString& path) const;
     // Tells the controller when the current path differs from the one of the project, or of the
     // file when no project gave one.
@@ -36,6 +38,9 @@ public:
     // The colour of the first row of the colour table with a field equal to the status, top byte
     // 255. Opaque white, after a message, when no row has the status or its colour is malformed.
     std::uint32_t statusToColor(const UnicodeString& status);
+    enum class StatusColor { found, unknown, malformed };
+    // statusToColor without its message: `color` is opaque white unless the colour is found.
+    StatusColor lookUpStatusColor(const UnicodeString& status, std::uint32_t& color) const;
     // "red,green,blue" as 0xFFbbggrr, each number by its low 8 bits; further numbers are ignored.
     // Raises EConvertError for fewer than three numbers or one that is not a number.
     static std::uint32_t stringToColor(const UnicodeString& text);

@@ -52,8 +52,7 @@ void GroupConfigList::load(const IXMLNode& node, bool lookForChild)
         auto config = std::make_unique<GroupConfig>();
         xml::ChildNodes(child).tryGetText("name", config->name);
         read_values(child, *config);
-        push_back(config.get());
-        config.release();
+        push_back(std::move(config));
     }
 }
 

@@ -14,8 +14,7 @@ Group* GroupList::getUncategorized(viewer::PluginHandle handle)
     auto group = std::make_unique<Group>(handle);
     group->uncategorized = true;
     group->name = UnicodeString(viewer::get_text(handle, "uncategorized"));
-    push_back(group.get());
-    return group.release();
+    return push_back(std::move(group));
 }
 
 void GroupList::getGroups(std::uint64_t id, std::set<Group*>& out) const
@@ -32,10 +31,8 @@ Group* GroupList::addGroup(const UnicodeString& name, int index)
     auto group = std::make_unique<Group>(parameters::plugin_handle());
     group->name = name;
     if (index >= 0 && static_cast<std::size_t>(index) < size())
-        insert(begin() + index, group.get());
-    else
-        push_back(group.get());
-    return group.release();
+        return insert(begin() + index, std::move(group));
+    return push_back(std::move(group));
 }
 
 void GroupList::removeObject(std::uint64_t id)

@@ -7,12 +7,18 @@
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Parameter {
 public:
     Parameter() = default;
-    virtual ~Parameter() = default;
+    // Tells OnDestroy first.
+    virtual ~Parameter()
+    {
+        if (OnDestroy)
+            OnDestroy(*this);
+    }
 
     Parameter(const Parameter&) = delete;
     Parameter& operator=(const Parameter&) = delete;
@@ -30,4 +36,7 @@ public:
     GroupConfigList groupConfigs;
     // Derived from the model by the classification; never stored.
     GroupList groups;
+    // Called as the parameter is freed, so that whoever keeps something for it by its address can
+    // let that go before the address is used again.
+    std::function<void(Parameter&)> OnDestroy;
 };

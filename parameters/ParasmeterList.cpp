@@ -60,20 +60,18 @@ Parameter* ParasmeterList::addParameter(const UnicodeString& name, int index)
     parameter->name = name;
     parameter->iconNr = kNewParameterIcon;
     if (index >= 0 && static_cast<std::size_t>(index) < size())
-        insert(begin() + index, parameter.get());
-    else
-        push_back(parameter.get());
-    return parameter.release();
+        return insert(begin() + index, std::move(parameter));
+    return push_back(std::move(parameter));
 }
 
-void ParasmeterList::load(TStream* stream)
+bool ParasmeterList::load(TStream* stream)
 {
     IXMLDocument document = NewXMLDocument();
     document.LoadFromStream(stream);
     clear();
     IXMLNode root = document.DocumentElement();
     if (!root || root.NodeName() != UnicodeString(u"ParasmeterList"))
-        return;
+        return false;
 
     IXMLNodeList children = root.ChildNodes();
     for (int i = 0; i < children.Count(); ++i) {
@@ -82,9 +80,9 @@ void ParasmeterList::load(TStream* stream)
             continue;
         auto parameter = std::make_unique<Parameter>();
         read_parameter(node, *parameter);
-        push_back(parameter.get());
-        parameter.release();
+        push_back(std::move(parameter));
     }
+    return true;
 }
 
 void ParasmeterList::save(TStream* stream) const

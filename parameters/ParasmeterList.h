@@ -12,8 +12,9 @@ public:
     Parameter* addParameter(const UnicodeString& name, int index);
 
     // Replaces the parameters by those of the document in the stream. XML that is not well-formed
-    // raises and keeps the list; a root other than "ParasmeterList" leaves the list empty.
-    void load(TStream* stream);
+    // raises and keeps the list; a root other than "ParasmeterList" leaves the list empty and
+    // answers false.
+    bool load(TStream* stream);
     // Writes the parameters with their group configurations, without their groups.
     void save(TStream* stream) const;
 };

@@ -1,6 +1,7 @@
 #include "platform/testing/WindowTest.h"
 
 #include "platform/vcl/TApplication.h"
+#include "platform/win/Input.h"
 #include "platform/win/WindowRecords.h"
 
 namespace test_support {
@@ -15,6 +16,8 @@ void WindowTest::TearDown()
     MSG message;
     while (win::posted_message_count() > 0)
         PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+    ReleaseCapture();
+    win::clear_key_state();
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The base of tests that work with windows: a scripted user and a virtual clock for each test.
-// TearDown fails the test when messages are left in the queue or scripted answers went unused.
+// TearDown fails the test when messages are left in the queue or scripted answers went unused,
+// and lets go of the mouse capture and of every key and button still held.
 
 #include "platform/testing/ScriptedUser.h"
 #include "platform/testing/VirtualClock.h"

@@ -1,24 +1,14 @@
 #pragma once
-// Dates and times of the run-time library. A TDateTime counts days since 30 December 1899; its
-// fraction is the time of day.
+// The clock of the run-time library's dates: now and today, from the platform clock or a test's.
+
+#include "platform/vcl/TDateTime.h"
 
 #include <functional>
 
-class TDateTime {
-public:
-    TDateTime() = default;
-    TDateTime(double value) : Val(value) {}
-    operator double() const { return Val; }
-
-    double Val{0.0};
-};
-
-// The local date and time now, from the platform clock.
+// The local date and time now, from the platform clock (GetLocalTime) unless a test set one.
 TDateTime Now();
 // Today's local date, without a time of day.
 TDateTime Date();
-// The TDateTime of a calendar day; month 1-12, day 1-31, not checked beyond that.
-TDateTime EncodeDate(int year, int month, int day);
 
 namespace vcl_testing {
 // Makes Now() and Date() answer what `clock` answers; an empty function restores the system clock.

@@ -46,6 +46,16 @@ bool DeleteFile(const UnicodeString& fileName)
     return FileExists(fileName) && std::filesystem::remove(native(fileName), error);
 }
 
+bool RenameFile(const UnicodeString& oldName, const UnicodeString& newName)
+{
+    std::error_code error;
+    if (oldName.IsEmpty() || newName.IsEmpty() || !std::filesystem::exists(native(oldName), error) ||
+        std::filesystem::exists(native(newName), error))
+        return false;
+    std::filesystem::rename(native(oldName), native(newName), error);
+    return !error;
+}
+
 UnicodeString ExpandFileName(const UnicodeString& fileName)
 {
     if (fileName.IsEmpty())

@@ -11,6 +11,9 @@ bool DirectoryExists(const UnicodeString& directory);
 // Creates the folder and every missing folder above it; true when it exists afterwards.
 bool ForceDirectories(const UnicodeString& directory);
 bool DeleteFile(const UnicodeString& fileName);
+// Renames or moves a file or folder; false when there is nothing to rename, a file or folder of
+// the new name exists, or the move fails.
+bool RenameFile(const UnicodeString& oldName, const UnicodeString& newName);
 
 // The path made absolute against the current folder, with "." and ".." resolved.
 UnicodeString ExpandFileName(const UnicodeString& fileName);

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/Types.h"
+#include "platform/win/GdiObjects.h"
 
 #include <cairo.h>
 
@@ -24,4 +25,6 @@ public:
     static int ascent(const TFont& font);
     // Selects the font's face and size into the Cairo context.
     static void select(cairo_t* cairo, const TFont& font);
+    // The font as the platform describes it, to create a font object from.
+    static LOGFONTW logical(const TFont& font);
 };

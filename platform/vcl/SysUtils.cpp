@@ -1,6 +1,10 @@
 #include "platform/vcl/SysUtils.h"
 
+#include "platform/vcl/FormatSettings.h"
 #include "platform/win/CodePages.h"
+
+#include <charconv>
+#include <type_traits>
 
 #include <cmath>
 #include <cstdio>
@@ -60,7 +64,77 @@ std::optional<std::int64_t> parse_integer(const UnicodeString& text, std::int64_
     throw EConvertError(UnicodeString(u"'") + text + u"' is not a valid integer value");
 }
 
+// The number as "C" text for from_chars, or nothing when the text is no number.
+template<typename Char>
+std::optional<std::string> float_text(const Char* text)
+{
+    if (text == nullptr)
+        return std::nullopt;
+    const char16_t separator = FormatSettings.DecimalSeparator;
+    std::string out;
+    std::size_t i = 0;
+    auto unit = [&](std::size_t at) { return static_cast<char16_t>(std::make_unsigned_t<Char>(text[at])); };
+    while (text[i] != 0 && unit(i) == u' ')
+        ++i;
+    if (text[i] == '+' || text[i] == '-')
+        out += static_cast<char>(text[i++]);
+    bool digits = false;
+    bool mark = false;
+    for (; text[i] != 0; ++i) {
+        char16_t c = unit(i);
+        if (c >= u'0' && c <= u'9') {
+            out += static_cast<char>(c);
+            digits = true;
+        } else if (c == separator && !mark) {
+            out += '.';
+            mark = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    if (text[i] == 'e' || text[i] == 'E') {
+        out += 'e';
+        ++i;
+        if (text[i] == '+' || text[i] == '-')
+            out += static_cast<char>(text[i++]);
+        bool exponent = false;
+        for (; text[i] >= '0' && text[i] <= '9'; ++i) {
+            out += static_cast<char>(text[i]);
+            exponent = true;
+        }
+        if (!exponent)
+            return std::nullopt;
+    }
+    while (text[i] != 0 && unit(i) == u' ')
+        ++i;
+    if (text[i] != 0)
+        return std::nullopt;
+    return out;
 }
+
+template<typename Char>
+bool text_to_float(const Char* text, double& value)
+{
+    std::optional<std::string> number = float_text(text);
+    if (!number)
+        return false;
+    const char* first = number->c_str();
+    if (*first == '+')
+        ++first;
+    double read = 0;
+    auto result = std::from_chars(first, number->c_str() + number->size(), read);
+    if (result.ec != std::errc() || result.ptr != number->c_str() + number->size() || std::isinf(read))
+        return false;
+    value = read;
+    return true;
+}
+
+}
+
+bool TextToFloat(const char16_t* text, double& value) { return text_to_float(text, value); }
+bool TextToFloat(const char* text, double& value) { return text_to_float(text, value); }
 
 Exception::Exception(const UnicodeString& message) : m_message(message), m_what(win::utf16_to_utf8(message.str())) {}
 

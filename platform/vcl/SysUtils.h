@@ -49,6 +49,12 @@ public:
 // separator of the formatting settings; exponents as "1,5E-5" and "1E20".
 UnicodeString FloatToStr(double value);
 
+// Reads a decimal number: blanks around it, an optional sign, digits with at most one decimal
+// separator of the formatting settings, and an optional exponent ("E-5"). No thousands
+// separators. False, with `value` untouched, for anything else or a value beyond the double range.
+bool TextToFloat(const char16_t* text, double& value);
+bool TextToFloat(const char* text, double& value);
+
 UnicodeString IntToStr(int value);
 UnicodeString IntToStr(std::int64_t value);
 // Decimal, or hexadecimal after "$" or "0x"; leading blanks and a sign are allowed.

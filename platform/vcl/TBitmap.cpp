@@ -13,7 +13,8 @@ void TBitmap::release()
         cairo_destroy(m_dc.cairo);
     if (m_surface != nullptr)
         cairo_surface_destroy(m_surface);
-    m_dc.cairo = nullptr;
+    // A new image starts without the old one's clipping and origin.
+    m_dc = HDC__{};
     m_surface = nullptr;
 }
 
@@ -29,7 +30,7 @@ void TBitmap::SetSize(int width, int height)
     if (width == 0 || height == 0)
         return;
     m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    m_dc.cairo = cairo_create(m_surface);
+    win::attach_cairo(&m_dc, cairo_create(m_surface));
     cairo_set_source_rgb(m_dc.cairo, 1, 1, 1);
     cairo_paint(m_dc.cairo);
     m_canvas.SetHandle(&m_dc);

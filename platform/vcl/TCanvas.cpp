@@ -3,11 +3,116 @@
 #include "platform/vcl/FontMetrics.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/win/CodePages.h"
+#include "platform/win/Drawing.h"
 
 #include <cmath>
 #include <cstring>
 
 TCanvas::TCanvas() { m_font.SetColor(clBlack); }
+
+TCanvas::~TCanvas() { release_objects(); }
+
+void TCanvas::release_objects() const
+{
+    // The context falls back to the stock objects once these are freed.
+    DeleteObject(m_hpen);
+    DeleteObject(m_hbrush);
+    DeleteObject(m_hfont);
+    m_hpen = nullptr;
+    m_hbrush = nullptr;
+    m_hfont = nullptr;
+    m_selected_into = nullptr;
+}
+
+void TCanvas::SetHandle(HDC dc)
+{
+    if (dc == m_dc)
+        return;
+    release_objects();
+    m_dc = dc;
+}
+
+HDC TCanvas::Handle() const
+{
+    select_objects();
+    return m_dc;
+}
+
+namespace {
+
+int pen_style(TPenStyle style)
+{
+    switch (style) {
+    case psSolid:
+        return PS_SOLID;
+    case psDash:
+        return PS_DASH;
+    case psDot:
+    case psDashDot:
+    case psDashDotDot:
+        return PS_DOT;
+    case psClear:
+        return PS_NULL;
+    }
+    return PS_SOLID;
+}
+
+}
+
+void TCanvas::select_objects() const
+{
+    if (m_dc == nullptr)
+        return;
+    // Selected afresh on another context, or after other code selected its own objects.
+    const win::DcState& state = m_dc->state;
+    bool fresh = m_selected_into != m_dc || state.pen != m_hpen || state.brush != m_hbrush || state.font != m_hfont;
+    m_selected_into = m_dc;
+    LOGPEN pen{UINT(pen_style(m_pen.Style())), POINT{m_pen.Width(), 0}, ColorToRGB(m_pen.Color())};
+    if (fresh || m_hpen == nullptr || std::memcmp(&pen, &m_pen_made, sizeof pen) != 0) {
+        HPEN made = CreatePen(int(pen.lopnStyle), pen.lopnWidth.x, pen.lopnColor);
+        SelectObject(m_dc, made);
+        DeleteObject(m_hpen);
+        m_hpen = made;
+        m_pen_made = pen;
+    }
+    LOGBRUSH brush{m_brush.Style() == bsClear ? BS_NULL : BS_SOLID, ColorToRGB(m_brush.Color()), 0};
+    if (fresh || m_hbrush == nullptr || std::memcmp(&brush, &m_brush_made, sizeof brush) != 0) {
+        HBRUSH made = CreateSolidBrush(brush.lbColor);
+        made->style = brush.lbStyle;
+        SelectObject(m_dc, made);
+        DeleteObject(m_hbrush);
+        m_hbrush = made;
+        m_brush_made = brush;
+        SetBkColor(m_dc, brush.lbColor);
+        SetBkMode(m_dc, brush.lbStyle == BS_NULL ? TRANSPARENT : OPAQUE);
+    }
+    LOGFONTW font = FontMetrics::logical(m_font);
+    COLORREF color = ColorToRGB(m_font.Color());
+    if (fresh || m_hfont == nullptr || std::memcmp(&font, &m_font_made, sizeof font) != 0 || color != m_font_color_made) {
+        HFONT made = CreateFontIndirectW(&font);
+        SelectObject(m_dc, made);
+        DeleteObject(m_hfont);
+        m_hfont = made;
+        m_font_made = font;
+        m_font_color_made = color;
+        SetTextColor(m_dc, color);
+    }
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    m_pen_pos = {x, y};
+    if (m_dc != nullptr)
+        MoveToEx(m_dc, x, y, nullptr);
+}
+
+TPoint TCanvas::PenPos() const
+{
+    POINT p{m_pen_pos.X, m_pen_pos.Y};
+    if (m_dc != nullptr)
+        GetCurrentPositionEx(m_dc, &p);
+    return TPoint{p.x, p.y};
+}
 
 void TCanvas::set_source(TColor color)
 {
@@ -54,22 +159,9 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
 
 void TCanvas::LineTo(int x, int y)
 {
-    if (HandleAllocated() && m_pen.Style() != psClear) {
-        cairo_t* cr = m_dc->cairo;
-        set_source(m_pen.Color());
-        cairo_set_line_width(cr, m_pen.Width());
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-        // Pixel centres, and the end pixel left out as the platform does.
-        double dx = x - m_pen_pos.X, dy = y - m_pen_pos.Y;
-        double length = std::hypot(dx, dy);
-        if (length > 0) {
-            double ex = x - dx / length, ey = y - dy / length;
-            cairo_move_to(cr, m_pen_pos.X + 0.5, m_pen_pos.Y + 0.5);
-            cairo_line_to(cr, ex + 0.5, ey + 0.5);
-            cairo_stroke(cr);
-        }
-    }
     m_pen_pos = {x, y};
+    if (m_dc != nullptr)
+        ::LineTo(Handle(), x, y);
 }
 
 void TCanvas::TextOut(int x, int y, const UnicodeString& text)
@@ -96,16 +188,21 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const UnicodeString& tex
 {
     if (!HandleAllocated())
         return;
-    cairo_t* cr = m_dc->cairo;
-    cairo_save(cr);
-    cairo_rectangle(cr, rect.Left, rect.Top, rect.Width(), rect.Height());
-    cairo_clip(cr);
+    DcStateSaver saved(m_dc);
+    IntersectClipRect(m_dc, rect.Left, rect.Top, rect.Right, rect.Bottom);
     FillRect(rect);
     TBrushStyle style = m_brush.Style();
     m_brush.SetStyle(bsClear);
     TextOut(x, y, text);
     m_brush.SetStyle(style);
-    cairo_restore(cr);
+}
+
+TRect TCanvas::ClipRect() const
+{
+    RECT box{0, 0, 0, 0};
+    if (!HandleAllocated() || GetClipBox(m_dc, &box) == ERROR)
+        return TRect();
+    return TRect(box);
 }
 
 int TCanvas::TextWidth(const UnicodeString& text) const { return TextExtent(text).cx; }

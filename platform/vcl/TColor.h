@@ -26,7 +26,9 @@ constexpr TColor clWhite = 0xFFFFFF;
 
 constexpr TColor clSystemColor = TColor(0xFF000000u);
 constexpr TColor clActiveCaption = TColor(0xFF000002u);
+constexpr TColor clMenu = TColor(0xFF000004u);
 constexpr TColor clWindow = TColor(0xFF000005u);
+constexpr TColor clMenuText = TColor(0xFF000007u);
 constexpr TColor clWindowText = TColor(0xFF000008u);
 constexpr TColor clCaptionText = TColor(0xFF000009u);
 constexpr TColor clHighlight = TColor(0xFF00000Du);

@@ -3,6 +3,7 @@
 #include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
+#include <vector>
 
 TComponent::TComponent(TComponent* owner)
 {
@@ -15,8 +16,8 @@ TComponent::~TComponent()
     m_state << csDestroying;
     while (!m_free_notifies.empty()) {
         TComponent* watcher = m_free_notifies.back();
-        m_free_notifies.pop_back();
-        std::erase(watcher->m_free_notifies, this);
+        m_free_notifies.erase(watcher);
+        watcher->m_free_notifies.erase(this);
         watcher->Notification(this, opRemove);
     }
     DestroyComponents();
@@ -28,15 +29,12 @@ TComponent* TComponent::Components(int index) const
 {
     if (index < 0 || index >= ComponentCount())
         throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
-    return m_components[static_cast<size_t>(index)];
+    return m_components.at(static_cast<size_t>(index));
 }
 
 int TComponent::ComponentIndex() const
 {
-    if (m_owner == nullptr)
-        return -1;
-    auto& list = m_owner->m_components;
-    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+    return m_owner == nullptr ? -1 : static_cast<int>(m_owner->m_components.index_of(this));
 }
 
 void TComponent::InsertComponent(TComponent* component)
@@ -47,6 +45,7 @@ void TComponent::InsertComponent(TComponent* component)
         component->m_owner->RemoveComponent(component);
     m_components.push_back(component);
     component->m_owner = this;
+    component->update_listening();
     Notification(component, opInsert);
 }
 
@@ -55,7 +54,9 @@ void TComponent::RemoveComponent(TComponent* component)
     if (component == nullptr || component->m_owner != this)
         return;
     Notification(component, opRemove);
-    std::erase(m_components, component);
+    m_components.erase(component);
+    if (m_listeners.erase(component))
+        update_listening();
     component->m_owner = nullptr;
 }
 
@@ -63,10 +64,12 @@ void TComponent::DestroyComponents()
 {
     while (!m_components.empty()) {
         TComponent* component = m_components.back();
-        m_components.pop_back();
+        m_components.erase(component);
+        m_listeners.erase(component);
         component->m_owner = nullptr;
         delete component;
     }
+    update_listening();
 }
 
 TComponent* TComponent::FindComponent(const UnicodeString& name) const
@@ -84,31 +87,52 @@ void TComponent::FreeNotification(TComponent* component)
 {
     if (component == nullptr || component == this)
         return;
-    if (std::find(m_free_notifies.begin(), m_free_notifies.end(), component) == m_free_notifies.end())
-        m_free_notifies.push_back(component);
-    if (std::find(component->m_free_notifies.begin(), component->m_free_notifies.end(), this) ==
-        component->m_free_notifies.end())
-        component->m_free_notifies.push_back(this);
+    m_free_notifies.push_back(component);
+    component->m_free_notifies.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component)
 {
     if (component == nullptr)
         return;
-    std::erase(m_free_notifies, component);
-    std::erase(component->m_free_notifies, this);
+    m_free_notifies.erase(component);
+    component->m_free_notifies.erase(this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation)
 {
     if (operation == opRemove && component != nullptr)
         RemoveFreeNotification(component);
-    // A copy: a handler may free components.
-    std::vector<TComponent*> owned = m_components;
-    for (TComponent* child : owned) {
-        if (child != component && std::find(m_components.begin(), m_components.end(), child) != m_components.end())
-            child->Notification(component, operation);
+    if (m_listeners.empty())
+        return;
+    // A copy: a listener may free components.
+    std::vector<TComponent*> listeners = m_listeners.snapshot();
+    std::sort(listeners.begin(), listeners.end(), [this](TComponent* a, TComponent* b) {
+        return m_components.index_of(a) < m_components.index_of(b);
+    });
+    for (TComponent* listener : listeners) {
+        if (listener != component && m_listeners.contains(listener))
+            listener->Notification(component, operation);
     }
+}
+
+void TComponent::ListenToOwner(bool listen)
+{
+    if (listen == m_listens_to_owner)
+        return;
+    m_listens_to_owner = listen;
+    update_listening();
+}
+
+void TComponent::update_listening()
+{
+    if (m_owner == nullptr || m_owner->m_listeners.contains(this) == hears_owner())
+        return;
+    if (hears_owner())
+        m_owner->m_listeners.push_back(this);
+    else
+        m_owner->m_listeners.erase(this);
+    m_owner->update_listening();
 }
 
 void TComponent::SetComponentState(TComponentStateItem item, bool on)
@@ -118,3 +142,5 @@ void TComponent::SetComponentState(TComponentStateItem item, bool on)
     else
         m_state >> item;
 }
+
+void TComponent::Loaded() { SetComponentState(csLoading, false); }

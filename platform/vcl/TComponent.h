@@ -2,12 +2,12 @@
 // A component: owned by another component that frees it, named, tagged, and told when components
 // it watches are freed.
 
+#include "platform/vcl/PointerList.h"
 #include "platform/vcl/Set.h"
 #include "platform/vcl/TPersistent.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
-#include <vector>
 
 enum TOperation { opInsert, opRemove };
 enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating };
@@ -41,20 +41,42 @@ public:
     void SetTag(NativeInt tag) { m_tag = tag; }
     TComponentState ComponentState() const { return m_state; }
 
-    // Asks for a Notification(this, opRemove) when `component` is freed; the request is mutual.
+    // `component` gets Notification(this, opRemove) when this component is freed, and this one
+    // the same when `component` is: the link is mutual, and made once however often it is asked.
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
 
+    // Marks the component as being read from a stored form (csLoading), as the reader does
+    // before it sets the stored properties, and Loaded once they are all set: the base clears
+    // csLoading.
+    void BeginLoading() { SetComponentState(csLoading, true); }
+    virtual void Loaded();
+    // Marks the component as edited in a designer (csDesigning).
+    void SetDesigning(bool designing) { SetComponentState(csDesigning, designing); }
+
 protected:
-    // Told of a component inserted into or removed from the owner's components, and of a watched
-    // component being freed. The base passes it on to every owned component.
+    // Told of a component inserted into or removed from the owned components, and of a linked
+    // component (FreeNotification) being freed; a freed component has only its TComponent part
+    // left, so compare the pointer and use nothing else. The base drops the link and passes the
+    // news on to the owned components that listen (ListenToOwner).
     virtual void Notification(TComponent* component, TOperation operation);
+    // An owned component hears what its owner is told only when it asks, as a class does whose
+    // Notification looks at its siblings; the owner passes the news on to those alone (and to
+    // those owning a listener), in their order among its components. Leaving out the others keeps
+    // building and freeing an owner of thousands of components linear.
+    void ListenToOwner(bool listen);
     void SetComponentState(TComponentStateItem item, bool on);
 
 private:
+    bool hears_owner() const { return m_listens_to_owner || !m_listeners.empty(); }
+    // Joins or leaves the owner's listeners after hears_owner() may have changed.
+    void update_listening();
+
     TComponent* m_owner{nullptr};
-    std::vector<TComponent*> m_components;
-    std::vector<TComponent*> m_free_notifies;
+    PointerList<TComponent> m_components;
+    PointerList<TComponent> m_listeners;
+    PointerList<TComponent> m_free_notifies;
+    bool m_listens_to_owner{false};
     UnicodeString m_name;
     NativeInt m_tag{0};
     TComponentState m_state;

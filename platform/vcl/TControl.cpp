@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TWinControl.h"
+#include "platform/win/Input.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,11 @@ namespace {
 
 int mouse_x(LPARAM l) { return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(l))); }
 int mouse_y(LPARAM l) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(l))); }
+
+// The windowless control that holds its parent window's capture.
+TControl* g_capture_control = nullptr;
+
+constexpr WPARAM kMouseButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
 }
 
@@ -20,6 +26,8 @@ TShiftState KeysToShiftState(WPARAM keys)
         shift << ssShift;
     if (keys & MK_CONTROL)
         shift << ssCtrl;
+    if (GetKeyState(VK_MENU) < 0)
+        shift << ssAlt;
     if (keys & MK_LBUTTON)
         shift << ssLeft;
     if (keys & MK_RBUTTON)
@@ -29,6 +37,42 @@ TShiftState KeysToShiftState(WPARAM keys)
     return shift;
 }
 
+TShiftState KeyDataToShiftState(LPARAM keyData)
+{
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift << ssShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        shift << ssCtrl;
+    if (keyData & KF_ALTDOWN_BIT)
+        shift << ssAlt;
+    return shift;
+}
+
+void SetCaptureControl(TControl* control)
+{
+    ReleaseCapture();
+    g_capture_control = nullptr;
+    if (control == nullptr)
+        return;
+    auto* window = dynamic_cast<TWinControl*>(control);
+    if (window == nullptr) {
+        if (control->Parent() == nullptr)
+            return;
+        g_capture_control = control;
+        window = control->Parent();
+    }
+    SetCapture(window->Handle());
+}
+
+TControl* GetCaptureControl()
+{
+    TWinControl* window = FindControl(GetCapture());
+    if (window != nullptr && g_capture_control != nullptr && g_capture_control->Parent() == window)
+        return g_capture_control;
+    return window;
+}
+
 TControl::TControl(TComponent* owner) : TComponent(owner)
 {
     m_font.OnChange = [this](TObject*) { Perform(CM_FONTCHANGED); };
@@ -36,6 +80,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner)
 
 TControl::~TControl()
 {
+    if (g_capture_control == this)
+        SetCaptureControl(nullptr);
     m_font.OnChange = nullptr;
     if (m_parent != nullptr)
         m_parent->RemoveControl(this);
@@ -50,12 +96,19 @@ void TControl::SetParent(TWinControl* parent)
     if (parent != nullptr)
         parent->InsertControl(this);
     ParentChanged();
+    if (m_align != alNone)
+        realign_parent();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    const TSizeConstraints& c = m_constraints;
+    if (c.MaxWidth > 0)
+        width = std::min(width, c.MaxWidth);
+    if (c.MaxHeight > 0)
+        height = std::min(height, c.MaxHeight);
+    width = std::max({width, c.MinWidth, 0});
+    height = std::max({height, c.MinHeight, 0});
     if (left == m_left && top == m_top && width == m_width && height == m_height)
         return;
     bool resized = width != m_width || height != m_height;
@@ -66,6 +119,49 @@ void TControl::SetBounds(int left, int top, int width, int height)
     if (resized)
         Perform(WM_SIZE, 0, MAKELPARAM(ClientWidth(), ClientHeight()));
     Invalidate();
+    if (resized) {
+        if (auto* self = dynamic_cast<TWinControl*>(this))
+            self->Realign();
+        Resize();
+    }
+    if (m_align != alNone)
+        realign_parent();
+}
+
+void TControl::Resize()
+{
+    if (OnResize)
+        OnResize(this);
+}
+
+void TControl::realign_parent()
+{
+    if (m_parent != nullptr)
+        m_parent->Realign();
+}
+
+void TControl::SetAlign(TAlign align)
+{
+    if (align == m_align)
+        return;
+    m_align = align;
+    realign_parent();
+}
+
+void TControl::SetConstraints(const TSizeConstraints& constraints)
+{
+    m_constraints = constraints;
+    SetBounds(m_left, m_top, m_width, m_height);
+}
+
+void TControl::SetAutoSize(bool autoSize) { m_auto_size = autoSize; }
+
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        self->Realign();
+    realign_parent();
 }
 
 TPoint TControl::ClientToScreen(const TPoint& point) const
@@ -89,6 +185,8 @@ void TControl::SetVisible(bool visible)
     m_visible = visible;
     Perform(CM_VISIBLECHANGED, visible ? 1 : 0);
     Invalidate();
+    if (m_align != alNone)
+        realign_parent();
 }
 
 void TControl::SetEnabled(bool enabled)
@@ -178,36 +276,52 @@ void TControl::WndProc(TMessage& message)
     TShiftState shift = KeysToShiftState(message.WParam);
     switch (message.Msg) {
     case WM_LBUTTONDOWN:
+        SetMouseCapture(true);
         m_mouse_pressed = true;
         MouseDown(mbLeft, shift, x, y);
         break;
     case WM_LBUTTONDBLCLK:
+        SetMouseCapture(true);
         DblClick();
         MouseDown(mbLeft, shift << ssDouble, x, y);
         break;
     case WM_RBUTTONDOWN:
+        SetMouseCapture(true);
         MouseDown(mbRight, shift, x, y);
         break;
     case WM_MBUTTONDOWN:
+        SetMouseCapture(true);
         MouseDown(mbMiddle, shift, x, y);
         break;
     case WM_LBUTTONUP: {
         bool clicked = m_mouse_pressed && ClientRect().Contains(TPoint{x, y});
         m_mouse_pressed = false;
+        release_capture_after(message.WParam);
         MouseUp(mbLeft, shift, x, y);
         if (clicked)
             Click();
         break;
     }
     case WM_RBUTTONUP:
+        release_capture_after(message.WParam);
         MouseUp(mbRight, shift, x, y);
         break;
     case WM_MBUTTONUP:
+        release_capture_after(message.WParam);
         MouseUp(mbMiddle, shift, x, y);
         break;
     case WM_MOUSEMOVE:
         MouseMove(shift, x, y);
         break;
+    case WM_MOUSEWHEEL: {
+        // The point is on the screen, and the keys are in the low word.
+        TShiftState keys = KeysToShiftState(GET_KEYSTATE_WPARAM(message.WParam));
+        if (DoMouseWheel(keys, GET_WHEEL_DELTA_WPARAM(message.WParam), TPoint{x, y}))
+            message.Result = 1;
+        else if (m_parent != nullptr)
+            message.Result = m_parent->Perform(message.Msg, message.WParam, message.LParam);
+        break;
+    }
     case CM_TEXTCHANGED:
         TextChanged();
         break;
@@ -287,17 +401,41 @@ void TControl::MouseMove(TShiftState shift, int x, int y)
         OnMouseMove(this, shift, x, y);
 }
 
+bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos)
+{
+    bool handled = false;
+    if (OnMouseWheel)
+        OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+    return handled;
+}
+
+bool TControl::MouseCapture() const { return GetCaptureControl() == this; }
+
+void TControl::SetMouseCapture(bool capture)
+{
+    if (capture == MouseCapture())
+        return;
+    SetCaptureControl(capture ? this : nullptr);
+}
+
+void TControl::release_capture_after(WPARAM keys)
+{
+    if ((keys & kMouseButtons) == 0)
+        SetMouseCapture(false);
+}
+
 void TControl::PaintTo(TCanvas* canvas, int x, int y)
 {
     if (canvas == nullptr || !canvas->HandleAllocated())
         return;
-    cairo_t* cr = canvas->Handle()->cairo;
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rectangle(cr, 0, 0, m_width, m_height);
-    cairo_clip(cr);
+    HDC dc = canvas->Handle();
+    DcStateSaver saved(dc);
+    POINT origin{0, 0};
+    GetViewportOrgEx(dc, &origin);
+    SetViewportOrgEx(dc, origin.x + x, origin.y + y, nullptr);
+    IntersectClipRect(dc, 0, 0, m_width, m_height);
     paint_control(*canvas);
-    cairo_restore(cr);
+    paint_children(*canvas);
 }
 
 void TControl::paint_control(TCanvas&) {}

@@ -17,10 +17,26 @@ class TCanvas;
 class TWinControl;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
+// Where a control keeps itself in its parent's client area (after AdjustClientRect): along an
+// edge, with its own height or width, or filling what the others leave.
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// How text lies across its space.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// Limits on a control's size; 0 sets none.
+struct TSizeConstraints {
+    int MinWidth{0};
+    int MinHeight{0};
+    int MaxWidth{0};
+    int MaxHeight{0};
+};
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = Set<TShiftStateItem>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// MousePos is in screen coordinates; a handler that used the turn sets Handled.
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 
 class TControl : public TComponent {
 public:
@@ -43,6 +59,15 @@ public:
     virtual void SetBounds(int left, int top, int width, int height);
     TRect BoundsRect() const { return TRect(m_left, m_top, m_left + m_width, m_top + m_height); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+
+    TAlign Align() const { return m_align; }
+    void SetAlign(TAlign align);
+    // Applied by SetBounds; a change applies at once.
+    TSizeConstraints* Constraints() { return &m_constraints; }
+    void SetConstraints(const TSizeConstraints& constraints);
+    bool AutoSize() const { return m_auto_size; }
+    virtual void SetAutoSize(bool autoSize);
+    void Loaded() override;
 
     // The client area; the whole control unless a class keeps a frame around it.
     virtual int ClientWidth() const { return m_width; }
@@ -93,15 +118,24 @@ public:
     void Update() {}
     int InvalidationCount() const { return m_invalidations; }
 
-    // Draws the control and, for windowed controls, its children onto the canvas with the
-    // control's top-left corner at the point.
-    virtual void PaintTo(TCanvas* canvas, int x, int y);
+    // Draws the control (and a windowed control's children) onto the canvas with its top-left
+    // corner at the point of the canvas: the viewport origin moves there and drawing is clipped
+    // to the control, both restored afterwards.
+    void PaintTo(TCanvas* canvas, int x, int y);
+
+    // True while the control gets the mouse messages wherever the pointer is (SetCaptureControl).
+    // A control takes the capture with a button press and gives it up when no button is held.
+    bool MouseCapture() const;
+    void SetMouseCapture(bool capture);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TMouseWheelEvent OnMouseWheel;
+    // After the size changed.
+    TNotifyEvent OnResize;
 
 protected:
     // The caption or text, which the classes that show it publish.
@@ -115,14 +149,21 @@ protected:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
+    // The wheel turned while the control had the focus (or a child passed the turn on); true when
+    // it was used. A turn nobody uses goes on to the parent.
+    virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
     // Answers what no handler took: the text messages.
     virtual void DefaultHandler(TMessage& message);
     virtual void TextChanged() { Invalidate(); }
     virtual void VisibleChanging() {}
     virtual void ParentChanged() {}
+    // The size changed; the base raises OnResize.
+    virtual void Resize();
 
     // Draws the control itself in its own coordinates; the base fills nothing.
     virtual void paint_control(TCanvas& canvas);
+    // Draws what lies on the control after paint_control; windowed controls draw their children.
+    virtual void paint_children(TCanvas&) {}
 
     // The colour the control is drawn in: its own, or its parent's while ParentColor is set.
     TColor EffectiveColor() const;
@@ -130,8 +171,16 @@ protected:
 private:
     friend class TWinControl;
     void adopt_parent_font();
+    // Gives up the capture after a button-up that leaves no button held (`keys`: the message's).
+    void release_capture_after(WPARAM keys);
+
+    // The parent places its aligned children again.
+    void realign_parent();
 
     TWinControl* m_parent{nullptr};
+    TAlign m_align{alNone};
+    TSizeConstraints m_constraints;
+    bool m_auto_size{false};
     int m_left{0};
     int m_top{0};
     int m_width{0};
@@ -149,5 +198,13 @@ private:
     int m_invalidations{0};
 };
 
-// The shift state of a mouse message's key bits.
+// The shift state of a mouse message's key bits, with Alt from the key state.
 TShiftState KeysToShiftState(WPARAM keys);
+// The shift state of a key message: Shift and Ctrl from the key state, Alt from the key data.
+TShiftState KeyDataToShiftState(LPARAM keyData);
+
+// The control that gets the mouse messages: a windowed one through its window's capture, a
+// windowless one through its parent's. Null releases the capture.
+void SetCaptureControl(TControl* control);
+// The control holding the capture, or null when no control of this program has it.
+TControl* GetCaptureControl();

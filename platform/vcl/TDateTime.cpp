@@ -12,7 +12,18 @@ using namespace std::chrono;
 
 constexpr sys_days kEpoch = sys_days{year{1899} / December / 30};
 
-long whole_days(double value) { return static_cast<long>(std::floor(value)); }
+// Days of 1 January of the year 1 and 31 December 9999, the range of dates.
+constexpr double kFirstDay = -693594;
+constexpr double kLastDay = 2958465;
+
+// A value outside the range of dates (or no number) raises EConvertError.
+long whole_days(double value)
+{
+    double days = std::floor(value);
+    if (!(days >= kFirstDay && days <= kLastDay))
+        throw EConvertError(u"Invalid date value");
+    return static_cast<long>(days);
+}
 
 // Milliseconds into the day, rounded.
 long long day_milliseconds(double value)
@@ -119,5 +130,77 @@ int TDateTime::DayOfWeek() const
 }
 
 TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short day) { return TDateTime(year, month, day); }
+void DecodeDate(TDateTime value, unsigned short& year, unsigned short& month, unsigned short& day)
+{
+    value.DecodeDate(&year, &month, &day);
+}
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value) { return value.FormatString(format); }
 UnicodeString DateToStr(TDateTime value) { return value.DateString(); }
+
+namespace {
+
+// Reads the digits at `at` into `value`; false without one or for more than nine.
+bool read_number(const std::u16string& text, std::size_t& at, int& value)
+{
+    std::size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= u'0' && text[at] <= u'9' && at - start < 9)
+        value = value * 10 + (text[at++] - u'0');
+    return at > start && (at == text.size() || text[at] < u'0' || text[at] > u'9');
+}
+
+bool skip(const std::u16string& text, std::size_t& at, char16_t separator)
+{
+    if (at >= text.size() || text[at] != separator)
+        return false;
+    ++at;
+    return true;
+}
+
+}
+
+bool TryStrToDateTime(const UnicodeString& input, TDateTime& value)
+{
+    const std::u16string text = input.Trim().str();
+    // The order of day, month and year in the short date format.
+    char order[3] = {'d', 'm', 'y'};
+    int found = 0;
+    for (char16_t c : FormatSettings.ShortDateFormat.str()) {
+        char letter = c == u'd' || c == u'D' ? 'd' : c == u'm' || c == u'M' ? 'm' : c == u'y' || c == u'Y' ? 'y' : 0;
+        if (letter != 0 && (found == 0 || order[found - 1] != letter) && found < 3)
+            order[found++] = letter;
+    }
+    std::size_t at = 0;
+    int parts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if ((i > 0 && !skip(text, at, FormatSettings.DateSeparator)) || !read_number(text, at, parts[i]))
+            return false;
+    }
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i)
+        (order[i] == 'd' ? day : order[i] == 'm' ? month : year) = parts[i];
+    if (year < 100)
+        year += year < 50 ? 2000 : 1900;
+    int hour = 0, minute = 0, second = 0;
+    if (at < text.size()) {
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        if (!read_number(text, at, hour) || !skip(text, at, FormatSettings.TimeSeparator) || !read_number(text, at, minute))
+            return false;
+        if (at < text.size() && (!skip(text, at, FormatSettings.TimeSeparator) || !read_number(text, at, second)))
+            return false;
+        if (at != text.size() || hour > 23 || minute > 59 || second > 59)
+            return false;
+    }
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                        std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok())
+        return false;
+    double days = static_cast<double>((sys_days{date} - kEpoch).count());
+    // Before the epoch the time of day still counts away from zero, as the fraction is read.
+    double time = (hour * 3600 + minute * 60 + second) / 86400.0;
+    value = TDateTime(days < 0 ? days - time : days + time);
+    return true;
+}

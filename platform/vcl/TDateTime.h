@@ -11,6 +11,7 @@ public:
     TDateTime(unsigned short year, unsigned short month, unsigned short day);
 
     operator double() const { return Val; }
+    // A value outside the years 1 to 9999 (or no number) raises EConvertError.
     void DecodeDate(unsigned short* year, unsigned short* month, unsigned short* day) const;
     void DecodeTime(unsigned short* hour, unsigned short* minute, unsigned short* second, unsigned short* msec) const;
     // Formats with d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss; text in double quotes is copied.
@@ -23,6 +24,13 @@ public:
     double Val{0.0};
 };
 
+// The date at midnight; an invalid date (31 February, month 13) raises EConvertError.
 TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short day);
+void DecodeDate(TDateTime value, unsigned short& year, unsigned short& month, unsigned short& day);
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value);
 UnicodeString DateToStr(TDateTime value);
+// Reads a date in the order of FormatSettings' short date format (day, month and year separated
+// by its date separator; a year below 100 lies within 1950 to 2049), optionally followed by blanks
+// and a time of hours, minutes and seconds separated by its time separator (seconds may be left
+// out). False, and the value untouched, for anything else or an invalid date or time.
+bool TryStrToDateTime(const UnicodeString& text, TDateTime& value);

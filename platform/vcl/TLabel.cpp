@@ -5,14 +5,15 @@
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
     SetParentColor(true);
+    TControl::SetAutoSize(true);
     SetBounds(0, 0, 65, 13);
 }
 
 void TLabel::SetAutoSize(bool autoSize)
 {
-    if (autoSize == m_auto_size)
+    if (autoSize == AutoSize())
         return;
-    m_auto_size = autoSize;
+    TControl::SetAutoSize(autoSize);
     adjust_size();
 }
 
@@ -34,7 +35,7 @@ void TLabel::SetTransparent(bool transparent)
 
 void TLabel::adjust_size()
 {
-    if (!m_auto_size)
+    if (!AutoSize())
         return;
     TSize size = FontMetrics::text_extent(*Font(), Caption().IsEmpty() ? UnicodeString(u" ") : Caption());
     SetBounds(Left(), Top(), size.cx, size.cy);

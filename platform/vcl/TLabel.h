@@ -3,7 +3,6 @@
 
 #include "platform/vcl/TGraphicControl.h"
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public TGraphicControl {
 public:
@@ -11,9 +10,8 @@ public:
 
     using TControl::Caption;
     using TControl::SetCaption;
-    // While set, the label takes the size of its text.
-    bool AutoSize() const { return m_auto_size; }
-    void SetAutoSize(bool autoSize);
+    // While AutoSize is set (from the start), the label takes the size of its text.
+    void SetAutoSize(bool autoSize) override;
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment alignment);
     bool Transparent() const { return m_transparent; }
@@ -27,7 +25,6 @@ protected:
 private:
     void adjust_size();
 
-    bool m_auto_size{true};
     TAlignment m_alignment{taLeftJustify};
     bool m_transparent{false};
 };

@@ -1,6 +1,7 @@
 #include "platform/vcl/TMenuItem.h"
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TCanvas.h"
 
 #include <algorithm>
 
@@ -47,4 +48,35 @@ void TMenuItem::Click()
 {
     if (m_enabled && OnClick)
         OnClick(this);
+}
+
+void DrawMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& rect, TOwnerDrawState state)
+{
+    if (item == nullptr || canvas == nullptr)
+        return;
+    if (item->OnAdvancedDrawItem) {
+        // A copy runs, so the handler may set the item's handler aside while it draws.
+        TAdvancedMenuDrawItemEvent handler = item->OnAdvancedDrawItem;
+        handler(item, canvas, rect, state);
+        return;
+    }
+    bool selected = state.Contains(odSelected);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(selected ? clHighlight : clMenu);
+    canvas->FillRect(rect);
+    bool disabled = state.Contains(odDisabled) || state.Contains(odGrayed) || !item->Enabled();
+    canvas->Font()->SetColor(disabled ? clGrayText : selected ? clHighlightText : clMenuText);
+    canvas->Brush()->SetStyle(bsClear);
+    // Text after a gutter as wide as the line is high, which holds the check mark.
+    int gutter = rect.Height();
+    TSize text = canvas->TextExtent(item->Caption());
+    canvas->TextOut(rect.Left + gutter, rect.Top + (rect.Height() - text.cy) / 2, item->Caption());
+    if (item->Checked()) {
+        canvas->Pen()->SetColor(canvas->Font()->Color());
+        int x = rect.Left + gutter / 2 - 3, y = rect.Top + rect.Height() / 2;
+        canvas->MoveTo(x, y);
+        canvas->LineTo(x + 2, y + 2);
+        canvas->LineTo(x + 7, y - 3);
+    }
+    canvas->Brush()->SetStyle(bsSolid);
 }

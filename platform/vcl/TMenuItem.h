@@ -2,7 +2,17 @@
 // An entry of a menu, with its own sub-entries, which it frees.
 
 #include "platform/vcl/Events.h"
+#include "platform/vcl/Set.h"
 #include "platform/vcl/TComponent.h"
+#include "platform/vcl/Types.h"
+
+#include <functional>
+
+class TCanvas;
+
+enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel, odNoFocusRect };
+using TOwnerDrawState = Set<TOwnerDrawStateItem>;
+using TAdvancedMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State)>;
 
 #include <vector>
 
@@ -32,6 +42,8 @@ public:
     virtual void Click();
 
     TNotifyEvent OnClick;
+    // Draws the item in place of the default look.
+    TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
 
 private:
     UnicodeString m_caption;
@@ -42,3 +54,7 @@ private:
     TMenuItem* m_parent{nullptr};
     std::vector<TMenuItem*> m_items;
 };
+
+// Draws the item through its OnAdvancedDrawItem or, without one, the default way: the menu
+// colours (the highlight when selected), grey text when disabled, a check mark when checked.
+void DrawMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& rect, TOwnerDrawState state);

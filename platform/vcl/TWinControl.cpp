@@ -5,6 +5,25 @@
 #include "platform/vcl/TCustomForm.h"
 
 #include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<HWND, TWinControl*>& controls_by_window()
+{
+    static std::unordered_map<HWND, TWinControl*> controls;
+    return controls;
+}
+
+}
+
+TWinControl* FindControl(HWND window)
+{
+    if (window == nullptr)
+        return nullptr;
+    auto found = controls_by_window().find(window);
+    return found != controls_by_window().end() ? found->second : nullptr;
+}
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
@@ -15,7 +34,7 @@ TWinControl::~TWinControl()
         form->forget_control(this);
     while (!m_controls.empty()) {
         TControl* child = m_controls.back();
-        m_controls.pop_back();
+        m_controls.erase(child);
         child->m_parent = nullptr;
         delete child;
     }
@@ -26,7 +45,7 @@ TControl* TWinControl::Controls(int index) const
 {
     if (index < 0 || index >= ControlCount())
         throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
-    return m_controls[static_cast<size_t>(index)];
+    return m_controls.at(static_cast<size_t>(index));
 }
 
 void TWinControl::InsertControl(TControl* control)
@@ -50,7 +69,7 @@ void TWinControl::RemoveControl(TControl* control)
         form->forget_control(control);
     if (auto* windowed = dynamic_cast<TWinControl*>(control))
         windowed->DestroyHandle();
-    std::erase(m_controls, control);
+    m_controls.erase(control);
     control->m_parent = nullptr;
     Invalidate();
 }
@@ -104,6 +123,13 @@ void TWinControl::CreateWnd()
         WndProc(m);
         return m.Result;
     });
+    controls_by_window()[m_handle] = this;
+}
+
+void TWinControl::forget_handle()
+{
+    controls_by_window().erase(m_handle);
+    m_handle = nullptr;
 }
 
 void TWinControl::DestroyHandle()
@@ -116,8 +142,9 @@ void TWinControl::DestroyHandle()
     }
     // The record must not call back into a control that is going away.
     m_handle->procedure = nullptr;
-    DestroyWindow(m_handle);
-    m_handle = nullptr;
+    HWND handle = m_handle;
+    forget_handle();
+    DestroyWindow(handle);
 }
 
 void TWinControl::SetParentWindow(HWND window)
@@ -196,35 +223,47 @@ bool TWinControl::route_mouse(TMessage& message)
         return false;
     TPoint point{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(message.LParam))),
                  static_cast<short>(HIWORD(static_cast<std::uintptr_t>(message.LParam)))};
-    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
-        TControl* child = *it;
-        if (dynamic_cast<TWinControl*>(child) != nullptr || !child->Visible() || !child->Enabled() ||
-            !child->BoundsRect().Contains(point))
-            continue;
-        message.Result =
-            child->Perform(message.Msg, message.WParam, MAKELPARAM(point.X - child->Left(), point.Y - child->Top()));
-        return true;
+    TControl* target = nullptr;
+    TControl* captured = GetCaptureControl();
+    if (captured != nullptr && (captured == this || captured->Parent() == this)) {
+        // The window or one of its windowless children took the button-down: it gets the rest.
+        target = captured == this ? nullptr : captured;
+    } else {
+        // The last child lies on top.
+        for (std::size_t i = m_controls.size(); i-- > 0 && target == nullptr;) {
+            TControl* child = m_controls.at(i);
+            if (dynamic_cast<TWinControl*>(child) == nullptr && child->Visible() && child->Enabled() &&
+                child->BoundsRect().Contains(point))
+                target = child;
+        }
     }
-    return false;
+    if (target == nullptr)
+        return false;
+    message.Result =
+        target->Perform(message.Msg, message.WParam, MAKELPARAM(point.X - target->Left(), point.Y - target->Top()));
+    return true;
 }
 
 void TWinControl::WndProc(TMessage& message)
 {
-    if (route_mouse(message))
+    if (route_mouse(message) || paint_into(message))
         return;
     switch (message.Msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         WORD key = static_cast<WORD>(message.WParam);
-        KeyDown(key, {});
+        KeyDown(key, KeyDataToShiftState(message.LParam));
         return;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP: {
         WORD key = static_cast<WORD>(message.WParam);
-        KeyUp(key, {});
+        KeyUp(key, KeyDataToShiftState(message.LParam));
         return;
     }
+    case WM_DESTROY:
+        forget_handle();
+        return;
     case WM_CHAR: {
         char16_t key = static_cast<char16_t>(message.WParam);
         KeyPress(key);
@@ -269,25 +308,79 @@ void TWinControl::paint_control(TCanvas& canvas)
     canvas.FillRect(TRect(0, 0, Width(), Height()));
 }
 
-void TWinControl::PaintTo(TCanvas* canvas, int x, int y)
+void TWinControl::paint_children(TCanvas& canvas)
 {
-    if (canvas == nullptr || !canvas->HandleAllocated())
-        return;
-    cairo_t* cr = canvas->Handle()->cairo;
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rectangle(cr, 0, 0, Width(), Height());
-    cairo_clip(cr);
-    paint_control(*canvas);
     TPoint offset = ClientOffset();
-    cairo_rectangle(cr, offset.X, offset.Y, ClientWidth(), ClientHeight());
-    cairo_clip(cr);
-    // Windowless children lie under the windowed ones, as on the screen.
+    DcStateSaver saved(canvas.Handle());
+    IntersectClipRect(canvas.Handle(), offset.X, offset.Y, offset.X + ClientWidth(), offset.Y + ClientHeight());
     for (bool windowed : {false, true}) {
         for (TControl* child : m_controls) {
             if (child->Visible() && (dynamic_cast<TWinControl*>(child) != nullptr) == windowed)
-                child->PaintTo(canvas, offset.X + child->Left(), offset.Y + child->Top());
+                child->PaintTo(&canvas, offset.X + child->Left(), offset.Y + child->Top());
         }
     }
-    cairo_restore(cr);
+}
+
+void TWinControl::AdjustClientRect(TRect&) {}
+
+void TWinControl::Realign()
+{
+    if (m_aligning || ComponentState().Contains(csLoading))
+        return;
+    m_aligning = true;
+    TRect rect = ClientRect();
+    AdjustClientRect(rect);
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* child : m_controls) {
+            if (child->Align() != align || !child->Visible())
+                continue;
+            switch (align) {
+            case alTop:
+                child->SetBounds(rect.Left, rect.Top, rect.Width(), child->Height());
+                rect.Top += child->Height();
+                break;
+            case alBottom:
+                child->SetBounds(rect.Left, rect.Bottom - child->Height(), rect.Width(), child->Height());
+                rect.Bottom -= child->Height();
+                break;
+            case alLeft:
+                child->SetBounds(rect.Left, rect.Top, child->Width(), rect.Height());
+                rect.Left += child->Width();
+                break;
+            case alRight:
+                child->SetBounds(rect.Right - child->Width(), rect.Top, child->Width(), rect.Height());
+                rect.Right -= child->Width();
+                break;
+            default:
+                child->SetBounds(rect.Left, rect.Top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
+                break;
+            }
+        }
+    }
+    m_aligning = false;
+}
+
+void TWinControl::PaintControls(HDC dc)
+{
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    for (TControl* child : m_controls) {
+        if (child->Visible() && dynamic_cast<TWinControl*>(child) == nullptr)
+            child->PaintTo(&canvas, child->Left(), child->Top());
+    }
+}
+
+bool TWinControl::paint_into(TMessage& message)
+{
+    auto* dc = reinterpret_cast<HDC>(message.WParam);
+    if (dc == nullptr || (message.Msg != WM_ERASEBKGND && message.Msg != WM_PAINT))
+        return false;
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    if (message.Msg == WM_ERASEBKGND)
+        TWinControl::paint_control(canvas);
+    else
+        paint_control(canvas);
+    message.Result = 1;
+    return true;
 }

@@ -3,10 +3,10 @@
 // window record, created when first asked for from the parameters CreateParams fills; messages
 // sent or posted to the handle arrive at WndProc.
 
+#include "platform/vcl/PointerList.h"
 #include "platform/vcl/TControl.h"
+#include "platform/win/DeviceContext.h"
 #include "platform/win/WindowRecords.h"
-
-#include <vector>
 
 struct TCreateParams {
     UnicodeString Caption;
@@ -55,8 +55,17 @@ public:
     // Visible, with every parent visible.
     bool Showing() const;
 
-    void PaintTo(TCanvas* canvas, int x, int y) override;
     void WndProc(TMessage& message) override;
+
+    // The area the aligned children share, in client coordinates; the base leaves the client
+    // rectangle as it is.
+    virtual void AdjustClientRect(TRect& rect);
+    // Places the aligned children again: top, bottom, left and right edges in child order, then
+    // the client ones in what is left. Nothing moves while the control is loading.
+    void Realign();
+    // Paints the visible windowless children into the context, in the control's client
+    // coordinates.
+    void PaintControls(HDC dc);
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -75,13 +84,26 @@ protected:
     void DefaultHandler(TMessage& message) override;
     // Fills the client area with the control's colour.
     void paint_control(TCanvas& canvas) override;
+    // The visible children, clipped to the client area: the windowless ones first, as they lie
+    // under the windowed ones on the screen.
+    void paint_children(TCanvas& canvas) override;
 
 private:
-    // Hands a mouse message to the windowless child under the point; false when there is none.
+    // Hands a mouse message to the windowless child that holds the capture or, without a capture,
+    // to the one under the point; false when there is none.
     bool route_mouse(TMessage& message);
+    // WM_ERASEBKGND and WM_PAINT carrying a context in wParam: the background, or the control
+    // itself, painted into it.
+    bool paint_into(TMessage& message);
+    // The window went away under the control (its parent window was destroyed).
+    void forget_handle();
 
-    std::vector<TControl*> m_controls;
+    PointerList<TControl> m_controls;
     HWND m_handle{nullptr};
     HWND m_parent_window{nullptr};
     bool m_tab_stop{false};
+    bool m_aligning{false};
 };
+
+// The windowed control whose window the handle names, or null.
+TWinControl* FindControl(HWND window);

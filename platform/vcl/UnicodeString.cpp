@@ -59,13 +59,10 @@ UnicodeString::UnicodeString(const char16_t* text, int length)
         m_text.assign(text, static_cast<size_t>(length));
 }
 
-UnicodeString::UnicodeString(const char* ansi)
-{
-    if (ansi != nullptr)
-        m_text = win::ansi_to_utf16(ansi);
-}
-
-UnicodeString::UnicodeString(const std::string& ansi) : m_text(win::ansi_to_utf16(ansi)) {}
+UnicodeString UnicodeString::FromAnsi(const char* ansi) { return ansi != nullptr ? FromAnsi(std::string_view(ansi)) : UnicodeString(); }
+UnicodeString UnicodeString::FromAnsi(std::string_view ansi) { return UnicodeString(win::ansi_to_utf16(ansi)); }
+UnicodeString UnicodeString::FromUtf8(const char* utf8) { return utf8 != nullptr ? FromUtf8(std::string_view(utf8)) : UnicodeString(); }
+UnicodeString UnicodeString::FromUtf8(std::string_view utf8) { return UnicodeString(win::utf8_to_utf16(utf8)); }
 
 char16_t UnicodeString::operator[](int index) const
 {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class UnicodeString {
 public:
@@ -14,9 +15,24 @@ public:
     UnicodeString(std::u16string text) : m_text(std::move(text)) {}
     UnicodeString(std::u16string_view text) : m_text(text) {}
     UnicodeString(char16_t ch) : m_text(1, ch) {}
-    // 8-bit text in the system's ANSI code page (Windows-1250).
-    UnicodeString(const char* ansi);
-    UnicodeString(const std::string& ansi);
+    // A number never becomes a character by accident (s += 20 would append U+0014): only a
+    // char16_t is one. Numbers become text through IntToStr and FloatToStr.
+    template <typename T>
+        requires((std::is_arithmetic_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, char16_t>)
+    UnicodeString(T) = delete;
+    // 8-bit text states its code page: FromAnsi or FromUtf8 (a u"" literal for text in the
+    // source).
+    UnicodeString(const char*) = delete;
+    UnicodeString(const std::string&) = delete;
+
+    // 8-bit text in the system's ANSI code page (Windows-1250), as the platform hands it over;
+    // a null pointer gives the empty string.
+    static UnicodeString FromAnsi(const char* ansi);
+    static UnicodeString FromAnsi(std::string_view ansi);
+    // UTF-8 bytes, as in source files and the program's own 8-bit texts; invalid sequences
+    // become U+FFFD, a null pointer the empty string.
+    static UnicodeString FromUtf8(const char* utf8);
+    static UnicodeString FromUtf8(std::string_view utf8);
 
     int Length() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }

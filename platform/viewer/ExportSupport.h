@@ -1,7 +1,9 @@
 #pragma once
-// Shared by the files that export the host API: each exported function records its call in the
-// current viewer's call log and finds the calling plug-in by its handle.
+// Shared by the files that export the host API: each exported function, declared in
+// HostExports.h, records its call in the current viewer's call log and finds the calling plug-in
+// by its handle.
 
+#include "platform/viewer/HostExports.h"
 #include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
 

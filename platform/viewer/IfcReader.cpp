@@ -3,16 +3,15 @@
 #include "platform/viewer/IfcGeometry.h"
 #include "platform/viewer/IfcProductTypes.h"
 #include "platform/viewer/IfcUnits.h"
+#include "platform/viewer/MappedFile.h"
 #include "platform/viewer/StepReader.h"
 
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace talmera {
 
@@ -47,9 +46,11 @@ std::string upper_case(std::string text)
     return text;
 }
 
+std::string ref(StepId id) { return "#" + std::to_string(id); }
+
 class ModelBuilder {
 public:
-    explicit ModelBuilder(const StepFile& file) : m_file(file), m_geometry(file) {}
+    explicit ModelBuilder(const StepFile& file) : m_file(file), m_geometry(file, m_warnings) {}
 
     IfcReadResult build(Model& model)
     {
@@ -57,14 +58,28 @@ public:
             return IfcReadResult::failure(m_file.schema_line, "the schema " + schema() + " is neither IFC2X3 nor IFC4");
         if (!find_project_and_products())
             return IfcReadResult::failure(0, "the file has no IfcProject");
-        m_units = IfcUnits(m_file, *m_project);
+        StepRecord project = m_file.read(*m_project);
+        m_units = IfcUnits(m_file, project);
         find_parents();
-        add_objects(model);
+        if (IfcReadResult acyclic = check_for_cycles(); !acyclic)
+            return acyclic;
+        add_objects(model, project);
         add_property_sets(model);
-        return {};
+        IfcReadResult result;
+        result.warnings = m_warnings.take();
+        return result;
     }
 
 private:
+    struct Product {
+        const StepInstance* instance{nullptr};
+        const IfcProductType* type{nullptr};
+        StepId parent{0};
+        const StepInstance* placed_by{nullptr};  // the relationship that names the parent
+        int pass{0};
+        std::size_t walk{0};  // the last walk up the parents that passed here
+    };
+
     std::string schema() const { return m_file.schemas.empty() ? std::string("(none)") : m_file.schemas.front(); }
 
     bool file_schema_is_unsupported() const
@@ -73,83 +88,142 @@ private:
         return !name.starts_with("IFC2X3") && !name.starts_with("IFC4");
     }
 
+    // One pass over the index: the project, the products, and the relationships to read later.
     bool find_project_and_products()
     {
-        for (StepId id : m_file.order) {
-            const StepInstance& instance = m_file.instances.at(id);
-            if (instance.type == "IFCPROJECT" && m_project == nullptr) {
-                m_project = &instance;
-                m_project_id = id;
-            } else if (const IfcProductType* type = find_ifc_product_type(instance.type)) {
-                m_products.emplace(id, type);
+        std::unordered_map<std::string_view, const IfcProductType*> product_types;
+        for (const StepInstance& instance : m_file.instances()) {
+            std::string_view type = m_file.type(instance);
+            if (type == "IFCPROJECT") {
+                if (m_project == nullptr) {
+                    m_project = &instance;
+                    m_project_id = m_file.id(instance);
+                }
+                continue;
+            }
+            if (type == "IFCRELDEFINESBYPROPERTIES") {
+                m_definitions.push_back(&instance);
+                continue;
+            }
+            if (type.starts_with("IFCREL")) {
+                for (const Relationship& relationship : kRelationships) {
+                    if (type == relationship.entity)
+                        m_relationships.push_back({&instance, &relationship});
+                }
+                continue;
+            }
+            auto [known, inserted] = product_types.try_emplace(type);
+            if (inserted)
+                known->second = find_ifc_product_type(type);
+            if (known->second != nullptr) {
+                StepId id = m_file.id(instance);
+                m_products.emplace(id, Product{&instance, known->second});
                 m_product_order.push_back(id);
             }
         }
         return m_project != nullptr;
     }
 
-    bool is_ancestor(StepId candidate, StepId id) const
-    {
-        for (int steps = 0; steps < 10000; ++steps) {
-            if (id == candidate)
-                return true;
-            auto it = m_parent_of.find(id);
-            if (it == m_parent_of.end())
-                return false;
-            id = it->second;
-        }
-        return true;
-    }
+    bool is_parent(StepId id) const { return id == m_project_id || m_products.count(id) != 0; }
 
-    void place(StepId parent, StepId child)
+    void place(StepId parent, StepId child, const StepInstance& relationship, int pass)
     {
-        if (m_products.count(child) == 0 || m_parent_of.count(child) != 0 || is_ancestor(child, parent))
+        auto it = m_products.find(child);
+        if (it == m_products.end())
             return;
-        m_parent_of.emplace(child, parent);
+        Product& product = it->second;
+        if (product.placed_by != nullptr) {
+            // A later pass only places what is still without a parent; within one pass the first
+            // relationship wins, and the others are said.
+            if (product.pass == pass && product.parent != parent) {
+                m_warnings.add([&] {
+                    return IfcReadWarning{m_file.line(relationship),
+                                          ref(m_file.id(relationship)) + " places " + ref(child) + " under " + ref(parent) +
+                                              ", but " + ref(m_file.id(*product.placed_by)) + " (line " +
+                                              std::to_string(m_file.line(*product.placed_by)) +
+                                              ") already places it under " + ref(product.parent) + "; it stays there"};
+                });
+            }
+            return;
+        }
+        product.parent = parent;
+        product.placed_by = &relationship;
+        product.pass = pass;
         m_children_of[parent].push_back(child);
     }
 
     void find_parents()
     {
+        StepRecord record;
         for (int pass = 0; pass < kPasses; ++pass) {
-            for (StepId id : m_file.order) {
-                const StepInstance& instance = m_file.instances.at(id);
-                for (const Relationship& relationship : kRelationships) {
-                    if (relationship.pass != pass || instance.type != relationship.entity)
-                        continue;
-                    const StepValue* parent = step_attribute(instance, relationship.parent);
-                    if (parent == nullptr || parent->kind != StepValue::Kind::reference ||
-                        (parent->reference != m_project_id && m_products.count(parent->reference) == 0))
-                        continue;
-                    const StepValue* children = step_attribute(instance, relationship.children);
-                    if (children == nullptr)
-                        continue;
-                    if (children->kind == StepValue::Kind::reference)
-                        place(parent->reference, children->reference);
-                    for (const StepValue& child : children->items) {
-                        if (child.kind == StepValue::Kind::reference)
-                            place(parent->reference, child.reference);
-                    }
+            for (const auto& [instance, relationship] : m_relationships) {
+                if (relationship->pass != pass)
+                    continue;
+                m_file.read(*instance, record);
+                const StepValue* parent = record.attribute(relationship->parent);
+                if (parent == nullptr || parent->kind() != StepValue::Kind::reference || !is_parent(parent->reference()))
+                    continue;
+                const StepValue* children = record.attribute(relationship->children);
+                if (children == nullptr)
+                    continue;
+                if (children->kind() == StepValue::Kind::reference)
+                    place(parent->reference(), children->reference(), *instance, pass);
+                for (const StepValue& child : children->items()) {
+                    if (child.kind() == StepValue::Kind::reference)
+                        place(parent->reference(), child.reference(), *instance, pass);
                 }
             }
         }
     }
 
-    void add_objects(Model& model)
+    // Every chain of parents must end: at the project, or at a product without a parent. Each
+    // product is passed once, however long the chains.
+    IfcReadResult check_for_cycles()
     {
-        ModelObject& root = model.add_root(m_project_id, "IfcProject", step_text(*m_project, 2));
-        root.global_id = step_text(*m_project, 0);
+        std::size_t walk = 0;
+        for (StepId start : m_product_order) {
+            ++walk;
+            for (auto it = m_products.find(start); it != m_products.end(); it = m_products.find(it->second.parent)) {
+                Product& product = it->second;
+                if (product.walk == walk)
+                    return cycle_through(it->first);
+                if (product.walk != 0)
+                    break;  // a chain already known to end
+                product.walk = walk;
+            }
+        }
+        return {};
+    }
+
+    // The fault of a cycle of parents, told by the relationship that comes last in the file: the
+    // one that closed it.
+    IfcReadResult cycle_through(StepId member) const
+    {
+        StepId closed = member;
+        for (StepId id = m_products.at(member).parent; id != member; id = m_products.at(id).parent) {
+            if (m_products.at(id).placed_by > m_products.at(closed).placed_by)
+                closed = id;
+        }
+        const Product& product = m_products.at(closed);
+        std::string under = product.parent == closed ? "itself" : ref(product.parent) + ", which lies below " + ref(closed);
+        return IfcReadResult::failure(m_file.line(*product.placed_by), ref(m_file.id(*product.placed_by)) + " places " +
+                                                                           ref(closed) + " under " + under +
+                                                                           ": the parents form a cycle");
+    }
+
+    void add_objects(Model& model, const StepRecord& project)
+    {
+        ModelObject& root = model.add_root(m_project_id, "IfcProject", project.text(2));
+        root.global_id = project.text(0);
         add_subtree(model, m_project_id);
-        // Products that nothing places, or that only place each other, go under the root,
-        // each with what it holds.
+        // Products that nothing places go under the root, each with what it holds.
         for (StepId id : m_product_order) {
             if (model.find(id) != nullptr)
                 continue;
             StepId top = id;
-            std::unordered_set<StepId> seen{top};
-            for (auto it = m_parent_of.find(top); it != m_parent_of.end() && seen.insert(it->second).second;
-                 it = m_parent_of.find(top))
-                top = it->second;
+            for (StepId parent = m_products.at(top).parent; m_products.count(parent) != 0;
+                 parent = m_products.at(top).parent)
+                top = parent;
             add_object(model, top, m_project_id);
             add_subtree(model, top);
         }
@@ -175,93 +249,135 @@ private:
 
     void add_object(Model& model, StepId id, StepId parent)
     {
-        const IfcProductType* type = m_products.at(id);
-        const StepInstance& instance = m_file.instances.at(id);
-        ModelObject& object = model.add_object(id, parent, type->name, step_text(instance, 2));
-        object.global_id = step_text(instance, 0);
-        if (type->kind == IfcProductKind::element)
-            object.tag = step_text(instance, 7);
-        object.geometry = m_geometry.product_bounds(instance);
-        object.default_color = m_geometry.product_color(instance).value_or(ModelObject::kDefaultColor);
+        const Product& product = m_products.at(id);
+        StepRecord record = m_file.read(*product.instance);
+        ModelObject& object = model.add_object(id, parent, product.type->name, record.text(2));
+        object.global_id = record.text(0);
+        if (product.type->kind == IfcProductKind::element)
+            object.tag = record.text(7);
+        IfcGeometry::ProductGeometry geometry = m_geometry.product_geometry(*product.instance, record);
+        object.geometry = geometry.bounds;
+        object.default_color = geometry.color.value_or(ModelObject::kDefaultColor);
     }
 
+    // IFC4 allows a set of definitions in place of one.
+    std::vector<const StepInstance*> definitions_of(const StepRecord& relationship) const
+    {
+        std::vector<const StepInstance*> definitions;
+        const StepValue* definition = relationship.attribute(5);
+        if (definition != nullptr && definition->kind() == StepValue::Kind::list) {
+            for (const StepValue& item : definition->items())
+                definitions.push_back(m_file.resolve(&item));
+        } else {
+            definitions.push_back(m_file.resolve(definition));
+        }
+        return definitions;
+    }
+
+    // The sets go to their objects in the order the file names them. A set named once moves into
+    // its object; one named more often is converted once and copied.
     void add_property_sets(Model& model)
     {
-        for (StepId id : m_file.order) {
-            const StepInstance& relationship = m_file.instances.at(id);
-            if (relationship.type != "IFCRELDEFINESBYPROPERTIES")
-                continue;
-            // IFC4 allows a set of definitions in place of one.
-            std::vector<const StepInstance*> definitions;
-            const StepValue* definition = step_attribute(relationship, 5);
-            if (definition != nullptr && definition->kind == StepValue::Kind::list) {
-                for (const StepValue& item : definition->items)
-                    definitions.push_back(m_file.resolve(&item));
-            } else {
-                definitions.push_back(m_file.resolve(definition));
-            }
-            for (const StepValue& related : step_list(relationship, 4)) {
-                ModelObject* object = related.kind == StepValue::Kind::reference ? model.find(related.reference) : nullptr;
-                if (object == nullptr)
+        std::vector<std::pair<ObjectId, const StepInstance*>> assignments;
+        std::unordered_map<const StepInstance*, std::size_t> uses;
+        StepRecord relationship;
+        for (const StepInstance* instance : m_definitions) {
+            m_file.read(*instance, relationship);
+            std::vector<const StepInstance*> definitions = definitions_of(relationship);
+            for (const StepValue& related : relationship.list(4)) {
+                if (related.kind() != StepValue::Kind::reference)
                     continue;
                 for (const StepInstance* set : definitions) {
-                    if (const PropertySet* converted = property_set(set))
-                        object->property_sets.push_back(*converted);
+                    if (set == nullptr)
+                        continue;
+                    assignments.emplace_back(related.reference(), set);
+                    ++uses[set];
                 }
             }
         }
-    }
-
-    const PropertySet* property_set(const StepInstance* definition)
-    {
-        if (definition == nullptr)
-            return nullptr;
-        auto cached = m_sets.find(definition);
-        if (cached != m_sets.end())
-            return cached->second ? &*cached->second : nullptr;
-        std::optional<PropertySet> set;
-        if (definition->type == "IFCPROPERTYSET") {
-            set = PropertySet{step_text(*definition, 2), {}};
-            for (const StepValue& item : step_list(*definition, 4)) {
-                if (auto property = convert_property(m_file.resolve(&item)))
-                    set->properties.push_back(std::move(*property));
-            }
-        } else if (definition->type == "IFCELEMENTQUANTITY") {
-            set = PropertySet{step_text(*definition, 2), {}};
-            for (const StepValue& item : step_list(*definition, 5)) {
-                if (auto quantity = convert_quantity(m_file.resolve(&item)))
-                    set->properties.push_back(std::move(*quantity));
-            }
+        ModelObject* object = nullptr;
+        for (const auto& [id, set] : assignments) {
+            if (object == nullptr || object->id != id)
+                object = model.find(id);
+            std::size_t& left = uses[set];
+            --left;
+            if (object != nullptr)
+                add_property_set(*object, *set, left);
         }
-        auto [it, inserted] = m_sets.emplace(definition, std::move(set));
-        return it->second ? &*it->second : nullptr;
     }
 
-    std::string unit_of(const StepValue* reference) const
+    void add_property_set(ModelObject& object, const StepInstance& definition, std::size_t uses_left)
+    {
+        auto cached = m_sets.find(&definition);
+        if (cached == m_sets.end()) {
+            std::optional<PropertySet> set = property_set(definition);
+            if (!set)
+                return;
+            if (uses_left == 0) {
+                object.property_sets.push_back(std::move(*set));
+                return;
+            }
+            cached = m_sets.emplace(&definition, std::move(*set)).first;
+        }
+        if (uses_left == 0) {
+            object.property_sets.push_back(std::move(cached->second));
+            m_sets.erase(cached);
+        } else {
+            object.property_sets.push_back(cached->second);
+        }
+    }
+
+    std::optional<PropertySet> property_set(const StepInstance& definition)
+    {
+        std::string_view type = m_file.type(definition);
+        bool properties = type == "IFCPROPERTYSET";
+        if (!properties && type != "IFCELEMENTQUANTITY")
+            return std::nullopt;
+        StepRecord record = m_file.read(definition);
+        PropertySet set{record.text(2), {}};
+        std::span<const StepValue> items = record.list(properties ? 4 : 5);
+        set.properties.reserve(items.size());
+        StepRecord item;
+        for (const StepValue& value : items) {
+            const StepInstance* instance = m_file.resolve(&value);
+            if (instance == nullptr)
+                continue;
+            m_file.read(*instance, item);
+            auto converted = properties ? convert_property(m_file.type(*instance), item) : convert_quantity(m_file.type(*instance), item);
+            if (converted)
+                set.properties.push_back(std::move(*converted));
+        }
+        return set;
+    }
+
+    PropertyUnit unit_of(const StepValue* reference)
     {
         const StepInstance* unit = m_file.resolve(reference);
-        return unit != nullptr ? IfcUnits::unit_text(*unit) : std::string();
+        if (unit == nullptr)
+            return {};
+        auto [known, inserted] = m_unit_texts.try_emplace(unit);
+        if (inserted)
+            known->second = IfcUnits::unit_text(m_file.type(*unit), m_file.read(*unit));
+        return known->second;
     }
 
-    std::optional<Property> convert_property(const StepInstance* instance) const
+    std::optional<Property> convert_property(std::string_view type, const StepRecord& instance)
     {
-        if (instance == nullptr)
-            return std::nullopt;
         Property property;
-        property.name = step_text(*instance, 0);
-        if (instance->type == "IFCPROPERTYSINGLEVALUE") {
-            const StepValue* value = step_attribute(*instance, 2);
-            set_value(property, value != nullptr ? *value : StepValue{}, unit_of(step_attribute(*instance, 3)));
+        property.name = instance.text(0);
+        if (type == "IFCPROPERTYSINGLEVALUE") {
+            const StepValue* value = instance.attribute(2);
+            set_value(property, value != nullptr ? *value : StepValue(), unit_of(instance.attribute(3)));
             return property;
         }
-        if (instance->type == "IFCPROPERTYENUMERATEDVALUE" || instance->type == "IFCPROPERTYLISTVALUE") {
-            std::string unit;
-            if (instance->type == "IFCPROPERTYLISTVALUE") {
-                unit = unit_of(step_attribute(*instance, 3));
-            } else if (const StepInstance* enumeration = m_file.resolve(step_attribute(*instance, 3))) {
-                unit = unit_of(step_attribute(*enumeration, 2));
+        if (type == "IFCPROPERTYENUMERATEDVALUE" || type == "IFCPROPERTYLISTVALUE") {
+            PropertyUnit unit;
+            if (type == "IFCPROPERTYLISTVALUE") {
+                unit = unit_of(instance.attribute(3));
+            } else if (const StepInstance* enumeration = m_file.resolve(instance.attribute(3))) {
+                unit = unit_of(m_file.read(*enumeration).attribute(2));
             }
-            const std::vector<StepValue>& values = step_list(*instance, 2);
+            std::span<const StepValue> values = instance.list(2);
             if (values.size() == 1) {
                 set_value(property, values.front(), unit);
                 return property;
@@ -279,24 +395,22 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Property> convert_quantity(const StepInstance* instance) const
+    std::optional<Property> convert_quantity(std::string_view type, const StepRecord& instance)
     {
         static const std::pair<const char*, const char*> kQuantities[] = {
             {"IFCQUANTITYLENGTH", "LENGTHUNIT"}, {"IFCQUANTITYAREA", "AREAUNIT"},
             {"IFCQUANTITYVOLUME", "VOLUMEUNIT"}, {"IFCQUANTITYWEIGHT", "MASSUNIT"},
             {"IFCQUANTITYTIME", "TIMEUNIT"},     {"IFCQUANTITYCOUNT", ""},
         };
-        if (instance == nullptr)
-            return std::nullopt;
         for (const auto& [entity, unit_type] : kQuantities) {
-            if (instance->type != entity)
+            if (type != entity)
                 continue;
-            const StepValue* value = step_attribute(*instance, 3);
+            const StepValue* value = instance.attribute(3);
             Property property;
-            property.name = step_text(*instance, 0);
+            property.name = instance.text(0);
             property.type = PropertyType::real;
             property.number = value != nullptr && value->is_number() ? value->number() : 0.0;
-            property.unit = unit_of(step_attribute(*instance, 2));
+            property.unit = unit_of(instance.attribute(2));
             if (property.unit.empty())
                 property.unit = m_units.of_type(unit_type);
             if (*unit_type == '\0' && property.number == std::floor(property.number))
@@ -307,34 +421,34 @@ private:
     }
 
     // The value of a property from a typed value such as IFCMASSMEASURE(12.5) or IFCLABEL('A').
-    void set_value(Property& property, const StepValue& value, const std::string& unit) const
+    void set_value(Property& property, const StepValue& value, PropertyUnit unit)
     {
         const StepValue* inner = &value;
-        std::string type;
-        if (value.kind == StepValue::Kind::typed && !value.items.empty()) {
-            type = value.name;
-            inner = &value.items.front();
+        std::string_view type;
+        if (value.kind() == StepValue::Kind::typed) {
+            type = value.name();
+            inner = &value.items().front();
         }
-        property.unit.clear();
-        switch (inner->kind) {
+        property.unit = {};
+        switch (inner->kind()) {
         case StepValue::Kind::string:
             property.type = PropertyType::text;
-            property.text = inner->text;
+            property.text = inner->text();
             break;
         case StepValue::Kind::enumeration:
-            if ((type == "IFCBOOLEAN" || type == "IFCLOGICAL") && (inner->name == "T" || inner->name == "F")) {
+            if ((type == "IFCBOOLEAN" || type == "IFCLOGICAL") && (inner->name() == "T" || inner->name() == "F")) {
                 property.type = PropertyType::boolean;
-                property.number = inner->name == "T" ? 1.0 : 0.0;
+                property.number = inner->name() == "T" ? 1.0 : 0.0;
             } else {
                 property.type = PropertyType::text;
-                property.text = std::u16string(inner->name.begin(), inner->name.end());
+                property.text = std::u16string(inner->name().begin(), inner->name().end());
             }
             break;
         case StepValue::Kind::integer:
         case StepValue::Kind::real: {
             property.unit = !unit.empty() ? unit : m_units.of_measure(type);
             // Integers of a physical measure are real values written without their point.
-            bool integer = inner->kind == StepValue::Kind::integer && property.unit.empty();
+            bool integer = inner->kind() == StepValue::Kind::integer && property.unit.empty();
             property.type = integer ? PropertyType::integer : PropertyType::real;
             property.number = inner->number();
             break;
@@ -356,15 +470,19 @@ private:
     }
 
     const StepFile& m_file;
+    IfcWarningList m_warnings;
     IfcGeometry m_geometry;
     IfcUnits m_units;
     const StepInstance* m_project{nullptr};
     StepId m_project_id{0};
-    std::unordered_map<StepId, const IfcProductType*> m_products;
+    std::unordered_map<StepId, Product> m_products;
     std::vector<StepId> m_product_order;
-    std::unordered_map<StepId, StepId> m_parent_of;
+    std::vector<std::pair<const StepInstance*, const Relationship*>> m_relationships;
+    std::vector<const StepInstance*> m_definitions;
     std::unordered_map<StepId, std::vector<StepId>> m_children_of;
-    std::unordered_map<const StepInstance*, std::optional<PropertySet>> m_sets;
+    std::unordered_map<const StepInstance*, PropertyUnit> m_unit_texts;
+    // Sets named by more objects than have had them yet.
+    std::unordered_map<const StepInstance*, PropertySet> m_sets;
 };
 
 }
@@ -374,14 +492,11 @@ IfcReadResult IfcReader::read_file(const std::string& path, Model& model)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return IfcReadResult::failure(0, "there is no file " + path);
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        return IfcReadResult::failure(0, "cannot open " + path);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    if (stream.bad())
-        return IfcReadResult::failure(0, "cannot read " + path);
-    return read(content.str(), model);
+    std::string why;
+    MappedFile file = MappedFile::open(path, why);
+    if (!why.empty())
+        return IfcReadResult::failure(0, "cannot read " + path + ": " + why);
+    return read(file.text(), model);
 }
 
 IfcReadResult IfcReader::read(std::string_view text, Model& model)

@@ -38,10 +38,10 @@ const char* lookup(const Symbol* table, std::size_t size, std::string_view name)
     return nullptr;
 }
 
-std::string si_unit_text(const StepInstance& unit)
+std::string si_unit_text(const StepRecord& unit)
 {
-    std::string prefix = step_enumeration(unit, 2);
-    std::string name = step_enumeration(unit, 3);
+    std::string_view prefix = unit.enumeration(2);
+    std::string_view name = unit.enumeration(3);
     const char* name_text = lookup(kNames, std::size(kNames), name);
     if (name_text == nullptr)
         return {};
@@ -51,59 +51,65 @@ std::string si_unit_text(const StepInstance& unit)
 
 }
 
-IfcUnits::IfcUnits(const StepFile& file, const StepInstance& project)
+IfcUnits::IfcUnits(const StepFile& file, const StepRecord& project)
 {
-    const StepInstance* assignment = file.resolve(step_attribute(project, 8));
-    if (assignment == nullptr || assignment->type != "IFCUNITASSIGNMENT")
+    const StepInstance* assignment = file.resolve(project.attribute(8));
+    if (assignment == nullptr || file.type(*assignment) != "IFCUNITASSIGNMENT")
         return;
-    for (const StepValue& item : step_list(*assignment, 0)) {
+    StepRecord units = file.read(*assignment);
+    for (const StepValue& item : units.list(0)) {
         const StepInstance* unit = file.resolve(&item);
         if (unit == nullptr)
             continue;
-        std::string type = step_enumeration(*unit, 1);
-        std::string text = unit_text(*unit);
+        StepRecord record = file.read(*unit);
+        std::string type(record.enumeration(1));
+        std::string text = unit_text(file.type(*unit), record);
         if (!type.empty() && !text.empty())
-            m_by_type.emplace(type, text);
+            m_by_type.emplace(type, PropertyUnit(text));
     }
 }
 
-std::string IfcUnits::unit_text(const StepInstance& unit)
+std::string IfcUnits::unit_text(std::string_view entity, const StepRecord& unit)
 {
-    if (unit.type == "IFCSIUNIT")
+    if (entity == "IFCSIUNIT")
         return si_unit_text(unit);
-    if (unit.type == "IFCCONVERSIONBASEDUNIT" || unit.type == "IFCCONTEXTDEPENDENTUNIT")
-        return win::utf16_to_ansi(step_text(unit, 2));
-    if (unit.type == "IFCMONETARYUNIT") {
-        const StepValue* currency = step_attribute(unit, 0);
-        if (currency != nullptr && currency->kind == StepValue::Kind::enumeration)
-            return currency->name;
-        return win::utf16_to_ansi(step_text(unit, 0));
+    if (entity == "IFCCONVERSIONBASEDUNIT" || entity == "IFCCONTEXTDEPENDENTUNIT")
+        return win::utf16_to_ansi(unit.text(2));
+    if (entity == "IFCMONETARYUNIT") {
+        const StepValue* currency = unit.attribute(0);
+        if (currency != nullptr && currency->kind() == StepValue::Kind::enumeration)
+            return std::string(currency->name());
+        return win::utf16_to_ansi(unit.text(0));
     }
     return {};
 }
 
-const std::string& IfcUnits::of_type(std::string_view unit_type) const
+PropertyUnit IfcUnits::of_type(std::string_view unit_type) const
 {
-    static const std::string kNone;
-    auto it = m_by_type.find(std::string(unit_type));
-    return it != m_by_type.end() ? it->second : kNone;
+    auto it = m_by_type.find(unit_type);
+    return it != m_by_type.end() ? it->second : PropertyUnit();
 }
 
-const std::string& IfcUnits::of_measure(std::string_view measure_type) const
+PropertyUnit IfcUnits::of_measure(std::string_view measure_type)
 {
-    static const std::string kNone;
+    auto known = m_by_measure.find(measure_type);
+    if (known != m_by_measure.end())
+        return known->second;
+    PropertyUnit unit;
     // IFCPOSITIVELENGTHMEASURE is measured in the LENGTHUNIT, IFCMASSMEASURE in the MASSUNIT...
     constexpr std::string_view kSuffix = "MEASURE";
-    if (measure_type.size() <= kSuffix.size() || measure_type.substr(measure_type.size() - kSuffix.size()) != kSuffix)
-        return kNone;
-    std::string_view quantity = measure_type.substr(0, measure_type.size() - kSuffix.size());
-    if (quantity.starts_with("IFC"))
-        quantity.remove_prefix(3);
-    for (std::string_view qualifier : {"POSITIVE", "NONNEGATIVE"}) {
-        if (quantity.starts_with(qualifier))
-            quantity.remove_prefix(qualifier.size());
+    if (measure_type.size() > kSuffix.size() && measure_type.ends_with(kSuffix)) {
+        std::string_view quantity = measure_type.substr(0, measure_type.size() - kSuffix.size());
+        if (quantity.starts_with("IFC"))
+            quantity.remove_prefix(3);
+        for (std::string_view qualifier : {"POSITIVE", "NONNEGATIVE"}) {
+            if (quantity.starts_with(qualifier))
+                quantity.remove_prefix(qualifier.size());
+        }
+        unit = of_type(std::string(quantity) + "UNIT");
     }
-    return of_type(std::string(quantity) + "UNIT");
+    m_by_measure.emplace(std::string(measure_type), unit);
+    return unit;
 }
 
 }

@@ -96,14 +96,11 @@ bool Model::set_color(ObjectId id, std::optional<Color> color)
     return change_subtree(id, [&](ModelObject& object) { object.color = color; });
 }
 
-bool Model::is_selected(ObjectId id) const
-{
-    return std::find(m_selection.begin(), m_selection.end(), id) != m_selection.end();
-}
+bool Model::is_selected(ObjectId id) const { return m_selected.count(id) != 0; }
 
 bool Model::select(ObjectId id)
 {
-    if (find(id) == nullptr || is_selected(id))
+    if (find(id) == nullptr || !m_selected.insert(id).second)
         return false;
     m_selection.push_back(id);
     return true;
@@ -111,10 +108,9 @@ bool Model::select(ObjectId id)
 
 bool Model::unselect(ObjectId id)
 {
-    auto it = std::find(m_selection.begin(), m_selection.end(), id);
-    if (it == m_selection.end())
+    if (m_selected.erase(id) == 0)
         return false;
-    m_selection.erase(it);
+    m_selection.erase(std::find(m_selection.begin(), m_selection.end(), id));
     return true;
 }
 
@@ -123,6 +119,7 @@ bool Model::clear_selection()
     if (m_selection.empty())
         return false;
     m_selection.clear();
+    m_selected.clear();
     return true;
 }
 
@@ -130,6 +127,7 @@ bool Model::replace_selection(const std::vector<ObjectId>& ids)
 {
     std::vector<ObjectId> before = std::move(m_selection);
     m_selection.clear();
+    m_selected.clear();
     for (ObjectId id : ids)
         select(id);
     return before != m_selection;
@@ -140,7 +138,5 @@ void Model::set_hover_highlight(std::vector<ObjectId> ids)
     std::erase_if(ids, [&](ObjectId id) { return find(id) == nullptr; });
     m_hover_highlight = std::move(ids);
 }
-
-const char16_t* Model::intern(const std::u16string& name) { return m_names.insert(name).first->c_str(); }
 
 }

@@ -36,9 +36,6 @@ public:
     std::vector<ObjectId> subtree(ObjectId id) const;
     std::vector<ObjectId> all_ids() const { return subtree(m_root); }
     std::size_t count_of_type(std::string_view type_name) const;
-    // The model's one copy of a set or property name: like the viewer's own, every object hands
-    // out the same pointer for the same name. Valid while the model lives.
-    const char16_t* intern(const std::u16string& name);
     // The bounds of the geometry of the object and its descendants.
     Box bounds(ObjectId id) const;
 
@@ -67,9 +64,9 @@ private:
     bool change_subtree(ObjectId id, Change change);
 
     std::unordered_map<ObjectId, ModelObject> m_objects;
-    std::unordered_set<std::u16string> m_names;
     ObjectId m_root{0};
     std::vector<ObjectId> m_selection;
+    std::unordered_set<ObjectId> m_selected;  // the same ids, to look up
     ObjectId m_hovered{0};
     std::vector<ObjectId> m_hover_highlight;
 };

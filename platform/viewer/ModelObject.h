@@ -4,6 +4,7 @@
 
 #include "platform/viewer/Box.h"
 #include "platform/viewer/HostApi.h"
+#include "platform/viewer/KeptText.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,16 +16,16 @@ namespace talmera {
 enum class PropertyType : std::int32_t { text = 0, real = 1, integer = 2, boolean = 3 };
 
 struct Property {
-    std::u16string name;
+    PropertyName name;
     PropertyType type{PropertyType::text};
     std::u16string text;
     // Real, integer and boolean values; an integer or a boolean is held as a double.
     double number{0.0};
-    std::string unit;  // 8-bit; empty when the value has none
+    PropertyUnit unit;  // 8-bit; empty when the value has none
 };
 
 struct PropertySet {
-    std::u16string name;
+    PropertyName name;
     std::vector<Property> properties;
 
     PropertySet& add_text(std::u16string name, std::u16string value);

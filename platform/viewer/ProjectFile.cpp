@@ -7,12 +7,14 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace talmera {
 
@@ -70,6 +72,11 @@ ActionResult read_entries(unzFile zip, std::map<std::string, std::string>& entri
         std::string name(info.size_filename, '\0');
         if (unzGetCurrentFileInfo64(zip, &info, name.data(), info.size_filename, nullptr, 0, nullptr, 0) != UNZ_OK)
             return ActionResult::failure("its list of entries is damaged");
+        // Every interface that takes a name as a C string would cut it there, and a save would
+        // then write another entry's name.
+        if (std::size_t nul = name.find('\0'); nul != std::string::npos)
+            return ActionResult::failure("entry \"" + name.substr(0, nul) + "\\0" + name.substr(nul + 1) +
+                                         "\" has a NUL byte in its name");
         if (info.flag & kEncryptedFlag)
             return ActionResult::failure("entry \"" + name + "\" is encrypted");
         if (!name.empty() && name.back() != '/') {
@@ -112,12 +119,86 @@ zip_fileinfo entry_info()
 bool write_entry(zipFile zip, const std::string& name, const std::string& data)
 {
     zip_fileinfo info = entry_info();
-    if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+    // An empty entry is stored: deflating it would only cost a compressor's set-up.
+    int method = data.empty() ? 0 : Z_DEFLATED;
+    if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
                                 Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
                                 kUtf8NameFlag, 0) != ZIP_OK)
         return false;
     bool written = data.empty() || zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
     return zipCloseFileInZip(zip) == ZIP_OK && written;
+}
+
+std::uint32_t le32(const unsigned char* bytes)
+{
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
+std::uint16_t le16(const unsigned char* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
+
+void put_le(std::string& out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Appends the Zip64 end record and its locator before the end record of an archive that holds
+// 0xFFFF entries or more. The end record then keeps 0xFFFF as its count, which tells readers to
+// look for the Zip64 record; minizip writes that mark but adds the record only to archives of
+// 4 GiB, and without it the count would be lost.
+bool add_zip64_end(const std::string& path)
+{
+    constexpr long kEndSize = 22;
+    constexpr long kLocatorSize = 20;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r+b"), std::fclose);
+    unsigned char end[kEndSize];
+    if (!file || fseeko(file.get(), -kEndSize, SEEK_END) != 0 || std::fread(end, 1, kEndSize, file.get()) != kEndSize ||
+        le32(end) != 0x06054b50 || le16(end + 20) != 0)
+        return false;
+    if (le16(end + 10) != 0xFFFF)
+        return true;
+    std::uint32_t directory_size = le32(end + 12);
+    std::uint32_t directory_offset = le32(end + 16);
+    off_t end_offset = off_t(directory_offset) + off_t(directory_size);
+    if (ftello(file.get()) != end_offset + kEndSize)
+        return false;
+    if (end_offset >= kLocatorSize) {
+        unsigned char locator[kLocatorSize];
+        if (fseeko(file.get(), end_offset - kLocatorSize, SEEK_SET) == 0 &&
+            std::fread(locator, 1, kLocatorSize, file.get()) == kLocatorSize && le32(locator) == 0x07064b50)
+            return true;
+    }
+
+    std::vector<unsigned char> directory(directory_size);
+    if (fseeko(file.get(), directory_offset, SEEK_SET) != 0 ||
+        std::fread(directory.data(), 1, directory.size(), file.get()) != directory.size())
+        return false;
+    std::uint64_t entries = 0;
+    for (std::size_t at = 0; at < directory.size(); ++entries) {
+        if (directory.size() - at < 46 || le32(&directory[at]) != 0x02014b50)
+            return false;
+        at += 46 + std::size_t(le16(&directory[at + 28])) + le16(&directory[at + 30]) + le16(&directory[at + 32]);
+    }
+
+    std::string tail;
+    put_le(tail, 0x06064b50, 4);
+    put_le(tail, 44, 8);  // the size of the rest of the record
+    put_le(tail, 45, 2);  // made by and needed: version 4.5, which brought Zip64
+    put_le(tail, 45, 2);
+    put_le(tail, 0, 4);  // this disk, and the disk that starts the directory
+    put_le(tail, 0, 4);
+    put_le(tail, entries, 8);
+    put_le(tail, entries, 8);
+    put_le(tail, directory_size, 8);
+    put_le(tail, directory_offset, 8);
+    put_le(tail, 0x07064b50, 4);
+    put_le(tail, 0, 4);
+    put_le(tail, std::uint64_t(end_offset), 8);
+    put_le(tail, 1, 4);  // disks in all
+    tail.append(reinterpret_cast<const char*>(end), kEndSize);
+    return fseeko(file.get(), end_offset, SEEK_SET) == 0 &&
+           std::fwrite(tail.data(), 1, tail.size(), file.get()) == tail.size() && std::fclose(file.release()) == 0;
 }
 
 bool write_archive(const std::string& path, const std::string& model_entry, const ProjectContents& contents)
@@ -128,7 +209,7 @@ bool write_archive(const std::string& path, const std::string& model_entry, cons
     bool written = write_entry(zip, kProjectModelEntry, model_entry);
     for (auto it = contents.sub_files.begin(); written && it != contents.sub_files.end(); ++it)
         written = write_entry(zip, it->first, it->second);
-    return zipClose(zip, nullptr) == ZIP_OK && written;
+    return zipClose(zip, nullptr) == ZIP_OK && written && add_zip64_end(path);
 }
 
 bool flush_to_disk(const std::string& path)

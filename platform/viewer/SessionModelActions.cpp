@@ -5,10 +5,8 @@
 #include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,16 +43,6 @@ std::string value_text(const Property& property)
     return buffer;
 }
 
-// The first number of the named property in any of the object's sets.
-std::optional<double> number_of(const ModelObject& object, const std::u16string& name)
-{
-    for (const PropertySet& set : object.property_sets) {
-        if (const Property* property = set.find(name); property != nullptr && property->type != PropertyType::text)
-            return property->number;
-    }
-    return std::nullopt;
-}
-
 }
 
 void SessionRunner::add_model_actions()
@@ -67,23 +55,6 @@ void SessionRunner::add_model_actions()
         return ActionResult::success();
     };
     m_event_pump = [this] { return m_viewer.process_events(); };
-    // The weight and length the host knows of an assembly: the exporters' assembly weight (or a
-    // plain "Weight") and "Length" properties, else the longest side of its bounds.
-    m_figures = [this](ObjectId id) -> std::optional<AssemblyFigures> {
-        Model* model = m_viewer.model();
-        const ModelObject* object = model != nullptr ? model->find(id) : nullptr;
-        if (object == nullptr)
-            return std::nullopt;
-        AssemblyFigures figures;
-        figures.weight = number_of(*object, u"Assembly/Cast unit weight")
-                             .value_or(number_of(*object, u"Weight").value_or(0.0));
-        Box bounds = model->bounds(id);
-        double longest = bounds.empty() ? 0.0
-                                        : std::max({bounds.max().x - bounds.min().x, bounds.max().y - bounds.min().y,
-                                                    bounds.max().z - bounds.min().z});
-        figures.length = number_of(*object, u"Length").value_or(longest);
-        return figures;
-    };
 
     auto need_model = [this]() -> Model* { return m_viewer.model(); };
     auto select = [this](std::vector<ObjectId> ids, const std::string& what) {
@@ -95,7 +66,7 @@ void SessionRunner::add_model_actions()
     };
 
     add_action({"select", "select ID... | select tag TAG... | select guid GUID... | select where SET PROPERTY VALUE | select none",
-                1, kAnyCount, false, nullptr, [this, need_model, select](const ScriptLine& line) {
+                1, kAnyCount, false, nullptr, [need_model, select](const ScriptLine& line) {
                     Model* model = need_model();
                     if (model == nullptr)
                         return ActionResult::failure("no model is open");

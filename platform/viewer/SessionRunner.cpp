@@ -1,7 +1,9 @@
 #include "platform/viewer/SessionRunner.h"
 
+#include "platform/viewer/ProjectFile.h"
 #include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
+#include "platform/win/Spooler.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,9 +18,6 @@ namespace talmera {
 
 namespace {
 
-constexpr const char* kTransportListFile = "kutarn/transportList";
-constexpr const char* kTruckLibraryFile = "kutarn/truckLibrary";
-
 struct AnswerName {
     const char* name;
     int answer;
@@ -26,6 +25,29 @@ struct AnswerName {
 constexpr AnswerName kAnswers[] = {{"yes", kIdYes}, {"no", kIdNo}, {"cancel", kIdCancel}, {"ok", kIdOk}};
 
 std::u16string utf16(const std::string& text) { return win::utf8_to_utf16(text); }
+std::string utf8(const std::u16string& text) { return win::utf16_to_utf8(text); }
+
+// How a printer of the spooler stands, as a session names it.
+struct PrinterState {
+    const char* name;
+    std::uint32_t attributes;
+    std::uint32_t status;
+};
+constexpr PrinterState kPrinterStates[] = {
+    {"ready", 0, 0},
+    {"offline", PRINTER_ATTRIBUTE_WORK_OFFLINE, 0},
+    {"paused", 0, PRINTER_STATUS_PAUSED},
+    {"error", 0, PRINTER_STATUS_ERROR},
+};
+
+const PrinterState* printer_state(const std::string& name)
+{
+    for (const PrinterState& state : kPrinterStates) {
+        if (name == state.name)
+            return &state;
+    }
+    return nullptr;
+}
 
 std::string in_quotes(const std::string& text) { return '"' + text + '"'; }
 
@@ -67,6 +89,13 @@ std::string check_answer(const ScriptLine& line)
     if (!known || line.words.size() != 1)
         return "usage: answer yes|no|cancel|ok, or answer file PATH";
     return {};
+}
+
+std::string check_printer(const ScriptLine& line)
+{
+    if (printer_state(line.words[2]) != nullptr && (line.words.size() == 3 || line.words[3] == "default"))
+        return {};
+    return "usage: printer NAME PORT ready|offline|paused|error [default]";
 }
 
 std::string join(const std::vector<std::string>& lines)
@@ -128,6 +157,8 @@ void SessionRunner::add_builtin_actions()
                     say("saved the project " + m_viewer.project().project_path());
                     return ActionResult::success();
                 }});
+    add_action({"remove-sub-file", "remove-sub-file PROJECT NAME", 2, 2, false, nullptr,
+                bind(&SessionRunner::remove_sub_file)});
     add_action({"message", "message CODE [TEXT]", 1, 2, false,
                 [](const ScriptLine& line) {
                     int code = 0;
@@ -151,6 +182,16 @@ void SessionRunner::add_builtin_actions()
     add_action({"expect-not", "expect-not TEXT", 1, kAnyCount, true, nullptr,
                 [this](const ScriptLine& line) { return expect(line, false); }});
     add_action({"events", "events", 0, 0, false, nullptr, [this](const ScriptLine&) { return deliver_events(); }});
+    add_action({"printer", "printer NAME PORT ready|offline|paused|error [default]", 3, 4, false, check_printer,
+                bind(&SessionRunner::add_printer_line)});
+    add_action({"shell-open", "shell-open [N]", 0, 1, false,
+                [](const ScriptLine& line) {
+                    std::uint32_t number = 0;
+                    if (line.words.empty() || (parse_number(line.words[0], number) && number > 0))
+                        return std::string();
+                    return std::string("usage: shell-open [N] (N counts the shell requests from 1)");
+                },
+                bind(&SessionRunner::shell_open)});
 }
 
 void SessionRunner::add_builtin_printers()
@@ -173,7 +214,12 @@ void SessionRunner::add_builtin_printers()
         return ActionResult::success();
     });
     add_printer("project", [this](std::string& out) { return print_project(out); });
-    add_printer("transports", [this](std::string& out) { return print_transports(out); });
+    add_printer("shell", [this](std::string& out) {
+        int number = 0;
+        for (const ShellRequest& request : m_viewer.desktop().shell_requests())
+            out += std::to_string(++number) + ": " + utf8(request.operation) + " " + utf8(request.file) + "\n";
+        return ActionResult::success();
+    });
 }
 
 std::string SessionRunner::check_line(const ScriptLine& line) const
@@ -294,13 +340,30 @@ ActionResult SessionRunner::open(const ScriptLine& line)
             return opened;
         say("opened the project " + m_viewer.project().project_path() + " with the model " +
             m_viewer.project().model_path());
-        return ActionResult::success();
+    } else {
+        if (!m_model_opener)
+            return ActionResult::failure("cannot open the model " + path + ": this talmera has no model reader");
+        if (ActionResult opened = m_model_opener(path); !opened)
+            return opened;
+        say("opened the model " + absolute_path(path));
     }
-    if (!m_model_opener)
-        return ActionResult::failure("cannot open the model " + path + ": this talmera has no model reader");
-    if (ActionResult opened = m_model_opener(path); !opened)
-        return opened;
-    say("opened the model " + absolute_path(path));
+    for (const IfcReadWarning& warning : m_viewer.model_warnings())
+        say("warning: " + warning.message());
+    return ActionResult::success();
+}
+
+ActionResult SessionRunner::remove_sub_file(const ScriptLine& line)
+{
+    const std::string& path = line.words[0];
+    const std::string& name = line.words[1];
+    ProjectContents contents;
+    if (ActionResult read = read_project_file(path, contents); !read)
+        return read;
+    if (contents.sub_files.erase(name) == 0)
+        return ActionResult::failure("the project " + path + " has no sub-file " + in_quotes(name));
+    if (ActionResult written = write_project_file(path, contents); !written)
+        return written;
+    say("removed the sub-file " + name + " from the project file " + absolute_path(path));
     return ActionResult::success();
 }
 
@@ -419,10 +482,8 @@ ActionResult SessionRunner::print_project(std::string& out)
     return ActionResult::success();
 }
 
-ActionResult SessionRunner::print_transports(std::string& out)
+std::map<std::string, std::string> SessionRunner::scratch_save()
 {
-    // The plug-ins save into a project that goes nowhere: no file is written, the open project
-    // and its mark stay as they were, and the calls of this save are not the user's.
     Project& project = m_viewer.project();
     std::size_t calls_before = m_viewer.calls().calls().size();
     bool need_save = project.need_save();
@@ -433,19 +494,31 @@ ActionResult SessionRunner::print_transports(std::string& out)
     project.end_save(false, {});
     project.set_need_save(need_save);
     m_viewer.calls().truncate(calls_before);
+    return written;
+}
 
-    auto list = written.find(kTransportListFile);
-    if (list == written.end()) {
-        out = "transports: none saved\n";
-        return ActionResult::success();
-    }
-    std::optional<std::string_view> trucks;
-    if (auto library = written.find(kTruckLibraryFile); library != written.end())
-        trucks = library->second;
-    TransportPlan plan;
-    if (ActionResult read = TransportPlan::read(list->second, trucks, plan); !read)
-        return read;
-    out = plan.print(m_figures);
+ActionResult SessionRunner::add_printer_line(const ScriptLine& line)
+{
+    const PrinterState* state = printer_state(line.words[2]);
+    bool is_default = line.words.size() == 4;
+    m_viewer.desktop().add_printer({utf16(line.words[0]), utf16(line.words[1]), state->attributes, state->status},
+                                   is_default);
+    say("the spooler lists the printer " + in_quotes(line.words[0]) + ", " + line.words[2] +
+        (is_default ? ", the default" : ""));
+    return ActionResult::success();
+}
+
+ActionResult SessionRunner::shell_open(const ScriptLine& line)
+{
+    std::size_t count = m_viewer.desktop().shell_requests().size();
+    std::uint32_t number = static_cast<std::uint32_t>(count);
+    if (!line.words.empty())
+        parse_number(line.words[0], number);
+    if (number == 0)
+        return ActionResult::failure("no document was given to the shell to open");
+    if (ActionResult opened = m_viewer.desktop().open_shell_request(number - 1); !opened)
+        return opened;
+    say("opened " + utf8(m_viewer.desktop().shell_requests()[number - 1].file));
     return ActionResult::success();
 }
 

@@ -4,11 +4,11 @@
 // `print` printed. The whole script is checked before its first line runs. A failing line stops
 // the script; at its end every queued answer must have been used and no dialog may have come
 // unexpected. Actions and printers are tables, so the model's actions join with add_action and
-// add_printer.
+// add_printer, and the program adds printers of the plug-ins' own formats, which the host does
+// not read.
 
 #include "platform/viewer/ActionResult.h"
 #include "platform/viewer/SessionScript.h"
-#include "platform/viewer/TransportPlan.h"
 
 #include <cstddef>
 #include <functional>
@@ -55,8 +55,6 @@ public:
     void add_printer(std::string what, Printer printer);
     void set_model_opener(ModelOpener opener) { m_model_opener = std::move(opener); }
     void set_event_pump(EventPump pump) { m_event_pump = std::move(pump); }
-    // Where `print transports` finds the assemblies' weights and lengths.
-    void set_assembly_figures(AssemblyFiguresLookup figures) { m_figures = std::move(figures); }
 
     // Runs the script; `name` (its path) starts every message, as "name:line: what went wrong".
     ActionResult run(std::string_view script, const std::string& name);
@@ -64,6 +62,10 @@ public:
     ActionResult run_file(const std::string& path);
 
     Viewer& viewer() { return m_viewer; }
+    // What the plug-ins save at this moment, sub-file name to bytes, for printers of their
+    // content. They save into a project that goes nowhere: no file is written, the open project
+    // and its mark stay as they were, and the calls of this save are not the user's.
+    std::map<std::string, std::string> scratch_save();
     // One line of what happened, under the echoed script line.
     void say(const std::string& line);
 
@@ -83,6 +85,9 @@ private:
     std::vector<std::string> end_of_script_problems() const;
 
     ActionResult open(const ScriptLine& line);
+    // Takes a sub-file out of a project file on disk, as another program might; the open
+    // project is not touched.
+    ActionResult remove_sub_file(const ScriptLine& line);
     ActionResult click(const ScriptLine& line);
     ActionResult click_context(const ScriptLine& line);
     ActionResult answer(const ScriptLine& line);
@@ -90,8 +95,9 @@ private:
     ActionResult print(const ScriptLine& line);
     ActionResult expect(const ScriptLine& line, bool present);
     ActionResult deliver_events();
+    ActionResult add_printer_line(const ScriptLine& line);
+    ActionResult shell_open(const ScriptLine& line);
     ActionResult print_project(std::string& out);
-    ActionResult print_transports(std::string& out);
 
     Viewer& m_viewer;
     std::ostream& m_out;
@@ -99,7 +105,6 @@ private:
     std::map<std::string, Printer> m_printers;
     ModelOpener m_model_opener;
     EventPump m_event_pump;
-    AssemblyFiguresLookup m_figures;
 
     // The state of one run.
     int m_line{0};

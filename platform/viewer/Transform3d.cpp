@@ -42,4 +42,10 @@ Transform3d Transform3d::operator*(const Transform3d& inner) const
     return Transform3d(apply(inner.m_x) - base, apply(inner.m_y) - base, apply(inner.m_z) - base, origin);
 }
 
+bool Transform3d::operator==(const Transform3d& other) const
+{
+    auto same = [](const Vector3d& a, const Vector3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    return same(m_x, other.m_x) && same(m_y, other.m_y) && same(m_z, other.m_z) && same(m_origin, other.m_origin);
+}
+
 }

@@ -19,6 +19,8 @@ public:
     Vector3d apply(const Vector3d& point) const;
     // This transform after inner: (this * inner).apply(p) == apply(inner.apply(p)).
     Transform3d operator*(const Transform3d& inner) const;
+    // Exactly the same numbers.
+    bool operator==(const Transform3d& other) const;
 
 private:
     Vector3d m_x{1, 0, 0};

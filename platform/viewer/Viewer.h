@@ -5,6 +5,7 @@
 #include "platform/viewer/ActionResult.h"
 #include "platform/viewer/Appearance.h"
 #include "platform/viewer/CallLog.h"
+#include "platform/viewer/DesktopServices.h"
 #include "platform/viewer/HostApi.h"
 #include "platform/viewer/IfcReadResult.h"
 #include "platform/viewer/LanguageTexts.h"
@@ -66,6 +67,8 @@ public:
     Ribbon& ribbon() { return m_ribbon; }
     TabSheets& tab_sheets() { return m_tab_sheets; }
     ScriptedDialogs& dialogs() { return m_dialogs; }
+    // Shell requests and printers, for every module of the program.
+    DesktopServices& desktop() { return m_desktop; }
     Project& project() { return m_project; }
     // A user's click on a visible ribbon control, by id or by caption (inside the group, drop-down
     // list or submenu captioned `within`, when given): its plug-in's callback runs while
@@ -99,6 +102,9 @@ public:
     // Replaces the model with one built elsewhere, as if read from the model file at path, and
     // fires on_model_load.
     void open_model(std::unique_ptr<Model> model, std::u16string path);
+    // What reading the loaded model's file left out, each with its line; empty for a model built
+    // in code.
+    const std::vector<IfcReadWarning>& model_warnings() const { return m_model_warnings; }
     View& view() { return m_view; }
     // The ids of the model that the object id stands for: itself, every object for the root,
     // the selected ones for kSelectionId.
@@ -119,7 +125,7 @@ public:
 
 private:
     // Makes the model the loaded one and raises the model-load event.
-    void install_model(std::unique_ptr<Model> model);
+    void install_model(std::unique_ptr<Model> model, std::vector<IfcReadWarning> warnings = {});
 
     struct MainWindow {
         int unused{0};
@@ -137,9 +143,11 @@ private:
     Ribbon m_ribbon;
     TabSheets m_tab_sheets;
     ScriptedDialogs m_dialogs;
+    DesktopServices m_desktop;
     Project m_project;
 
     std::unique_ptr<Model> m_model;
+    std::vector<IfcReadWarning> m_model_warnings;
     View m_view;
     std::deque<std::function<void()>> m_events;
     bool m_selection_event_queued{false};

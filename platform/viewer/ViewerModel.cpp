@@ -30,7 +30,7 @@ IfcReadResult Viewer::open_model(const std::string& path)
     IfcReadResult result = IfcReader::read_file(path, *model);
     if (result) {
         m_project.model_opened(path);
-        install_model(std::move(model));
+        install_model(std::move(model), result.warnings);
     }
     return result;
 }
@@ -41,9 +41,10 @@ void Viewer::open_model(std::unique_ptr<Model> model, std::u16string path)
     install_model(std::move(model));
 }
 
-void Viewer::install_model(std::unique_ptr<Model> model)
+void Viewer::install_model(std::unique_ptr<Model> model, std::vector<IfcReadWarning> warnings)
 {
     m_model = std::move(model);
+    m_model_warnings = std::move(warnings);
     m_reported_selection.clear();
     m_view.set_default_direction();
     if (m_model != nullptr)

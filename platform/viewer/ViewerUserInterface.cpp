@@ -90,12 +90,13 @@ ActionResult Viewer::open_project(const std::string& path)
     if (ActionResult read = read_project_file(project_path, contents); !read)
         return read;
     auto model = std::make_unique<Model>();
-    if (IfcReadResult loaded = IfcReader::read_file(contents.model_path, *model); !loaded)
+    IfcReadResult loaded = IfcReader::read_file(contents.model_path, *model);
+    if (!loaded)
         return ActionResult::failure("cannot open the project " + project_path + ": its model " + contents.model_path +
                                      ": " + loaded.message());
 
     m_project.project_opened(project_path, std::move(contents));
-    install_model(std::move(model));
+    install_model(std::move(model), std::move(loaded.warnings));
     return ActionResult::success();
 }
 

@@ -37,6 +37,7 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_SIZING = 0x0214;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_USER = 0x0400;
@@ -74,6 +75,7 @@ struct MSG {
     WPARAM wParam;
     LPARAM lParam;
     DWORD time;
+    POINT pt;  // the pointer on the screen when the message was made
 };
 
 // A window's procedure.

@@ -36,3 +36,9 @@ constexpr int COLOR_MENUBAR = 30;
 
 // The colour of a system colour index; black for an unknown index.
 COLORREF GetSysColor(int index);
+
+namespace win_testing {
+// Another scheme's colour for a test, and back to the classic scheme.
+void set_sys_color(int index, COLORREF color);
+void reset_sys_colors();
+}

@@ -7,9 +7,12 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
+typedef short SHORT;
+typedef BYTE* LPBYTE;
 typedef std::uint32_t DWORD;
 typedef std::uint32_t UINT;
 typedef std::int32_t LONG;
+typedef DWORD* LPDWORD;
 typedef std::int32_t HRESULT;
 typedef char16_t WCHAR;
 typedef WCHAR* LPWSTR;
@@ -44,9 +47,18 @@ constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_TOO_MANY_OPEN_FILES = 4;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+constexpr DWORD ERROR_FILE_EXISTS = 80;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 
 // The last error of the calling thread, as the API functions set it.
 DWORD GetLastError();

@@ -1,6 +1,7 @@
 #include "platform/win/WindowRecords.h"
 
 #include "platform/win/Clock.h"
+#include "platform/win/Input.h"
 
 #include <algorithm>
 #include <deque>
@@ -16,11 +17,22 @@ struct Timer {
     std::uint64_t due;
 };
 
+struct Queued {
+    MSG message;
+    // Made by the keyboard or mouse: the thread's key state follows it when it is taken.
+    bool input{false};
+    // Input whose window is still to be chosen.
+    bool unbound{false};
+    win::InputTarget target{win::InputTarget::Focus};
+};
+
 struct WindowSystem {
     std::unordered_set<HWND> windows;
-    std::deque<MSG> queue;
+    std::deque<Queued> queue;
     std::vector<Timer> timers;
     HWND focus{nullptr};
+    HWND capture{nullptr};
+    win::PointerTargetFinder pointer_target{nullptr};
 };
 
 // Never freed: objects with static lifetime may still destroy their windows at exit.
@@ -31,6 +43,40 @@ WindowSystem& system_state()
 }
 
 bool in_filter(UINT message, UINT low, UINT high) { return (low == 0 && high == 0) || (message >= low && message <= high); }
+
+// Chooses the window of queued input now that it is about to be seen.
+void bind(Queued& entry)
+{
+    if (!entry.unbound)
+        return;
+    entry.unbound = false;
+    MSG& m = entry.message;
+    if (entry.target == win::InputTarget::Focus) {
+        m.hwnd = system_state().focus;
+        return;
+    }
+    POINT client{0, 0};
+    win::PointerTargetFinder finder = system_state().pointer_target;
+    m.hwnd = finder != nullptr ? finder(m.pt, &client) : nullptr;
+    m.lParam = MAKELPARAM(client.x, client.y);
+}
+
+void link_child(HWND parent, HWND child)
+{
+    child->previousSibling = parent->lastChild;
+    if (parent->lastChild != nullptr)
+        parent->lastChild->nextSibling = child;
+    else
+        parent->firstChild = child;
+    parent->lastChild = child;
+}
+
+void unlink_child(HWND parent, HWND child)
+{
+    (child->previousSibling != nullptr ? child->previousSibling->nextSibling : parent->firstChild) = child->nextSibling;
+    (child->nextSibling != nullptr ? child->nextSibling->previousSibling : parent->lastChild) = child->previousSibling;
+    child->previousSibling = child->nextSibling = nullptr;
+}
 
 }
 
@@ -47,6 +93,9 @@ HWND create_window(const WindowParams& params, WindowProcedure procedure)
         window->parent = params.parent;
     else
         window->owner = params.parent;
+    // A foreign parent has no record to hold the link.
+    if (IsWindow(window->parent))
+        link_child(window->parent, window);
     system_state().windows.insert(window);
     SendMessageW(window, WM_CREATE, 0, 0);
     return window;
@@ -63,17 +112,19 @@ BOOL DestroyWindow(HWND window)
     if (!IsWindow(window))
         return FALSE;
     WindowSystem& state = system_state();
-    std::vector<HWND> children;
-    for (HWND other : state.windows) {
-        if (other->parent == window)
-            children.push_back(other);
-    }
-    for (HWND child : children)
-        DestroyWindow(child);
+    while (window->lastChild != nullptr)
+        DestroyWindow(window->lastChild);
     if (state.focus == window)
         state.focus = nullptr;
+    if (state.capture == window)
+        ReleaseCapture();
     SendMessageW(window, WM_DESTROY, 0, 0);
+    // WM_DESTROY may have made children: they go too.
+    while (window->lastChild != nullptr)
+        DestroyWindow(window->lastChild);
     std::erase_if(state.timers, [window](const Timer& t) { return t.window == window; });
+    if (IsWindow(window->parent))
+        unlink_child(window->parent, window);
     state.windows.erase(window);
     delete window;
     return TRUE;
@@ -88,9 +139,20 @@ HWND GetParent(HWND window)
 
 HWND GetWindow(HWND window, UINT command)
 {
-    if (!IsWindow(window) || command != GW_OWNER)
+    if (!IsWindow(window))
         return nullptr;
-    return window->owner;
+    switch (command) {
+    case GW_OWNER:
+        return window->owner;
+    case GW_CHILD:
+        return window->firstChild;
+    case GW_HWNDNEXT:
+        return window->nextSibling;
+    case GW_HWNDPREV:
+        return window->previousSibling;
+    default:
+        return nullptr;
+    }
 }
 
 LONG GetWindowLongW(HWND window, int index)
@@ -129,20 +191,36 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (window != nullptr && !IsWindow(window))
         return FALSE;
-    system_state().queue.push_back({window, message, wParam, lParam, GetTickCount()});
+    system_state().queue.push_back({{window, message, wParam, lParam, GetTickCount(), {0, 0}}});
     return TRUE;
+}
+
+namespace win {
+
+void post_input(InputTarget target, UINT message, WPARAM wParam, LPARAM lParam, POINT screen)
+{
+    system_state().queue.push_back({{nullptr, message, wParam, lParam, GetTickCount(), screen}, true, true, target});
+}
+
+void set_pointer_target_finder(PointerTargetFinder finder) { system_state().pointer_target = finder; }
+
 }
 
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove)
 {
     WindowSystem& state = system_state();
     for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
-        if ((window != nullptr && it->hwnd != window) || !in_filter(it->message, filterMin, filterMax))
+        bind(*it);
+        if ((window != nullptr && it->message.hwnd != window) || !in_filter(it->message.message, filterMin, filterMax))
             continue;
         if (message != nullptr)
-            *message = *it;
-        if (remove & PM_REMOVE)
+            *message = it->message;
+        if (remove & PM_REMOVE) {
+            Queued taken = *it;
             state.queue.erase(it);
+            if (taken.input)
+                win::track_input(taken.message);
+        }
         return TRUE;
     }
     if (!in_filter(WM_TIMER, filterMin, filterMax))
@@ -156,7 +234,7 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     if (due == nullptr)
         return FALSE;
     if (message != nullptr)
-        *message = {due->window, WM_TIMER, due->id, 0, DWORD(now)};
+        *message = {due->window, WM_TIMER, due->id, 0, DWORD(now), {0, 0}};
     if (remove & PM_REMOVE)
         due->due = now + due->elapse;
     return TRUE;
@@ -186,6 +264,26 @@ HWND SetFocus(HWND window)
 }
 
 HWND GetFocus() { return system_state().focus; }
+
+HWND SetCapture(HWND window)
+{
+    WindowSystem& state = system_state();
+    HWND old = state.capture;
+    if (window != nullptr && !IsWindow(window))
+        return old;
+    state.capture = window;
+    if (old != nullptr && old != window)
+        SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    SetCapture(nullptr);
+    return TRUE;
+}
+
+HWND GetCapture() { return system_state().capture; }
 
 std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT elapse, TIMERPROC)
 {

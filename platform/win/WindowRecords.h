@@ -21,11 +21,19 @@ struct HWND__ {
     DWORD style{0};
     DWORD exStyle{0};
     std::u16string text;
+    // The child windows in the order they were made, linked through the children themselves.
+    HWND firstChild{nullptr};
+    HWND lastChild{nullptr};
+    HWND previousSibling{nullptr};
+    HWND nextSibling{nullptr};
 };
 
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
 constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;
 constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
 constexpr UINT USER_TIMER_MINIMUM = 10;
@@ -48,6 +56,17 @@ HWND create_window(const WindowParams& params, WindowProcedure procedure);
 // The number of messages posted and not yet taken from the queue.
 std::size_t posted_message_count();
 
+// The window that queued input goes to is chosen when the message is taken from the queue, as
+// the system does, so that a capture or focus taken meanwhile counts: the focus window, or the
+// window that takes the pointer. The thread's key state (GetKeyState) follows the message then.
+enum class InputTarget { Focus, Pointer };
+void post_input(InputTarget target, UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
+// Answers the window that takes mouse input at the screen point (the capture window when there
+// is one) and the point in its client area; null, and the input reaches no window. The window
+// layer above installs it, since it knows where windows lie.
+using PointerTargetFinder = HWND (*)(POINT screen, POINT* client);
+void set_pointer_target_finder(PointerTargetFinder finder);
+
 }
 
 BOOL IsWindow(HWND window);
@@ -55,6 +74,7 @@ BOOL IsWindow(HWND window);
 BOOL DestroyWindow(HWND window);
 // The parent of a child window, or the owner of a top-level one.
 HWND GetParent(HWND window);
+// The owner, the first child, or the next or previous sibling among the parent's children.
 HWND GetWindow(HWND window, UINT command);
 LONG GetWindowLongW(HWND window, int index);
 LONG SetWindowLongW(HWND window, int index, LONG value);
@@ -72,6 +92,12 @@ LRESULT DispatchMessageW(const MSG* message);
 // gaining it; answers the window that had it.
 HWND SetFocus(HWND window);
 HWND GetFocus();
+
+// Sends the mouse messages to the window, wherever the pointer is, until ReleaseCapture; the
+// window losing the capture gets WM_CAPTURECHANGED. Answers the window that had it.
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
+HWND GetCapture();
 
 // Starts or restarts timer `id` of the window, due every `elapse` milliseconds (at least
 // USER_TIMER_MINIMUM); answers the id, or 0 for a window that does not exist.

@@ -3,11 +3,14 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePages.h"
+#include "platform/xmldom/DocumentData.h"
 #include "platform/xmldom/XMLErrors.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,9 +54,97 @@ UnicodeString position_text(const std::vector<char>& data, std::ptrdiff_t offset
     return UnicodeString(u"line ") + IntToStr(line) + u", column " + IntToStr(column);
 }
 
+// Whether a character reference follows the '&' just read that the parser turns into U+0000 and
+// so into the end of its text: "&#0;", "&#x000;", or a number that its 32-bit count wraps to 0.
+// `next` answers the following character, or '\0' at the end.
+template <typename Next>
+bool follows_nul_reference(Next next)
+{
+    if (next() != '#')
+        return false;
+    char c = next();
+    bool hex = c == 'x';
+    if (hex)
+        c = next();
+    std::uint32_t value = 0;
+    bool digits = false;
+    for (;; c = next()) {
+        auto folded = static_cast<unsigned char>(c | ' ');
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<std::uint32_t>(c - '0');
+        else if (hex && folded >= 'a' && folded <= 'f')
+            digit = folded - 'a' + 10u;
+        else
+            return c == ';' && digits && value == 0;
+        value = value * (hex ? 16u : 10u) + digit;
+        digits = true;
+    }
 }
 
-IXMLDocument::IXMLDocument() : m_document(std::make_shared<pugi::xml_document>()) {}
+bool holds_nul_reference(const char* text)
+{
+    for (const char* p = std::strchr(text, '&'); p != nullptr; p = std::strchr(p + 1, '&')) {
+        const char* q = p + 1;
+        if (follows_nul_reference([&q] { return *q != '\0' ? *q++ : '\0'; }))
+            return true;
+    }
+    return false;
+}
+
+// A quick look at the raw bytes for what may be such a reference, in any encoding the parser
+// reads: zero bytes are passed over, so UTF-16 and UTF-32 text is seen as well.
+bool may_hold_nul_reference(const std::vector<char>& data)
+{
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data[i] != '&')
+            continue;
+        std::size_t j = i + 1;
+        auto next = [&data, &j] {
+            while (j < data.size() && data[j] == '\0')
+                ++j;
+            return j < data.size() ? data[j++] : '\0';
+        };
+        if (follows_nul_reference(next))
+            return true;
+    }
+    return false;
+}
+
+// The error for an element whose text or attributes hold a character reference to U+0000, found
+// by reading the text again with the references left as written; empty when there is none (in a
+// CDATA section or a comment, "&#0;" is only text).
+UnicodeString nul_reference_error(const std::vector<char>& data, bool positions_match)
+{
+    pugi::xml_document raw;
+    if (!raw.load_buffer(data.data(), data.size(), kParseOptions & ~pugi::parse_escapes, pugi::encoding_auto))
+        return {};
+    std::vector<pugi::xml_node> pending{raw};
+    while (!pending.empty()) {
+        pugi::xml_node node = pending.back();
+        pending.pop_back();
+        bool found = false;
+        for (pugi::xml_attribute attribute : node.attributes())
+            found = found || holds_nul_reference(attribute.value());
+        for (pugi::xml_node child : node.children()) {
+            found = found || (child.type() == pugi::node_pcdata && holds_nul_reference(child.value()));
+            if (child.type() == pugi::node_element)
+                pending.push_back(child);
+        }
+        if (found) {
+            UnicodeString where = positions_match && node.offset_debug() >= 0
+                                      ? UnicodeString(u" at ") + position_text(data, node.offset_debug())
+                                      : UnicodeString();
+            return UnicodeString(u"XML parse error") + where + u": the element <" + utf16(node.name()) +
+                   u"> holds the character reference &#0;, which XML does not allow";
+        }
+    }
+    return {};
+}
+
+}
+
+IXMLDocument::IXMLDocument() : m_document(std::make_shared<xmldom::DocumentData>()) {}
 
 IXMLDocument NewXMLDocument() { return IXMLDocument(); }
 
@@ -62,7 +153,7 @@ void IXMLDocument::SetActive(bool active)
     if (active == m_active)
         return;
     if (!active)
-        m_document = std::make_shared<pugi::xml_document>();
+        m_document = std::make_shared<xmldom::DocumentData>();
     m_active = active;
 }
 
@@ -82,18 +173,19 @@ void IXMLDocument::SetVersion(const UnicodeString& version)
 
 IXMLNode IXMLDocument::DocumentElement() const
 {
-    pugi::xml_node root = m_document->document_element();
+    pugi::xml_node root = m_document->document().document_element();
     return root ? IXMLNode(m_document, root.internal_object()) : IXMLNode();
 }
 
 IXMLNode IXMLDocument::AddChild(const UnicodeString& name)
 {
-    if (m_document->document_element())
+    if (m_document->document().document_element())
         throw EXMLDocError(u"Only one top level element is allowed in an XML document");
     if (!xmldom::is_valid_name(name))
         throw EXMLDocError(UnicodeString(u"'") + name + u"' is not a valid XML name");
     m_active = true;
-    pugi::xml_node root = m_document->append_child(pugi::node_element);
+    pugi::xml_node root = m_document->document().append_child(pugi::node_element);
+    m_document->children_changed(m_document->document().internal_object());
     root.set_name(win::utf16_to_utf8(name.str()).c_str());
     return IXMLNode(m_document, root.internal_object());
 }
@@ -105,26 +197,32 @@ void IXMLDocument::LoadFromStream(TStream* stream)
     stream->ReadBuffer(data.data(), left);
 
     // A fresh document, so that nodes of the old one stay valid for whoever still holds them.
-    auto document = std::make_shared<pugi::xml_document>();
-    pugi::xml_parse_result result = document->load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
+    auto loaded = std::make_shared<xmldom::DocumentData>();
+    pugi::xml_document& document = loaded->document();
+    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
     if (!result && result.status != pugi::status_no_document_element)
         throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, result.offset) + u": " +
                              utf16(result.description()));
+    // A NUL cannot be kept in a text, and cutting the text there would lose the rest of it.
+    if (may_hold_nul_reference(data)) {
+        if (UnicodeString error = nul_reference_error(data, result.encoding == pugi::encoding_utf8); !error.IsEmpty())
+            throw EDOMParseError(error);
+    }
 
     // The declaration is rewritten on save; keep what it said and drop the node.
     UnicodeString encoding;
     UnicodeString version = u"1.0";
-    for (pugi::xml_node node = document->first_child(); node;) {
+    for (pugi::xml_node node = document.first_child(); node;) {
         pugi::xml_node next = node.next_sibling();
         if (node.type() == pugi::node_declaration) {
             encoding = utf16(node.attribute("encoding").value());
             if (UnicodeString declared = utf16(node.attribute("version").value()); is_version(declared))
                 version = declared;
-            document->remove_child(node);
+            document.remove_child(node);
         }
         node = next;
     }
-    m_document = std::move(document);
+    m_document = std::move(loaded);
     m_encoding = encoding;
     m_version = version;
     m_active = true;
@@ -139,6 +237,6 @@ void IXMLDocument::SaveToStream(TStream* stream) const
     declaration += "?>\n";
     StringWriter writer;
     writer.text = declaration;
-    m_document->save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    m_document->document().save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     stream->WriteBuffer(writer.text.data(), static_cast<std::int64_t>(writer.text.size()));
 }

@@ -34,14 +34,15 @@ public:
 
     // Replaces the content by the document read from the stream's position to its end. The
     // encoding is detected (a byte-order mark, else UTF-8). Text that is not well-formed raises
-    // EDOMParseError and leaves the document as it was; text without any element gives a document
-    // without a document element. Text is kept as written, blanks and line ends included.
+    // EDOMParseError and leaves the document as it was, as does a character reference to U+0000,
+    // which no text can hold; text without any element gives a document without a document
+    // element. Text is kept as written, blanks and line ends included.
     void LoadFromStream(TStream* stream);
     // Writes the declaration and the document at the stream's position.
     void SaveToStream(TStream* stream) const;
 
 private:
-    std::shared_ptr<pugi::xml_document> m_document;
+    std::shared_ptr<xmldom::DocumentData> m_document;
     UnicodeString m_encoding;
     UnicodeString m_version{u"1.0"};
     bool m_active{true};

@@ -1,6 +1,7 @@
 #include "platform/xmldom/XMLNode.h"
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/xmldom/DocumentData.h"
 #include "platform/win/CodePages.h"
 #include "platform/xmldom/XMLErrors.h"
 
@@ -29,6 +30,13 @@ void check_name(const UnicodeString& name)
         throw EXMLDocError(UnicodeString(u"'") + name + u"' is not a valid XML name");
 }
 
+// A NUL would end the text in the document, losing what follows it.
+void check_text(const UnicodeString& text)
+{
+    if (text.str().find(u'\0') != std::u16string::npos)
+        throw EXMLDocError(u"An XML text cannot hold the character U+0000");
+}
+
 // The joined text children of an element, or nothing when it has none.
 bool element_text(pugi::xml_node element, std::string& text)
 {
@@ -42,10 +50,13 @@ bool element_text(pugi::xml_node element, std::string& text)
     return found;
 }
 
-void set_element_text(pugi::xml_node element, const UnicodeString& text)
+void set_element_text(xmldom::DocumentData& data, pugi::xml_node element, const UnicodeString& text)
 {
-    while (pugi::xml_node child = element.first_child())
+    data.children_changed(element.internal_object());
+    while (pugi::xml_node child = element.first_child()) {
+        data.removing(child.internal_object());
         element.remove_child(child);
+    }
     if (!text.IsEmpty())
         element.append_child(pugi::node_pcdata).set_value(utf8(text).c_str());
 }
@@ -55,9 +66,9 @@ void set_element_text(pugi::xml_node element, const UnicodeString& text)
 pugi::xml_node_struct* IXMLNode::element(const char* operation) const
 {
     if (m_node == nullptr)
-        throw EXMLDocError(UnicodeString(u"No node to ") + UnicodeString(operation));
+        throw EXMLDocError(UnicodeString(u"No node to ") + UnicodeString::FromUtf8(operation));
     if (pugi::xml_node(m_node).type() != pugi::node_element)
-        throw EXMLDocError(UnicodeString(u"Only an element can ") + UnicodeString(operation));
+        throw EXMLDocError(UnicodeString(u"Only an element can ") + UnicodeString::FromUtf8(operation));
     return m_node;
 }
 
@@ -116,7 +127,11 @@ UnicodeString IXMLNode::Text() const
     return utf16(text.c_str());
 }
 
-void IXMLNode::SetText(const UnicodeString& text) const { set_element_text(pugi::xml_node(element("take a text")), text); }
+void IXMLNode::SetText(const UnicodeString& text) const
+{
+    check_text(text);
+    set_element_text(*m_document, pugi::xml_node(element("take a text")), text);
+}
 
 IXMLNodeList IXMLNode::ChildNodes() const
 {
@@ -130,11 +145,12 @@ IXMLNode IXMLNode::AddChild(const UnicodeString& name, int index) const
     check_name(name);
     pugi::xml_node before;
     if (index >= 0) {
-        before = parent.first_child();
-        for (int i = 0; i < index && before; ++i)
-            before = before.next_sibling();
+        const auto& children = m_document->children(m_node);
+        if (static_cast<std::size_t>(index) < children.size())
+            before = pugi::xml_node(children[static_cast<std::size_t>(index)]);
     }
     pugi::xml_node child = before ? parent.insert_child_before(pugi::node_element, before) : parent.append_child(pugi::node_element);
+    m_document->children_changed(m_node);
     child.set_name(utf8(name).c_str());
     return IXMLNode(m_document, child.internal_object());
 }
@@ -156,6 +172,7 @@ void IXMLNode::SetAttribute(const UnicodeString& name, const UnicodeString& valu
 {
     pugi::xml_node node(element("have attributes"));
     check_name(name);
+    check_text(value);
     std::string key = utf8(name);
     pugi::xml_attribute attribute = node.attribute(key.c_str());
     if (!attribute)
@@ -175,28 +192,21 @@ XMLValue IXMLNode::GetChildValue(const UnicodeString& name) const
 void IXMLNode::SetChildValue(const UnicodeString& name, const UnicodeString& value) const
 {
     pugi::xml_node node(element("have child values"));
+    check_text(value);
     pugi::xml_node child = first_element(node, name);
     if (!child)
         child = pugi::xml_node(AddChild(name).m_node);
-    set_element_text(child, value);
+    set_element_text(*m_document, child, value);
 }
 
-int IXMLNodeList::Count() const
-{
-    int count = 0;
-    for (pugi::xml_node child = pugi::xml_node(m_owner.m_node).first_child(); child; child = child.next_sibling())
-        ++count;
-    return count;
-}
+int IXMLNodeList::Count() const { return static_cast<int>(m_owner.m_document->children(m_owner.m_node).size()); }
 
 IXMLNode IXMLNodeList::Nodes(int index) const
 {
-    pugi::xml_node child = pugi::xml_node(m_owner.m_node).first_child();
-    for (int i = 0; i < index && child; ++i)
-        child = child.next_sibling();
-    if (index < 0 || !child)
+    const auto& children = m_owner.m_document->children(m_owner.m_node);
+    if (index < 0 || static_cast<std::size_t>(index) >= children.size())
         throw ERangeError(UnicodeString(u"Child node index out of range (") + IntToStr(index) + u")");
-    return IXMLNode(m_owner.m_document, child.internal_object());
+    return IXMLNode(m_owner.m_document, children[static_cast<std::size_t>(index)]);
 }
 
 IXMLNode IXMLNodeList::FindNode(const UnicodeString& name) const

@@ -9,8 +9,11 @@
 #include <memory>
 
 namespace pugi {
-class xml_document;
 struct xml_node_struct;
+}
+
+namespace xmldom {
+class DocumentData;
 }
 
 enum TNodeType {
@@ -46,7 +49,8 @@ public:
 
     // An element's text: its text children joined, as written; the value of other nodes.
     UnicodeString Text() const;
-    // Replaces an element's children by one text child (none for empty text).
+    // Replaces an element's children by one text child (none for empty text). Texts and
+    // attribute values cannot hold U+0000: the setters raise EXMLDocError and change nothing.
     void SetText(const UnicodeString& text) const;
 
     IXMLNodeList ChildNodes() const;
@@ -78,17 +82,18 @@ public:
 private:
     friend class IXMLDocument;
     friend class IXMLNodeList;
-    IXMLNode(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node)
+    IXMLNode(std::shared_ptr<xmldom::DocumentData> document, pugi::xml_node_struct* node)
         : m_document(std::move(document)), m_node(node)
     {
     }
     pugi::xml_node_struct* element(const char* operation) const;
 
-    std::shared_ptr<pugi::xml_document> m_document;
+    std::shared_ptr<xmldom::DocumentData> m_document;
     pugi::xml_node_struct* m_node{nullptr};
 };
 
-// The live list of a node's children: elements, texts and comments, in document order.
+// The live list of a node's children: elements, texts and comments, in document order. Count and
+// indexed access take constant time once the list has been read since its last change.
 class IXMLNodeList {
 public:
     int Count() const;

@@ -2,6 +2,8 @@
 
 #include "common/WideFormat.h"
 
+#include "DesktopUser.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -12,31 +14,8 @@
 
 namespace {
 
-struct ShownBox {
-    std::u16string text;
-    std::u16string caption;
-    unsigned flags;
-};
-
-std::vector<ShownBox> g_boxes;
-std::deque<int> g_answers;
-
-}
-
-// The user at the screen for this test program: records each box and answers from the queue.
-extern "C" __attribute__((visibility("default"))) int platform_desktop_message_box(const char16_t* text,
-                                                                                   const char16_t* caption,
-                                                                                   unsigned flags)
-{
-    g_boxes.push_back({text, caption, flags});
-    if (g_answers.empty())
-        return 1;
-    int answer = g_answers.front();
-    g_answers.pop_front();
-    return answer;
-}
-
-namespace {
+auto& g_boxes = desktop_user::boxes();
+auto& g_answers = desktop_user::answers();
 
 constexpr unsigned kIconError = 0x10;
 constexpr unsigned kTopmost = 0x40000;
@@ -138,6 +117,32 @@ TEST(WideFormatTest, FollowsTheWideConventions)
     char16_t small[4];
     EXPECT_EQ(wide_format(small, 4, u"%s", u"abcdef"), 3u);
     EXPECT_EQ(std::u16string(small), u"abc");
+}
+
+std::size_t needed_length(const char16_t* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::size_t length = wide_vformat_length(format, arguments);
+    va_end(arguments);
+    return length;
+}
+
+TEST(WideFormatTest, WideNumberFieldsAreWrittenWholeAndTheNeededLengthIsKnown)
+{
+    std::vector<char16_t> buffer(2000);
+    EXPECT_EQ(wide_format(buffer.data(), buffer.size(), u"%600d|", 7), 601u);
+    std::u16string text(buffer.data());
+    EXPECT_EQ(text, std::u16string(599, u' ') + u"7|");
+    EXPECT_EQ(wide_format(buffer.data(), buffer.size(), u"%.700f", 0.5), 702u);
+    EXPECT_EQ(wide_format(buffer.data(), buffer.size(), u"%-520lld|", 12LL), 521u);
+
+    EXPECT_EQ(needed_length(u"%600d|%s", 7, u"ab"), 603u);
+    EXPECT_EQ(needed_length(u"%s", std::u16string(3000, u'x').c_str()), 3000u);
+    EXPECT_EQ(needed_length(u""), 0u);
+    char16_t small[4];
+    EXPECT_EQ(wide_format(small, 4, u"%600d", 7), 3u);
+    EXPECT_EQ(wide_format(nullptr, 0, u"%d", 7), 0u);
 }
 
 TEST_F(ErrorOutputTest, LogLevelPrintPassesAtOrBelowTheLevelOnlyWithEcho)

@@ -1,5 +1,7 @@
 #include "common/KvStr.h"
 
+#include "platform/vcl/AnsiString.h"
+#include "platform/vcl/TStrings.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,28 @@ TEST_F(KvStrTest, ComparingAndSearching)
     EXPECT_NE(a.compare("\xA3\xD3""DKA"), 0);
     EXPECT_TRUE(a.equals_i("\xA3\xF3""dKA"));
     EXPECT_EQ(a.compare_i(UnicodeString(u"ŁÓDKA")), 0);
+    EXPECT_EQ(a.compare_i(AnsiString("\xA3\xD3""DKA")), 0);
+    EXPECT_GT(a.compare(AnsiString("lodka")), 0);
+    EXPECT_EQ(a.compare(AnsiString("\xB3\xF3""dka")), 0);
+}
+
+TEST_F(KvStrTest, SetFromAnsiStringAndFromTheLinesOfAMemo)
+{
+    a.set(AnsiString(""));
+    EXPECT_EQ(a.text, nullptr);
+    a.set(AnsiString("\xB3\xF3""dka"));
+    EXPECT_STREQ(a.c_str(), "\xB3\xF3""dka");
+    EXPECT_EQ(a.length(), 5);
+
+    TStringList lines;
+    lines.Add(u"Łódź");
+    lines.Add(u"");
+    lines.Add(u"end");
+    b.set(lines);
+    EXPECT_EQ(std::string(b.c_str()), "\xA3\xF3""d\x9F\r\n\r\nend");
+    lines.Clear();
+    b.set(lines);
+    EXPECT_EQ(b.length(), 0);
 }
 
 TEST_F(KvStrTest, Utf8AndWideTexts)

@@ -50,18 +50,28 @@ TEST(NumberTextTest, EditCommasKeepsTheCursorDistanceFromTheEnd)
 {
     char text[32] = "1\xA0""23456";  // a digit typed into a grouped number
     int cursor = 3;
-    EXPECT_EQ(edit_commas(text, &cursor), 3);
+    EXPECT_EQ(edit_commas(text, &cursor, 32), 3);
     EXPECT_STREQ(text, "123\xA0""456");
 
     char grown[32] = "999\xA0""9";
     cursor = 5;
-    EXPECT_EQ(edit_commas(grown, &cursor), 5);
+    EXPECT_EQ(edit_commas(grown, &cursor, 32), 5);
     EXPECT_STREQ(grown, "9\xA0""999");
 
     char fraction[32] = "12345.678";
     int start = 0;
-    EXPECT_EQ(edit_commas(fraction, &start), 10);
+    EXPECT_EQ(edit_commas(fraction, &start, 32), 10);
     EXPECT_STREQ(fraction, "12\xA0""345.678");
+
+    // "1 234 567" needs 10 characters with its terminator: in 9 the spaces only go.
+    char tight[9] = "12\xA0""34567";
+    cursor = 2;
+    EXPECT_EQ(edit_commas(tight, &cursor, sizeof tight), 1);
+    EXPECT_STREQ(tight, "1234567");
+    char roomy[10] = "12\xA0""34567";
+    cursor = 2;
+    EXPECT_EQ(edit_commas(roomy, &cursor, sizeof roomy), 3);
+    EXPECT_STREQ(roomy, "1\xA0""234\xA0""567");
 }
 
 TEST(NumberTextTest, DoubleFromStrUsesThePlatformSeparators)

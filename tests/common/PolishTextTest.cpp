@@ -72,15 +72,15 @@ TEST(PolishTextTest, DestinationFormsStopAtTheTerminatorOrTheCount)
 
 TEST(PolishTextTest, ClassTableMarksSpacesDigitsAndLetters)
 {
-    EXPECT_EQ(w1250_ctype[' '], kCtypeSpace | kCtypeBlank);
-    EXPECT_EQ(w1250_ctype['\t'], kCtypeSpace | kCtypeControl);
+    EXPECT_EQ(w1250_ctype[static_cast<unsigned char>(' ')], kCtypeSpace | kCtypeBlank);
+    EXPECT_EQ(w1250_ctype[static_cast<unsigned char>('\t')], kCtypeSpace | kCtypeControl);
     EXPECT_EQ(w1250_ctype[0xA0], kCtypeSpace);
     EXPECT_EQ(w1250_ctype[0xB7], kCtypeSpace | kCtypeBlank);
-    EXPECT_EQ(w1250_ctype['7'], kCtypeDigit | kCtypeHex);
-    EXPECT_EQ(w1250_ctype['f'], kCtypeLower | kCtypeHex);
-    EXPECT_EQ(w1250_ctype['G'], kCtypeUpper);
+    EXPECT_EQ(w1250_ctype[static_cast<unsigned char>('7')], kCtypeDigit | kCtypeHex);
+    EXPECT_EQ(w1250_ctype[static_cast<unsigned char>('f')], kCtypeLower | kCtypeHex);
+    EXPECT_EQ(w1250_ctype[static_cast<unsigned char>('G')], kCtypeUpper);
     EXPECT_EQ(w1250_ctype[0xB9], kCtypeUpper | kCtypeLower);
-    EXPECT_EQ(w1250_ctype['~'], kCtypePunct);
+    EXPECT_EQ(w1250_ctype[static_cast<unsigned char>('~')], kCtypePunct);
 }
 
 TEST(PolishTextTest, UpperCaseSearchFindsThePattern)
@@ -117,7 +117,7 @@ TEST(PolishTextTest, CollationKeysFollowThePolishAlphabet)
     EXPECT_LT(keys[1], keys[2]);
     EXPECT_EQ(w1250_pl_key[0xAF], 0x62);  // Ż before Ź
     EXPECT_EQ(w1250_pl_key[0x9F], 0x63);
-    EXPECT_EQ(w1250_pl_key['a'], w1250_pl_key['A']);
+    EXPECT_EQ(w1250_pl_key[static_cast<unsigned char>('a')], w1250_pl_key[static_cast<unsigned char>('A')]);
     EXPECT_EQ(w1250_pl_key[0xB7], 0x20);
     EXPECT_EQ(w1250_pl_key[0xFF], 0xFF);
     EXPECT_EQ(std::count(std::begin(w1250_pl_key), std::end(w1250_pl_key), 0xC1), 0);

@@ -341,7 +341,7 @@ protected:
     Form* open_window(Form*& global)
     {
         global = make_object<Form>(&controller());
-        controller().registerWindow(global);
+        controller().holdWindow(global);
         global->Show();
         return global;
     }

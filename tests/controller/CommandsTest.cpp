@@ -40,7 +40,7 @@ protected:
             auto transport = std::make_unique<Transport>();
             transport->number = number;
             transport->truck = &m_truck;
-            controller().transportList.transports.push_back(transport.release());
+            controller().transportList.transports.push_back(std::move(transport));
         }
     }
     Transport* transport(std::size_t index) { return controller().transportList.transports[index]; }
@@ -130,9 +130,8 @@ TEST_F(CommandsTest, ParameterControlsOpenTheirWindowsAndApplyTheirConfiguration
     auto config = std::make_unique<GroupConfig>();
     config->name = u"Red tens";
     config->values[u"10"].color = static_cast<std::int32_t>(0xFF0000FFu);
-    parameter->groupConfigs.push_back(config.release());
-    Parameter* added = parameter.release();
-    p.parameterList.push_back(added);
+    parameter->groupConfigs.push_back(std::move(config));
+    Parameter* added = p.parameterList.push_back(std::move(parameter));
     p.updateGroupButtons();
     ParameterGui& gui = p.parameterGuis.at(added);
 
@@ -148,6 +147,55 @@ TEST_F(CommandsTest, ParameterControlsOpenTheirWindowsAndApplyTheirConfiguration
     EXPECT_EQ(model().find(20)->color, std::nullopt);
 }
 
+TEST_F(CommandsTest, AFreedParameterTakesItsWindowsAlongAndANewOneStartsWithout)
+{
+    Plugin& p = controller();
+    p.parameterList.clear();
+    p.parameterList.addParameter(u"Mark", -1);
+    p.updateGroupButtons();
+    click(p.parameterGuis.at(p.parameterList.front()).valuesButtonId);
+    click(p.parameterGuis.at(p.parameterList.front()).filterButtonId);
+    std::size_t windows = p.windows.size();
+
+    // Freed as the parameter list window or a project load frees it.
+    p.parameterList.deleteItem(0);
+    EXPECT_TRUE(p.parameterGuis.empty());
+    EXPECT_EQ(p.windows.size(), windows - 2);
+    // The allocator may well hand the freed parameter's address to the next one.
+    Parameter* next = p.parameterList.addParameter(u"Kind", -1);
+    p.updateGroupButtons();
+    EXPECT_EQ(p.parameterGuis.at(next).valuesWindow, nullptr);
+    EXPECT_EQ(p.parameterGuis.at(next).filterWindow, nullptr);
+    click(p.parameterGuis.at(next).valuesButtonId);
+    EXPECT_EQ(p.windows.size(), windows - 1);
+}
+
+TEST_F(CommandsTest, AWindowFreedElsewhereLeavesNoPointerBehind)
+{
+    Plugin& p = controller();
+    click(p.btnTruckLibraryId);
+    click(p.btnTransportListId);
+    ASSERT_NE(frm_truck_library, nullptr);
+    ASSERT_NE(frm_transport_list, nullptr);
+    std::size_t windows = p.windows.size();
+
+    // Freed by whatever owned it, and closed by the user with free-on-close.
+    delete frm_truck_library;
+    frm_transport_list->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    frm_transport_list->Close();
+    process_messages();
+    EXPECT_EQ(frm_truck_library, nullptr);
+    EXPECT_EQ(frm_transport_list, nullptr);
+    EXPECT_EQ(p.windows.size(), windows - 2);
+
+    // Nothing reaches the freed windows, and the next click makes them anew.
+    p.on_gui_colors_change();
+    p.dataChanged(nullptr);
+    m_viewer.fire(talmera::HostEvent::model_load);
+    click(p.btnTransportListId);
+    EXPECT_NE(frm_transport_list, nullptr);
+}
+
 TEST_F(CommandsTest, RebuildHidesTheOldControlsAndMakesNewOnes)
 {
     Plugin& p = controller();
@@ -155,7 +203,7 @@ TEST_F(CommandsTest, RebuildHidesTheOldControlsAndMakesNewOnes)
     auto plain = std::make_unique<Parameter>();
     plain->name = u"Plain";
     plain->iconNr = 7;
-    p.parameterList.push_back(plain.release());
+    p.parameterList.push_back(std::move(plain));
     p.updateGroupButtons();
     std::vector<int> old = p.parameterButtonIds;
     ASSERT_EQ(old.size(), 2u);

@@ -338,6 +338,54 @@ TEST_F(ProjectDataTest, AMalformedSubFileReportsOnceLoadsTheRestAndIsKeptUntilRe
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/parameters"], serialised(controller())["parameters"]);
 }
 
+TEST_F(ProjectDataTest, ASubFileUnderAnotherRootOrEmptyIsAFailureAndIsWrittenBackAsStored)
+{
+    struct Case {
+        const char* subFile;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"transportList", "<?xml version=\"1.0\"?><TransportLists><Transport/></TransportLists>"},
+        {"truckLibrary", "<Trucklibrary Version=\"1\"><Truck id=\"1\"/></Trucklibrary>"},
+        {"truckLibrary", ""},
+        {"filtersMainElements", "<PropertyFilters/>"},
+        {"parameters", "<ParameterList><Parameter/></ParameterList>"},
+    };
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    std::map<std::string, std::string> saved = serialised(controller());
+    save_and_forget();
+    const ProjectContents original = stored();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.subFile) + ": \"" + c.content + "\"");
+        ProjectContents contents = original;
+        contents.sub_files["kutarn/" + std::string(c.subFile)] = c.content;
+        ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+        m_user.answer_message_box(IDOK);
+        std::size_t boxes = message_boxes().size();
+        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        EXPECT_EQ(message_boxes().size(), boxes + 1);
+        EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        ProjectContents again = stored("again.tlm");
+        EXPECT_EQ(again.sub_files["kutarn/" + std::string(c.subFile)], c.content);
+        for (const char* other : {"filtersWholeAssamblies", "filtersDefault"})
+            EXPECT_EQ(again.sub_files["kutarn/" + std::string(other)], saved[other]) << other;
+    }
+
+    // A root of the right name is a document of its kind, however little it holds.
+    ProjectContents contents = original;
+    contents.sub_files["kutarn/filtersMainElements"] = "<PropertyFilterList/>";
+    ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+    std::size_t boxes = message_boxes().size();
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    EXPECT_EQ(message_boxes().size(), boxes);
+    EXPECT_TRUE(controller().filtersMainElements.filters.empty());
+}
+
 TEST_F(ProjectDataTest, ASubFileReadShortIsAFailureAndTheProjectKeepsItsCopy)
 {
     load_plugin();
@@ -359,38 +407,54 @@ TEST_F(ProjectDataTest, ASubFileReadShortIsAFailureAndTheProjectKeepsItsCopy)
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/transportList"], saved["transportList"]);
 }
 
-TEST_F(ProjectDataTest, ABrokenTruckLibraryKeepsTheStoredTransportsAndLeavesNoTransportOnAFreedTruck)
+TEST_F(ProjectDataTest, ABrokenTruckLibraryLeavesTheLibraryWholeAndIsKeptWithItsListUntilThePlanChanges)
 {
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
     change_plan();
     save_and_forget();
+    const std::string defaultLibrary = serialised(controller())["truckLibrary"];
     const std::string stored_transports = stored().sub_files["kutarn/transportList"];
-    // The second truck has no numeric id: the library reads the first one and fails.
+    // The fourth of the six trucks has no numeric id: the read fails half-way.
     std::string library = stored().sub_files["kutarn/truckLibrary"];
-    std::size_t second = library.find("id=\"2\"");
-    ASSERT_NE(second, std::string::npos);
-    library.replace(second, 6, "id=\"x\"");
+    std::size_t fourth = library.find("id=\"4\"");
+    ASSERT_NE(fourth, std::string::npos);
+    library.replace(fourth, 6, "id=\"x\"");
     rewrite_sub_file("truckLibrary", library);
 
     m_user.answer_message_box(IDOK);
     ASSERT_TRUE(m_viewer.open_project(project_file()));
+    EXPECT_EQ(message_boxes(), std::vector<std::u16string>{error_box("error.load")});
     Plugin& p = controller();
-    ASSERT_EQ(p.truckLibrary.trucks.size(), 1u);
-    std::set<Truck*> trucks{p.truckLibrary.trucks.front(), &p.truckLibrary.emptyTruck};
-    std::uint64_t onFirst = 0;
-    for (Transport* transport : p.transportList.transports) {
-        EXPECT_TRUE(trucks.contains(transport->truck));
-        onFirst += transport->truck == p.truckLibrary.trucks.front();
-    }
-    EXPECT_EQ(p.truckLibrary.trucks.front()->useCount, onFirst);
+    EXPECT_EQ(serialised(p)["truckLibrary"], defaultLibrary) << "no partial library";
+    ASSERT_EQ(p.transportList.transports.size(), 19u);
+    for (Transport* transport : p.transportList.transports)
+        EXPECT_EQ(transport->truck, &p.truckLibrary.emptyTruck);
+    for (Truck* truck : p.truckLibrary.trucks)
+        EXPECT_EQ(truck->useCount, 0u);
 
     ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/truckLibrary"], library);
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/transportList"], stored_transports);
+
+    // One change to the plan: the list is written, and with it the library it is numbered against.
+    Transport* first = p.transportList.transports.front();
+    TruckLibrary::TruckItem* lowLoader = p.truckLibrary.trucks[1];
+    first->truck = lowLoader;
+    lowLoader->add_use();
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(stored("again.tlm").sub_files["kutarn/truckLibrary"], defaultLibrary);
+
+    const UnicodeString lowLoaderName = lowLoader->name;
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    ASSERT_TRUE(m_viewer.open_project(project_file("again.tlm")));
+    EXPECT_EQ(message_boxes().size(), 1u) << "the pair reads back without an error";
+    ASSERT_EQ(p.transportList.transports.size(), 19u);
+    EXPECT_EQ(p.transportList.transports[0]->truck->name, lowLoaderName);
+    EXPECT_EQ(p.transportList.transports[1]->truck, &p.truckLibrary.emptyTruck);
 }
 
-TEST_F(ProjectDataTest, ALibraryWithoutTransportsRebindsTheDefaultsAndTransportsWithoutALibraryCountOnce)
+TEST_F(ProjectDataTest, ALibraryWithoutItsListAndAListWithoutItsLibraryLeaveEveryTransportOnTheEmptyTruck)
 {
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
@@ -407,17 +471,16 @@ TEST_F(ProjectDataTest, ALibraryWithoutTransportsRebindsTheDefaultsAndTransports
     for (Truck* truck : p.truckLibrary.trucks)
         EXPECT_EQ(truck->useCount, 0u);
 
+    // The list's truck numbers are those of the library it was saved with; the default library
+    // uses the same numbers for other trucks.
     contents.sub_files.erase("kutarn/truckLibrary");
     ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
     ASSERT_TRUE(m_viewer.open_project(project_file()));
     ASSERT_EQ(p.transportList.transports.size(), 19u);
-    // The transport list names trucks by the numbers of the saved library, which are also those
-    // of the default library's first trucks.
-    std::map<Truck*, std::uint64_t> uses;
     for (Transport* transport : p.transportList.transports)
-        ++uses[transport->truck];
+        EXPECT_EQ(transport->truck, &p.truckLibrary.emptyTruck);
     for (Truck* truck : p.truckLibrary.trucks)
-        EXPECT_EQ(truck->useCount, uses[truck]);
+        EXPECT_EQ(truck->useCount, 0u);
 }
 
 TEST_F(ProjectDataTest, AFailingWriteStopsTheSaveAndKeepsTheMark)
@@ -451,9 +514,9 @@ TEST_F(ProjectDataTest, AnAddedFileKeepsThePlanAndHidesTheParameterWindows)
     Parameter* parameter = p.parameterList.front();
     parameter->groups.addGroup(u"Group", -1);
     auto* values = make_object<Tfrm_values>(&p, parameter);
-    p.registerWindow(values);
-    values->Show();
     p.parameterGuis[parameter].valuesWindow = values;
+    p.holdWindow(p.parameterGuis[parameter].valuesWindow);
+    values->Show();
 
     m_viewer.project().set_file_was_added(true);
     m_viewer.fire(talmera::HostEvent::model_load);

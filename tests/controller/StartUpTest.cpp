@@ -8,6 +8,9 @@
 #include "parameter_ui/Tfrm_properties.h"
 #include "parameter_ui/Tfrm_properties_holder.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <vector>
@@ -118,6 +121,12 @@ protected:
     }
 
     void write_settings(const std::string& content) { m_folder.write("local/Talmera/plugins/brenso/config.xml", content); }
+
+    static std::string read_file(const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
 };
 
 TEST_F(StartUpTest, RibbonTabHoldsTheGroupsAndButtonsInTableOrder)
@@ -373,6 +382,27 @@ TEST_F(StartUpTest, UnloadWritesTheSettingsThatTheNextLoadReadsBack)
     EXPECT_EQ(controller().settings.selectionType, Config::MainElements);
     EXPECT_TRUE(control(controller().btnSelectMainId).down);
     EXPECT_TRUE(control(controller().btnSelectOnlyVisibleId).down);
+}
+
+TEST_F(StartUpTest, ADamagedSettingsFileIsKeptBesideBeforeTheDefaultsAreWritten)
+{
+    const std::string damaged[] = {"<?xml version=\"1.0\"?><Config><Selection><Type>MainElements</Type>",
+                                   "<Config><Other/></Config>"};
+    for (const std::string& content : damaged) {
+        write_settings(content);
+        testing::internal::CaptureStderr();
+        load_plugin();
+        std::string said = testing::internal::GetCapturedStderr();
+        unload_plugin();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("config.xml cannot be read"), std::string::npos) << said;
+    }
+    // The second one finds the first in its place and takes the next name.
+    EXPECT_EQ(read_file(user_folder() / "config.xml.damaged"), damaged[0]);
+    EXPECT_EQ(read_file(user_folder() / "config.xml.damaged2"), damaged[1]);
+    Config written;
+    written.LoadConfig((user_folder() / "config.xml").u16string().c_str());
+    EXPECT_EQ(written.selectionType, Config::WholeAssamblies);
 }
 
 TEST_F(StartUpTest, SettingsThatCannotBeWrittenAreSkippedSilently)

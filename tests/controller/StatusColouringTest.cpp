@@ -115,6 +115,25 @@ TEST_F(StatusColouringTest, ColorizeGivesEachPositionTheColourOfItsLastStatus)
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(StatusColouringTest, ColorizeWarnsOnceNamingHowManyRowsWentWithoutAColour)
+{
+    // W-1 and W-2 have statuses the colour table does not know, among a thousand such rows.
+    std::string list = "Produced;W-3\nUnknown;W-1\n";
+    for (int row = 0; row < 999; ++row)
+        list += "Lost " + std::to_string(row) + ";X-" + std::to_string(row) + "\n";
+    list += "Short;W-2\n";
+    settings().settingsCSV.matrixCSV.push_back({u"Short", u"no colour"});
+    settings().setPathToMainCSV(write("status.csv", list));
+    controller().colorize();
+
+    std::u16string expected = text("message.StatusesWithoutColor");
+    expected.replace(expected.find(u"%d"), 2, u"1001");
+    EXPECT_EQ(messages(), std::vector<std::string>{'"' + win::utf16_to_utf8(expected) + '"'});
+    talmera::Color white = model().find(10)->shown_color();
+    EXPECT_EQ(color_value(viewer::Color{white.red, white.green, white.blue, white.alpha}), 0xFFFFFFFFu);
+    m_viewer.dialogs().clear_unexpected();
+}
+
 TEST_F(StatusColouringTest, ColorizeWithoutAStatusListOrColourTableSaysSoAndChangesNothing)
 {
     model().set_visibility(10, talmera::Visibility::hidden);
@@ -152,6 +171,23 @@ TEST_F(StatusColouringTest, MainListPathComesFromTheProjectAndIsKeptForTheNextRu
     std::string line;
     std::getline(file, line);
     EXPECT_EQ(line, "/data/status.csv");
+}
+
+TEST_F(StatusColouringTest, TheKeptPathReadsBackExactlyAndEarlierWindows1250FilesStillRead)
+{
+    // Cyrillic and CJK are outside Windows-1250.
+    const std::u16string path = u"/home/user/\u0441\u0442\u0430\u0442\u0443\u0441/\u72b6\u6001 \u0105.csv";
+    settings().setPathToMainCSV(path);
+    std::filesystem::path txt(settings().pathToTxt.str());
+    unload_plugin();
+    load_plugin();
+    EXPECT_EQ(settings().getPathToMainCSV().str(), path);
+    EXPECT_EQ(settings().initialPathFromTxt.str(), path);
+
+    // Written before in Windows-1250: "\xB9" is a-ogonek there and no UTF-8.
+    std::ofstream(txt, std::ios::binary) << "/data/\xB9\x9C.csv\r\n";
+    settings().readInitialPathToCSV(settings().pathToTxt);
+    EXPECT_EQ(settings().getPathToMainCSV().str(), u"/data/\u0105\u015b.csv");
 }
 
 }

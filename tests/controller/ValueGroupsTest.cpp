@@ -147,7 +147,7 @@ protected:
         nine.transparent = true;
         nine.inactive = true;
         config->values[u"9"] = nine;
-        m_parameter->groupConfigs.push_back(config.release());
+        m_parameter->groupConfigs.push_back(std::move(config));
     }
 
     std::unique_ptr<Parameter> m_parameter;
@@ -205,8 +205,8 @@ TEST_F(ApplyValueConfigTest, ResetsTheViewThenShowsEachGroupAsItsEntrySays)
 TEST_F(ValueGroupsTest, ConfigureParametersStartsOnTheParameterAndRebuildsTheRibbonAfterChanges)
 {
     Plugin& p = controller();
-    p.parameterList.push_back(parameter(u"Data", u"Mark").release());
-    p.parameterList.push_back(parameter(u"Data", u"Kind").release());
+    p.parameterList.push_back(parameter(u"Data", u"Mark"));
+    p.parameterList.push_back(parameter(u"Data", u"Kind"));
     p.updateGroupButtons();
     std::vector<int> before = p.parameterButtonIds;
 

@@ -56,7 +56,8 @@ public:
         ok = add<TButton>(132, 114, u"button.ok");
         ok->SetModalResult(mrOk);
         ok->SetDefault(true);
-        add<TButton>(213, 114, u"button.cancel")->SetModalResult(mrCancel);
+        cancel = add<TButton>(213, 114, u"button.cancel");
+        cancel->SetModalResult(mrCancel);
         menu = new TMenuItem(this);
         menu->SetCaption(u"menu.copy");
         new DerivedMenuItem(this);
@@ -81,6 +82,7 @@ public:
     TComboBox* kind{nullptr};
     TcxColorComboBox* colour{nullptr};
     TButton* ok{nullptr};
+    TButton* cancel{nullptr};
     TMenuItem* menu{nullptr};
     TAction* action{nullptr};
 };
@@ -220,8 +222,32 @@ TEST_F(WindowBaseTest, PlainWindowTakesHostColourOneOnAColourChange)
     EXPECT_EQ(window->Color(), 0x123456);
 }
 
+namespace {
+
+// Where a client point of a control on the form lies in a picture of the whole form.
+TPoint in_picture(const TControl& control, const TForm& form, TPoint point)
+{
+    TPoint screen = control.ClientToScreen(point);
+    return TPoint{screen.X - form.Left(), screen.Y - form.Top()};
+}
+
+// True when a pixel of the picture's rectangle is of another colour than the background.
+bool has_ink(TCanvas& picture, const TRect& rect, TColor background)
+{
+    TColor rgb = TColor(ColorToRGB(background));
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            if (picture.Pixels(x, y) != rgb)
+                return true;
+    return false;
+}
+
+}
+
 TEST_F(WindowBaseTest, LocalizedDialogPictureShowsItsTranslatedTexts)
 {
+    // Every character 6 pixels wide, so a text's length shows in the picture.
+    test_support::FixedFontMetrics fixed;
     Tdlg_truck* dialog = new_dialog();
     dialog->localize();
     dialog->kind->SetItemIndex(0);
@@ -230,10 +256,35 @@ TEST_F(WindowBaseTest, LocalizedDialogPictureShowsItsTranslatedTexts)
     ASSERT_TRUE(save_window_png(*dialog, path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 
-    // The OK button's face is painted where the button stands, with its text in the middle.
+    EXPECT_EQ(dialog->Caption(), UnicodeString(u"Ciężarówka"));
+    EXPECT_EQ(dialog->name->Caption(), UnicodeString(u"Nazwa ciężarówki:"));
+    EXPECT_EQ(dialog->kind->Text(), UnicodeString(u"Platforma"));
+    EXPECT_EQ(dialog->ok->Caption(), UnicodeString(u"OK"));
+    EXPECT_EQ(dialog->cancel->Caption(), UnicodeString(u"Anuluj"));
+
     TBitmap image;
     image.SetSize(dialog->Width(), dialog->Height());
     dialog->PaintTo(image.Canvas(), 0, 0);
-    TPoint button = dialog->ok->ClientToScreen(TPoint{2, 2});
-    EXPECT_EQ(image.Canvas()->Pixels(button.X, button.Y), TColor(ColorToRGB(clBtnFace)));
+    TCanvas& picture = *image.Canvas();
+
+    // The translated label is 17 characters wide, its key only 10: ink past the key's width
+    // shows the translation was drawn, not only measured.
+    EXPECT_EQ(dialog->name->Width(), 17 * 6);
+    TPoint label = in_picture(*dialog->name, *dialog, TPoint{11 * 6, 0});
+    EXPECT_TRUE(has_ink(picture, TRect(label.X, label.Y, label.X + 5 * 6, label.Y + dialog->name->Height()), clBtnFace));
+
+    // Each button draws its frame (the default one in the highlight colour) and its caption on a
+    // face of the dialog's own colour: a button that painted nothing would leave the dialog's.
+    TPoint okEdge = in_picture(*dialog->ok, *dialog, TPoint{0, dialog->ok->Height() / 2});
+    EXPECT_EQ(picture.Pixels(okEdge.X, okEdge.Y), TColor(ColorToRGB(clHighlight)));
+    TPoint cancelEdge = in_picture(*dialog->cancel, *dialog, TPoint{0, dialog->cancel->Height() / 2});
+    EXPECT_EQ(picture.Pixels(cancelEdge.X, cancelEdge.Y), TColor(ColorToRGB(clGray)));
+    for (TButton* button : {dialog->ok, dialog->cancel}) {
+        int width = button->Caption().Length() * 6;
+        TPoint text = in_picture(*button, *dialog, TPoint{(button->Width() - width) / 2, (button->Height() - 11) / 2});
+        EXPECT_TRUE(has_ink(picture, TRect(text.X, text.Y, text.X + width, text.Y + 11), clBtnFace));
+    }
+    TPoint chosen = in_picture(*dialog->kind, *dialog, TPoint{4, 0});
+    EXPECT_TRUE(has_ink(picture, TRect(chosen.X, chosen.Y + 3, chosen.X + 9 * 6, chosen.Y + dialog->kind->Height() - 3),
+                        clWindow));
 }

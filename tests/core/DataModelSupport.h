@@ -3,8 +3,9 @@
 // and a fixed date.
 
 #include "core/AssemblyInfoSource.h"
-#include "platform/vcl/DateUtils.h"
 #include "platform/testing/TextStreams.h"
+#include "platform/testing/VirtualClock.h"
+#include "platform/vcl/DateUtils.h"
 #include "platform/vcl/Streams.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,7 @@ inline std::string golden(const std::string& name)
 class FixedDateTest : public ::testing::Test {
 protected:
     static constexpr std::int32_t kToday = 45351;
-    void SetUp() override
-    {
-        vcl_testing::set_clock([] { return TDateTime(kToday + 0.6); });
-    }
-    void TearDown() override { vcl_testing::set_clock({}); }
+    void SetUp() override { m_clock.set_local_time(2024, 2, 29, 14, 24); }
+
+    test_support::VirtualClock m_clock;
 };

@@ -1,3 +1,5 @@
+#include "FailingAllocation.h"
+
 #include "core/PtrList.h"
 #include "core/TruckLibrary.h"
 
@@ -5,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,27 @@ TEST_F(PtrListTest, DeletingOperationsKeepTheOrderOfTheRest)
     list.clear();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(g_deleted.back(), 8);
+}
+
+TEST_F(PtrListTest, TakingOverAnElementDeletesItWhenTheListCannotGrow)
+{
+    TrackedList list;
+    EXPECT_EQ(list.push_back(std::make_unique<Tracked>(1))->id, 1);
+    EXPECT_EQ(list.insert(list.begin(), std::make_unique<Tracked>(2))->id, 2);
+    EXPECT_EQ(ids(list), (std::vector<int>{2, 1}));
+
+    for (bool inserting : {false, true}) {
+        SCOPED_TRACE(inserting ? "insert" : "push_back");
+        list.shrink_to_fit();
+        ASSERT_EQ(list.size(), list.capacity());
+        auto item = std::make_unique<Tracked>(3);
+        test_support::fail_next_allocation();
+        EXPECT_THROW(inserting ? list.insert(list.begin(), std::move(item)) : list.push_back(std::move(item)),
+                     std::bad_alloc);
+        EXPECT_EQ(g_deleted, std::vector<int>{3});
+        EXPECT_EQ(ids(list), (std::vector<int>{2, 1}));
+        g_deleted.clear();
+    }
 }
 
 namespace {

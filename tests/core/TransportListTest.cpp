@@ -183,6 +183,18 @@ TEST_F(TransportListTest, MissingValuesKeepDefaultsAndItemNumbersStayAsStored)
     EXPECT_EQ(transport.details.items[2].id, 0u);
 }
 
+TEST_F(TransportListTest, TheUnassignedColourOfAnEarlierListDoesNotCarryOver)
+{
+    load(golden("transportList.xml"));
+    ASSERT_EQ(m_list.unassignedColor, 0x80808080u);
+    load(transport_document("<Transport/>"));
+    EXPECT_EQ(m_list.unassignedColor, 0xFFDEDEDEu);
+
+    m_list.unassignedColor = 0xFF00FF00u;
+    m_list.Clear();
+    EXPECT_EQ(m_list.unassignedColor, 0xFFDEDEDEu);
+}
+
 TEST_F(TransportListTest, AnAssemblyInTwoTransportsIsIndexedToTheLater)
 {
     load(transport_document("<Transport><number>1</number><Items><Item><id>101</id></Item></Items></Transport>"

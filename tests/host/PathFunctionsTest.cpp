@@ -87,7 +87,7 @@ TEST(PathFunctionsTest, TempFilenameAvoidsExistingFilesAndLeavesNothingBehind)
     UnicodeString fallback = get_temp_filename(base, u"csv", u"exp");
     EXPECT_FALSE(fallback.IsEmpty());
     EXPECT_TRUE(fallback.EndsWith(u".csv"));
-    EXPECT_NE(fallback, base + u"/exp" + UnicodeString(digits) + u".csv");
+    EXPECT_NE(fallback, base + u"/exp" + UnicodeString::FromUtf8(digits) + u".csv");
     EXPECT_FALSE(FileExists(fallback));
     // Only the file the test made is in the folder: no reserved empty file stays behind.
     int files = 0;

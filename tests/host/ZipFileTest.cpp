@@ -218,3 +218,47 @@ TEST(FileTLMTest, WithoutAnArchiveEverythingFails)
     EXPECT_FALSE(writer.begin_write_tlm(u"x"));
     EXPECT_FALSE(writer.write_tlm(buffer, 4));
 }
+
+TEST(ZipFileTest, ArchiveWithANulByteInANameDoesNotOpen)
+{
+    // Cut at the NUL, its third entry would take the second one's name.
+    Zip_File archive(UTF8ToString(std::string(BRENSO_TEST_DATA_DIR) + "/archives/nul_in_name.tlm"), nullptr);
+    UnicodeString text;
+    EXPECT_EQ(archive.number_of_entries(), 0u);
+    EXPECT_FALSE(archive.goto_first_file());
+    EXPECT_FALSE(archive.goto_file("kutarn/transportList"));
+    EXPECT_FALSE(archive.read_text_file("model.txt", text));
+
+    FileTLMReader reader(UTF8ToString(std::string(BRENSO_TEST_DATA_DIR) + "/archives/nul_in_name.tlm"), u"kutarn/");
+    EXPECT_FALSE(reader.begin_read_tlm(u"transportList"));
+    std::vector<UnicodeString> names;
+    reader.get_file_list(names);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST(ZipFileTest, DeclaredSizesAreNotTakenOnTrust)
+{
+    // Each entry holds "ab" in UTF-16 in six deflated bytes; the archive says otherwise.
+    struct Case {
+        const char* entry;
+        bool read;
+        unsigned int tlm_size;
+    };
+    const Case cases[] = {
+        {"four_gib", false, 0},        // declares 0xFFFFFFFF bytes
+        {"sixty_four_gib", false, 0},  // declares 64 GiB in its Zip64 field
+        {"short", false, 100},         // declares 100 bytes, which six deflated bytes could hold
+        {"honest", true, 8},
+    };
+    UnicodeString path = UTF8ToString(std::string(BRENSO_TEST_DATA_DIR) + "/archives/declared_sizes.zip");
+    Zip_File archive(path, nullptr);
+    FileTLMReader reader(path, u"");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        UnicodeString text = u"before";
+        EXPECT_EQ(archive.read_text_file(c.entry, text), c.read);
+        EXPECT_EQ(text, UnicodeString(c.read ? u"Łódź" : u"before"));
+        ASSERT_TRUE(reader.begin_read_tlm(UTF8ToString(c.entry).c_str()));
+        EXPECT_EQ(reader.get_tlm_size(), c.tlm_size);
+    }
+}

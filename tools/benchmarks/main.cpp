@@ -7,6 +7,7 @@
 // it left no trace (a stub), and 0.5 for the model load when only the caches were built.
 
 #include "BenchHost.h"
+#include "IfcReadBenchmark.h"
 #include "TableReporter.h"
 #include "core/PropertyCache.h"
 #include "core/Transport.h"
@@ -593,6 +594,8 @@ int main(int argc, char** argv)
             sizes.push_back(static_cast<int>(size));
         }
     }
+    // First, while the process has used little memory: its peak is measured.
+    register_ifc_read_benchmark();
     long fixed_rounds = std::getenv("BENCH_ROUNDS") != nullptr ? std::strtol(std::getenv("BENCH_ROUNDS"), nullptr, 10) : 0;
     // Size by size, so that one model is built once for all its operations.
     for (int size : sizes)
@@ -611,6 +614,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     g_host.reset();
     reporter.print_table(std::cout);
+    print_ifc_read_table(std::cout);
     bool met = reporter.print_targets(std::cout);
     benchmark::Shutdown();
     return met ? 0 : 1;

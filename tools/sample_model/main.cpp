@@ -3,10 +3,13 @@
 // concrete part, cast-in steel plates and lifting anchors; every part carries its weight and
 // sizes, and each cast unit the sum of its parts' weights. The output is the same on every run.
 //
-// usage: sample_model OUTPUT.ifc
+// usage: sample_model OUTPUT.ifc [HALLS]
+// HALLS (default 1) writes that many copies of the hall side by side on the one storey, with
+// their own ids and GlobalIds: a large model for measuring the reader.
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +22,7 @@ namespace {
 constexpr double kConcreteDensity = 2500.0;  // kg/m3
 constexpr double kSteelDensity = 7850.0;
 constexpr double kRebarPerCubicMetre = 95.0;  // kg of reinforcement per m3 of concrete
+constexpr double kHallSpacing = 30000.0;     // mm along x from one hall to the next
 
 struct Vec {
     double x;
@@ -236,6 +240,9 @@ public:
 
     bool save(const std::string& path) const { return w.save(path); }
 
+    // Where the next cast units stand: this far along x from the first hall.
+    void set_offset(double x) { m_offset_x = x; }
+
 private:
     static Vec cross(const Vec& a, const Vec& b)
     {
@@ -260,7 +267,8 @@ private:
 
     int placement(const Vec& origin, const Vec& axis, const Vec& across)
     {
-        int frame = w.add("IFCAXIS2PLACEMENT3D", ref(point(origin)) + "," + ref(direction(axis)) + "," + ref(direction(across)));
+        Vec shifted = {origin.x + m_offset_x, origin.y, origin.z};
+        int frame = w.add("IFCAXIS2PLACEMENT3D", ref(point(shifted)) + "," + ref(direction(axis)) + "," + ref(direction(across)));
         return w.add("IFCLOCALPLACEMENT", ref(m_storey_placement) + "," + ref(frame));
     }
 
@@ -394,20 +402,12 @@ private:
     int m_storey_placement{0};
     std::vector<int> m_styles;
     std::vector<int> m_cast_units;
+    double m_offset_x{0};
 };
 
-}
-
-int main(int argc, char** argv)
+// The columns, beams, roof, floor and facade of one hall.
+void write_hall(SampleModel& model)
 {
-    if (argc != 2) {
-        std::cerr << "usage: sample_model OUTPUT.ifc\n";
-        return 2;
-    }
-    SampleModel model;
-    model.write_header_entities();
-    model.write_spatial_structure();
-
     const Vec up{0, 0, 1};
     const Vec along_x{1, 0, 0};
     const Vec along_y{0, 1, 0};
@@ -475,6 +475,24 @@ int main(int argc, char** argv)
         model.cast_unit("WALL PANEL", "W-" + std::to_string(i + 1), 4,
                         {"IFCWALL", "WALL PANEL", profile, "C30/37", "", panel.start, panel.axis, panel.across,
                          panel.thickness, panel.height, panel.length, 1.0, kConcreteDensity, 0, ""});
+    }
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    int halls = argc == 3 ? std::atoi(argv[2]) : 1;
+    if (argc < 2 || argc > 3 || halls < 1) {
+        std::cerr << "usage: sample_model OUTPUT.ifc [HALLS]\n";
+        return 2;
+    }
+    SampleModel model;
+    model.write_header_entities();
+    model.write_spatial_structure();
+    for (int hall = 0; hall < halls; ++hall) {
+        model.set_offset(kHallSpacing * hall);
+        write_hall(model);
     }
     model.finish();
     if (!model.save(argv[1])) {

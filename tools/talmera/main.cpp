@@ -4,6 +4,7 @@
 #include "platform/viewer/SessionRunner.h"
 #include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
+#include "tools/talmera/TransportPrinter.h"
 
 #include <unistd.h>
 
@@ -129,6 +130,8 @@ int main(int argc, char** argv)
             viewer.remove_plugins();
             return 1;
         }
+        for (const talmera::IfcReadWarning& warning : result.warnings)
+            std::cerr << "talmera: warning: " << options.model_path << ": " << warning.message() << "\n";
         viewer.process_events();
         std::cout << "model: " << options.model_path << "\n"
                   << "  objects: " << viewer.model()->size() << "\n"
@@ -142,6 +145,7 @@ int main(int argc, char** argv)
     int exit_code = 0;
     if (!options.script.empty()) {
         talmera::SessionRunner runner(viewer, std::cout);
+        talmera::add_transport_printer(runner);
         if (talmera::ActionResult played = runner.run_file(options.script); !played) {
             std::cout.flush();
             std::cerr << "talmera: " << played.error << "\n";

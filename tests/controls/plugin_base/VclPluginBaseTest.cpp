@@ -5,6 +5,7 @@
 #include "common/Localization.h"
 #include "controls/KV_column_grid.h"
 #include "controls/KV_standard_grid.h"
+#include "controls/VclKvDialog.h"
 #include "controls/VclKvWindow.h"
 #include "platform/dx/DxLibrary.h"
 #include "platform/win/MessageBoxes.h"
@@ -26,6 +27,17 @@ public:
         ++g_colour_changes;
         g_last_touch = touchMode;
         vcl_kv::Window::onGuiColorsChange(touchMode);
+    }
+};
+
+class CountingDialog : public vcl_kv::Dialog {
+public:
+    explicit CountingDialog(vcl_kv::PluginBase* base) : vcl_kv::Dialog(base, nullptr) {}
+    ~CountingDialog() override { ++g_destroyed; }
+    void onGuiColorsChange(bool touchMode) override
+    {
+        ++g_colour_changes;
+        vcl_kv::Dialog::onGuiColorsChange(touchMode);
     }
 };
 
@@ -85,6 +97,52 @@ TEST_F(VclPluginBaseTest, UnloadDestroysTheRegisteredWindowsAndALaterColourChang
     EXPECT_TRUE(m_plugin->windows.empty());
     m_plugin->on_gui_colors_change();
     EXPECT_EQ(g_colour_changes, 0);
+}
+
+TEST_F(VclPluginBaseTest, AWindowFreedElsewhereLeavesTheRegistryAndItsHolderIsTold)
+{
+    // Closed by the user with free-on-close.
+    CountingDialog* closed = make_object<CountingDialog>(m_plugin.get());
+    closed->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    // Freed with the form that owns it.
+    CountingWindow* owner = new_window();
+    CountingDialog* owned = make_object<CountingDialog>(m_plugin.get());
+    owner->InsertComponent(owned);
+    CountingWindow* kept = new_window();
+
+    CountingDialog* closedSlot = closed;
+    CountingDialog* ownedSlot = owned;
+    m_plugin->registerWindow(closed, [&closedSlot] { closedSlot = nullptr; });
+    m_plugin->registerWindow(owned, [&ownedSlot] { ownedSlot = nullptr; });
+    m_plugin->registerWindow(kept);
+    ASSERT_EQ(m_plugin->windows.size(), 3u);
+
+    closed->Show();
+    closed->Close();
+    process_messages();
+    delete owner;
+    EXPECT_EQ(g_destroyed, 3);
+    EXPECT_EQ(closedSlot, nullptr);
+    EXPECT_EQ(ownedSlot, nullptr);
+    EXPECT_EQ(m_plugin->windows, std::set<vcl::Window*>{kept});
+
+    m_plugin->on_gui_colors_change();
+    EXPECT_EQ(g_colour_changes, 1);
+    m_plugin->on_plugin_unload();
+    EXPECT_EQ(g_destroyed, 4);
+}
+
+TEST_F(VclPluginBaseTest, UnloadFreesAWindowOwnedByAnotherRegisteredWindowOnce)
+{
+    CountingWindow* owner = new_window();
+    CountingWindow* owned = new_window();
+    owner->InsertComponent(owned);
+    // Whichever of the two the set holds first, each is freed once.
+    m_plugin->registerWindow(owner);
+    m_plugin->registerWindow(owned);
+    m_plugin->on_plugin_unload();
+    EXPECT_EQ(g_destroyed, 2);
+    EXPECT_TRUE(m_plugin->windows.empty());
 }
 
 TEST_F(VclPluginBaseTest, MessageBoxesShowTheKeysTextUnderThePluginsName)

@@ -1,9 +1,13 @@
+#include "platform/vcl/ComponentWeakRef.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TComponent.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TForm.h"
 #include "platform/vcl/TObject.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,7 @@ class Recorded : public TComponent {
 public:
     Recorded(TComponent* owner, std::string name) : TComponent(owner), m_label(std::move(name))
     {
-        SetName(UnicodeString(m_label));
+        SetName(UnicodeString::FromUtf8(m_label));
     }
     ~Recorded() override { g_events.push_back("free " + m_label); }
 
@@ -39,6 +43,38 @@ class Special : public Recorded {
 public:
     explicit Special(TComponent* owner) : Recorded(owner, "special") {}
 };
+
+// Writes what it is told into a shared log; listens to its owner when asked.
+class Listener : public TComponent {
+public:
+    Listener(TComponent* owner, std::string name, std::vector<std::string>& log, bool listen)
+        : TComponent(owner), m_label(std::move(name)), m_log(log)
+    {
+        ListenToOwner(listen);
+    }
+    using TComponent::ListenToOwner;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        m_log.push_back(m_label + (operation == opInsert ? " +" : " -") + UTF8Encode(component->Name()));
+        TComponent::Notification(component, operation);
+    }
+
+private:
+    std::string m_label;
+    std::vector<std::string>& m_log;
+};
+
+// A component of that name inserted into the owner once it has its name, so that the owner's
+// news can name it.
+TComponent* insert_named(TComponent* owner, const char16_t* name)
+{
+    auto* component = new TComponent(nullptr);
+    component->SetName(name);
+    owner->InsertComponent(component);
+    return component;
+}
 
 }
 
@@ -82,4 +118,84 @@ TEST(ComponentTest, AfterConstructionRunsOnceTheMostDerivedConstructorHasFinishe
     Special* object = make_object<Special>(nullptr);
     EXPECT_EQ(g_events, std::vector<std::string>{"after special Special"});
     delete object;
+}
+
+TEST(ComponentTest, OwnerPassesItsNewsToTheComponentsThatListenInTheirOrder)
+{
+    std::vector<std::string> log;
+    Listener owner(nullptr, "owner", log, false);
+    auto* first = new Listener(&owner, "first", log, true);
+    new Listener(&owner, "deaf", log, false);
+    auto* holder = new TComponent(&owner);  // does not listen, but owns a listener
+    new Listener(&owner, "last", log, true);
+    auto* deep = new Listener(holder, "deep", log, true);  // joins after "last", comes before it
+    log.clear();
+
+    insert_named(&owner, u"x");
+    EXPECT_EQ(log, (std::vector<std::string>{"owner +x", "first +x", "deep +x", "last +x"}));
+
+    log.clear();
+    first->SetName(u"first");
+    delete first;
+    EXPECT_EQ(log, (std::vector<std::string>{"owner -first", "deep -first", "last -first"}));
+
+    // Without its listener the holder no longer passes anything on.
+    log.clear();
+    delete deep;
+    insert_named(&owner, u"y");
+    EXPECT_EQ(log, (std::vector<std::string>{"owner +y", "last +y"}));
+}
+
+TEST(ComponentTest, WeakReferenceIsClearedWhenTheOwnerFreesTheComponent)
+{
+    auto* owner = new TComponent(nullptr);
+    auto* owned = new TComponent(owner);
+    std::vector<TComponent*> freed;
+    ComponentWeakRef<TComponent> ref(owned, [&](TComponent* gone) { freed.push_back(gone); });
+    ComponentWeakRef<TComponent> quiet(owned);
+    ComponentWeakRef<TComponent> early(owner);
+    early.reset();  // dropped before the owner goes: the owner is not left with a link to it
+    EXPECT_EQ(ref.get(), owned);
+    delete owner;
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(quiet.get(), nullptr);
+    EXPECT_EQ(freed, std::vector<TComponent*>{owned});
+}
+
+namespace {
+
+// A form owning `count` edit boxes with their windows, each watched by one component; half are
+// freed from the front, the form frees the rest. Answers how long that took.
+std::chrono::duration<double> build_and_free(int count)
+{
+    auto start = std::chrono::steady_clock::now();
+    TForm form(nullptr, 0);
+    std::vector<std::string> log;
+    Listener watcher(nullptr, "watcher", log, false);
+    std::vector<TEdit*> edits;
+    for (int i = 0; i < count; ++i) {
+        auto* edit = new TEdit(&form);
+        edit->SetParent(&form);
+        edit->HandleNeeded();
+        watcher.FreeNotification(edit);
+        edits.push_back(edit);
+    }
+    EXPECT_EQ(form.ComponentCount(), count);
+    for (int i = 0; i < count; i += 2)
+        delete edits[static_cast<size_t>(i)];
+    EXPECT_EQ(form.Components(0), edits[1]);
+    EXPECT_EQ(edits[3]->ComponentIndex(), 1);
+    EXPECT_EQ(form.ControlCount(), count / 2);
+    EXPECT_EQ(log.size(), static_cast<size_t>(count / 2));
+    form.DestroyComponents();
+    return std::chrono::steady_clock::now() - start;
+}
+
+}
+
+TEST(ComponentTest, TenThousandOwnedWindowedComponentsAreBuiltAndFreedInLinearTime)
+{
+    // Some tenths of a second with the sanitizers (a few seconds on a crowded machine), some tens
+    // of milliseconds without; quadratic work took over half a minute with them.
+    EXPECT_LT(build_and_free(10000), std::chrono::seconds(5));
 }

@@ -1,3 +1,4 @@
+#include "platform/vcl/DateUtils.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TDateTime.h"
@@ -31,4 +32,55 @@ TEST(DateTimeTest, DaysCountFromTheEndOf1899AndFormatWithTheSettings)
     EXPECT_THROW(TDateTime(2023, 2, 29), EConvertError);
     EXPECT_EQ(TDateTime(45351.75).FormatString(u"yyyy-mm-dd hh:nn \"h\""), UnicodeString(u"2024-02-29 18:00 h"));
     EXPECT_EQ(TDateTime(45351).DayOfWeek(), 5);  // a Thursday
+}
+
+TEST(DateTimeTest, OneDateTypeForEncodingDecodingAndTheClock)
+{
+    EXPECT_THROW(EncodeDate(2024, 2, 30), EConvertError);
+    EXPECT_THROW(EncodeDate(2024, 13, 1), EConvertError);
+    unsigned short y = 0, m = 0, d = 0;
+    DecodeDate(EncodeDate(2127, 12, 31), y, m, d);
+    EXPECT_EQ(y, 2127);
+    EXPECT_EQ(m, 12);
+    EXPECT_EQ(d, 31);
+    // Beyond the years 1 to 9999 there is no date to decode.
+    EXPECT_THROW(TDateTime(1e300).DecodeDate(&y, &m, &d), EConvertError);
+    EXPECT_THROW(TDateTime(-700000).DateString(), EConvertError);
+    EXPECT_NO_THROW(TDateTime(2958465.5).DateString());
+
+    vcl_testing::set_clock([] { return TDateTime(45351.75); });
+    EXPECT_EQ(Date().Val, 45351);
+    EXPECT_EQ(FormatDateTime(u"yymmdd", Now()), UnicodeString(u"240229"));
+    vcl_testing::set_clock({});
+}
+
+TEST(DateTimeTest, TextsReadInTheOrderOfTheShortDateFormat)
+{
+    struct Case {
+        const char16_t* format;
+        const char16_t* text;
+        double expected;  // -1e9: refused
+    };
+    const Case cases[] = {
+        {u"dd.mm.yyyy", u"29.02.2024", 45351},
+        {u"dd.mm.yyyy", u" 01.03.1900 12:00 ", 61.5},
+        {u"dd.mm.yyyy", u"01.03.1900 06:00:36", 61.25 + 36 / 86400.0},
+        {u"dd.mm.yyyy", u"29.12.1899 06:00", -1.25},
+        {u"yyyy.mm.dd", u"2024.02.29", 45351},
+        {u"dd.mm.yy", u"29.02.24", 45351},
+        {u"dd.mm.yyyy", u"30.02.2024", -1e9},
+        {u"dd.mm.yyyy", u"29.02.2024 24:00", -1e9},
+        {u"dd.mm.yyyy", u"29.02.2024x", -1e9},
+        {u"dd.mm.yyyy", u"29-02-2024", -1e9},
+        {u"dd.mm.yyyy", u"", -1e9},
+    };
+    UnicodeString kept = FormatSettings.ShortDateFormat;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UnicodeString(c.text));
+        FormatSettings.ShortDateFormat = c.format;
+        TDateTime value(-1e9);
+        EXPECT_EQ(TryStrToDateTime(c.text, value), c.expected != -1e9);
+        EXPECT_NEAR(value.Val, c.expected, 1e-9);
+    }
+    FormatSettings.ShortDateFormat = kept;
 }

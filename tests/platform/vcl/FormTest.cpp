@@ -2,6 +2,7 @@
 // scripted user.
 
 #include "platform/testing/WindowTest.h"
+#include "platform/vcl/ComponentWeakRef.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TButton.h"
@@ -167,4 +168,47 @@ TEST_F(FormTest, TextTravelsThroughMessagesAndReachesTheWindowRecord)
     PostMessageW(handle, WM_CHAR, u'\b', 0);
     process_messages();
     EXPECT_EQ(edit->Text(), UnicodeString(u"ab"));
+}
+
+namespace {
+
+// Holds a form it did not make, as a registry of windows does, and lets go when it is freed.
+class FormWatcher : public TComponent {
+public:
+    explicit FormWatcher(TCustomForm* form) : TComponent(nullptr), watched(form) { form->FreeNotification(this); }
+    TCustomForm* watched;
+    int told{0};
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && component == watched) {
+            watched = nullptr;
+            ++told;
+        }
+    }
+};
+
+}
+
+TEST_F(FormTest, FormClosedWithFreeOnCloseClearsWeakReferencesAndTellsItsWatchers)
+{
+    auto* form = new TForm(nullptr, 0);
+    form->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    FormWatcher watcher(form);
+    int callbacks = 0;
+    ComponentWeakRef<TForm> ref(form, [&](TForm* gone) {
+        EXPECT_EQ(gone, form);
+        ++callbacks;
+    });
+    form->Show();
+
+    form->Close();
+    EXPECT_EQ(ref.get(), form);  // freed when the posted release arrives
+    process_messages();
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(watcher.watched, nullptr);
+    EXPECT_EQ(watcher.told, 1);
 }

@@ -1,4 +1,5 @@
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/testing/VirtualClock.h"
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/Streams.h"
 
@@ -94,9 +95,23 @@ TEST(DateUtilsTest, DatesCountDaysFromTheEndOf1899)
     EXPECT_EQ(EncodeDate(1900, 3, 1).Val, 61.0);
     EXPECT_EQ(EncodeDate(2024, 2, 29).Val, 45351.0);
 
-    vcl_testing::set_clock([] { return TDateTime(45351.75); });
+}
+
+TEST(DateUtilsTest, NowAndDateFollowThePlatformClock)
+{
+    test_support::VirtualClock clock;
+    clock.set_local_time(2024, 2, 29, 18);
     EXPECT_EQ(Date().Val, 45351.0);
     EXPECT_EQ(Now().Val, 45351.75);
-    vcl_testing::set_clock({});
-    EXPECT_GT(Date().Val, 45351.0);
+
+    Sleep(6 * 3600 * 1000 + 1500);
+    EXPECT_EQ(Date().Val, 45352.0);
+    EXPECT_DOUBLE_EQ(Now().Val, 45352.0 + 1500.0 / 86400000.0);
+
+    clock.set_local_time(1999, 12, 31, 23, 59, 59);
+    EXPECT_EQ(Date().Val, EncodeDate(1999, 12, 31).Val);
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    EXPECT_EQ(local.wDayOfWeek, 5);  // a Friday
+    EXPECT_EQ(local.wSecond, 59);
 }

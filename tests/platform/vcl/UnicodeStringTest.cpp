@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(UnicodeStringTest, IndexesAreOneBasedAndChecked)
 {
     UnicodeString text(u"abc");
@@ -31,7 +33,8 @@ TEST(UnicodeStringTest, SearchAndCut)
 TEST(UnicodeStringTest, NullAndEmptyTextsAreTheEmptyString)
 {
     EXPECT_TRUE(UnicodeString(static_cast<const char16_t*>(nullptr)).IsEmpty());
-    EXPECT_TRUE(UnicodeString(static_cast<const char*>(nullptr)).IsEmpty());
+    EXPECT_TRUE(UnicodeString::FromAnsi(static_cast<const char*>(nullptr)).IsEmpty());
+    EXPECT_TRUE(UnicodeString::FromUtf8(static_cast<const char*>(nullptr)).IsEmpty());
     EXPECT_EQ(UnicodeString().c_str()[0], u'\0');
 }
 
@@ -45,10 +48,28 @@ TEST(UnicodeStringTest, TrimAndCase)
     EXPECT_TRUE(SameText(u"Lang.EN", u"lang.en"));
 }
 
-TEST(UnicodeStringTest, AnsiTextIsWindows1250)
+TEST(UnicodeStringTest, EightBitTextIsReadInTheCodePageItNames)
 {
-    EXPECT_EQ(UnicodeString("\xA3\xF3\x64\x9F"), UnicodeString(u"Łódź"));
+    EXPECT_EQ(UnicodeString::FromAnsi("\xA3\xF3\x64\x9F"), UnicodeString(u"Łódź"));
+    EXPECT_EQ(UnicodeString::FromUtf8("Łódź"), UnicodeString(u"Łódź"));
+    EXPECT_EQ(UnicodeString::FromUtf8(std::string("\xC5\x81\xFF")), UnicodeString(u"Ł\uFFFD"));
 }
+
+namespace {
+
+template <typename T>
+concept Appendable = requires(UnicodeString text, T value) { text += value; };
+template <typename T>
+concept Comparable = requires(UnicodeString text, T value) { text == value; };
+
+}
+
+// Numbers never become characters, and 8-bit text is never read in a code page by accident.
+static_assert(Appendable<char16_t> && Appendable<const char16_t*> && Appendable<std::u16string>);
+static_assert(!Appendable<int> && !Appendable<unsigned> && !Appendable<char> && !Appendable<bool> && !Appendable<double>);
+static_assert(!Appendable<const char*> && !Appendable<std::string>);
+static_assert(!Comparable<int> && !Comparable<const char*>);
+static_assert(!std::is_constructible_v<UnicodeString, int> && !std::is_convertible_v<std::string, UnicodeString>);
 
 TEST(UnicodeStringTest, IntegerConversion)
 {

@@ -1,55 +1,13 @@
 #pragma once
-// The exported host API as a plug-in calls it, and a fixture with a viewer and one plug-in whose
-// callbacks are plain functions of the test.
+// A viewer with plug-ins whose callbacks are plain functions of the test, which call the exported
+// host API as a plug-in does.
 
+#include "platform/viewer/HostExports.h"
 #include "platform/viewer/Viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-extern "C" {
-int viewer_api_clicked_button(void* h);
-void viewer_api_on_context_menu(void* h, talmera::EventCallback callback);
-void viewer_api_on_tab_sheet_placement(void* h, talmera::TabSheetPlacementCallback callback);
-void viewer_api_on_model_load(void* h, talmera::EventCallback callback);
-void viewer_api_on_save_tlm(void* h, talmera::EventCallback callback);
-
-std::uint32_t viewer_api_create_tab(void* h, const char16_t* caption);
-std::uint32_t viewer_api_create_group(void* h, std::uint32_t tab, const char16_t* caption);
-std::uint32_t viewer_api_create_button(void* h, std::uint32_t group, talmera::EventCallback on_click);
-std::uint32_t viewer_api_create_radio_button(void* h, std::uint32_t group, talmera::EventCallback on_click);
-std::uint32_t viewer_api_create_dropdown_button(void* h, std::uint32_t group, talmera::EventCallback on_click);
-std::uint32_t viewer_api_create_sub_button(void* h, std::uint32_t group, bool flag);
-void viewer_api_begin_control_group(void* h);
-void viewer_api_add_button(void* h, std::uint32_t parent, std::uint32_t button);
-void viewer_api_add_separator(void* h, std::uint32_t parent, int flag);
-void viewer_api_set_button_text(void* h, std::uint32_t button, const char16_t* caption, const char16_t* hint);
-void viewer_api_set_button_image(void* h, std::uint32_t button, const char16_t* path);
-void viewer_api_set_button_small_image(void* h, std::uint32_t button, const char16_t* path);
-void viewer_api_set_button_down(void* h, std::uint32_t button, bool down);
-void viewer_api_show_button(void* h, std::uint32_t button, bool shown);
-void viewer_api_add_context_button(void* h, std::uint32_t button);
-
-std::uint32_t viewer_api_create_tab_sheet(void* h, const char16_t* caption, bool flag);
-void viewer_api_activate_tab_sheet(void* h, std::uint32_t sheet);
-void viewer_api_show_tab_sheet(void* h, std::uint32_t sheet, bool shown);
-void viewer_api_show_ifc_structure_grid(void* h, bool shown);
-
-int viewer_api_message_box(void* h, const char16_t* caption, const char16_t* text, std::uint32_t flags);
-void viewer_api_set_open_dialog_params(void* h, const char16_t* filter, const char16_t* text);
-bool viewer_api_open_file_dialog(void* h, bool flag);
-const char16_t* viewer_api_get_open_dialog_file_nr(void* h, std::uint32_t index);
-
-const char16_t* viewer_api_get_loaded_ifc_path(void* h);
-bool viewer_api_file_was_added(void* h);
-bool viewer_api_begin_read_tlm(void* h, const char16_t* name);
-std::uint32_t viewer_api_get_tlm_size(void* h);
-std::uint32_t viewer_api_read_tlm(void* h, void* buffer, std::uint32_t size);
-bool viewer_api_begin_write_tlm(void* h, const char16_t* name);
-bool viewer_api_write_tlm(void* h, const void* data, std::uint32_t size);
-void viewer_api_need_save_tlm(void* h, bool needed);
-}
 
 namespace host_ui_test {
 

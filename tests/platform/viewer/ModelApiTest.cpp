@@ -1,6 +1,7 @@
 // The host API on the model, driven through the functions the host exports, as a plug-in calls them.
 
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/viewer/HostExports.h"
 #include "platform/viewer/ScreenshotRenderer.h"
 #include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
@@ -13,36 +14,6 @@
 #include <vector>
 
 using namespace talmera;
-
-extern "C" {
-ObjectId viewer_api_get_all_objects_id(void* h);
-ObjectId viewer_api_get_selected_id(void* h);
-std::uint32_t viewer_api_get_all_objects(void* h, ObjectId* ids, std::uint32_t capacity);
-std::uint32_t viewer_api_get_childs(void* h, ObjectId id, ObjectId* ids, std::uint32_t capacity);
-std::uint32_t viewer_api_get_selected(void* h, ObjectId* ids, std::uint32_t capacity);
-void viewer_api_get_object_info(void* h, const ObjectId* id, ObjectInfo* info, int flag);
-std::uint32_t viewer_api_get_object_properties(void* h, ObjectId id, int flag, PropertySetData* rows, std::uint32_t capacity);
-bool viewer_api_get_bounds(void* h, ObjectId id, Bounds* bounds);
-void viewer_api_select(void* h, ObjectId id, bool selected);
-void viewer_api_select_many(void* h, const ObjectId* ids, std::uint64_t count, int mode);
-void viewer_api_invalidate(void* h);
-void viewer_api_get_object_state(void* h, const ObjectId* ids, ObjectState* states, std::uint64_t count);
-bool viewer_api_is_visible(void* h, ObjectId id);
-void viewer_api_get_hovered_pos(void* h, HoveredPos* position);
-void viewer_api_set_hover_objects(void* h, const ObjectId* ids, std::uint64_t count);
-void viewer_api_set_object_visible(void* h, ObjectId id, Visibility visibility, bool flag);
-void viewer_api_set_object_active(void* h, ObjectId id, bool active, bool flag);
-void viewer_api_set_object_color(void* h, ObjectId id, Color color, bool flag);
-void viewer_api_set_object_default_color(void* h, ObjectId id, bool flag);
-void viewer_api_zoom_to(void* h, ObjectId id);
-void viewer_api_get_direction_camera(void* h, Camera* camera);
-void viewer_api_set_direction_camera(void* h, const Camera* camera);
-float viewer_api_get_draw_time(void* h);
-bool viewer_api_item_command(void* h, const char16_t* item, const char16_t* action);
-bool viewer_api_render_screenshot(void* h, std::uint32_t width, std::uint32_t height, std::uint8_t* pixels);
-const char16_t* viewer_api_get_loaded_ifc_path(void* h);
-bool viewer_api_file_was_added(void* h);
-}
 
 namespace {
 

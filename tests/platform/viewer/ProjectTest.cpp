@@ -3,6 +3,7 @@
 
 #include "HostUiTestSupport.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/viewer/ProjectFile.h"
 #include "platform/win/CodePages.h"
 
 #include <unzip.h>
@@ -312,6 +313,44 @@ TEST_F(ProjectTest, DamagedProjectGivesAnErrorAndKeepsWhatWasOpen)
     EXPECT_EQ(m_viewer.project().model_path(), m_model.generic_string());
     ASSERT_TRUE(viewer_api_begin_read_tlm(g_first.handle, u"kutarn/transportList"));
     EXPECT_EQ(viewer_api_get_tlm_size(g_first.handle), 4u);
+}
+
+TEST_F(ProjectTest, EntryNameWithANulByteIsRefusedOnOpen)
+{
+    g_first.to_write = {{u"kutarn/transportList", "kept"}};
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+    ASSERT_TRUE(m_viewer.open_project(project().string()));
+
+    // The same name twice once cut at the NUL: a save could not be opened again.
+    fs::copy_file(fs::path(BRENSO_TEST_DATA_DIR) / "archives" / "nul_in_name.tlm", project("nul.tlm"));
+    talmera::ActionResult result = m_viewer.open_project(project("nul.tlm").string());
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("entry \"kutarn/transportList\\0old\" has a NUL byte in its name"), std::string::npos)
+        << result.error;
+    EXPECT_EQ(m_viewer.project().project_path(), project().generic_string());
+    EXPECT_EQ(m_viewer.project().sub_files().at("kutarn/transportList"), "kept");
+}
+
+TEST_F(ProjectTest, ProjectOfMoreThan65535EntriesSavesAndReopens)
+{
+    // A count of 0xFFFF or more only fits the Zip64 end record.
+    talmera::ProjectContents contents;
+    contents.model_path = m_model.generic_string();
+    for (int i = 0; i < 65535; ++i)
+        contents.sub_files["kutarn/" + std::to_string(i)] = i % 5000 == 0 ? std::to_string(i) : std::string();
+    ASSERT_TRUE(talmera::write_project_file(project().string(), contents));
+    unzFile zip = unzOpen64(project().c_str());
+    ASSERT_NE(zip, nullptr);
+    unz_global_info64 info{};
+    EXPECT_EQ(unzGetGlobalInfo64(zip, &info), UNZ_OK);
+    EXPECT_EQ(info.number_entry, 65536u);
+    unzClose(zip);
+
+    talmera::ProjectContents reread;
+    talmera::ActionResult read = talmera::read_project_file(project().string(), reread);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(reread.model_path, contents.model_path);
+    EXPECT_TRUE(reread.sub_files == contents.sub_files);
 }
 
 void* g_checking = nullptr;

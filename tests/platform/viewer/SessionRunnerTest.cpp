@@ -1,17 +1,19 @@
 // Session scripts played against the viewer and a test plug-in of this program: the checks made
 // before a script runs, the user's actions as the plug-in sees them, expect lines, dialogs left
-// unanswered, and the transports read back from a save that goes nowhere.
+// unanswered, and printers of a save that goes nowhere.
 
 #include "HostUiTestSupport.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/viewer/ProjectFile.h"
 #include "platform/viewer/SessionRunner.h"
 #include "platform/win/CodePages.h"
+#include "platform/win/ShellExecute.h"
+#include "platform/win/Spooler.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,17 +74,6 @@ std::string read_file(const fs::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-const char* const kTrucks = R"(<?xml version="1.0" encoding="UTF-8"?>
-<TruckLibrary Version="1"><Truck id="5"><name>Semi</name><maxLoad>24000</maxLoad><maxLength>13600</maxLength></Truck>
-</TruckLibrary>)";
-
-std::string transport_list(int number)
-{
-    return R"(<?xml version="1.0" encoding="UTF-8"?><TransportList Version="1"><Transport><number>)" +
-           std::to_string(number) + R"(</number><truck>5</truck><Items><Item><number>1</number><id>70</id></Item>
-           </Items></Transport></TransportList>)";
-}
-
 class SessionRunnerTest : public testing::Test {
 protected:
     void SetUp() override
@@ -140,7 +131,7 @@ TEST_F(SessionRunnerTest, ScriptWithErrorsRunsNoLineAndNamesEveryBadOne)
     EXPECT_EQ(result.error, "s:3: unknown action \"clik\"\n"
                             "s:4: usage: click CAPTION [in WITHIN]\n"
                             "s:5: cannot print \"everything\"; "
-                            "print one of: calls, colors, context, project, ribbon, selection, transports\n"
+                            "print one of: calls, colors, context, project, ribbon, selection, shell\n"
                             "s:6: usage: expect TEXT\n"
                             "s:7: usage: message CODE [TEXT] (CODE a whole number)\n"
                             "s:8: usage: click-id ID (a control's number)\n"
@@ -242,41 +233,34 @@ TEST_F(SessionRunnerTest, UnansweredDialogsAndUnusedAnswersFailAtTheEnd)
     EXPECT_EQ(result.error, "s:3: unexpected open file dialog \"\" cancelled: no answer was queued");
 }
 
-TEST_F(SessionRunnerTest, PrintTransportsReadsAScratchSaveAndTouchesNothing)
+TEST_F(SessionRunnerTest, PrintersOfAScratchSaveTouchNothing)
 {
     m_viewer.project().model_opened(m_model.string());
-    g.to_save = {{u"kutarn/truckLibrary", kTrucks}, {u"kutarn/transportList", transport_list(1)}};
+    g.to_save = {{u"kutarn/transportList", "saved"}};
     ASSERT_TRUE(m_viewer.save_project_as(path("plan.tlm")));
     std::string saved = read_file(path("plan.tlm"));
     viewer_api_need_save_tlm(g.handle, true);
     m_viewer.calls().clear();
 
-    g.to_save[u"kutarn/transportList"] = transport_list(7);
-    m_runner.set_assembly_figures([](talmera::ObjectId id) -> std::optional<talmera::AssemblyFigures> {
-        if (id == 70)
-            return talmera::AssemblyFigures{25000.4, 12000.0};
-        return std::nullopt;
+    // A printer of the plug-in's own format, as the program registers one.
+    g.to_save = {{u"kutarn/transportList", "now"}, {u"kutarn/truckLibrary", "trucks"}};
+    m_runner.add_printer("plan", [this](std::string& out) {
+        for (const auto& [name, content] : m_runner.scratch_save())
+            out += name + " = " + content + "\n";
+        return ActionResult::success();
     });
-    ActionResult result = run("print transports\n"
-                              "expect transports: 1\n"
-                              "expect transport 7: truck \"Semi\", load 25000 of 24000, length 12000 of 13600, 1 item\n"
-                              "expect item 1: assembly 70, weight 25000.4, length 12000, overloaded\n");
+    ActionResult result = run("print plan\n"
+                              "expect kutarn/transportList = now\n"
+                              "expect kutarn/truckLibrary = trucks\n");
     ASSERT_TRUE(result) << result.error << "\n" << m_out.str();
 
     // The project, its file, its mark and the call log are as they were.
     EXPECT_EQ(read_file(path("plan.tlm")), saved);
-    EXPECT_EQ(m_viewer.project().sub_files().at("kutarn/transportList"), transport_list(1));
+    EXPECT_EQ(m_viewer.project().sub_files().at("kutarn/transportList"), "saved");
+    EXPECT_EQ(m_viewer.project().sub_files().count("kutarn/truckLibrary"), 0u);
     EXPECT_TRUE(m_viewer.project().need_save());
     EXPECT_TRUE(m_viewer.calls().calls().empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 2);
-
-    g.to_save.erase(u"kutarn/transportList");
-    result = run("print transports\nexpect transports: none saved\n");
-    EXPECT_TRUE(result) << result.error;
-
-    g.to_save[u"kutarn/transportList"] = "<TransportList><Transport>";
-    result = run("print transports\n");
-    EXPECT_EQ(result.error.rfind("s:1: the transportList sub-file is not well-formed XML", 0), 0u) << result.error;
 }
 
 TEST_F(SessionRunnerTest, OpenTellsProjectsFromModelsByTheirExtension)
@@ -308,6 +292,43 @@ TEST_F(SessionRunnerTest, OpenTellsProjectsFromModelsByTheirExtension)
     EXPECT_EQ(opened, std::vector<std::string>{"model.ifc"});
 }
 
+TEST_F(SessionRunnerTest, OpenSaysWhatTheModelFileLeftOutWithItsLine)
+{
+    const std::string model = (fs::path(BRENSO_TEST_DATA_DIR) / "ifc" / "reference_cycles.ifc").generic_string();
+    m_viewer.project().model_opened(model);
+    ASSERT_TRUE(m_viewer.save_project_as(path("cycles.tlm")));
+    for (const std::string& file : {model, path("cycles.tlm")}) {
+        SCOPED_TRACE(file);
+        m_out.str("");
+        ActionResult result = run("open " + file + "\n");
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_NE(m_out.str().find("\n  warning: line 14: #7 (IFCBOOLEANRESULT) refers back to itself through its "
+                                   "operands or parts: a reference cycle;"),
+                  std::string::npos)
+            << m_out.str();
+        EXPECT_NE(m_out.str().find("\n  warning: line 21: the placement #16 is placed relative to #15"), std::string::npos);
+    }
+}
+
+TEST_F(SessionRunnerTest, RemoveSubFileTakesOneSubFileOutOfAProjectFile)
+{
+    g.to_save = {{u"kutarn/truckLibrary", kTrucks}, {u"kutarn/transportList", transport_list(1)}};
+    m_viewer.project().model_opened(m_model.string());
+    ASSERT_TRUE(m_viewer.save_project_as(path("plan.tlm")));
+
+    ActionResult result = run("remove-sub-file " + path("plan.tlm") + " kutarn/truckLibrary");
+    ASSERT_TRUE(result) << result.error;
+    talmera::ProjectContents contents;
+    ASSERT_TRUE(talmera::read_project_file(path("plan.tlm"), contents));
+    EXPECT_EQ(contents.model_path, m_model.string());
+    EXPECT_EQ(contents.sub_files, (std::map<std::string, std::string>{{"kutarn/transportList", transport_list(1)}}));
+
+    EXPECT_EQ(run("remove-sub-file " + path("plan.tlm") + " kutarn/truckLibrary").error,
+              "s:1: the project " + path("plan.tlm") + " has no sub-file \"kutarn/truckLibrary\"");
+    EXPECT_EQ(run("remove-sub-file " + path("none.tlm") + " kutarn/x").error,
+              "s:1: cannot open the project " + path("none.tlm") + ": there is no such file");
+}
+
 TEST_F(SessionRunnerTest, EventsDeliverTabSheetPlacementsAndTheModelsQueue)
 {
     viewer_api_create_tab_sheet(g.handle, u"Properties", true);
@@ -316,6 +337,30 @@ TEST_F(SessionRunnerTest, EventsDeliverTabSheetPlacementsAndTheModelsQueue)
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(g.placements, 1);
     EXPECT_EQ(m_out.str(), "1> events\n  delivered 3 events\n2> events\n  delivered 2 events\n");
+}
+
+TEST_F(SessionRunnerTest, PrintersAndShellRequestsOfTheDesktop)
+{
+    ActionResult result = run("printer Laser LPT1: ready\n"
+                              "printer \"Plan Plotter\" USB1: paused default\n"
+                              "printer Laser LPT2: offline\n");
+    ASSERT_TRUE(result) << result.error;
+    // Every module's spooler asks the viewer's desktop.
+    std::vector<win::SpoolerPrinter> printers = win::spooler_printers();
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[0].port, u"LPT2:");
+    EXPECT_EQ(printers[0].attributes, PRINTER_ATTRIBUTE_WORK_OFFLINE);
+    EXPECT_EQ(printers[1].name, u"Plan Plotter");
+    EXPECT_EQ(printers[1].status, PRINTER_STATUS_PAUSED);
+    EXPECT_EQ(win::spooler_default_printer(), u"Plan Plotter");
+
+    ShellExecuteW(nullptr, u"open", u"mailto:plan@example.com", nullptr, nullptr, SW_SHOWNORMAL);
+    result = run("print shell\nexpect 1: open mailto:plan@example.com\n");
+    EXPECT_TRUE(result) << result.error;
+    EXPECT_EQ(run("shell-open 2").error, "s:1: there is no shell request 2 to open");
+    EXPECT_EQ(run("printer Laser LPT1: broken").error,
+              "s:1: usage: printer NAME PORT ready|offline|paused|error [default]");
+    EXPECT_EQ(run("shell-open 0").error, "s:1: usage: shell-open [N] (N counts the shell requests from 1)");
 }
 
 }

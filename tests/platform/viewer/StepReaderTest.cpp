@@ -25,40 +25,50 @@ std::string exchange_file(const std::string& data)
 
 TEST(StepReaderTest, ReadsValuesOfEveryKind)
 {
+    // The file refers to its text, which stays here.
+    const std::string text = "\xEF\xBB\xBF" + exchange_file("#1= IFCCARTESIANPOINT((0.,-1.5E+003,2));\n"
+                                                             "/* a comment */ #2=IFCTHING(#1,$,*,.T.,(),IFCLABEL('x'),\"0FF\");\n"
+                                                             "#3= (IFCA(1) IFCB('b'));\n");
     StepFile file;
-    auto result = StepReader::read("\xEF\xBB\xBF" + exchange_file("#1= IFCCARTESIANPOINT((0.,-1.5E+003,2));\n"
-                                                 "/* a comment */ #2=IFCTHING(#1,$,*,.T.,(),IFCLABEL('x'),\"0FF\");\n"
-                                                 "#3= (IFCA(1) IFCB('b'));\n"),
-                                   file);
+    auto result = StepReader::read(text, file);
     ASSERT_TRUE(result) << result.message();
     EXPECT_EQ(file.schemas, std::vector<std::string>{"IFC2X3"});
     EXPECT_EQ(file.schema_line, 4u);
-    ASSERT_EQ(file.order, (std::vector<talmera::StepId>{1, 2, 3}));
+    std::vector<talmera::StepId> order;
+    for (const talmera::StepInstance& instance : file.instances())
+        order.push_back(file.id(instance));
+    ASSERT_EQ(order, (std::vector<talmera::StepId>{1, 2, 3}));
 
-    const auto& point = file.find(1)->attributes[0].items;
+    talmera::StepRecord point_record = file.read(*file.find(1));
+    auto point = point_record.list(0);
     ASSERT_EQ(point.size(), 3u);
-    EXPECT_EQ(point[0].kind, StepValue::Kind::real);
-    EXPECT_EQ(point[1].real, -1500.0);
-    EXPECT_EQ(point[2].kind, StepValue::Kind::integer);
-    EXPECT_EQ(point[2].integer, 2);
+    EXPECT_EQ(point[0].kind(), StepValue::Kind::real);
+    EXPECT_EQ(point[1].real(), -1500.0);
+    EXPECT_EQ(point[2].kind(), StepValue::Kind::integer);
+    EXPECT_EQ(point[2].integer(), 2);
 
-    const auto& thing = *file.find(2);
-    EXPECT_EQ(thing.type, "IFCTHING");
-    EXPECT_EQ(thing.line, 8u);
-    ASSERT_EQ(thing.attributes.size(), 7u);
-    EXPECT_EQ(thing.attributes[0].reference, 1u);
-    EXPECT_EQ(thing.attributes[1].kind, StepValue::Kind::null);
-    EXPECT_EQ(thing.attributes[2].kind, StepValue::Kind::derived);
-    EXPECT_EQ(thing.attributes[3].name, "T");
-    EXPECT_TRUE(thing.attributes[4].items.empty());
-    EXPECT_EQ(thing.attributes[5].kind, StepValue::Kind::typed);
-    EXPECT_EQ(thing.attributes[5].name, "IFCLABEL");
-    EXPECT_EQ(thing.attributes[5].items[0].text, u"x");
-    EXPECT_EQ(thing.attributes[6].name, "0FF");
+    const talmera::StepInstance& thing = *file.find(2);
+    EXPECT_EQ(file.type(thing), "IFCTHING");
+    EXPECT_EQ(file.line(thing), 8u);
+    talmera::StepRecord attributes = file.read(thing);
+    ASSERT_EQ(attributes.size(), 7u);
+    EXPECT_EQ(attributes.attribute(0)->reference(), 1u);
+    EXPECT_EQ(file.resolve(attributes.attribute(0)), file.find(1));
+    EXPECT_EQ(attributes.attribute(1)->kind(), StepValue::Kind::null);
+    EXPECT_EQ(attributes.attribute(2)->kind(), StepValue::Kind::derived);
+    EXPECT_EQ(attributes.enumeration(3), "T");
+    EXPECT_EQ(attributes.attribute(4)->kind(), StepValue::Kind::list);
+    EXPECT_TRUE(attributes.list(4).empty());
+    EXPECT_EQ(attributes.attribute(5)->kind(), StepValue::Kind::typed);
+    EXPECT_EQ(attributes.attribute(5)->name(), "IFCLABEL");
+    EXPECT_EQ(attributes.attribute(5)->items()[0].text(), u"x");
+    EXPECT_EQ(attributes.attribute(6)->name(), "0FF");
+    EXPECT_EQ(attributes.attribute(7), nullptr);
 
     // A complex instance keeps its partial records in a row.
-    EXPECT_EQ(file.find(3)->type, "IFCA IFCB");
-    EXPECT_EQ(file.find(3)->attributes.size(), 2u);
+    EXPECT_EQ(file.type(*file.find(3)), "IFCA IFCB");
+    EXPECT_EQ(file.read(*file.find(3)).size(), 2u);
+    EXPECT_EQ(file.find(4), nullptr);
 }
 
 TEST(StepReaderTest, DecodesStringDirectives)
@@ -83,10 +93,11 @@ TEST(StepReaderTest, DecodesStringDirectives)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
+        const std::string text = exchange_file(std::string("#1= IFCLABEL(") + c.written + ");\n");
         StepFile file;
-        auto result = StepReader::read(exchange_file(std::string("#1= IFCLABEL(") + c.written + ");\n"), file);
+        auto result = StepReader::read(text, file);
         ASSERT_TRUE(result) << result.message();
-        EXPECT_EQ(file.find(1)->attributes[0].text, c.text);
+        EXPECT_EQ(file.read(*file.find(1)).text(0), c.text);
     }
 }
 
@@ -122,7 +133,7 @@ TEST(StepReaderTest, FaultsComeWithTheirLine)
         ASSERT_FALSE(result);
         EXPECT_EQ(result.line, c.line) << result.message();
         EXPECT_NE(result.description.find(c.says), std::string::npos) << result.description;
-        EXPECT_TRUE(file.instances.empty());
+        EXPECT_TRUE(file.empty());
         EXPECT_TRUE(file.schemas.empty());
     }
 }

@@ -95,7 +95,7 @@ TEST(SyntheticModelTest, TheSameSeedGivesTheSameModelAndAnotherSeedAnother)
             text += object.name + object.tag + std::u16string(object.type_name.begin(), object.type_name.end());
             for (const auto& set : object.property_sets)
                 for (const auto& property : set.properties)
-                    text += property.name + property.text + number_text(property.number);
+                    text += property.name.str() + property.text + number_text(property.number);
         }
         return text;
     };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -173,4 +174,98 @@ TEST(XMLValueTest, NumbersConvertOrRaise)
     EXPECT_THROW(root.Attributes(u"missing").ToUInt64(), EConvertError);
     EXPECT_TRUE(root.Attributes(u"missing").IsNull());
     EXPECT_FALSE(root.HasAttribute(u"missing"));
+}
+
+TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearTime)
+{
+    constexpr int kChildren = 100000;
+    std::string xml = "<r>";
+    for (int i = 0; i < kChildren; ++i)
+        xml += "<i>" + std::to_string(i) + "</i>";
+    xml += "</r>";
+    IXMLDocument document = parse(xml);
+    IXMLNodeList children = document.DocumentElement().ChildNodes();
+
+    // Stepping along the list for each index and each count takes about 10^10 steps here, well
+    // over a minute even in an optimised build; the linear walk takes under a second, sanitizers
+    // and all.
+    auto start = std::chrono::steady_clock::now();
+    long long sum = 0;
+    for (int i = 0; i < children.Count(); ++i)
+        sum += children[i].Text().ToInt();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(sum, static_cast<long long>(kChildren) * (kChildren - 1) / 2);
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+}
+
+TEST(XMLDocumentTest, ChildListsFollowChanges)
+{
+    IXMLDocument document = parse("<r><a><x/><y/></a><b/></r>");
+    IXMLNode root = document.DocumentElement();
+    IXMLNodeList children = root.ChildNodes();
+    IXMLNode a = children[0];
+    ASSERT_EQ(a.ChildNodes().Count(), 2);
+    EXPECT_EQ(a.ChildNodes()[1].NodeName(), UnicodeString(u"y"));
+
+    root.AddChild(u"c");
+    root.AddChild(u"first", 0);
+    ASSERT_EQ(children.Count(), 4);
+    EXPECT_EQ(children[0].NodeName(), UnicodeString(u"first"));
+    EXPECT_EQ(children[3].NodeName(), UnicodeString(u"c"));
+
+    // Replacing a's children by a text frees x and y; new elements may take their memory.
+    a.SetText(u"text");
+    ASSERT_EQ(a.ChildNodes().Count(), 1);
+    EXPECT_EQ(a.ChildNodes()[0].NodeType(), ntText);
+    IXMLNode fresh = a.AddChild(u"z");
+    EXPECT_EQ(fresh.ChildNodes().Count(), 0);
+    a.SetChildValue(u"w", u"1");
+    ASSERT_EQ(a.ChildNodes().Count(), 3);
+    EXPECT_EQ(a.ChildNodes()[2].NodeName(), UnicodeString(u"w"));
+    root.SetChildValue(u"b", u"2");
+    EXPECT_EQ(root.ChildNodes()[2].ChildNodes().Count(), 1);
+}
+
+TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
+{
+    const std::string refused[] = {
+        "<r><a>before&#0;after</a></r>",
+        "<r><a>x&#x0000;y</a></r>",
+        "<r><a v=\"x&#00;y\"/></r>",
+        "<r><a>&#4294967296;</a></r>",  // the parser counts in 32 bits
+    };
+    for (const std::string& xml : refused) {
+        SCOPED_TRACE(xml);
+        IXMLDocument document = parse("<kept>whole</kept>");
+        TMemoryStream stream;
+        stream.WriteBuffer(xml.data(), static_cast<std::int64_t>(xml.size()));
+        stream.SetPosition(0);
+        try {
+            document.LoadFromStream(&stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EDOMParseError& error) {
+            EXPECT_NE(std::string(error.what()).find("<a> holds the character reference &#0;"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(u"whole"));
+    }
+    std::u16string wide = u"\uFEFF<r><a>x&#0;y</a></r>";
+    EXPECT_THROW(parse(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2)), EDOMParseError);
+
+    // What the parser leaves as written comes back whole.
+    const std::string kept = "<r><a><![CDATA[x&#0;y]]></a><b>&#X0;|&#;|&#1;</b></r>";
+    IXMLDocument document = parse(kept);
+    IXMLNode root = document.DocumentElement();
+    EXPECT_EQ(root.GetChildValue(u"a").Text(), UnicodeString(u"x&#0;y"));
+    EXPECT_EQ(parse(saved(document)).DocumentElement().GetChildValue(u"b").Text(), UnicodeString(u"&#X0;|&#;|\u0001"));
+
+    // Nor can a NUL be set.
+    IXMLNode a = root.ChildNodes()[0];
+    const UnicodeString with_nul(std::u16string(u"cut\0here", 8));
+    EXPECT_THROW(a.SetText(with_nul), EXMLDocError);
+    EXPECT_THROW(a.SetAttribute(u"v", with_nul), EXMLDocError);
+    EXPECT_THROW(root.SetChildValue(u"c", with_nul), EXMLDocError);
+    EXPECT_EQ(a.Text(), UnicodeString(u"x&#0;y"));
+    EXPECT_FALSE(a.HasAttribute(u"v"));
+    EXPECT_FALSE(root.ChildNodes().FindNode(u"c"));
 }

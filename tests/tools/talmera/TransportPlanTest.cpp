@@ -1,7 +1,7 @@
-// The transports as the host reads them back from the plug-in's saved sub-files, with loads,
+// The transports as talmera reads them back from the plug-in's saved sub-files, with loads,
 // lengths and overload marks worked out from the model's figures.
 
-#include "platform/viewer/TransportPlan.h"
+#include "tools/talmera/TransportPlan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The transports as the plug-in saved them in its "transportList" and "truckLibrary" sub-files,
-// read by the host so a session can print them. The files keep only the transport numbers,
-// trucks and item ids; the host works out each transport's load, greatest length and overload
-// marks from the assemblies' weights and lengths in its own model.
+// read by talmera so a session can print them. The files keep only the transport numbers, trucks
+// and item ids; each transport's load, greatest length and overload marks are worked out from the
+// assemblies' weights and lengths in the host's model.
 
 #include "platform/viewer/ActionResult.h"
 #include "platform/viewer/HostApi.h"

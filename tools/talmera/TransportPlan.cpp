@@ -1,4 +1,4 @@
-#include "platform/viewer/TransportPlan.h"
+#include "tools/talmera/TransportPlan.h"
 
 #include <pugixml.hpp>
 

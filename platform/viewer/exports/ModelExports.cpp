@@ -125,12 +125,12 @@ HOST_API std::uint32_t viewer_api_get_object_properties(void* h, ObjectId id, in
     for (const PropertySet& set : object->property_sets) {
         PropertySetData header{};
         header.kind = 1;
-        header.name = model->intern(set.name);
+        header.name = set.name.c_str();
         emit(header);
         for (const Property& property : set.properties) {
             PropertySetData row{};
             row.kind = 0;
-            row.name = model->intern(property.name);
+            row.name = property.name.c_str();
             row.value_type = static_cast<std::int32_t>(property.type);
             row.text = property.type == PropertyType::text ? property.text.c_str() : nullptr;
             row.number = property.number;

@@ -1,0 +1,58 @@
+#pragma once
+// The library's low-level drawing: colour arithmetic, fills and one-pixel lines drawn as opaque
+// empty text (no brush is made per call), gradients, borders, glyphs, arrow heads, text and key
+// helpers. Colours are converted to RGB first, except by DrawTextDC.
+
+#include "controls/KV_Colors.h"
+#include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TControl.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/Types.h"
+#include "platform/vcl/UnicodeString.h"
+
+class TWinControl;
+
+// Each answers a plain RGB value.
+TColor OffsetColor(TColor c, int d);
+TColor OffsetColorPrct(TColor c, int p);
+TColor MixColors(TColor a, TColor b, int d);
+TColor BgrToRgb(TColor c);
+
+// These leave the background colour set to the fill colour.
+void FastFillRect(HDC dc, const TRect& rect, TColor color);
+void FastFillRect(TCanvas* canvas, const TRect& rect, TColor color);
+void FastFillRect(HDC dc, int left, int top, int right, int bottom, TColor color);
+void FastHorzLine(HDC dc, int x1, int y, int x2, TColor color);
+void FastHorzLine(TCanvas* canvas, int x1, int y, int x2, TColor color);
+void FastVertLine(HDC dc, int x, int y1, int y2, TColor color);
+void FastVertLine(TCanvas* canvas, int x, int y1, int y2, TColor color);
+void DrawRectangle(HDC dc, const TRect& rect, TColor color);
+// A polygon around (x, y) with the context's pen and brush.
+void DrawDiamond(HDC dc, int x, int y, int r);
+
+// Fifteen bands from c1 toward c2, top to bottom (never reaching c2); one fill when equal.
+void DrawGradient(HDC dc, const TRect& rect, TColor c1, TColor c2);
+// The same across the width.
+void DrawGradientVert(TCanvas* canvas, const TRect& rect, TColor c1, TColor c2);
+// hi to lo on the upper half, mid to lo on the lower.
+void DrawGlass(TCanvas* canvas, const TRect& rect, TColor hi, TColor mid, TColor lo);
+// A header's light top-left and dark bottom-right edges, or a cell's lines to its right and below.
+void DrawBorders(HDC dc, const TRect& rect, KV_Colors* colors, bool header);
+// The column-chooser glyph with the canvas's pen.
+void DrawColumnGlyph(TCanvas* canvas, const TRect& r, bool pressed);
+void DrawColumnButton(TCanvas* canvas, const TRect& r, bool pressed, KV_Colors* colors);
+// A filled head at (x2, y2) pointing away from (x1, y1), with the context's pen and brush.
+void DrawArrowHead(HDC dc, int x1, int y1, int x2, int y2, int size);
+
+// Draws the text inset by margin / 2 and 2 in the colour (unconverted), transparently, and
+// answers the text height + 4.
+int DrawTextDC(HDC dc, int margin, TColor color, const TRect& r, const UnicodeString& text, long format);
+
+// Posts a key press to the control with only the keys of `shift` held, processes the messages and
+// restores the keyboard state.
+void PostKeyEx(TWinControl* control, char key, TShiftState shift);
+// The character the key makes with the keys held now; 0 for none.
+unsigned short GetCharFromVirtualKey(unsigned short key);
+
+// Draws the item the platform's default way, its own drawing handler set aside meanwhile.
+void DrawDefaultMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& rect, TOwnerDrawState state);

@@ -1,0 +1,3 @@
+#include "controls/WindowSizing.h"
+
+bool is_window_sizing = false;

@@ -1,0 +1,183 @@
+#include "platform/vcl/TRegistry.h"
+
+#include "platform/win/CodePages.h"
+#include "platform/win/ShellFolders.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Keys = std::map<std::u16string, std::map<std::u16string, std::vector<unsigned char>>>;
+
+constexpr char16_t kRootName[] = u"HKEY_CURRENT_USER";
+
+std::filesystem::path registry_file()
+{
+    char16_t folder[MAX_PATH];
+    if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
+        return {};
+    return std::filesystem::path(win::utf16_to_utf8(folder)) / "Talmera" / "registry.reg";
+}
+
+std::u16string normalized(std::u16string key)
+{
+    while (!key.empty() && key.front() == u'\\')
+        key.erase(0, 1);
+    while (!key.empty() && key.back() == u'\\')
+        key.pop_back();
+    return key;
+}
+
+// Reads the lines "[HKEY_CURRENT_USER\key]" and "\"name\"=hex:0a,ff"; anything else is skipped.
+Keys read_keys()
+{
+    Keys keys;
+    std::ifstream in(registry_file());
+    std::string line;
+    std::u16string current;
+    bool in_key = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::u16string text = win::utf8_to_utf16(line);
+        if (text.size() > 2 && text.front() == u'[' && text.back() == u']') {
+            std::u16string full = text.substr(1, text.size() - 2);
+            std::u16string root = kRootName;
+            in_key = full.starts_with(root);
+            if (in_key) {
+                current = normalized(full.substr(root.size()));
+                keys[current];
+            }
+            continue;
+        }
+        std::size_t equals = text.find(u"\"=hex:");
+        if (!in_key || text.empty() || text.front() != u'"' || equals == std::u16string::npos)
+            continue;
+        std::u16string name = text.substr(1, equals - 1);
+        std::vector<unsigned char> bytes;
+        std::string hex = win::utf16_to_utf8(text.substr(equals + 6));
+        for (std::size_t i = 0; i + 2 <= hex.size(); i += 3) {
+            char pair[3] = {hex[i], hex[i + 1], '\0'};
+            char* end = nullptr;
+            long value = std::strtol(pair, &end, 16);
+            if (end != pair + 2)
+                break;
+            bytes.push_back(static_cast<unsigned char>(value));
+        }
+        keys[current][name] = std::move(bytes);
+    }
+    return keys;
+}
+
+bool write_keys(const Keys& keys)
+{
+    std::filesystem::path file = registry_file();
+    if (file.empty())
+        return false;
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::ostringstream out;
+    out << "Windows Registry Editor Version 5.00\n";
+    for (const auto& [key, values] : keys) {
+        out << "\n[" << win::utf16_to_utf8(kRootName) << "\\" << win::utf16_to_utf8(key) << "]\n";
+        for (const auto& [name, bytes] : values) {
+            out << '"' << win::utf16_to_utf8(name) << "\"=hex:";
+            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                char pair[4];
+                std::snprintf(pair, sizeof pair, "%s%02x", i > 0 ? "," : "", bytes[i]);
+                out << pair;
+            }
+            out << "\n";
+        }
+    }
+    // Written beside and then moved over the old file, so a failed write loses nothing.
+    std::filesystem::path temporary = file;
+    temporary += ".new";
+    {
+        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
+        stream << out.str();
+        if (!stream.flush())
+            return false;
+    }
+    std::filesystem::rename(temporary, file, error);
+    return !error;
+}
+
+}
+
+bool TRegistry::OpenKey(const UnicodeString& key, bool canCreate)
+{
+    CloseKey();
+    if (m_root != HKEY_CURRENT_USER)
+        return false;
+    std::u16string name = normalized(key.str());
+    Keys keys = read_keys();
+    auto found = keys.find(name);
+    if (found == keys.end()) {
+        if (!canCreate)
+            return false;
+        keys[name];
+        if (!write_keys(keys))
+            return false;
+        found = keys.find(name);
+    }
+    m_key = name;
+    m_values = found->second;
+    m_open = true;
+    return true;
+}
+
+void TRegistry::CloseKey()
+{
+    m_open = false;
+    m_key.clear();
+    m_values.clear();
+}
+
+bool TRegistry::KeyExists(const UnicodeString& key)
+{
+    return m_root == HKEY_CURRENT_USER && read_keys().count(normalized(key.str())) != 0;
+}
+
+bool TRegistry::ValueExists(const UnicodeString& name) const { return m_open && m_values.count(name.str()) != 0; }
+
+int TRegistry::GetDataSize(const UnicodeString& name) const
+{
+    auto found = m_values.find(name.str());
+    return m_open && found != m_values.end() ? static_cast<int>(found->second.size()) : -1;
+}
+
+void TRegistry::WriteBinaryData(const UnicodeString& name, const void* buffer, int size)
+{
+    if (!m_open)
+        throw ERegistryException(u"Failed to set data for '" + name.str() + u"'");
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    std::vector<unsigned char> value(bytes, bytes + (size > 0 ? size : 0));
+    Keys keys = read_keys();
+    keys[m_key][name.str()] = value;
+    if (!write_keys(keys))
+        throw ERegistryException(u"Failed to set data for '" + name.str() + u"'");
+    m_values[name.str()] = std::move(value);
+}
+
+int TRegistry::ReadBinaryData(const UnicodeString& name, void* buffer, int size)
+{
+    auto found = m_values.find(name.str());
+    if (!m_open || found == m_values.end() || static_cast<int>(found->second.size()) > size)
+        throw ERegistryException(u"Invalid data type for '" + name.str() + u"'");
+    std::copy(found->second.begin(), found->second.end(), static_cast<unsigned char*>(buffer));
+    return static_cast<int>(found->second.size());
+}
+
+bool TRegistry::DeleteValue(const UnicodeString& name)
+{
+    if (!m_open || m_values.erase(name.str()) == 0)
+        return false;
+    Keys keys = read_keys();
+    keys[m_key].erase(name.str());
+    return write_keys(keys);
+}

@@ -1,0 +1,446 @@
+#include "platform/win/Drawing.h"
+
+#include "platform/win/CodePages.h"
+#include "platform/win/Fonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+void set_source(cairo_t* cr, COLORREF c) { cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0); }
+
+void fill_rect(cairo_t* cr, const RECT& r, COLORREF color)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    set_source(cr, color);
+    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(cr);
+}
+
+// Sets the pixels in the pen's colour, or XORs them with it, within the clipping.
+void plot(HDC dc, const std::vector<POINT>& pixels, COLORREF color)
+{
+    cairo_t* cr = dc->cairo;
+    if (dc->state.rop2 != R2_XORPEN) {
+        set_source(cr, color);
+        for (const POINT& p : pixels)
+            cairo_rectangle(cr, p.x, p.y, 1, 1);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_surface_t* surface = cairo_get_target(cr);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    cairo_surface_flush(surface);
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    std::uint32_t mask = (std::uint32_t(GetRValue(color)) << 16) | (std::uint32_t(GetGValue(color)) << 8) | GetBValue(color);
+    for (const POINT& p : pixels) {
+        double x = p.x + 0.5, y = p.y + 0.5;
+        if (!cairo_in_clip(cr, x, y))
+            continue;
+        cairo_user_to_device(cr, &x, &y);
+        int px = int(std::floor(x)), py = int(std::floor(y));
+        if (px < 0 || py < 0 || px >= width || py >= height)
+            continue;
+        reinterpret_cast<std::uint32_t*>(data + py * stride)[px] ^= mask;
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+// The pixels of a one-pixel line, the end point left out.
+std::vector<POINT> line_pixels(POINT from, POINT to)
+{
+    std::vector<POINT> out;
+    int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+    int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+    int err = dx + dy;
+    POINT p = from;
+    while (p.x != to.x || p.y != to.y) {
+        out.push_back(p);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            p.x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            p.y += sy;
+        }
+    }
+    return out;
+}
+
+void draw_line(HDC dc, POINT from, POINT to)
+{
+    HPEN pen = win::current_pen(dc);
+    if (pen->style == PS_NULL || (from.x == to.x && from.y == to.y))
+        return;
+    if (pen->width <= 1) {
+        std::vector<POINT> pixels = line_pixels(from, to);
+        if (pen->style == PS_DOT || pen->style == PS_DASH) {
+            std::vector<POINT> dots;
+            for (size_t i = 0; i < pixels.size(); i += 2)
+                dots.push_back(pixels[i]);
+            pixels.swap(dots);
+        }
+        plot(dc, pixels, pen->color);
+        return;
+    }
+    cairo_t* cr = dc->cairo;
+    set_source(cr, pen->color);
+    cairo_set_line_width(cr, pen->width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    double len = std::hypot(to.x - from.x, to.y - from.y);
+    cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
+    cairo_line_to(cr, to.x - (to.x - from.x) / len + 0.5, to.y - (to.y - from.y) / len + 0.5);
+    cairo_stroke(cr);
+}
+
+bool drawable(HDC dc) { return dc != nullptr && dc->cairo != nullptr; }
+
+LOGFONTW font_of(HDC dc) { return win::current_font(dc)->font; }
+
+std::u16string_view text_of(LPCWSTR text, int count)
+{
+    if (text == nullptr)
+        return {};
+    if (count < 0)
+        return std::u16string_view(text);
+    return std::u16string_view(text, size_t(count));
+}
+
+void show_text(HDC dc, int x, int y, std::u16string_view text)
+{
+    if (text.empty())
+        return;
+    cairo_t* cr = dc->cairo;
+    LOGFONTW font = font_of(dc);
+    SIZE size = win::text_extent(font, text);
+    if (dc->state.backgroundMode == OPAQUE)
+        fill_rect(cr, RECT{x, y, x + size.cx, y + size.cy}, dc->state.backgroundColor);
+    win::select_font(cr, font);
+    set_source(cr, dc->state.textColor);
+    int baseline = y + win::font_ascent(font);
+    cairo_move_to(cr, x, baseline);
+    std::string utf8 = win::utf16_to_utf8(text);
+    cairo_show_text(cr, utf8.c_str());
+    if (font.lfUnderline)
+        fill_rect(cr, RECT{x, baseline + 1, x + size.cx, baseline + 2}, dc->state.textColor);
+}
+
+}
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* old)
+{
+    if (dc == nullptr)
+        return FALSE;
+    if (old != nullptr)
+        *old = dc->state.position;
+    dc->state.position = POINT{x, y};
+    return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC dc, POINT* position)
+{
+    if (dc == nullptr || position == nullptr)
+        return FALSE;
+    *position = dc->state.position;
+    return TRUE;
+}
+
+BOOL LineTo(HDC dc, int x, int y)
+{
+    if (dc == nullptr)
+        return FALSE;
+    if (dc->cairo != nullptr)
+        draw_line(dc, dc->state.position, POINT{x, y});
+    dc->state.position = POINT{x, y};
+    return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count)
+{
+    if (!drawable(dc) || points == nullptr || count < 2)
+        return FALSE;
+    cairo_t* cr = dc->cairo;
+    HBRUSH brush = win::current_brush(dc);
+    if (brush->style != BS_NULL && count > 2) {
+        cairo_antialias_t antialias = cairo_get_antialias(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+        for (int i = 1; i < count; ++i)
+            cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+        cairo_close_path(cr);
+        set_source(cr, brush->color);
+        cairo_fill(cr);
+        cairo_set_antialias(cr, antialias);
+    }
+    for (int i = 0; i < count; ++i)
+        draw_line(dc, points[i], points[(i + 1) % count]);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    if (!drawable(dc))
+        return FALSE;
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    HPEN pen = win::current_pen(dc);
+    HBRUSH brush = win::current_brush(dc);
+    // Without a pen the filled area is one pixel smaller, as the platform draws it.
+    int shrink = pen->style == PS_NULL ? 1 : 0;
+    if (brush->style != BS_NULL)
+        fill_rect(dc->cairo, RECT{left, top, right - shrink, bottom - shrink}, brush->color);
+    if (pen->style != PS_NULL && right - left > 0 && bottom - top > 0) {
+        POINT corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+        for (int i = 0; i < 4; ++i)
+            draw_line(dc, corners[i], corners[(i + 1) % 4]);
+        // The closing segment leaves out its end, which is the first corner.
+        draw_line(dc, corners[0], POINT{corners[0].x + 1, corners[0].y});
+    }
+    return TRUE;
+}
+
+BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop)
+{
+    if (!drawable(dc) || !drawable(source) || rop != SRCCOPY || width <= 0 || height <= 0)
+        return FALSE;
+    cairo_t* cr = dc->cairo;
+    // The source point in the source surface's device pixels.
+    double dx = sx, dy = sy;
+    cairo_user_to_device(source->cairo, &dx, &dy);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, cairo_get_target(source->cairo), x - dx, y - dy);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return TRUE;
+}
+
+BOOL InflateRect(RECT* rect, int dx, int dy)
+{
+    if (rect == nullptr)
+        return FALSE;
+    rect->left -= dx;
+    rect->top -= dy;
+    rect->right += dx;
+    rect->bottom += dy;
+    return TRUE;
+}
+
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const int*)
+{
+    if (dc == nullptr)
+        return FALSE;
+    if (dc->cairo == nullptr)
+        return TRUE;
+    cairo_t* cr = dc->cairo;
+    if (rect != nullptr && (options & ETO_OPAQUE))
+        fill_rect(cr, *rect, dc->state.backgroundColor);
+    std::u16string_view chars = text != nullptr ? std::u16string_view(text, count) : std::u16string_view();
+    if (chars.empty())
+        return TRUE;
+    cairo_save(cr);
+    if (rect != nullptr && (options & ETO_CLIPPED)) {
+        cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        cairo_clip(cr);
+    }
+    show_text(dc, x, y, chars);
+    cairo_restore(cr);
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size)
+{
+    if (dc == nullptr || size == nullptr || count < 0)
+        return FALSE;
+    *size = win::text_extent(font_of(dc), text_of(text, count));
+    return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics)
+{
+    if (dc == nullptr || metrics == nullptr)
+        return FALSE;
+    LOGFONTW font = font_of(dc);
+    TEXTMETRICW tm{};
+    tm.tmHeight = win::text_extent(font, u"Wy").cy;
+    tm.tmAscent = win::font_ascent(font);
+    tm.tmDescent = tm.tmHeight - tm.tmAscent;
+    tm.tmAveCharWidth = win::text_extent(font, u"x").cx;
+    tm.tmMaxCharWidth = win::text_extent(font, u"W").cx;
+    tm.tmWeight = font.lfWeight != 0 ? font.lfWeight : FW_NORMAL;
+    *metrics = tm;
+    return TRUE;
+}
+
+namespace {
+
+struct Layout {
+    std::vector<std::u16string> lines;
+    int width{0};
+    int lineHeight{0};
+};
+
+std::u16string strip_prefixes(std::u16string_view text)
+{
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == u'&')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+std::u16string expand_tabs(std::u16string_view text, const LOGFONTW& font, bool expand)
+{
+    std::u16string out;
+    int stop = 8 * std::max<int>(1, win::text_extent(font, u"x").cx);
+    for (char16_t c : text) {
+        if (c != u'\t') {
+            out += c;
+            continue;
+        }
+        if (!expand)
+            continue;
+        // Spaces up to the next stop.
+        int space = std::max<int>(1, win::text_extent(font, u" ").cx);
+        int width = win::text_extent(font, out).cx;
+        int target = (width / stop + 1) * stop;
+        out.append(size_t(std::max(1, (target - width + space - 1) / space)), u' ');
+    }
+    return out;
+}
+
+int width_of(const LOGFONTW& font, std::u16string_view text) { return win::text_extent(font, text).cx; }
+
+// Breaks one paragraph into lines no wider than `limit` where it can.
+void wrap(const LOGFONTW& font, const std::u16string& paragraph, int limit, bool breakWords, std::vector<std::u16string>& lines)
+{
+    std::u16string line;
+    size_t i = 0;
+    while (i < paragraph.size()) {
+        size_t end = paragraph.find(u' ', i);
+        std::u16string word = paragraph.substr(i, end == std::u16string::npos ? std::u16string::npos : end - i);
+        i = end == std::u16string::npos ? paragraph.size() : end + 1;
+        std::u16string candidate = line.empty() ? word : line + u' ' + word;
+        if (width_of(font, candidate) <= limit || (line.empty() && !breakWords)) {
+            line = candidate;
+            continue;
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+            line.clear();
+        }
+        while (breakWords && word.size() > 1 && width_of(font, word) > limit) {
+            size_t n = 1;
+            while (n + 1 < word.size() && width_of(font, std::u16string_view(word).substr(0, n + 1)) <= limit)
+                ++n;
+            lines.push_back(word.substr(0, n));
+            word.erase(0, n);
+        }
+        line = word;
+    }
+    lines.push_back(line);
+}
+
+Layout lay_out(const LOGFONTW& font, std::u16string_view text, const RECT& rect, UINT format)
+{
+    Layout layout;
+    layout.lineHeight = win::text_extent(font, u"Wy").cy;
+    std::u16string plain = (format & DT_NOPREFIX) ? std::u16string(text) : strip_prefixes(text);
+    plain = expand_tabs(plain, font, format & DT_EXPANDTABS);
+    std::vector<std::u16string> paragraphs;
+    if (format & DT_SINGLELINE) {
+        std::erase_if(plain, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+        paragraphs.push_back(plain);
+    } else {
+        std::u16string current;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            if (plain[i] == u'\r' || plain[i] == u'\n') {
+                paragraphs.push_back(current);
+                current.clear();
+                if (plain[i] == u'\r' && i + 1 < plain.size() && plain[i + 1] == u'\n')
+                    ++i;
+            } else {
+                current += plain[i];
+            }
+        }
+        paragraphs.push_back(current);
+    }
+    int limit = rect.right - rect.left;
+    bool wrapping = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    for (const std::u16string& paragraph : paragraphs) {
+        if (wrapping)
+            wrap(font, paragraph, limit, format & DT_EDITCONTROL, layout.lines);
+        else
+            layout.lines.push_back(paragraph);
+    }
+    if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) {
+        for (std::u16string& line : layout.lines) {
+            if (width_of(font, line) <= limit)
+                continue;
+            while (!line.empty() && width_of(font, line + u"...") > limit)
+                line.pop_back();
+            line += u"...";
+        }
+    }
+    for (const std::u16string& line : layout.lines)
+        layout.width = std::max(layout.width, width_of(font, line));
+    return layout;
+}
+
+}
+
+int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format)
+{
+    if (dc == nullptr || rect == nullptr)
+        return 0;
+    LOGFONTW font = font_of(dc);
+    Layout layout = lay_out(font, text_of(text, count), *rect, format);
+    int height = int(layout.lines.size()) * layout.lineHeight;
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + layout.width;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+    int top = rect->top;
+    bool single = format & DT_SINGLELINE;
+    if (single && (format & DT_VCENTER))
+        top = rect->top + (rect->bottom - rect->top - height) / 2;
+    else if (single && (format & DT_BOTTOM))
+        top = rect->bottom - height;
+    if (dc->cairo != nullptr) {
+        cairo_t* cr = dc->cairo;
+        cairo_save(cr);
+        if (!(format & DT_NOCLIP)) {
+            cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+            cairo_clip(cr);
+        }
+        int y = top;
+        for (const std::u16string& line : layout.lines) {
+            int w = width_of(font, line);
+            int x = (format & DT_CENTER) ? rect->left + (rect->right - rect->left - w) / 2 : (format & DT_RIGHT) ? rect->right - w : rect->left;
+            show_text(dc, x, y, line);
+            y += layout.lineHeight;
+        }
+        cairo_restore(cr);
+    }
+    if (single && (format & (DT_VCENTER | DT_BOTTOM)))
+        return top - rect->top + height;
+    return height;
+}

@@ -1,0 +1,128 @@
+#pragma once
+// Drawing objects: pens, brushes, fonts and bitmaps, as handles a device context selects. Every
+// live object is known by its handle, so a context never draws with one that was deleted: it falls
+// back to the stock object of that kind, as a context does with a handle that is no longer valid.
+
+#include "platform/win/GdiTypes.h"
+
+#include <cairo.h>
+
+#include <vector>
+
+// A drawing object; DeleteObject frees any kind but the stock ones.
+struct HGDIOBJ__ {
+    HGDIOBJ__();
+    virtual ~HGDIOBJ__();
+    HGDIOBJ__(const HGDIOBJ__&) = delete;
+    HGDIOBJ__& operator=(const HGDIOBJ__&) = delete;
+    bool stock{false};
+};
+typedef HGDIOBJ__* HGDIOBJ;
+
+// A region: rectangles in device coordinates that do not overlap.
+struct HRGN__ : HGDIOBJ__ {
+    std::vector<RECT> rects;
+};
+typedef HRGN__* HRGN;
+
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_NULL = 5;
+constexpr int PS_STYLE_MASK = 0x0F;
+constexpr int PS_COSMETIC = 0x00000;
+constexpr int PS_GEOMETRIC = 0x10000;
+constexpr int PS_TYPE_MASK = 0xF0000;
+
+struct HPEN__ : HGDIOBJ__ {
+    int style{PS_SOLID};  // the PS_ style bits, without the type
+    int width{1};
+    COLORREF color{0};
+};
+typedef HPEN__* HPEN;
+
+constexpr UINT BS_SOLID = 0;
+constexpr UINT BS_NULL = 1;
+
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    std::uintptr_t lbHatch;
+};
+
+struct HBRUSH__ : HGDIOBJ__ {
+    UINT style{BS_SOLID};
+    COLORREF color{0xFFFFFF};
+};
+typedef HBRUSH__* HBRUSH;
+
+constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_BOLD = 700;
+constexpr int LF_FACESIZE = 32;
+
+struct LOGFONTW {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+};
+
+struct HFONT__ : HGDIOBJ__ {
+    LOGFONTW font{};
+};
+typedef HFONT__* HFONT;
+
+// A bitmap owns its image; a context that selects it draws on it.
+struct HBITMAP__ : HGDIOBJ__ {
+    ~HBITMAP__() override;
+    cairo_surface_t* surface{nullptr};
+};
+typedef HBITMAP__* HBITMAP;
+
+HPEN CreatePen(int style, int width, COLORREF color);
+// Geometric pens take the brush's colour; the dotted ones draw every other pixel.
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles);
+HBRUSH CreateSolidBrush(COLORREF color);
+HFONT CreateFontIndirectW(const LOGFONTW* font);
+// A white bitmap of the size; null for a size not above zero.
+HBITMAP CreateBitmap(int width, int height);
+
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+constexpr int WHITE_PEN = 6;
+constexpr int BLACK_PEN = 7;
+constexpr int NULL_PEN = 8;
+constexpr int DEFAULT_GUI_FONT = 17;
+constexpr int SYSTEM_FONT = 13;
+// Null for a kind the platform does not have.
+HGDIOBJ GetStockObject(int kind);
+
+// What GetObjectW copies out; the answer is the bytes written, 0 for a wrong size or kind.
+int GetObjectW(HGDIOBJ object, int size, void* out);
+struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;
+    COLORREF lopnColor;
+};
+
+// Frees a drawing object; FALSE for null or for a handle already freed; a stock object stays.
+BOOL DeleteObject(HGDIOBJ object);
+
+namespace win {
+// Whether the handle names a live object.
+bool is_live(HGDIOBJ object);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Opening documents with the shell. Nothing is started here: every request is recorded, and is
+// handed on to the program that hosts the plug-ins when it exports the C function
+// "platform_desktop_shell_execute" (operation, file, parameters, folder, show command), which
+// decides what to do with it (talmera records it and opens it only when its script asks).
+
+#include "platform/win/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+// Answers a value above 32, which callers read as success; a null file answers 2 (not found).
+HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
+                        int showCommand);
+
+namespace win_testing {
+struct ShellExecution {
+    std::u16string operation;
+    std::u16string file;
+    std::u16string parameters;
+    std::u16string directory;
+    int show{0};
+};
+// Every request made in this module, oldest first.
+const std::vector<ShellExecution>& shell_executions();
+void clear_shell_executions();
+}

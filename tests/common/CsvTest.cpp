@@ -1,0 +1,253 @@
+#include "common/Base64.h"
+#include "common/Csv_Buffer.h"
+#include "common/Csv_File.h"
+#include "common/Dptr_vct.h"
+#include "common/KvBuff.h"
+
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/win/CodePages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> fields_of(const Csv_Buffer& csv)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < csv.count(); ++i)
+        out.emplace_back(csv.Col(i));
+    return out;
+}
+
+std::string text_of(const KvBuff& buffer)
+{
+    return std::string(reinterpret_cast<const char*>(buffer.data), buffer.length);
+}
+
+using Fields = std::vector<std::string>;
+
+TEST(CsvBuffer, LinesIntoFields)
+{
+    struct Case {
+        const char* line;
+        bool strict;
+        Fields expected;
+    };
+    const Case cases[] = {
+        {"a;b;;c", false, {"a", "b", "", "c"}},
+        {"a;b;", false, {"a", "b"}},
+        {";", false, {""}},
+        {"\"x;y\";z", false, {"x;y", "z"}},
+        {"\"say \"\"hi\"\"\";z", false, {"say \"hi\"", "z"}},
+        {"a\\;b;c", false, {"a;b", "c"}},
+        {"a\\b;c", false, {"a\\b", "c"}},
+        {"\"a\"b\";c", true, {"a\"b", "c"}},
+        {"\"a\"b\";c", false, {"\"a\"b\";c"}},
+        // The Windows-1250 letter ş (0xBA) is a letter like any other.
+        {"pa\xBA" "a;\xBA;\"\xBA;x\"", false, {"pa\xBA" "a", "\xBA", "\xBA;x"}},
+        {"\"q;\\;\";w", false, {"q;;", "w"}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Csv_Buffer csv(';', c.strict);
+        csv.copy_into_buffer(c.line);
+        EXPECT_EQ(fields_of(csv), c.expected);
+    }
+}
+
+TEST(CsvBuffer, FieldAccess)
+{
+    Csv_Buffer csv(',', false);
+    char line[] = "7x;2,5;;-12";
+    csv.separator = ';';
+    csv.set_buffer(line);
+    EXPECT_EQ(csv.get_int(0, -1), 7);
+    EXPECT_EQ(csv.get_double(1, 0.0), 2.5);
+    EXPECT_EQ(csv.get_int(2, -1), -1);
+    EXPECT_EQ(csv.get_int(3, 0), -12);
+    EXPECT_EQ(csv.get_double(4, 9.0), 9.0);
+    EXPECT_EQ(csv.Col(4), nullptr);
+    EXPECT_EQ(csv.Col(-1), nullptr);
+    EXPECT_EQ(csv[-1], nullptr);
+    EXPECT_EQ(csv.get_int(-1, 3), 3);
+    EXPECT_STREQ(csv[0], "7x");
+    EXPECT_EQ(line, csv.Col(0));  // the fields point into the caller's text
+}
+
+class CsvFileTest : public ::testing::Test {
+protected:
+    std::u16string write(const std::string& content)
+    {
+        return win::utf8_to_utf16(m_folder.write("data.csv", content).string());
+    }
+    test_support::TemporaryFolder m_folder;
+};
+
+TEST_F(CsvFileTest, RecordsOverSeveralLines)
+{
+    Csv_File csv(';', false);
+    ASSERT_TRUE(csv.open_file(write("a;\"two\r\nlines\";b\r\nc;d\n\ne\n").c_str()));
+    EXPECT_EQ(csv.file_size(), 25u);
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{"a", "two\r\nlines", "b"}));
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{"c", "d"}));
+    EXPECT_EQ(csv.position(), 22u);
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(csv.count(), 0);
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{"e"}));
+    EXPECT_FALSE(csv.get_line());
+}
+
+TEST_F(CsvFileTest, StrictQuotesCloseAtTheEndOfALine)
+{
+    Csv_File csv(';', true);
+    ASSERT_TRUE(csv.open_file(write("\"a\";\"b\"\n\"c\"\"d\";e").c_str()));
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{"a", "b"}));
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{"c\"d", "e"}));
+}
+
+TEST_F(CsvFileTest, EscapedQuotesAndUnclosedRecords)
+{
+    Csv_File csv(';', false);
+    ASSERT_TRUE(csv.open_file(write("\"say \\\"x\\\"\";1\n\"open;\nstill open").c_str()));
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{"say \"x\"", "1"}));
+    EXPECT_FALSE(csv.get_line());  // the file ends inside the quoted field
+    EXPECT_FALSE(csv.get_line());
+}
+
+TEST_F(CsvFileTest, LongLinesStayOneRecord)
+{
+    std::string first(70000, 'x');
+    Csv_File csv(';', false);
+    ASSERT_TRUE(csv.open_file(write(first + ";y\nz\n").c_str()));
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{first, "y"}));
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{"z"}));
+    Csv_Buffer copy(';', false);
+    copy.copy_into_buffer((first + ";y").c_str());
+    EXPECT_EQ(copy.count(), 2);
+}
+
+TEST_F(CsvFileTest, LineHelpers)
+{
+    Csv_File csv(';', false);
+    EXPECT_FALSE(csv.open_file(win::utf8_to_utf16((m_folder.path() / "missing.csv").string()).c_str()));
+    EXPECT_FALSE(csv.get_line());
+    EXPECT_TRUE(csv.is_separator_at_end("a;b; \t", 6));
+    EXPECT_FALSE(csv.is_separator_at_end("a;b", 3));
+    char open[] = "\"a;b";
+    EXPECT_TRUE(csv.check_change_open_quotes(open));
+    char closed[] = "\"a\\\"\";b";
+    EXPECT_FALSE(csv.check_change_open_quotes(closed));
+    EXPECT_STREQ(closed, "\"a\"\"\";b");
+}
+
+TEST(DptrVct, GrowsByThreeTimes)
+{
+    Dptr_vct vector;
+    std::vector<int> capacities;
+    int item = 0;
+    for (int i = 0; i < 28; ++i) {
+        vector.add(&item);
+        capacities.push_back(vector.capacity);
+    }
+    EXPECT_EQ(capacities[0], 1);
+    EXPECT_EQ(capacities[1], 3);
+    EXPECT_EQ(capacities[3], 9);
+    EXPECT_EQ(capacities[9], 27);
+    EXPECT_EQ(capacities[27], 81);
+    EXPECT_EQ(vector.items[80], nullptr);
+    EXPECT_EQ(vector.get(28), nullptr);
+}
+
+TEST(Base64, EncodesAndDecodes)
+{
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"M", "TQ=="},
+        {"Ma", "TWE="},
+        {"Man", "TWFu"},
+        {"Many", "TWFueQ=="},
+        {"Many!", "TWFueSE="},
+        {std::string("\xFB\xFF\x00", 3), "+/8A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<KvBuff> encoded(base64_encode(c.bytes.data(), static_cast<unsigned>(c.bytes.size())));
+        EXPECT_EQ(text_of(*encoded), c.text);
+        std::unique_ptr<KvBuff> decoded(base64_decode(c.text.data(), static_cast<unsigned>(c.text.size())));
+        EXPECT_EQ(text_of(*decoded), c.bytes);
+    }
+}
+
+TEST(Base64, DecodingStopsOutsideTheAlphabet)
+{
+    struct Case {
+        std::string text;
+        unsigned count;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"TW Fu", 5, "M"},
+        {"TWFu", 2, "M"},
+        {"TWFuT", 5, "Man"},  // a single leftover character gives nothing
+        {"TW\nFu", 5, "M"},
+        {"TW\xB9" "Fu", 5, "M"},  // ą is a letter in Windows-1250, not in base64
+        {"TW\xC0" "Fu", 5, "M"},
+        {std::string("TW\0Fu", 5), 5, "M"},
+        {"TQ==TQ==", 8, "M"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::unique_ptr<KvBuff> decoded(base64_decode(c.text.data(), c.count));
+        EXPECT_EQ(text_of(*decoded), c.bytes);
+    }
+    std::unique_ptr<KvBuff> none(base64_decode(nullptr, 4));
+    EXPECT_EQ(none->length, 0u);
+}
+
+// Random lines with quotes, separators, backslashes and line breaks split into fields that stay
+// inside the line; records of a file likewise.
+TEST(CsvBuffer, BrokenInputGivesFieldsNeverAFault)
+{
+    std::mt19937 random(5);
+    const char alphabet[] = ";\"\\\r\nab\xBA ,";
+    test_support::TemporaryFolder folder;
+    for (int round = 0; round < 300; ++round) {
+        std::string line(random() % 40, ' ');
+        for (char& c : line)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        Csv_Buffer csv(';', round % 2 == 0);
+        csv.copy_into_buffer(line.c_str());
+        for (int i = 0; i < csv.count(); ++i)
+            EXPECT_LE(std::string(csv.Col(i)).size(), line.size());
+        csv.get_double(0, 0.0);
+
+        std::unique_ptr<KvBuff> decoded(base64_decode(line.c_str(), static_cast<unsigned>(line.size())));
+        EXPECT_LE(decoded->length, line.size());
+
+        Csv_File file(';', round % 3 == 0);
+        ASSERT_TRUE(file.open_file(win::utf8_to_utf16(folder.write("r.csv", line).string()).c_str()));
+        int records = 0;
+        while (file.get_line() && records < 100)
+            ++records;
+    }
+}
+
+}  // namespace

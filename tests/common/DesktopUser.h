@@ -1,0 +1,20 @@
+#pragma once
+// The user at the screen for the common library's tests: the platform's plain message box, as
+// this program answers it. Each box is recorded; answers come from a queue (OK when it is empty).
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace desktop_user {
+
+struct ShownBox {
+    std::u16string text;
+    std::u16string caption;
+    unsigned flags;
+};
+
+std::vector<ShownBox>& boxes();
+std::deque<int>& answers();
+
+}

@@ -1,0 +1,234 @@
+#include "common/FileUtilities.h"
+
+#include "common/CommandLineTable.h"
+#include "common/FileHandles.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/win/CodePages.h"
+#include "platform/win/CommandLine.h"
+#include "platform/win/RuntimeFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string wide(const fs::path& path) { return win::utf8_to_utf16(path.string()); }
+
+class FileUtilitiesTest : public ::testing::Test {
+protected:
+    std::u16string name(const std::string& file) const { return wide(m_folder.path() / file); }
+    test_support::TemporaryFolder m_folder;
+};
+
+TEST(PathNamesTest, PartsTakenApartAndPutTogether)
+{
+    struct Case {
+        const char16_t* path;
+        const char16_t* name;
+        const char16_t* extension;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"/a/b.txt", nullptr, u".bak", u"/a/b.bak"},
+        {u"/a/b.txt", u"c", nullptr, u"/a/c.txt"},
+        {u"/a/b.txt", nullptr, u"", u"/a/b"},
+        {u"/a/b.txt", u"c", u"xml", u"/a/c.xml"},
+        {u"b.txt", u"*", u".*", u"*.*"},
+    };
+    for (const Case& c : cases) {
+        char16_t out[MAX_PATH];
+        ASSERT_NE(change_file_and_ext(out, c.path, c.name, c.extension), nullptr);
+        EXPECT_EQ(std::u16string(out), c.expected);
+    }
+    char16_t out[MAX_PATH];
+    EXPECT_EQ(std::u16string(add_dir(out, u"/a/file.txt", u"b")), u"/a/b/file.txt");
+    EXPECT_EQ(std::u16string(extract_from_path(out, u"/a/b.txt", 12)), u"b.txt");
+    EXPECT_EQ(std::u16string(extract_from_path(nullptr, u"/a/b.txt", 2)), u"/a/");
+    EXPECT_EQ(std::u16string(get_file_name_ptr(u"/a/b.txt")), u"b.txt");
+    EXPECT_EQ(std::u16string(get_file_name_ptr(u"b.txt")), u"b.txt");
+    EXPECT_EQ(get_file_name_ptr(u""), nullptr);
+    EXPECT_TRUE(is_full_file_name(u"/a/b"));
+    EXPECT_FALSE(is_full_file_name(u"a/b"));
+
+    char16_t invalid[] = u"a:b/c?d|e\"f*g";
+    EXPECT_EQ(std::u16string(strip_invalid_chars(invalid)), u"a_b_c_d_e_f*g");
+
+    char removed[256] = {};
+    char narrow[MAX_PATH];
+    EXPECT_STREQ(del_dir(narrow, "/a/b/file.txt", removed), "/a/file.txt");
+    EXPECT_STREQ(removed, "b");
+    EXPECT_STREQ(del_dir(narrow, "/a/file.txt", nullptr), "/a/file.txt");
+
+    char16_t converted[5];
+    path_ansi_to_wide(converted, "\xA3\xF3" "d\x9F" "z", 5);
+    EXPECT_EQ(std::u16string(converted), u"Łódź");
+}
+
+TEST(PathNamesTest, TooLongForTheBufferFails)
+{
+    std::u16string deep = u"/" + std::u16string(300, u'a') + u"/file.txt";
+    char16_t out[MAX_PATH];
+    EXPECT_EQ(change_file_and_ext(out, deep.c_str(), nullptr, u".bak"), nullptr);
+    EXPECT_EQ(extract_from_path(out, deep.c_str(), 2), nullptr);
+    std::u16string long_folder = std::u16string(259, u'b');
+    char16_t path[MAX_PATH];
+    long_folder.copy(path, long_folder.size());
+    path[long_folder.size()] = u'\0';
+    EXPECT_EQ(to_path(path), nullptr);
+    EXPECT_EQ(make_dir(deep.c_str()), -1);
+}
+
+TEST(PathNamesTest, DotComponentsGo)
+{
+    struct Case {
+        const char16_t* path;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"/a/b/", u"/a/b/"},        {u"/a/./b/", u"/a/b/"},    {u"/a/b/../././c/", u"/a/c/"},
+        {u"/../a/", u"/a/"},         {u"/a/../../b/", u"/b/"},  {u"/a/..b/", u"/a/..b/"},
+        {u"/a/.../", u"/a/.../"},    {u"/a/..", u"/a/.."},
+    };
+    for (const Case& c : cases) {
+        char16_t path[MAX_PATH];
+        std::u16string(c.path).copy(path, MAX_PATH);
+        path[std::u16string(c.path).size()] = u'\0';
+        EXPECT_EQ(std::u16string(repaire_path(path)), c.expected);
+    }
+}
+
+TEST_F(FileUtilitiesTest, FoldersAreMadeLevelByLevel)
+{
+    std::u16string deep = name("x/y/z/");
+    EXPECT_TRUE(make_directories(deep.c_str(), false));
+    EXPECT_TRUE(fs::is_directory(m_folder.path() / "x/y/z"));
+    EXPECT_TRUE(make_directories(name("p/q/file.txt").c_str(), true));
+    EXPECT_TRUE(fs::is_directory(m_folder.path() / "p/q"));
+    EXPECT_FALSE(fs::exists(m_folder.path() / "p/q/file.txt"));
+    EXPECT_EQ(make_dir(name("x/").c_str()), 0);
+    EXPECT_EQ(make_dir(name("new").c_str()), 0);
+    EXPECT_EQ(make_dir(name("none/new").c_str()), -1);
+
+    char16_t backup[MAX_PATH];
+    std::u16string folder = name("data/");
+    fs::create_directory(m_folder.path() / "data");
+    ASSERT_NE(make_backup_dir_file_name(backup, folder.c_str(), u"/elsewhere/list.dat", u".bak"), nullptr);
+    EXPECT_EQ(std::u16string(backup), name("data/backup/list.bak"));
+    EXPECT_TRUE(fs::is_directory(m_folder.path() / "data/backup"));
+}
+
+TEST_F(FileUtilitiesTest, TestsAndSizesByName)
+{
+    m_folder.write("small.bin", std::string(1023, 's'));
+    m_folder.write("kilo.bin", std::string(1024, 'k'));
+    m_folder.write(".hidden", "h");
+    fs::create_directory(m_folder.path() / "folder");
+    EXPECT_EQ(file_size_kb(name("small.bin").c_str(), 0), 0);
+    EXPECT_EQ(file_size_kb(name("kilo.bin").c_str(), 0), 1);
+    EXPECT_EQ(file_size(name("none.bin").c_str(), 0), -1);
+    EXPECT_TRUE(is_file(name("small.bin").c_str(), 0));
+    EXPECT_FALSE(is_file(name("folder").c_str(), 0));
+    EXPECT_TRUE(is_file(name("folder").c_str(), 0x10));
+    EXPECT_FALSE(is_file(name(".hidden").c_str(), 0));
+    EXPECT_TRUE(is_file(name(".hidden").c_str(), 0x02));
+    EXPECT_TRUE(is_file(name("*.bin").c_str(), 0));
+
+    dos_date date{};
+    dos_time time{};
+    EXPECT_EQ(file_size_date_time(name("kilo.bin").c_str(), 0, &date, &time), 1024);
+    EXPECT_GE(date.da_year, 2020);
+
+    int found = 0;
+    for (Find_File search(UnicodeString(name("*")), 0); search.found(); search.Next())
+        ++found;
+    EXPECT_EQ(found, 2);  // the two plain files
+    Find_File none(UnicodeString(name("*.none")), 0);
+    EXPECT_EQ(none.get_name(), nullptr);
+    EXPECT_EQ(none.get_size(), -1);
+}
+
+TEST_F(FileUtilitiesTest, CopiesAndRenames)
+{
+    m_folder.write("source.bin", std::string(100000, 'q'));
+    int source = kvfl_open(name("source.bin").c_str(), KVFL_O_RDONLY, 0);
+    ASSERT_GE(source, 0);
+    EXPECT_EQ(kvfl_copy_file_n_h(name("copy.bin").c_str(), source), 0);
+    EXPECT_EQ(fs::file_size(m_folder.path() / "copy.bin"), 100000u);
+    EXPECT_EQ(kvfl_copy_file_n_h(name("no/folder/copy.bin").c_str(), source), 3);
+    kvfl_close(source);
+
+    int unreadable = kvfl_open(name("source.bin").c_str(), KVFL_O_WRONLY, 0);
+    int target = kvfl_open(name("copy.bin").c_str(), KVFL_O_RDWR, 0);
+    EXPECT_EQ(kvfl_copy_file_h_h(target, unreadable), 2);
+    kvfl_close(unreadable);
+    kvfl_close(target);
+
+    EXPECT_TRUE(file_enable_exclusive_open(name("copy.bin").c_str()));
+    int held = kvfl_open(name("copy.bin").c_str(), KVFL_O_RDONLY, 0);
+    EXPECT_FALSE(file_enable_exclusive_open(name("copy.bin").c_str()));
+    kvfl_close(held);
+    // The way back is taken: the rename back fails, and so does the whole.
+    m_folder.write("copy.temp", "in the way");
+    EXPECT_FALSE(file_enable_exclusive_open(name("copy.bin").c_str()));
+    EXPECT_FALSE(file_enable_exclusive_open(name("none.bin").c_str()));
+}
+
+TEST_F(FileUtilitiesTest, CurrentFolderAndDrives)
+{
+    char16_t saved[MAX_PATH];
+    ASSERT_NE(get_current_dir(saved), nullptr);
+    EXPECT_EQ(saved[std::char_traits<char16_t>::length(saved) - 1], u'/');
+
+    fs::create_directory(m_folder.path() / "work");
+    std::u16string work = name("work/file.txt");
+    EXPECT_EQ(set_current_dir(work.c_str()), 0);
+    char16_t relative[MAX_PATH] = u"sub/../other";
+    ASSERT_NE(extend_path_to_current(relative), nullptr);
+    EXPECT_EQ(std::u16string(relative), name("work/other/"));
+    char16_t file[MAX_PATH] = u"./a.txt";
+    ASSERT_NE(extend_filename_to_current_path(file), nullptr);
+    EXPECT_EQ(std::u16string(file), name("work/a.txt"));
+    EXPECT_EQ(change_dir(name("none/").c_str()), -1);
+    EXPECT_EQ(change_dir(saved), 0);
+
+    EXPECT_TRUE(drive_ready('c'));
+    EXPECT_TRUE(drive_nb_ready(0));
+    EXPECT_FALSE(drive_ready('D'));
+    EXPECT_TRUE(check_full_name_ready(u"//server/share"));
+    EXPECT_TRUE(check_full_name_ready(u"/data/x"));
+    EXPECT_FALSE(check_full_name_ready(u"data/x"));
+    char letter = '?';
+    EXPECT_FALSE(find_cd_rom(letter));
+    win_testing::set_drive('E', DRIVE_CDROM);
+    EXPECT_TRUE(find_cd_rom(letter));
+    EXPECT_EQ(letter, 'E');
+    win_testing::set_drive('E', 0);
+}
+
+TEST_F(FileUtilitiesTest, FilesBesideTheProgram)
+{
+    std::u16string program = name("bin/talmera");
+    m_folder.write("bin/settings.ini", "x=1");
+    win_testing::set_command_line((u"\"" + program + u"\" /q").c_str());
+    win_args_load();
+    char16_t full[MAX_PATH];
+    EXPECT_EQ(std::u16string(make_full_file_name(full, u"/elsewhere/settings.ini")), name("bin/settings.ini"));
+    int fd = path_open(u"settings.ini", _O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char buffer[4] = {};
+    EXPECT_EQ(std_lread(fd, 2, buffer, 3), 1);
+    EXPECT_STREQ(buffer, "1");
+    _close(fd);
+    fd = path_sopen(u"settings.ini", _O_RDWR, _SH_DENYRW);
+    EXPECT_EQ(std_lwrite(fd, 0, "y", 1), 1);
+    EXPECT_EQ(path_sopen(u"settings.ini", _O_RDONLY, _SH_DENYNO), -1);
+    _close(fd);
+    win_testing::set_command_line(nullptr);
+    win_args_load();
+}
+
+}

@@ -1,0 +1,470 @@
+#include "common/KvBuff.h"
+
+#include "common/FileHandles.h"
+#include "common/KvStr.h"
+#include "common/Kv_Circular_Buffer.h"
+#include "common/Kv_Short_Date.h"
+#include "common/MemoryFiles.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/AnsiString.h"
+#include "platform/vcl/UnicodeString.h"
+#include "platform/win/CodePages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string content(const KvBuff& buffer)
+{
+    return std::string(reinterpret_cast<const char*>(buffer.data), buffer.length);
+}
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::u16string name_in(const test_support::TemporaryFolder& folder, const std::string& file)
+{
+    return win::utf8_to_utf16((folder.path() / file).string());
+}
+
+TEST(KvBuff, WrittenBytes)
+{
+    KvStr kv;
+    kv.set("kv");
+    KvStr no_block;
+    Kv_Short_Date date;
+    date.date = 0x1234;
+    kv::Guid guid{0x04030201, 0x0605, 0x0807, {9, 10, 11, 12, 13, 14, 15, 16}};
+    struct Case {
+        const char* what;
+        std::function<void(KvBuff&)> write;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"len cstr", [](KvBuff& b) { b.add_len_cstr("ab"); }, std::string("\x03\x00" "ab\x00", 5)},
+        {"null len cstr", [](KvBuff& b) { b.add_len_cstr(nullptr); }, std::string(2, '\0')},
+        {"len wstr", [](KvBuff& b) { b.add_len_wstr(u"ab"); }, std::string("\x06\x00" "a\x00" "b\x00\x00\x00", 8)},
+        {"kv str", [&](KvBuff& b) { b.add_kv_str(kv); }, std::string("\x03\x00" "kv\x00", 5)},
+        {"kv str without block", [&](KvBuff& b) { b.add_kv_str(no_block); }, std::string(2, '\0')},
+        {"cstr", [](KvBuff& b) { b.add_cstr("ab"); }, std::string("ab\x00", 3)},
+        {"null cstr", [](KvBuff& b) { b.add_cstr(nullptr); }, std::string(1, '\0')},
+        {"wstr", [](KvBuff& b) { b.add_wstr(u"a"); }, std::string("a\x00\x00\x00", 4)},
+        {"null wstr", [](KvBuff& b) { b.add_wstr(nullptr); }, std::string(2, '\0')},
+        {"ansi", [](KvBuff& b) { b.add_ansi_str(AnsiString("\xB9")); }, std::string("\xB9\x00", 2)},
+        {"empty wide", [](KvBuff& b) { b.add_wide_str(UnicodeString()); }, std::string(2, '\0')},
+        {"numbers", [](KvBuff& b) { b.add_bool(true), b.add_short(-2), b.add_uint32(0x01020304), b.add_float(1.0f); },
+         std::string("\x01\xFE\xFF\x04\x03\x02\x01\x00\x00\x80\x3F", 11)},
+        {"kv buff",
+         [](KvBuff& b) {
+             KvBuff other;
+             other.add_cstr("x");
+             b.add_kv_buff(other);
+         },
+         std::string("\x02\x00\x00\x00" "x\x00", 6)},
+        {"date", [&](KvBuff& b) { b.add_kv_date(date); }, "\x34\x12"},
+        {"guid", [&](KvBuff& b) { b.add_guid(guid); }, "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvBuff buffer;
+        c.write(buffer);
+        EXPECT_EQ(content(buffer), c.expected);
+    }
+    kv.destroy();
+}
+
+TEST(KvBuff, ValuesReadBackInOrder)
+{
+    KvBuff buffer;
+    kv::Guid guid{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    Kv_Short_Date date;
+    date.set(2024, 2, 29);
+    buffer.add_char('c');  // every value after it sits at an odd place
+    buffer.add_uint64(0x0102030405060708ULL);
+    buffer.add_double(2.5);
+    buffer.add_guid(guid);
+    buffer.add_kv_date(date);
+    buffer.add_wstr(u"żółw");
+    buffer.add_len_wstr(u"ab");
+    buffer.add_len_cstr("ab");
+    buffer.add_len_cstr(nullptr);
+    buffer.add_wide_str(UnicodeString(u"wide"));
+    buffer.add_ansi_str(AnsiString("ansi"));
+
+    EXPECT_EQ(buffer.get_char(), 'c');
+    EXPECT_EQ(buffer.get_uint64(), 0x0102030405060708ULL);
+    EXPECT_EQ(buffer.get_double(), 2.5);
+    EXPECT_EQ(buffer.get_guid(kv::Guid{}), guid);
+    Kv_Short_Date back;
+    buffer.set_kv_date(back);
+    EXPECT_EQ(back.date, date.date);
+    EXPECT_EQ(std::u16string(buffer.get_wstr()), u"żółw");
+    char16_t* copy = buffer.dup_len_wstr();
+    EXPECT_EQ(std::u16string(copy), u"ab");
+    std::free(copy);
+    EXPECT_STREQ(buffer.get_len_cstr(), "ab");
+    EXPECT_EQ(buffer.get_len_cstr(), nullptr);
+    EXPECT_EQ(buffer.get_wide_str(UnicodeString()), UnicodeString(u"wide"));
+    AnsiString ansi;
+    EXPECT_EQ(buffer.set_ansi_str(ansi), 5);
+    EXPECT_EQ(ansi, AnsiString("ansi"));
+    EXPECT_EQ(buffer.cursor, buffer.length);
+    EXPECT_THROW(buffer.get_char(), KvReadException);
+}
+
+TEST(KvBuff, CursorSurvivesGrowth)
+{
+    KvBuff buffer;
+    buffer.add_int(1);
+    EXPECT_EQ(buffer.get_int(), 1);
+    // Enough writes to move the block more than once; the read position stays an offset.
+    for (int i = 2; i < 2000; ++i)
+        buffer.add_int(i);
+    for (int i = 2; i < 2000; ++i)
+        ASSERT_EQ(buffer.get_int(), i);
+    EXPECT_EQ(buffer.get_int(-1), -1);
+}
+
+TEST(KvBuff, EndOfDataRaisesOrAnswersTheDefault)
+{
+    KvBuff first;
+    first.add_int(-2);
+    KvBuff buffer;
+    buffer.cpy(first.data, static_cast<int>(first.length));
+    EXPECT_EQ(buffer.get_int(), -2);
+    EXPECT_THROW(buffer.get_int(), KvReadException);
+    EXPECT_EQ(buffer.get_int(7), 7);
+    EXPECT_EQ(buffer.cursor, 4u);
+
+    KvBuff three;
+    three.cpy("\x01\x00\x02", 3);
+    EXPECT_EQ(three.get_ushort(), 1);
+    EXPECT_THROW(three.get_ushort(), KvReadException);
+    EXPECT_EQ(three.get_uchar(), 2);
+
+    KvBuff zero;
+    zero.add_ushort(0);
+    KvStr text;
+    zero.set_kv_str(text, "default");
+    EXPECT_STREQ(text.c_str(), "default");
+    EXPECT_EQ(zero.cursor, 2u);
+    text.destroy();
+}
+
+// Records cut short or lying about their counts: the trusting readers stay inside the data.
+TEST(KvBuff, TrustingReadersStayInsideTheData)
+{
+    KvBuff buffer;
+    buffer.cpy("abc", 3);  // no terminator
+    EXPECT_EQ(buffer.get_cstr(), nullptr);
+    EXPECT_EQ(buffer.dup_cstr(), nullptr);
+    AnsiString ansi("old");
+    EXPECT_EQ(buffer.set_ansi_str(ansi), 0);
+    EXPECT_TRUE(ansi.IsEmpty());
+    EXPECT_EQ(buffer.get_wstr(), nullptr);
+    UnicodeString wide(u"old");
+    buffer.set_wide_str(wide);
+    EXPECT_EQ(wide, UnicodeString(u"old"));
+    EXPECT_EQ(buffer.get_mem(4), nullptr);
+    EXPECT_THROW(buffer.set_mem(nullptr, 4), KvReadException);
+    EXPECT_EQ(buffer.cursor, 0u);
+
+    // A count of 9 with three bytes behind it.
+    buffer.cpy("\x09\x00" "ab\x00", 5);
+    EXPECT_THROW(buffer.get_len_cstr(), KvReadException);
+    EXPECT_STREQ(buffer.get_len_cstr("fallback"), "fallback");
+    EXPECT_EQ(buffer.get_len_wstr(), nullptr);
+    char out[8] = "xxxxxxx";
+    EXPECT_FALSE(buffer.set_len_cstr(out, sizeof out));
+    EXPECT_STREQ(out, "");
+    char16_t wout[4] = u"xxx";
+    EXPECT_FALSE(buffer.set_len_wstr(wout, 4));
+    EXPECT_EQ(wout[0], u'\0');
+    KvStr kv;
+    kv.set("old");
+    buffer.set_kv_str(kv);
+    EXPECT_STREQ(kv.c_str(), "");
+    buffer.set_kv_str(kv, "fallback");
+    EXPECT_STREQ(kv.c_str(), "fallback");
+    KvBuff other;
+    other.add_cstr("keep");
+    buffer.cpy("\x09\x00\x00\x00" "ab", 6);
+    EXPECT_THROW(buffer.set_sub_buff(other), KvReadException);
+    EXPECT_EQ(content(other), std::string("keep", 5));
+    EXPECT_TRUE(other.owns);
+
+    // A counted text without its terminator.
+    buffer.cpy("\x03\x00" "abc", 5);
+    EXPECT_THROW(buffer.get_len_cstr(), KvReadException);
+    kv.destroy();
+}
+
+TEST(KvBuff, CountedTextsIntoTheCallersBuffer)
+{
+    KvBuff buffer;
+    buffer.add_len_cstr("abcdef");
+    buffer.add_len_wstr(u"abcdef");
+    buffer.add_len_cstr("ok");
+    char out[4];
+    EXPECT_FALSE(buffer.set_len_cstr(out, sizeof out));  // cut to fit
+    EXPECT_STREQ(out, "abc");
+    char16_t wout[3];
+    EXPECT_FALSE(buffer.set_len_wstr(wout, 3));
+    EXPECT_EQ(std::u16string(wout), u"ab");
+    EXPECT_TRUE(buffer.set_len_cstr(out, sizeof out));  // the cursor passed both whole
+    EXPECT_STREQ(out, "ok");
+    EXPECT_FALSE(buffer.set_len_cstr(out, sizeof out));  // at the end
+    EXPECT_STREQ(out, "");
+}
+
+TEST(KvBuff, SubBuffersAndViews)
+{
+    KvBuff outer;
+    KvBuff inner;
+    inner.add_int(42);
+    outer.add_kv_buff(inner);
+    outer.add_uint32(0);
+    outer.add_char('z');
+    KvBuff view;
+    EXPECT_TRUE(outer.set_sub_buff(view));
+    EXPECT_FALSE(view.owns);
+    EXPECT_EQ(view.get_int(), 42);
+    EXPECT_FALSE(outer.set_sub_buff(view));  // an empty block
+    EXPECT_EQ(outer.get_char(), 'z');
+    EXPECT_FALSE(outer.set_sub_buff(view));  // no count left: the cursor stays
+    EXPECT_EQ(outer.cursor, outer.length);
+
+    EXPECT_THROW(view.add_int(1), KvReadException);
+    EXPECT_THROW(view.add_len_cstr("x"), KvReadException);
+    EXPECT_THROW(view.cpy("x", 1), KvReadException);
+    EXPECT_THROW(view.set_buff_len(4), KvReadException);
+    view.set_int_buffer();
+    view.add_int(1);
+    EXPECT_EQ(view.get_int(), 1);
+}
+
+TEST(KvBuff, SelfAppendingAndReserving)
+{
+    KvBuff buffer;
+    buffer.add("abcd", 4);
+    buffer.add(buffer.data, static_cast<int>(buffer.length));  // from its own, moving block
+    EXPECT_EQ(content(buffer), "abcdabcd");
+    buffer.add(nullptr, 0);
+    buffer.add("x", -1);
+    EXPECT_EQ(buffer.length, 8u);
+    unsigned char* reserved = buffer.add_mem(2, nullptr);
+    ASSERT_NE(reserved, nullptr);
+    EXPECT_EQ(reserved, buffer.data + 8);
+    EXPECT_EQ(buffer.length, 10u);
+    buffer.remove();
+    EXPECT_EQ(buffer.data, nullptr);
+    EXPECT_EQ(buffer.length, 0u);
+    EXPECT_EQ(buffer.add_mem(0, nullptr), nullptr);
+}
+
+TEST(KvBuff, FilesAndLengthPrefixedBlocks)
+{
+    test_support::TemporaryFolder folder;
+    folder.write("long.bin", std::string(100, 'L'));
+    KvBuff buffer;
+    buffer.add_cstr("short");
+    EXPECT_EQ(buffer.get_file_name(name_in(folder, "long.bin").c_str()), 6);
+    EXPECT_EQ(read_file(folder.path() / "long.bin"), std::string("short", 6));  // cut after the data
+    EXPECT_EQ(buffer.add_file_name(name_in(folder, "long.bin").c_str()), 6);
+    EXPECT_EQ(content(buffer), std::string("short\0short", 12));
+    EXPECT_LT(buffer.add_file_name(name_in(folder, "missing.bin").c_str()), 0);
+    EXPECT_EQ(buffer.length, 12u);
+
+    std::u16string name = name_in(folder, "blocks.bin");
+    int stream = mmsm_open(name.c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR | KVFL_O_CREAT, 0);
+    ASSERT_GE(stream, 0);
+    EXPECT_TRUE(buffer.std_write_len_buff(stream));
+    KvBuff empty;
+    EXPECT_TRUE(empty.std_write_len_buff(stream));
+    mmsm_write(stream, "\xFF\x00\x00\x00" "ab", 6);  // a length beyond the file
+    mmsm_lseek(stream, 0, 0);
+    KvBuff back;
+    EXPECT_TRUE(back.std_read_len_buff(stream));
+    EXPECT_EQ(content(back), content(buffer));
+    EXPECT_EQ(back.cursor, 0u);
+    EXPECT_TRUE(back.std_read_len_buff(stream));
+    EXPECT_EQ(back.length, 0u);
+    back.add_char('k');
+    EXPECT_FALSE(back.std_read_len_buff(stream));
+    EXPECT_EQ(content(back), "k");
+    EXPECT_FALSE(back.std_read_len_buff(stream));  // no count left
+
+    mmsm_lseek(stream, 0, 0);
+    KvBuff view;
+    EXPECT_TRUE(view.std_read_mem_len_buff(stream));
+    EXPECT_FALSE(view.owns);
+    EXPECT_EQ(content(view), content(buffer));
+    EXPECT_FALSE(view.std_read_mem_len_buff(stream));  // the empty block
+    KvBuff refused;
+    EXPECT_FALSE(refused.std_read_mem_len_buff(stream));  // 255 bytes are not there
+    mmsm_close(stream);
+
+    int file = kvfl_open(name_in(folder, "plain.bin").c_str(), KVFL_O_RDWR | KVFL_O_CREAT, 0);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(buffer.kvfl_write_len_buff(file), 12);
+    kvfl_write(file, "\x40\x00\x00\x00", 4);
+    kvfl_lseek(file, 0, 0);
+    KvBuff from_file;
+    EXPECT_TRUE(from_file.kvfl_read_len_buff(file));
+    EXPECT_EQ(content(from_file), content(buffer));
+    EXPECT_FALSE(from_file.kvfl_read_len_buff(file));
+    EXPECT_EQ(content(from_file), content(buffer));
+    kvfl_close(file);
+}
+
+TEST(KvDynBuff, OnlyGrows)
+{
+    Kv_Dyn_Buff scratch;
+    void* block = scratch.make_space(16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(scratch.size, 16u);
+    EXPECT_EQ(scratch.make_space(8), block);
+    EXPECT_EQ(scratch.size, 16u);
+    scratch.make_space(32);
+    EXPECT_EQ(scratch.size, 32u);
+    scratch.reset();
+    EXPECT_EQ(scratch.block, nullptr);
+}
+
+TEST(KvCircularBuffer, FirstInFirstOut)
+{
+    int a = 1;
+    int b = 2;
+    int c = 3;
+    Kv_Circular_Buffer ring(2, false);
+    EXPECT_TRUE(ring.is_empty());
+    EXPECT_TRUE(ring.push_head(&a));
+    EXPECT_TRUE(ring.push_head(&b));
+    EXPECT_TRUE(ring.is_full());
+    EXPECT_FALSE(ring.push_head(&c));
+    EXPECT_EQ(ring.pop_tail(), &a);
+    EXPECT_TRUE(ring.push_head(&c));  // wraps around
+    EXPECT_EQ(ring.pop_tail(), &b);
+    EXPECT_EQ(ring.pop_tail(), &c);
+    EXPECT_EQ(ring.pop_tail(), nullptr);
+    EXPECT_FALSE(ring.get_end_of_buffer());
+    ring.set_end_of_buffer();
+    EXPECT_TRUE(ring.get_end_of_buffer());
+
+    Kv_Circular_Buffer none(0, true);
+    EXPECT_FALSE(none.push_head(&a));
+    EXPECT_EQ(none.pop_tail(), nullptr);
+}
+
+TEST(KvCircularBuffer, OneProducerAndOneConsumerAcrossThreads)
+{
+    Kv_Circular_Buffer ring(4, true);
+    static int items[1000];
+    std::thread producer([&ring] {
+        for (int& item : items) {
+            while (!ring.push_head(&item))
+                std::this_thread::yield();
+        }
+        ring.set_end_of_buffer();
+    });
+    std::vector<int*> received;
+    for (;;) {
+        void* item = ring.pop_tail();
+        if (item != nullptr) {
+            received.push_back(static_cast<int*>(item));
+        } else if (ring.get_end_of_buffer() && ring.is_empty()) {
+            break;
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    producer.join();
+    ASSERT_EQ(received.size(), 1000u);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(received[static_cast<std::size_t>(i)], &items[i]);
+}
+
+// Each reader over random bytes, and over a valid record cut and flipped, answers or raises
+// KvReadException, never more.
+TEST(KvBuff, ReadersSurviveBrokenInput)
+{
+    KvBuff valid;
+    valid.add_len_cstr("text");
+    valid.add_len_wstr(u"wide");
+    valid.add_cstr("c");
+    valid.add_wstr(u"w");
+    KvBuff inner;
+    inner.add_int(5);
+    valid.add_kv_buff(inner);
+    std::string sample = content(valid);
+    std::mt19937 random(11);
+    std::vector<std::string> inputs;
+    for (std::size_t cut = 0; cut <= sample.size(); ++cut)
+        inputs.push_back(sample.substr(0, cut));
+    for (int round = 0; round < 300; ++round) {
+        std::string input = sample;
+        input[random() % input.size()] = static_cast<char>(random());
+        if (round % 2 == 0)
+            input.resize(random() % input.size());
+        inputs.push_back(input);
+    }
+    for (const std::string& input : inputs) {
+        for (int reader = 0; reader < 12; ++reader) {
+            KvBuff buffer;
+            buffer.cpy(input.data(), static_cast<int>(input.size()));
+            // An odd start puts every UTF-16 text at an odd place.
+            if (reader % 2 == 1)
+                buffer.get_char(0);
+            try {
+                for (int step = 0; step < 4; ++step) {
+                    char out[4];
+                    char16_t wout[4];
+                    KvStr kv;
+                    AnsiString ansi;
+                    UnicodeString wide;
+                    KvBuff sub;
+                    switch (reader) {
+                    case 0: std::free(buffer.dup_len_cstr()); break;
+                    case 1: std::free(buffer.dup_len_wstr()); break;
+                    case 2: std::free(buffer.dup_cstr()); break;
+                    case 3:
+                        if (const char16_t* w = buffer.get_wstr())
+                            wide = UnicodeString(w);
+                        break;
+                    case 4: buffer.set_len_cstr(out, sizeof out); break;
+                    case 5: buffer.set_len_wstr(wout, 4); break;
+                    case 6: buffer.set_kv_str(kv); break;
+                    case 7: buffer.set_kv_str(kv, "d"); break;
+                    case 8: buffer.set_ansi_str(ansi); break;
+                    case 9: buffer.set_wide_str(wide); break;
+                    case 10:
+                        if (buffer.set_sub_buff(sub))
+                            sub.get_int(0);
+                        break;
+                    default: buffer.get_len_cstr(""); break;
+                    }
+                    kv.destroy();
+                }
+            } catch (const KvReadException&) {
+            }
+        }
+    }
+}
+
+}  // namespace

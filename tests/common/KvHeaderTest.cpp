@@ -1,0 +1,138 @@
+#include "common/KV_HEADER.h"
+
+#include "common/MemoryFiles.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/win/CodePages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEST(KvHeaderTest, NewHeaderAndDefaults)
+{
+    KV_HEADER header;
+    EXPECT_EQ(std::string(header.magic, 2), "KV");
+    EXPECT_EQ(int{header.file_type}, 0);
+    EXPECT_EQ(int{header.version}, 1);
+    EXPECT_EQ(int{header.sub_version}, 1);
+    EXPECT_STREQ(header.kind_name, "KV_FILE");
+    EXPECT_TRUE(has_korvinta_word(&header));
+    EXPECT_EQ(std::strlen(header.notice), 32u);
+    EXPECT_EQ(header.size_of_ex(), 293u);
+    EXPECT_EQ(get_header_version(&header), 0);
+
+    KV_HEADER::set_defaults(3, 7, "PLAN");
+    KV_HEADER planned;
+    EXPECT_EQ(int{planned.version}, 3);
+    EXPECT_EQ(int{planned.sub_version}, 7);
+    EXPECT_STREQ(planned.kind_name, "PLAN");
+    KV_HEADER::set_defaults(1, 1, "KV_FILE");
+
+    KV_HEADER typed(KVFL_type(9), 4, "A_NAME_OF_NINETEEN_CHARS");
+    EXPECT_EQ(int{typed.file_type}, 9);
+    EXPECT_EQ(int{typed.version}, 4);
+    EXPECT_EQ(std::string(typed.kind_name, 19), "A_NAME_OF_NINETEEN_");
+    EXPECT_EQ(typed.notice[0], '(');
+}
+
+TEST(KvHeaderTest, TestsInOrder)
+{
+    KV_HEADER header(KVFL_type(5), 2, nullptr);
+    header.user_count = 2;
+    struct Case {
+        int flags;
+        int version;
+        int type;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 9, 9, 0}, {4, 2, 5, -6}, {3, 2, 5, 0}, {3, 3, 5, -4}, {3, 3, 6, -3}, {7, 3, 5, -5}, {1, 0, 6, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(test_kv_header(&header, c.flags, c.version, KVFL_type(c.type)), c.expected);
+    }
+    header.magic[1] = 'W';
+    EXPECT_EQ(test_kv_header(&header, 0, 0, KVFL_ANY), -2);
+}
+
+TEST(KvHeaderTest, VersionInTheKindName)
+{
+    struct Case {
+        const char* name;
+        int expected;
+    };
+    const Case cases[] = {{"KV_FILE", 0}, {"PLAN2.15", 215}, {"GRID3", 300}, {"", 0}};
+    for (const Case& c : cases) {
+        KV_HEADER header(KVFL_ANY, 1, c.name);
+        EXPECT_EQ(get_header_version(&header), c.expected) << c.name;
+    }
+    // A name filling its field with no digit is followed by the notice, which has none either;
+    // nothing past the header is read.
+    KV_HEADER full(KVFL_ANY, 1, "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(get_header_version(&full), 0);
+    full.notice[0] = '4';
+    EXPECT_EQ(get_header_version(&full), 400);
+}
+
+TEST(KvHeaderTest, DescriptionPacksIntoFourLines)
+{
+    KV_HEADER header;
+    std::string sixty(60, 'x');
+    kvfl_pack_header_description(header.description, sixty.c_str());
+    EXPECT_EQ(std::strlen(header.description[0]), 55u);
+    EXPECT_EQ(std::strlen(header.description[1]), 5u);
+    EXPECT_EQ(header.description[2][0], '\0');
+
+    kvfl_pack_header_description(header.description, "two words");
+    EXPECT_STREQ(header.description[0], "two words");
+    EXPECT_EQ(header.description[1][0], '\0');
+    kvfl_pack_header_description(header.description, "");
+    for (auto& line : header.description)
+        EXPECT_EQ(line[0], '\0');
+
+    std::strcpy(header.description[0], "abc");
+    std::strcpy(header.description[2], "def");
+    char out[224];
+    kvfl_unpack_header_description(out, header.description);
+    EXPECT_STREQ(out, "abc def");
+    char* full = strdup_full_header_description(&header);
+    EXPECT_STREQ(full, "abc");
+    std::free(full);
+
+    // Four slots holding one unbroken text, with no terminator anywhere.
+    std::memset(header.description, 'y', sizeof header.description);
+    kvfl_unpack_header_description(out, header.description);
+    EXPECT_EQ(std::strlen(out), 223u);
+}
+
+TEST(KvHeaderTest, DescriptionOfAFileByName)
+{
+    test_support::TemporaryFolder folder;
+    std::u16string path = win::utf8_to_utf16((folder.path() / "list.kv").string());
+    KV_HEADER header;
+    int handle = mmsm_create_kv_file(path.c_str(), MMSM_FILE_DIRECT, &header, 1, KVFL_ANY);
+    ASSERT_GE(handle, 0);
+    close_kv_file(handle);
+    EXPECT_TRUE(kvfl_set_kv_header_desc(path.c_str(), "Trucks of May"));
+    EXPECT_STREQ(kvfl_get_kv_header_desc(path.c_str()), "Trucks of May");
+
+    kvfl_put_filename_into_header_dsc(&header, u"/plans/north hall.kv");
+    EXPECT_STREQ(header.description[0], "north hall");
+
+    // A header file shorter than its header: refused.
+    std::u16string cut = win::utf8_to_utf16(folder.write("cut.kv", "KV").string());
+    EXPECT_EQ(kvfl_get_kv_header_desc(cut.c_str()), nullptr);
+    EXPECT_EQ(kv_file_error, -2);
+    handle = mmsm_open(cut.c_str(), MMSM_FILE_DIRECT, 0, 0);
+    KV_HEADER read;
+    EXPECT_EQ(get_kv_header(handle, &read, 0, KVFL_ANY), -2);
+    mmsm_close(handle);
+    EXPECT_EQ(get_kv_header(-1, &read, 0, KVFL_ANY), -1);
+}
+
+}

@@ -1,0 +1,310 @@
+#include "common/MemoryFiles.h"
+
+#include "common/FileHandles.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/win/CodePages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_all(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_all(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class MemoryFilesTest : public ::testing::Test {
+protected:
+    std::u16string name(const std::string& file) const { return win::utf8_to_utf16((m_folder.path() / file).string()); }
+
+    // A packed file of the library: a header, then 100 bytes of a counting body.
+    std::string packed_file(const std::string& file)
+    {
+        KV_HEADER header(KVFL_type(7), 2, "PLAN2.15");
+        kvfl_pack_header_description(header.description, "Plan of the hall, second floor");
+        int handle = mmsm_create_kv_file(name(file).c_str(), MMSM_FILE_KV, &header, 2, KVFL_type(7));
+        EXPECT_GE(handle, 0);
+        for (int i = 0; i < 100; ++i) {
+            auto byte = static_cast<unsigned char>(i * 7);
+            mmsm_write(handle, &byte, 1);
+        }
+        EXPECT_TRUE(mmsm_save_file(handle));
+        std::string image(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle));
+        mmsm_close(handle);
+        return image;
+    }
+
+    test_support::TemporaryFolder m_folder;
+};
+
+TEST_F(MemoryFilesTest, PackedFileReadsBackAsItsImage)
+{
+    std::string image = packed_file("plan.kv");
+    ASSERT_EQ(image.size(), 393u);
+    std::string disk = read_all(m_folder.path() / "plan.kv");
+    EXPECT_EQ(disk.substr(0, 2), "KV");
+    EXPECT_EQ(static_cast<unsigned char>(disk[8]) & 0x80, 0x80);
+    EXPECT_NE(disk.substr(293), image.substr(293));
+
+    int handle = mmsm_open(name("plan.kv").c_str(), MMSM_FILE_KV, KVFL_O_RDWR, 0);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle)), image);
+    EXPECT_FALSE(mmsm_is_dirty(handle));
+    mmsm_close(handle);
+    EXPECT_EQ(mmsm_open(name("plan.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0), -1);
+}
+
+TEST_F(MemoryFilesTest, DamagedPackedFilesDoNotOpen)
+{
+    std::string disk = (packed_file("plan.kv"), read_all(m_folder.path() / "plan.kv"));
+    // Cut anywhere after the flags byte, or one byte of the body flipped.
+    std::vector<std::string> damaged;
+    for (std::size_t length = 9; length < disk.size(); length += (length < 300 ? 37 : 1))
+        damaged.push_back(disk.substr(0, length));
+    for (std::size_t at = 293; at < disk.size(); ++at) {
+        std::string flipped = disk;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+        damaged.push_back(flipped);
+    }
+    for (const std::string& bytes : damaged) {
+        write_all(m_folder.path() / "bad.kv", bytes);
+        int handle = mmsm_open(name("bad.kv").c_str(), MMSM_FILE_KV, KVFL_O_RDONLY, 0);
+        if (bytes.size() < 293) {
+            // Too short to be a header: read as a plain file.
+            ASSERT_GE(handle, 0) << bytes.size();
+            EXPECT_EQ(mmsm_filelength(handle), bytes.size());
+            mmsm_close(handle);
+            continue;
+        }
+        EXPECT_EQ(handle, -1) << "length " << bytes.size();
+        if (handle >= 0)
+            mmsm_close(handle);
+    }
+}
+
+TEST_F(MemoryFilesTest, RandomMutationsOpenAsTheOriginalOrNotAtAll)
+{
+    std::string image = packed_file("plan.kv");
+    std::string disk = read_all(m_folder.path() / "plan.kv");
+    std::mt19937 random(20240229);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = disk;
+        int changes = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < changes; ++i) {
+            std::size_t at = random() % bytes.size();
+            switch (random() % 3) {
+            case 0:
+                bytes[at] = static_cast<char>(random());
+                break;
+            case 1:
+                bytes.erase(at, 1 + random() % 8);
+                break;
+            default:
+                bytes.insert(at, 1, static_cast<char>(random()));
+                break;
+            }
+        }
+        write_all(m_folder.path() / "mutant.kv", bytes);
+        int handle = mmsm_open(name("mutant.kv").c_str(), MMSM_FILE_KV, KVFL_O_RDONLY, 0);
+        if (handle < 0)
+            continue;
+        std::string opened(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle));
+        bool packed = bytes.size() >= 293 && bytes[0] == 'K' && bytes[1] == 'V' && (bytes[8] & 0x80) != 0;
+        // A packed file opens only with its whole body; header bytes may have been changed.
+        if (packed)
+            EXPECT_EQ(opened.substr(293), image.substr(293)) << "round " << round;
+        else
+            EXPECT_EQ(opened, bytes) << "round " << round;
+        mmsm_close(handle);
+    }
+}
+
+TEST_F(MemoryFilesTest, MemoryImageReadsWritesAndFlags)
+{
+    m_folder.write("mem.bin", std::string(100, 'a'));
+    int handle = mmsm_open(name("mem.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(mmsm_lseek(handle, static_cast<unsigned long long>(-4), 2), 96);
+    char buffer[10];
+    EXPECT_EQ(mmsm_read(handle, buffer, 10), 4);
+    EXPECT_EQ(mmsm_read(handle, buffer, 10), 0);
+    EXPECT_EQ(mmsm_get_mem_buff(handle, 1), nullptr);
+    EXPECT_EQ(mmsm_get_file_offset(handle), 100u);
+    EXPECT_TRUE(mmsm_is_clean(handle));
+
+    // A gap and a grown size read as zeros.
+    EXPECT_EQ(mmsm_lwrite(handle, 110, "z", 1), 1);
+    EXPECT_TRUE(mmsm_is_dirty(handle));
+    EXPECT_EQ(mmsm_filelength(handle), 111u);
+    EXPECT_EQ(mmsm_chsize(handle, 200), 0);
+    const char* image = mmsm_get_file_buffer(handle, 0);
+    EXPECT_EQ(std::string(image + 100, 10), std::string(10, '\0'));
+    EXPECT_EQ(std::string(image + 111, 89), std::string(89, '\0'));
+
+    EXPECT_TRUE(mmsm_save_file(handle));
+    EXPECT_TRUE(mmsm_is_clean(handle));
+    EXPECT_TRUE(mmsm_was_changed(handle));
+    mmsm_close(handle);
+    EXPECT_EQ(fs::file_size(m_folder.path() / "mem.bin"), 200u);
+}
+
+TEST_F(MemoryFilesTest, SaveThatFailsKeepsTheChanges)
+{
+    m_folder.write("ro.bin", "abc");
+    int handle = mmsm_open(name("ro.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDONLY, 0);
+    ASSERT_GE(handle, 0);
+    mmsm_lwrite(handle, 0, "xyz", 3);
+    EXPECT_FALSE(mmsm_save_file(handle));
+    EXPECT_TRUE(mmsm_is_dirty(handle));
+    mmsm_close(handle);
+    EXPECT_EQ(read_all(m_folder.path() / "ro.bin"), "abc");
+}
+
+bool stop_at_once(unsigned, void* calls)
+{
+    ++*static_cast<int*>(calls);
+    return false;
+}
+
+TEST_F(MemoryFilesTest, CopyingStepsAndStops)
+{
+    m_folder.write("source.bin", std::string(70000, 's'));
+    int source = mmsm_open(name("source.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDONLY, 0);
+    int target = mmsm_open(name("target.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR | 0x300, 0);
+    ASSERT_GE(source, 0);
+    ASSERT_GE(target, 0);
+    int calls = 0;
+    EXPECT_EQ(mmsm_copy_file_h_h(target, source, stop_at_once, &calls), 4);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(mmsm_filelength(target), 65536u);
+    EXPECT_EQ(mmsm_copy_file_h_h(target, source, nullptr, nullptr), 0);
+    EXPECT_EQ(mmsm_filelength(target), 70000u);
+    mmsm_close(source);
+    mmsm_close(target);
+
+    // A source that cannot be read: the copy is cut.
+    int writer = mmsm_open(name("source.bin").c_str(), MMSM_FILE_DIRECT, KVFL_O_WRONLY, 0);
+    int into = mmsm_open(name("target.bin").c_str(), MMSM_FILE_DIRECT, KVFL_O_RDWR, 0);
+    EXPECT_EQ(mmsm_copy_file_h_h(into, writer, nullptr, nullptr), 2);
+    mmsm_close(writer);
+    mmsm_close(into);
+}
+
+TEST_F(MemoryFilesTest, HeaderFilesCountTheirUsersAndShareByMode)
+{
+    KV_HEADER header;
+    int created = mmsm_create_kv_file(name("shared.kv").c_str(), MMSM_FILE_DIRECT, &header, 1, KVFL_ANY);
+    ASSERT_GE(created, 0);
+    close_kv_file(created);  // the creator's count of 1 goes back to 0
+    // Each pair: the mode holding the file, the mode asking for it.
+    const bool grants[4][4] = {
+        {true, false, false, true},
+        {false, false, false, false},
+        {false, false, true, true},
+        {true, false, true, true},
+    };
+    for (int held = 0; held < 4; ++held) {
+        for (int asked = 0; asked < 4; ++asked) {
+            SCOPED_TRACE(std::to_string(held) + " then " + std::to_string(asked));
+            KV_HEADER first, second;
+            int a = mmsm_open_kv_file(name("shared.kv").c_str(), MMSM_FILE_DIRECT, held, &first, 0, 0, KVFL_ANY);
+            ASSERT_GE(a, 0);
+            int b = mmsm_open_kv_file(name("shared.kv").c_str(), MMSM_FILE_DIRECT, asked, &second, 0, 0, KVFL_ANY);
+            EXPECT_EQ(b >= 0, grants[held][asked]);
+            if (b < 0) {
+                EXPECT_EQ(kv_file_error, -7);
+            } else {
+                close_kv_file(b);
+            }
+            close_kv_file(a);
+        }
+    }
+    KV_HEADER after;
+    EXPECT_EQ(get_kv_header(name("shared.kv").c_str(), &after, 4, KVFL_ANY), 0);
+    EXPECT_EQ(int{after.user_count}, 0);
+
+    KV_HEADER opened;
+    int counted = mmsm_open_kv_file(name("shared.kv").c_str(), MMSM_FILE_DIRECT, 0, &opened, 0, 0, KVFL_ANY);
+    EXPECT_EQ(int{opened.user_count}, 1);
+    EXPECT_EQ(kvfl_check_file(name("shared.kv").c_str(), 4, KVFL_ANY), -6);
+    close_kv_file(counted);
+    EXPECT_EQ(kvfl_check_file(name("shared.kv").c_str(), 4, KVFL_ANY), 0);
+}
+
+TEST_F(MemoryFilesTest, UserCountStaysWithinAByte)
+{
+    KV_HEADER header;
+    header.user_count = 255;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    write_all(m_folder.path() / "busy.kv", bytes);
+    KV_HEADER read;
+    int handle = mmsm_open_kv_file(name("busy.kv").c_str(), MMSM_FILE_DIRECT, 0, &read, 0, 0, KVFL_ANY);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(int{read.user_count}, 255);
+    close_kv_file(handle);
+    EXPECT_EQ(static_cast<unsigned char>(read_all(m_folder.path() / "busy.kv")[7]), 254);
+
+    bytes[7] = 0;
+    write_all(m_folder.path() / "busy.kv", bytes);
+    handle = mmsm_open_kv_file(name("busy.kv").c_str(), MMSM_FILE_DIRECT, 0x100, &read, 0, 0, KVFL_ANY);
+    kvfl_set_access_flags(handle, 0);  // now closed as a counted open of a file counting none
+    close_kv_file(handle);
+    EXPECT_EQ(read_all(m_folder.path() / "busy.kv")[7], 0);
+}
+
+TEST_F(MemoryFilesTest, OpenFailuresOfHeaderFiles)
+{
+    KV_HEADER header;
+    EXPECT_EQ(mmsm_open_kv_file(name("missing.kv").c_str(), MMSM_FILE_DIRECT, 0, &header, 0, 0, KVFL_ANY), -1);
+    EXPECT_EQ(kv_file_error, -1);
+    EXPECT_EQ(mmsm_open_kv_file(name("missing.kv").c_str(), MMSM_FILE_DIRECT, 3, &header, 0, 0, KVFL_ANY), -1);
+    EXPECT_EQ(kv_file_error, -11);
+    m_folder.write("wrong.kv", std::string(300, 'x'));
+    EXPECT_EQ(mmsm_open_kv_file(name("wrong.kv").c_str(), MMSM_FILE_DIRECT, 0, &header, 0, 0, KVFL_ANY), -1);
+    EXPECT_EQ(kv_file_error, -2);
+    KV_HEADER good;
+    m_folder.write("short.kv", std::string(reinterpret_cast<const char*>(&good), 200));
+    EXPECT_EQ(mmsm_open_kv_file(name("short.kv").c_str(), MMSM_FILE_DIRECT, 3, &header, 0, 0, KVFL_ANY), -1);
+    EXPECT_EQ(kv_file_error, -2);
+
+    EXPECT_EQ(kvfl_compare_version(2, 1, 2, 0), 3);
+    EXPECT_EQ(kvfl_compare_version(1, 9, 2, 0), 1);
+    EXPECT_EQ(kvfl_compare_version(2, 3, 2, 3), 2);
+}
+
+TEST(PackedFixtureTest, TheLibrarysPackedFileReadsBack)
+{
+    std::u16string path = win::utf8_to_utf16(BRENSO_TEST_DATA_DIR "/common/plan_packed.kv");
+    int handle = mmsm_open(path.c_str(), MMSM_FILE_KV, KVFL_O_RDONLY, 0);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(mmsm_filelength(handle), 393u);
+    KV_HEADER header;
+    std::memcpy(&header, mmsm_get_file_buffer(handle, 0), sizeof header);
+    EXPECT_EQ(std::string(header.kind_name), "PLAN2.15");
+    EXPECT_EQ(get_header_version(&header), 215);
+    char description[224];
+    kvfl_unpack_header_description(description, header.description);
+    EXPECT_STREQ(description, "Plan of the hall, second floor");
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(static_cast<unsigned char>(mmsm_get_file_buffer(handle, 293)[i]), static_cast<unsigned char>(i * 7));
+    mmsm_close(handle);
+}
+
+}

@@ -1,0 +1,348 @@
+#include "common/StreamValues.h"
+
+#include "common/FileHandles.h"
+#include "common/KvStr.h"
+#include "common/MemoryFiles.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/AnsiString.h"
+#include "platform/vcl/UnicodeString.h"
+#include "platform/win/CodePages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A memory file in a temporary folder; bytes() is its image, load() replaces it.
+class StreamValuesTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(MMSM_FILE_MEMORY); }
+    void TearDown() override { mmsm_close(handle); }
+
+    void open(MMSM_FILE_type type)
+    {
+        if (handle >= 0)
+            mmsm_close(handle);
+        std::u16string name = win::utf8_to_utf16((m_folder.path() / "values.bin").string());
+        handle = mmsm_open(name.c_str(), type, KVFL_O_RDWR | KVFL_O_CREAT | KVFL_O_TRUNC, 0);
+        ASSERT_GE(handle, 0);
+    }
+    std::string bytes() const
+    {
+        return std::string(mmsm_get_file_buffer(handle, 0), static_cast<std::size_t>(mmsm_filelength(handle)));
+    }
+    void load(const std::string& content)
+    {
+        mmsm_chsize(handle, 0);
+        mmsm_lseek(handle, 0, 0);
+        mmsm_write(handle, content.data(), content.size());
+        mmsm_lseek(handle, 0, 0);
+    }
+
+    test_support::TemporaryFolder m_folder;
+    int handle{-1};
+};
+
+TEST_F(StreamValuesTest, WrittenBytes)
+{
+    KvStr empty;
+    AnsiString abc("abc");
+    struct Case {
+        const char* what;
+        std::function<bool(int)> write;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"int -2", [](int h) { return mmsm_write_int(h, -2); }, std::string("\xFE\xFF\xFF\xFF", 4)},
+        {"short", [](int h) { return mmsm_write_short(h, 0x1234); }, "\x34\x12"},
+        {"bool", [](int h) { return mmsm_write_bool(h, true); }, "\x01"},
+        {"uint64", [](int h) { return mmsm_write_uint64(h, 0x0102030405060708ULL); }, "\x08\x07\x06\x05\x04\x03\x02\x01"},
+        {"char table", [](int h) { return mmsm_write_char_tbl(h, "abc"); }, std::string("\x03\x00" "abc\x00", 6)},
+        {"empty char table", [](int h) { return mmsm_write_char_tbl(h, ""); }, std::string(3, '\0')},
+        {"wide table", [](int h) { return mmsm_write_wchar_tbl(h, u"ab"); }, std::string("\x04\x00" "a\x00" "b\x00\x00", 7)},
+        {"string", [](int h) { return mmsm_write_string(h, UnicodeString(u"ab")); }, std::string("\x04\x00" "a\x00" "b\x00\x00", 7)},
+        {"empty string", [](int h) { return mmsm_write_string(h, UnicodeString()); }, std::string(3, '\0')},
+        {"char str", [](int h) { return mmsm_write_char_str(h, "ab"); }, std::string("\x02\x00" "ab\x00", 5)},
+        {"null char str", [](int h) { return mmsm_write_char_str(h, nullptr); }, std::string(2, '\0')},
+        {"len str", [](int h) { return std_write_len_str(h, "abc", nullptr); }, std::string("\x04\x00" "abc\x00", 6)},
+        {"null len str", [](int h) { return std_write_len_str(h, nullptr, nullptr); }, std::string(2, '\0')},
+        {"len wstr", [](int h) { return std_write_len_wstr(h, u"ab", nullptr); }, std::string("\x06\x00" "a\x00" "b\x00\x00\x00", 8)},
+        {"wstring", [](int h) { return std_write_wstring(h, UnicodeString(u"ab")); }, std::string("\x02\x00\x00\x00" "a\x00" "b\x00", 8)},
+        {"empty kvstr", [&](int h) { return std_write_kvstr(h, &empty); }, std::string(2, '\0')},
+        {"ansi string", [&](int h) { return std_write_string(h, &abc); }, std::string("\x03\x00" "abc\x00", 6)},
+        {"long", [](int h) { return std_write_long(h, -3L); }, std::string("\xFD\xFF\xFF\xFF", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load("");
+        EXPECT_TRUE(c.write(handle));
+        EXPECT_EQ(bytes(), c.expected);
+        EXPECT_TRUE(mmsm_is_dirty(handle));
+    }
+}
+
+TEST_F(StreamValuesTest, TextsReadBack)
+{
+    ASSERT_TRUE(mmsm_write_int(handle, -2));
+    ASSERT_TRUE(mmsm_write_char_tbl(handle, "abc"));
+    ASSERT_TRUE(mmsm_write_wchar_tbl(handle, u"ab"));
+    ASSERT_TRUE(mmsm_write_string(handle, UnicodeString(u"zażółć")));
+    ASSERT_TRUE(mmsm_write_char_str(handle, "xy"));
+    ASSERT_TRUE(std_write_len_str(handle, "abc", nullptr));
+    ASSERT_TRUE(std_write_len_wstr(handle, u"ąb", nullptr));
+    KvStr kv;
+    kv.set("kv");
+    ASSERT_TRUE(std_write_kvstr(handle, &kv));
+    AnsiString ansi("\xB9z");
+    ASSERT_TRUE(std_write_string(handle, &ansi));
+    ASSERT_TRUE(std_write_wstring(handle, UnicodeString(u"wide")));
+    mmsm_lseek(handle, 0, 0);
+
+    int i = 0;
+    EXPECT_TRUE(mmsm_read_int(handle, &i));
+    EXPECT_EQ(i, -2);
+    char table[4];
+    EXPECT_TRUE(mmsm_read_char_tbl(handle, table, sizeof table));
+    EXPECT_STREQ(table, "abc");
+    char16_t wide[3];
+    EXPECT_TRUE(mmsm_read_wchar_tbl(handle, wide, 3));
+    EXPECT_EQ(std::u16string(wide), u"ab");
+    UnicodeString string;
+    EXPECT_TRUE(mmsm_read_string(handle, string));
+    EXPECT_EQ(string, UnicodeString(u"zażółć"));
+    char* heap = static_cast<char*>(std::malloc(1));
+    EXPECT_TRUE(mmsm_read_char_str(handle, &heap));
+    EXPECT_STREQ(heap, "xy");
+    std::free(heap);
+    char len[8] = "-------";
+    EXPECT_TRUE(std_read_len_str(handle, len, sizeof len, nullptr));
+    EXPECT_STREQ(len, "abc");
+    char16_t wlen[4];
+    EXPECT_TRUE(std_read_len_wstr(handle, wlen, 4, nullptr));
+    EXPECT_EQ(std::u16string(wlen), u"ąb");
+    KvStr back;
+    EXPECT_TRUE(std_read_kvstr(handle, &back));
+    EXPECT_STREQ(back.c_str(), "kv");
+    EXPECT_EQ(back.length(), 2);
+    AnsiString ansi_back;
+    EXPECT_TRUE(std_read_string(handle, &ansi_back));
+    EXPECT_EQ(ansi_back, ansi);
+    UnicodeString wide_back;
+    EXPECT_TRUE(std_read_wstring(handle, wide_back));
+    EXPECT_EQ(wide_back, UnicodeString(u"wide"));
+    EXPECT_EQ(mmsm_get_file_offset(handle), mmsm_filelength(handle));
+    kv.destroy();
+    back.destroy();
+}
+
+TEST_F(StreamValuesTest, EmptyTextsReadBack)
+{
+    KvStr empty;
+    KvStr target;
+    target.set("old");
+    ASSERT_TRUE(std_write_kvstr(handle, &empty));
+    ASSERT_TRUE(mmsm_write_char_str(handle, ""));
+    ASSERT_TRUE(std_write_wstring(handle, UnicodeString()));
+    ASSERT_TRUE(std_write_len_str(handle, nullptr, nullptr));
+    mmsm_lseek(handle, 0, 0);
+    EXPECT_TRUE(std_read_kvstr(handle, &target));
+    EXPECT_STREQ(target.c_str(), "");
+    EXPECT_NE(target.text, nullptr);
+    char* heap = static_cast<char*>(std::malloc(4));
+    EXPECT_TRUE(mmsm_read_char_str(handle, &heap));
+    EXPECT_EQ(heap, nullptr);
+    UnicodeString kept(u"kept");
+    EXPECT_TRUE(std_read_wstring(handle, kept));
+    EXPECT_EQ(kept, UnicodeString(u"kept"));
+    char buffer[4] = "abc";
+    EXPECT_TRUE(std_read_len_str(handle, buffer, 4, nullptr));
+    EXPECT_STREQ(buffer, "abc");
+    target.destroy();
+}
+
+TEST_F(StreamValuesTest, TooLongTextsAreRefusedWithNothingWritten)
+{
+    std::string text(65535, 'x');
+    std::u16string wide(32767, u'x');
+    EXPECT_TRUE(mmsm_write_char_tbl(handle, text.c_str()));
+    EXPECT_EQ(mmsm_filelength(handle), 2u + 65536u);
+    load("");
+    text += 'x';
+    wide += u'x';
+    bool ok = true;
+    EXPECT_FALSE(mmsm_write_char_tbl(handle, text.c_str()));
+    EXPECT_FALSE(mmsm_write_char_str(handle, text.c_str()));
+    EXPECT_FALSE(mmsm_write_wchar_tbl(handle, wide.c_str()));
+    EXPECT_FALSE(mmsm_write_string(handle, UnicodeString(wide)));
+    EXPECT_FALSE(std_write_len_str(handle, text.c_str() + 1, &ok));  // 65,535 with its NUL
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(std_write_len_wstr(handle, wide.c_str() + 1, nullptr));  // 32,767 and the NUL
+    KvStr kv;
+    kv.set(text.c_str());
+    EXPECT_FALSE(std_write_kvstr(handle, &kv));
+    AnsiString ansi(text);
+    EXPECT_FALSE(std_write_string(handle, &ansi));
+    EXPECT_FALSE(std_write_long(handle, 0x100000000L));
+    EXPECT_FALSE(mmsm_write_char_tbl(handle, nullptr));
+    EXPECT_EQ(mmsm_filelength(handle), 0u);
+    kv.destroy();
+}
+
+TEST_F(StreamValuesTest, CountsThatDoNotFitAreRefused)
+{
+    // The count 10 and 20 bytes of text: a buffer of 10 cannot take it.
+    std::string record = std::string("\x0A\x00", 2) + std::string(20, 'a');
+    char buffer[10];
+    load(record);
+    EXPECT_FALSE(std_read_len_str(handle, buffer, 10, nullptr));
+    EXPECT_EQ(mmsm_get_file_offset(handle), 2u);
+    load(record);
+    EXPECT_FALSE(mmsm_read_char_tbl(handle, buffer, 10));  // needs 11
+    EXPECT_EQ(mmsm_get_file_offset(handle), 2u);
+    load(record);
+    char16_t wide[5];
+    EXPECT_FALSE(mmsm_read_wchar_tbl(handle, wide, 5));  // needs 12 bytes
+    load(record);
+    EXPECT_FALSE(std_read_len_wstr(handle, wide, 5, nullptr));  // 10 is not below 10
+    load(record);
+    char16_t wide6[6];
+    EXPECT_TRUE(std_read_len_wstr(handle, wide6, 6, nullptr));
+
+    // Counts beyond the bytes left are refused before anything is allocated.
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<bool(int)> read;
+    };
+    UnicodeString string(u"same");
+    KvStr kv;
+    kv.set("same");
+    AnsiString ansi("same");
+    char* heap = nullptr;
+    const Case cases[] = {
+        {"wstring", std::string("\xFF\xFF\xFF\x7F" "ab", 6), [&](int h) { return std_read_wstring(h, string); }},
+        {"string", std::string("\xFF\xFF" "ab", 4), [&](int h) { return mmsm_read_string(h, string); }},
+        {"kvstr", std::string("\xFF\xFF" "ab", 4), [&](int h) { return std_read_kvstr(h, &kv); }},
+        {"ansi", std::string("\x05\x00" "abcde", 7), [&](int h) { return std_read_string(h, &ansi); }},
+        {"char str", std::string("\x05\x00" "abcde", 7), [&](int h) { return mmsm_read_char_str(h, &heap); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.bytes);
+        EXPECT_FALSE(c.read(handle));
+    }
+    EXPECT_EQ(string, UnicodeString(u"same"));
+    EXPECT_STREQ(kv.c_str(), "same");
+    EXPECT_EQ(ansi, AnsiString("same"));
+    EXPECT_EQ(heap, nullptr);
+    kv.destroy();
+}
+
+TEST_F(StreamValuesTest, ShortReadsKeepWhatArrived)
+{
+    load(std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x07", 9));
+    bool ok = true;
+    EXPECT_EQ(std_read_int(handle, &ok), 1);
+    EXPECT_EQ(std_read_int(handle, &ok), 2);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(std_read_int(handle, &ok), 7);  // the ninth byte alone
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(std_read_int(handle, &ok), 0);
+
+    load(std::string("\x34\x12\x56", 3));
+    int value = -1;
+    EXPECT_TRUE(mmsm_read_int(handle, &value) == false);
+    EXPECT_EQ(value, static_cast<int>(0xFF561234));  // the top byte was not overwritten
+
+    load("A");
+    ok = true;
+    EXPECT_EQ(std_check_uchar(handle, &ok), 'A');
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(mmsm_get_file_offset(handle), 0u);
+    EXPECT_EQ(std_read_uchar(handle, &ok), 'A');
+    EXPECT_EQ(std_check_uchar(handle, &ok), 0);
+    EXPECT_FALSE(ok);
+
+    load("");
+    bool flag = true;
+    EXPECT_FALSE(mmsm_read_bool(handle, &flag));
+    EXPECT_FALSE(flag);
+    EXPECT_TRUE(mmsm_read_buffer(handle, nullptr, 0));
+    char byte;
+    EXPECT_FALSE(mmsm_read_buffer(handle, &byte, 1));
+    EXPECT_FALSE(std_read_buffer(handle, nullptr, 1));
+    EXPECT_FALSE(std_write_buffer(handle, nullptr, 1));
+}
+
+TEST_F(StreamValuesTest, SkippingAndSeekingBack)
+{
+    load("abcdef");
+    EXPECT_TRUE(std_skip_buffer(handle, 4));
+    EXPECT_EQ(std_seek_back(handle, 3), 1);
+    EXPECT_TRUE(std_skip_buffer(handle, -1));
+    EXPECT_EQ(mmsm_get_file_offset(handle), 0u);
+}
+
+TEST_F(StreamValuesTest, DirectFilesTakeTheSameValues)
+{
+    open(MMSM_FILE_DIRECT);
+    ASSERT_TRUE(std_write_wstring(handle, UnicodeString(u"ab")));
+    ASSERT_TRUE(mmsm_write_char_tbl(handle, "x"));
+    mmsm_lseek(handle, 0, 0);
+    UnicodeString text;
+    EXPECT_TRUE(std_read_wstring(handle, text));
+    EXPECT_EQ(text, UnicodeString(u"ab"));
+    char buffer[2];
+    EXPECT_TRUE(mmsm_read_char_tbl(handle, buffer, 2));
+    EXPECT_STREQ(buffer, "x");
+    mmsm_lseek(handle, 0, 0);
+    mmsm_write(handle, "\xFF\xFF\xFF\x0F", 4);
+    mmsm_lseek(handle, 0, 0);
+    EXPECT_FALSE(std_read_wstring(handle, text));  // far more than the file holds
+}
+
+// Every reader over random, truncated and flipped records gives a result, never a fault.
+TEST_F(StreamValuesTest, ReadersSurviveBrokenInput)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> samples;
+    for (int round = 0; round < 300; ++round) {
+        std::string sample(random() % 24, '\0');
+        for (char& c : sample)
+            c = static_cast<char>(random() % 4 == 0 ? random() % 3 : random());
+        samples.push_back(sample);
+    }
+    for (const std::string& sample : samples) {
+        for (int reader = 0; reader < 10; ++reader) {
+            load(sample);
+            char small[6];
+            char16_t wide[6];
+            UnicodeString string;
+            KvStr kv;
+            AnsiString ansi;
+            char* heap = nullptr;
+            bool ok = true;
+            switch (reader) {
+            case 0: mmsm_read_char_tbl(handle, small, sizeof small); break;
+            case 1: mmsm_read_wchar_tbl(handle, wide, 6); break;
+            case 2: mmsm_read_string(handle, string); break;
+            case 3: mmsm_read_char_str(handle, &heap); break;
+            case 4: std_read_len_str(handle, small, sizeof small, &ok); break;
+            case 5: std_read_len_wstr(handle, wide, 6, &ok); break;
+            case 6: std_read_kvstr(handle, &kv); break;
+            case 7: std_read_string(handle, &ansi); break;
+            case 8: std_read_wstring(handle, string); break;
+            default: std_read_uint64(handle, &ok); break;
+            }
+            std::free(heap);
+            kv.destroy();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,339 @@
+// The colour set and the drawing helpers, read back from the pixels of a bitmap.
+
+#include "controls/DrawingHelpers.h"
+#include "controls/Static.h"
+#include "platform/testing/FixedFontMetrics.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TFont.h"
+#include "platform/vcl/TForm.h"
+#include "platform/win/Drawing.h"
+#include "platform/win/Input.h"
+#include "platform/win/SystemColors.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TColor grey(int v) { return TColor(RGB(BYTE(v), BYTE(v), BYTE(v))); }
+
+class Picture {
+public:
+    Picture(int width, int height) { m_bitmap.SetSize(width, height); }
+    TCanvas* canvas() { return m_bitmap.Canvas(); }
+    HDC dc() { return m_bitmap.Canvas()->Handle(); }
+    TColor at(int x, int y) { return m_bitmap.Canvas()->Pixels(x, y); }
+    bool blank()
+    {
+        for (int y = 0; y < m_bitmap.Height(); ++y) {
+            for (int x = 0; x < m_bitmap.Width(); ++x) {
+                if (at(x, y) != clWhite)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    TBitmap m_bitmap;
+};
+
+}
+
+TEST(ColourArithmeticTest, Table)
+{
+    struct Case {
+        const char* name;
+        TColor got;
+        TColor want;
+    };
+    const Case cases[] = {
+        {"OffsetClampsLow", OffsetColor(0x000A0B0C, -20), 0},
+        {"OffsetClampsHigh", OffsetColor(0x00F0F0F0, 20), 0x00FFFFFF},
+        {"OffsetConvertsSystemColours", OffsetColor(clBtnShadow, 1), grey(161)},
+        {"PercentHalfway", OffsetColorPrct(0x00000000, 50), 0x007F7F7F},
+        {"PercentNegativeLeavesWhite", OffsetColorPrct(0x00FFFFFF, -30), 0x00FFFFFF},
+        {"PercentNegativeDarkens", OffsetColorPrct(0x00000064, -10), 0x00000055},
+        {"MixDropsTheRemainder", MixColors(0x000000FF, 0x00000000, 0), 0x0000007F},
+        {"MixThenOffsets", MixColors(0x00FFFFFF, 0x00FFFFFF, 10), 0x00FFFFFF},
+        {"MixConvertsSystemColours", MixColors(clBtnHighlight, clBlack, 0), grey(127)},
+        {"BgrSwapsRedAndBlue", BgrToRgb(0x00112233), 0x00332211},
+        {"BgrOfASystemColour", BgrToRgb(clHighlight), TColor(RGB(215, 120, 0))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.name;
+}
+
+TEST(KVColorsTest, GradientColoursFromTheButtonFaceOrTheSlots)
+{
+    struct Case {
+        COLORREF face;
+        TColor hi, lo;
+    };
+    const Case cases[] = {
+        {0x101010, grey(0x56), grey(0x10)},
+        {0xF0F0F0, grey(0xF0), grey(0xC8)},
+        {0x808080, grey(0x92), grey(0x6E)},
+        {0x08F008, TColor(RGB(0x1A, 0xFF, 0x1A)), TColor(RGB(0, 0xDE, 0))},
+    };
+    KV_Colors colors;
+    for (const Case& c : cases) {
+        win_testing::set_sys_color(COLOR_BTNFACE, c.face);
+        TColor hi = 0, lo = 0;
+        colors.AdjustGradientColors(hi, lo);
+        EXPECT_EQ(hi, c.hi) << std::hex << c.face;
+        EXPECT_EQ(lo, c.lo) << std::hex << c.face;
+    }
+    win_testing::reset_sys_colors();
+
+    // One slot of its own and the set's colours are used, converted.
+    colors.set_colors(KV_Colors::GradientLoSlot, clBtnShadow);
+    TColor hi = 0, lo = 0;
+    colors.AdjustGradientColors(hi, lo);
+    EXPECT_EQ(hi, TColor(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(lo, TColor(ColorToRGB(clBtnShadow)));
+}
+
+TEST(KVColorsTest, GlassEffectAssignAndChanges)
+{
+    KV_Colors colors;
+    int changes = 0;
+    colors.OnChange = [&](TObject*) { ++changes; };
+    colors.SetGlassEffect(0x000000, 0x0000FF);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(colors.SelGradientMid(), grey(25));
+    EXPECT_EQ(colors.SelGradientLo(), grey(102));
+    EXPECT_EQ(colors.SelGradientHi(), grey(204));
+    EXPECT_EQ(colors.FocusGradientHi(), TColor(RGB(255, 204, 204)));
+    EXPECT_EQ(colors.ErrorColor(), 0x0000FF);
+
+    KV_Colors other;
+    other.set_colors(KV_Colors::LineColorSlot, clRed);
+    colors.Assign(other);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(colors.LineColor(), clRed);
+    EXPECT_EQ(colors.SelGradientMid(), TColor(0x59DAFF));
+
+    // Another class, derived or not, copies nothing but still announces a change.
+    struct Derived : KV_Colors {};
+    Derived derived;
+    derived.set_colors(KV_Colors::LineColorSlot, clBlue);
+    colors.Assign(derived);
+    TFont font;
+    colors.Assign(font);
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(colors.LineColor(), clRed);
+}
+
+TEST(GradientTest, BandsGlassAndFills)
+{
+    Picture p(4, 30);
+    DrawGradient(p.dc(), TRect(0, 0, 4, 14), clBlack, clWhite);
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(p.at(2, k), grey(int(255 / 14.0 * k))) << k;
+    EXPECT_EQ(p.at(2, 14), clWhite);
+
+    DrawGradient(p.dc(), TRect(0, 20, 4, 23), clBlack, clWhite);
+    EXPECT_EQ(p.at(0, 20), grey(int(255 / 14.0 * 4)));
+    EXPECT_EQ(p.at(0, 21), grey(int(255 / 14.0 * 9)));
+    EXPECT_EQ(p.at(0, 22), grey(int(255 / 14.0 * 13)));
+
+    DrawGradient(p.dc(), TRect(0, 24, 4, 27), clBtnFace, clBtnFace);
+    EXPECT_EQ(p.at(3, 26), TColor(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(GetBkColor(p.dc()), ColorToRGB(clBtnFace));
+
+    // Split at the middle: hi toward lo above, mid toward lo below, 14 rows each.
+    Picture glass(2, 28);
+    DrawGlass(glass.canvas(), TRect(0, 0, 2, 28), clWhite, grey(100), clBlack);
+    EXPECT_EQ(glass.at(0, 0), clWhite);
+    EXPECT_EQ(glass.at(0, 13), grey(int(255 - 255 / 14.0 * 13)));
+    EXPECT_EQ(glass.at(0, 14), grey(100));
+    EXPECT_EQ(glass.at(1, 27), grey(int(100 - 100 / 14.0 * 13)));
+
+    Picture fill(6, 6);
+    FastFillRect(fill.canvas(), TRect(1, 1, 3, 3), clRed);
+    EXPECT_EQ(GetBkColor(fill.dc()), ColorToRGB(clRed));
+    EXPECT_EQ(fill.at(2, 2), clRed);
+    EXPECT_EQ(fill.at(3, 3), clWhite);
+    FastHorzLine(fill.canvas(), 0, 5, 6, clBlue);
+    FastVertLine(fill.dc(), 5, 0, 5, clLime);
+    DrawRectangle(fill.dc(), TRect(0, 0, 3, 3), clBlack);
+    EXPECT_EQ(fill.at(0, 5), clBlue);
+    EXPECT_EQ(fill.at(5, 4), clLime);
+    EXPECT_EQ(fill.at(2, 2), clBlack);
+    EXPECT_EQ(fill.at(1, 1), clRed);
+}
+
+TEST(BordersTest, HeaderAndCellForms)
+{
+    KV_Colors colors;
+    colors.set_colors(KV_Colors::HeaderBorderHiSlot, clRed);
+    colors.set_colors(KV_Colors::HeaderBorderLoSlot, clBlue);
+    colors.set_colors(KV_Colors::LineColorSlot, clLime);
+    Picture p(20, 10);
+    DrawBorders(p.dc(), TRect(0, 0, 8, 8), &colors, true);
+    EXPECT_EQ(p.at(0, 0), clRed);
+    EXPECT_EQ(p.at(6, 0), clRed);
+    EXPECT_EQ(p.at(0, 7), clBlue);  // the dark edges are drawn last
+    EXPECT_EQ(p.at(7, 0), clBlue);
+    EXPECT_EQ(p.at(3, 3), clWhite);
+
+    DrawBorders(p.dc(), TRect(10, 0, 18, 8), &colors, false);
+    EXPECT_EQ(p.at(18, 7), clLime);  // the bottom line reaches one past the right edge
+    EXPECT_EQ(p.at(17, 0), clLime);
+    EXPECT_EQ(p.at(10, 0), clWhite);
+    EXPECT_EQ(p.at(19, 7), clWhite);
+}
+
+TEST(ShapesTest, ArrowHeadsDiamondsAndColumnButtons)
+{
+    Picture p(40, 40);
+    DrawArrowHead(p.dc(), 5, 5, 5, 5, 10);
+    EXPECT_TRUE(p.blank());
+
+    p.canvas()->Brush()->SetColor(clBlack);
+    DrawArrowHead(p.dc(), 0, 20, 20, 20, 30);
+    EXPECT_EQ(p.at(18, 20), clBlack);  // the head points right, its tip at (20, 20)
+    EXPECT_EQ(p.at(22, 20), clWhite);
+    EXPECT_EQ(p.at(12, 20), clBlack);
+
+    p.canvas()->Brush()->SetColor(clRed);
+    DrawDiamond(p.dc(), 30, 30, 4);
+    EXPECT_EQ(p.at(30, 30), clRed);
+    EXPECT_EQ(p.at(26, 26), clWhite);
+
+    KV_Colors colors;
+    Picture up(20, 20), down(20, 20);
+    DrawColumnButton(up.canvas(), TRect(0, 0, 20, 20), false, &colors);
+    DrawColumnButton(down.canvas(), TRect(0, 0, 20, 20), true, &colors);
+    EXPECT_EQ(up.canvas()->Pen()->Color(), clSilver);
+    // The glyph's top bar, one pixel lower and to the right when pressed.
+    EXPECT_EQ(up.at(6, 6), clBlack);
+    EXPECT_EQ(down.at(7, 7), clBlack);
+    EXPECT_NE(down.at(6, 6), clBlack);
+    EXPECT_EQ(up.at(0, 0), TColor(ColorToRGB(clBtnHighlight)));
+}
+
+TEST(StaticTest, SignBitmap)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, Static::bitmap);
+    Picture p(18, 9);
+    BitBlt(p.dc(), 0, 0, 18, 9, dc, 0, 0, SRCCOPY);
+    DeleteDC(dc);
+    EXPECT_EQ(p.at(0, 0), clSilver);
+    EXPECT_EQ(p.at(4, 2), clGray);  // the plus's upright
+    EXPECT_EQ(p.at(13, 2), clWhite);  // the minus has none
+    EXPECT_EQ(p.at(13, 4), clGray);
+    LOGPEN pen{};
+    ASSERT_GT(GetObjectW(Static::yellow_dot_pen, sizeof pen, &pen), 0);
+    EXPECT_EQ(pen.lopnColor, COLORREF(0x38A4F4));
+}
+
+TEST(DrawTextDCTest, InsetCentredAndModeRestored)
+{
+    test_support::FixedFontMetrics fixed;
+    Picture p(100, 40);
+    p.canvas()->Font()->SetHeight(-10);  // 5 x 10 a character
+    HDC dc = p.dc();
+    SetBkMode(dc, OPAQUE);
+    EXPECT_EQ(DrawTextDC(dc, 10, clRed, TRect(0, 0, 100, 40), u"abc", DT_LEFT | DT_SINGLELINE), 14);
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+    EXPECT_EQ(GetTextColor(dc), COLORREF(clRed));
+    int left = 100, top = 40, bottom = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            if (p.at(x, y) != clWhite) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GE(left, 5);
+    EXPECT_GE(top, 2);
+    EXPECT_LT(bottom, 12);
+
+    Picture centred(100, 40);
+    centred.canvas()->Font()->SetHeight(-10);
+    EXPECT_EQ(DrawTextDC(centred.dc(), 0, clBlack, TRect(0, 0, 100, 40), u"ab cd", DT_VCENTER | DT_WORDBREAK), 14);
+    for (int x = 0; x < 100; ++x) {
+        EXPECT_EQ(centred.at(x, 14), clWhite);
+        EXPECT_EQ(centred.at(x, 25), clWhite);
+    }
+    TRect calc(0, 0, 100, 40);
+    EXPECT_EQ(DrawTextDC(centred.dc(), 0, clBlack, calc, u"\u0163ab", DT_CALCRECT), 14);
+}
+
+namespace {
+
+class KeyRecorder : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    struct Seen {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool shift, alt;
+    };
+    std::vector<Seen> seen;
+
+protected:
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg >= WM_KEYDOWN && m.Msg <= WM_SYSKEYUP)
+            seen.push_back({m.Msg, m.WParam, m.LParam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0});
+        TWinControl::WndProc(m);
+    }
+};
+
+}
+
+TEST(PostKeyExTest, MessagesBitsAndStateRestored)
+{
+    TForm form(nullptr, 0);
+    auto* control = new KeyRecorder(&form);
+    control->SetParent(&form);
+    PostKeyEx(nullptr, 'A', TShiftState());
+    PostKeyEx(control, 'A', TShiftState() << ssAlt << ssShift);
+    ASSERT_EQ(control->seen.size(), 2u);
+    EXPECT_EQ(control->seen[0].msg, UINT(WM_SYSKEYDOWN));
+    EXPECT_EQ(control->seen[1].msg, UINT(WM_SYSKEYUP));
+    EXPECT_EQ(control->seen[0].wParam, WPARAM('A'));
+    EXPECT_EQ(control->seen[0].lParam, LPARAM(0x1E) << 16 | LPARAM(1) << 29);
+    EXPECT_EQ(control->seen[1].lParam, LPARAM(0x1E) << 16 | LPARAM(1) << 29 | LPARAM(1) << 30 | LPARAM(1) << 31);
+    EXPECT_TRUE(control->seen[0].shift);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+
+    control->seen.clear();
+    PostKeyEx(control, 'B', TShiftState());
+    ASSERT_EQ(control->seen.size(), 2u);
+    EXPECT_EQ(control->seen[0].msg, UINT(WM_KEYDOWN));
+    EXPECT_EQ(control->seen[0].lParam, LPARAM(0x30) << 16);
+    EXPECT_FALSE(control->seen[0].shift);
+
+    win_testing::set_key_down(VK_SHIFT, true);
+    EXPECT_EQ(GetCharFromVirtualKey('Q'), u'Q');
+    win_testing::set_key_down(VK_SHIFT, false);
+    EXPECT_EQ(GetCharFromVirtualKey('Q'), u'q');
+    EXPECT_EQ(GetCharFromVirtualKey(VK_F1), 0);
+}
+
+TEST(MenuItemTest, DefaultDrawingSetsTheHandlerAsideAndBack)
+{
+    TMenuItem item(nullptr);
+    item.SetCaption(u"Open");
+    int calls = 0;
+    // A handler that draws the default look from within itself must not recurse.
+    item.OnAdvancedDrawItem = [&](TObject*, TCanvas* canvas, const TRect& r, TOwnerDrawState state) {
+        ++calls;
+        DrawDefaultMenuItem(&item, canvas, r, state);
+    };
+    Picture p(40, 20);
+    DrawMenuItem(&item, p.canvas(), TRect(0, 0, 40, 20), TOwnerDrawState() << odSelected);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(p.at(1, 1), TColor(ColorToRGB(clHighlight)));
+    EXPECT_TRUE(bool(item.OnAdvancedDrawItem));
+}

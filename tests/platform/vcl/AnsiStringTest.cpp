@@ -1,0 +1,84 @@
+#include "platform/vcl/AnsiString.h"
+
+#include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/WideString.h"
+
+#include <gtest/gtest.h>
+
+TEST(AnsiStringTest, WindowsTextWithOneBasedIndexes)
+{
+    AnsiString text(UnicodeString(u"Łódź €"));
+    EXPECT_EQ(text.str(), "\xA3\xF3" "d\x9F \x80");
+    EXPECT_EQ(text.Length(), 6);
+    EXPECT_EQ(text[1], '\xA3');
+    EXPECT_THROW(text[0], ERangeError);
+    EXPECT_THROW(text[7], ERangeError);
+    text[6] = 'x';
+    UnicodeString wide = text;
+    EXPECT_EQ(wide, UnicodeString(u"Łódź x"));
+    WideString same = wide;
+    EXPECT_EQ(AnsiString(same), text);
+
+    // What Windows-1250 cannot hold becomes '?'.
+    EXPECT_EQ(AnsiString(UnicodeString(u"日本")).str(), "??");
+    EXPECT_EQ(AnsiString(static_cast<const char*>(nullptr)).Length(), 0);
+    EXPECT_STREQ(AnsiString().c_str(), "");
+
+    AnsiString cut("abcdef");
+    cut.SetLength(3);
+    EXPECT_EQ(cut, AnsiString("abc"));
+    cut.SetLength(5);
+    EXPECT_EQ(cut.Length(), 5);
+    EXPECT_EQ(cut[5], '\0');
+
+    AnsiString words("  ab, cd  ");
+    EXPECT_EQ(words.Trim(), AnsiString("ab, cd"));
+    EXPECT_EQ(words.Pos(","), 5);
+    EXPECT_EQ(words.Pos(""), 0);
+    EXPECT_EQ(words.SubString(3, 2), AnsiString("ab"));
+    EXPECT_EQ(words.SubString(9, 10), AnsiString("  "));
+    EXPECT_EQ(words.SubString(20, 1), AnsiString());
+    words.Delete(1, 2).Insert("<", 1);
+    EXPECT_EQ(words, AnsiString("<ab, cd  "));
+
+    AnsiString formatted;
+    formatted.sprintf("%d-%s", 7, "x");
+    formatted.cat_sprintf("/%05.1f", 2.25);
+    EXPECT_EQ(formatted, AnsiString("7-x/002.2"));
+    EXPECT_LT(AnsiString("a"), AnsiString("b"));
+    EXPECT_EQ(AnsiString("a") + AnsiString("b"), AnsiString("ab"));
+}
+
+TEST(AnsiStringTest, TextToFloatReadsTheLocaleSeparatorOnly)
+{
+    TFormatSettings saved = FormatSettings;
+    struct Case {
+        const char* text;
+        char16_t separator;
+        bool converts;
+        double value;
+    };
+    const Case cases[] = {
+        {"1,5", u',', true, 1.5},    {"-1,5", u',', true, -1.5}, {"+2", u',', true, 2},
+        {",5", u',', true, 0.5},     {"5,", u',', true, 5},      {" 7 ", u',', true, 7},
+        {"1,5e-3", u',', true, 0.0015}, {"1.5", u',', false, 0}, {"1,5,0", u',', false, 0},
+        {"1 000", u',', false, 0},   {"1e", u',', false, 0},     {"inf", u',', false, 0},
+        {"nan", u',', false, 0},     {"1e999", u',', false, 0},  {"", u',', false, 0},
+        {"-", u',', false, 0},       {"+-1", u',', false, 0},    {"1.5", u'.', true, 1.5},
+        {"1,5", u'.', false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FormatSettings.DecimalSeparator = c.separator;
+        double value = -9;
+        EXPECT_EQ(TextToFloat(c.text, value), c.converts);
+        EXPECT_DOUBLE_EQ(value, c.converts ? c.value : -9);
+        value = -9;
+        EXPECT_EQ(TextToFloat(UnicodeString(AnsiString(c.text)).c_str(), value), c.converts);
+        EXPECT_DOUBLE_EQ(value, c.converts ? c.value : -9);
+    }
+    double value = 0;
+    EXPECT_FALSE(TextToFloat(static_cast<const char*>(nullptr), value));
+    FormatSettings = saved;
+}

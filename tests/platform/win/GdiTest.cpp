@@ -1,0 +1,293 @@
+// Drawing objects, lines, shapes, text and the keyboard layout, seen in the pixels of a bitmap
+// selected into a memory context.
+
+#include "platform/win/Drawing.h"
+#include "platform/win/Fonts.h"
+#include "platform/win/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// A memory context on a white bitmap, with fixed font metrics.
+class Surface {
+public:
+    Surface(int width, int height) : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateBitmap(width, height))
+    {
+        SelectObject(m_dc, m_bitmap);
+        win::set_fixed_font_metrics(true);
+    }
+    ~Surface()
+    {
+        win::set_fixed_font_metrics(false);
+        DeleteDC(m_dc);
+        DeleteObject(m_bitmap);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    HDC dc() const { return m_dc; }
+    COLORREF at(int x, int y) const
+    {
+        cairo_surface_flush(m_bitmap->surface);
+        auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(m_bitmap->surface) + y * cairo_image_surface_get_stride(m_bitmap->surface));
+        std::uint32_t v = row[x];
+        return RGB(BYTE(v >> 16), BYTE(v >> 8), BYTE(v));
+    }
+    // The row as '#' for pixels that are not white.
+    std::string row(int y, int from, int to) const
+    {
+        std::string out;
+        for (int x = from; x < to; ++x)
+            out += at(x, y) == kWhite ? '.' : '#';
+        return out;
+    }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bitmap;
+};
+
+}
+
+TEST(GdiObjectsTest, SelectionAnswersThePreviousObjectAndFreedOnesFallBackToStock)
+{
+    Surface s(10, 10);
+    HPEN red = CreatePen(PS_SOLID, 1, kRed);
+    EXPECT_EQ(SelectObject(s.dc(), red), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetCurrentObject(s.dc(), OBJ_PEN), red);
+    EXPECT_EQ(SelectObject(s.dc(), nullptr), nullptr);
+
+    EXPECT_TRUE(DeleteObject(red));
+    EXPECT_FALSE(DeleteObject(red));
+    EXPECT_EQ(GetCurrentObject(s.dc(), OBJ_PEN), GetStockObject(BLACK_PEN));
+    MoveToEx(s.dc(), 0, 0, nullptr);
+    LineTo(s.dc(), 3, 0);
+    EXPECT_EQ(s.at(0, 0), 0u);
+
+    EXPECT_TRUE(DeleteObject(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(win::is_live(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(GetStockObject(99), nullptr);
+
+    LOGFONTW in = win::make_font(u"Tahoma", -13, true);
+    HFONT font = CreateFontIndirectW(&in);
+    LOGFONTW out{};
+    EXPECT_EQ(GetObjectW(font, sizeof out, &out), int(sizeof out));
+    EXPECT_EQ(out.lfHeight, -13);
+    EXPECT_EQ(out.lfWeight, FW_BOLD);
+    EXPECT_EQ(std::u16string(out.lfFaceName), u"Tahoma");
+    EXPECT_EQ(GetObjectW(font, 4, &out), 0);
+    DeleteObject(font);
+}
+
+TEST(GdiLinesTest, EndPointLeftOutDotsAndXor)
+{
+    Surface s(12, 6);
+    MoveToEx(s.dc(), 1, 1, nullptr);
+    LineTo(s.dc(), 6, 1);
+    EXPECT_EQ(s.row(1, 0, 8), ".#####..");
+    POINT at{};
+    GetCurrentPositionEx(s.dc(), &at);
+    EXPECT_EQ(at.x, 6);
+
+    LOGBRUSH brush{BS_SOLID, kBlue, 0};
+    HPEN dotted = ExtCreatePen(PS_GEOMETRIC | PS_DOT, 1, &brush, 0, nullptr);
+    HGDIOBJ old = SelectObject(s.dc(), dotted);
+    MoveToEx(s.dc(), 0, 2, nullptr);
+    LineTo(s.dc(), 7, 2);
+    EXPECT_EQ(s.row(2, 0, 8), "#.#.#.#.");
+    EXPECT_EQ(s.at(0, 2), kBlue);
+
+    // XOR twice leaves the surface as it was; once inverts against white.
+    SelectObject(s.dc(), old);
+    EXPECT_EQ(SetROP2(s.dc(), R2_XORPEN), R2_COPYPEN);
+    HPEN red = CreatePen(PS_SOLID, 1, kRed);
+    SelectObject(s.dc(), red);
+    MoveToEx(s.dc(), 0, 4, nullptr);
+    LineTo(s.dc(), 4, 4);
+    EXPECT_EQ(s.at(0, 4), RGB(0, 255, 255));
+    MoveToEx(s.dc(), 0, 4, nullptr);
+    LineTo(s.dc(), 4, 4);
+    EXPECT_EQ(s.row(4, 0, 6), "......");
+    EXPECT_EQ(SetROP2(s.dc(), 3), 0);
+    SelectObject(s.dc(), old);
+    DeleteObject(red);
+    DeleteObject(dotted);
+}
+
+TEST(GdiShapesTest, RectanglePolygonOriginsAndCopies)
+{
+    Surface s(20, 20);
+    HBRUSH blue = CreateSolidBrush(kBlue);
+    SelectObject(s.dc(), blue);
+    Rectangle(s.dc(), 1, 1, 5, 4);
+    EXPECT_EQ(s.at(1, 1), 0u);  // outline in the black stock pen
+    EXPECT_EQ(s.at(4, 3), 0u);
+    EXPECT_EQ(s.at(2, 2), kBlue);
+    EXPECT_EQ(s.at(5, 4), kWhite);
+
+    // The window origin moves what logical (0, 0) means.
+    SetWindowOrgEx(s.dc(), -10, 0, nullptr);
+    OffsetWindowOrgEx(s.dc(), 0, -10, nullptr);
+    SelectObject(s.dc(), GetStockObject(NULL_PEN));
+    Rectangle(s.dc(), 0, 0, 3, 3);
+    EXPECT_EQ(s.at(10, 10), kBlue);
+    EXPECT_EQ(s.at(12, 12), kWhite);  // without a pen one pixel smaller
+    SetWindowOrgEx(s.dc(), 0, 0, nullptr);
+
+    SelectObject(s.dc(), GetStockObject(BLACK_PEN));
+    POINT diamond[] = {{10, 5}, {15, 0}, {20, 5}, {15, 10}};
+    Polygon(s.dc(), diamond, 4);
+    EXPECT_EQ(s.at(15, 5), kBlue);
+    EXPECT_EQ(s.at(11, 1), kWhite);
+
+    Surface copy(20, 20);
+    EXPECT_TRUE(BitBlt(copy.dc(), 0, 0, 3, 3, s.dc(), 2, 2, SRCCOPY));
+    EXPECT_EQ(copy.at(0, 0), kBlue);
+    EXPECT_EQ(copy.at(2, 1), 0u);
+    EXPECT_EQ(copy.at(3, 3), kWhite);
+    SelectObject(s.dc(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(blue);
+
+    RECT r{2, 2, 4, 4};
+    InflateRect(&r, 1, -1);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.top, 3);
+    EXPECT_EQ(r.right, 5);
+}
+
+TEST(GdiTextTest, OpaqueFillsMeasureAndMetrics)
+{
+    Surface s(20, 10);
+    LOGFONTW lf = win::make_font(u"Tahoma", -10);
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(s.dc(), font);
+    SIZE size{};
+    GetTextExtentPoint32W(s.dc(), u"abc", 3, &size);
+    EXPECT_EQ(size.cx, 15);
+    EXPECT_EQ(size.cy, 10);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(s.dc(), &tm);
+    EXPECT_EQ(tm.tmHeight, 10);
+    EXPECT_EQ(tm.tmAveCharWidth, 5);
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, 10);
+
+    SetBkColor(s.dc(), kRed);
+    RECT r{2, 2, 6, 4};
+    ExtTextOutW(s.dc(), 0, 0, ETO_OPAQUE, &r, u"", 0, nullptr);
+    EXPECT_EQ(s.row(2, 0, 8), "..####..");
+    EXPECT_EQ(s.at(5, 3), kRed);
+    EXPECT_EQ(s.at(5, 4), kWhite);
+    SelectObject(s.dc(), old);
+    DeleteObject(font);
+}
+
+TEST(GdiTextTest, DrawTextLayout)
+{
+    Surface s(100, 60);
+    LOGFONTW lf = win::make_font(u"Tahoma", -10);  // 5 x 10 a character
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(s.dc(), font);
+    struct Case {
+        const char* name;
+        std::u16string text;
+        RECT rect;
+        UINT format;
+        int answer;
+        RECT after;
+    };
+    const Case cases[] = {
+        {"MeasureOneLine", u"abcd", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE, 10, {0, 0, 20, 10}},
+        {"LineFeeds", u"ab\r\ncde", {0, 0, 100, 100}, DT_CALCRECT, 20, {0, 0, 15, 20}},
+        {"SingleLineJoins", u"ab\ncd", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE, 10, {0, 0, 20, 10}},
+        {"WordBreak", u"ab cd ef", {0, 0, 27, 100}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 25, 20}},
+        {"LongWordStaysWhole", u"abcdefgh", {0, 0, 20, 100}, DT_CALCRECT | DT_WORDBREAK, 10, {0, 0, 40, 10}},
+        {"EditControlBreaksIt", u"abcdefgh", {0, 0, 20, 100}, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 20, 20}},
+        {"PrefixDropped", u"&Save && go", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE, 10, {0, 0, 45, 10}},
+        {"NoPrefixKeepsIt", u"&a", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX, 10, {0, 0, 10, 10}},
+        {"VCentreAnswersTheBottom", u"ab", {0, 0, 100, 30}, DT_SINGLELINE | DT_VCENTER, 20, {0, 0, 100, 30}},
+        {"BottomAnswersTheBottom", u"ab", {0, 0, 100, 30}, DT_SINGLELINE | DT_BOTTOM, 30, {0, 0, 100, 30}},
+        {"CountLimits", u"abcdef", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE, 10, {0, 0, 15, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT r = c.rect;
+        int count = std::string(c.name) == "CountLimits" ? 3 : -1;
+        EXPECT_EQ(DrawTextW(s.dc(), c.text.c_str(), count, &r, c.format), c.answer);
+        EXPECT_EQ(r.right, c.after.right);
+        EXPECT_EQ(r.bottom, c.after.bottom);
+    }
+
+    // Drawn right-aligned and clipped, in the text colour over the background colour.
+    SetTextColor(s.dc(), 0);
+    SetBkColor(s.dc(), kRed);
+    RECT r{0, 40, 50, 50};
+    DrawTextW(s.dc(), u"abcdefghijklmnop", -1, &r, DT_RIGHT | DT_SINGLELINE);
+    EXPECT_EQ(s.at(0, 41), kRed);
+    EXPECT_EQ(s.at(49, 41), kRed);
+    EXPECT_EQ(s.at(50, 41), kWhite);
+    // Centred, and with a transparent background only the glyphs are drawn.
+    SetBkMode(s.dc(), TRANSPARENT);
+    r = RECT{0, 50, 100, 60};
+    DrawTextW(s.dc(), u"ab", -1, &r, DT_CENTER | DT_SINGLELINE);
+    int inked = 0;
+    for (int y = 50; y < 60; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            COLORREF c = s.at(x, y);
+            EXPECT_NE(c, kRed);
+            if (c != kWhite) {
+                ++inked;
+                EXPECT_TRUE(x >= 45 && x < 55) << x;
+            }
+        }
+    }
+    EXPECT_GT(inked, 0);
+    SelectObject(s.dc(), old);
+    DeleteObject(font);
+}
+
+TEST(KeyboardLayoutTest, StateMapAndCharacters)
+{
+    BYTE saved[256];
+    ASSERT_TRUE(GetKeyboardState(saved));
+    BYTE state[256] = {};
+    state[VK_SHIFT] = 0x80;
+    SetKeyboardState(state);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+
+    EXPECT_EQ(MapVirtualKeyW('A', MAPVK_VK_TO_VSC), 0x1Eu);
+    EXPECT_EQ(MapVirtualKeyW(0x1E, MAPVK_VSC_TO_VK), UINT('A'));
+    EXPECT_EQ(MapVirtualKeyW('A', MAPVK_VK_TO_CHAR), UINT('A'));
+    EXPECT_EQ(MapVirtualKeyW(0xBC, MAPVK_VK_TO_CHAR), UINT(','));
+    EXPECT_EQ(MapVirtualKeyW(VK_F1, MAPVK_VK_TO_VSC), 0u);
+
+    struct Case {
+        UINT vk;
+        BYTE shift, ctrl, caps;
+        int answer;
+        WORD ch;
+    };
+    const Case cases[] = {
+        {'A', 0, 0, 0, 1, 'a'}, {'A', 0x80, 0, 0, 1, 'A'}, {'A', 0, 0, 1, 1, 'A'}, {'A', 0x80, 0, 1, 1, 'a'},
+        {'1', 0x80, 0, 0, 1, '!'}, {'1', 0, 0, 1, 1, '1'}, {'C', 0, 0x80, 0, 1, 3}, {'1', 0, 0x80, 0, 0, 0},
+        {VK_SPACE, 0, 0, 0, 1, ' '}, {VK_F1, 0, 0, 0, 0, 0}, {VK_SHIFT, 0x80, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BYTE keys[256] = {};
+        keys[VK_SHIFT] = c.shift;
+        keys[VK_CONTROL] = c.ctrl;
+        keys[VK_CAPITAL] = c.caps;
+        WORD out[2] = {0, 0};
+        EXPECT_EQ(ToAscii(c.vk, 0, keys, out, 0), c.answer) << c.vk;
+        EXPECT_EQ(out[0], c.ch) << c.vk;
+    }
+    SetKeyboardState(saved);
+}
