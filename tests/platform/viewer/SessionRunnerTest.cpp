@@ -312,7 +312,7 @@ TEST_F(SessionRunnerTest, OpenSaysWhatTheModelFileLeftOutWithItsLine)
 
 TEST_F(SessionRunnerTest, RemoveSubFileTakesOneSubFileOutOfAProjectFile)
 {
-    g.to_save = {{u"kutarn/truckLibrary", kTrucks}, {u"kutarn/transportList", transport_list(1)}};
+    g.to_save = {{u"kutarn/truckLibrary", "<Trucklibrary/>"}, {u"kutarn/transportList", "<TransportList/>"}};
     m_viewer.project().model_opened(m_model.string());
     ASSERT_TRUE(m_viewer.save_project_as(path("plan.tlm")));
 
@@ -321,7 +321,7 @@ TEST_F(SessionRunnerTest, RemoveSubFileTakesOneSubFileOutOfAProjectFile)
     talmera::ProjectContents contents;
     ASSERT_TRUE(talmera::read_project_file(path("plan.tlm"), contents));
     EXPECT_EQ(contents.model_path, m_model.string());
-    EXPECT_EQ(contents.sub_files, (std::map<std::string, std::string>{{"kutarn/transportList", transport_list(1)}}));
+    EXPECT_EQ(contents.sub_files, (std::map<std::string, std::string>{{"kutarn/transportList", "<TransportList/>"}}));
 
     EXPECT_EQ(run("remove-sub-file " + path("plan.tlm") + " kutarn/truckLibrary").error,
               "s:1: the project " + path("plan.tlm") + " has no sub-file \"kutarn/truckLibrary\"");
