@@ -152,10 +152,10 @@ void register_ifc_read_benchmark()
     benchmark::RegisterBenchmark("ifc_read_vs_cat", ifc_read)->Unit(benchmark::kMillisecond);
 }
 
-void print_ifc_read_table(std::ostream& out)
+bool print_ifc_read_table(std::ostream& out)
 {
     if (!g_figures.measured)
-        return;
+        return true;
     char line[200];
     out << "\nIFC reading of a generated model (" << std::to_string(static_cast<int>(g_figures.megabytes + 0.5))
         << " MB) against cat of the same file, median of " << kRounds << " rounds:\n\n"
@@ -171,7 +171,7 @@ void print_ifc_read_table(std::ostream& out)
         out << "| IFC read                           |     pending |      - |     - |\n";
         if (!g_figures.error.empty())
             out << "\nthe reader failed: " << g_figures.error << "\n";
-        return;
+        return false;
     }
     row("IFC read", g_figures.ifc_ms);
     row("IFC read, first round", g_figures.first_ms);
@@ -183,4 +183,5 @@ void print_ifc_read_table(std::ostream& out)
     std::snprintf(line, sizeof line, "targets: %.0f MB/s or more (%s), at most %.0f times the file (%s)\n", kTargetRate,
                   rate >= kTargetRate ? "met" : "MISSED", kTargetMemory, memory <= kTargetMemory ? "met" : "MISSED");
     out << line;
+    return rate >= kTargetRate && memory <= kTargetMemory;
 }

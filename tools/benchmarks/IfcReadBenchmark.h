@@ -8,4 +8,5 @@
 
 void register_ifc_read_benchmark();
 // The table of the run, with the targets: 50 MB/s or more, peak memory at most 4 times the file.
-void print_ifc_read_table(std::ostream& out);
+// False when the reading misses one of them or failed.
+bool print_ifc_read_table(std::ostream& out);

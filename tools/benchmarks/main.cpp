@@ -614,8 +614,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     g_host.reset();
     reporter.print_table(std::cout);
-    print_ifc_read_table(std::cout);
-    bool met = reporter.print_targets(std::cout);
+    bool met = print_ifc_read_table(std::cout);
+    met = reporter.print_targets(std::cout) && met;
     benchmark::Shutdown();
     return met ? 0 : 1;
 }
