@@ -5,6 +5,7 @@
 // and rows, row moving, the in-place editor's hooks, keys, mouse and wheel. TDrawGrid raises
 // OnDrawCell for each cell; TStringGrid adds texts and objects per cell and draws the texts.
 
+#include "platform/vcl/BorderStyle.h"
 #include "platform/vcl/Set.h"
 #include "platform/vcl/TCustomControl.h"
 
@@ -34,7 +35,6 @@ enum TGridDrawStateItem { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = Set<TGridDrawStateItem>;
 
 enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
-enum TBorderStyle { bsNone, bsSingle };
 
 struct TGridCoord {
     int X{0};
