@@ -751,3 +751,54 @@ TEST_F(StandardGridTest, PictureOfAFilledGrid)
     KV_standard_grid::CheckboxImages.unchecked = KV_standard_grid::CheckboxImages.checked = -1;
     KV_standard_grid::CheckboxImages.grayed = 0;
 }
+
+TEST_F(StandardGridTest, RightClickShowsTheMenuOfTheRowKind)
+{
+    grid->UpdateView();
+    TPopupMenu data(nullptr), head(nullptr);
+    data.SetName(u"data");
+    head.SetName(u"head");
+    for (TPopupMenu* menu : {&data, &head}) {
+        auto* item = new TMenuItem(nullptr);
+        item->SetCaption(u"Copy");
+        menu->Items()->Add(item);
+    }
+    grid->setPopupMenu(0, &data);
+    grid->setPopupMenu(1, &head);
+    m_user.answer_popup(std::nullopt);
+    m_user.answer_popup(std::nullopt);
+    for (auto [col, row] : {std::pair{2, 0}, std::pair{3, 2}}) {
+        TRect r = grid->CellRect(col, row);
+        LPARAM at = MAKELPARAM(r.Left + 3, r.Top + 3);
+        grid->Perform(WM_RBUTTONDOWN, MK_RBUTTON, at);
+        grid->Perform(WM_RBUTTONUP, 0, at);
+    }
+    ASSERT_EQ(m_user.questions().size(), 2u);
+    EXPECT_EQ(m_user.questions()[0].text, u"head");
+    EXPECT_EQ(m_user.questions()[1].text, u"data");
+    EXPECT_EQ(grid->Col(), 3);  // a right click on data makes the cell current
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(StandardGridTest, DoubleClickOnAHeaderBorderSizesTheColumn)
+{
+    grid->DblClickAdjustColumnSize = true;
+    grid->UpdateView();
+    text(1, 2, u"a rather long text");
+    std::vector<int> heads;
+    grid->OnDblClickHead = [&](TObject*, int col, int) { heads.push_back(col); };
+    auto double_click = [this](int x, int y) {
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    TRect r = grid->CellRect(1, 0);
+    double_click(r.Right - 1, 5);
+    int expected = 18 * 6 + m_fonts[0].avgWidth + 1;  // the text, its margin and the grid line
+    EXPECT_EQ(grid->ColWidths(1), expected);
+    EXPECT_TRUE(heads.empty());
+    TRect middle = grid->CellRect(2, 0);
+    double_click((middle.Left + middle.Right) / 2, 5);
+    EXPECT_EQ(heads, std::vector<int>{2});
+}
