@@ -229,9 +229,11 @@ void KV_standard_grid::setPopupMenu(int index, TPopupMenu* menu)
     TPopupMenu*& slot = index == 0 ? m_popup_menu : m_popup_menu_head;
     if (slot == menu)
         return;
-    if (slot != nullptr && slot != m_popup_menu && slot != m_popup_menu_head)
-        slot->RemoveFreeNotification(this);
+    TPopupMenu* old = slot;
     slot = menu;
+    // The other slot may still show the old menu.
+    if (old != nullptr && old != m_popup_menu && old != m_popup_menu_head)
+        old->RemoveFreeNotification(this);
     if (menu != nullptr)
         menu->FreeNotification(this);
 }
@@ -1342,11 +1344,8 @@ void KV_standard_grid::WndProc(TMessage& message)
             OnExit(nullptr);
         return;
     case WM_ERASEBKGND:
-        if (message.WParam == 0) {
-            message.Result = 1;
-            return;
-        }
-        break;
+        message.Result = 1;
+        return;
     case WM_NCPAINT:
         if (m_show_border)
             drawGridBorder();
