@@ -59,6 +59,9 @@ void TComboBox::Change()
 void TComboBox::TextChanged()
 {
     TWinControl::TextChanged();
+    // The selected item is the one the text names.
+    if (m_item_index < 0 || m_item_index >= m_items.Count() || m_items.Strings(m_item_index) != Text())
+        m_item_index = m_items.IndexOf(Text());
     if (!m_typing)
         m_caret.select_all(Text().Length());
 }
@@ -68,7 +71,6 @@ void TComboBox::set_typed_text(const UnicodeString& text)
     m_typing = true;
     SetText(text);
     m_typing = false;
-    m_item_index = m_items.IndexOf(text);
     Change();
 }
 
