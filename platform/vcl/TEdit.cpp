@@ -57,7 +57,7 @@ void TCustomEdit::SelectAll()
     Invalidate();
 }
 
-void TCustomEdit::SetBorderStyle(TFormBorderStyle style)
+void TCustomEdit::SetBorderStyle(TBorderStyle style)
 {
     if (style == m_border_style)
         return;

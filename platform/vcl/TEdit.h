@@ -39,8 +39,8 @@ public:
     bool AutoSelect() const { return m_auto_select; }
     void SetAutoSelect(bool autoSelect) { m_auto_select = autoSelect; }
     // The frame: bsNone, or bsSingle (sunken with Ctl3D, a flat line without).
-    TFormBorderStyle BorderStyle() const { return m_border_style; }
-    void SetBorderStyle(TFormBorderStyle style);
+    TBorderStyle BorderStyle() const { return m_border_style; }
+    void SetBorderStyle(TBorderStyle style);
     bool Ctl3D() const { return m_ctl3d; }
     void SetCtl3D(bool ctl3d);
     // The blank kept at the left and right of the text (EM_SETMARGINS).
@@ -78,7 +78,7 @@ private:
     EditCaret m_caret;
     bool m_modified{false};
     bool m_auto_select{true};
-    TFormBorderStyle m_border_style{bsSingle};
+    TBorderStyle m_border_style{bsSingle};
     bool m_ctl3d{true};
     int m_left_margin{0};
     int m_right_margin{0};

@@ -5,6 +5,7 @@
 #include "platform/vcl/TCustomForm.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
+#include "platform/win/WindowPainting.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -402,6 +403,8 @@ bool TWinControl::use_dialog_key(const TMessage& message)
 void TWinControl::DefaultHandler(TMessage& message)
 {
     TControl::DefaultHandler(message);
+    if (message.Msg == CM_INVALIDATE && m_handle != nullptr)
+        InvalidateRect(m_handle, nullptr, TRUE);
     if (message.Msg == WM_SETTEXT && m_handle != nullptr)
         m_handle->text = Text().str();
 }
