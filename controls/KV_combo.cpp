@@ -1,13 +1,18 @@
 #include "controls/KV_combo.h"
 
 #include "controls/EditorSupport.h"
+#include "controls/KV_editors_grid.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/Input.h"
 
 KV_combo::KV_combo(TComponent* owner) : TComboBox(owner) {}
 
-KV_combo::~KV_combo() { m_capability.set_grid(nullptr); }
+KV_combo::~KV_combo()
+{
+    if (m_capability.grid != nullptr)
+        m_capability.grid->RemoveEditor(this);
+}
 
 void KV_combo::CreateParams(TCreateParams& params)
 {

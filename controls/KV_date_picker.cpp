@@ -1,12 +1,17 @@
 #include "controls/KV_date_picker.h"
 
 #include "controls/EditorSupport.h"
+#include "controls/KV_editors_grid.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
 
 KV_date_picker::KV_date_picker(TComponent* owner) : TDateTimePicker(owner) {}
 
-KV_date_picker::~KV_date_picker() { m_capability.set_grid(nullptr); }
+KV_date_picker::~KV_date_picker()
+{
+    if (m_capability.grid != nullptr)
+        m_capability.grid->RemoveEditor(this);
+}
 
 void KV_date_picker::set_combo_height(int height)
 {

@@ -1,6 +1,7 @@
 #include "controls/KV_multi_edit.h"
 
 #include "controls/EditorSupport.h"
+#include "controls/KV_editors_grid.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/win/Input.h"
 
@@ -21,7 +22,11 @@ KV_multi_edit::KV_multi_edit(TComponent* owner) : TCustomMemo(owner)
     update_colors();
 }
 
-KV_multi_edit::~KV_multi_edit() { m_capability.set_grid(nullptr); }
+KV_multi_edit::~KV_multi_edit()
+{
+    if (m_capability.grid != nullptr)
+        m_capability.grid->RemoveEditor(this);
+}
 
 void KV_multi_edit::flush_return(UnicodeString& text)
 {
@@ -99,11 +104,22 @@ void KV_multi_edit::select_next() { select_next_tab_stop(this); }
 void KV_multi_edit::Change()
 {
     TCustomMemo::Change();
+    // The row grows and shrinks with the text while the edit is open in a grid.
+    if (m_capability.grid != nullptr && Visible())
+        m_capability.grid->UpdateRowHeight(m_capability.grid->Row(), true);
 }
 
 void KV_multi_edit::DoEnter()
 {
     m_entered = true;
+    if (!Visible() && m_capability.grid != nullptr) {
+        // A hidden editor hands the focus straight back to its grid, without asking OnExit.
+        TExpandEvent exit = std::move(OnExit);
+        OnExit = nullptr;
+        if (TCustomForm* form = GetParentForm(m_capability.grid); form != nullptr && m_capability.grid->CanFocus())
+            form->SetActiveControl(m_capability.grid);
+        OnExit = std::move(exit);
+    }
     update_colors();
     m_aborted = false;
     Change();

@@ -1,6 +1,7 @@
 #include "controls/KV_standard_edit.h"
 
 #include "controls/EditorSupport.h"
+#include "controls/KV_editors_grid.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/win/Input.h"
 
@@ -20,7 +21,11 @@ KV_standard_edit::KV_standard_edit(TComponent* owner) : TCustomEdit(owner)
     update_colors();
 }
 
-KV_standard_edit::~KV_standard_edit() { m_capability.set_grid(nullptr); }
+KV_standard_edit::~KV_standard_edit()
+{
+    if (m_capability.grid != nullptr)
+        m_capability.grid->RemoveEditor(this);
+}
 
 bool KV_standard_edit::get_show_button() const { return m_button->Visible(); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The frames of forms; a control's frame (TBorderStyle) is one of the first two.
+// The border of a form, and of a control (bsNone or bsSingle only).
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;

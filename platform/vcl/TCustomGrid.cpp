@@ -630,6 +630,18 @@ void TCustomGrid::InvalidateCol(int col)
 
 void TCustomGrid::DrawCell(int, int, const TRect&, TGridDrawState) {}
 
+void TCustomGrid::paint_control(TCanvas& canvas)
+{
+    HDC dc = canvas.Handle();
+    DcStateSaver saved(dc);
+    POINT origin{0, 0};
+    GetViewportOrgEx(dc, &origin);
+    TPoint offset = ClientOffset();
+    SetViewportOrgEx(dc, origin.x + offset.X, origin.y + offset.Y, nullptr);
+    IntersectClipRect(dc, 0, 0, ClientWidth(), ClientHeight());
+    TCustomControl::paint_control(canvas);
+}
+
 void TCustomGrid::Paint()
 {
     TGridDrawInfo info;
@@ -828,6 +840,18 @@ void TCustomGrid::KeyDown(WORD& key, TShiftState shift)
         col = m_current.X;
     if (col != m_current.X || row != m_current.Y)
         MoveColRow(col, row, !shift.Contains(ssShift), true);
+}
+
+void TCustomGrid::KeyPress(char16_t& key)
+{
+    TCustomControl::KeyPress(key);
+    if (key != u'\r' || m_options.Contains(goAlwaysShowEditor))
+        return;
+    if (m_editor_mode)
+        HideEditor();
+    else
+        ShowEditor();
+    key = 0;
 }
 
 bool TCustomGrid::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos)

@@ -190,11 +190,15 @@ protected:
     void MoveColRow(int col, int row, bool moveAnchor, bool show);
     // Draws the visible cells through DrawCell, then fills what lies beyond them.
     void Paint() override;
+    // Paints in client coordinates, clipped to the client area, as a window's client context does.
+    void paint_control(TCanvas& canvas) override;
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(WORD& key, TShiftState shift) override;
+    // Enter opens the editor, or closes an open one (not with goAlwaysShowEditor).
+    void KeyPress(char16_t& key) override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void Resize() override;
     void CreateParams(TCreateParams& params) override;
