@@ -89,6 +89,25 @@ void KV_edit_button::set_type(EDIT_BUTTON_type type)
     Invalidate();
 }
 
+void KV_edit_button::set_images(TImageList* images)
+{
+    if (images == m_images)
+        return;
+    if (m_images != nullptr)
+        m_images->RemoveFreeNotification(this);
+    m_images = images;
+    if (images != nullptr)
+        images->FreeNotification(this);
+    Invalidate();
+}
+
+void KV_edit_button::Notification(TComponent* component, TOperation operation)
+{
+    TSpeedButton::Notification(component, operation);
+    if (operation == opRemove && component == m_images)
+        m_images = nullptr;
+}
+
 void KV_edit_button::set_image_index(int index)
 {
     m_image_index = index;
@@ -104,6 +123,11 @@ void KV_edit_button::Paint()
         TSpeedButton::Paint();
     else
         drawThemedButton(down);
+    if (m_type != EBT_IMAGE || m_images == nullptr)
+        return;
+    int shift = down ? 1 : 0;
+    m_images->Draw(Canvas(), (Width() - m_images->Width()) / 2 + shift, (Height() - m_images->Height()) / 2 + shift,
+                   m_image_index, Enabled());
 }
 
 void KV_edit_button::drawThemedButton(bool down)

@@ -3,6 +3,7 @@
 // push button with an image, in the system's visual style when one is active and in the classic
 // look otherwise.
 
+#include "platform/vcl/TImageList.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TWinControl.h"
 
@@ -16,6 +17,9 @@ public:
 
     EDIT_BUTTON_type Type() const { return m_type; }
     void set_type(EDIT_BUTTON_type type);
+    // The images of an EBT_IMAGE button; a list that is freed is let go.
+    TImageList* Images() const { return m_images; }
+    void set_images(TImageList* images);
     int ImageIndex() const { return m_image_index; }
     void set_image_index(int index);
     // Both theme handles are open.
@@ -25,10 +29,12 @@ public:
 protected:
     void Paint() override;
     void drawThemedButton(bool down);
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void set_menu_hint();
 
     EDIT_BUTTON_type m_type{EBT_COMBO};
+    TImageList* m_images{nullptr};
     int m_image_index{0};
 };

@@ -12,6 +12,7 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TImageList.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
@@ -377,4 +378,20 @@ TEST_F(EditorControlsTest, EditButtonsLookClassicWithoutVisualStyles)
     button->set_type(EBT_IMAGE);
     button->PaintTo(bitmap.Canvas(), 0, 0);
     EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(9, 9)), GetSysColor(COLOR_BTNFACE));  // a plain push button
+
+    // The image lies centred on it, and a list that goes is let go.
+    auto* images = new TImageList(nullptr);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    TBitmap red;
+    red.SetSize(8, 8);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    images->AddMasked(&red, clBlue);
+    button->set_images(images);
+    button->PaintTo(bitmap.Canvas(), 0, 0);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(9, 9), clRed);
+    EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(3, 9)), GetSysColor(COLOR_BTNFACE));
+    delete images;
+    EXPECT_EQ(button->Images(), nullptr);
 }
