@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TCustomForm.h"
 #include "platform/win/Desktop.h"
+#include "platform/win/Input.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Debug.h"
 #include "platform/win/MessageBoxes.h"
@@ -44,8 +45,18 @@ int TApplication::MessageBox(const char16_t* text, const char16_t* caption, UINT
 void TApplication::ProcessMessages()
 {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        bool handled = false;
+        if (OnMessage)
+            OnMessage(message, handled);
+        if (handled)
+            continue;
+        bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+        if (keyDown && SendMessageW(message.hwnd, CN_KEYDOWN, message.wParam, message.lParam) != 0)
+            continue;
+        TranslateMessage(&message);
         DispatchMessageW(&message);
+    }
 }
 
 int TApplication::ask_modal(TCustomForm& form)

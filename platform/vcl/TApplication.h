@@ -5,6 +5,12 @@
 #include "platform/vcl/UserInteraction.h"
 #include "platform/win/WindowRecords.h"
 
+#include <functional>
+
+// Sees every message the pump takes from the queue (and the ones the library offers it) before it
+// is dispatched; a handler that used one sets Handled, and the message goes no further.
+using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+
 class TApplication : public TComponent {
 public:
     explicit TApplication(TComponent* owner);
@@ -17,8 +23,12 @@ public:
 
     // Asks the user; answers the button pressed (IDOK, IDYES, IDNO...).
     int MessageBox(const char16_t* text, const char16_t* caption, UINT flags = 0);
-    // Dispatches every posted message and every timer that is due, until none is left.
+    // Dispatches every posted message and every timer that is due, until none is left. Each goes
+    // to OnMessage first; a key-down then lets its control use it as a dialog key (CN_KEYDOWN) and
+    // otherwise makes its character (TranslateMessage) before it is dispatched.
     void ProcessMessages();
+
+    TMessageEvent OnMessage;
 
     // Who answers; null for nobody, when defaults are taken (not owned).
     void set_user(UserInteraction* user) { m_user = user; }

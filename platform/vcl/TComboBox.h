@@ -1,6 +1,12 @@
 #pragma once
-// An edit with a drop-down list of items.
+// An edit with a drop-down list of items. The user types in the edit part at its caret (a
+// drop-down list has none), Up and Down choose the item before or after, F4 and Alt+Down open and
+// close the list, Enter and Escape close an open one. The owner-draw styles (the window's
+// CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE) paint the items through DrawItem.
 
+#include "platform/vcl/EditCaret.h"
+#include "platform/vcl/OwnerDraw.h"
+#include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/TWinControl.h"
 
@@ -17,16 +23,61 @@ public:
     int ItemIndex() const { return m_item_index; }
     void SetItemIndex(int index);
     TComboBoxStyle Style() const { return m_style; }
-    void SetStyle(TComboBoxStyle style) { m_style = style; }
+    void SetStyle(TComboBoxStyle style);
+    // The selection in the edit part, 0-based.
+    int SelStart() const { return m_caret.SelStart(); }
+    void SetSelStart(int start);
+    int SelLength() const { return m_caret.SelLength(); }
+    void SetSelLength(int length);
+    UnicodeString SelText() const;
+    void SetSelText(const UnicodeString& text);
+    void SelectAll();
+    // The list is open.
+    bool DroppedDown() const { return m_dropped_down; }
+    void SetDroppedDown(bool dropped);
+    // Typing opens the list.
+    bool AutoDropDown() const { return m_auto_drop_down; }
+    void SetAutoDropDown(bool autoDropDown) { m_auto_drop_down = autoDropDown; }
+    // The height of the items and of the edit part (CB_SETITEMHEIGHT with an index, or -1).
+    int ItemHeight() const { return m_item_height; }
+    void SetItemHeight(int height);
+    int EditHeight() const { return m_edit_height; }
+    TCanvas* Canvas() { return &m_canvas; }
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
 
 protected:
+    void CreateParams(TCreateParams& params) override;
+    void KeyDown(WORD& key, TShiftState shift) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Typing, the caret keys, CB_SETITEMHEIGHT and WM_GETDLGCODE.
+    void DefaultHandler(TMessage& message) override;
+    void TextChanged() override;
+    // Paints one owner-drawn item: OnDrawItem, or its text on the prepared canvas.
+    virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
+    virtual void Change();
+    virtual void DropDown();
+    virtual void CloseUp();
     void paint_control(TCanvas& canvas) override;
+    bool owner_drawn();
 
 private:
+    void choose(int index);
+    void set_typed_text(const UnicodeString& text);
+
     TStringList m_items;
+    TCanvas m_canvas;
+    EditCaret m_caret;
     int m_item_index{-1};
     TComboBoxStyle m_style{csDropDown};
+    bool m_dropped_down{false};
+    bool m_auto_drop_down{false};
+    int m_item_height{16};
+    int m_edit_height{15};
+    bool m_typing{false};
 };

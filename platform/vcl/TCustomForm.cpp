@@ -2,8 +2,10 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TScreen.h"
+#include "platform/win/Input.h"
 
 TCustomForm::TCustomForm(TComponent* owner) : TCustomForm(owner, 0) {}
 
@@ -64,6 +66,57 @@ void TCustomForm::forget_control(TControl* control)
         (m_active_control == control || (dynamic_cast<TWinControl*>(control) != nullptr &&
                                          static_cast<TWinControl*>(control)->ContainsControl(m_active_control))))
         m_active_control = nullptr;
+}
+
+void TCustomForm::DefocusControl(TWinControl* control)
+{
+    if (control == nullptr)
+        return;
+    if (m_active_control != nullptr && control->ContainsControl(m_active_control))
+        m_active_control = nullptr;
+    if (FindControl(GetFocus()) != nullptr && control->ContainsControl(FindControl(GetFocus())))
+        ::SetFocus(Handle());
+}
+
+namespace {
+
+// The visible, enabled button below `parent` that Enter (default) or Escape (cancel) clicks.
+TButton* dialog_button(TWinControl& parent, bool cancel)
+{
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(parent.Controls(i));
+        if (child == nullptr || !child->Visible() || !child->Enabled())
+            continue;
+        if (auto* button = dynamic_cast<TButton*>(child); button != nullptr && (cancel ? button->Cancel() : button->Default()))
+            return button;
+        if (TButton* found = dialog_button(*child, cancel))
+            return found;
+    }
+    return nullptr;
+}
+
+}
+
+bool TCustomForm::DialogKey(WORD key)
+{
+    if (GetKeyState(VK_MENU) < 0)
+        return false;
+    switch (key) {
+    case VK_TAB:
+        if (GetKeyState(VK_CONTROL) < 0)
+            return false;
+        SelectNext(m_active_control, GetKeyState(VK_SHIFT) >= 0, true);
+        return true;
+    case VK_RETURN:
+    case VK_ESCAPE:
+        if (TButton* button = dialog_button(*this, key == VK_ESCAPE)) {
+            button->Click();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void TCustomForm::Show() { SetVisible(true); }
@@ -160,6 +213,9 @@ void TCustomForm::WndProc(TMessage& message)
         return;
     case WM_CLOSE:
         Close();
+        return;
+    case CM_DIALOGKEY:
+        message.Result = DialogKey(static_cast<WORD>(message.WParam)) ? 1 : 0;
         return;
     case CM_VISIBLECHANGED:
         TWinControl::WndProc(message);

@@ -68,6 +68,9 @@ public:
     void WndProc(TMessage& message) override;
     // Drops the active control when it, or a control holding it, leaves the form.
     void forget_control(TControl* control);
+    // The control (or one holding it) can no longer keep the focus: it stops being the active
+    // control, and a focus inside it moves to the form.
+    void DefocusControl(TWinControl* control);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -82,6 +85,9 @@ protected:
     virtual void DoHide();
     virtual void DoClose(TCloseAction& action);
     virtual bool CloseQuery();
+    // CM_DIALOGKEY: Tab (without Ctrl) moves the focus to the next tab stop, Shift+Tab to the one
+    // before; Enter clicks the default button, Escape the cancel button. True when used.
+    virtual bool DialogKey(WORD key);
     void VisibleChanging() override;
     void paint_control(TCanvas& canvas) override;
 

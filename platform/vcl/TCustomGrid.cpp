@@ -842,6 +842,18 @@ void TCustomGrid::KeyDown(WORD& key, TShiftState shift)
         MoveColRow(col, row, !shift.Contains(ssShift), true);
 }
 
+void TCustomGrid::KeyPress(char16_t& key)
+{
+    TCustomControl::KeyPress(key);
+    if (key != u'\r' || m_options.Contains(goAlwaysShowEditor))
+        return;
+    if (m_editor_mode)
+        HideEditor();
+    else
+        ShowEditor();
+    key = 0;
+}
+
 bool TCustomGrid::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos)
 {
     if (TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos))

@@ -197,6 +197,8 @@ protected:
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(WORD& key, TShiftState shift) override;
+    // Enter opens the editor, or closes an open one (not with goAlwaysShowEditor).
+    void KeyPress(char16_t& key) override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void Resize() override;
     void CreateParams(TCreateParams& params) override;

@@ -2,6 +2,7 @@
 // An entry of a menu, with its own sub-entries, which it frees.
 
 #include "platform/vcl/Events.h"
+#include "platform/vcl/OwnerDraw.h"
 #include "platform/vcl/Set.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/Types.h"
@@ -10,8 +11,6 @@
 
 class TCanvas;
 
-enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel, odNoFocusRect };
-using TOwnerDrawState = Set<TOwnerDrawStateItem>;
 using TAdvancedMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State)>;
 
 #include <vector>

@@ -3,6 +3,8 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TCustomForm.h"
+#include "platform/win/ControlMessages.h"
+#include "platform/win/Input.h"
 #include "platform/win/WindowPainting.h"
 
 #include <algorithm>
@@ -57,6 +59,8 @@ void TWinControl::InsertControl(TControl* control)
         control->m_parent->RemoveControl(control);
     m_controls.push_back(control);
     control->m_parent = this;
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+        m_tab_list.push_back(windowed);
     if (control->ParentFont())
         control->adopt_parent_font();
     Invalidate();
@@ -71,8 +75,67 @@ void TWinControl::RemoveControl(TControl* control)
     if (auto* windowed = dynamic_cast<TWinControl*>(control))
         windowed->DestroyHandle();
     m_controls.erase(control);
+    m_tab_list.erase(control);
     control->m_parent = nullptr;
     Invalidate();
+}
+
+int TWinControl::TabOrder() const
+{
+    return Parent() != nullptr ? static_cast<int>(Parent()->m_tab_list.index_of(this)) : -1;
+}
+
+void TWinControl::SetTabOrder(int order)
+{
+    int current = TabOrder();
+    if (current < 0)
+        return;
+    PointerList<TControl>& list = Parent()->m_tab_list;
+    std::vector<TControl*> order_list = list.snapshot();
+    order = std::clamp(order, 0, static_cast<int>(order_list.size()) - 1);
+    if (order == current)
+        return;
+    order_list.erase(order_list.begin() + current);
+    order_list.insert(order_list.begin() + order, this);
+    for (TControl* control : order_list) {
+        list.erase(control);
+        list.push_back(control);
+    }
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
+{
+    for (TControl* control : m_tab_list) {
+        auto* child = static_cast<TWinControl*>(control);
+        list.push_back(child);
+        child->GetTabOrderList(list);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) const
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty())
+        return nullptr;
+    int count = static_cast<int>(list.size());
+    auto found = std::find(list.begin(), list.end(), current);
+    int start = found != list.end() ? static_cast<int>(found - list.begin()) : (goForward ? count - 1 : 0);
+    int i = start;
+    do {
+        i = goForward ? (i + 1) % count : (i + count - 1) % count;
+        TWinControl* candidate = list[static_cast<size_t>(i)];
+        if (candidate->CanFocus() && (!checkTabStop || candidate->TabStop()) && (!checkParent || candidate->Parent() == this))
+            return candidate;
+    } while (i != start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop)
+{
+    if (TWinControl* next = FindNextControl(current, goForward, checkTabStop, !checkTabStop))
+        next->SetFocus();
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const
@@ -250,10 +313,17 @@ void TWinControl::WndProc(TMessage& message)
     if (route_mouse(message) || paint_into(message))
         return;
     switch (message.Msg) {
+    case CN_KEYDOWN:
+        message.Result = use_dialog_key(message) ? 1 : 0;
+        return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         WORD key = static_cast<WORD>(message.WParam);
         KeyDown(key, KeyDataToShiftState(message.LParam));
+        if (key != 0) {
+            message.WParam = key;
+            DefaultHandler(message);
+        }
         return;
     }
     case WM_KEYUP:
@@ -268,8 +338,17 @@ void TWinControl::WndProc(TMessage& message)
     case WM_CHAR: {
         char16_t key = static_cast<char16_t>(message.WParam);
         KeyPress(key);
+        if (key != 0) {
+            message.WParam = key;
+            DefaultHandler(message);
+        }
         return;
     }
+    case WM_COMMAND:
+        // A child's notification goes back to the child, which raises its own event.
+        if (TWinControl* child = FindControl(reinterpret_cast<HWND>(message.LParam)); child != nullptr && child != this)
+            message.Result = child->Perform(CN_COMMAND, message.WParam, message.LParam);
+        return;
     case WM_SETFOCUS:
         DoEnter();
         return;
@@ -281,6 +360,11 @@ void TWinControl::WndProc(TMessage& message)
         if (m_handle != nullptr) {
             DWORD style = m_handle->style & ~(WS_VISIBLE | WS_DISABLED);
             m_handle->style = style | (Visible() ? WS_VISIBLE : 0) | (Enabled() ? 0 : WS_DISABLED);
+        }
+        // A control that is hidden or disabled with the focus inside gives it to its form.
+        if (!Visible() || !Enabled()) {
+            if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this)
+                form->DefocusControl(this);
         }
         return;
     case CM_FONTCHANGED:
@@ -294,6 +378,26 @@ void TWinControl::WndProc(TMessage& message)
         TControl::WndProc(message);
         return;
     }
+}
+
+bool TWinControl::use_dialog_key(const TMessage& message)
+{
+    LRESULT wanted = 0;
+    switch (message.WParam) {
+    case VK_TAB:
+        wanted = DLGC_WANTTAB;
+        break;
+    case VK_RETURN:
+    case VK_ESCAPE:
+        wanted = DLGC_WANTALLKEYS;
+        break;
+    default:
+        return false;
+    }
+    if ((Perform(WM_GETDLGCODE) & wanted) != 0)
+        return false;
+    TCustomForm* form = GetParentForm(this);
+    return form != nullptr && form->Perform(CM_DIALOGKEY, message.WParam, message.LParam) != 0;
 }
 
 void TWinControl::DefaultHandler(TMessage& message)

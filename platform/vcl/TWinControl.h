@@ -8,6 +8,8 @@
 #include "platform/win/DeviceContext.h"
 #include "platform/win/WindowRecords.h"
 
+#include <vector>
+
 struct TCreateParams {
     UnicodeString Caption;
     DWORD Style{0};
@@ -47,6 +49,18 @@ public:
 
     bool TabStop() const { return m_tab_stop; }
     void SetTabStop(bool tabStop) { m_tab_stop = tabStop; }
+    // The place among the parent's windowed children in the tab order (-1 without a parent); a
+    // new child comes last. Setting it moves the control there, clamped to the list.
+    int TabOrder() const;
+    void SetTabOrder(int order);
+    // Appends the windowed controls below this one in tab order, each followed by its own.
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    // The control after (or before) `current` in the tab-order list, wrapping at the end, that
+    // can take the focus, has TabStop when `checkTabStop` and is a direct child when
+    // `checkParent`; null when none. A `current` not in the list starts at the end.
+    TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;
+    // Focuses that control for `current`, with checkParent the opposite of checkTabStop.
+    void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
     // Visible and enabled, with every parent up to the form visible and enabled.
     virtual bool CanFocus() const;
     bool Focused() const;
@@ -81,6 +95,8 @@ protected:
     virtual void KeyPress(char16_t& key);
     virtual void DoEnter();
     virtual void DoExit();
+    // Also what the window itself does with a key or character its handlers left standing
+    // (WM_KEYDOWN, WM_CHAR), and the dialog code it answers (WM_GETDLGCODE: none here).
     void DefaultHandler(TMessage& message) override;
     // Fills the client area with the control's colour.
     void paint_control(TCanvas& canvas) override;
@@ -95,10 +111,15 @@ private:
     // WM_ERASEBKGND and WM_PAINT carrying a context in wParam: the background, or the control
     // itself, painted into it.
     bool paint_into(TMessage& message);
+    // CN_KEYDOWN: Tab, Enter and Escape go to the form as a dialog key unless the control asks
+    // for them (WM_GETDLGCODE); true when the form used the key.
+    bool use_dialog_key(const TMessage& message);
     // The window went away under the control (its parent window was destroyed).
     void forget_handle();
 
     PointerList<TControl> m_controls;
+    // The windowed children in tab order (kept as controls, so a child being freed still leaves).
+    PointerList<TControl> m_tab_list;
     HWND m_handle{nullptr};
     HWND m_parent_window{nullptr};
     bool m_tab_stop{false};

@@ -158,6 +158,11 @@ int ToAscii(UINT virtualKey, UINT, const BYTE* state, WORD* out, UINT)
     bool ctrl = state[VK_CONTROL] & kDown;
     bool letter = m->vk >= 'A' && m->vk <= 'Z';
     if (ctrl) {
+        // Ctrl+Enter makes a line feed.
+        if (m->vk == VK_RETURN) {
+            out[0] = u'\n';
+            return 1;
+        }
         if (!letter)
             return 0;
         out[0] = WORD(m->vk - 'A' + 1);
@@ -166,6 +171,19 @@ int ToAscii(UINT virtualKey, UINT, const BYTE* state, WORD* out, UINT)
     bool upper = shift != (letter && (state[VK_CAPITAL] & kToggled));
     out[0] = WORD(static_cast<unsigned char>(upper ? m->shifted : m->plain));
     return 1;
+}
+
+BOOL TranslateMessage(const MSG* message)
+{
+    if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
+        return FALSE;
+    BYTE state[256];
+    GetKeyboardState(state);
+    WORD character = 0;
+    UINT key = static_cast<UINT>(message->wParam);
+    if (ToAscii(key, MapVirtualKeyW(key, MAPVK_VK_TO_VSC), state, &character, 0) == 1)
+        PostMessageW(message->hwnd, message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character, message->lParam);
+    return TRUE;
 }
 
 namespace win {

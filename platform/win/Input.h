@@ -31,6 +31,7 @@ constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
 constexpr int VK_F2 = 0x71;
+constexpr int VK_F4 = 0x73;
 constexpr int VK_CAPITAL = 0x14;
 constexpr int VK_LSHIFT = 0xA0;
 constexpr int VK_RSHIFT = 0xA1;
@@ -68,6 +69,11 @@ UINT MapVirtualKeyW(UINT code, UINT mapType);
 // letter makes its control code): 1 with the character in `out[0]`, 0 for none. The layout has
 // no dead keys, so it never answers 2.
 int ToAscii(UINT virtualKey, UINT scanCode, const BYTE* state, WORD* out, UINT flags);
+
+// Posts the character (WM_CHAR, or WM_SYSCHAR for WM_SYSKEYDOWN) that a key-down makes with the
+// thread's key state through the fixed layout; TRUE when the message was a key-down, whether or
+// not the key makes a character. The character comes before the input still queued.
+BOOL TranslateMessage(const MSG* message);
 
 namespace win {
 

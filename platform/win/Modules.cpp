@@ -98,6 +98,14 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
     return static_cast<DWORD>(path.size());
 }
 
+HMODULE LoadLibraryW(LPCWSTR)
+{
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+BOOL FreeLibrary(HMODULE) { return FALSE; }
+
 namespace win_testing {
 void set_module_path(HMODULE module, LPCWSTR path)
 {

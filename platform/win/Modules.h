@@ -15,6 +15,12 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // ERROR_INSUFFICIENT_BUFFER. Returns 0 for an unknown module.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
+// The system libraries a program may load at run time (the visual-styles library, say) are not
+// part of this platform: always null, with the last error ERROR_MOD_NOT_FOUND.
+HMODULE LoadLibraryW(LPCWSTR fileName);
+// FALSE: no library is ever loaded.
+BOOL FreeLibrary(HMODULE module);
+
 namespace win_testing {
 // Makes `module` answer `path` from GetModuleFileNameW, so tests can place a plug-in anywhere.
 // A null path removes the entry.

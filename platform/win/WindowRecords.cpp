@@ -209,19 +209,25 @@ void set_pointer_target_finder(PointerTargetFinder finder) { system_state().poin
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove)
 {
     WindowSystem& state = system_state();
-    for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
-        bind(*it);
-        if ((window != nullptr && it->message.hwnd != window) || !in_filter(it->message.message, filterMin, filterMax))
-            continue;
-        if (message != nullptr)
-            *message = it->message;
-        if (remove & PM_REMOVE) {
-            Queued taken = *it;
-            state.queue.erase(it);
-            if (taken.input)
-                win::track_input(taken.message);
+    // Posted messages come before the keyboard and mouse input still waiting, as on the system:
+    // what a handler posts is seen before the next key the user typed.
+    for (bool input : {false, true}) {
+        for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
+            if (it->input != input)
+                continue;
+            bind(*it);
+            if ((window != nullptr && it->message.hwnd != window) || !in_filter(it->message.message, filterMin, filterMax))
+                continue;
+            if (message != nullptr)
+                *message = it->message;
+            if (remove & PM_REMOVE) {
+                Queued taken = *it;
+                state.queue.erase(it);
+                if (taken.input)
+                    win::track_input(taken.message);
+            }
+            return TRUE;
         }
-        return TRUE;
     }
     if (!in_filter(WM_TIMER, filterMin, filterMax))
         return FALSE;

@@ -101,7 +101,8 @@ LONG SetWindowLongW(HWND window, int index, LONG value);
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues the message; FALSE for a handle that names no window. A null handle posts a thread message.
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Posted messages first, in order; then WM_TIMER of a timer that is due. FALSE when none.
+// Posted messages first, in order, then keyboard and mouse input, in order; then WM_TIMER of a
+// timer that is due. FALSE when none.
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 // Hands the message to its window's procedure; messages of destroyed windows are dropped.
 LRESULT DispatchMessageW(const MSG* message);

@@ -282,7 +282,8 @@ public:
 protected:
     void WndProc(TMessage& m) override
     {
-        if (m.Msg >= WM_KEYDOWN && m.Msg <= WM_SYSKEYUP)
+        // The key messages; the pump also makes the key's character, which is not recorded.
+        if (m.Msg == WM_KEYDOWN || m.Msg == WM_KEYUP || m.Msg == WM_SYSKEYDOWN || m.Msg == WM_SYSKEYUP)
             seen.push_back({m.Msg, m.WParam, m.LParam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0});
         TWinControl::WndProc(m);
     }

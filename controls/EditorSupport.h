@@ -1,0 +1,22 @@
+#pragma once
+// What the library's edit-like controls share: the window-sizing switch, the typing-mode hook and
+// the move to the next tab stop.
+
+#include "platform/vcl/TWinControl.h"
+
+// True while a window of the library is being moved or resized.
+extern bool is_window_sizing;
+
+// Offers the Insert key (without Shift, Alt and Ctrl) to the application's message hook as
+// message 5032 with lParam the mode wanted (the opposite of `insert_mode`). When the hook handles
+// it, `key` becomes 0 and the answer is true; otherwise false, and the key is left alone.
+bool check_replace_insert_mode(bool insert_mode, WORD& key, TShiftState shift);
+
+// The message the hook is offered the typing mode with, and the one it is asked for it with.
+constexpr UINT WM_OFFER_INSERT_MODE = 5032;
+constexpr UINT WM_ASK_INSERT_MODE = 5028;
+
+// Focuses the first control after `control` in its form's tab order (wrapping, one pass at most)
+// that has TabStop and can take the focus; nothing without a form, when the control is not in the
+// list, or when none qualifies.
+void select_next_tab_stop(TWinControl* control);

@@ -1,0 +1,397 @@
+// The library's edit controls, list box, date picker, combo and edit button as a user works them:
+// keys go through the pump as messages.
+
+#include "controls/EditorSupport.h"
+#include "controls/KV_combo.h"
+#include "controls/KV_date_picker.h"
+#include "controls/KV_edit_button.h"
+#include "controls/KV_line_edit.h"
+#include "controls/KV_list_box.h"
+#include "controls/KV_multi_edit.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TImageList.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/win/ControlMessages.h"
+#include "platform/win/Input.h"
+#include "platform/win/SystemColors.h"
+
+#include <string>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+class EditorControlsTest : public WindowTest {
+protected:
+    EditorControlsTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 300, 300);
+        m_form.Show();
+    }
+    ~EditorControlsTest() override { Application->OnMessage = nullptr; }
+
+    template <typename Control>
+    Control* add(int top, int height = 21)
+    {
+        auto* control = new Control(&m_form);
+        control->SetParent(&m_form);
+        control->SetBounds(10, top, 150, height);
+        return control;
+    }
+
+    void press(WORD key, WORD modifier = 0)
+    {
+        if (modifier != 0)
+            user_input::key_down(modifier);
+        user_input::key(key);
+        if (modifier != 0)
+            user_input::key_up(modifier);
+        process_messages();
+    }
+
+    void type(const UnicodeString& text)
+    {
+        user_input::type(text);
+        process_messages();
+    }
+
+    TForm m_form{nullptr, 0};
+};
+
+}
+
+TEST_F(EditorControlsTest, CharRangeDropsWhatItDoesNotHoldButKeepsControlKeys)
+{
+    auto* edit = add<KV_line_edit>(10);
+    edit->SetCharRange(u"0123456789");
+    edit->SetFocus();
+    type(u"1a-2");
+    EXPECT_EQ(edit->Text(), UnicodeString(u"12"));
+    type(u"\b3");
+    EXPECT_EQ(edit->Text(), UnicodeString(u"13"));
+    edit->SetCharRange(u"");
+    type(u"-x");
+    EXPECT_EQ(edit->Text(), UnicodeString(u"13-x"));
+}
+
+TEST_F(EditorControlsTest, OverwriteTypingReplacesAtTheCaretAndAppendsAtTheEnd)
+{
+    struct Case {
+        int selStart;
+        int selLength;
+        const char16_t* typed;
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        {6, 0, u"gh", u"abcdefgh"},  // at the end: appended
+        {1, 3, u"X", u"aXef"},       // over a selection: it goes
+        {1, 0, u"XY", u"aXYdef"},    // in the middle: character by character
+    };
+    auto* edit = add<KV_line_edit>(10);
+    edit->set_insert_mode(false);
+    edit->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selStart);
+        edit->SetText(u"abcdef");
+        edit->SetSelStart(c.selStart);
+        edit->SetSelLength(c.selLength);
+        type(c.typed);
+        EXPECT_EQ(edit->Text(), UnicodeString(c.result));
+    }
+}
+
+TEST_F(EditorControlsTest, EscapeRestoresTheEntryTextAndAbortedLastsUntilTheNextEntry)
+{
+    auto* edit = add<KV_line_edit>(10);
+    auto* other = add<KV_line_edit>(40);
+    edit->SetText(u"old");
+    edit->SetFocus();
+    type(u"new");  // AutoSelect: the typing replaces the old text
+    EXPECT_EQ(edit->Text(), UnicodeString(u"new"));
+    press(VK_ESCAPE);
+    EXPECT_EQ(edit->Text(), UnicodeString(u"old"));
+    EXPECT_EQ(edit->SelLength(), 3);
+    EXPECT_TRUE(edit->Aborted());
+
+    other->SetFocus();
+    EXPECT_TRUE(edit->Aborted());
+    EXPECT_FALSE(edit->Modified());
+    edit->SetFocus();
+    EXPECT_FALSE(edit->Aborted());
+}
+
+TEST_F(EditorControlsTest, EnterMovesToTheNextTabStopAndStaysWhenThereIsNone)
+{
+    auto* first = add<KV_line_edit>(10);
+    auto* skipped = add<KV_line_edit>(40);
+    auto* second = add<KV_line_edit>(70);
+    skipped->SetEnabled(false);
+    first->SetFocus();
+    press(VK_RETURN);
+    EXPECT_TRUE(second->Focused());
+    press(VK_RETURN);
+    EXPECT_TRUE(first->Focused());
+
+    second->Hide();
+    press(VK_RETURN);
+    EXPECT_TRUE(first->Focused());
+}
+
+TEST_F(EditorControlsTest, ARefusedExitKeepsTheFocusAndTheFirstEntryText)
+{
+    auto* edit = add<KV_line_edit>(10);
+    auto* other = add<KV_line_edit>(40);
+    bool allow = false;
+    int asked = 0;
+    edit->OnExit = [&](TObject*, bool& allowed) {
+        ++asked;
+        allowed = allow;
+    };
+    edit->SetText(u"first");
+    edit->SetFocus();
+    type(u"second");
+    press(VK_TAB);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_EQ(m_form.ActiveControl(), edit);
+
+    // The entry after a refused exit saved nothing: Escape still brings the first text back.
+    press(VK_ESCAPE);
+    EXPECT_EQ(edit->Text(), UnicodeString(u"first"));
+    allow = true;
+    press(VK_TAB);
+    EXPECT_TRUE(other->Focused());
+}
+
+TEST_F(EditorControlsTest, InsertIsOfferedToTheApplicationsHook)
+{
+    std::vector<LPARAM> offered;
+    auto* edit = add<KV_line_edit>(10);
+    edit->SetFocus();
+    WORD key = VK_INSERT;
+    EXPECT_FALSE(check_replace_insert_mode(true, key, TShiftState()));  // no hook yet
+    EXPECT_EQ(key, VK_INSERT);
+
+    Application->OnMessage = [&](MSG& message, bool& handled) {
+        if (message.message != WM_OFFER_INSERT_MODE)
+            return;
+        offered.push_back(message.lParam);
+        handled = true;
+    };
+    press(VK_INSERT);
+    edit->set_insert_mode(false);
+    press(VK_INSERT);
+    press(VK_INSERT, VK_SHIFT);
+    EXPECT_EQ(offered, (std::vector<LPARAM>{0, 1}));
+
+    TShiftState shift;
+    shift << ssShift;
+    EXPECT_FALSE(check_replace_insert_mode(true, key, shift));
+    EXPECT_EQ(key, VK_INSERT);
+    EXPECT_TRUE(check_replace_insert_mode(true, key, TShiftState()));
+    EXPECT_EQ(key, 0);
+}
+
+TEST_F(EditorControlsTest, FlushReturnsReadsLineBreaksAsSpaces)
+{
+    struct Case {
+        const char16_t* lines;
+        const char16_t* flushed;
+    };
+    const Case cases[] = {
+        {u"two\r\nwords", u"two words"},
+        {u"a\r\nb\r\nc", u"a b c"},
+        {u"end\r\n\r\n", u"end"},
+        {u"tab\t \r\n", u"tab"},
+        {u"\n\rmixed\n\nruns", u" mixed runs"},
+    };
+    auto* memo = add<KV_multi_edit>(10, 60);
+    for (const Case& c : cases) {
+        memo->set_flush_ret(false);
+        memo->setText(c.lines);
+        memo->set_flush_ret(true);  // converts what is there
+        EXPECT_EQ(memo->getText(), UnicodeString(c.flushed));
+        memo->setText(c.lines);
+        EXPECT_EQ(memo->Lines()->Count(), 1);
+    }
+}
+
+TEST_F(EditorControlsTest, F4ClicksTheButtonOnlyWhileItShows)
+{
+    auto* edit = add<KV_line_edit>(10);
+    auto* memo = add<KV_multi_edit>(40, 60);
+    int clicks = 0;
+    edit->Button()->OnClick = [&](TObject*) { ++clicks; };
+    memo->Button()->OnClick = [&](TObject*) { ++clicks; };
+    for (TWinControl* control : {static_cast<TWinControl*>(edit), static_cast<TWinControl*>(memo)}) {
+        control->SetFocus();
+        press(VK_F4);
+    }
+    EXPECT_EQ(clicks, 0);
+
+    edit->set_show_button(true);
+    memo->set_show_button(true);
+    EXPECT_EQ(edit->RightMargin(), 18);
+    EXPECT_EQ(edit->Button()->BoundsRect(), TRect(150 - 18 - 1, 1, 150 - 1, 20));
+    for (TWinControl* control : {static_cast<TWinControl*>(edit), static_cast<TWinControl*>(memo)}) {
+        control->SetFocus();
+        press(VK_F4);
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(EditorControlsTest, MultiEditTypesLineBreaksOrMovesOnByWantReturns)
+{
+    auto* memo = add<KV_multi_edit>(10, 60);
+    auto* next = add<KV_line_edit>(80);
+    memo->SetFocus();
+    type(u"a");
+    press(VK_RETURN);
+    type(u"b");
+    EXPECT_EQ(memo->getText(), UnicodeString(u"a\r\nb"));
+
+    memo->SetWantReturns(false);
+    press(VK_RETURN);
+    EXPECT_TRUE(next->Focused());
+    memo->SetFocus();
+    press(VK_ESCAPE);
+    EXPECT_EQ(memo->getText(), UnicodeString(u"a\r\nb"));
+    EXPECT_TRUE(memo->Aborted());
+}
+
+TEST_F(EditorControlsTest, VirtualListBoxAsksOnlyForThePaintedRowsAndReportsTheTopRow)
+{
+    auto* list = add<KV_list_box>(10, 102);
+    list->set_virtual(true);
+    list->set_count(1000);
+    list->SetColCount(2);
+    EXPECT_EQ(list->get_col_widths(1), 50);
+    EXPECT_EQ(list->get_col_widths(2), 0);
+    EXPECT_EQ(list->Count(), 1000);
+    std::vector<int> rows;
+    list->OnGetData = [&](TWinControl*, int row, int column, AnsiString& text, TColor*) {
+        if (column == 0)
+            rows.push_back(row);
+        text = AnsiString("row ") + AnsiString(std::to_string(row));
+    };
+    std::vector<std::pair<int, int>> tops;
+    list->OnTopIndexChanged = [&](TObject*, int from, int to) { tops.emplace_back(from, to); };
+
+    TBitmap bitmap;
+    bitmap.SetSize(200, 120);
+    list->PaintTo(bitmap.Canvas(), 0, 0);
+    tops.clear();
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));  // the last one in part
+
+    rows.clear();
+    list->SetTopIndex(500);
+    list->PaintTo(bitmap.Canvas(), 0, 0);
+    EXPECT_EQ(rows.front(), 500);
+    EXPECT_EQ(rows.size(), 7u);
+    EXPECT_EQ(tops, (std::vector<std::pair<int, int>>{{0, 500}}));
+
+    // Without OnGetData the rows stay empty.
+    list->OnGetData = nullptr;
+    list->PaintTo(bitmap.Canvas(), 0, 0);
+    EXPECT_EQ(list->Perform(LB_GETTEXTLEN, 3), LB_ERR);
+}
+
+TEST_F(EditorControlsTest, AVirtualTextNeverOutgrowsTheLengthAnsweredBefore)
+{
+    auto* list = add<KV_list_box>(10, 102);
+    list->set_virtual(true);
+    list->set_count(10);
+    int asked = 0;
+    list->OnGetData = [&](TWinControl*, int, int, AnsiString& text, TColor*) { text = ++asked == 1 ? "abc" : "abcdefghijkl"; };
+    LRESULT length = list->Perform(LB_GETTEXTLEN, 4);
+    ASSERT_EQ(length, 3);
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, 'x');
+    EXPECT_EQ(list->Perform(LB_GETTEXT, 4, reinterpret_cast<LPARAM>(buffer.data())), 3);
+    EXPECT_EQ(std::string(buffer.data()), "abc");
+}
+
+TEST_F(EditorControlsTest, DatePickerEscapeRestoresItsEntryText)
+{
+    auto* picker = add<KV_date_picker>(10);
+    picker->SetDate(EncodeDate(2024, 5, 6));
+    picker->SetFocus();
+    press(VK_DOWN);
+    EXPECT_EQ(picker->Text(), UnicodeString(u"05.05.2024"));
+    press(VK_ESCAPE);
+    EXPECT_EQ(picker->Text(), UnicodeString(u"06.05.2024"));
+    EXPECT_TRUE(picker->Aborted());
+    EXPECT_EQ(picker->Color(), clWindow);
+    picker->set_color(3, clYellow);
+    EXPECT_EQ(picker->Color(), clYellow);
+}
+
+TEST_F(EditorControlsTest, ComboDrawsItsItemsAndRestoresItsEntryText)
+{
+    auto* combo = add<KV_combo>(10);
+    auto* next = add<KV_line_edit>(40);
+    for (const char16_t* item : {u"first", u"second"})
+        combo->Items()->Add(item);
+    EXPECT_NE(GetWindowLongW(combo->Handle(), GWL_STYLE) & CBS_OWNERDRAWVARIABLE, 0);
+    EXPECT_EQ(combo->EditHeight(), 15);
+    combo->set_combo_height(18);
+    EXPECT_EQ(combo->Perform(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 18);
+
+    combo->SetItemIndex(0);
+    combo->SetFocus();
+    EXPECT_EQ(combo->SelLength(), 5);
+    press(VK_DOWN);
+    EXPECT_EQ(combo->Text(), UnicodeString(u"second"));
+    press(VK_ESCAPE);
+    EXPECT_EQ(combo->Text(), UnicodeString(u"first"));
+    EXPECT_EQ(combo->SelLength(), 5);
+    press(VK_RETURN);
+    EXPECT_TRUE(next->Focused());
+
+    std::vector<int> drawn;
+    combo->OnDrawItem = [&](TWinControl*, int index, TRect, TOwnerDrawState) { drawn.push_back(index); };
+    combo->SetStyle(csDropDownList);
+    TBitmap bitmap;
+    bitmap.SetSize(160, 30);
+    combo->PaintTo(bitmap.Canvas(), 0, 0);
+    EXPECT_EQ(drawn, std::vector<int>{0});
+}
+
+TEST_F(EditorControlsTest, EditButtonsLookClassicWithoutVisualStyles)
+{
+    auto* edit = add<KV_line_edit>(10);
+    KV_edit_button* button = edit->Button();
+    EXPECT_FALSE(button->IsVisualStylesEnabled());
+    EXPECT_EQ(button->Hint(), UnicodeString(u"Wysuń menu (F4)"));
+    button->SetVisible(true);
+    button->SetBounds(0, 0, 18, 19);
+    TBitmap bitmap;
+    bitmap.SetSize(18, 19);
+    button->PaintTo(bitmap.Canvas(), 0, 0);
+    EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(9, 9)), GetSysColor(COLOR_BTNTEXT));  // the arrow
+    EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(17, 9)), GetSysColor(COLOR_3DDKSHADOW));
+
+    button->set_type(EBT_IMAGE);
+    button->PaintTo(bitmap.Canvas(), 0, 0);
+    EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(9, 9)), GetSysColor(COLOR_BTNFACE));  // a plain push button
+
+    // The image lies centred on it, and a list that goes is let go.
+    auto* images = new TImageList(nullptr);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    TBitmap red;
+    red.SetSize(8, 8);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    images->AddMasked(&red, clBlue);
+    button->set_images(images);
+    button->PaintTo(bitmap.Canvas(), 0, 0);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(9, 9), clRed);
+    EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(3, 9)), GetSysColor(COLOR_BTNFACE));
+    delete images;
+    EXPECT_EQ(button->Images(), nullptr);
+}

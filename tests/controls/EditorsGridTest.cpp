@@ -1,0 +1,373 @@
+// The editors grid as a user works it: keys typed on the grid and in its editors go through the
+// pump as messages; the owner keeps the cells' data and commits an editor's text on its exit.
+
+#include "controls/KV_combo.h"
+#include "controls/KV_date_picker.h"
+#include "controls/KV_editors_grid.h"
+#include "controls/KV_line_edit.h"
+#include "controls/KV_list_box.h"
+#include "controls/KV_multi_edit.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/DateUtils.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+constexpr int kLineCol = 1;
+constexpr int kMultiCol = 2;
+constexpr int kDateCol = 3;
+constexpr int kComboCol = 4;
+
+class EditorsGridTest : public WindowTest {
+protected:
+    EditorsGridTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 460, 260);
+        m_grid = new KV_editors_grid(&m_form);
+        m_grid->setFontTable(m_fonts.table);
+        m_grid->setTextElemTable(default_text_elem);
+        m_grid->SetParent(&m_form);
+        m_grid->SetBounds(10, 10, 440, 200);
+        m_grid->SetColCount(5);
+        m_grid->SetRowCount(4);
+        for (int col = 1; col < 5; ++col)
+            m_grid->SetColWidths(col, 90);
+        TGridOptions options = m_grid->Options();
+        options << goEditing;
+        m_grid->SetOptions(options);
+        m_data.assign(4, std::vector<UnicodeString>(5));
+        m_data[2][kLineCol] = u"plate";
+        m_data[2][kDateCol] = u"03.04.2024";
+        m_data[3][kComboCol] = u"three";
+        m_grid->OnCellData = [this](TObject*, GridCellData& cell) {
+            if (cell.row >= 1 && cell.col >= 1)
+                cell.text = m_data[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.col)];
+            if (m_disabled.count({cell.col, cell.row}) != 0)
+                cell.DisableEditor();
+            if (m_checkbox.count({cell.col, cell.row}) != 0)
+                cell.AddStateFlag(GCS_CHECKBOX);
+        };
+        m_grid->setValidData(true);
+
+        m_line = add_editor<KV_line_edit>(kLineCol);
+        m_multi = add_editor<KV_multi_edit>(kMultiCol);
+        m_date = add_editor<KV_date_picker>(kDateCol);
+        m_combo = add_editor<KV_combo>(kComboCol);
+        for (const char16_t* item : {u"one", u"two", u"three"})
+            m_combo->Items()->Add(item);
+        auto commit = [this](TWinControl* editor) { cell_data() = editor_text(editor); };
+        m_line->OnExit = [this, commit](TObject*, bool&) { commit(m_line); };
+        m_multi->OnExit = [this, commit](TObject*, bool&) { commit(m_multi); };
+        m_date->OnExit = [this, commit](TObject*) { commit(m_date); };
+        m_combo->OnExit = [this, commit](TObject*) { commit(m_combo); };
+
+        m_form.Show();
+        m_grid->SetFocus();
+        go_to(kLineCol, 1);
+    }
+
+    template <typename Editor>
+    Editor* add_editor(int col)
+    {
+        auto* editor = new Editor(&m_form);
+        editor->SetParent(&m_form);
+        m_grid->setColEditors(col, editor);
+        return editor;
+    }
+
+    static UnicodeString editor_text(TWinControl* editor)
+    {
+        if (auto* multi = dynamic_cast<KV_multi_edit*>(editor))
+            return multi->getText();
+        std::u16string text(static_cast<size_t>(editor->GetTextLen()) + 1, u'\0');
+        text.resize(static_cast<size_t>(editor->GetTextBuf(text.data(), static_cast<int>(text.size()))));
+        return UnicodeString(text);
+    }
+
+    void go_to(int col, int row)
+    {
+        m_grid->SetCol(col);
+        m_grid->SetRow(row);
+    }
+
+    UnicodeString& cell_data() { return m_data[static_cast<size_t>(m_grid->Row())][static_cast<size_t>(m_grid->Col())]; }
+    UnicodeString data(int col, int row) const { return m_data[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+    TGridCoord current() const { return {m_grid->Col(), m_grid->Row()}; }
+
+    void press(WORD key, WORD modifier = 0)
+    {
+        if (modifier != 0)
+            user_input::key_down(modifier);
+        user_input::key(key);
+        if (modifier != 0)
+            user_input::key_up(modifier);
+        process_messages();
+    }
+    void type(const UnicodeString& text)
+    {
+        user_input::type(text);
+        process_messages();
+    }
+
+    // The grid's fonts, which outlive the form and its grid.
+    struct Fonts {
+        Fonts()
+        {
+            for (int i = 0; i < kDefaultFontCount; ++i)
+                SetKvFont(table, default_font_elem[i], i);
+        }
+        ~Fonts()
+        {
+            for (KV_FONT& font : table)
+                FreeKvFont(font);
+        }
+        KV_FONT table[kDefaultFontCount];
+    } m_fonts;
+    TForm m_form{nullptr, 0};
+    KV_editors_grid* m_grid{nullptr};
+    KV_line_edit* m_line{nullptr};
+    KV_multi_edit* m_multi{nullptr};
+    KV_date_picker* m_date{nullptr};
+    KV_combo* m_combo{nullptr};
+    std::vector<std::vector<UnicodeString>> m_data;
+    std::set<std::pair<int, int>> m_disabled;
+    std::set<std::pair<int, int>> m_checkbox;
+};
+
+}
+
+TEST_F(EditorsGridTest, TypedKeysAloneFillTheCellsOfEveryEditor)
+{
+    type(u"abc");
+    EXPECT_TRUE(m_line->Visible());
+    press(VK_TAB);
+    type(u"two words");
+    press(VK_TAB);
+    type(u"12.05.2024");
+    press(VK_TAB);
+    type(u"two");
+    press(VK_TAB);
+    EXPECT_EQ(data(kLineCol, 1), UnicodeString(u"abc"));
+    EXPECT_EQ(data(kMultiCol, 1), UnicodeString(u"two words"));
+    EXPECT_EQ(data(kDateCol, 1), UnicodeString(u"12.05.2024"));
+    EXPECT_EQ(data(kComboCol, 1), UnicodeString(u"two"));
+    EXPECT_EQ(current(), (TGridCoord{kLineCol, 2}));
+    for (TWinControl* editor : {static_cast<TWinControl*>(m_line), static_cast<TWinControl*>(m_multi),
+                                static_cast<TWinControl*>(m_date), static_cast<TWinControl*>(m_combo)})
+        EXPECT_FALSE(editor->Visible());
+    EXPECT_TRUE(m_grid->Focused());
+}
+
+TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
+{
+    struct Case {
+        const char* name;
+        WORD key;        // a key pressed, or 0
+        char16_t typed;  // else a character typed
+        bool opens;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"letter", 0, u'x', true, u"x"},
+        {"backspace", VK_BACK, 0, true, u"old"},
+        {"enter", VK_RETURN, 0, true, u"old"},
+        {"plus", 0, u'+', false, u"old"},
+        {"polish letter", 0, u'ą', false, u"old"},
+    };
+    int keyPresses = 0;
+    m_grid->OnKeyPress = [&](TObject*, char16_t&) { ++keyPresses; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_data[1][kLineCol] = u"old";
+        if (c.key != 0)
+            press(c.key);
+        else
+            type(UnicodeString(c.typed));
+        EXPECT_EQ(m_line->Visible(), c.opens);
+        EXPECT_EQ(m_line->Text(), UnicodeString(c.opens ? c.text : m_line->Text()));
+        if (c.opens) {
+            EXPECT_TRUE(m_line->Focused());
+            press(VK_ESCAPE);
+            go_to(kLineCol, 1);
+        }
+    }
+    // '+' never reached the grid's own handling; Enter and the Polish letter did.
+    EXPECT_EQ(keyPresses, 2);
+}
+
+TEST_F(EditorsGridTest, KeysThatEndAnEditMoveToTheNextCellThatTakesOne)
+{
+    struct Case {
+        const char* name;
+        TGridCoord start;
+        WORD key;
+        WORD modifier;
+        TGridCoord end;
+        bool stillOpen;
+    };
+    m_disabled = {{kMultiCol, 2}};
+    const Case cases[] = {
+        {"tab", {kLineCol, 1}, VK_TAB, 0, {kMultiCol, 1}, false},
+        {"enter wraps", {kComboCol, 1}, VK_RETURN, 0, {kLineCol, 2}, false},
+        {"disabled skipped", {kLineCol, 2}, VK_TAB, 0, {kDateCol, 2}, false},
+        {"last stays", {kComboCol, 3}, VK_TAB, 0, {kComboCol, 3}, false},
+        {"down", {kLineCol, 2}, VK_DOWN, 0, {kLineCol, 3}, false},
+        {"up", {kLineCol, 2}, VK_UP, 0, {kLineCol, 1}, false},
+        {"memo keeps a plain arrow", {kMultiCol, 1}, VK_DOWN, 0, {kMultiCol, 1}, true},
+        {"memo leaves with ctrl", {kMultiCol, 1}, VK_DOWN, VK_CONTROL, {kMultiCol, 2}, false},
+        {"combo keeps up and down", {kComboCol, 1}, VK_DOWN, 0, {kComboCol, 1}, true},
+        {"date keeps up and down", {kDateCol, 1}, VK_UP, 0, {kDateCol, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_to(c.start.X, c.start.Y);
+        type(u"1");
+        TWinControl* editor = m_grid->getActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        press(c.key, c.modifier);
+        EXPECT_EQ(current(), c.end);
+        EXPECT_EQ(editor->Visible(), c.stillOpen);
+        if (c.stillOpen)
+            press(VK_ESCAPE);
+    }
+}
+
+TEST_F(EditorsGridTest, EscapeRestoresTheTextAndThenMovesOn)
+{
+    m_data[1][kLineCol] = u"keep";
+    press(VK_RETURN);
+    type(u"new");
+    press(VK_ESCAPE);
+    EXPECT_EQ(data(kLineCol, 1), UnicodeString(u"keep"));
+    EXPECT_TRUE(m_line->Aborted());
+    EXPECT_EQ(current(), (TGridCoord{kMultiCol, 1}));
+}
+
+TEST_F(EditorsGridTest, TheOwnerMayKeepTheCellAndHearsOfEachEditOnce)
+{
+    int selected = 0;
+    m_grid->OnSelectCell = [&](TObject*, int, int, bool&) { ++selected; };
+    m_grid->OnSelectNextCell = [](TObject*, int col, int row, int& nextCol, int& nextRow, char) {
+        nextCol = col;
+        nextRow = row;
+    };
+    type(u"a");
+    press(VK_RETURN);
+    EXPECT_EQ(current(), (TGridCoord{kLineCol, 1}));
+    EXPECT_FALSE(m_line->Visible());
+    EXPECT_EQ(selected, 1);
+
+    m_grid->OnSelectNextCell = nullptr;
+    selected = 0;
+    type(u"b");
+    press(VK_TAB);
+    EXPECT_EQ(current(), (TGridCoord{kMultiCol, 1}));
+    EXPECT_EQ(selected, 1);
+}
+
+TEST_F(EditorsGridTest, ARefusingEditorKeepsTheFocusAndDropsTheClick)
+{
+    bool allow = false;
+    m_line->OnExit = [&](TObject*, bool& allowed) { allowed = allow; };
+    type(u"x");
+    press(VK_TAB);
+    EXPECT_TRUE(m_line->Visible());
+    EXPECT_TRUE(m_line->Focused());
+    TRect other = m_grid->CellRect(kLineCol, 2);
+    user_input::click(*m_grid, {other.Left + 5, other.Top + 5});
+    process_messages();
+    EXPECT_EQ(current(), (TGridCoord{kLineCol, 1}));
+    EXPECT_TRUE(m_line->Visible());
+
+    allow = true;
+    user_input::click(*m_grid, {other.Left + 5, other.Top + 5});
+    process_messages();
+    EXPECT_EQ(current(), (TGridCoord{kLineCol, 2}));
+    EXPECT_FALSE(m_line->Visible());
+}
+
+TEST_F(EditorsGridTest, InvalidDataEndsTheEditAsEnterDoes)
+{
+    type(u"x");
+    m_grid->setValidData(false);
+    process_messages();
+    EXPECT_FALSE(m_line->Visible());
+    EXPECT_EQ(current(), (TGridCoord{kMultiCol, 1}));
+}
+
+TEST_F(EditorsGridTest, DoubleClicksOpenOnlyDataCellsWithoutACheckBox)
+{
+    m_grid->DblClickActivateEditor = true;
+    m_checkbox = {{kLineCol, 2}};
+    int before = 0;
+    m_grid->OnBeforeDblClick = [&](TObject*) { ++before; };
+    auto double_click = [&](int col, int row) {
+        TRect cell = m_grid->CellRect(col, row);
+        user_input::click(*m_grid, {cell.Left + 5, cell.Top + 5});
+        user_input::press_again();
+        user_input::release();
+        process_messages();
+    };
+    double_click(kLineCol, 2);
+    EXPECT_FALSE(m_line->Visible());
+    double_click(0, 1);
+    EXPECT_FALSE(m_line->Visible());
+    double_click(kLineCol, 1);
+    EXPECT_TRUE(m_line->Visible());
+    EXPECT_EQ(before, 3);
+}
+
+TEST_F(EditorsGridTest, TheWheelIsIgnoredWhileEditing)
+{
+    type(u"x");
+    m_grid->Perform(CM_MOUSEWHEEL, WPARAM(WORD(-WHEEL_DELTA)) << 16, 0);
+    process_messages();
+    EXPECT_TRUE(m_line->Visible());
+    EXPECT_EQ(current(), (TGridCoord{kLineCol, 1}));
+}
+
+TEST_F(EditorsGridTest, OnlyTheFourEditorFamiliesMayServe)
+{
+    auto* list = new KV_list_box(&m_form);
+    list->SetParent(&m_form);
+    try {
+        m_grid->setColEditors(kLineCol, list);
+        FAIL() << "a list box was taken as an editor";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), UnicodeString(u"Niedozwolony typ edytora w KV_editors_grid!"));
+    }
+    EXPECT_EQ(m_grid->getColEditors(kLineCol), m_line);
+    EXPECT_EQ(m_grid->getColEditors(-1), nullptr);
+    m_grid->setColEditors(9, m_line);  // beyond the columns: ignored
+    EXPECT_EQ(m_grid->getColEditors(9), nullptr);
+
+    // An editor that goes leaves its column.
+    delete m_combo;
+    m_combo = nullptr;
+    EXPECT_EQ(m_grid->getColEditors(kComboCol), nullptr);
+}
+
+TEST_F(EditorsGridTest, AMultiEditGrowsItsRowAsItWraps)
+{
+    m_multi->set_color(3, TColor(0xC0FFFF));
+    go_to(kMultiCol, 1);
+    int before = m_grid->RowHeights(1);
+    type(u"a long text that wraps over several lines of the cell");
+    EXPECT_GT(m_grid->RowHeights(1), before);
+    EXPECT_EQ(m_multi->Height(), m_grid->RowHeights(1) + 2);  // a pixel over the cell on each side
+    EXPECT_EQ(m_multi->Color(), TColor(0xC0FFFF));
+    ASSERT_TRUE(save_window_png(m_form, std::string(BRENSO_PICTURE_DIR) + "/editors_grid.png"));
+    press(VK_TAB);
+    EXPECT_EQ(current(), (TGridCoord{kDateCol, 1}));
+}

@@ -1,0 +1,283 @@
+// The platform's edit-like controls: caret and selection, the change notification, the memo's
+// lines, list boxes with and without data, combo boxes, the date picker and the speed button.
+
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TDateTimePicker.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TListBox.h"
+#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/win/ControlMessages.h"
+#include "platform/win/FrameControls.h"
+#include "platform/win/Input.h"
+#include "platform/win/SystemColors.h"
+
+#include <string>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+class EditControlsTest : public WindowTest {
+protected:
+    EditControlsTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 300, 300);
+        m_form.Show();
+    }
+
+    template <typename Control>
+    Control* add(int top, int height = 21)
+    {
+        auto* control = new Control(&m_form);
+        control->SetParent(&m_form);
+        control->SetBounds(10, top, 150, height);
+        return control;
+    }
+
+    void keys(std::initializer_list<WORD> list, bool shift = false)
+    {
+        if (shift)
+            user_input::key_down(VK_SHIFT);
+        for (WORD key : list)
+            user_input::key(key);
+        if (shift)
+            user_input::key_up(VK_SHIFT);
+        process_messages();
+    }
+
+    TForm m_form{nullptr, 0};
+};
+
+}
+
+TEST_F(EditControlsTest, TypingWorksAtTheCaretAndOverTheSelection)
+{
+    auto* edit = add<TEdit>(10);
+    edit->SetText(u"abcdef");
+    edit->SetFocus();  // AutoSelect: all of it
+    EXPECT_EQ(edit->SelLength(), 6);
+    EXPECT_FALSE(edit->Modified());
+
+    struct Step {
+        std::initializer_list<WORD> keys;
+        bool shift;
+        const char16_t* typed;
+        const char16_t* text;
+        int selStart;
+        int selLength;
+    };
+    const Step steps[] = {
+        {{VK_HOME, VK_RIGHT}, false, u"X", u"aXbcdef", 2, 0},
+        {{VK_RIGHT, VK_RIGHT}, true, u"", u"aXbcdef", 2, 2},
+        {{}, false, u"Y", u"aXYdef", 3, 0},
+        {{VK_BACK, VK_DELETE}, false, u"", u"aXef", 2, 0},
+        {{VK_END}, false, u"", u"aXef", 4, 0},
+        {{VK_LEFT}, true, u"", u"aXef", 3, 1},
+        {{VK_LEFT}, false, u"", u"aXef", 3, 0},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        keys(step.keys, step.shift);
+        user_input::type(step.typed);
+        process_messages();
+        SCOPED_TRACE("step " + std::to_string(i));
+        EXPECT_EQ(edit->Text(), UnicodeString(step.text));
+        EXPECT_EQ(edit->SelStart(), step.selStart);
+        EXPECT_EQ(edit->SelLength(), step.selLength);
+    }
+    EXPECT_TRUE(edit->Modified());
+
+    edit->SetSelStart(1);
+    edit->SetSelLength(2);
+    EXPECT_EQ(edit->SelText(), UnicodeString(u"Xe"));
+    edit->SetSelText(u"--");
+    EXPECT_EQ(edit->Text(), UnicodeString(u"a--f"));
+    edit->SetText(u"new");
+    EXPECT_FALSE(edit->Modified());
+}
+
+TEST_F(EditControlsTest, OneChangeEventPerChangeWithOrWithoutAWindowToTell)
+{
+    for (bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "windowed" : "no window");
+        auto* edit = add<TEdit>(10);
+        int changes = 0;
+        edit->OnChange = [&](TObject*) { ++changes; };
+        if (windowed)
+            edit->SetFocus();
+        edit->SetText(u"a");
+        edit->SetText(u"a");
+        EXPECT_EQ(changes, 1);
+        delete edit;
+    }
+    // A memo raises its change for the text-changed notification too, as its system control does.
+    auto* memo = add<TMemo>(40, 60);
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    memo->Lines()->Add(u"one");
+    memo->Perform(CM_TEXTCHANGED);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(EditControlsTest, MemoLinesAndTextFollowEachOther)
+{
+    auto* memo = add<TMemo>(10, 80);
+    memo->Lines()->Add(u"first");
+    memo->Lines()->Add(u"second");
+    EXPECT_EQ(memo->Text(), UnicodeString(u"first\r\nsecond"));
+    memo->SetText(u"a\r\nb\r\nc");
+    ASSERT_EQ(memo->Lines()->Count(), 3);
+    EXPECT_EQ(memo->Lines()->Strings(2), UnicodeString(u"c"));
+
+    RECT rect{5, 3, 100, 60};
+    memo->Perform(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+    EXPECT_EQ(memo->FormattingRect(), TRect(5, 3, 100, 60));
+    auto* edit = add<TEdit>(100);
+    edit->Perform(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(3, 20));
+    EXPECT_EQ(edit->LeftMargin(), 3);
+    EXPECT_EQ(edit->RightMargin(), 20);
+}
+
+TEST_F(EditControlsTest, ListBoxKeepsTextsOrOnlyACount)
+{
+    auto* list = add<TListBox>(10, 100);
+    list->Items()->Add(u"alpha");
+    list->Items()->Add(u"beta");
+    EXPECT_EQ(list->Perform(LB_GETTEXTLEN, 1), 4);
+    char16_t buffer[8];
+    EXPECT_EQ(list->Perform(LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 5);
+    EXPECT_EQ(std::u16string(buffer), u"alpha");
+    EXPECT_EQ(list->Perform(LB_GETTEXTLEN, 2), LB_ERR);
+    EXPECT_EQ(list->Perform(LB_SETCOUNT, 10), LB_ERR);
+    EXPECT_NE(GetWindowLongW(list->Handle(), GWL_STYLE) & LBS_HASSTRINGS, 0);
+    list->Perform(LB_RESETCONTENT);
+    EXPECT_EQ(list->Count(), 0);
+
+    list->SetStyle(lbVirtual);
+    EXPECT_NE(GetWindowLongW(list->Handle(), GWL_STYLE) & LBS_NODATA, 0);
+    EXPECT_EQ(list->Perform(LB_SETCOUNT, 1000), 0);
+    EXPECT_EQ(list->Count(), 1000);
+    EXPECT_EQ(list->Perform(LB_GETTEXTLEN, 0), LB_ERR);
+}
+
+TEST_F(EditControlsTest, OwnerDrawnListPaintsOnlyTheRowsInView)
+{
+    auto* list = add<TListBox>(10, 102);
+    list->SetStyle(lbOwnerDrawVariable);
+    for (int i = 0; i < 50; ++i)
+        list->Items()->Add(UnicodeString(u"row"));
+    list->OnMeasureItem = [](TWinControl*, int index, int& height) { height = index % 2 == 0 ? 20 : 30; };
+    std::vector<int> drawn;
+    list->OnDrawItem = [&](TWinControl*, int index, TRect rect, TOwnerDrawState state) {
+        drawn.push_back(index);
+        EXPECT_EQ(rect.Height(), index % 2 == 0 ? 20 : 30);
+        EXPECT_EQ(state.Contains(odSelected), index == 11);
+    };
+    list->SetItemIndex(11);  // scrolls it into view
+    TBitmap bitmap;
+    bitmap.SetSize(200, 200);
+    list->PaintTo(bitmap.Canvas(), 0, 0);
+    EXPECT_EQ(drawn, (std::vector<int>{8, 9, 10, 11}));
+
+    list->SetFocus();
+    user_input::wheel(-WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(list->TopIndex(), 11);
+}
+
+TEST_F(EditControlsTest, ComboBoxChoosesByKeysAndOpensItsList)
+{
+    auto* combo = add<TComboBox>(10);
+    for (const char16_t* item : {u"one", u"two", u"three"})
+        combo->Items()->Add(item);
+    std::vector<std::string> events;
+    combo->OnDropDown = [&](TObject*) { events.push_back("drop down"); };
+    combo->OnCloseUp = [&](TObject*) { events.push_back("close up"); };
+    combo->SetFocus();
+    keys({VK_DOWN, VK_DOWN});
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), UnicodeString(u"two"));
+    keys({VK_F4});
+    EXPECT_TRUE(combo->DroppedDown());
+    keys({VK_ESCAPE});
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(events, (std::vector<std::string>{"drop down", "close up"}));
+
+    combo->SetAutoDropDown(true);
+    user_input::type(u"x");
+    process_messages();
+    EXPECT_TRUE(combo->DroppedDown());
+    combo->SetDroppedDown(false);
+
+    combo->Perform(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 20);
+    EXPECT_EQ(combo->EditHeight(), 20);
+    EXPECT_EQ(combo->Height(), 26);
+    combo->SetStyle(csOwnerDrawVariable);
+    EXPECT_NE(GetWindowLongW(combo->Handle(), GWL_STYLE) & CBS_OWNERDRAWVARIABLE, 0);
+}
+
+TEST_F(EditControlsTest, DatePickerShowsTheShortDateAndTakesTypedDates)
+{
+    auto* picker = add<TDateTimePicker>(10);
+    picker->SetDate(EncodeDate(2024, 3, 9));
+    EXPECT_EQ(picker->Text(), UnicodeString(u"09.03.2024"));
+    int closed = 0;
+    picker->OnCloseUp = [&](TObject*) { ++closed; };
+    picker->SetFocus();
+    keys({VK_UP});
+    EXPECT_EQ(picker->Text(), UnicodeString(u"10.03.2024"));
+    keys({VK_F4});
+    EXPECT_TRUE(picker->DroppedDown());
+    keys({VK_RETURN});
+    EXPECT_FALSE(picker->DroppedDown());
+    EXPECT_EQ(closed, 1);
+
+    user_input::type(u"1.12.2025");
+    process_messages();
+    EXPECT_EQ(picker->Date(), EncodeDate(2025, 12, 1));
+    picker->SetText(u"no date");
+    EXPECT_EQ(picker->Date(), EncodeDate(2025, 12, 1));
+}
+
+TEST_F(EditControlsTest, SpeedButtonIsDownWhilePressedAndClicksWhenReleased)
+{
+    auto* button = new TSpeedButton(&m_form);
+    button->SetParent(&m_form);
+    button->SetBounds(10, 10, 20, 20);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    user_input::move_to(*button, {5, 5});
+    user_input::press();
+    process_messages();
+    EXPECT_EQ(button->State(), bsDown);
+    user_input::release();
+    process_messages();
+    EXPECT_EQ(button->State(), bsUp);
+    EXPECT_EQ(clicks, 1);
+    button->SetDown(true);
+    EXPECT_EQ(button->State(), bsDown);
+}
+
+TEST_F(EditControlsTest, ClassicFrameControlsDrawRaisedSunkenAndTheComboArrow)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(60, 20);
+    HDC dc = bitmap.Canvas()->Handle();
+    RECT up{0, 0, 20, 20}, pushed{20, 0, 40, 20}, arrow{40, 0, 60, 20};
+    EXPECT_TRUE(DrawFrameControl(dc, &up, DFC_BUTTON, DFCS_BUTTONPUSH));
+    EXPECT_TRUE(DrawFrameControl(dc, &pushed, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED));
+    EXPECT_TRUE(DrawFrameControl(dc, &arrow, DFC_SCROLL, DFCS_SCROLLCOMBOBOX));
+    EXPECT_FALSE(DrawFrameControl(dc, &arrow, DFC_SCROLL, 0x0077));
+    TCanvas* canvas = bitmap.Canvas();
+    EXPECT_EQ(ColorToRGB(canvas->Pixels(10, 10)), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(ColorToRGB(canvas->Pixels(19, 10)), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(ColorToRGB(canvas->Pixels(20, 10)), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(ColorToRGB(canvas->Pixels(50, 10)), GetSysColor(COLOR_BTNTEXT));
+}

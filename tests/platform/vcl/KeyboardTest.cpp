@@ -1,0 +1,192 @@
+// Keys as the pump delivers them: characters made by the layout, dialog keys used by the form
+// unless the control asks for them, the tab order, the application's message hook.
+
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/win/Input.h"
+
+#include <string>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+class KeyboardTest : public WindowTest {
+protected:
+    KeyboardTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 300, 200);
+        m_form.Show();
+    }
+    ~KeyboardTest() override { Application->OnMessage = nullptr; }
+
+    template <typename Control>
+    Control* add(int top)
+    {
+        auto* control = new Control(&m_form);
+        control->SetParent(&m_form);
+        control->SetBounds(10, top, 100, 21);
+        return control;
+    }
+
+    void press(WORD key, WORD modifier = 0)
+    {
+        if (modifier != 0)
+            user_input::key_down(modifier);
+        user_input::key(key);
+        if (modifier != 0)
+            user_input::key_up(modifier);
+        process_messages();
+    }
+
+    TForm m_form{nullptr, 0};
+};
+
+}
+
+TEST_F(KeyboardTest, KeyDownsBecomeCharactersOfTheLayout)
+{
+    auto* edit = add<TEdit>(10);
+    edit->SetFocus();
+    for (WORD key : {WORD('A'), WORD('B'), WORD('1'), WORD(VK_SPACE)})
+        user_input::key(key);
+    press('C', VK_SHIFT);
+    EXPECT_EQ(edit->Text(), UnicodeString(u"ab1 C"));
+    press(VK_BACK);
+    EXPECT_EQ(edit->Text(), UnicodeString(u"ab1 "));
+
+    // Ctrl with a letter makes no printable character; Ctrl+Enter makes a line feed in a memo.
+    press('X', VK_CONTROL);
+    EXPECT_EQ(edit->Text(), UnicodeString(u"ab1 "));
+    auto* memo = add<TMemo>(40);
+    memo->SetFocus();
+    user_input::type(u"a");
+    press(VK_RETURN, VK_CONTROL);
+    user_input::type(u"b");
+    process_messages();
+    EXPECT_EQ(memo->Lines()->Count(), 2);
+}
+
+TEST_F(KeyboardTest, PostedMessagesComeBeforeWaitingInput)
+{
+    auto* edit = add<TEdit>(10);
+    edit->SetFocus();
+    std::vector<std::string> order;
+    edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        if (key == 'A')
+            PostMessageW(edit->Handle(), WM_USER, 0, 0);
+    };
+    Application->OnMessage = [&](MSG& message, bool&) {
+        if (message.message == WM_USER)
+            order.push_back("posted");
+        else if (message.message == WM_CHAR)
+            order.push_back("char " + std::string(1, char(message.wParam)));
+        else if (message.message == WM_KEYUP)
+            order.push_back("up");
+    };
+    user_input::key('A');
+    user_input::type(u"z");
+    process_messages();
+    EXPECT_EQ(order, (std::vector<std::string>{"char a", "posted", "up", "char z"}));
+}
+
+TEST_F(KeyboardTest, TheMessageHookSeesMessagesFirstAndMayKeepThem)
+{
+    auto* edit = add<TEdit>(10);
+    edit->SetFocus();
+    Application->OnMessage = [](MSG& message, bool& handled) { handled = message.message == WM_CHAR && message.wParam == 'x'; };
+    user_input::type(u"axb");
+    process_messages();
+    EXPECT_EQ(edit->Text(), UnicodeString(u"ab"));
+}
+
+TEST_F(KeyboardTest, TabWalksTheTabOrderOfTabStopsThatCanTakeTheFocus)
+{
+    auto* first = add<TEdit>(10);
+    auto* second = add<TEdit>(40);
+    auto* hidden = add<TEdit>(70);
+    auto* noStop = add<TEdit>(100);
+    auto* third = add<TEdit>(130);
+    hidden->Hide();
+    noStop->SetTabStop(false);
+    third->SetTabOrder(1);  // now between the first and the second
+    EXPECT_EQ(third->TabOrder(), 1);
+    EXPECT_EQ(second->TabOrder(), 2);
+
+    first->SetFocus();
+    const std::pair<bool, TEdit*> steps[] = {{false, third}, {false, second}, {false, first}, {true, second}};
+    for (auto [back, expected] : steps) {
+        press(VK_TAB, back ? VK_SHIFT : 0);
+        EXPECT_EQ(m_form.ActiveControl(), expected);
+        EXPECT_TRUE(expected->Focused());
+    }
+    // The form used Tab: the edit saw neither the key nor a character.
+    EXPECT_EQ(second->Text(), UnicodeString());
+}
+
+TEST_F(KeyboardTest, EnterAndEscapeClickTheDefaultAndCancelButtons)
+{
+    auto* edit = add<TEdit>(10);
+    auto* ok = add<TButton>(40);
+    auto* cancel = add<TButton>(70);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    std::vector<WORD> seen;
+    edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { seen.push_back(key); };
+    edit->SetFocus();
+
+    press(VK_RETURN);
+    EXPECT_EQ(m_form.ModalResult(), mrOk);
+    press(VK_ESCAPE);
+    EXPECT_EQ(m_form.ModalResult(), mrCancel);
+    EXPECT_TRUE(seen.empty());
+
+    // Without such buttons the keys reach the control.
+    ok->SetDefault(false);
+    cancel->SetCancel(false);
+    press(VK_RETURN);
+    press(VK_ESCAPE);
+    EXPECT_EQ(seen, (std::vector<WORD>{VK_RETURN, VK_ESCAPE}));
+}
+
+TEST_F(KeyboardTest, AControlThatAsksForTheDialogKeysGetsThem)
+{
+    auto* memo = add<TMemo>(10);
+    auto* ok = add<TButton>(40);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    memo->SetFocus();
+    user_input::type(u"a");
+    press(VK_RETURN);
+    user_input::type(u"b");
+    process_messages();
+    EXPECT_EQ(memo->Text(), UnicodeString(u"a\r\nb"));
+    EXPECT_EQ(m_form.ModalResult(), mrNone);
+
+    // A memo that does not want returns leaves Enter to the form; Tab it never wants here.
+    memo->SetWantReturns(false);
+    press(VK_RETURN);
+    EXPECT_EQ(m_form.ModalResult(), mrOk);
+    press(VK_TAB);
+    EXPECT_EQ(m_form.ActiveControl(), ok);
+}
+
+TEST_F(KeyboardTest, HidingTheFocusedControlGivesTheFocusToItsForm)
+{
+    auto* edit = add<TEdit>(10);
+    int exits = 0;
+    edit->OnExit = [&](TObject*) { ++exits; };
+    edit->SetFocus();
+    edit->Hide();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(GetFocus(), m_form.Handle());
+    EXPECT_EQ(m_form.ActiveControl(), nullptr);
+}
