@@ -2,7 +2,11 @@
 
 #include "controls/DrawingHelpers.h"
 #include "platform/vcl/TColor.h"
+#include "platform/vcl/TImageList.h"
+#include "platform/vcl/TPopupMenu.h"
 #include "platform/win/Drawing.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/WindowPainting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -316,29 +320,84 @@ void TPlan::Resize()
 
 void TPlan::WndProc(TMessage& message)
 {
+    if (message.Msg == WM_HSCROLL || message.Msg == WM_VSCROLL) {
+        TRange& range = message.Msg == WM_HSCROLL ? static_cast<TRange&>(Days) : Rows;
+        int code = LOWORD(message.WParam);
+        // The message's word wraps past 65,535; the bar keeps the thumb's place in full.
+        int pos = code == SB_THUMBPOSITION || code == SB_THUMBTRACK ? track_position(range.Bar)
+                                                                    : HIWORD(message.WParam);
+        range.Scroll(pos, code);
+        message.Result = 0;
+        return;
+    }
     TCustomControl::WndProc(message);
+}
+
+void TPlan::Notification(TComponent* component, TOperation operation)
+{
+    TCustomControl::Notification(component, operation);
+    if (operation != opRemove)
+        return;
+    for (TPopupMenu*& popup : m_popups)
+        if (popup == component)
+            popup = nullptr;
+    if (m_images == component)
+        m_images = nullptr;
+    if (m_check_images == component)
+        m_check_images = nullptr;
+}
+
+void TPlan::set_popup(int index, TPopupMenu* popup)
+{
+    TPopupMenu* old = m_popups[index];
+    if (old == popup)
+        return;
+    m_popups[index] = popup;
+    // One menu may serve several slots; the link goes when the last of them lets it go.
+    if (old != nullptr && std::find(m_popups.begin(), m_popups.end(), old) == m_popups.end())
+        old->RemoveFreeNotification(this);
+    if (popup != nullptr)
+        popup->FreeNotification(this);
+}
+
+void TPlan::set_image_list(TImageList*& slot, TImageList* images)
+{
+    TImageList* old = slot;
+    if (old == images)
+        return;
+    slot = images;
+    if (old != nullptr && old != m_images && old != m_check_images)
+        old->RemoveFreeNotification(this);
+    if (images != nullptr)
+        images->FreeNotification(this);
+    Invalidate();
 }
 
 void TPlan::set_scroll_bar(int bar, int minimum, int maximum, int page, int position)
 {
-    (void)bar;
-    (void)minimum;
-    (void)maximum;
-    (void)page;
-    (void)position;
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, minimum, maximum,
+                    static_cast<UINT>(std::max(page, 0)), position, 0};
+    SetScrollInfo(Handle(), bar, &info, TRUE);
 }
 
 int TPlan::scroll_position(int bar)
 {
-    return bar == 0 ? Days.First : Rows.First;
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(Handle(), bar, &info);
+    return info.nPos;
 }
 
-int TPlan::track_position(int bar) { return scroll_position(bar); }
+int TPlan::track_position(int bar)
+{
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    GetScrollInfo(Handle(), bar, &info);
+    return info.nTrackPos;
+}
 
 void TPlan::invalidate(const TRect& rect)
 {
-    (void)rect;
-    Invalidate();
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    ::InvalidateRect(Handle(), &r, FALSE);
 }
 
 }

@@ -20,9 +20,13 @@
 
 #include "common/Smp_Tree.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class TImageList;
+class TPopupMenu;
 
 namespace KV {
 
@@ -77,6 +81,24 @@ public:
     void SetColumns(const TColumns* columns);
     TOptions Options() const { return m_options; }
     void SetOptions(TOptions options);
+
+    // The popup menus, watched so that a freed menu is let go.
+    TPopupMenu* PopupWork() const { return m_popups[0]; }
+    void SetPopupWork(TPopupMenu* popup) { set_popup(0, popup); }
+    TPopupMenu* PopupLink() const { return m_popups[1]; }
+    void SetPopupLink(TPopupMenu* popup) { set_popup(1, popup); }
+    TPopupMenu* PopupPlan() const { return m_popups[2]; }
+    void SetPopupPlan(TPopupMenu* popup) { set_popup(2, popup); }
+    TPopupMenu* PopupDays() const { return m_popups[3]; }
+    void SetPopupDays(TPopupMenu* popup) { set_popup(3, popup); }
+    TPopupMenu* PopupGrid() const { return m_popups[4]; }
+    void SetPopupGrid(TPopupMenu* popup) { set_popup(4, popup); }
+    // The link button, pin, check box and deadline images; watched, and a change repaints.
+    TImageList* Images() const { return m_images; }
+    void SetImages(TImageList* images) { set_image_list(m_images, images); }
+    // Handed to the column dialog.
+    TImageList* CheckImages() const { return m_check_images; }
+    void SetCheckImages(TImageList* images) { set_image_list(m_check_images, images); }
 
     int LinkImage() const { return m_image_indexes[0]; }
     void SetLinkImage(int index) { set_image_index(0, index); }
@@ -179,11 +201,15 @@ public:
 
 protected:
     void Resize() override;
+    // Lets go of a freed popup menu or image list.
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     friend class TRange;
 
     void set_image_index(int slot, int index);
+    void set_popup(int index, TPopupMenu* popup);
+    void set_image_list(TImageList*& slot, TImageList* images);
     // The window's scroll bar `bar` (SB_HORZ or SB_VERT), through the platform.
     void set_scroll_bar(int bar, int minimum, int maximum, int page, int position);
     int scroll_position(int bar);
@@ -197,6 +223,9 @@ private:
     std::unique_ptr<TColumns> m_columns;
     std::unique_ptr<TBitmap> m_bitmap;
     THint* m_hint{nullptr};  // owned as a component
+    std::array<TPopupMenu*, 5> m_popups{};
+    TImageList* m_images{nullptr};
+    TImageList* m_check_images{nullptr};
     Smp_Node_Ex* m_root{nullptr};
     TOptions m_options{opDrawWorks, opDrawLinks};
     int m_image_indexes[5]{-1, -1, -1, -1, -1};

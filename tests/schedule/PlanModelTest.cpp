@@ -3,6 +3,7 @@
 #include "PlanFixture.h"
 
 #include "controls/DrawingHelpers.h"
+#include "platform/win/WindowPainting.h"
 
 #include <gtest/gtest.h>
 
@@ -167,9 +168,9 @@ TEST_F(PlanModelTest, LinkToANodeWithoutARowResolvesOnlyItsOtherEnd)
     const KV::TLink* no_node = plan->Links[1];
     EXPECT_EQ(no_node->From.Row, -1);
     EXPECT_EQ(no_node->To.Work, &plan->Rows[0]->Works[0]);
-    int before = plan->InvalidationCount();
+    ValidateRect(plan->Handle(), nullptr);
     hidden_end->Invalidate();
-    EXPECT_EQ(plan->InvalidationCount(), before);
+    EXPECT_TRUE(win::invalid_rects(plan->Handle()).empty());
 }
 
 TEST_F(PlanModelTest, LinkEndsOnAbuttingWorksAndAMilestoneTakeTheWorkOfTheirType)
