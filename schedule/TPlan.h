@@ -20,6 +20,7 @@
 
 #include "common/Smp_Tree.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -160,6 +161,12 @@ public:
 
     void WndProc(TMessage& message) override;
 
+    // A frame of BorderWidth pixels (1) lies around the client area.
+    int BorderWidth() const { return m_border_width; }
+    int ClientWidth() const override { return std::max(0, Width() - 2 * m_border_width); }
+    int ClientHeight() const override { return std::max(0, Height() - 2 * m_border_width); }
+    TPoint ClientOffset() const override { return TPoint{m_border_width, m_border_width}; }
+
     // --- State ---
 
     TDays Days;
@@ -236,6 +243,7 @@ private:
     TColor m_gradient_lo{0};
     TColor m_separator_color{0};
     TColor m_day_separator_color{0};
+    int m_border_width{1};
     int m_client_w{0};
     int m_client_h{0};
 };

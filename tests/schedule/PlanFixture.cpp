@@ -58,7 +58,7 @@ PlanTest::PlanTest() : m_home("XDG_CONFIG_HOME", m_config.path().string()) {}
 std::unique_ptr<KV::TPlan> PlanTest::make_plan(int width, int height)
 {
     auto plan = std::make_unique<KV::TPlan>(nullptr);
-    plan->SetBounds(0, 0, width, height);
+    plan->SetBounds(0, 0, width + 2 * plan->BorderWidth(), height + 2 * plan->BorderWidth());
     return plan;
 }
 

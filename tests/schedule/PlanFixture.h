@@ -64,7 +64,7 @@ class PlanTest : public test_support::WindowTest {
 protected:
     PlanTest();
 
-    // A plan of the client size (no border) with the plan's own default columns: none.
+    // A plan of that client size, inside its one-pixel border, without columns.
     std::unique_ptr<KV::TPlan> make_plan(int width, int height);
 
     test_support::FixedFontMetrics m_fixed;

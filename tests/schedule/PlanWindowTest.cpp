@@ -228,7 +228,7 @@ TEST_F(PlanWindowTest, ResizeKeepsTheClientSizeAndOnlyGrowsTheBitmap)
     int resized = 0;
     plan->OnResize = [&](TObject*) { ++resized; };
     EXPECT_EQ(plan->Bitmap()->Width(), 700);
-    plan->SetBounds(0, 0, 500, 400);
+    plan->SetBounds(0, 0, 502, 402);
     EXPECT_EQ(plan->ClientW(), 500);
     EXPECT_EQ(plan->ClientH(), 400);
     EXPECT_EQ(plan->Bitmap()->Width(), 700);
