@@ -28,9 +28,12 @@ protected:
         plan->Columns()->Add(u"Task", 100, true);
         plan->Days.setEnd(365);
         m_tasks.resize(static_cast<std::size_t>(rows));
+        // The first task holds the others, as appending a root walks the roots.
+        Smp_Node_Ex* top = nullptr;
         for (Task& task : m_tasks) {
             task.works = {{2, 5}};
-            m_tree.add(task);
+            Smp_Node_Ex* node = m_tree.add(task, top);
+            top = top != nullptr ? top : node;
         }
         m_tree.connect(*plan);
         plan->setRoot(m_tree.root());
