@@ -1,10 +1,9 @@
 #pragma once
 // The plan's dependency links between works, and the link buttons of the last paint.
 
+#include "common/Smp_Tree.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/Types.h"
-
-#include "common/Smp_Tree.h"
 
 #include <memory>
 #include <vector>

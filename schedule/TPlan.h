@@ -4,6 +4,7 @@
 // links between them. The control owns no business data: the application hands it a root node
 // and answers its events.
 
+#include "common/Smp_Tree.h"
 #include "controls/KV_Colors.h"
 #include "platform/vcl/Set.h"
 #include "platform/vcl/TBitmap.h"
@@ -17,8 +18,6 @@
 #include "schedule/TRange.h"
 #include "schedule/TRows.h"
 #include "schedule/TWork.h"
-
-#include "common/Smp_Tree.h"
 
 #include <algorithm>
 #include <array>

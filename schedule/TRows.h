@@ -2,10 +2,9 @@
 // The plan's display rows, one per shown tree node, with their works; TRows is the vertical
 // scroll range over them.
 
+#include "common/Smp_Tree.h"
 #include "schedule/TRange.h"
 #include "schedule/TWork.h"
-
-#include "common/Smp_Tree.h"
 
 #include <deque>
 #include <memory>

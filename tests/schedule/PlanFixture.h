@@ -3,12 +3,11 @@
 // questions for nodes, works and links, and a fixture with fixed font metrics and a registry of
 // its own.
 
+#include "common/Smp_Tree.h"
 #include "platform/testing/FixedFontMetrics.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
 #include "schedule/TPlan.h"
-
-#include "common/Smp_Tree.h"
 
 #include <memory>
 #include <string>
