@@ -1,5 +1,7 @@
 #include "controls/DrawingHelpers.h"
 
+#include "common/Smp_Tree.h"
+#include "controls/Static.h"
 #include "controls/UTF_Text.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TWinControl.h"
@@ -263,4 +265,96 @@ void DrawDefaultMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& rect, TO
     item->OnAdvancedDrawItem = nullptr;
     DrawMenuItem(item, canvas, rect, state);
     item->OnAdvancedDrawItem = std::move(handler);
+}
+
+namespace {
+
+bool shows_sign(const Smp_Node* node) { return node->firstChild != nullptr && !node->is_childless(); }
+
+// The horizontal space of the tree before the node's text, without the sign.
+int tree_offset(const Smp_Node* node, int baseLevel)
+{
+    if (node->level == baseLevel && !shows_sign(node))
+        return 0;
+    return (node->level - baseLevel + 1) * 10;
+}
+
+}
+
+int GetNodeOffset(const Smp_Node* node, int baseLevel, bool withSign)
+{
+    if (node == nullptr)
+        return 0;
+    int offset = tree_offset(node, baseLevel);
+    return offset != 0 && withSign ? offset + 6 : offset;
+}
+
+bool IsTreeClicked(const Smp_Node* node, int baseLevel, int x)
+{
+    int d = GetNodeOffset(node, baseLevel, true);
+    return d != 0 && d - 18 < x && x < d;
+}
+
+void DrawTreeStructure(HDC dc, TRect rect, const Smp_Node* node, const Smp_Node* next, const Smp_Node* root,
+                       bool singleRoot, int offset, bool gray)
+{
+    if (node == nullptr)
+        return;
+    const int base = root != nullptr ? root->level : 0;
+    SIZE text{0, 0};
+    GetTextExtentPoint32W(dc, u"Wy", 2, &text);
+    const int yLine = rect.Top + offset + text.cy / 2 + 2;
+    const int yBox = rect.Top + offset + text.cy / 2;
+    const int off = tree_offset(node, base);
+    const int x0 = rect.Left + off + 8;
+    HPEN pen = gray ? Static::gray_dot_pen : Static::dotted_pen;
+    HGDIOBJ oldPen = nullptr;
+    auto select_pen = [&] {
+        if (oldPen == nullptr)
+            oldPen = SelectObject(dc, pen);
+    };
+    auto line = [dc](int x1, int y1, int x2, int y2) {
+        MoveToEx(dc, x1, y1, nullptr);
+        LineTo(dc, x2, y2);
+    };
+    const Smp_Node* parent = node->parent;
+    const bool lastChild = parent != nullptr && parent->lastChild == node;
+    const bool bareRoot = singleRoot && node == root;
+
+    if (!shows_sign(node)) {
+        if (!bareRoot && node->level != base) {
+            select_pen();
+            line(x0 - 2, yLine, x0 - 21, yLine);
+            if (parent == nullptr || (!lastChild && next != nullptr && next->parent == parent))
+                line(x0 - 21, rect.Top, x0 - 21, rect.Bottom);
+            else
+                line(x0 - 21, yLine, x0 - 21, rect.Top - 1);
+        }
+    } else {
+        TRect box(rect.Left + off - 7, yBox - 2, rect.Left + off + 2, yBox + 7);
+        Static::DrawTreeSign(dc, box, node->get_expanded());
+        select_pen();
+        line(x0 - 1, yLine, box.Right - 1, yLine);
+        if (parent != nullptr && !bareRoot && node->level > base) {
+            line(box.Left - 2, yLine, box.Left - 6, yLine);
+            if (lastChild)
+                LineTo(dc, box.Left - 6, rect.Top - 1);
+            else
+                line(box.Left - 6, rect.Top, box.Left - 6, rect.Bottom);
+        }
+        if (node->get_expanded() && next != nullptr && next->parent == node)
+            line(box.Left + 4, box.Bottom, box.Left + 4, rect.Bottom);
+    }
+
+    int x = x0 - 31;
+    const Smp_Node* child = parent;
+    for (const Smp_Node* a = parent != nullptr ? parent->parent : nullptr; a != nullptr && a->level >= base;
+         child = a, a = a->parent, x -= 10) {
+        if (a->lastChild != child) {
+            select_pen();
+            line(x, rect.Top, x, rect.Bottom);
+        }
+    }
+    if (oldPen != nullptr)
+        SelectObject(dc, oldPen);
 }

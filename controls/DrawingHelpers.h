@@ -11,6 +11,7 @@
 #include "platform/vcl/UnicodeString.h"
 
 class TWinControl;
+class Smp_Node;
 
 // Each answers a plain RGB value.
 TColor OffsetColor(TColor c, int d);
@@ -56,3 +57,14 @@ unsigned short GetCharFromVirtualKey(unsigned short key);
 
 // Draws the item the platform's default way, its own drawing handler set aside meanwhile.
 void DrawDefaultMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& rect, TOwnerDrawState state);
+
+// The indent of a tree node's text: 0 for a base-level node without children (or childless),
+// otherwise (level - base level + 1) x 10, plus 6 with the sign.
+int GetNodeOffset(const Smp_Node* node, int baseLevel, bool withSign);
+// Whether x (from the cell's left edge) hits the node's expand sign.
+bool IsTreeClicked(const Smp_Node* node, int baseLevel, int x);
+// The tree part of one tree-column cell: the node's sign or connector and its ancestors' lines,
+// dotted (grey with `gray`); `singleRoot` draws no lines for the root row; `offset` is the text's
+// vertical inset. Nothing for a null node.
+void DrawTreeStructure(HDC dc, TRect rect, const Smp_Node* node, const Smp_Node* next, const Smp_Node* root,
+                       bool singleRoot, int offset, bool gray);

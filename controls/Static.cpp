@@ -68,3 +68,12 @@ Static::~Static()
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(dotted_pen), static_cast<HGDIOBJ>(gray_pen), static_cast<HGDIOBJ>(black_pen), static_cast<HGDIOBJ>(brush), static_cast<HGDIOBJ>(gray_dot_pen), static_cast<HGDIOBJ>(yellow_dot_pen), static_cast<HGDIOBJ>(bitmap)})
         DeleteObject(object);
 }
+
+void Static::DrawTreeSign(HDC dc, const TRect& rect, bool expanded)
+{
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, bitmap);
+    BitBlt(dc, rect.Left, rect.Top, 9, 9, source, expanded ? 9 : 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}

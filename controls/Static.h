@@ -2,6 +2,7 @@
 // The pens, brush and tree-sign bitmap that every cell shares, made once when the library loads
 // and freed when it unloads.
 
+#include "platform/vcl/Types.h"
 #include "platform/win/Drawing.h"
 
 class Static {
@@ -19,4 +20,7 @@ public:
     static HPEN yellow_dot_pen;
     // Two 9 x 9 tree signs side by side: plus on the left, minus on the right.
     static HBITMAP bitmap;
+
+    // Copies the minus sign (expanded) or the plus sign to the rectangle's top-left corner.
+    static void DrawTreeSign(HDC dc, const TRect& rect, bool expanded);
 };

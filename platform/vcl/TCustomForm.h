@@ -3,9 +3,9 @@
 // answered by the user (the scripted user in tests). Its handle names a popup window record owned
 // by the application, or a child record of its ParentWindow.
 
+#include "platform/vcl/BorderStyle.h"
 #include "platform/vcl/TWinControl.h"
 
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TModalResult = int;

@@ -630,6 +630,18 @@ void TCustomGrid::InvalidateCol(int col)
 
 void TCustomGrid::DrawCell(int, int, const TRect&, TGridDrawState) {}
 
+void TCustomGrid::paint_control(TCanvas& canvas)
+{
+    HDC dc = canvas.Handle();
+    DcStateSaver saved(dc);
+    POINT origin{0, 0};
+    GetViewportOrgEx(dc, &origin);
+    TPoint offset = ClientOffset();
+    SetViewportOrgEx(dc, origin.x + offset.X, origin.y + offset.Y, nullptr);
+    IntersectClipRect(dc, 0, 0, ClientWidth(), ClientHeight());
+    TCustomControl::paint_control(canvas);
+}
+
 void TCustomGrid::Paint()
 {
     TGridDrawInfo info;

@@ -5,6 +5,7 @@
 // and rows, row moving, the in-place editor's hooks, keys, mouse and wheel. TDrawGrid raises
 // OnDrawCell for each cell; TStringGrid adds texts and objects per cell and draws the texts.
 
+#include "platform/vcl/BorderStyle.h"
 #include "platform/vcl/Set.h"
 #include "platform/vcl/TCustomControl.h"
 
@@ -34,7 +35,6 @@ enum TGridDrawStateItem { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = Set<TGridDrawStateItem>;
 
 enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
-enum TBorderStyle { bsNone, bsSingle };
 
 struct TGridCoord {
     int X{0};
@@ -190,6 +190,8 @@ protected:
     void MoveColRow(int col, int row, bool moveAnchor, bool show);
     // Draws the visible cells through DrawCell, then fills what lies beyond them.
     void Paint() override;
+    // Paints in client coordinates, clipped to the client area, as a window's client context does.
+    void paint_control(TCanvas& canvas) override;
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;

@@ -1,0 +1,804 @@
+// The standard grid with the library's default tables and fixed font metrics; cells come from a
+// table that OnCellData reads. Colours, frames and texts are read back from the pixels; a picture
+// of a filled grid lands in standard_grid.png.
+
+#include "controls/DrawingHelpers.h"
+#include "controls/GridIterator.h"
+#include "controls/KV_standard_grid.h"
+#include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TClipboard.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Drawing.h"
+#include "platform/win/Input.h"
+#include "platform/win/ShellExecute.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WinEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+TColor rgb(TColor c) { return TColor(ColorToRGB(c)); }
+
+// What OnCellData sets for one cell.
+using CellFill = std::function<void(GridCellData&)>;
+
+class StandardGridTest : public test_support::WindowTest {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < kDefaultFontCount; ++i)
+            SetKvFont(m_fonts, default_font_elem[i], i);
+        grid = std::make_unique<KV_standard_grid>(nullptr);
+        grid->setFontTable(m_fonts);
+        grid->setTextElemTable(default_text_elem);
+        grid->SetBounds(0, 0, 240, 200);
+        grid->HandleNeeded();
+        grid->OnCellData = [this](TObject*, GridCellData& c) {
+            if (auto found = cells.find({c.col, c.row}); found != cells.end())
+                found->second(c);
+        };
+        win_testing::clear_shell_executions();
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        for (KV_FONT& font : m_fonts)
+            FreeKvFont(font);
+        test_support::WindowTest::TearDown();
+    }
+
+    void text(int col, int row, const UnicodeString& t) { cells[{col, row}] = [t](GridCellData& c) { c.text = t; }; }
+
+    // Paints the grid and answers the pixel at the client point.
+    TColor paint_at(int x, int y)
+    {
+        paint();
+        return m_picture.Canvas()->Pixels(x + 1, y + 1);  // inside the one-pixel frame
+    }
+    void paint()
+    {
+        m_picture.SetSize(grid->Width(), grid->Height());
+        grid->PaintTo(m_picture.Canvas(), 0, 0);
+    }
+    TColor pixel(int x, int y) { return m_picture.Canvas()->Pixels(x + 1, y + 1); }
+
+    void click(int col, int row, WPARAM keys = 0)
+    {
+        TRect r = grid->CellRect(col, row);
+        LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+        grid->Perform(WM_LBUTTONUP, keys, at);
+    }
+    void key(WORD vk, std::initializer_list<int> held = {})
+    {
+        for (int k : held)
+            win_testing::set_key_down(k, true);
+        grid->Perform(WM_KEYDOWN, vk, 0);
+        for (int k : held)
+            win_testing::set_key_down(k, false);
+    }
+    void wheel(int delta) { grid->Perform(WM_MOUSEWHEEL, WPARAM(WORD(short(delta))) << 16, 1); }
+    std::set<int> checked_rows()
+    {
+        std::set<int> rows;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            if (grid->getChecks(r))
+                rows.insert(r);
+        }
+        return rows;
+    }
+
+    test_support::FixedFontMetrics m_fixed;
+    KV_FONT m_fonts[kDefaultFontCount];
+    std::unique_ptr<KV_standard_grid> grid;
+    std::map<std::pair<int, int>, CellFill> cells;
+    TBitmap m_picture;
+};
+
+// The top row of the glass gradient that DrawGlass paints over a cell of that size.
+TColor glass_top(TColor hi, TColor mid, TColor lo, const TRect& cell)
+{
+    TBitmap b;
+    b.SetSize(cell.Width() + 1, cell.Height() + 1);
+    DrawGlass(b.Canvas(), TRect(0, 0, cell.Width(), cell.Height()), hi, mid, lo);
+    return b.Canvas()->Pixels(3, 0);
+}
+
+// Three images: an empty box, a box with a cross, a grey box.
+std::unique_ptr<TImageList> check_images()
+{
+    auto list = std::make_unique<TImageList>(nullptr);
+    list->SetWidth(9);
+    list->SetHeight(9);
+    for (int kind = 0; kind < 3; ++kind) {
+        TBitmap b;
+        b.SetSize(9, 9);
+        TCanvas* c = b.Canvas();
+        c->Brush()->SetColor(clFuchsia);
+        c->FillRect(TRect(0, 0, 9, 9));
+        c->Brush()->SetColor(kind == 2 ? TColor(0x808080) : clWhite);
+        c->FillRect(TRect(0, 0, 9, 9));
+        c->Brush()->SetColor(clBlack);
+        c->FrameRect(TRect(0, 0, 9, 9));
+        if (kind == 1) {
+            c->Brush()->SetColor(clNavy);
+            c->FillRect(TRect(2, 2, 7, 7));
+        }
+        c->SetPixels(0, 8, clFuchsia);
+        list->AddMasked(&b, clFuchsia);
+    }
+    return list;
+}
+
+}
+
+// ---- colours and fonts of the record -----------------------------------------------------------
+
+struct ColourCase {
+    const char* name;
+    long state;
+    int cellType;
+    TColor textOverride;
+    TColor backOverride;
+    int element;  // the element whose font is used
+    TColor text;
+    TColor back;
+};
+
+const ColourCase kColourCases[] = {
+    {"Normal", 0, gctNormal, COLOR_NOT_SET, COLOR_NOT_SET, 9, 0x000000, 0xFFFFFF},
+    {"Header", 0, gctHeader, COLOR_NOT_SET, COLOR_NOT_SET, 1, clBtnText, clBtnFace},
+    {"EmptyText", 0, gctEmptyText, COLOR_NOT_SET, COLOR_NOT_SET, 2, 0x000000, 0xFFFFFF},
+    {"UnknownTypeIsNormal", 0, 42, COLOR_NOT_SET, COLOR_NOT_SET, 9, 0x000000, 0xFFFFFF},
+    {"DisabledNormalTakesBoth", GCS_DISABLED, gctNormal, COLOR_NOT_SET, COLOR_NOT_SET, 9, 0x000000, 0xFAF1E9},
+    {"DisabledTypedKeepsItsText", GCS_DISABLED, 5, COLOR_NOT_SET, COLOR_NOT_SET, 15, 0x008000, 0xFAF1E9},
+    {"Fixed", GCS_FIXED, gctNormal, COLOR_NOT_SET, COLOR_NOT_SET, 9, clBtnText, clBtnFace},
+    {"Selected", GCS_SELECTED, gctNormal, COLOR_NOT_SET, COLOR_NOT_SET, 9, 0x000000, 0xC0C0C0},
+    {"FocusedBeatsSelected", GCS_SELECTED | GCS_FOCUSED, gctNormal, COLOR_NOT_SET, COLOR_NOT_SET, 9, 0x000000, clHighlight},
+    {"SelectedBeatsDisabled", GCS_DISABLED | GCS_SELECTED, gctNormal, COLOR_NOT_SET, COLOR_NOT_SET, 9, 0x000000, 0xC0C0C0},
+    {"LinkIsBlue", GCS_LINK | GCS_SELECTED, gctNormal, COLOR_NOT_SET, COLOR_NOT_SET, 9, 0xFF0000, 0xC0C0C0},
+    {"MailLinkIsBlue", GCS_MAIL_LINK, 6, COLOR_NOT_SET, COLOR_NOT_SET, 14, 0xFF0000, 0xFFFFFF},
+    {"OverridesWinLast", GCS_LINK | GCS_FOCUSED, gctNormal, 0x123456, 0x00FF00, 9, 0x123456, 0x00FF00},
+};
+
+class CellColourTest : public StandardGridTest, public testing::WithParamInterface<ColourCase> {};
+
+TEST_P(CellColourTest, ElementAndColours)
+{
+    const ColourCase& c = GetParam();
+    GridCellData& cell = grid->cell();
+    cell.init(grid.get(), 1, 1, TRect(0, 0, 10, 10), {});
+    cell.state = c.state;
+    cell.cellType = c.cellType;
+    cell.textColor = c.textOverride;
+    cell.backColor = c.backOverride;
+    cell.UpdateFontAndColors();
+    EXPECT_EQ(cell.elem.font, default_text_elem[c.element].font);
+    EXPECT_EQ(cell.elem.textColor, rgb(c.text));
+    EXPECT_EQ(cell.elem.backColor, rgb(c.back));
+}
+
+INSTANTIATE_TEST_SUITE_P(StandardGrid, CellColourTest, testing::ValuesIn(kColourCases),
+                         [](const testing::TestParamInfo<ColourCase>& info) { return info.param.name; });
+
+TEST_F(StandardGridTest, CanvasFontTakesTheStateStylesAndSize)
+{
+    GridCellData& cell = grid->cell();
+    TBitmap b;
+    b.SetSize(2, 2);
+    cell.init(grid.get(), 1, 1, TRect(), {});
+    cell.cellType = 7;  // element 5: bold Arial
+    cell.UpdateFontAndColors();
+    cell.setCanvasFont(b.Canvas());
+    EXPECT_EQ(b.Canvas()->Font()->Name(), u"Arial");
+    EXPECT_TRUE(b.Canvas()->Font()->Style().Contains(fsBold));
+
+    cell.cellType = gctNormal;
+    cell.state = GCS_ITALIC | GCS_STRIKEOUT | GCS_MAIL_LINK;
+    cell.fontSize = 14;
+    cell.UpdateFontAndColors();
+    cell.setCanvasFont(b.Canvas());
+    TFontStyles s = b.Canvas()->Font()->Style();
+    EXPECT_EQ(b.Canvas()->Font()->Name(), u"Tahoma");
+    EXPECT_FALSE(s.Contains(fsBold));
+    EXPECT_TRUE(s.Contains(fsItalic) && s.Contains(fsStrikeOut) && s.Contains(fsUnderline));
+    EXPECT_EQ(b.Canvas()->Font()->Size(), 14);
+}
+
+TEST(GridCellDataTest, TextLinks)
+{
+    struct Case {
+        const char16_t* text;
+        long expected;
+    };
+    const Case cases[] = {
+        {u"http://example.com", GCS_LINK},
+        {u"https://example.com", GCS_LINK},
+        {u"file:plan.txt", GCS_LINK},
+        {u"mailto:ann@example.com", GCS_LINK},
+        {u" http://example.com", 0},  // a blank first: not by the prefix, and no dot-extension
+        {u"HTTP://example.com", 0},
+        {u"ann@example.com", GCS_MAIL_LINK},
+        {u"  ann@example.com ", GCS_MAIL_LINK},
+        {u"@example.com", 0},
+        {u"ann@example", 0},
+        {u"ann@example.com, bob@example.com", 0},
+        {u"a.b@host", 0},  // the dot before the "@" does not count
+        {u"drawing.pdf", GCS_LINK},
+        {u"see photo.png here", GCS_LINK},
+        {u"scan.PDF", 0},
+        {u"plain text", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::u16string(c.text).size());
+        GridCellData cell;
+        cell.text = c.text;
+        cell.CheckIsTextLink();
+        EXPECT_EQ(cell.state, c.expected) << UnicodeString(c.text);
+    }
+}
+
+TEST(GridCellDataTest, InitFromTheDrawState)
+{
+    GridCellData cell;
+    cell.text = u"old";
+    cell.backColor = 5;
+    cell.init(nullptr, 2, 0, TRect(1, 2, 3, 4), TGridDrawState{gdFixed});
+    EXPECT_EQ(cell.state, GCS_FIXED);
+    EXPECT_EQ(cell.cellType, gctHeader);
+    EXPECT_EQ(cell.textFlags, DT_WORDBREAK);
+    EXPECT_EQ(cell.drawFlags, 63);
+    EXPECT_TRUE(cell.text.IsEmpty());
+    EXPECT_EQ(cell.backColor, COLOR_NOT_SET);
+    cell.init(nullptr, 2, 3, TRect(), TGridDrawState{gdFocused, gdSelected});
+    EXPECT_EQ(cell.state, GCS_SELECTED | GCS_FOCUSED);
+    EXPECT_EQ(cell.cellType, gctNormal);
+    cell.init(nullptr, 2, 3, TRect(), TGridDrawState{gdSelected});
+    EXPECT_EQ(cell.state, GCS_SELECTED);
+    cell.DisableEditor();
+    EXPECT_TRUE(cell.IsStateFlag(GCS_DISABLED));
+    cell.EnableEditor();
+    EXPECT_FALSE(cell.IsStateFlag(GCS_DISABLED));
+    EXPECT_TRUE(cell.IsStateFlag(GCS_EDITABLE));
+    EXPECT_EQ(set_visible_3_image_index(2), 2);
+    EXPECT_EQ(set_visible_3_image_index(7), 3);
+}
+
+// ---- one cell ----------------------------------------------------------------------------------
+
+TEST_F(StandardGridTest, FocusedBackgroundBeatsSelectedAndHighlighted)
+{
+    grid->HighlightCurrentRow = true;
+    grid->UpdateView();
+    TRect current = grid->CellRect(1, 1), other = grid->CellRect(2, 1);
+    grid->SetFocus();
+    cells[{1, 1}] = [](GridCellData& c) { c.AddStateFlag(GCS_SELECTED | GCS_HIGHLIGHTED); };
+    const KV_Colors& k = *grid->Colors();
+    EXPECT_EQ(paint_at(current.Left + 3, current.Top),
+              glass_top(k.FocusGradientHi(), k.FocusGradientMid(), k.FocusGradientLo(), current));
+    // The rest of the current row is highlighted: the focus gradient mixed with the background.
+    auto mixed = [&](TColor c) { return MixColors(c, 0xFFFFFF, 25); };
+    EXPECT_EQ(pixel(other.Left + 3, other.Top),
+              glass_top(mixed(k.FocusGradientHi()), mixed(k.FocusGradientMid()), mixed(k.FocusGradientLo()), other));
+    cells[{2, 1}] = [](GridCellData& c) { c.AddStateFlag(GCS_SELECTED); };
+    EXPECT_EQ(paint_at(other.Left + 3, other.Top),
+              glass_top(k.SelGradientHi(), k.SelGradientMid(), k.SelGradientLo(), other));
+}
+
+TEST_F(StandardGridTest, FixedTypeCellWithBackColourIsFlatButFramed)
+{
+    grid->UpdateView();
+    cells[{1, 2}] = [](GridCellData& c) {
+        c.cellType = gctFixed;
+        c.backColor = 0x00C0FF;
+    };
+    cells[{2, 2}] = [](GridCellData& c) { c.cellType = gctFixed; };
+    TRect flat = grid->CellRect(1, 2), gradient = grid->CellRect(2, 2);
+    paint();
+    EXPECT_EQ(pixel(flat.Left + 5, flat.Top + 2), 0x00C0FF);
+    EXPECT_EQ(pixel(flat.Left + 5, flat.Bottom - 2), 0x00C0FF);
+    EXPECT_EQ(pixel(flat.Left, flat.Top + 5), rgb(grid->Colors()->HeaderBorderHi()));
+    EXPECT_EQ(pixel(flat.Right, flat.Top + 5), rgb(grid->Colors()->HeaderBorderLo()));
+    EXPECT_EQ(pixel(flat.Left + 5, flat.Bottom), rgb(grid->Colors()->HeaderBorderLo()));
+    EXPECT_NE(pixel(gradient.Left + 5, gradient.Top + 2), pixel(gradient.Left + 5, gradient.Bottom - 3));
+}
+
+TEST_F(StandardGridTest, RightAlignedTextIsNotClippedToItsMargins)
+{
+    grid->UpdateView();
+    grid->setAutoRowHeight(false);
+    for (int col : {1, 2}) {
+        cells[{col, 1}] = [col](GridCellData& c) {
+            c.text = u"WWWWWWWWWWWWWWWWWWWW";
+            c.textFlags = DT_SINGLELINE | (col == 1 ? DT_RIGHT : 0);
+        };
+    }
+    paint();
+    // The text runs out of its cell's left margin only when right-aligned; the cell still clips.
+    auto dark_in_margin = [this](const TRect& r) {
+        for (int y = r.Top + 2; y < r.Bottom - 2; ++y) {
+            if (pixel(r.Left + 1, y) != clWhite)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(dark_in_margin(grid->CellRect(1, 1)));
+    TRect plain = grid->CellRect(2, 1);
+    bool darkRight = false;
+    for (int y = plain.Top + 2; y < plain.Bottom - 2; ++y)
+        darkRight |= pixel(plain.Right - 1, y) != clWhite;
+    EXPECT_FALSE(darkRight);
+}
+
+TEST_F(StandardGridTest, NonEditableCheckboxCellIsGreyedAndDisabled)
+{
+    auto images = check_images();
+    KV_standard_grid::CheckboxImages.setList(images.get());
+    KV_standard_grid::CheckboxImages.unchecked = 0;
+    KV_standard_grid::CheckboxImages.checked = 1;
+    KV_standard_grid::CheckboxImages.grayed = 2;
+    grid->UpdateView();
+    for (int col : {1, 2}) {
+        cells[{col, 1}] = [col](GridCellData& c) {
+            c.AddStateFlag(GCS_CHECKBOX);
+            c.checkState = gcsChecked;
+            c.editable = col == 1;
+        };
+    }
+    paint();
+    auto centre = [this](int col) {
+        TRect r = grid->CellRect(col, 1);
+        return pixel((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    EXPECT_EQ(centre(1), clNavy);
+    TColor greyed = centre(2);
+    EXPECT_EQ(GetRValue(COLORREF(greyed)), GetBValue(COLORREF(greyed)));
+    EXPECT_NE(greyed, clNavy);
+    EXPECT_EQ(pixel(grid->CellRect(2, 1).Left + 2, grid->CellRect(2, 1).Top + 2), 0xFAF1E9);
+    EXPECT_TRUE(grid->GetCellState(2, 1) & GCS_DISABLED);
+    EXPECT_FALSE(grid->GetCellState(1, 1) & GCS_DISABLED);
+
+    // A freed list is let go: nothing is drawn, the geometry stays.
+    images.reset();
+    EXPECT_EQ(KV_standard_grid::CheckboxImages.list(), nullptr);
+    EXPECT_EQ(KV_standard_grid::CheckboxImages.getImageWidth(), 16);
+    KV_standard_grid::CheckboxImages.unchecked = KV_standard_grid::CheckboxImages.checked = -1;
+    KV_standard_grid::CheckboxImages.grayed = 0;
+}
+
+TEST_F(StandardGridTest, SortArrowStandsAfterTheHeaderText)
+{
+    grid->UpdateView();
+    text(1, 0, u"Ab");
+    grid->setSortColNumber(1);
+    TRect r = grid->CellRect(1, 0);
+    paint();
+    // Left-aligned: x = left + text width + 6; the arrow's tip row is its top for "UP".
+    int w = 2 * 6;  // two characters of the fixed metrics
+    auto arrow_dark = [&](int x, int y) { return pixel(x, y) == clBlack; };
+    int y = (r.Height() - 6) / 2;
+    EXPECT_TRUE(arrow_dark(r.Left + w + 6 + 3, r.Top + y + 7));  // "DOWN": the tip at the bottom
+    EXPECT_FALSE(arrow_dark(r.Left + w + 6, r.Top + y + 7));
+    grid->setSortColType(sctUp);
+    paint();
+    EXPECT_TRUE(arrow_dark(r.Left + w + 6 + 3, r.Top + y + 1));  // one lower, the tip on top
+    EXPECT_FALSE(arrow_dark(r.Left + w + 6, r.Top + y + 1));
+    EXPECT_TRUE(arrow_dark(r.Left + w + 6, r.Top + y + 4));
+}
+
+// ---- sizes -------------------------------------------------------------------------------------
+
+TEST_F(StandardGridTest, RowHeightsFollowTheTexts)
+{
+    grid->SetDefaultRowHeight();
+    const int line = m_fonts[0].height;
+    EXPECT_EQ(grid->DefaultRowHeight(), line + 4);
+    grid->SetColWidths(1, 40);
+    grid->SetColWidths(2, 40);
+    text(1, 1, u"0");
+    text(1, 2, u"one two three four five six");
+    grid->UpdateView();
+    EXPECT_EQ(grid->RowHeights(1), line + 4);
+    int wrapped = grid->RowHeights(2);
+    EXPECT_GT(wrapped, 3 * line);
+
+    grid->setOneLineList(true);
+    grid->UpdateRowHeight(2, false);
+    EXPECT_EQ(grid->RowHeights(2), line + 4);
+    grid->setOneLineList(false);
+
+    KV_standard_grid::touchMode = true;
+    grid->UpdateRowHeight(1, false);
+    KV_standard_grid::touchMode = false;
+    EXPECT_EQ(grid->RowHeights(1), line + 4 + 8);
+
+    grid->OnDrawCellSetRowHeight = [](TObject*, int row, int& h) {
+        if (row == 3)
+            h = 40;
+    };
+    grid->UpdateRowHeight(3, false);
+    EXPECT_EQ(grid->RowHeights(3), 40);
+}
+
+TEST_F(StandardGridTest, AlignColumnTakesTheSpareWidthAboveItsMinimum)
+{
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->UpdateView();
+    grid->setAlignColNumber(2);
+    int spare = grid->ClientWidth() - 3 - 2 * 64;
+    EXPECT_EQ(grid->ColWidths(2), spare);
+
+    grid->SetDefaultRowHeight();
+    int row = grid->DefaultRowHeight();
+    grid->setAlignColMinWidth(300);
+    grid->setAutoSize(true);
+    EXPECT_EQ(grid->ColWidths(2), 300);
+    EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2 + GetSystemMetrics(SM_CYHSCROLL));
+
+    // Setting the align column's width by hand moves its minimum.
+    grid->setColWidths(2, 20);
+    EXPECT_EQ(grid->AlignColMinWidth(), 20);
+}
+
+TEST_F(StandardGridTest, BlockFirstRowShowsAndMeasuresTheFirstDataRow)
+{
+    grid->SetRowCount(30);
+    grid->SetColWidths(1, 40);
+    text(1, 1, u"one two three four five six");
+    grid->BlockFirstRow = true;
+    grid->UpdateView();
+    grid->SetTopRow(6);
+    ASSERT_EQ(grid->TopRow(), 6);
+    EXPECT_EQ(grid->GetCellText(1, 6), u"one two three four five six");
+    EXPECT_EQ(grid->GetCellText(1, 7), u"");
+    EXPECT_GT(grid->RowHeights(6), grid->RowHeights(7));
+}
+
+// ---- check marks -------------------------------------------------------------------------------
+
+struct CheckCase {
+    const char* name;
+    bool toggle;
+    std::set<int> before;
+    int current;
+    int col;
+    int row;
+    WPARAM keys;
+    std::set<int> after;
+};
+
+const CheckCase kCheckCases[] = {
+    {"DataCellOfUncheckedRowClearsAll", false, {2, 3}, 1, 1, 4, 0, {}},
+    {"DataCellOfCheckedRowMakesItTheOnlyOne", false, {2, 3}, 1, 1, 3, 0, {3}},
+    {"FixedColumnChecksOnlyThatRow", false, {2}, 1, 0, 4, 0, {4}},
+    {"ShiftChecksFromTheCurrentRow", false, {}, 2, 1, 4, MK_SHIFT, {2, 3, 4}},
+    {"ShiftExtendsFromTheAnchor", false, {3}, 5, 1, 1, MK_SHIFT, {1, 2, 3}},
+    {"CtrlAdds", false, {2}, 1, 1, 4, MK_CONTROL, {2, 4}},
+    {"CtrlRemoves", false, {2, 4}, 1, 1, 2, MK_CONTROL, {4}},
+    {"ToggleModeChecksAnUncheckedRow", true, {}, 1, 1, 3, 0, {3}},
+    {"ToggleModeClickOnACheckedRowClears", true, {3}, 1, 1, 3, 0, {}},
+    {"ToggleModeCtrlTakesThePreviousRowAlong", true, {}, 2, 1, 4, MK_CONTROL, {2, 4}},
+};
+
+class CheckMarkTest : public StandardGridTest, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckMarkTest, Click)
+{
+    const CheckCase& c = GetParam();
+    grid->SetRowCount(6);
+    grid->UpdateView();
+    grid->m_toggleChecks = c.toggle;
+    // The first row checked alone sets the anchor of range checks.
+    if (!c.before.empty())
+        grid->SetCheckOnly(*c.before.begin());
+    for (int r : c.before)
+        grid->checkRow(r, true);
+    grid->setRow(c.current);
+    click(c.col, c.row, c.keys);
+    EXPECT_EQ(checked_rows(), c.after);
+    EXPECT_EQ(grid->CheckCount(), static_cast<int>(c.after.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(StandardGrid, CheckMarkTest, testing::ValuesIn(kCheckCases),
+                         [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
+{
+    grid->SetRowCount(5);
+    grid->UpdateView();
+    std::vector<TRange> ranges;
+    grid->OnCheckChanged = [&](TObject*, TRange r) { ranges.push_back(r); };
+    grid->SetFocus();
+    key('A', {VK_CONTROL});
+    EXPECT_EQ(checked_rows(), (std::set<int>{1, 2, 3, 4}));
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].last, 4);
+
+    grid->checkRow(2, false);
+    grid->checkRow(3, false);
+    {
+        GridIterator it(grid.get(), true);
+        EXPECT_EQ(it.GetFirst(), 1);
+        EXPECT_EQ(it.GetNext(), 4);
+        EXPECT_EQ(it.GetNext(), -1);
+        ReverseGridIterator back(grid.get());
+        EXPECT_EQ(back.GetFirst(), 4);
+        EXPECT_EQ(back.GetNext(), 1);
+        EXPECT_EQ(back.GetNext(), -1);
+    }
+    EXPECT_FALSE(grid->IsChecked());  // the clearing iterator went
+    grid->setRow(3);
+    GridIterator none(grid.get());
+    EXPECT_EQ(none.GetFirst(), 3);
+    EXPECT_EQ(none.GetFirst(2), 2);
+    EXPECT_EQ(none.GetNext(), -1);
+    ReverseGridIterator noneBack(grid.get());
+    EXPECT_EQ(noneBack.GetFirst(2), 3);
+}
+
+TEST_F(StandardGridTest, RowsThatGoTakeTheirChecksWithThem)
+{
+    grid->SetRowCount(8);
+    grid->UpdateView();
+    for (int r : {2, 5, 6})
+        grid->checkRow(r, true);
+    grid->SetRowCount(4);
+    EXPECT_EQ(grid->CheckCount(), 1);
+    EXPECT_TRUE(grid->IsChecked());
+    EXPECT_FALSE(grid->getChecks(5));
+    GridIterator it(grid.get());
+    EXPECT_EQ(it.GetFirst(), 2);
+    EXPECT_EQ(it.GetNext(), -1);
+    ReverseGridIterator back(grid.get());
+    EXPECT_EQ(back.GetFirst(), 2);
+    grid->checkRow(2, false);
+    EXPECT_FALSE(grid->IsChecked());
+    grid->SetRowCount(8);
+    EXPECT_EQ(checked_rows(), std::set<int>{});
+}
+
+TEST_F(StandardGridTest, CtrlCCopiesTheCurrentCell)
+{
+    grid->UpdateView();
+    text(2, 3, u"Ładunek 7");
+    grid->SetCol(2);
+    grid->SetRow(3);
+    key('C', {VK_CONTROL});
+    EXPECT_EQ(Clipboard()->AsText(), u"Ładunek 7");
+}
+
+TEST_F(StandardGridTest, WheelMovesTheCurrentRowOrScrolls)
+{
+    grid->SetRowCount(30);
+    grid->UpdateView();
+    struct Step {
+        int delta;
+        int row;
+    };
+    grid->setRow(10);
+    for (Step s : {Step{-60, 11}, Step{-120, 12}, Step{-240, 14}, Step{240, 12}, Step{60, 11}}) {
+        wheel(s.delta);
+        EXPECT_EQ(grid->Row(), s.row) << s.delta;
+    }
+    KV_standard_grid::useWinScrolling = true;
+    int top = grid->TopRow();
+    wheel(-120);
+    EXPECT_EQ(grid->TopRow(), top + 1);
+    wheel(-360);
+    EXPECT_EQ(grid->TopRow(), top + 4);
+    wheel(120);
+    EXPECT_EQ(grid->TopRow(), top + 3);
+    KV_standard_grid::useWinScrolling = false;
+    EXPECT_EQ(grid->Row(), 11);
+}
+
+TEST_F(StandardGridTest, LinksRaiseTheirEventAndMailOpensMailto)
+{
+    grid->UpdateView();
+    for (auto [col, t] : {std::pair{1, u"http://example.com/plan"}, std::pair{2, u"ann@example.com"}}) {
+        UnicodeString value(t);
+        cells[{col, 1}] = [value](GridCellData& c) {
+            c.text = value;
+            c.CheckIsTextLink();
+        };
+    }
+    std::vector<UnicodeString> links;
+    grid->OnLinkClick = [&](TObject*, GridCellData&, UnicodeString& t) { links.push_back(t); };
+    click(1, 1);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0], u"http://example.com/plan");
+    click(2, 1);
+    ASSERT_EQ(win_testing::shell_executions().size(), 1u);
+    EXPECT_EQ(win_testing::shell_executions()[0].file, u"mailto:ann@example.com");
+
+    grid->SetCol(1);
+    grid->Perform(WM_CHAR, u'\r', 0);
+    EXPECT_EQ(links.size(), 2u);
+}
+
+TEST_F(StandardGridTest, HeaderClicksAndCheckboxClicks)
+{
+    grid->UpdateView();
+    cells[{2, 2}] = [](GridCellData& c) { c.AddStateFlag(GCS_CHECKBOX); };
+    std::vector<std::pair<int, int>> heads;
+    std::vector<GridCheckboxButton> boxes;
+    grid->OnClickHead = [&](TObject*, int col, int row) { heads.emplace_back(col, row); };
+    grid->OnCheckboxClick = [&](TObject*, GridCellData& c) { boxes.push_back(c.checkButton); };
+    click(2, 0);
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0], std::make_pair(2, 0));
+    click(2, 2);
+    click(1, 2);
+    grid->Perform(WM_CHAR, u' ', 0);  // the current cell (1, 2) has no check box
+    grid->SetCol(2);
+    grid->Perform(WM_CHAR, u' ', 0);
+    EXPECT_EQ(boxes, (std::vector<GridCheckboxButton>{gcbLeft, gcbKeyboard}));
+}
+
+TEST_F(StandardGridTest, SelectCellEventsCarryTheReasonAndMayRefuse)
+{
+    grid->SetRowCount(6);
+    grid->UpdateView();
+    std::vector<int> reasons;
+    grid->OnSelectCellEx = [&](TObject*, GridSelectCell& s) {
+        reasons.push_back(s.reason);
+        s.CanSelect = s.newRow != 5;
+    };
+    click(1, 3);
+    key(VK_DOWN);
+    wheel(-120);
+    EXPECT_EQ(grid->Row(), 4);  // row 5 refused
+    EXPECT_EQ(reasons, (std::vector<int>{1, 2, 3}));
+    win_testing::clear_win_events();
+    grid->SetFocus();
+    grid->notifyWinEvents(2, 3);
+    ASSERT_FALSE(win_testing::win_events().empty());
+    EXPECT_EQ(win_testing::win_events().back().idChild, 2 + 3 * 1000 + 1);
+    EXPECT_EQ(win_testing::win_events().back().event, EVENT_OBJECT_FOCUS);
+}
+
+TEST_F(StandardGridTest, EmptyTextSpansAllColumns)
+{
+    grid->UpdateView();
+    GridCellData& cell = grid->cell();
+    cell.init(grid.get(), 1, 1, TRect(40, 0, 80, 20), {});
+    cell.SetEmptyText(u"no data");
+    EXPECT_EQ(cell.rect.Left, 0);
+    EXPECT_EQ(cell.rect.Right, 5 * (64 + 1));
+    EXPECT_EQ(cell.state, GCS_MERGED | GCS_DISABLED);
+    EXPECT_EQ(cell.cellType, gctEmptyText);
+    EXPECT_TRUE(cell.IsTextFlag(DT_CENTER));
+}
+
+// ---- the picture -------------------------------------------------------------------------------
+
+TEST_F(StandardGridTest, PictureOfAFilledGrid)
+{
+    auto images = check_images();
+    KV_standard_grid::CheckboxImages.setList(images.get());
+    KV_standard_grid::CheckboxImages.unchecked = 0;
+    KV_standard_grid::CheckboxImages.checked = 1;
+    KV_standard_grid::CheckboxImages.grayed = 2;
+
+    grid->SetBounds(0, 0, 420, 190);
+    grid->SetColCount(4);
+    grid->SetRowCount(7);
+    grid->SetColWidths(0, 22);
+    grid->SetColWidths(1, 150);
+    grid->SetColWidths(3, 50);
+    grid->setAlignColNumber(2);
+    grid->UseChecksOptions = TChecksOptions{ucDrawCheck};
+    grid->HighlightCurrentRow = true;
+    grid->SetDefaultRowHeight();
+    grid->setSortColNumber(1);
+    const char16_t* headers[] = {u"", u"Name", u"Contact", u"Done"};
+    const char16_t* names[] = {u"Truck A", u"http://example.com/plan", u"Beam B-12 with a long description that wraps",
+                               u"Column C", u"Error: no weight", u"Plate P"};
+    const char16_t* contacts[] = {u"ann@example.com", u"", u"", u"bob@example.com", u"", u""};
+    for (int c = 0; c < 4; ++c)
+        cells[{c, 0}] = [t = UnicodeString(headers[c])](GridCellData& d) { d.text = t; };
+    for (int r = 1; r < 7; ++r) {
+        cells[{1, r}] = [t = UnicodeString(names[r - 1]), r](GridCellData& d) {
+            d.text = t;
+            d.CheckIsTextLink();
+            if (r == 3)
+                d.subText = u"sub-text: 12 pieces";
+            if (r == 5)
+                d.AddStateFlag(GCS_ERROR | GCS_BOLD);
+        };
+        cells[{2, r}] = [t = UnicodeString(contacts[r - 1])](GridCellData& d) {
+            d.text = t;
+            d.CheckIsTextLink();
+        };
+        cells[{3, r}] = [r](GridCellData& d) {
+            d.AddStateFlag(GCS_CHECKBOX);
+            d.checkState = r % 3 == 0 ? gcsChecked : r % 3 == 1 ? gcsUnchecked : gcsGrayed;
+            d.editable = r != 6;
+        };
+    }
+    grid->UpdateView();
+    grid->checkRow(2, true);
+    grid->checkRow(4, true);
+    grid->setRow(3);
+    grid->SetFocus();
+    EXPECT_GT(grid->RowHeights(3), grid->RowHeights(1));
+    std::string path = std::string(BRENSO_PICTURE_DIR) + "/standard_grid.png";
+    ASSERT_TRUE(save_window_png(*grid, path));
+    paint();
+    // The frame, the check symbol of row 2, and the focused current row.
+    EXPECT_EQ(m_picture.Canvas()->Pixels(0, 0), rgb(grid->Colors()->BorderLo()));
+    EXPECT_EQ(m_picture.Canvas()->Pixels(5, grid->Height() - 1), rgb(grid->Colors()->BorderHi()));
+    const KV_Colors& k = *grid->Colors();
+    TRect current = grid->CellRect(1, 3);
+    EXPECT_EQ(pixel(current.Left + 140, current.Top),
+              glass_top(k.FocusGradientHi(), k.FocusGradientMid(), k.FocusGradientLo(), current));
+    TRect check = grid->CellRect(0, 2);
+    bool symbol = false;
+    for (int y = check.Top; y < check.Bottom; ++y) {
+        for (int x = check.Left; x < check.Right; ++x)
+            symbol |= GetRValue(COLORREF(pixel(x, y))) < 100;
+    }
+    EXPECT_TRUE(symbol);
+    KV_standard_grid::CheckboxImages.setList(nullptr);
+    KV_standard_grid::CheckboxImages.unchecked = KV_standard_grid::CheckboxImages.checked = -1;
+    KV_standard_grid::CheckboxImages.grayed = 0;
+}
+
+TEST_F(StandardGridTest, RightClickShowsTheMenuOfTheRowKind)
+{
+    grid->UpdateView();
+    TPopupMenu data(nullptr), head(nullptr);
+    data.SetName(u"data");
+    head.SetName(u"head");
+    for (TPopupMenu* menu : {&data, &head}) {
+        auto* item = new TMenuItem(nullptr);
+        item->SetCaption(u"Copy");
+        menu->Items()->Add(item);
+    }
+    grid->setPopupMenu(0, &data);
+    grid->setPopupMenu(1, &head);
+    m_user.answer_popup(std::nullopt);
+    m_user.answer_popup(std::nullopt);
+    for (auto [col, row] : {std::pair{2, 0}, std::pair{3, 2}}) {
+        TRect r = grid->CellRect(col, row);
+        LPARAM at = MAKELPARAM(r.Left + 3, r.Top + 3);
+        grid->Perform(WM_RBUTTONDOWN, MK_RBUTTON, at);
+        grid->Perform(WM_RBUTTONUP, 0, at);
+    }
+    ASSERT_EQ(m_user.questions().size(), 2u);
+    EXPECT_EQ(m_user.questions()[0].text, u"head");
+    EXPECT_EQ(m_user.questions()[1].text, u"data");
+    EXPECT_EQ(grid->Col(), 3);  // a right click on data makes the cell current
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(StandardGridTest, DoubleClickOnAHeaderBorderSizesTheColumn)
+{
+    grid->DblClickAdjustColumnSize = true;
+    grid->UpdateView();
+    text(1, 2, u"a rather long text");
+    std::vector<int> heads;
+    grid->OnDblClickHead = [&](TObject*, int col, int) { heads.push_back(col); };
+    auto double_click = [this](int x, int y) {
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    TRect r = grid->CellRect(1, 0);
+    double_click(r.Right - 1, 5);
+    int expected = 18 * 6 + m_fonts[0].avgWidth + 1;  // the text, its margin and the grid line
+    EXPECT_EQ(grid->ColWidths(1), expected);
+    EXPECT_TRUE(heads.empty());
+    TRect middle = grid->CellRect(2, 0);
+    double_click((middle.Left + middle.Right) / 2, 5);
+    EXPECT_EQ(heads, std::vector<int>{2});
+}
