@@ -3,6 +3,7 @@
 #include "platform/win/CodePages.h"
 #include "platform/win/ShellFolders.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@ namespace {
 using Keys = std::map<std::u16string, std::map<std::u16string, std::vector<unsigned char>>>;
 
 constexpr char16_t kRootName[] = u"HKEY_CURRENT_USER";
+constexpr char kHeader[] = "Windows Registry Editor Version 5.00";
 
 std::filesystem::path registry_file()
 {
@@ -32,45 +34,70 @@ std::u16string normalized(std::u16string key)
     return key;
 }
 
-// Reads the lines "[HKEY_CURRENT_USER\key]" and "\"name\"=hex:0a,ff"; anything else is skipped.
-Keys read_keys()
-{
+// The file's keys, and whether it could be read as a registry export at all. A missing file is
+// an empty registry; a file that is something else reads as empty too, but is left alone.
+struct ReadKeys {
     Keys keys;
+    bool parsed{true};
+};
+
+bool parse_hex(const std::string& hex, std::vector<unsigned char>& bytes)
+{
+    for (std::size_t i = 0; i < hex.size(); i += 3) {
+        if (i + 2 > hex.size() || !std::isxdigit(static_cast<unsigned char>(hex[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(hex[i + 1])) || (i + 2 < hex.size() && hex[i + 2] != ','))
+            return false;
+        bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return true;
+}
+
+// Reads the header line, then the lines "[HKEY_CURRENT_USER\key]" and "\"name\"=hex:0a,ff" and
+// blank lines.
+ReadKeys read_keys()
+{
+    ReadKeys result;
     std::ifstream in(registry_file());
+    if (!in)
+        return result;
     std::string line;
-    std::u16string current;
+    bool header = false;
     bool in_key = false;
+    std::u16string current;
+    auto fail = [&result] {
+        result.keys.clear();
+        result.parsed = false;
+        return result;
+    };
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (!header) {
+            if (line != kHeader)
+                return fail();
+            header = true;
+            continue;
+        }
+        if (line.empty())
+            continue;
         std::u16string text = win::utf8_to_utf16(line);
-        if (text.size() > 2 && text.front() == u'[' && text.back() == u']') {
-            std::u16string full = text.substr(1, text.size() - 2);
-            std::u16string root = kRootName;
-            in_key = full.starts_with(root);
-            if (in_key) {
-                current = normalized(full.substr(root.size()));
-                keys[current];
-            }
+        if (text.front() == u'[') {
+            std::u16string root = std::u16string(kRootName) + u"\\";
+            if (text.size() < root.size() + 2 || text.back() != u']' || !text.starts_with(u"[" + root))
+                return fail();
+            current = normalized(text.substr(root.size() + 1, text.size() - root.size() - 2));
+            result.keys[current];
+            in_key = true;
             continue;
         }
         std::size_t equals = text.find(u"\"=hex:");
-        if (!in_key || text.empty() || text.front() != u'"' || equals == std::u16string::npos)
-            continue;
-        std::u16string name = text.substr(1, equals - 1);
         std::vector<unsigned char> bytes;
-        std::string hex = win::utf16_to_utf8(text.substr(equals + 6));
-        for (std::size_t i = 0; i + 2 <= hex.size(); i += 3) {
-            char pair[3] = {hex[i], hex[i + 1], '\0'};
-            char* end = nullptr;
-            long value = std::strtol(pair, &end, 16);
-            if (end != pair + 2)
-                break;
-            bytes.push_back(static_cast<unsigned char>(value));
-        }
-        keys[current][name] = std::move(bytes);
+        if (!in_key || text.front() != u'"' || equals == std::u16string::npos ||
+            !parse_hex(win::utf16_to_utf8(text.substr(equals + 6)), bytes))
+            return fail();
+        result.keys[current][text.substr(1, equals - 1)] = std::move(bytes);
     }
-    return keys;
+    return result;
 }
 
 bool write_keys(const Keys& keys)
@@ -81,7 +108,7 @@ bool write_keys(const Keys& keys)
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     std::ostringstream out;
-    out << "Windows Registry Editor Version 5.00\n";
+    out << kHeader << "\n";
     for (const auto& [key, values] : keys) {
         out << "\n[" << win::utf16_to_utf8(kRootName) << "\\" << win::utf16_to_utf8(key) << "]\n";
         for (const auto& [name, bytes] : values) {
@@ -115,10 +142,11 @@ bool TRegistry::OpenKey(const UnicodeString& key, bool canCreate)
     if (m_root != HKEY_CURRENT_USER)
         return false;
     std::u16string name = normalized(key.str());
-    Keys keys = read_keys();
+    ReadKeys read = read_keys();
+    Keys& keys = read.keys;
     auto found = keys.find(name);
     if (found == keys.end()) {
-        if (!canCreate)
+        if (!canCreate || !read.parsed)
             return false;
         keys[name];
         if (!write_keys(keys))
@@ -140,7 +168,7 @@ void TRegistry::CloseKey()
 
 bool TRegistry::KeyExists(const UnicodeString& key)
 {
-    return m_root == HKEY_CURRENT_USER && read_keys().count(normalized(key.str())) != 0;
+    return m_root == HKEY_CURRENT_USER && read_keys().keys.count(normalized(key.str())) != 0;
 }
 
 bool TRegistry::ValueExists(const UnicodeString& name) const { return m_open && m_values.count(name.str()) != 0; }
@@ -157,9 +185,9 @@ void TRegistry::WriteBinaryData(const UnicodeString& name, const void* buffer, i
         throw ERegistryException(u"Failed to set data for '" + name.str() + u"'");
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     std::vector<unsigned char> value(bytes, bytes + (size > 0 ? size : 0));
-    Keys keys = read_keys();
-    keys[m_key][name.str()] = value;
-    if (!write_keys(keys))
+    ReadKeys read = read_keys();
+    read.keys[m_key][name.str()] = value;
+    if (!read.parsed || !write_keys(read.keys))
         throw ERegistryException(u"Failed to set data for '" + name.str() + u"'");
     m_values[name.str()] = std::move(value);
 }
@@ -177,7 +205,7 @@ bool TRegistry::DeleteValue(const UnicodeString& name)
 {
     if (!m_open || m_values.erase(name.str()) == 0)
         return false;
-    Keys keys = read_keys();
-    keys[m_key].erase(name.str());
-    return write_keys(keys);
+    ReadKeys read = read_keys();
+    read.keys[m_key].erase(name.str());
+    return read.parsed && write_keys(read.keys);
 }

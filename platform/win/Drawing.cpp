@@ -4,6 +4,7 @@
 #include "platform/win/Fonts.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -382,7 +383,8 @@ Layout lay_out(const LOGFONTW& font, std::u16string_view text, const RECT& rect,
         }
         paragraphs.push_back(current);
     }
-    int limit = rect.right - rect.left;
+    // A rectangle as wide as the int range still measures: the width is taken in 64 bits.
+    int limit = int(std::min<long long>((long long)rect.right - rect.left, INT_MAX));
     bool wrapping = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
     for (const std::u16string& paragraph : paragraphs) {
         if (wrapping)

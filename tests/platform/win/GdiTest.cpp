@@ -216,6 +216,9 @@ TEST(GdiTextTest, DrawTextLayout)
         {"VCentreAnswersTheBottom", u"ab", {0, 0, 100, 30}, DT_SINGLELINE | DT_VCENTER, 20, {0, 0, 100, 30}},
         {"BottomAnswersTheBottom", u"ab", {0, 0, 100, 30}, DT_SINGLELINE | DT_BOTTOM, 30, {0, 0, 100, 30}},
         {"CountLimits", u"abcdef", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE, 10, {0, 0, 15, 10}},
+        // The widest possible rectangle: only line feeds break, from any left edge.
+        {"WidestRectangle", u"ab cd\nabc", {0, 0, 0x7FFFFFFF, 0}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 25, 20}},
+        {"WidestFromTheLeft", u"ab cd", {-100, 0, 0x7FFFFFFF, 0}, DT_CALCRECT | DT_WORDBREAK, 10, {0, 0, -75, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

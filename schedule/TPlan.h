@@ -1,0 +1,250 @@
+#pragma once
+// The schedule control: a grid of columns on the left and a time area on the right, one row per
+// shown node of the application's tree, with the rows' works as bars and milestones and the
+// links between them. The control owns no business data: the application hands it a root node
+// and answers its events.
+
+#include "common/Smp_Tree.h"
+#include "controls/KV_Colors.h"
+#include "platform/vcl/Set.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TCustomControl.h"
+#include "platform/vcl/TDateTime.h"
+#include "schedule/TCell.h"
+#include "schedule/TColumns.h"
+#include "schedule/TEditorValue.h"
+#include "schedule/THint.h"
+#include "schedule/TLinks.h"
+#include "schedule/TRange.h"
+#include "schedule/TRows.h"
+#include "schedule/TWork.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TImageList;
+class TPopupMenu;
+
+namespace KV {
+
+enum TOption { opDrawWorks, opDrawLinks };
+using TOptions = Set<TOption>;
+
+enum TMouseState { msNone, msLink, msMoveWork, msResizeColumn, msMoveColumn, msDayHint, msPan };
+
+struct TDateLabel {
+    TColor Color{0};
+    TDateTime Date;
+};
+
+using TGetNodeVisibleEvent = std::function<void(TObject* Sender, Smp_Node_Ex* node, bool& visible)>;
+using TGetWorksEvent = std::function<void(TObject* Sender, TRow* row)>;
+using TGetLinksEvent = std::function<void(TObject* Sender, TLinks& links)>;
+using TCellSetDataEvent = std::function<void(TObject* Sender, TCell& cell)>;
+using TDrawBackgroundEvent = std::function<void(TObject* Sender, TCanvas* canvas, TRect& rect, TCell& cell)>;
+using TSelectCellEvent = std::function<bool(TObject* Sender, TRow* row, TColumn* column)>;
+using TSelectWorkEvent = std::function<bool(TObject* Sender, TWork* work)>;
+using TWorkingDayEvent = std::function<bool(TObject* Sender, int day)>;
+using TTreeSignEvent = std::function<void(TObject* Sender, Smp_Node_Ex* node)>;
+using TMoveWorkEvent = std::function<void(TObject* Sender, TWork* work, int days)>;
+using TSetLinkEvent =
+    std::function<void(TObject* Sender, TWork* from, TLinkType fromType, TWork* to, TLinkType toType)>;
+using TEditorExitEvent = std::function<bool(TObject* Sender, TRow* row, TColumn* column, TEditorValue& value)>;
+
+class TPlan : public TCustomControl {
+public:
+    explicit TPlan(TComponent* owner);
+    // Saves the column layout under LayoutName first, when one is set.
+    ~TPlan() override;
+
+    // --- The data model ---
+
+    Smp_Node_Ex* Root() const { return m_root; }
+    // Rebuilds the rows, works and links from the tree below `root` (none for null), finding the
+    // current row and the selected work again by node or data.
+    void setRoot(Smp_Node_Ex* root);
+    // Rebuilds from the current root.
+    void ForceRedraw() { setRoot(m_root); }
+    // The node of a row; null outside the rows.
+    Smp_Node_Ex* getNode(int index) const;
+    // Keeps the layout name and restores the column layout stored under it.
+    bool Init(const UnicodeString& name);
+
+    KV_Colors* Colors() const { return m_colors.get(); }
+    // Copies the set and repaints.
+    void SetColors(const KV_Colors* colors);
+    TColumns* Columns() const { return m_columns.get(); }
+    // Copies the columns and repaints.
+    void SetColumns(const TColumns* columns);
+    TOptions Options() const { return m_options; }
+    void SetOptions(TOptions options);
+
+    // The popup menus, watched so that a freed menu is let go.
+    TPopupMenu* PopupWork() const { return m_popups[0]; }
+    void SetPopupWork(TPopupMenu* popup) { set_popup(0, popup); }
+    TPopupMenu* PopupLink() const { return m_popups[1]; }
+    void SetPopupLink(TPopupMenu* popup) { set_popup(1, popup); }
+    TPopupMenu* PopupPlan() const { return m_popups[2]; }
+    void SetPopupPlan(TPopupMenu* popup) { set_popup(2, popup); }
+    TPopupMenu* PopupDays() const { return m_popups[3]; }
+    void SetPopupDays(TPopupMenu* popup) { set_popup(3, popup); }
+    TPopupMenu* PopupGrid() const { return m_popups[4]; }
+    void SetPopupGrid(TPopupMenu* popup) { set_popup(4, popup); }
+    // The link button, pin, check box and deadline images; watched, and a change repaints.
+    TImageList* Images() const { return m_images; }
+    void SetImages(TImageList* images) { set_image_list(m_images, images); }
+    // Handed to the column dialog.
+    TImageList* CheckImages() const { return m_check_images; }
+    void SetCheckImages(TImageList* images) { set_image_list(m_check_images, images); }
+
+    int LinkImage() const { return m_image_indexes[0]; }
+    void SetLinkImage(int index) { set_image_index(0, index); }
+    int PinImage() const { return m_image_indexes[1]; }
+    void SetPinImage(int index) { set_image_index(1, index); }
+    int CheckedImage() const { return m_image_indexes[2]; }
+    void SetCheckedImage(int index) { set_image_index(2, index); }
+    int UnCheckedImage() const { return m_image_indexes[3]; }
+    void SetUnCheckedImage(int index) { set_image_index(3, index); }
+    int DeadlineImage() const { return m_image_indexes[4]; }
+    void SetDeadlineImage(int index) { set_image_index(4, index); }
+
+    TDateTime StartDate() const { return m_start_date; }
+    // Negative dates become 0 (no calendar).
+    void setStartDate(TDateTime date);
+    bool WithoutDate() const { return m_without_date; }
+    void setWithoutDate(bool withoutDate);
+    const UnicodeString& DateFormat() const { return m_date_format; }
+    void setDateFormat(const UnicodeString& format);
+
+    // The two gradient colours derived from the colour set, and the separators of weeks and
+    // months (the lighter) and of days.
+    TColor GradientHi() const { return m_gradient_hi; }
+    TColor GradientLo() const { return m_gradient_lo; }
+    TColor SeparatorColor() const { return m_separator_color; }
+    TColor DaySeparatorColor() const { return m_day_separator_color; }
+
+    // --- Geometry ---
+
+    // The text's width on the plan's canvas with the plan's font; only explicit line breaks
+    // wrap and the widest line counts.
+    int TextWidth(const UnicodeString& text);
+    // The x of a day's left edge, kept within the grid's edge less the left margin and the
+    // client width plus the margin unless `clamped` is false.
+    int DayToPixel(int day, bool clamped = true) const;
+    int PixelToDay(int x) const;
+    int RowToPixel(int row) const;
+    int PixelToRow(int y) const;
+    // The visible column under x (a border belongs to the left column), or null right of the grid.
+    TColumn* GetCol(int x) const;
+    // The row under y, or null.
+    TRow* GetRow(int y) const;
+    // False when the row is not visible.
+    bool CellRect(int column, int row, TRect& rect) const;
+    // Calls `callback` for the visible rows, from the first on, while they start within the
+    // client height.
+    void IterateVisibleRows(const std::function<void(TRow* row)>& callback);
+    // Fits the whole day range into the time area.
+    void Zoom();
+    int ClientW() const { return m_client_w; }
+    int ClientH() const { return m_client_h; }
+
+    void InvalidateGantt();
+    void InvalidateGrid();
+    void InvalidateRect(TPoint a, TPoint b);
+    void InvalidateRect(TPoint center, int radius);
+    void InvalidateRect(int left, int top, int right, int bottom);
+    void InvalidateRow(int index);
+
+    void WndProc(TMessage& message) override;
+
+    // A frame of BorderWidth pixels (1) lies around the client area.
+    int BorderWidth() const { return m_border_width; }
+    int ClientWidth() const override { return std::max(0, Width() - 2 * m_border_width); }
+    int ClientHeight() const override { return std::max(0, Height() - 2 * m_border_width); }
+    TPoint ClientOffset() const override { return TPoint{m_border_width, m_border_width}; }
+
+    // --- State ---
+
+    TDays Days;
+    TRows Rows;
+    TLinks Links;
+    TLinkButtons LinkButtons;
+    TRow* CurrentRow{nullptr};
+    TColumn* CurrentColumn{nullptr};
+    TWork* SelectedWork{nullptr};
+    TLink* SelectedLink{nullptr};
+    int PinnedDay{-1};
+    bool ShowPin{false};
+    std::vector<TDateLabel> DateLabels;
+    int BillingBegin{5};
+    int BillingEnd{15};
+    TColor BillingColor{0x4FD091};
+    bool ShowBilling{false};
+    bool ReadOnly{false};
+    UnicodeString LayoutName;
+    TMouseState MouseState{msNone};
+    TEditorValue EditorValue;
+    bool Updating{false};
+    bool Dirty{false};
+    THint* HintWindow() const { return m_hint; }
+    TBitmap* Bitmap() const { return m_bitmap.get(); }
+
+    TGetNodeVisibleEvent OnGetNodeVisible;
+    TGetWorksEvent OnGetWorks;
+    TGetLinksEvent OnGetLinks;
+    TCellSetDataEvent OnCellSetData;
+    TDrawBackgroundEvent OnDrawBackground;
+    TSelectCellEvent OnSelectCell;
+    TSelectWorkEvent OnSelectWork;
+    TWorkingDayEvent OnWorkingDay;
+    TTreeSignEvent OnTreeSign;
+    TMoveWorkEvent OnMoveWork;
+    TSetLinkEvent OnSetLink;
+    TEditorExitEvent OnEditorExit;
+
+protected:
+    void Resize() override;
+    // Lets go of a freed popup menu or image list.
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    friend class TRange;
+
+    void set_image_index(int slot, int index);
+    void set_popup(int index, TPopupMenu* popup);
+    void set_image_list(TImageList*& slot, TImageList* images);
+    // The window's scroll bar `bar` (SB_HORZ or SB_VERT), through the platform.
+    void set_scroll_bar(int bar, int minimum, int maximum, int page, int position);
+    int scroll_position(int bar);
+    // Where the user drags the thumb to, in 32 bits.
+    int track_position(int bar);
+    void colors_changed();
+    // Asks the platform to repaint the rectangle, without erasing.
+    void invalidate(const TRect& rect);
+
+    std::unique_ptr<KV_Colors> m_colors;
+    std::unique_ptr<TColumns> m_columns;
+    std::unique_ptr<TBitmap> m_bitmap;
+    THint* m_hint{nullptr};  // owned as a component
+    std::array<TPopupMenu*, 5> m_popups{};
+    TImageList* m_images{nullptr};
+    TImageList* m_check_images{nullptr};
+    Smp_Node_Ex* m_root{nullptr};
+    TOptions m_options{opDrawWorks, opDrawLinks};
+    int m_image_indexes[5]{-1, -1, -1, -1, -1};
+    TDateTime m_start_date{0.0};
+    bool m_without_date{true};
+    UnicodeString m_date_format{u"DD MMM YYYY"};
+    TColor m_gradient_hi{0};
+    TColor m_gradient_lo{0};
+    TColor m_separator_color{0};
+    TColor m_day_separator_color{0};
+    int m_border_width{1};
+    int m_client_w{0};
+    int m_client_h{0};
+};
+
+}
