@@ -237,7 +237,8 @@ def dump(path):
                 font = cell.font
                 flags = "".join(k for k, on in (("b", font.b), ("i", font.i), ("s", font.strike), ("o", font.outline)) if on)
                 fields.append("fmt=" + cell.number_format)
-                fields.append(f"font={rgb(font.color)}:{flags or '-'}:{font.name}:{font.sz:g}")
+                size = "-" if font.sz is None else f"{font.sz:g}"
+                fields.append(f"font={rgb(font.color)}:{flags or '-'}:{font.name}:{size}")
                 fill = cell.fill
                 fields.append("fill=" + (rgb(fill.fgColor) if fill.fill_type == "solid" else "-"))
                 b = cell.border
