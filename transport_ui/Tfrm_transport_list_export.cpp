@@ -72,6 +72,14 @@ void number_cell(TXLSWorksheet* sheet, int column, int row, const Transport* tra
     sheet->GetCell(column, row)->SetHorizAlignment(chaCenter);
 }
 
+void thin_borders(TXLSWorksheet* sheet, int column, int row)
+{
+    for (TXLSBorderSide side : {xbsLeft, xbsTop, xbsRight, xbsBottom}) {
+        sheet->GetCell(column, row)->SetBorderStyle(side, cbsThin);
+        sheet->GetCell(column, row)->SetBorderColorRGB(side, 0);
+    }
+}
+
 void lock(TXLSWorksheet* sheet, int column, int row) { sheet->GetCell(column, row)->SetProtection({cpLocked}); }
 
 // Writes the merged entry into the 1-based sheet row.
@@ -250,10 +258,7 @@ void SetCellBorders(TXLSWorksheet* sheet, int row, int firstColumn, int count)
 {
     for (int column = firstColumn; column < firstColumn + count; ++column) {
         sheet->SetAsString(column, row, UnicodeString());
-        for (TXLSBorderSide side : {xbsLeft, xbsTop, xbsRight, xbsBottom}) {
-            sheet->GetCell(column, row)->SetBorderStyle(side, cbsThin);
-            sheet->GetCell(column, row)->SetBorderColorRGB(side, 0);
-        }
+        thin_borders(sheet, column, row);
     }
 }
 
@@ -380,7 +385,7 @@ void Tfrm_transport_list::ExportToExcelMany(std::vector<Transport*> transports, 
         Transport* transport = transports[static_cast<std::size_t>(j)];
         sheet->Columns(column)->SetPixelWidth(27);
         sheet->SetAsString(column, 8, u"#" + IntToStr(transport->number));
-        SetCellBorders(sheet, 8, column, 1);
+        thin_borders(sheet, column, 8);
         sheet->GetCell(column, 8)->SetFontName(u"Arial Narrow");
         sheet->GetCell(column, 8)->SetFontStyle({xfsBold});
         columns[transport] = column;
