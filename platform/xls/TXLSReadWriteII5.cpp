@@ -402,7 +402,9 @@ void TXLSReadWriteII5::SaveToFile(const UnicodeString& fileName)
     if (target.empty())
         throw EXLSError(u"No file name to save the workbook to");
     save_package();
-    std::string temporary = target + ".~" + std::to_string(::getpid()) + ".tmp";
+    // A short name beside the target: a target name of the longest kind leaves no room for a suffix.
+    std::string temporary =
+        (std::filesystem::path(target).parent_path() / (".~xls-" + std::to_string(::getpid()) + ".tmp")).string();
     std::error_code ignored;
     try {
         std::filesystem::remove(temporary, ignored);

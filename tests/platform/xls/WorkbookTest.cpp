@@ -258,6 +258,14 @@ TEST_F(WorkbookTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(files, 1u) << "no temporary file is left";
 }
 
+TEST_F(WorkbookTest, NameOfTheLongestKindIsSaved)
+{
+    TXLSReadWriteII5 book;
+    std::string name = std::string(250, 'n') + ".xlsx";
+    book.SaveToFile(UnicodeString::FromUtf8(path(name.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(path(name.c_str())));
+}
+
 TEST_F(WorkbookTest, UnreadableFilesRaiseAndLeaveAnEmptyWorkbook)
 {
     m_folder.write("text.xlsx", "not a workbook");
