@@ -194,10 +194,10 @@ def check_workbook(z, problems):
 
 def text(value):
     if isinstance(value, (datetime.datetime, datetime.date, datetime.time)):
-        return json.dumps(value.isoformat())
+        return json.dumps(value.isoformat(), ensure_ascii=False)
     if isinstance(value, float) and value.is_integer():
         return json.dumps(int(value))
-    return json.dumps(value)
+    return json.dumps(value, ensure_ascii=False)
 
 
 def rgb(colour):
