@@ -220,6 +220,13 @@ void SessionRunner::add_builtin_printers()
             out += std::to_string(++number) + ": " + utf8(request.operation) + " " + utf8(request.file) + "\n";
         return ActionResult::success();
     });
+    // The documents given to the shell to open, such as the exports' workbooks, one a line.
+    add_printer("opened", [this](std::string& out) {
+        for (const ShellRequest& request : m_viewer.desktop().shell_requests())
+            if (request.operation == u"Open" || request.operation == u"open")
+                out += utf8(request.file) + "\n";
+        return ActionResult::success();
+    });
 }
 
 std::string SessionRunner::check_line(const ScriptLine& line) const

@@ -131,7 +131,7 @@ TEST_F(SessionRunnerTest, ScriptWithErrorsRunsNoLineAndNamesEveryBadOne)
     EXPECT_EQ(result.error, "s:3: unknown action \"clik\"\n"
                             "s:4: usage: click CAPTION [in WITHIN]\n"
                             "s:5: cannot print \"everything\"; "
-                            "print one of: calls, colors, context, project, ribbon, selection, shell\n"
+                            "print one of: calls, colors, context, opened, project, ribbon, selection, shell\n"
                             "s:6: usage: expect TEXT\n"
                             "s:7: usage: message CODE [TEXT] (CODE a whole number)\n"
                             "s:8: usage: click-id ID (a control's number)\n"
@@ -358,6 +358,9 @@ TEST_F(SessionRunnerTest, PrintersAndShellRequestsOfTheDesktop)
     result = run("print shell\nexpect 1: open mailto:plan@example.com\n");
     EXPECT_TRUE(result) << result.error;
     EXPECT_EQ(run("shell-open 2").error, "s:1: there is no shell request 2 to open");
+    ShellExecuteW(nullptr, u"print", u"/plans/hall.pdf", nullptr, nullptr, SW_SHOWNORMAL);
+    result = run("print opened\nexpect mailto:plan@example.com\nexpect-not hall.pdf\n");
+    EXPECT_TRUE(result) << result.error;
     EXPECT_EQ(run("printer Laser LPT1: broken").error,
               "s:1: usage: printer NAME PORT ready|offline|paused|error [default]");
     EXPECT_EQ(run("shell-open 0").error, "s:1: usage: shell-open [N] (N counts the shell requests from 1)");

@@ -1,0 +1,318 @@
+// The spreadsheet component on real files: what it reads, what it writes, and what an
+// independent reader makes of it.
+
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/xls/TXLSReadWriteII5.h"
+#include "platform/xls/XLSErrors.h"
+#include "platform/xls/XlsPackage.h"
+#include "tests/tools/XlsxCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using test_support::check_xlsx;
+
+class WorkbookTest : public testing::Test {
+protected:
+    static UnicodeString fixture(const char* name)
+    {
+        return UnicodeString::FromUtf8((std::filesystem::path(BRENSO_TEST_DATA_DIR) / "xls" / name).string());
+    }
+    std::string path(const char* name) const { return (m_folder.path() / name).string(); }
+    static std::string read(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    test_support::TemporaryFolder m_folder;
+};
+
+TEST_F(WorkbookTest, WorkbookOfAnotherWriterKeepsItsUnknownPartsAndValues)
+{
+    TXLSReadWriteII5 book;
+    book.LoadFromFile(fixture("openpyxl_book.xlsx"));
+    ASSERT_EQ(book.Count(), 2);
+    TXLSWorksheet* data = book.Items(0);
+    EXPECT_EQ(data->AsString(0, 2), u"Slab");
+    EXPECT_EQ(data->AsFloat(1, 2), 3400);
+    EXPECT_EQ(data->AsFormula(1, 4), u"SUM(B2:B4)");
+    EXPECT_EQ(data->GetCell(0, 0)->FontColor(), 0xFF0000u);
+    EXPECT_TRUE(data->GetCell(0, 0)->FontStyle().Contains(xfsBold));
+    EXPECT_EQ(data->GetCell(1, 0)->CellColorRGB(), 0xFFEAEAu);
+    EXPECT_EQ(data->Rows(2)->PixelHeight(), 40);
+    ASSERT_EQ(data->MergedCells()->Count(), 1);
+    EXPECT_EQ(book.Items(1)->Name(), u"Sum 'x'");
+    EXPECT_EQ(book.NameDefinition(u"Print_Area", 0), u"'Data'!$A$1:$C$7");
+
+    book.SaveToFile(UnicodeString::FromUtf8(path("copy.xlsx")));
+    xls::XlsPackage before, after;
+    before.read(UTF8Encode(fixture("openpyxl_book.xlsx")));
+    after.read(path("copy.xlsx"));
+    for (const char* part : {"xl/theme/theme1.xml", "xl/comments/comment1.xml", "xl/drawings/commentsDrawing1.vml",
+                             "xl/worksheets/_rels/sheet1.xml.rels", "docProps/core.xml", "docProps/app.xml"}) {
+        ASSERT_NE(after.find(part), nullptr) << part;
+        EXPECT_EQ(*after.find(part), *before.find(part)) << part;
+    }
+    EXPECT_NE(after.find("xl/worksheets/sheet1.xml")->find("legacyDrawing"), std::string::npos)
+        << "the sheet keeps its link to the comments' drawing";
+
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto report = check_xlsx(path("copy.xlsx"));
+    EXPECT_XLSX_CLEAN(report);
+    EXPECT_EQ(report.field("Data!A3", "v"), "\"Slab\"");
+    EXPECT_EQ(report.field("Data!B5", "f"), "SUM(B2:B4)");
+    EXPECT_EQ(report.field("Sum 'x'!A2", "f"), "SUM(Data!B2:B4)+'Data'!$B$3");
+    EXPECT_EQ(report.field("Data!A1", "font"), "FF0000:b:None:-");
+}
+
+TEST_F(WorkbookTest, SharedFormulasAreExpandedAndTheCalculationChainDropped)
+{
+    TXLSReadWriteII5 book;
+    book.LoadFromFile(fixture("shared_formulas.xlsx"));
+    TXLSWorksheet* sheet = book.Items(0);
+    EXPECT_EQ(sheet->AsFormula(1, 0), u"A1*10+$A$1");
+    EXPECT_EQ(sheet->AsFormula(1, 2), u"A3*10+$A$1");
+    EXPECT_EQ(sheet->AsString(2, 0), u"inline");
+    EXPECT_EQ(sheet->AsString(2, 2), u"bold and not");
+    sheet->SetAsInteger(0, 0, 5);
+    book.Calculate();
+    EXPECT_EQ(sheet->AsFloat(1, 2), 35);
+    book.SaveToFile(UnicodeString::FromUtf8(path("out.xlsx")));
+
+    xls::XlsPackage saved;
+    saved.read(path("out.xlsx"));
+    EXPECT_EQ(saved.find("xl/calcChain.xml"), nullptr);
+    EXPECT_NE(saved.find("xl/workbook.xml")->find("fullCalcOnLoad=\"1\""), std::string::npos);
+    EXPECT_NE(saved.find("xl/sharedStrings.xml")->find("<b/>"), std::string::npos) << "the rich text keeps its runs";
+
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto report = check_xlsx(path("out.xlsx"));
+    EXPECT_XLSX_CLEAN(report);
+    EXPECT_EQ(report.field("Shared!B3", "f"), "A3*10+$A$1");
+    EXPECT_EQ(report.field("Shared!B3", "c"), "35");
+}
+
+TEST_F(WorkbookTest, InsertedRowsMoveEveryReferenceBelowThem)
+{
+    TXLSReadWriteII5 book;
+    book.LoadFromFile(fixture("openpyxl_book.xlsx"));
+    TXLSWorksheet* data = book.Items(0);
+    // Two rows in front of sheet row 3, inside the weights B2:B4.
+    data->InsertRows(2, 2);
+
+    EXPECT_EQ(data->AsFormula(1, 6), u"SUM(B2:B6)") << "a spanning range grows";
+    EXPECT_EQ(data->AsFormula(2, 1), u"B2*2") << "a reference above stays";
+    EXPECT_EQ(data->AsString(0, 4), u"Slab");
+    EXPECT_EQ(data->AsString(0, 2), u"");
+    EXPECT_EQ(data->Rows(4)->PixelHeight(), 40) << "the tall row moved";
+    EXPECT_EQ(book.Items(1)->AsFormula(0, 0), u"Data!B7");
+    EXPECT_EQ(book.Items(1)->AsFormula(0, 1), u"SUM(Data!B2:B6)+'Data'!$B$5");
+    EXPECT_EQ(book.NameDefinition(u"Print_Area", 0), u"'Data'!$A$1:$C$9");
+    xls::CellRange merged = data->MergedCells()->Item(0);
+    EXPECT_EQ(xls::format_range(merged), "A9:C9");
+
+    book.Calculate();
+    EXPECT_EQ(book.Items(1)->AsFloat(0, 0), 5400);
+    EXPECT_EQ(book.Items(1)->AsFloat(0, 2), 0) << "a reference to a cell below the data stays empty";
+    book.SaveToFile(UnicodeString::FromUtf8(path("inserted.xlsx")));
+    xls::XlsPackage saved;
+    saved.read(path("inserted.xlsx"));
+    const std::string& sheet = *saved.find("xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("sqref=\"B2:B6\""), std::string::npos) << "conditional format and validation grow";
+    EXPECT_EQ(sheet.find("sqref=\"B2:B4\""), std::string::npos);
+
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto report = check_xlsx(path("inserted.xlsx"));
+    EXPECT_XLSX_CLEAN(report);
+    EXPECT_EQ(report.field("Data!B7", "c"), "5400");
+    EXPECT_EQ(report.merges, std::vector<std::string>{"Data!A9:C9"});
+}
+
+TEST_F(WorkbookTest, InsertedRowsCopyTheFormatsAndHeightOfTheRowAbove)
+{
+    TXLSReadWriteII5 book;
+    TXLSWorksheet* sheet = book.Items(0);
+    sheet->GetCell(2, 9)->SetNumberFormat(u"0.0");
+    sheet->GetCell(2, 9)->SetBorderStyle(xbsBottom, cbsThin);
+    sheet->Rows(9)->SetPixelHeight(30);
+    sheet->SetAsFloat(2, 9, 1.5);
+    sheet->SetAsFormula(2, 11, u"SUM(C10:C11)");
+    sheet->InsertRows(10, 3);
+
+    for (int row = 10; row <= 12; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(sheet->GetCell(2, row)->NumberFormat(), u"0.0");
+        EXPECT_EQ(sheet->GetCell(2, row)->BorderStyle(xbsBottom), cbsThin);
+        EXPECT_EQ(sheet->Rows(row)->PixelHeight(), 30);
+        EXPECT_EQ(sheet->CellType(2, row), xctNone) << "values are not copied";
+    }
+    EXPECT_EQ(sheet->AsFormula(2, 14), u"SUM(C10:C14)");
+}
+
+TEST_F(WorkbookTest, FormatsAndSizesReadBackAsSet)
+{
+    TXLSReadWriteII5 book;
+    TXLSWorksheet* sheet = book.Items(0);
+    sheet->SetAsString(0, 0, u"Łódź; \"x\"");
+    TXLSCell* cell = sheet->GetCell(0, 0);
+    cell->SetFontColor(0x123456);
+    sheet->GetCell(0, 0)->SetFontName(u"Arial Narrow");
+    sheet->GetCell(0, 0)->SetFontSize(10.5);
+    sheet->GetCell(0, 0)->SetFontStyle({xfsBold, xfsItalic, xfsStrikeOut, xfsOutline});
+    sheet->GetCell(0, 0)->SetFontCharset(238);
+    sheet->GetCell(0, 0)->SetCellColorRGB(0xFFEAEA);
+    sheet->GetCell(0, 0)->SetHorizAlignment(chaRight);
+    sheet->GetCell(0, 0)->SetVertAlignment(cvaCenter);
+    sheet->GetCell(0, 0)->SetWrapText(true);
+    for (TXLSBorderSide side : {xbsLeft, xbsTop, xbsRight, xbsBottom}) {
+        sheet->GetCell(0, 0)->SetBorderStyle(side, cbsThin);
+        sheet->GetCell(0, 0)->SetBorderColor(side, xcBlack);
+    }
+    sheet->GetCell(0, 0)->SetProtection({});
+    sheet->SetAsDateTime(1, 0, TDateTime(46000.0));
+    sheet->SetAsInteger(2, 0, -7);
+    // Two cells formatted alike share one format.
+    sheet->GetCell(3, 0)->SetFontColor(0x123456);
+    sheet->GetCell(4, 0)->SetFontColor(0x123456);
+    for (int pixels : {27, 5, 64, 100, 313})
+        sheet->Columns(pixels % 10)->SetPixelWidth(pixels);
+    sheet->Rows(3)->SetPixelHeight(27);
+
+    book.SaveToFile(UnicodeString::FromUtf8(path("formats.xlsx")));
+    TXLSReadWriteII5 copy;
+    copy.LoadFromFile(UnicodeString::FromUtf8(path("formats.xlsx")));
+    TXLSWorksheet* read = copy.Items(0);
+    TXLSCell* back = read->GetCell(0, 0);
+    EXPECT_EQ(read->AsString(0, 0), u"Łódź; \"x\"");
+    EXPECT_EQ(back->FontColor(), 0x123456u);
+    EXPECT_EQ(read->GetCell(0, 0)->FontName(), u"Arial Narrow");
+    EXPECT_EQ(read->GetCell(0, 0)->FontSize(), 10.5);
+    EXPECT_EQ(read->GetCell(0, 0)->FontStyle(), (TXFontStyles{xfsBold, xfsItalic, xfsStrikeOut, xfsOutline}));
+    EXPECT_EQ(read->GetCell(0, 0)->CellColorRGB(), 0xFFEAEAu);
+    EXPECT_EQ(read->GetCell(0, 0)->HorizAlignment(), chaRight);
+    EXPECT_EQ(read->GetCell(0, 0)->VertAlignment(), cvaCenter);
+    EXPECT_TRUE(read->GetCell(0, 0)->WrapText());
+    EXPECT_EQ(read->GetCell(0, 0)->BorderStyle(xbsTop), cbsThin);
+    EXPECT_FALSE(read->GetCell(0, 0)->Protection().Contains(cpLocked));
+    EXPECT_TRUE(read->GetCell(2, 0)->Protection().Contains(cpLocked));
+    EXPECT_EQ(read->AsFloat(1, 0), 46000.0);
+    EXPECT_EQ(read->AsFloat(2, 0), -7);
+    for (int pixels : {27, 5, 64, 100, 313})
+        EXPECT_EQ(read->Columns(pixels % 10)->PixelWidth(), pixels) << pixels;
+    EXPECT_EQ(read->Rows(3)->PixelHeight(), 27);
+    xls::XlsPackage saved;
+    saved.read(path("formats.xlsx"));
+    const std::string& styles = *saved.find("xl/styles.xml");
+    const std::string plain = R"(<font><sz val="11"/><color rgb="FF123456"/><name val="Calibri"/>)";
+    EXPECT_EQ(styles.find(plain), styles.rfind(plain)) << "the font of D1 and E1 is written once";
+    const std::string& cells = *saved.find("xl/worksheets/sheet1.xml");
+    auto style_of = [&](const std::string& cell) {
+        std::size_t at = cells.find("r=\"" + cell + "\" s=\"");
+        return at == std::string::npos ? std::string("none") : cells.substr(at, cells.find('"', at + cell.size() + 8) - at);
+    };
+    EXPECT_EQ(style_of("D1").substr(7), style_of("E1").substr(7)) << "one format for both";
+
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto report = check_xlsx(path("formats.xlsx"));
+    EXPECT_XLSX_CLEAN(report);
+    EXPECT_EQ(report.field("Sheet1!A1", "font"), "123456:biso:Arial Narrow:10.5");
+    EXPECT_EQ(report.field("Sheet1!A1", "fill"), "FFEAEA");
+    EXPECT_EQ(report.field("Sheet1!A1", "border"), "thin,thin,thin,thin");
+    EXPECT_EQ(report.field("Sheet1!A1", "locked"), "0");
+    EXPECT_EQ(report.field("Sheet1!B1", "v"), "\"2025-12-09T00:00:00\"") << "a date with a date format";
+    EXPECT_EQ(report.widths["Sheet1!H"], "27");
+}
+
+TEST_F(WorkbookTest, FailedSaveKeepsTheOldFile)
+{
+    TXLSReadWriteII5 book;
+    book.Items(0)->SetAsString(0, 0, u"first");
+    std::string target = path("kept.xlsx");
+    book.SaveToFile(UnicodeString::FromUtf8(target));
+    std::string before = read(target);
+
+    // A folder in the file's place: the new workbook cannot take its name.
+    book.Items(0)->SetAsString(0, 0, u"second");
+    std::filesystem::remove(target);
+    std::filesystem::create_directory(target);
+    m_folder.write("kept.xlsx/inside", "x");
+    EXPECT_THROW(book.SaveToFile(UnicodeString::FromUtf8(target)), EXLSError);
+    EXPECT_TRUE(std::filesystem::is_directory(target)) << "what was there stays";
+    std::filesystem::remove_all(target);
+    std::ofstream(target, std::ios::binary) << before;
+
+    EXPECT_THROW(book.SaveToFile(UnicodeString::FromUtf8(path("no/such/folder/x.xlsx"))), EXLSError);
+    EXPECT_EQ(read(target), before);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
+TEST_F(WorkbookTest, NameOfTheLongestKindIsSaved)
+{
+    TXLSReadWriteII5 book;
+    std::string name = std::string(250, 'n') + ".xlsx";
+    book.SaveToFile(UnicodeString::FromUtf8(path(name.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(path(name.c_str())));
+}
+
+TEST_F(WorkbookTest, UnreadableFilesRaiseAndLeaveAnEmptyWorkbook)
+{
+    m_folder.write("text.xlsx", "not a workbook");
+    std::string noWorkbook = path("empty.zip");
+    xls::XlsPackage package;
+    package.set("readme.txt", "hello");
+    package.write(noWorkbook);
+    for (const std::string& file : {path("missing.xlsx"), path("text.xlsx"), noWorkbook}) {
+        SCOPED_TRACE(file);
+        TXLSReadWriteII5 book;
+        try {
+            book.LoadFromFile(UnicodeString::FromUtf8(file));
+            ADD_FAILURE() << "no error";
+        } catch (const EXLSError& error) {
+            EXPECT_NE(error.Message().Pos(UnicodeString::FromUtf8(file)), 0) << error.what();
+        }
+        EXPECT_EQ(book.Count(), 1);
+    }
+}
+
+TEST_F(WorkbookTest, PositionsOutsideTheSheetAndOverlappingMergesRaise)
+{
+    TXLSReadWriteII5 book;
+    TXLSWorksheet* sheet = book.Items(0);
+    EXPECT_THROW(sheet->SetAsString(-1, 0, u"x"), EXLSError);
+    EXPECT_THROW(sheet->GetCell(0, 1048576), EXLSError);
+    EXPECT_THROW(book.Items(1), EXLSError);
+    sheet->MergedCells()->Add(2, 3, 7, 3);
+    EXPECT_THROW(sheet->MergedCells()->Add(7, 0, 7, 5), EXLSError);
+    EXPECT_EQ(sheet->MergedCells()->Count(), 1);
+}
+
+TEST_F(WorkbookTest, CyclesAreErrorsAndTheRestIsComputed)
+{
+    TXLSReadWriteII5 book;
+    TXLSWorksheet* sheet = book.Items(0);
+    TXLSWorksheet* other = book.Add(u"Other");
+    sheet->SetAsFormula(0, 0, u"B1+1");
+    sheet->SetAsFormula(1, 0, u"A1*2");
+    sheet->SetAsInteger(0, 1, 4);
+    sheet->SetAsFormula(1, 1, u"=Other!A1*A2");
+    other->SetAsFormula(0, 0, u"Sheet1!A2+1");
+    book.Calculate();
+    EXPECT_EQ(sheet->AsString(0, 0), u"#REF!");
+    EXPECT_EQ(sheet->CellType(1, 0), xctError);
+    EXPECT_EQ(sheet->AsFloat(1, 1), 20);
+    EXPECT_EQ(sheet->AsFormula(1, 1), u"Other!A1*A2");
+}
+
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Runs tests/tools/xlsx_check.py on a workbook: its problems, and what openpyxl reads from it.
+// Tests call SKIP_WITHOUT_XLSX_CHECKER() first, which skips when no python3 with openpyxl exists.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct XlsxReport {
+    int status{-1};
+    std::vector<std::string> problems;
+    // "Sheet!A1" -> field ("v", "f", "c", "fmt", "font", "fill", "border", "locked", "align") -> text
+    std::map<std::string, std::map<std::string, std::string>> cells;
+    std::vector<std::string> merges;             // "Sheet!A1:B2"
+    std::map<std::string, std::string> widths;   // "Sheet!K" -> pixels
+    std::map<std::string, std::string> names;    // "Sheet!Print_Area" -> value
+    std::string output;
+
+    std::string field(const std::string& cell, const std::string& name) const
+    {
+        auto found = cells.find(cell);
+        if (found == cells.end())
+            return "<no cell>";
+        auto value = found->second.find(name);
+        return value == found->second.end() ? "<none>" : value->second;
+    }
+};
+
+inline bool xlsx_checker_available() { return std::string(BRENSO_XLSX_PYTHON).size() > 0; }
+
+#define SKIP_WITHOUT_XLSX_CHECKER()                                                                \
+    do {                                                                                           \
+        if (!test_support::xlsx_checker_available())                                               \
+            GTEST_SKIP() << "python3 with openpyxl is not installed (scripts/setup installs it)"; \
+    } while (false)
+
+inline XlsxReport check_xlsx(const std::string& path)
+{
+    XlsxReport report;
+    std::string command = std::string("'") + BRENSO_XLSX_PYTHON + "' '" + BRENSO_XLSX_CHECK + "' --dump '" + path + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return report;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        report.output += buffer;
+    int status = pclose(pipe);
+    report.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(report.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (line.rfind("problem: ", 0) == 0)
+            report.problems.push_back(line);
+        else if (fields.size() >= 2 && fields[0] == "cell")
+            for (std::size_t i = 2; i < fields.size(); ++i) {
+                std::size_t eq = fields[i].find('=');
+                report.cells[fields[1]][fields[i].substr(0, eq)] = eq == std::string::npos ? "" : fields[i].substr(eq + 1);
+            }
+        else if (fields.size() == 2 && fields[0] == "merge")
+            report.merges.push_back(fields[1]);
+        else if (fields.size() == 3 && fields[0] == "width")
+            report.widths[fields[1]] = fields[2];
+        else if (fields.size() == 3 && fields[0] == "name")
+            report.names[fields[1]] = fields[2];
+    }
+    return report;
+}
+
+// The workbook reads, and spreadsheet programs would find nothing to repair.
+#define EXPECT_XLSX_CLEAN(report) \
+    EXPECT_TRUE((report).status == 0 && (report).problems.empty()) << (report).output
+
+}

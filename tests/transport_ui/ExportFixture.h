@@ -1,0 +1,116 @@
+#pragma once
+// The loaded controller with its transport list window and a plan built in code: trucks, and
+// transports with items. The loaded model is "/models/hall.v2.ifc"; exports go to a temporary folder.
+
+#include "core/Transport.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/DateUtils.h"
+#include "platform/win/ShellExecute.h"
+#include "tests/controller/ControllerFixture.h"
+#include "tests/tools/XlsxCheck.h"
+#include "transport_ui/Tfrm_transport_list.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace test_support {
+
+struct ItemSpec {
+    const char16_t* pos;
+    const char16_t* name;
+    const char16_t* profile;
+    double length;
+    double height;
+    double width;
+    double weight;
+    double area{0.0};
+    int number{0};
+    bool overloaded{false};
+    const char16_t* phase{u""};
+};
+
+class ExportFixture : public ControllerFixture {
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        load_plugin();
+        auto model = std::make_unique<talmera::Model>();
+        model->add_root(1);
+        m_viewer.open_model(std::move(model), u"/models/hall.v2.ifc");
+        controller().transportList.Clear();
+        controller().on_button_click(static_cast<int>(controller().btnTransportListId));
+        ASSERT_NE(frm_transport_list, nullptr);
+        win_testing::clear_shell_executions();
+    }
+
+    Truck* truck(const char16_t* name, int maxLoad, int maxLength)
+    {
+        m_trucks.push_back(Truck{});
+        Truck& added = m_trucks.back();
+        added.name = name;
+        added.maxLoad = maxLoad;
+        added.maxLength = maxLength;
+        return &added;
+    }
+
+    Transport* transport(int number, Truck* on, const char16_t* description = u"", int date = 46000,
+                         viewer::Color color = {0, 0, 0, 0})
+    {
+        auto* added = new Transport();
+        added->number = number;
+        added->truck = on;
+        added->description = description;
+        added->date = date;
+        added->color = color;
+        added->selected = true;
+        controller().transportList.transports.push_back(added);
+        return added;
+    }
+
+    // Appends the item; the transport's load and longest item follow.
+    TransportDetails::TransportItem& item(Transport* on, const ItemSpec& spec)
+    {
+        TransportDetails::TransportItem added;
+        added.pos = spec.pos;
+        added.name = spec.name;
+        added.profile = spec.profile;
+        added.length = spec.length;
+        added.height = spec.height;
+        added.width = spec.width;
+        added.weight = spec.weight;
+        added.area = spec.area;
+        added.number = spec.number != 0 ? spec.number : static_cast<int>(on->details.items.size()) + 1;
+        added.overloaded = spec.overloaded;
+        added.phase = spec.phase;
+        added.transport = on;
+        on->details.items.push_back(added);
+        on->load = 0;
+        on->length = 0;
+        for (const auto& i : on->details.items) {
+            on->load = add_truncated(on->load, i.weight);
+            on->length = std::max(on->length, truncate_to_int(i.length));
+        }
+        return on->details.items.back();
+    }
+
+    Tfrm_transport_list& window() { return *frm_transport_list; }
+    std::string file(const std::string& name) const { return (m_exports.path() / name).string(); }
+    UnicodeString path(const std::string& name) const { return UnicodeString::FromUtf8(file(name)); }
+
+    // The ISO text openpyxl shows for a day number.
+    static std::string iso_day(double day)
+    {
+        unsigned short y = 0, m = 0, d = 0;
+        DecodeDate(TDateTime(day), y, m, d);
+        char text[32];
+        std::snprintf(text, sizeof text, "\"%04u-%02u-%02uT00:00:00\"", y, m, d);
+        return text;
+    }
+
+    std::deque<Truck> m_trucks;
+    TemporaryFolder m_exports;
+};
+
+}

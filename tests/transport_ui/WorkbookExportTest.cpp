@@ -1,0 +1,434 @@
+// The transport workbooks: one transport, several in one workbook, the list workbook, and the
+// names and folders they are written to.
+
+#include "tests/transport_ui/ExportFixture.h"
+
+#include "controller/Plugin.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TScreen.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using test_support::check_xlsx;
+using test_support::ItemSpec;
+
+class WorkbookExportTest : public test_support::ExportFixture {
+protected:
+    std::string utf8(const char* key) { return "\"" + UTF8Encode(UnicodeString(text(key))) + "\""; }
+};
+
+TEST_F(WorkbookExportTest, OneTransportMergesLikeItemsAndMarksWhatExceedsTheTruck)
+{
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    Transport* t = transport(7, semi, u"Hall A: east");
+    // Three beams that differ only beyond what the merge compares form one row.
+    item(t, {u"B-1", u"Beam", u"HEA200", 2999.4, 300, 200, 500, 1.25});
+    item(t, {u"B-1", u"Beam", u"HEA200", 2999.9, 300.7, 200.2, 500.9, 1.2501, 0, false, u"Phase 2"});
+    item(t, {u"B-1", u"Beam", u"HEA200", 2999.0, 300, 200, 500, 1.26});
+    item(t, {u"S-1", u"Slab", u"HC400", 12000, 400, 1200, 30000, 14.4, 0, true});
+    item(t, {u"C-1", u"Column", u"R40", 14000, 400, 400, 4000, 5.6});
+
+    window().ExportToExcel(t, path("one.txt"), true);
+
+    ASSERT_EQ(win_testing::shell_executions().size(), 1u);
+    EXPECT_EQ(win_testing::shell_executions()[0].operation, u"Open");
+    EXPECT_EQ(win_testing::shell_executions()[0].file, path("one.xlsx").str());
+    EXPECT_EQ(win_testing::shell_executions()[0].show, SW_SHOWNORMAL);
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto r = check_xlsx(file("one.xlsx"));
+    EXPECT_XLSX_CLEAN(r);
+    EXPECT_EQ(r.field("Transport!G1", "v"), iso_day(46000));
+    EXPECT_EQ(r.field("Transport!J1", "v"), "\"Semi\"");
+    EXPECT_EQ(r.field("Transport!J3", "v"), "7");
+    EXPECT_EQ(r.field("Transport!C4", "v"), "\"hall.v2\"");
+    EXPECT_EQ(r.field("Transport!C6", "v"), "\"Hall A: east\"");
+    // Merge order: by name.
+    EXPECT_EQ(r.field("Transport!B10", "v"), "\"Beam\"");
+    EXPECT_EQ(r.field("Transport!C10", "v"), "3");
+    EXPECT_EQ(r.field("Transport!E10", "v"), "\"2999x300x200\"");
+    EXPECT_EQ(r.field("Transport!F10", "v"), "500");
+    EXPECT_EQ(r.field("Transport!G10", "f"), "C10*F10");
+    EXPECT_EQ(r.field("Transport!G10", "c"), "1500");
+    EXPECT_EQ(r.field("Transport!G10", "locked"), "1");
+    EXPECT_EQ(r.field("Transport!H10", "v"), "3.9") << "1.25 rounds to 1.3, times 3";
+    EXPECT_EQ(r.field("Transport!B11", "v"), "\"Column\"");
+    EXPECT_EQ(r.field("Transport!A11", "font").substr(0, 6), "FF0000") << "too long";
+    EXPECT_EQ(r.field("Transport!E11", "font").substr(0, 6), "FF0000");
+    EXPECT_EQ(r.field("Transport!F11", "font").substr(0, 1), "-");
+    EXPECT_EQ(r.field("Transport!B12", "v"), "\"Slab\"");
+    EXPECT_EQ(r.field("Transport!A12", "font").substr(0, 6), "FF0000") << "too heavy";
+    EXPECT_EQ(r.field("Transport!F12", "font").substr(0, 6), "FF0000");
+    EXPECT_EQ(r.field("Transport!F12", "fill"), "FFEAEA") << "overloaded";
+    EXPECT_EQ(r.field("Transport!F10", "fill"), "-");
+    EXPECT_EQ(r.field("Transport!E12", "font").substr(0, 1), "-");
+    // The inserted rows keep the item row's look, and the totals below count them all.
+    EXPECT_EQ(r.field("Transport!H12", "fmt"), "0.0");
+    EXPECT_EQ(r.field("Transport!H12", "border"), "thin,thin,thin,thin");
+    EXPECT_EQ(r.field("Transport!G14", "f"), "SUM(G10:G13)");
+    EXPECT_EQ(r.field("Transport!G14", "c"), "35500");
+    EXPECT_EQ(r.field("Transport!C14", "c"), "5");
+    EXPECT_EQ(r.field("Transport!C14", "locked"), "1");
+    EXPECT_EQ(r.names["Transport!Print_Area"], "['$A$1:$H$16']");
+    EXPECT_NE(std::find(r.merges.begin(), r.merges.end(), "Transport!A16:H16"), r.merges.end());
+}
+
+TEST_F(WorkbookExportTest, OneEntryInsertsNothing)
+{
+    Transport* t = transport(1, truck(u"Van", 3000, 6000));
+    item(t, {u"P-1", u"Panel", u"", 5000, 200, 2400, 2500, 12});
+    window().ExportToExcel(t, path("single"), false);
+    EXPECT_TRUE(win_testing::shell_executions().empty());
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto r = check_xlsx(file("single.xlsx"));
+    EXPECT_XLSX_CLEAN(r);
+    EXPECT_EQ(r.field("Transport!G12", "f"), "SUM(G10:G11)");
+    EXPECT_EQ(r.field("Transport!G12", "c"), "2500");
+    EXPECT_EQ(r.names["Transport!Print_Area"], "['$A$1:$H$14']");
+}
+
+// Two transports of different colours and five entries, the example of the layout.
+TEST_F(WorkbookExportTest, SeveralTransportsGetColumnsSummaryAndTotals)
+{
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    Truck* van = truck(u"Van", 3000, 6000);
+    Transport* red = transport(3, semi, u"", 46001, {255, 0, 0, 255});
+    Transport* black = transport(4, van, u"", 46002, {0, 0, 0, 255});
+    item(red, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    item(red, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    item(red, {u"C-1", u"Column", u"R40", 4000, 400, 400, 1500, 1.6});
+    item(black, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    item(black, {u"S-1", u"Slab", u"HC", 7000, 200, 1200, 2500, 8.4});
+    item(black, {u"W-1", u"Wall", u"", 5000, 3000, 200, 3000, 15});
+
+    window().ExportToExcelMany({red, black}, path("many.xlsx"), true);
+
+    EXPECT_EQ(win_testing::shell_executions().size(), 1u);
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto r = check_xlsx(file("many.xlsx"));
+    EXPECT_XLSX_CLEAN(r);
+    EXPECT_EQ(r.field("Transport!G1", "v"), iso_day(Date()));
+    EXPECT_EQ(r.field("Transport!J1", "v"), "<no cell>") << "no truck for several";
+    EXPECT_EQ(r.field("Transport!K9", "v"), "\"#3\"");
+    EXPECT_EQ(r.field("Transport!L9", "v"), "\"#4\"");
+    EXPECT_EQ(r.field("Transport!L9", "font"), "-:b:Arial Narrow:11");
+    EXPECT_EQ(r.field("Transport!L9", "border"), "thin,thin,thin,thin");
+    EXPECT_EQ(r.widths["Transport!K"], "27");
+    EXPECT_EQ(r.widths["Transport!L"], "27");
+    EXPECT_EQ(r.field("Transport!B11", "v"), utf8("ribbon.btn_transports"));
+    EXPECT_EQ(r.field("Transport!F11", "font"), "-:bo:Arial :10");
+    EXPECT_EQ(r.field("Transport!B12", "v"), "\"Semi\"");
+    EXPECT_EQ(r.field("Transport!D13", "v"), iso_day(46002));
+    EXPECT_EQ(r.field("Transport!F13", "v"), "7000");
+    EXPECT_EQ(r.field("Transport!G13", "v"), "3000");
+    EXPECT_EQ(r.field("Transport!H12", "v"), "\"-->\"");
+    EXPECT_EQ(r.field("Transport!K12", "v"), "3");
+    EXPECT_EQ(r.field("Transport!K12", "fill"), "FF0000");
+    EXPECT_EQ(r.field("Transport!K12", "align"), "center");
+    EXPECT_EQ(r.field("Transport!L13", "fill"), "000000") << "black with its mark set is a colour";
+    EXPECT_EQ(r.field("Transport!L12", "v"), "\"\"");
+    EXPECT_EQ(r.field("Transport!L12", "border"), "thin,thin,thin,thin");
+    // Five entries from row 16: the beams of the two transports stay apart.
+    EXPECT_EQ(r.field("Transport!B16", "v"), "\"Beam\"");
+    EXPECT_EQ(r.field("Transport!C16", "v"), "2");
+    EXPECT_EQ(r.field("Transport!K16", "v"), "3");
+    EXPECT_EQ(r.field("Transport!B17", "v"), "\"Beam\"");
+    EXPECT_EQ(r.field("Transport!L17", "v"), "4");
+    EXPECT_EQ(r.field("Transport!K17", "v"), "\"\"");
+    EXPECT_EQ(r.field("Transport!B20", "v"), "\"Wall\"");
+    EXPECT_EQ(r.field("Transport!G20", "f"), "C20*F20");
+    EXPECT_EQ(r.field("Transport!G22", "f"), "SUM(G16:G20)");
+    EXPECT_EQ(r.field("Transport!H22", "f"), "SUM(H16:H20)");
+    EXPECT_EQ(r.field("Transport!G22", "c"), "9700");
+    EXPECT_EQ(r.field("Transport!C22", "locked"), "1");
+}
+
+struct FewCase {
+    const char* name;
+    int transports;
+    int items;
+    const char* totalsCell;
+    const char* formula;
+    const char* noteMerge;
+};
+
+const FewCase kFewCases[] = {
+    {"OneEntry", 1, 1, "Transport!G17", "SUM(G15:G15)", "Transport!A19:H19"},
+    {"NoTransport", 0, 0, "Transport!G15", "SUM(G14:G13)", "Transport!A17:H17"},
+};
+
+class FewEntriesTest : public WorkbookExportTest, public testing::WithParamInterface<FewCase> {};
+
+// Below two entries the summary still gets its room instead of covering the template's rows.
+TEST_P(FewEntriesTest, SummaryAndItemsGetTheirRoom)
+{
+    const FewCase& c = GetParam();
+    std::vector<Transport*> chosen;
+    for (int j = 0; j < c.transports; ++j) {
+        chosen.push_back(transport(j + 1, truck(u"Van", 3000, 6000)));
+        if (c.items > 0)
+            item(chosen.back(), {u"P-1", u"Panel", u"", 5000, 200, 2400, 2500, 12});
+    }
+    window().ExportToExcelMany(chosen, path("few.xlsx"), false);
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto r = check_xlsx(file("few.xlsx"));
+    EXPECT_XLSX_CLEAN(r);
+    EXPECT_EQ(r.field(c.totalsCell, "f"), c.formula);
+    EXPECT_EQ(r.field("Transport!B11", "v"), utf8("ribbon.btn_transports"));
+    EXPECT_EQ(r.field("Transport!A9", "v"), "\"Pos\"") << "the headings stay";
+    EXPECT_NE(std::find(r.merges.begin(), r.merges.end(), c.noteMerge), r.merges.end());
+    if (c.items > 0) {
+        EXPECT_EQ(r.field("Transport!B15", "v"), "\"Panel\"");
+        EXPECT_EQ(r.field("Transport!K15", "v"), "1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FewEntriesTest, testing::ValuesIn(kFewCases),
+                         [](const testing::TestParamInfo<FewCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WorkbookExportTest, TransportsSharingANumberKeepTheirOwnColumns)
+{
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    Transport* first = transport(5, semi, u"", 46000, {0, 0, 255, 255});
+    Transport* second = transport(5, semi, u"", 46000, {0, 0, 0, 0});
+    item(first, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    item(second, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    window().ExportToExcelMany({first, second}, path("shared.xlsx"), false);
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto r = check_xlsx(file("shared.xlsx"));
+    EXPECT_XLSX_CLEAN(r);
+    EXPECT_EQ(r.field("Transport!K12", "fill"), "0000FF");
+    EXPECT_EQ(r.field("Transport!L13", "v"), "5");
+    EXPECT_EQ(r.field("Transport!L13", "fill"), "-") << "no colour set";
+    EXPECT_EQ(r.field("Transport!C16", "v"), "1");
+    EXPECT_EQ(r.field("Transport!K16", "v"), "5");
+    EXPECT_EQ(r.field("Transport!C17", "v"), "1");
+    EXPECT_EQ(r.field("Transport!L17", "v"), "5");
+}
+
+TEST_F(WorkbookExportTest, PresetsOrderTheMergedRows)
+{
+    Transport* t = transport(1, truck(u"Semi", 24000, 13600));
+    item(t, {u"B-10", u"Beam", u"P2", 5000, 100, 200, 100});
+    item(t, {u"B-2", u"Beam", u"P10", 6000, 100, 200, 100});
+    item(t, {u"C-1", u"Column", u"P1", 5000, 100, 200, 300});
+    item(t, {u"S-1", u"Slab", u"P2", 5000, 100, 300, 100});
+    item(t, {u"S-1", u"Slab", u"P2", 5000, 100, 300, 100});
+    struct Case {
+        int preset;
+        std::vector<std::u16string> order;
+    };
+    const Case cases[] = {
+        {0, {u"B-10", u"B-2", u"C-1", u"S-1"}},
+        {1, {u"B-2", u"B-10", u"S-1", u"C-1"}},
+        {2, {u"B-2", u"C-1", u"S-1", u"B-10"}},
+        {3, {u"B-2", u"B-10", u"C-1", u"S-1"}},
+        {7, {u"B-10", u"B-2", u"C-1", u"S-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        ItemVector rows = ItemVector::Merge({t});
+        rows.SortBy(static_cast<SortType>(c.preset));
+        std::vector<std::u16string> order;
+        for (const ItemCount& row : rows)
+            order.push_back(row.item->pos.str());
+        EXPECT_EQ(order, c.order);
+    }
+    // The stored preset reaches the workbook.
+    controller().settings.ExportSortType = SortType::PosAProfileACountA;
+    window().ExportToExcel(t, path("pos.xlsx"), false);
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto r = check_xlsx(file("pos.xlsx"));
+    EXPECT_EQ(r.field("Transport!A10", "v"), "\"B-2\"");
+    EXPECT_EQ(r.field("Transport!A13", "v"), "\"S-1\"");
+    EXPECT_EQ(r.field("Transport!C13", "v"), "2");
+}
+
+TEST_F(WorkbookExportTest, FileNamesAreCleanedAndCutWithinTheFileSystemLimit)
+{
+    Truck* truckWithSlash = truck(u"Semi 13/6", 24000, 13600);
+    EXPECT_EQ(Tfrm_transport_list::ExportFileName(transport(12, truckWithSlash, u"east: \"B\"\t<1>?")),
+              u"12 - Semi 13_6 - east_ _B___1__.xlsx");
+    std::u16string longText(300, u'x');
+    UnicodeString cut = Tfrm_transport_list::ExportFileName(transport(1, truckWithSlash, longText.c_str()));
+    EXPECT_EQ(cut.Length(), 250 + 5) << "250 characters and the extension: 255 bytes";
+    EXPECT_TRUE(cut.EndsWith(u"xxx.xlsx"));
+
+    struct Case {
+        std::u16string base;
+        std::size_t keptUnits;
+    };
+    const Case cases[] = {
+        {std::u16string(251, u'a'), 250},      // 251 characters would need 256 bytes
+        {std::u16string(200, u'a'), 200},      // short enough
+        {std::u16string(130, u'\u0142'), 125}, // two bytes each
+        {u"a" + std::u16string(130, u'\u20AC'), 1 + 83}, // three bytes each
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keptUnits);
+        UnicodeString name = FitFileName(UnicodeString(c.base), u".xlsx");
+        EXPECT_EQ(static_cast<std::size_t>(name.Length()), c.keptUnits + 5);
+        EXPECT_LE(UTF8Encode(name).size(), 255u);
+    }
+    std::u16string pairs;
+    for (int i = 0; i < 100; ++i)
+        pairs += u"\U0001F69A";  // four bytes, two code units each
+    UnicodeString trucks = FitFileName(UnicodeString(pairs), u".xlsx");
+    EXPECT_EQ(trucks.Length(), 2 * 62 + 5) << "no pair is split";
+
+    EXPECT_EQ(window().ExportManyFileName(), u"Transport list - hall.v2.xlsx");
+    EXPECT_EQ(window().TransportListFileName(), UnicodeString(text("txtTransportList")) + u" - hall.v2.xlsx");
+    EXPECT_EQ(window().CsvFileName(), u"hall.v2.csv");
+}
+
+TEST_F(WorkbookExportTest, FolderExportNamesRepeatsAndRestoresTheCursor)
+{
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    std::vector<Transport*> chosen{transport(1, semi, u"A"), transport(1, semi, u"A"), transport(2, semi, u"B")};
+    for (Transport* t : chosen)
+        item(t, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    Screen->SetCursor(crDefault);
+    window().ExportToExcelFolder(chosen, UnicodeString::FromUtf8(m_exports.path().string()));
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    for (const char* name : {"1 - Semi - A.xlsx", "1 - Semi - A (2).xlsx", "2 - Semi - B.xlsx"})
+        EXPECT_TRUE(std::filesystem::exists(m_exports.path() / name)) << name;
+    EXPECT_TRUE(win_testing::shell_executions().empty());
+
+    // A failure ends the run: the workbooks before it stay, the ones after it are not tried.
+    std::filesystem::path folder = m_exports.path() / "second";
+    std::filesystem::create_directories(folder / "1 - Semi - A (2).xlsx" / "blocked");
+    EXPECT_ANY_THROW(window().ExportToExcelFolder(chosen, UnicodeString::FromUtf8(folder.string())));
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_TRUE(std::filesystem::exists(folder / "1 - Semi - A.xlsx"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "2 - Semi - B.xlsx"));
+}
+
+TEST_F(WorkbookExportTest, MissingTemplateRaises)
+{
+    Transport* t = transport(1, truck(u"Van", 3000, 6000));
+    item(t, {u"P-1", u"Panel", u"", 5000, 200, 2400, 2500, 12});
+    std::filesystem::remove(plugin_folder() / "template.xlsx");
+    EXPECT_ANY_THROW(window().ExportToExcel(t, path("x.xlsx"), true));
+    EXPECT_FALSE(std::filesystem::exists(file("x.xlsx")));
+    EXPECT_TRUE(win_testing::shell_executions().empty());
+}
+
+struct ListCase {
+    const char* name;
+    int transports;
+    const char* totalsCell;
+    const char* formula;
+};
+
+const ListCase kListCases[] = {
+    {"OneTransport", 1, "Transport list!H12", "SUM(H10:H11)"},
+    {"FiveTransports", 5, "Transport list!H16", "SUM(H10:H15)"},
+};
+
+class ListWorkbookTest : public WorkbookExportTest, public testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListWorkbookTest, OneRowPerTransportWithLimitsMarked)
+{
+    const ListCase& c = GetParam();
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    Transport* first = transport(1, semi, u"Hall A", 46001);
+    item(first, {u"S-1", u"Slab", u"HC", 12000, 400, 1200, 12150});
+    item(first, {u"S-2", u"Slab", u"HC", 12000, 400, 1200, 12150});
+    for (int j = 1; j < c.transports; ++j)
+        transport(j + 1, &controller().truckLibrary.emptyTruck);
+
+    window().ExportTransportList(path("list.txt"));
+
+    ASSERT_EQ(win_testing::shell_executions().size(), 1u) << "always opened";
+    EXPECT_EQ(win_testing::shell_executions()[0].file, path("list.xlsx").str());
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto r = check_xlsx(file("list.xlsx"));
+    EXPECT_XLSX_CLEAN(r);
+    EXPECT_EQ(r.field("Transport list!I1", "v"), iso_day(Date()));
+    EXPECT_EQ(r.field("Transport list!C4", "v"), "\"hall.v2\"");
+    EXPECT_EQ(r.field("Transport list!A10", "v"), "1");
+    EXPECT_EQ(r.field("Transport list!A10", "font").substr(0, 1), "-");
+    EXPECT_EQ(r.field("Transport list!B10", "font").substr(0, 6), "FF0000");
+    EXPECT_EQ(r.field("Transport list!C10", "v"), "12000");
+    EXPECT_EQ(r.field("Transport list!D10", "v"), "12150");
+    EXPECT_EQ(r.field("Transport list!F10", "v"), iso_day(46001));
+    EXPECT_EQ(r.field("Transport list!G10", "v"), "\"Hall A\"");
+    EXPECT_EQ(r.field("Transport list!H10", "v"), "24300");
+    EXPECT_EQ(r.field("Transport list!I10", "v"), "-300");
+    EXPECT_EQ(r.field("Transport list!H10", "font").substr(0, 6), "FF0000");
+    EXPECT_EQ(r.field("Transport list!I10", "font").substr(0, 6), "FF0000");
+    EXPECT_EQ(r.field("Transport list!J10", "v"), "2");
+    EXPECT_EQ(r.field(c.totalsCell, "f"), c.formula);
+    if (c.transports > 1) {
+        EXPECT_EQ(r.field("Transport list!A11", "font").substr(0, 6), "FF0000") << "no truck type";
+        EXPECT_EQ(r.field("Transport list!J14", "v"), "0");
+        EXPECT_EQ(r.field("Transport list!C14", "v"), "0");
+        EXPECT_EQ(r.field("Transport list!J14", "border"), "thin,thin,thin,thin");
+        EXPECT_EQ(r.field("Transport list!H16", "c"), "24300");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListWorkbookTest, testing::ValuesIn(kListCases),
+                         [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WorkbookExportTest, SortingByNumberKeepsTheProjectUnchanged)
+{
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    for (int number : {3, 1, 2})
+        transport(number, semi);
+    controller().transportList.modified = false;
+    window().SortTransportsByNumber();
+    std::vector<int> numbers;
+    for (Transport* t : controller().transportList.transports)
+        numbers.push_back(t->number);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(controller().transportList.modified);
+}
+
+}
+
+namespace {
+
+std::string program_on_path(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    for (std::size_t at = 0; at <= folders.size();) {
+        std::size_t end = std::min(folders.find(':', at), folders.size());
+        std::filesystem::path candidate = std::filesystem::path(folders.substr(at, end - at)) / name;
+        if (end > at && std::filesystem::exists(candidate))
+            return candidate.string();
+        at = end + 1;
+    }
+    return {};
+}
+
+// LibreOffice computes the workbooks anew and must see what the component computed.
+TEST_F(WorkbookExportTest, LibreOfficeReadsTheExportsAsWritten)
+{
+    std::string soffice = program_on_path("soffice");
+    if (soffice.empty())
+        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed: the exports are not compared with "
+                        "LibreOffice's reading";
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    Transport* a = transport(3, semi);
+    Transport* b = transport(4, semi);
+    item(a, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    item(a, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    item(b, {u"S-1", u"Slab", u"HC", 7000, 200, 1200, 2500, 8.4});
+    window().ExportToExcelMany({a, b}, path("lo.xlsx"), false);
+    std::string command = "HOME='" + m_exports.path().string() + "' '" + soffice +
+                          "' --headless --convert-to csv --outdir '" + m_exports.path().string() + "' '" + file("lo.xlsx") +
+                          "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream csv(file("lo.csv"));
+    std::string content((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("#3"), std::string::npos) << content;
+    EXPECT_NE(content.find("4300"), std::string::npos) << "the totals as LibreOffice computes them\n" << content;
+}
+
+}

@@ -1,0 +1,546 @@
+// The exports of the transport list window: transport workbooks, the list workbook and the CSV
+// file of transport items.
+
+#include "transport_ui/Tfrm_transport_list.h"
+
+#include "controller/Plugin.h"
+#include "core/Transport.h"
+#include "core/TransportList.h"
+#include "host/PathFunctions.h"
+#include "host/ViewerApi.h"
+#include "platform/vcl/DateUtils.h"
+#include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TScreen.h"
+#include "platform/win/ShellExecute.h"
+#include "platform/win/ShellStrings.h"
+#include "platform/xls/TXLSReadWriteII5.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+namespace {
+
+using TransportItem = TransportDetails::TransportItem;
+
+constexpr std::uint32_t kLimitFont = 0xFF0000;
+constexpr std::uint32_t kOverloadFill = 0xFFEAEA;
+// The longest file name the file systems take, in bytes, and the character count names are cut to.
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr int kMaxNameCharacters = 251;
+
+int logical(const UnicodeString& a, const UnicodeString& b) { return StrCmpLogicalW(a.c_str(), b.c_str()); }
+
+// The truck of a transport, or a truck without limits' worth of data when none is set.
+const Truck& truck_of(const Transport* transport)
+{
+    static const Truck none;
+    return transport != nullptr && transport->truck != nullptr ? *transport->truck : none;
+}
+
+int area_tenths(double area) { return truncate_to_int(area * 10.0 + 0.5); }
+
+UnicodeString dimensions(const TransportItem& item)
+{
+    return IntToStr(truncate_to_int(item.length)) + u"x" + IntToStr(truncate_to_int(item.height)) + u"x" +
+           IntToStr(truncate_to_int(item.width));
+}
+
+bool over_limits(const Transport* transport)
+{
+    const Truck& truck = truck_of(transport);
+    return transport->length > truck.maxLength || transport->load > truck.maxLoad;
+}
+
+// The transport colour as 0xRRGGBB, when one is set at all.
+bool fill_colour(const Transport* transport, std::uint32_t& rgb)
+{
+    const viewer::Color& c = transport->color;
+    rgb = std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
+    return (c.red | c.green | c.blue | c.alpha) != 0;
+}
+
+void number_cell(TXLSWorksheet* sheet, int column, int row, const Transport* transport)
+{
+    sheet->SetAsInteger(column, row, transport->number);
+    std::uint32_t rgb = 0;
+    if (fill_colour(transport, rgb))
+        sheet->GetCell(column, row)->SetCellColorRGB(rgb);
+    sheet->GetCell(column, row)->SetHorizAlignment(chaCenter);
+}
+
+void thin_borders(TXLSWorksheet* sheet, int column, int row)
+{
+    for (TXLSBorderSide side : {xbsLeft, xbsTop, xbsRight, xbsBottom}) {
+        sheet->GetCell(column, row)->SetBorderStyle(side, cbsThin);
+        sheet->GetCell(column, row)->SetBorderColorRGB(side, 0);
+    }
+}
+
+void lock(TXLSWorksheet* sheet, int column, int row) { sheet->GetCell(column, row)->SetProtection({cpLocked}); }
+
+// Writes the merged entry into the 1-based sheet row.
+void write_item_row(TXLSWorksheet* sheet, int sheetRow, const ItemCount& entry)
+{
+    const TransportItem& item = *entry.item;
+    const Truck& truck = truck_of(item.transport);
+    int row = sheetRow - 1;
+    bool tooLong = truncate_to_int(item.length) > truck.maxLength;
+    bool tooHeavy = truncate_to_int(item.weight) > truck.maxLoad;
+    sheet->SetAsString(0, row, item.pos);
+    if (tooLong || tooHeavy)
+        sheet->GetCell(0, row)->SetFontColor(kLimitFont);
+    sheet->SetAsString(1, row, item.name);
+    sheet->SetAsInteger(2, row, static_cast<std::int64_t>(entry.count));
+    sheet->SetAsString(3, row, item.profile);
+    sheet->SetAsString(4, row, dimensions(item));
+    if (tooLong)
+        sheet->GetCell(4, row)->SetFontColor(kLimitFont);
+    sheet->SetAsInteger(5, row, truncate_to_int(item.weight));
+    if (item.overloaded)
+        sheet->GetCell(5, row)->SetCellColorRGB(kOverloadFill);
+    if (tooHeavy)
+        sheet->GetCell(5, row)->SetFontColor(kLimitFont);
+    UnicodeString r = IntToStr(sheetRow);
+    sheet->SetAsFormula(6, row, u"C" + r + u"*F" + r);
+    lock(sheet, 6, row);
+    sheet->SetAsFloat(7, row, static_cast<double>(area_tenths(item.area)) * static_cast<double>(entry.count) / 10.0);
+}
+
+std::unique_ptr<TXLSReadWriteII5> load_template(Plugin* plugin, const char16_t* name)
+{
+    auto book = std::make_unique<TXLSReadWriteII5>();
+    book->LoadFromFile(UnicodeString(plugin->get_file(name)));
+    return book;
+}
+
+std::size_t utf8_length(const UnicodeString& text) { return UTF8Encode(text).size(); }
+
+// UTF-16 little-endian bytes of the text.
+void append_utf16le(std::string& bytes, const UnicodeString& text)
+{
+    for (char16_t unit : text.str()) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+}
+
+UnicodeString area_text(double area)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", area);
+    UnicodeString result = UnicodeString::FromUtf8(text);
+    if (int dot = result.Pos(u"."); dot > 0)
+        result[dot] = FormatSettings.DecimalSeparator;
+    return result;
+}
+
+}
+
+bool MergeTransportDetails::operator()(const TransportItem* a, const TransportItem* b) const
+{
+    if (int c = logical(a->name, b->name))
+        return c < 0;
+    if (int c = logical(a->profile, b->profile))
+        return c < 0;
+    for (auto value : {&TransportItem::length, &TransportItem::width, &TransportItem::height}) {
+        int x = truncate_to_int(a->*value), y = truncate_to_int(b->*value);
+        if (x != y)
+            return x > y;
+    }
+    if (int c = logical(a->pos, b->pos))
+        return c < 0;
+    if (int x = truncate_to_int(a->weight), y = truncate_to_int(b->weight); x != y)
+        return x > y;
+    int na = a->transport != nullptr ? a->transport->number : 0;
+    int nb = b->transport != nullptr ? b->transport->number : 0;
+    if (na != nb)
+        return na < nb;
+    if (a->transport != b->transport) {
+        auto place = [&](const Transport* t) {
+            if (m_positions == nullptr)
+                return -1;
+            auto it = m_positions->find(t);
+            return it != m_positions->end() ? it->second : -1;
+        };
+        int pa = place(a->transport), pb = place(b->transport);
+        if (pa != pb)
+            return pa < pb;
+        // Transports outside the export still never merge.
+        return std::less<const Transport*>()(a->transport, b->transport);
+    }
+    return area_tenths(a->area) > area_tenths(b->area);
+}
+
+ItemVector ItemVector::Merge(const std::vector<Transport*>& transports)
+{
+    std::map<const Transport*, int> positions;
+    for (std::size_t i = 0; i < transports.size(); ++i)
+        positions.emplace(transports[i], static_cast<int>(i));
+    std::map<const TransportItem*, std::uint64_t, MergeTransportDetails> merged{MergeTransportDetails(&positions)};
+    for (const Transport* transport : transports)
+        for (const TransportItem& item : transport->details.items)
+            ++merged[&item];
+    ItemVector rows;
+    for (const auto& [item, count] : merged)
+        rows.push_back(ItemCount{count, item});
+    return rows;
+}
+
+bool ItemVector::ProfileCompare(const ItemCount& a, const ItemCount& b)
+{
+    if (int c = logical(a.item->profile, b.item->profile))
+        return c > 0;
+    if (int c = logical(a.item->pos, b.item->pos))
+        return c < 0;
+    return a.count > b.count;
+}
+
+bool ItemVector::LengthCompare(const ItemCount& a, const ItemCount& b)
+{
+    for (auto value : {&TransportItem::length, &TransportItem::weight, &TransportItem::width}) {
+        int x = truncate_to_int(a.item->*value), y = truncate_to_int(b.item->*value);
+        if (x != y)
+            return x > y;
+    }
+    return false;
+}
+
+bool ItemVector::PosCompare(const ItemCount& a, const ItemCount& b)
+{
+    if (int c = logical(a.item->pos, b.item->pos))
+        return c < 0;
+    if (int c = logical(a.item->profile, b.item->profile))
+        return c < 0;
+    return a.count > b.count;
+}
+
+void ItemVector::SortBy(SortType type)
+{
+    switch (type) {
+    case SortType::ProfileDPosACountD: std::stable_sort(begin(), end(), ProfileCompare); break;
+    case SortType::LengthDWeightDWidthD: std::stable_sort(begin(), end(), LengthCompare); break;
+    case SortType::PosAProfileACountA: std::stable_sort(begin(), end(), PosCompare); break;
+    default: break;
+    }
+}
+
+UnicodeString FilterName(const UnicodeString& name)
+{
+    std::u16string text = name.str();
+    for (char16_t& c : text)
+        if (c < 32 || std::u16string_view(u"\"*/:<>?\\|").find(c) != std::u16string_view::npos)
+            c = u'_';
+    return UnicodeString(text);
+}
+
+UnicodeString FitFileName(const UnicodeString& base, const UnicodeString& tail)
+{
+    std::u16string text = base.str();
+    auto cut = [&](std::size_t length) {
+        // A low surrogate never starts the part that goes: its pair stays whole.
+        if (length > 0 && length < text.size() && text[length] >= 0xDC00 && text[length] <= 0xDFFF)
+            --length;
+        text.resize(length);
+    };
+    if (text.size() > static_cast<std::size_t>(kMaxNameCharacters))
+        cut(kMaxNameCharacters);
+    std::size_t room = kMaxNameBytes > utf8_length(tail) ? kMaxNameBytes - utf8_length(tail) : 0;
+    while (!text.empty() && utf8_length(UnicodeString(text)) > room)
+        cut(text.size() - 1);
+    return UnicodeString(text) + tail;
+}
+
+void SetCellBorders(TXLSWorksheet* sheet, int row, int firstColumn, int count)
+{
+    for (int column = firstColumn; column < firstColumn + count; ++column) {
+        sheet->SetAsString(column, row, UnicodeString());
+        thin_borders(sheet, column, row);
+    }
+}
+
+UnicodeString filter_csv_value(const UnicodeString& value, char16_t separator)
+{
+    const std::u16string& text = value.str();
+    bool quote = text.find_first_of(std::u16string{separator, u'"', u'\r', u'\n'}) != std::u16string::npos;
+    if (!quote)
+        return value;
+    std::u16string quoted(1, u'"');
+    for (char16_t c : text) {
+        quoted += c;
+        if (c == u'"')
+            quoted += u'"';
+    }
+    quoted += u'"';
+    return UnicodeString(quoted);
+}
+
+UnicodeString Tfrm_transport_list::ModelFileName(bool withExtension)
+{
+    const char16_t* path = viewer::get_loaded_ifc_path(pluginHandle);
+    if (path == nullptr || *path == 0)
+        return {};
+    UnicodeString name = ExtractFileName(UnicodeString(path));
+    return withExtension ? name : ChangeFileExt(name, UnicodeString());
+}
+
+void Tfrm_transport_list::OpenWithShell(const UnicodeString& path)
+{
+    ShellExecuteW(Handle(), u"Open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+UnicodeString Tfrm_transport_list::ExportFileName(const Transport* transport)
+{
+    UnicodeString base = IntToStr(transport->number) + u" - " + FilterName(truck_of(transport).name) + u" - " +
+                         FilterName(transport->description);
+    return FitFileName(base, u".xlsx");
+}
+
+UnicodeString Tfrm_transport_list::ExportManyFileName()
+{
+    UnicodeString name = u"Transport list";
+    UnicodeString model = ModelFileName(true);
+    if (!model.IsEmpty())
+        name += u" - " + model;
+    return ChangeFileExt(name, u".xlsx");
+}
+
+UnicodeString Tfrm_transport_list::TransportListFileName()
+{
+    UnicodeString name(getText("txtTransportList"));
+    UnicodeString model = ModelFileName(false);
+    if (!model.IsEmpty())
+        name += u" - " + model;
+    return FitFileName(name, u".xlsx");
+}
+
+UnicodeString Tfrm_transport_list::CsvFileName() { return FitFileName(ModelFileName(false), u".csv"); }
+
+std::vector<Transport*> Tfrm_transport_list::SelectedTransportsWithItems() const
+{
+    std::vector<Transport*> chosen;
+    for (Transport* transport : plugin->transportList.transports)
+        if (transport != nullptr && transport->selected && !transport->details.items.empty())
+            chosen.push_back(transport);
+    return chosen;
+}
+
+void Tfrm_transport_list::SortTransportsByNumber()
+{
+    auto& transports = plugin->transportList.transports;
+    std::stable_sort(transports.begin(), transports.end(),
+                     [](const Transport* a, const Transport* b) { return a->number < b->number; });
+    UpdateData();
+}
+
+void Tfrm_transport_list::ExportToExcel(Transport* transport, UnicodeString path, bool open)
+{
+    path = ChangeFileExt(path, u".xlsx");
+    auto book = load_template(plugin, u"template.xlsx");
+    TXLSWorksheet* sheet = book->Items(0);
+    sheet->SetAsDateTime(6, 0, TDateTime(static_cast<double>(transport->date)));
+    sheet->SetAsString(9, 0, truck_of(transport).name);
+    sheet->SetAsInteger(9, 2, transport->number);
+    sheet->SetAsString(2, 3, ModelFileName(false));
+    sheet->SetAsString(2, 5, transport->description);
+
+    ItemVector rows = ItemVector::Merge({transport});
+    rows.SortBy(plugin->settings.ExportSortType);
+    int n = static_cast<int>(rows.size());
+    if (n >= 2)
+        sheet->InsertRows(10, n - 1);
+    for (int k = 0; k < n; ++k)
+        write_item_row(sheet, 10 + k, rows[static_cast<std::size_t>(k)]);
+    // The totals row: the template's row 12, below the item rows and the empty row after them.
+    int totals = std::max(n, 1) + 11 - 1;
+    for (int column : {2, 6, 7})
+        lock(sheet, column, totals);
+
+    book->Calculate();
+    book->SaveToFile(path);
+    if (open)
+        OpenWithShell(path);
+}
+
+void Tfrm_transport_list::ExportToExcelMany(std::vector<Transport*> transports, UnicodeString path, bool open)
+{
+    path = ChangeFileExt(path, u".xlsx");
+    auto book = load_template(plugin, u"template.xlsx");
+    TXLSWorksheet* sheet = book->Items(0);
+    sheet->SetAsDateTime(6, 0, Date());
+    sheet->SetAsString(2, 3, ModelFileName(false));
+
+    ItemVector rows = ItemVector::Merge(transports);
+    rows.SortBy(plugin->settings.ExportSortType);
+    int n = static_cast<int>(rows.size());
+    int m = static_cast<int>(transports.size());
+
+    // Each transport has a column of its own, also when two share a number.
+    std::map<const Transport*, int> columns;
+    for (int j = 0; j < m; ++j) {
+        int column = 10 + j;
+        Transport* transport = transports[static_cast<std::size_t>(j)];
+        sheet->Columns(column)->SetPixelWidth(27);
+        sheet->SetAsString(column, 8, u"#" + IntToStr(transport->number));
+        thin_borders(sheet, column, 8);
+        sheet->GetCell(column, 8)->SetFontName(u"Arial Narrow");
+        sheet->GetCell(column, 8)->SetFontStyle({xfsBold});
+        columns[transport] = column;
+    }
+    // The summary block and the items below it always need the room, however few items there are.
+    sheet->InsertRows(10, n + m + 3);
+    for (int row = 10; row <= n + m + 13; ++row)
+        SetCellBorders(sheet, row - 1, 10, m);
+
+    struct Heading {
+        int column;
+        const char* key;
+        const char16_t* font;
+    };
+    for (const Heading& heading : {Heading{1, "ribbon.btn_transports", u"Arial"}, Heading{3, "column.date", u"Arial"},
+                                   Heading{4, "column.laden", u"Arial"}, Heading{5, "column.welcherTransport", u"Arial "}}) {
+        sheet->SetAsString(heading.column, 10, UnicodeString(getText(heading.key)));
+        sheet->GetCell(heading.column, 10)->SetFontName(heading.font);
+        sheet->GetCell(heading.column, 10)->SetFontSize(10.0);
+        sheet->GetCell(heading.column, 10)->SetFontStyle({xfsBold, xfsOutline});
+    }
+    for (int j = 0; j < m; ++j) {
+        const Transport* transport = transports[static_cast<std::size_t>(j)];
+        int row = 11 + j;
+        sheet->SetAsString(1, row, truck_of(transport).name);
+        if (over_limits(transport))
+            sheet->GetCell(1, row)->SetFontColor(kLimitFont);
+        sheet->SetAsDateTime(3, row, TDateTime(static_cast<double>(transport->date)));
+        sheet->SetAsFloat(5, row, transport->details.GetMaxLength());
+        sheet->SetAsFloat(6, row, transport->details.GetMaxWeight());
+        sheet->SetAsString(7, row, u"-->");
+        number_cell(sheet, columns[transport], row, transport);
+    }
+    for (int k = 0; k < n; ++k) {
+        const ItemCount& entry = rows[static_cast<std::size_t>(k)];
+        int sheetRow = m + 14 + k;
+        write_item_row(sheet, sheetRow, entry);
+        number_cell(sheet, columns[entry.item->transport], sheetRow - 1, entry.item->transport);
+    }
+    int totals = n + m + 15 - 1;
+    lock(sheet, 2, totals);
+    UnicodeString first = IntToStr(m + 14), last = IntToStr(n + m + 13);
+    sheet->SetAsFormula(6, totals, u"SUM(G" + first + u":G" + last + u")");
+    lock(sheet, 6, totals);
+    sheet->SetAsFormula(7, totals, u"SUM(H" + first + u":H" + last + u")");
+    lock(sheet, 7, totals);
+
+    book->Calculate();
+    book->SaveToFile(path);
+    if (open)
+        OpenWithShell(path);
+}
+
+void Tfrm_transport_list::ExportToExcelFolder(const std::vector<Transport*>& transports, const UnicodeString& folder)
+{
+    struct CursorKeeper {
+        TCursor saved{Screen->Cursor()};
+        CursorKeeper() { Screen->SetCursor(crHourGlass); }
+        ~CursorKeeper() { Screen->SetCursor(saved); }
+    } cursor;
+    std::set<std::u16string> used;
+    for (Transport* transport : transports) {
+        UnicodeString name = ExportFileName(transport);
+        // Names compare as the file system would see them after the cut.
+        for (int copy = 2; !used.insert(AnsiLowerCase(name).str()).second; ++copy) {
+            UnicodeString base = IntToStr(transport->number) + u" - " + FilterName(truck_of(transport).name) + u" - " +
+                                 FilterName(transport->description);
+            name = FitFileName(base, u" (" + IntToStr(copy) + u").xlsx");
+        }
+        ExportToExcel(transport, combine_filename(folder, name, UnicodeString()), false);
+    }
+}
+
+void Tfrm_transport_list::ExportTransportList(UnicodeString path)
+{
+    path = ChangeFileExt(path, u".xlsx");
+    auto book = load_template(plugin, u"template_list.xlsx");
+    TXLSWorksheet* sheet = book->Items(0);
+    sheet->SetAsDateTime(8, 0, Date());
+    sheet->SetAsString(2, 3, ModelFileName(false));
+
+    const auto& transports = plugin->transportList.transports;
+    int m = static_cast<int>(transports.size());
+    if (m >= 2)
+        sheet->InsertRows(10, m - 1);
+    for (int j = 0; j < m; ++j) {
+        const Transport* transport = transports[static_cast<std::size_t>(j)];
+        const Truck& truck = truck_of(transport);
+        int row = 9 + j;
+        sheet->SetAsInteger(0, row, transport->number);
+        if (transport->truck == nullptr || transport->truck == &plugin->truckLibrary.emptyTruck)
+            sheet->GetCell(0, row)->SetFontColor(kLimitFont);
+        sheet->SetAsString(1, row, truck.name);
+        if (over_limits(transport))
+            sheet->GetCell(1, row)->SetFontColor(kLimitFont);
+        sheet->SetAsFloat(2, row, transport->details.GetMaxLength());
+        sheet->SetAsFloat(3, row, transport->details.GetMaxWeight());
+        sheet->SetAsDateTime(5, row, TDateTime(static_cast<double>(transport->date)));
+        sheet->SetAsString(6, row, transport->description);
+        std::int64_t left = static_cast<std::int64_t>(truck.maxLoad) - transport->load;
+        sheet->SetAsInteger(7, row, transport->load);
+        sheet->SetAsInteger(8, row, left);
+        if (left < 0) {
+            sheet->GetCell(7, row)->SetFontColor(kLimitFont);
+            sheet->GetCell(8, row)->SetFontColor(kLimitFont);
+        }
+        sheet->SetAsInteger(9, row, static_cast<std::int64_t>(transport->details.items.size()));
+    }
+    book->Calculate();
+    book->SaveToFile(path);
+    OpenWithShell(path);
+}
+
+void Tfrm_transport_list::ExportCsv(const std::vector<Transport*>& transports, const UnicodeString& path)
+{
+    TFileStream stream(path, fmCreate);
+    const unsigned char bom[] = {0xFF, 0xFE};
+    stream.WriteBuffer(bom, sizeof bom);
+    bool first = true;
+    for (const Transport* transport : transports) {
+        // A copy in item-number order: the loading order of the transport stays as it is.
+        std::vector<const TransportItem*> items;
+        for (const TransportItem& item : transport->details.items)
+            items.push_back(&item);
+        std::stable_sort(items.begin(), items.end(),
+                         [](const TransportItem* a, const TransportItem* b) { return a->number < b->number; });
+        UnicodeString text;
+        for (const TransportItem* item : items) {
+            UnicodeString weight = IntToStr(truncate_to_int(item->weight));
+            const UnicodeString fields[] = {
+                filter_csv_value(item->pos, u';'),
+                filter_csv_value(item->name, u';'),
+                u"1",
+                filter_csv_value(item->profile, u';'),
+                filter_csv_value(dimensions(*item), u';'),
+                weight,
+                weight,
+                filter_csv_value(area_text(item->area), u';'),
+                UnicodeString(),
+                IntToStr(transport->number),
+                filter_csv_value(truck_of(transport).name, u';'),
+                filter_csv_value(DateToStr(TDateTime(static_cast<double>(transport->date))), u';'),
+                filter_csv_value(item->phase, u';'),
+                IntToStr(item->number),
+            };
+            if (!first)
+                text += u"\r\n";
+            first = false;
+            for (std::size_t i = 0; i < std::size(fields); ++i)
+                text += (i == 0 ? UnicodeString() : UnicodeString(u";")) + fields[i];
+        }
+        if (text.IsEmpty())
+            continue;
+        std::string bytes;
+        append_utf16le(bytes, text);
+        stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    }
+}
