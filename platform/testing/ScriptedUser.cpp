@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCustomForm.h"
+#include "platform/vcl/TPopupMenu.h"
 #include "platform/win/MessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,18 @@
 namespace test_support {
 
 namespace {
+
+TMenuItem* find_entry(TMenuItem* item, const UnicodeString& caption)
+{
+    for (int i = 0; i < item->Count(); ++i) {
+        TMenuItem* entry = item->Items(i);
+        if (entry->Caption() == caption)
+            return entry;
+        if (TMenuItem* found = find_entry(entry, caption))
+            return found;
+    }
+    return nullptr;
+}
 
 const char* kind_name(ScriptedUser::Kind kind)
 {
@@ -19,6 +32,8 @@ const char* kind_name(ScriptedUser::Kind kind)
         return "modal form";
     case ScriptedUser::Kind::Dialog:
         return "dialog";
+    case ScriptedUser::Kind::PopupMenu:
+        return "popup menu";
     }
     return "?";
 }
@@ -39,6 +54,11 @@ void ScriptedUser::answer_modal(int modalResult, std::function<void(TCustomForm&
 void ScriptedUser::answer_dialog(std::optional<UnicodeString> value)
 {
     m_answers.push_back({Kind::Dialog, 0, {}, std::move(value)});
+}
+
+void ScriptedUser::answer_popup(std::optional<UnicodeString> caption)
+{
+    m_answers.push_back({Kind::PopupMenu, 0, {}, std::move(caption)});
 }
 
 std::optional<ScriptedUser::Answer> ScriptedUser::take(Kind kind, const UnicodeString& what)
@@ -80,6 +100,18 @@ bool ScriptedUser::common_dialog(CommonDialog, const UnicodeString& title, Unico
         return false;
     value = *answer->value;
     return true;
+}
+
+TMenuItem* ScriptedUser::popup_menu(TPopupMenu& menu, int, int)
+{
+    m_questions.push_back({Kind::PopupMenu, menu.Name(), {}, 0});
+    auto answer = take(Kind::PopupMenu, menu.Name());
+    if (!answer || !answer->value)
+        return nullptr;
+    TMenuItem* entry = find_entry(menu.Items(), *answer->value);
+    if (entry == nullptr)
+        ADD_FAILURE() << "the popup menu has no entry \"" << *answer->value << "\"";
+    return entry;
 }
 
 }

@@ -14,7 +14,7 @@ namespace test_support {
 
 class ScriptedUser : public UserInteraction {
 public:
-    enum class Kind { MessageBox, ModalForm, Dialog };
+    enum class Kind { MessageBox, ModalForm, Dialog, PopupMenu };
 
     // One question the program asked, as the user saw it.
     struct Question {
@@ -36,12 +36,16 @@ public:
     // Confirms the next common dialog with the value, or cancels it with nullopt.
     void answer_dialog(std::optional<UnicodeString> value);
 
+    // Clicks the entry of that caption (at any depth) in the next popup menu, or closes the menu
+    // without one for nullopt.
+    void answer_popup(std::optional<UnicodeString> caption);
     std::size_t unused_answers() const { return m_answers.size(); }
     const std::vector<Question>& questions() const { return m_questions; }
 
     int message_box(const UnicodeString& text, const UnicodeString& caption, UINT flags) override;
     int show_modal(TCustomForm& form) override;
     bool common_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value) override;
+    TMenuItem* popup_menu(TPopupMenu& menu, int x, int y) override;
 
 private:
     struct Answer {

@@ -3,6 +3,7 @@
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TWinControl.h"
 #include "platform/win/Input.h"
+#include "platform/win/WindowPainting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -342,6 +343,9 @@ void TControl::DefaultHandler(TMessage& message)
     case WM_GETTEXTLENGTH:
         message.Result = m_text.Length();
         break;
+    case CM_INVALIDATE:
+        ++m_invalidations;
+        break;
     case WM_GETTEXT: {
         auto* buffer = reinterpret_cast<char16_t*>(message.LParam);
         int size = static_cast<int>(message.WParam);
@@ -369,7 +373,7 @@ void TControl::DefaultHandler(TMessage& message)
     }
 }
 
-void TControl::Invalidate() { ++m_invalidations; }
+void TControl::Invalidate() { Perform(CM_INVALIDATE); }
 
 void TControl::Click()
 {
@@ -436,6 +440,10 @@ void TControl::PaintTo(TCanvas* canvas, int x, int y)
     IntersectClipRect(dc, 0, 0, m_width, m_height);
     paint_control(*canvas);
     paint_children(*canvas);
+    if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed != nullptr && windowed->HandleAllocated()) {
+        win::WindowDcScope frame(windowed->Handle(), dc);
+        Perform(WM_NCPAINT, 1, 0);
+    }
 }
 
 void TControl::paint_control(TCanvas&) {}

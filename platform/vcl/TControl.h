@@ -112,7 +112,8 @@ public:
     LRESULT Perform(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     virtual void WndProc(TMessage& message);
 
-    // Asks for a repaint; there is no screen, so this only counts.
+    // Asks for a repaint through CM_INVALIDATE: the control counts it, and a windowed control with
+    // a window marks its whole client area invalid (there is no screen to repaint).
     void Invalidate();
     void Repaint() { Invalidate(); }
     void Update() {}
@@ -120,7 +121,8 @@ public:
 
     // Draws the control (and a windowed control's children) onto the canvas with its top-left
     // corner at the point of the canvas: the viewport origin moves there and drawing is clipped
-    // to the control, both restored afterwards.
+    // to the control, both restored afterwards. A windowed control with a window then gets
+    // WM_NCPAINT, with GetWindowDC answering the canvas's context, to draw its frame.
     void PaintTo(TCanvas* canvas, int x, int y);
 
     // True while the control gets the mouse messages wherever the pointer is (SetCaptureControl).

@@ -31,6 +31,9 @@ public:
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
+    // The image of the menu's image list shown beside the caption; -1 none.
+    int ImageIndex() const { return m_image_index; }
+    void SetImageIndex(int index) { m_image_index = index; }
 
     int Count() const { return static_cast<int>(m_items.size()); }
     TMenuItem* Items(int index) const;
@@ -51,6 +54,7 @@ private:
     bool m_checked{false};
     bool m_enabled{true};
     bool m_visible{true};
+    int m_image_index{-1};
     TMenuItem* m_parent{nullptr};
     std::vector<TMenuItem*> m_items;
 };

@@ -3,6 +3,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TCustomForm.h"
+#include "platform/win/WindowPainting.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -298,6 +299,8 @@ void TWinControl::WndProc(TMessage& message)
 void TWinControl::DefaultHandler(TMessage& message)
 {
     TControl::DefaultHandler(message);
+    if (message.Msg == CM_INVALIDATE && m_handle != nullptr)
+        InvalidateRect(m_handle, nullptr, TRUE);
     if (message.Msg == WM_SETTEXT && m_handle != nullptr)
         m_handle->text = Text().str();
 }

@@ -7,6 +7,8 @@
 #include "platform/win/WinTypes.h"
 
 class TCustomForm;
+class TMenuItem;
+class TPopupMenu;
 
 enum class CommonDialog { Open, Save, Color, Folder, InputQuery };
 
@@ -20,4 +22,7 @@ public:
     // True when the user confirms the dialog, with `value` (a path, a colour, a text) set;
     // false when the user cancels it.
     virtual bool common_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value) = 0;
+    // The entry the user clicks in a popup menu shown at the screen point, or null when the user
+    // closes the menu without one. The base closes it.
+    virtual TMenuItem* popup_menu(TPopupMenu& menu, int x, int y);
 };

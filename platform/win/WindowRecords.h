@@ -10,6 +10,19 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace win {
+// One scroll bar of a window, as SetScrollInfo leaves it.
+struct ScrollBarState {
+    int min{0};
+    int max{0};
+    UINT page{0};
+    int pos{0};
+    // The thumb's place while the user drags it.
+    int trackPos{0};
+};
+}
 
 // A window's procedure as the platform calls it.
 using WindowProcedure = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
@@ -26,6 +39,11 @@ struct HWND__ {
     HWND lastChild{nullptr};
     HWND previousSibling{nullptr};
     HWND nextSibling{nullptr};
+    // The horizontal (SB_HORZ) and vertical (SB_VERT) scroll bars.
+    win::ScrollBarState scrollBars[2];
+    // What InvalidateRect asked to repaint, in client coordinates, until ValidateRect.
+    bool invalidAll{false};
+    std::vector<RECT> invalid;
 };
 
 constexpr int GWL_STYLE = -16;

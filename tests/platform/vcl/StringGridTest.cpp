@@ -1,0 +1,136 @@
+// The string grid: cell geometry with fixed, hidden and scrolled cells, the scroll bars following
+// the rows, moving the current cell by keys, mouse and wheel, border drags and row moving.
+
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TCustomGrid.h"
+#include "platform/win/Input.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/SystemMetrics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StringGridTest : public test_support::WindowTest {
+protected:
+    void SetUp() override
+    {
+        grid.SetBounds(0, 0, 200, 100);
+        grid.SetDefaultColWidth(40);
+        grid.SetDefaultRowHeight(19);
+        grid.HandleNeeded();
+    }
+    void TearDown() override
+    {
+        grid.DestroyHandle();
+        test_support::WindowTest::TearDown();
+    }
+    // The grid's own handlers: the ones a click and a key reach.
+    struct Access : TStringGrid {
+        using TStringGrid::KeyDown;
+        using TStringGrid::MouseDown;
+        using TStringGrid::MouseMove;
+        using TStringGrid::MouseUp;
+        using TStringGrid::DoMouseWheel;
+    };
+    Access& input() { return static_cast<Access&>(static_cast<TStringGrid&>(grid)); }
+    TStringGrid grid{nullptr};
+};
+
+}
+
+TEST_F(StringGridTest, CellGeometryWithHiddenAndScrolledCells)
+{
+    EXPECT_EQ(grid.CellRect(0, 0), TRect(0, 0, 40, 19));
+    EXPECT_EQ(grid.CellRect(1, 1), TRect(41, 20, 81, 39));
+    grid.SetColWidths(1, -1);
+    EXPECT_TRUE(grid.CellRect(1, 1).IsEmpty());
+    EXPECT_EQ(grid.CellRect(2, 1), TRect(41, 20, 81, 39));
+    EXPECT_EQ(grid.MouseCoord(45, 25), (TGridCoord{2, 1}));
+    EXPECT_EQ(grid.MouseCoord(500, 25), (TGridCoord{-1, -1}));
+
+    grid.SetRowCount(20);
+    EXPECT_TRUE(win::scroll_bar_visible(grid.Handle(), SB_VERT));
+    EXPECT_EQ(grid.ClientWidth(), 200 - GetSystemMetrics(SM_CXVSCROLL));
+    grid.SetTopRow(5);
+    EXPECT_EQ(grid.TopRow(), 5);
+    EXPECT_EQ(grid.CellRect(2, 5).Top, 20);      // right under the fixed row
+    EXPECT_TRUE(grid.CellRect(2, 2).IsEmpty());  // scrolled away
+    EXPECT_EQ(GetScrollPos(grid.Handle(), SB_VERT), 5);
+    grid.SetTopRow(100);
+    EXPECT_EQ(grid.TopRow(), 20 - grid.VisibleRowCount());
+}
+
+TEST_F(StringGridTest, ScrollBarMessagesMoveTheTopRow)
+{
+    grid.SetRowCount(30);
+    grid.Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(grid.TopRow(), 2);
+    grid.Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(grid.TopRow(), 2 + grid.VisibleRowCount());
+    win::scroll_thumb_to(grid.Handle(), SB_VERT, 10);
+    EXPECT_EQ(grid.TopRow(), 10);
+    grid.Perform(WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(grid.TopRow(), 1);
+}
+
+TEST_F(StringGridTest, CurrentCellFollowsKeysMouseAndWheelAndAsksFirst)
+{
+    grid.SetRowCount(10);
+    int asked = 0;
+    grid.OnSelectCell = [&](TObject*, int, int row, bool& can) {
+        ++asked;
+        can = row != 4;
+    };
+    WORD down = VK_DOWN;
+    input().KeyDown(down, {});
+    EXPECT_EQ(grid.Row(), 2);
+    grid.SetRow(4);
+    EXPECT_EQ(grid.Row(), 2);  // refused
+    TRect r = grid.CellRect(2, 3);
+    input().MouseDown(mbLeft, {}, r.Left + 2, r.Top + 2);
+    input().MouseUp(mbLeft, {}, r.Left + 2, r.Top + 2);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 3);
+    input().DoMouseWheel({}, -240, TPoint{});
+    EXPECT_EQ(grid.Row(), 5);
+    EXPECT_GE(asked, 4);
+    WORD end = VK_END;
+    input().KeyDown(end, TShiftState{ssCtrl});
+    EXPECT_EQ(grid.Row(), 9);
+    EXPECT_EQ(grid.TopRow() + grid.VisibleRowCount() - 1, 9);  // scrolled into view
+}
+
+TEST_F(StringGridTest, BorderDragSizesAColumnAndRowMovingCarriesTheTexts)
+{
+    grid.SetOptions(grid.Options() << goColSizing << goRowMoving);
+    input().MouseDown(mbLeft, {}, 80, 5);  // the border after column 1
+    EXPECT_EQ(grid.GridState(), gsColSizing);
+    input().MouseMove({}, 90, 5);
+    input().MouseUp(mbLeft, {}, 90, 5);
+    EXPECT_EQ(grid.ColWidths(1), 50);
+
+    grid.SetCells(1, 1, u"first");
+    grid.SetCells(1, 3, u"third");
+    int from = -1, to = -1;
+    grid.OnRowMoved = [&](TObject*, int f, int t) { from = f, to = t; };
+    TRect source = grid.CellRect(0, 1), target = grid.CellRect(0, 3);
+    input().MouseDown(mbLeft, {}, 5, source.Top + 2);
+    input().MouseUp(mbLeft, {}, 5, target.Top + 2);
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(to, 3);
+    EXPECT_EQ(grid.Cells(1, 3), u"first");
+    EXPECT_EQ(grid.Cells(1, 2), u"third");
+}
+
+TEST_F(StringGridTest, FewerRowsKeepTheCurrentCellInside)
+{
+    grid.SetRowCount(10);
+    grid.SetRow(9);
+    grid.SetCells(0, 9, u"x");
+    grid.SetRowCount(4);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.Cells(0, 9), u"");
+    grid.SetRowCount(10);
+    EXPECT_EQ(grid.Cells(0, 9), u"");
+}
