@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TCollection.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/TypInfo.h"
@@ -480,4 +481,35 @@ void TReader::apply(TPersistent* instance, const TPropInfo& property, const Valu
     }
 }
 
-bool TReader::read_collection_into(TPersistent*) { return false; }
+bool TReader::read_collection_into(TPersistent* object)
+{
+    auto* collection = dynamic_cast<TCollection*>(object);
+    if (collection == nullptr)
+        return false;
+    if (m_depth >= kMaxDepth)
+        throw EReadError(u"Lists are nested too deeply");
+    ReadValue();
+    ++m_depth;
+    collection->BeginUpdate();
+    try {
+        collection->Clear();
+        while (!EndOfList()) {
+            // An item may carry its order number; the items are read in the order they stand.
+            if (is_integer(NextValue()))
+                ReadInteger();
+            ReadListBegin();
+            TCollectionItem* item = collection->Add();
+            while (!EndOfList())
+                ReadProperty(item);
+            ReadListEnd();
+        }
+        ReadListEnd();
+    } catch (...) {
+        collection->EndUpdate();
+        --m_depth;
+        throw;
+    }
+    collection->EndUpdate();
+    --m_depth;
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TCollection.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/TypInfo.h"
@@ -148,6 +149,17 @@ void TWriter::WriteComponent(TComponent* component)
 
 void TWriter::WriteProperties(const TPersistent* instance) { write_properties(instance, {}); }
 
+void TWriter::WriteCollection(const TCollection* collection)
+{
+    WriteValue(vaCollection);
+    for (int i = 0; i < collection->Count(); ++i) {
+        WriteListBegin();
+        WriteProperties(collection->Items(i));
+        WriteListEnd();
+    }
+    WriteListEnd();
+}
+
 void TWriter::write_properties(const TPersistent* instance, const std::string& prefix)
 {
     const TPropList* list = instance->PublishedProps();
@@ -230,6 +242,13 @@ void TWriter::write_property(const TPersistent* instance, const TPropInfo& prope
         // References to components are not streamed; only objects the instance holds are.
         if (object == nullptr || dynamic_cast<const TComponent*>(object) != nullptr)
             return;
+        if (auto* collection = dynamic_cast<const TCollection*>(object)) {
+            if (collection->Count() == 0)
+                return;
+            WritePropName(name);
+            WriteCollection(collection);
+            return;
+        }
         if (auto* strings = dynamic_cast<const TStrings*>(object)) {
             if (strings->Count() == 0)
                 return;

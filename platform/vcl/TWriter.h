@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+class TCollection;
 class TComponent;
 class TPersistent;
 class TStream;
@@ -37,6 +38,9 @@ public:
     // The published properties of `instance`, in order; values at their default and empty strings
     // are left out; sub-objects' properties follow under "Name.".
     void WriteProperties(const TPersistent* instance);
+    // The items in order, each as a list of its properties; an empty collection is not written
+    // as a property.
+    void WriteCollection(const TCollection* collection);
 
     // The low-level calls: EWriteError when the stream refuses bytes, or for a name longer than
     // 255 bytes.
