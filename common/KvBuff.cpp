@@ -619,6 +619,23 @@ int KvBuff::kvfl_write_len_buff(int file)
     return length == 0 ? 0 : kvfl_write(file, data, length);
 }
 
+template <class Read>
+bool KvBuff::read_block(std::uint32_t n, Read read)
+{
+    if (!owns)
+        set_int_buffer();
+    length = 0;
+    cursor = 0;
+    if (n == 0)
+        return true;
+    if (!reserve(n, false))
+        return false;
+    bool arrived = read(data, n);
+    if (arrived)
+        length = n;
+    return arrived;
+}
+
 bool KvBuff::std_read_len_buff(int stream)
 {
     bool ok = true;
@@ -628,18 +645,7 @@ bool KvBuff::std_read_len_buff(int stream)
     std::uint64_t left = mmsm_filelength(stream) - std::min(mmsm_filelength(stream), mmsm_get_file_offset(stream));
     if (n > left)
         return false;
-    if (!owns)
-        set_int_buffer();
-    length = 0;
-    cursor = 0;
-    if (n == 0)
-        return true;
-    if (!reserve(n, false))
-        return false;
-    bool read = std_read_buffer(stream, data, n);
-    if (read)
-        length = n;
-    return read;
+    return read_block(n, [stream](void* into, std::uint32_t count) { return std_read_buffer(stream, into, count); });
 }
 
 bool KvBuff::kvfl_read_len_buff(int file)
@@ -651,18 +657,9 @@ bool KvBuff::kvfl_read_len_buff(int file)
     std::uint32_t at = kvfl_tell(file);
     if (size == 0xFFFFFFFF || at == 0xFFFFFFFF || at > size || n > size - at)
         return false;
-    if (!owns)
-        set_int_buffer();
-    length = 0;
-    cursor = 0;
-    if (n == 0)
-        return true;
-    if (!reserve(n, false))
-        return false;
-    bool read = kvfl_read(file, data, n) == static_cast<int>(n);
-    if (read)
-        length = n;
-    return read;
+    return read_block(n, [file](void* into, std::uint32_t count) {
+        return kvfl_read(file, into, count) == static_cast<int>(count);
+    });
 }
 
 bool KvBuff::std_read_mem_len_buff(int stream)

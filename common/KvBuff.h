@@ -164,6 +164,10 @@ public:
 private:
     // Room for `count` more bytes; false when the block cannot grow. Raises on a view.
     bool reserve(std::uint64_t count, bool doubling);
+    // Makes the buffer an own, empty one and reads n bytes into it with `read(data, n)`; the
+    // length is n only when they all arrived.
+    template <class Read>
+    bool read_block(std::uint32_t n, Read read);
     template <class T>
     void put(T value);
     template <class T>

@@ -72,6 +72,16 @@ bool write_value(int handle, T value)
     return write_all(handle, &value, sizeof(T));
 }
 
+// Writes the 16-bit count, then count + 1 bytes of `data`: the text and the terminator byte after
+// it. A count that 16 bits cannot hold is refused and nothing is written.
+bool write_counted16(int handle, const void* data, unsigned long long count)
+{
+    if (count > kMaxCount16)
+        return false;
+    bool whole = write_value(handle, static_cast<std::uint16_t>(count));
+    return write_all(handle, data, count + 1) && whole;
+}
+
 bool read_count16(int handle, std::uint16_t* count)
 {
     *count = 0;
@@ -126,11 +136,7 @@ bool mmsm_write_char_tbl(int handle, const char* text)
 {
     if (text == nullptr)
         return false;
-    std::size_t length = std::strlen(text);
-    if (length > kMaxCount16)
-        return false;
-    bool whole = write_value(handle, static_cast<std::uint16_t>(length));
-    return write_all(handle, text, length + 1) && whole;
+    return write_counted16(handle, text, std::strlen(text));
 }
 
 bool mmsm_read_char_tbl(int handle, char* buffer, int size)
@@ -149,11 +155,7 @@ bool mmsm_write_wchar_tbl(int handle, const char16_t* text)
 {
     if (text == nullptr)
         return false;
-    std::size_t bytes = std::char_traits<char16_t>::length(text) * 2;
-    if (bytes > kMaxCount16)
-        return false;
-    bool whole = write_value(handle, static_cast<std::uint16_t>(bytes));
-    return write_all(handle, text, bytes + 1) && whole;
+    return write_counted16(handle, text, std::char_traits<char16_t>::length(text) * 2);
 }
 
 bool mmsm_read_wchar_tbl(int handle, char16_t* buffer, int size)
@@ -197,12 +199,10 @@ bool mmsm_read_string(int handle, UnicodeString& text)
 bool mmsm_write_char_str(int handle, const char* text)
 {
     std::size_t length = text != nullptr ? std::strlen(text) : 0;
-    if (length > kMaxCount16)
-        return false;
-    bool whole = write_value(handle, static_cast<std::uint16_t>(length));
+    // An empty text is its count alone, without a terminator.
     if (length == 0)
-        return whole;
-    return write_all(handle, text, length + 1) && whole;
+        return write_value<std::uint16_t>(handle, 0);
+    return write_counted16(handle, text, length);
 }
 
 bool mmsm_read_char_str(int handle, char** text)
@@ -371,11 +371,7 @@ bool std_write_kvstr(int handle, const KvStr* text)
 {
     if (text == nullptr || text->c_str()[0] == '\0')
         return write_value<std::uint16_t>(handle, 0);
-    auto length = static_cast<unsigned long long>(text->length());
-    if (length > kMaxCount16)
-        return false;
-    bool whole = write_value(handle, static_cast<std::uint16_t>(length));
-    return write_all(handle, text->c_str(), length + 1) && whole;
+    return write_counted16(handle, text->c_str(), text->length());
 }
 
 bool std_read_kvstr(int handle, KvStr* text)
@@ -400,11 +396,7 @@ bool std_write_string(int handle, const AnsiString* text)
 {
     if (text == nullptr || text->IsEmpty())
         return write_value<std::uint16_t>(handle, 0);
-    auto length = static_cast<unsigned long long>(text->Length());
-    if (length > kMaxCount16)
-        return false;
-    bool whole = write_value(handle, static_cast<std::uint16_t>(length));
-    return write_all(handle, text->c_str(), length + 1) && whole;
+    return write_counted16(handle, text->c_str(), static_cast<unsigned long long>(text->Length()));
 }
 
 bool std_read_string(int handle, AnsiString* text)

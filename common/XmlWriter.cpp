@@ -145,13 +145,17 @@ void write_prolog()
     write_text("\"?>\n");
 }
 
-void write_attributes(va_list arguments)
+// Writes "<name" and the (id, value) pairs up to the id -1, on a new line at the current level.
+void open_tag_with_attributes(int id, va_list arguments)
 {
+    new_line(writer().level);
+    xml_put('<');
+    write_name(id);
     for (;;) {
-        int id = va_arg(arguments, int);
-        if (id == -1)
+        int attribute = va_arg(arguments, int);
+        if (attribute == -1)
             break;
-        elem_arg(id, va_arg(arguments, const char*));
+        elem_arg(attribute, va_arg(arguments, const char*));
     }
 }
 
@@ -412,28 +416,20 @@ void elem_stop_txt(int id)
 
 void elem_arg_start(int id, ...)
 {
-    WriterState& w = writer();
-    new_line(w.level);
-    xml_put('<');
-    write_name(id);
     va_list arguments;
     va_start(arguments, id);
-    write_attributes(arguments);
+    open_tag_with_attributes(id, arguments);
     va_end(arguments);
-    ++w.level;
+    ++writer().level;
 }
 
 void elem_start_end_arg(int id, ...)
 {
-    WriterState& w = writer();
-    new_line(w.level);
-    xml_put('<');
-    write_name(id);
     va_list arguments;
     va_start(arguments, id);
-    write_attributes(arguments);
+    open_tag_with_attributes(id, arguments);
     va_end(arguments);
-    ++w.level;
+    ++writer().level;
     xml_put('>');
 }
 
@@ -463,13 +459,9 @@ void elem_arg_end_stop()
 
 void elem_start_stop_arg(int id, ...)
 {
-    WriterState& w = writer();
-    new_line(w.level);
-    xml_put('<');
-    write_name(id);
     va_list arguments;
     va_start(arguments, id);
-    write_attributes(arguments);
+    open_tag_with_attributes(id, arguments);
     va_end(arguments);
     write_text("/>");
 }

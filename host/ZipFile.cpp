@@ -390,22 +390,29 @@ bool zip_copy_file_to_from(Zip_Write_File* destination, Zip_File* source, const 
     return copied == source->current_size();
 }
 
-int unzip(std::FILE* in, std::FILE* out)
+namespace {
+
+// Inflates what `read(buffer, size)` yields (a negative count: a read error) into
+// `write(buffer, count)` (false: a write error), through two buffers of `chunk` bytes. Z_OK for
+// the whole stream, Z_ERRNO for a failed read or write, Z_DATA_ERROR for a damaged or cut stream.
+template <class Read, class Write>
+int inflate_between(std::size_t chunk, Read read, Write write)
 {
     z_stream stream{};
     int status = inflateInit(&stream);
     if (status != Z_OK)
         return status;
-    std::vector<unsigned char> input(kStreamChunk);
-    std::vector<unsigned char> output(kStreamChunk);
+    std::vector<unsigned char> input(chunk);
+    std::vector<unsigned char> output(chunk);
     do {
-        stream.avail_in = static_cast<uInt>(std::fread(input.data(), 1, input.size(), in));
-        if (std::ferror(in)) {
+        long long arrived = read(input.data(), input.size());
+        if (arrived < 0) {
             inflateEnd(&stream);
             return Z_ERRNO;
         }
-        if (stream.avail_in == 0)
+        if (arrived == 0)
             break;
+        stream.avail_in = static_cast<uInt>(arrived);
         stream.next_in = input.data();
         do {
             stream.avail_out = static_cast<uInt>(output.size());
@@ -415,8 +422,8 @@ int unzip(std::FILE* in, std::FILE* out)
                 inflateEnd(&stream);
                 return Z_DATA_ERROR;
             }
-            size_t produced = output.size() - stream.avail_out;
-            if (std::fwrite(output.data(), 1, produced, out) != produced || std::ferror(out)) {
+            std::size_t produced = output.size() - stream.avail_out;
+            if (produced > 0 && !write(output.data(), produced)) {
                 inflateEnd(&stream);
                 return Z_ERRNO;
             }
@@ -424,6 +431,21 @@ int unzip(std::FILE* in, std::FILE* out)
     } while (status != Z_STREAM_END);
     inflateEnd(&stream);
     return status == Z_STREAM_END ? Z_OK : Z_DATA_ERROR;
+}
+
+}
+
+int unzip(std::FILE* in, std::FILE* out)
+{
+    return inflate_between(
+        kStreamChunk,
+        [in](unsigned char* buffer, std::size_t size) -> long long {
+            std::size_t n = std::fread(buffer, 1, size, in);
+            return std::ferror(in) ? -1 : static_cast<long long>(n);
+        },
+        [out](const unsigned char* buffer, std::size_t count) {
+            return std::fwrite(buffer, 1, count, out) == count && !std::ferror(out);
+        });
 }
 
 int unzip(const char16_t* source, const char16_t* destination)
@@ -471,37 +493,10 @@ int zip(const char16_t* source, const char16_t* destination, int level)
 int unzip_into_from(int destination, int source)
 {
     constexpr std::size_t kHandleChunk = 128 * 1024;
-    z_stream stream{};
-    int status = inflateInit(&stream);
-    if (status != Z_OK)
-        return status;
-    std::vector<unsigned char> input(kHandleChunk);
-    std::vector<unsigned char> output(kHandleChunk);
-    do {
-        int read = kvfl_read(source, input.data(), input.size());
-        if (read < 0) {
-            inflateEnd(&stream);
-            return Z_ERRNO;
-        }
-        if (read == 0)
-            break;
-        stream.avail_in = static_cast<uInt>(read);
-        stream.next_in = input.data();
-        do {
-            stream.avail_out = static_cast<uInt>(output.size());
-            stream.next_out = output.data();
-            status = inflate(&stream, Z_NO_FLUSH);
-            if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR) {
-                inflateEnd(&stream);
-                return Z_DATA_ERROR;
-            }
-            auto produced = static_cast<int>(output.size() - stream.avail_out);
-            if (produced > 0 && kvfl_write(destination, output.data(), static_cast<unsigned long long>(produced)) != produced) {
-                inflateEnd(&stream);
-                return Z_ERRNO;
-            }
-        } while (stream.avail_out == 0);
-    } while (status != Z_STREAM_END);
-    inflateEnd(&stream);
-    return status == Z_STREAM_END ? Z_OK : Z_DATA_ERROR;
+    return inflate_between(
+        kHandleChunk,
+        [source](unsigned char* buffer, std::size_t size) -> long long { return kvfl_read(source, buffer, size); },
+        [destination](const unsigned char* buffer, std::size_t count) {
+            return kvfl_write(destination, buffer, static_cast<unsigned long long>(count)) == static_cast<int>(count);
+        });
 }

@@ -4,20 +4,8 @@
 
 #include <cmath>
 
-namespace {
-
-std::function<TDateTime()>& clock_override()
-{
-    static std::function<TDateTime()> clock;
-    return clock;
-}
-
-}
-
 TDateTime Now()
 {
-    if (clock_override())
-        return clock_override()();
     SYSTEMTIME local{};
     GetLocalTime(&local);
     double milliseconds =
@@ -26,7 +14,3 @@ TDateTime Now()
 }
 
 TDateTime Date() { return std::trunc(Now().Val); }
-
-namespace vcl_testing {
-void set_clock(std::function<TDateTime()> clock) { clock_override() = std::move(clock); }
-}

@@ -1,5 +1,6 @@
 #include "common/ValueLists.h"
 
+#include "platform/testing/VirtualClock.h"
 #include "platform/vcl/DateUtils.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +83,8 @@ TEST(ValueListsTest, FieldsBetweenSeparators)
 class ConvertToDateTimeTest : public ::testing::Test {
 protected:
     static constexpr double kNow = 45351.75;  // 29 February 2024, 18:00
-    void SetUp() override { vcl_testing::set_clock([] { return TDateTime(kNow); }); }
-    void TearDown() override { vcl_testing::set_clock({}); }
+    void SetUp() override { m_clock.set_local_time(2024, 2, 29, 18); }
+    test_support::VirtualClock m_clock;
 };
 
 TEST_F(ConvertToDateTimeTest, SixDigitDatesOrTheCurrentTime)

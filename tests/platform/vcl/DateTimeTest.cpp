@@ -1,3 +1,4 @@
+#include "platform/testing/VirtualClock.h"
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/SysUtils.h"
@@ -48,10 +49,11 @@ TEST(DateTimeTest, OneDateTypeForEncodingDecodingAndTheClock)
     EXPECT_THROW(TDateTime(-700000).DateString(), EConvertError);
     EXPECT_NO_THROW(TDateTime(2958465.5).DateString());
 
-    vcl_testing::set_clock([] { return TDateTime(45351.75); });
+    test_support::VirtualClock clock;
+    clock.set_local_time(2024, 2, 29, 18);
+    EXPECT_EQ(Now().Val, 45351.75);
     EXPECT_EQ(Date().Val, 45351);
     EXPECT_EQ(FormatDateTime(u"yymmdd", Now()), UnicodeString(u"240229"));
-    vcl_testing::set_clock({});
 }
 
 TEST(DateTimeTest, TextsReadInTheOrderOfTheShortDateFormat)
