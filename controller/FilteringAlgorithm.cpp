@@ -147,12 +147,14 @@ bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
         results.apply(assembly);
     }
     results.apply(id);
-    std::vector<FilterResults::Result> found;
-    results.getResults(found);
-    if (found.empty())
-        return false;
-    value = found.front().value;
-    return true;
+    // The first result, as getResults would list it, without making the list for every object.
+    for (const FilterResults::Value& result : results.values) {
+        if (result.found && result.valid) {
+            value = result.getValue();
+            return true;
+        }
+    }
+    return false;
 }
 
 Group* FilteringAlgorithm::groupOf(const UnicodeString& value)

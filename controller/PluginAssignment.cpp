@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -28,20 +27,24 @@ public:
 
     Answer ask()
     {
-        if (!m_answer) {
+        if (!m_asked) {
             // The host's text pointers last only until its next text call.
             std::u16string text = m_plugin.get_text(m_key);
             std::u16string caption = m_plugin.get_text("assignWarning");
             int button = Application->MessageBox(text.c_str(), caption.c_str(), MB_ICONWARNING | MB_YESNOCANCEL);
             m_answer = button == IDYES ? Answer::yes : button == IDNO ? Answer::no : Answer::cancel;
+            m_asked = true;
         }
-        return *m_answer;
+        return m_answer;
     }
 
 private:
     Plugin& m_plugin;
     const char* m_key;
-    std::optional<Answer> m_answer;
+    // A flag beside the answer, not an optional: GCC's optimiser takes an optional enum read
+    // after its check for one read uninitialised.
+    bool m_asked{false};
+    Answer m_answer{Answer::cancel};
 };
 
 // Shows the window's current data, when it is open.

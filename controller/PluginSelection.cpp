@@ -7,9 +7,7 @@
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 
 bool after_delete = false;
@@ -44,17 +42,14 @@ const InfoField kInfoFields[] = {
     {u"Profil", &AssemblyInfo::profile, nullptr},
 };
 
-void take_result(AssemblyInfo& info, const FilterResults::Result& result)
+// The field a filter of this name fills; null for none.
+const InfoField* field_named(const UnicodeString& name)
 {
     for (const InfoField& field : kInfoFields) {
-        if (result.name.str() != field.filterName)
-            continue;
-        if (field.text != nullptr)
-            info.*field.text = result.value;
-        else
-            info.*field.number = result.number;
-        return;
+        if (name.str() == field.filterName)
+            return &field;
     }
+    return nullptr;
 }
 
 }
@@ -267,8 +262,7 @@ FilterResults& Plugin::assemblyInfoResults()
         // Only the filters whose results fill a field are evaluated.
         PropertyFilterList used;
         for (const PropertyFilter& filter : filtersWholeAssamblies.filters) {
-            if (std::any_of(std::begin(kInfoFields), std::end(kInfoFields),
-                            [&](const InfoField& field) { return filter.name.str() == field.filterName; }))
+            if (field_named(filter.name) != nullptr)
                 used.filters.push_back(filter);
         }
         m_assemblyInfoResults = std::make_unique<FilterResults>(pluginHandle, used);
@@ -289,10 +283,16 @@ const AssemblyInfo& Plugin::getAssemblyInfo(std::uint64_t id)
         Assembly assembly{assemblyId, {}, {}};
         GetAllElements(assembly, filterResults.uses(PropertyFilter::MainElement));
         filterResults.apply(assembly);
-        std::vector<FilterResults::Result> results;
-        filterResults.getResults(results);
-        for (const FilterResults::Result& result : results)
-            take_result(info, result);
+        // The results in the filters' order, a later one of the same name over an earlier one.
+        for (const FilterResults::Value& value : filterResults.values) {
+            if (!value.found || !value.valid)
+                continue;
+            const InfoField* field = field_named(value.name);
+            if (field->text != nullptr)
+                info.*field->text = value.getValue();
+            else
+                info.*field->number = value.sum;
+        }
     }
     assemblyInfoCache[assemblyId] = std::move(info);
     // Meant for assembly ids: any other id gets an empty record of its own.

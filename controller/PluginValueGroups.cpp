@@ -12,6 +12,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TScreen.h"
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -30,13 +31,21 @@ private:
     TCursor m_previous;
 };
 
-// Calls `visit(node)` for the node and everything below it.
+// Calls `visit(node)` for the node and everything below it, depth first along the links, so
+// that a walk of the whole model needs no list of pending nodes.
 template <typename Visit>
 void forSubtree(Tree::Node* start, Visit visit)
 {
-    Tree::BFS_iterator it;
-    for (it.begin(start); !it.done(); it.next(true))
-        visit(*it.front());
+    for (Tree::Node* node = start; node != nullptr;) {
+        visit(*node);
+        if (node->firstChild != nullptr) {
+            node = node->firstChild;
+            continue;
+        }
+        while (node != start && node->nextSibling == nullptr)
+            node = node->parent;
+        node = node != start ? node->nextSibling : nullptr;
+    }
 }
 
 }
@@ -106,9 +115,16 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
     Tree* tree = getObjectTree();
     forSubtree(tree->find(tree->rootId), [](Tree::Node& node) { node.data.frozen = false; });
 
+    // The groups come in the order of their names, which is the configuration's order: each
+    // lookup starts where the previous one ended, and a group out of that order is looked up
+    // from there the long way.
+    const UnicodeString noName;
+    auto next = config->values.begin();
     for (Group* group : parameter->groups) {
         // Looking the value up completes the configuration with the defaults.
-        const ValueConfig& value = config->values[group->uncategorized ? UnicodeString() : group->name];
+        auto found = config->values.try_emplace(next, group->uncategorized ? noName : group->name);
+        const ValueConfig& value = found->second;
+        next = std::next(found);
         if (!value.allowSelect) {
             for (std::uint64_t id : group->getObjects())
                 forSubtree(tree->find(id), [](Tree::Node& node) { node.data.frozen = true; });
@@ -196,8 +212,10 @@ void Plugin::colorize()
     // adds at most its own name.
     ValueConfig fallback;
     fallback.color = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(u"-"));
+    // In the order of the names, as in applyValueConfig.
+    auto next = config->values.begin();
     for (Group* group : parameter->groups)
-        config->values.try_emplace(group->name, fallback);
+        next = std::next(config->values.try_emplace(next, group->name, fallback));
     config->values[UnicodeString()] = fallback;
 
     applyValueConfig(parameter.get(), 0);

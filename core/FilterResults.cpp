@@ -68,24 +68,34 @@ constexpr unsigned bit(PropertyFilter::Source source)
     return number < 4 ? 1u << number : 0u;
 }
 
-// Folds the iterator's current property, which the value looks for, into the value.
-void fold(const property::FastIterator& it, FilterResults::Value& value)
+// Folds the iterator's current property, which the value looks for, into the value. With
+// `deferText` the first text of a Unique value waits until it is needed; only an iterator with
+// the converter's defaults may defer, as the text is made by a default converter later.
+void fold(const property::FastIterator& it, FilterResults::Value& value, bool deferText)
 {
     const viewer::PropertySetData& row = it.current();
     UnicodeString unit = UnicodeString::FromAnsi(row.unit);
 
     switch (value.mode) {
     case PropertyFilter::Unique: {
-        UnicodeString text = it.converter.toString(row);
         if (!value.found) {
-            value.values.insert(text);
+            if (deferText) {
+                value.pendingRow = row;
+                value.textPending = true;
+            } else {
+                value.values.insert(it.converter.toString(row));
+            }
             value.unit = unit;
             value.found = value.valid = true;
             double number = 0.0;
             if (numberOf(it, number))
                 value.sum = number;
         } else if (value.valid) {
-            if (value.values.count(text) == 0)
+            if (value.textPending) {
+                value.values.insert(property::ValueConverter().toString(value.pendingRow));
+                value.textPending = false;
+            }
+            if (value.values.count(it.converter.toString(row)) == 0)
                 value.valid = false;
             if (value.unit != unit) {
                 value.unit = UnicodeString();
@@ -152,6 +162,7 @@ void FilterResults::reset()
         value.found = false;
         value.valid = false;
         value.values.clear();
+        value.textPending = false;
         value.sum = 0.0;
         value.unit = UnicodeString();
     }
@@ -200,7 +211,8 @@ void FilterResults::applyToObject(std::uint64_t objectId, unsigned sources)
                 if (inSet == nullptr || std::find(inSet->begin(), inSet->end(), i) == inSet->end())
                     continue;
             }
-            fold(it, value);
+            // The own iterator keeps the converter's defaults.
+            fold(it, value, true);
         }
     }
 }
@@ -250,7 +262,7 @@ void FilterResults::getPropertyValue(const property::FastIterator& it, Value& va
         return;
     if (!sameText(it.current().name, value.propertyName))
         return;
-    fold(it, value);
+    fold(it, value, false);
 }
 
 UnicodeString FilterResults::Value::getValue() const
@@ -261,6 +273,8 @@ UnicodeString FilterResults::Value::getValue() const
     case PropertyFilter::Sum:
         return property::ValueConverter().toString(sum);
     case PropertyFilter::Unique:
+        if (textPending)
+            return property::ValueConverter().toString(pendingRow);
         return values.empty() ? UnicodeString() : *values.begin();
     case PropertyFilter::All: {
         // An empty text, which sorts first, adds no separator.

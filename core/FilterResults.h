@@ -27,6 +27,11 @@ public:
         std::set<UnicodeString, LogicalCompare> values;
         double sum{0.0};
         UnicodeString unit;
+        // The first property found in Unique mode, kept as the host's row until its text is
+        // needed: most values are found once, and of many only the number is used. The row's
+        // texts are the host's, valid while the model stays loaded.
+        bool textPending{false};
+        viewer::PropertySetData pendingRow{};
 
         // The display text; empty unless found and valid.
         UnicodeString getValue() const;

@@ -146,12 +146,22 @@ private:
                 children = asked.data();
             }
             Node* previous = nullptr;
+            // The host lists a parent's first child right after the parent, and a leaf's next
+            // sibling right after the leaf: a node found at the place guessed so needs no look-up.
+            std::uint32_t guess = at + 1;
             for (std::uint32_t i = 0; i < count; ++i) {
-                auto [childAt, added] = index.insert(children[i], static_cast<std::uint32_t>(nodes.size()));
-                if (added)
-                    nodes.emplace_back().id = children[i];
-                Node* child = &nodes[*childAt];
-                if (!added && (*childAt == root || child->parent != nullptr))
+                std::uint32_t childAt = guess;
+                bool added = false;
+                if (guess >= nodes.size() || nodes[guess].id != children[i]) {
+                    auto [found, isNew] = index.insert(children[i], static_cast<std::uint32_t>(nodes.size()));
+                    childAt = *found;
+                    added = isNew;
+                    if (added)
+                        nodes.emplace_back().id = children[i];
+                }
+                guess = childAt + 1;
+                Node* child = &nodes[childAt];
+                if (!added && (childAt == root || child->parent != nullptr))
                     continue;
                 ++linked;
                 child->parent = parent;
@@ -160,7 +170,7 @@ private:
                 if (previous != nullptr)
                     previous->nextSibling = child;
                 previous = child;
-                work.push_back(*childAt);
+                work.push_back(childAt);
             }
         }
         return linked == nodes.size();

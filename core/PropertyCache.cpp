@@ -12,6 +12,9 @@ namespace property {
 
 namespace {
 
+// Longer sets are rare; their further names are looked up among all pairs.
+constexpr std::size_t kSearchedBlock = 64;
+
 using AddressPair = std::pair<const char16_t*, const char16_t*>;
 
 struct PairBits {
@@ -76,7 +79,11 @@ bool ComparePropertyInfoPtr::operator()(const PropertyInfo& a, const PropertyInf
 // By address first: the host hands out one pointer per name, so a name met again costs a look
 // at its address, and each distinct address is compared as text only when handed over.
 struct Cache::Collector::Names {
-    utils::FlatHashMap<const char16_t*, bool> sets;
+    // Each set's property names in the order first met, up to kSearchedBlock of them, by the
+    // set's position in `blocks`: objects list a set's properties in much the same order, so
+    // most rows are known by one comparison with the name after the last one found.
+    utils::FlatHashMap<const char16_t*, std::uint32_t> sets;
+    std::vector<std::vector<const char16_t*>> blocks;
     utils::FlatHashMap<AddressPair, bool, PairBits> pairs;
     RecentPairs recent;
 };
@@ -87,18 +94,40 @@ Cache::Collector::~Collector() = default;
 
 void Cache::Collector::add(const FastIterator& it)
 {
+    Names& names = *m_names;
     const char16_t* currentSet = nullptr;
+    std::vector<const char16_t*>* block = nullptr;
+    std::size_t place = 0;
     for (std::uint32_t i = 0; i < it.count; ++i) {
         const viewer::PropertySetData& row = it.records[i];
         if (row.kind == viewer::PropertySetRow) {
             // Properties of a set without a name belong to no set, not to the one before it.
             currentSet = row.name;
-            if (currentSet != nullptr)
-                m_names->sets.insert(currentSet, true);
+            block = nullptr;
+            place = 0;
+            if (currentSet != nullptr) {
+                auto [at, added] = names.sets.insert(currentSet, static_cast<std::uint32_t>(names.blocks.size()));
+                if (added)
+                    names.blocks.emplace_back();
+                block = &names.blocks[*at];
+            }
         } else if (row.kind == viewer::PropertyRow && row.name != nullptr && currentSet != nullptr) {
-            AddressPair pair{currentSet, row.name};
-            if (m_names->recent.remember(pair))
-                m_names->pairs.insert(pair, true);
+            // A name of the set's block was handed over with this set before. The name at the
+            // place after the last one found is the usual answer; a short block is searched.
+            if (place >= block->size() || (*block)[place] != row.name) {
+                std::size_t found = block->size();
+                if (block->size() <= kSearchedBlock)
+                    found = static_cast<std::size_t>(std::find(block->begin(), block->end(), row.name) - block->begin());
+                if (found == block->size()) {
+                    AddressPair pair{currentSet, row.name};
+                    if (names.recent.remember(pair))
+                        names.pairs.insert(pair, true);
+                    if (block->size() < kSearchedBlock)
+                        block->push_back(row.name);
+                }
+                place = found;
+            }
+            ++place;
         }
     }
 }
@@ -109,7 +138,7 @@ std::unique_ptr<Cache> Cache::Collector::finish() const
     // the one kept. The property names are those of the pairs.
     std::unique_ptr<Cache> cache(new Cache());
     std::vector<const char16_t*> found;
-    m_names->sets.for_each([&](const char16_t* name, bool) { found.push_back(name); });
+    m_names->sets.for_each([&](const char16_t* name, std::uint32_t) { found.push_back(name); });
     std::sort(found.begin(), found.end(), ComparePtr());
     cache->setNames.insert(found.begin(), found.end());
     std::vector<PropertyInfo> pairs;

@@ -42,19 +42,29 @@ const ModelObject* Model::find(ObjectId id) const
     return it != m_objects.end() ? &it->second : nullptr;
 }
 
+template <typename Self, typename Visit>
+bool Model::for_subtree(Self& self, ObjectId id, Visit visit)
+{
+    auto* current = self.find(id);
+    if (current == nullptr)
+        return false;
+    // No visit calls back into the model, so one list serves every walk.
+    std::vector<ObjectId>& stack = self.m_walk;
+    stack.clear();
+    for (;;) {
+        visit(*current);
+        stack.insert(stack.end(), current->children.rbegin(), current->children.rend());
+        if (stack.empty())
+            return true;
+        current = self.find(stack.back());
+        stack.pop_back();
+    }
+}
+
 std::vector<ObjectId> Model::subtree(ObjectId id) const
 {
     std::vector<ObjectId> result;
-    if (find(id) == nullptr)
-        return result;
-    std::vector<ObjectId> stack{id};
-    while (!stack.empty()) {
-        ObjectId current = stack.back();
-        stack.pop_back();
-        result.push_back(current);
-        const auto& children = find(current)->children;
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
+    for_subtree(*this, id, [&](const ModelObject& object) { result.push_back(object.id); });
     return result;
 }
 
@@ -67,18 +77,14 @@ std::size_t Model::count_of_type(std::string_view type_name) const
 Box Model::bounds(ObjectId id) const
 {
     Box box;
-    for (ObjectId member : subtree(id))
-        box.add(find(member)->geometry);
+    for_subtree(*this, id, [&](const ModelObject& object) { box.add(object.geometry); });
     return box;
 }
 
 template <typename Change>
 bool Model::change_subtree(ObjectId id, Change change)
 {
-    std::vector<ObjectId> members = subtree(id);
-    for (ObjectId member : members)
-        change(*find(member));
-    return !members.empty();
+    return for_subtree(*this, id, change);
 }
 
 bool Model::set_visibility(ObjectId id, Visibility visibility)

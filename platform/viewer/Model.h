@@ -62,6 +62,10 @@ public:
 private:
     template <typename Change>
     bool change_subtree(ObjectId id, Change change);
+    // Calls visit(object) for the object and each descendant, in the order of subtree(), without
+    // making a list of them; false for an unknown id. Self is Model or const Model.
+    template <typename Self, typename Visit>
+    static bool for_subtree(Self& self, ObjectId id, Visit visit);
 
     std::unordered_map<ObjectId, ModelObject> m_objects;
     ObjectId m_root{0};
@@ -69,6 +73,8 @@ private:
     std::unordered_set<ObjectId> m_selected;  // the same ids, to look up
     ObjectId m_hovered{0};
     std::vector<ObjectId> m_hover_highlight;
+    // The walk's pending objects, kept between walks so that a walk allocates nothing.
+    mutable std::vector<ObjectId> m_walk;
 };
 
 }

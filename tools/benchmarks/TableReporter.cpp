@@ -195,10 +195,11 @@ bool TableReporter::print_targets(std::ostream& out) const
         out << "  -       reopen, one transport of K items, linear in K: not measured\n";
     }
 
-    // "Select unassigned" selects every assembly: its time per assembly from size to size.
+    // "Select unassigned" selects every assembly: its time per assembly from size to size, from
+    // the target size up (a smaller model fits in the processor's caches and reads faster).
     std::vector<int> sizes;
     for (int size : m_sizes) {
-        if (figure("select_unassigned", size) != nullptr)
+        if (size >= kTargetSize && figure("select_unassigned", size) != nullptr)
             sizes.push_back(size);
     }
     std::sort(sizes.begin(), sizes.end());

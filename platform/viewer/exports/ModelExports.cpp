@@ -48,24 +48,34 @@ std::uint32_t answer_list(const std::vector<ObjectId>& list, ObjectId* buffer, s
     return static_cast<std::uint32_t>(list.size());
 }
 
-// Applies a change to what the id stands for; the root's subtree is every object.
-template <typename Change>
-void change_objects(const Call& call, ObjectId id, Change change)
+// Calls use(model, target) for each object the id stands for, as Viewer::targets lists them,
+// without making the list: these calls come once per object of a large model. An id the model
+// does not hold is passed on too: the model's own calls pass over it.
+template <typename Use>
+void for_targets(const Call& call, ObjectId id, Use use)
 {
     Model* model = model_of(call);
     if (model == nullptr)
         return;
-    for (ObjectId target : call.viewer->targets(id))
-        change(*model, target);
+    if (id == Viewer::kSelectionId) {
+        for (ObjectId target : std::vector<ObjectId>(model->selection()))
+            use(*model, target);
+    } else {
+        use(*model, id);
+    }
+}
+
+// Applies a change to what the id stands for; the root's subtree is every object.
+template <typename Change>
+void change_objects(const Call& call, ObjectId id, Change change)
+{
+    for_targets(call, id, change);
 }
 
 Box bounds_of(const Call& call, ObjectId id)
 {
     Box box;
-    if (Model* model = model_of(call)) {
-        for (ObjectId target : call.viewer->targets(id))
-            box.add(model->bounds(target));
-    }
+    for_targets(call, id, [&](Model& model, ObjectId target) { box.add(model.bounds(target)); });
     return box;
 }
 

@@ -67,6 +67,9 @@ TEST_F(PropertyAccessTest, CacheHoldsEveryNameOnceInTextOrder)
         auto& b = m.add_object(3, 2, "IfcBeam");
         b.add_property_set(u"Tekla Common").add_text(u"Phase", u"2").add_text(u"Profile", u"HEA200");
         b.add_property_set(u"BaseQuantities").add_real(u"Length", 6000, "mm");
+        // The same set with its names in other places.
+        auto& c = m.add_object(4, 2, "IfcPlate");
+        c.add_property_set(u"Tekla Common").add_text(u"Profile", u"PL20").add_text(u"Material", u"S355").add_text(u"Phase", u"2");
     });
     property::Cache cache(m_handle);
     auto texts = [](const auto& set) {
@@ -78,12 +81,12 @@ TEST_F(PropertyAccessTest, CacheHoldsEveryNameOnceInTextOrder)
     EXPECT_EQ(texts(cache.setNames),
               (std::vector<std::u16string>{u"BaseQuantities", u"Tekla Assembly", u"Tekla Common"}));
     EXPECT_EQ(texts(cache.propertyNames),
-              (std::vector<std::u16string>{u"Assembly/Cast unit weight", u"Length", u"Phase", u"Profile"}));
-    ASSERT_EQ(cache.properties.size(), 4u);
+              (std::vector<std::u16string>{u"Assembly/Cast unit weight", u"Length", u"Material", u"Phase", u"Profile"}));
+    ASSERT_EQ(cache.properties.size(), 5u);
     EXPECT_EQ(std::u16string(cache.properties.begin()->setName), u"BaseQuantities");
     // One walk over the model: a count and a fill of the ids, one property call per object.
     EXPECT_EQ(calls_named("get_all_objects"), 2u);
-    EXPECT_EQ(calls_named("get_object_properties"), 3u);
+    EXPECT_EQ(calls_named("get_object_properties"), 4u);
 }
 
 TEST_F(PropertyAccessTest, TreeIsWalkedLevelByLevel)
@@ -163,6 +166,8 @@ TEST_F(PropertyAccessTest, TreeBuiltWhileWalkingTheListOfObjectsIsTheSameTree)
     } cases[] = {
         // Every object once; the non-leaves 1, 2, 3 and 5 are asked for their ids too.
         {"the host's list", {1, 2, 3, 4, 5, 6}, 10},
+        // No child follows its parent: the links come from the look-ups alone.
+        {"another order", {6, 4, 5, 2, 3, 1}, 10},
         // 6 is not listed: its children are asked for when it is linked.
         {"an object left out", {1, 2, 3, 4, 5}, 10},
         // 99 is not in the model: the tree is built again as without a list.
