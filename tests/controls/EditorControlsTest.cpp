@@ -1,6 +1,7 @@
 // The library's edit controls, list box, date picker, combo and edit button as a user works them:
 // keys go through the pump as messages.
 
+#include "common/Localization.h"
 #include "controls/EditorSupport.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_date_picker.h"
@@ -363,6 +364,7 @@ TEST_F(EditorControlsTest, ComboDrawsItsItemsAndRestoresItsEntryText)
 
 TEST_F(EditorControlsTest, EditButtonsLookClassicWithoutVisualStyles)
 {
+    SetLocalizationEvent(nullptr);  // the library's own texts
     auto* edit = add<KV_line_edit>(10);
     KV_edit_button* button = edit->Button();
     EXPECT_FALSE(button->IsVisualStylesEnabled());
