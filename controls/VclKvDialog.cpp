@@ -1,5 +1,6 @@
 #include "controls/VclKvDialog.h"
 
+#include "common/KV_window_config.h"
 #include "controls/VclKvPluginBase.h"
 
 namespace vcl_kv {
@@ -32,9 +33,21 @@ void Dialog::setComponentCaptionAndHint(TComponent* component)
     localize_component(component, [this](TComponent* c) { vcl::Dialog::setComponentCaptionAndHint(c); });
 }
 
-// The geometry store arrives with its own class; until then nothing can install one, so there is
-// nothing to restore or record.
-void Dialog::loadGeometry() {}
-void Dialog::saveGeometry() {}
+void Dialog::loadGeometry()
+{
+    if (windowsConfig == nullptr)
+        return;
+    if (KV_window_config* item = windowsConfig->find_item(AnsiString(Name()))) {
+        item->get(this);
+        // The platform must not move the form again.
+        SetPosition(poDesigned);
+    }
+}
+
+void Dialog::saveGeometry()
+{
+    if (windowsConfig != nullptr)
+        windowsConfig->destruct_form(AnsiString(Name()), this, AnsiString());
+}
 
 }

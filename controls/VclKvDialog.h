@@ -16,8 +16,8 @@ public:
     // Stores the geometry first.
     ~Dialog() override;
 
-    // Where dialogs keep their geometry; nothing installs one yet, and while it is null the
-    // geometry hooks do nothing.
+    // Where dialogs keep their geometry, by form name; the plug-in installs none, and while it is
+    // null the geometry hooks do nothing.
     static KV_windows_config* windowsConfig;
 
     // Restores the geometry, then restyles, in place of the form's own after-construction step.
@@ -26,7 +26,9 @@ public:
     void onGuiColorsChange(bool touchMode) override;
     void setControlCaptionAndHint(vcl::TControlAccess* control) override;
     void setComponentCaptionAndHint(TComponent* component) override;
+    // Applies the saved geometry of the form's name, if any, and keeps the form where it is put.
     virtual void loadGeometry();
+    // Records the form's geometry under its name.
     virtual void saveGeometry();
 };
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The decimal separator of the default formatting settings.
-constexpr char16_t kDecimalSeparator = u',';
-
 std::optional<std::int64_t> parse_integer(const UnicodeString& text, std::int64_t low, std::int64_t high)
 {
     const std::u16string& s = text.str();
@@ -157,7 +154,7 @@ UnicodeString FloatToStr(double value)
     std::u16string wide(text.begin(), text.end());
     for (char16_t& c : wide) {
         if (c == u'.')
-            c = kDecimalSeparator;
+            c = FormatSettings.DecimalSeparator;
     }
     return UnicodeString(std::move(wide));
 }

@@ -67,7 +67,7 @@ void TComponent::DestroyComponents()
         m_components.erase(component);
         m_listeners.erase(component);
         component->m_owner = nullptr;
-        delete component;
+        free_object(component);
     }
     update_listening();
 }

@@ -6,6 +6,8 @@
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/win/Input.h"
+#include "platform/win/ShellExecute.h"
+#include "platform/win/WindowRecords.h"
 
 TCustomForm::TCustomForm(TComponent* owner) : TCustomForm(owner, 0) {}
 
@@ -217,6 +219,15 @@ void TCustomForm::WndProc(TMessage& message)
     case CM_DIALOGKEY:
         message.Result = DialogKey(static_cast<WORD>(message.WParam)) ? 1 : 0;
         return;
+    case WM_PLATFORM_GETPLACEMENT: {
+        auto* placement = reinterpret_cast<WINDOWPLACEMENT*>(message.LParam);
+        placement->showCmd = m_window_state == wsMaximized   ? SW_SHOWMAXIMIZED
+                             : m_window_state == wsMinimized ? SW_SHOWMINIMIZED
+                                                             : UINT(SW_SHOWNORMAL);
+        placement->rcNormalPosition = m_window_state == wsNormal ? BoundsRect() : m_normal_bounds;
+        message.Result = 1;
+        return;
+    }
     case CM_VISIBLECHANGED:
         TWinControl::WndProc(message);
         if (Visible()) {
@@ -293,4 +304,23 @@ TCustomForm* GetParentForm(TControl* control)
     while (control->Parent() != nullptr)
         control = control->Parent();
     return dynamic_cast<TCustomForm*>(control);
+}
+
+void TCustomForm::SetWindowState(TWindowState state)
+{
+    if (state == m_window_state)
+        return;
+    if (m_window_state == wsNormal)
+        m_normal_bounds = BoundsRect();
+    m_window_state = state;
+    TRect bounds = state == wsMaximized ? Screen->WorkAreaRect() : m_normal_bounds;
+    TWinControl::SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+}
+
+void TCustomForm::SetBounds(int left, int top, int width, int height)
+{
+    if (m_window_state == wsNormal)
+        TWinControl::SetBounds(left, top, width, height);
+    else
+        m_normal_bounds = TRect(left, top, left + width, top + height);
 }

@@ -8,6 +8,7 @@
 
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 using TModalResult = int;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -40,6 +41,13 @@ public:
     void SetBorderStyle(TFormBorderStyle style);
     TPosition Position() const { return m_position; }
     void SetPosition(TPosition position) { m_position = position; }
+
+    // Maximised, the form covers the primary monitor's work area; minimised, it keeps its bounds.
+    // The normal bounds are kept meanwhile (GetWindowPlacement answers them), and bounds set
+    // while the form is not normal become its normal bounds.
+    TWindowState WindowState() const { return m_window_state; }
+    void SetWindowState(TWindowState state);
+    void SetBounds(int left, int top, int width, int height) override;
 
     int ClientWidth() const override;
     int ClientHeight() const override;
@@ -100,6 +108,8 @@ private:
     TWinControl* m_active_control{nullptr};
     TModalResult m_modal_result{mrNone};
     bool m_modal{false};
+    TWindowState m_window_state{wsNormal};
+    TRect m_normal_bounds;
 };
 
 // The form a control lies on: the top of its parent chain when that is a form, else null.

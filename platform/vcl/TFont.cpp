@@ -1,5 +1,7 @@
 #include "platform/vcl/TFont.h"
 
+#include "platform/vcl/TypInfo.h"
+
 #include <cstdlib>
 
 void TFont::changed()
@@ -54,11 +56,34 @@ void TFont::Assign(const TPersistent& source)
     auto* other = dynamic_cast<const TFont*>(&source);
     if (other == nullptr || other == this)
         return;
-    if (m_name == other->m_name && m_height == other->m_height && m_color == other->m_color && m_style == other->m_style)
+    if (m_name == other->m_name && m_height == other->m_height && m_color == other->m_color &&
+        m_style == other->m_style && m_charset == other->m_charset)
         return;
     m_name = other->m_name;
     m_height = other->m_height;
     m_color = other->m_color;
     m_style = other->m_style;
+    m_charset = other->m_charset;
     changed();
+}
+
+void TFont::SetCharset(TFontCharset charset)
+{
+    if (charset == m_charset)
+        return;
+    m_charset = charset;
+    changed();
+}
+
+const TPropList* TFont::PublishedProps() const
+{
+    using namespace published;
+    static const TPropList list(nullptr, {
+        integer("Charset", &TFont::Charset, &TFont::SetCharset, 1),
+        integer("Color", &TFont::Color, &TFont::SetColor, clWindowText, ColorIdents()),
+        integer("Height", &TFont::Height, &TFont::SetHeight, std::nullopt),
+        wide("Name", &TFont::Name, &TFont::SetName),
+        set("Style", &TFont::Style, &TFont::SetStyle, {{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}}, TFontStyles{}),
+    });
+    return &list;
 }

@@ -9,6 +9,8 @@
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = Set<TFontStyle>;
+// The character set a font asks for: DEFAULT_CHARSET (1), EASTEUROPE_CHARSET (238)...
+using TFontCharset = unsigned char;
 
 class TFont : public TPersistent {
 public:
@@ -25,8 +27,12 @@ public:
     void SetColor(TColor color);
     TFontStyles Style() const { return m_style; }
     void SetStyle(TFontStyles style);
+    TFontCharset Charset() const { return m_charset; }
+    void SetCharset(TFontCharset charset);
 
     void Assign(const TPersistent& source) override;
+    // Charset, Color, Height, Name and Style.
+    const TPropList* PublishedProps() const override;
 
     TNotifyEvent OnChange;
 
@@ -37,4 +43,5 @@ private:
     int m_height{-11};
     TColor m_color{clWindowText};
     TFontStyles m_style;
+    TFontCharset m_charset{1};
 };

@@ -16,3 +16,16 @@ std::string TObject::ClassName() const
     size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
+
+void free_object(TObject* object)
+{
+    if (object == nullptr)
+        return;
+    try {
+        object->BeforeDestruction();
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    delete object;
+}

@@ -10,6 +10,9 @@ public:
 
     // Runs once the most-derived constructor has finished; make_object calls it.
     virtual void AfterConstruction() {}
+    // Runs while the object is still whole, right before it is deleted; free_object calls it, and
+    // so does a component freeing the components it owns.
+    virtual void BeforeDestruction() {}
     // The class's name as written in the source, without namespaces.
     std::string ClassName() const;
 
@@ -31,3 +34,12 @@ T* make_object(Args&&... args)
     }
     return object;
 }
+
+// Frees an object as the platform does: BeforeDestruction first, then the destructor. Null does
+// nothing. If BeforeDestruction throws, the object is still freed and the exception passes on.
+void free_object(TObject* object);
+
+// A unique_ptr deleter that frees through free_object.
+struct TObjectFree {
+    void operator()(TObject* object) const { free_object(object); }
+};

@@ -2,6 +2,8 @@
 
 #include "platform/vcl/SysUtils.h"
 
+#include <algorithm>
+
 void TStrings::check(int index) const
 {
     if (index < 0 || index >= Count())
@@ -54,7 +56,20 @@ void TStrings::Insert(int index, const UnicodeString& text)
 {
     if (index < 0 || index > Count())
         throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
-    m_items.insert(m_items.begin() + index, {text, nullptr});
+    insert_item(index, text, nullptr);
+}
+
+void TStrings::insert_item(int index, const UnicodeString& text, TObject* object)
+{
+    if (index < 0 || index > Count())
+        throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+    m_items.insert(m_items.begin() + index, {text, object});
+    changed();
+}
+
+void TStrings::sort_items(const std::function<bool(const UnicodeString&, const UnicodeString&)>& less)
+{
+    std::stable_sort(m_items.begin(), m_items.end(), [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
     changed();
 }
 
@@ -123,4 +138,76 @@ void TStrings::Assign(const TPersistent& source)
         m_items = other->m_items;
         changed();
     }
+}
+
+void TStringList::SetSorted(bool sorted)
+{
+    if (sorted == m_sorted)
+        return;
+    m_sorted = sorted;
+    if (m_sorted)
+        sort_items([this](const UnicodeString& a, const UnicodeString& b) { return CompareStrings(a, b) < 0; });
+}
+
+void TStringList::SetCaseSensitive(bool caseSensitive)
+{
+    if (caseSensitive == m_case_sensitive)
+        return;
+    m_case_sensitive = caseSensitive;
+    if (m_sorted)
+        sort_items([this](const UnicodeString& a, const UnicodeString& b) { return CompareStrings(a, b) < 0; });
+}
+
+int TStringList::CompareStrings(const UnicodeString& a, const UnicodeString& b) const
+{
+    int order = m_case_sensitive ? a.str().compare(b.str()) : AnsiLowerCase(a).str().compare(AnsiLowerCase(b).str());
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+bool TStringList::Find(const UnicodeString& text, int& index) const
+{
+    if (!m_sorted) {
+        for (index = 0; index < Count(); ++index) {
+            if (CompareStrings(Strings(index), text) == 0)
+                return true;
+        }
+        return false;
+    }
+    int low = 0;
+    int high = Count();
+    while (low < high) {
+        int middle = low + (high - low) / 2;
+        if (CompareStrings(Strings(middle), text) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    index = low;
+    return low < Count() && CompareStrings(Strings(low), text) == 0;
+}
+
+int TStringList::AddObject(const UnicodeString& text, TObject* object)
+{
+    if (!m_sorted)
+        return TStrings::AddObject(text, object);
+    int index = 0;
+    Find(text, index);
+    // After the equal ones, so that equal texts keep the order they came in.
+    while (index < Count() && CompareStrings(Strings(index), text) == 0)
+        ++index;
+    insert_item(index, text, object);
+    return index;
+}
+
+void TStringList::Insert(int index, const UnicodeString& text)
+{
+    if (m_sorted)
+        throw EListError(u"Operation not allowed on sorted list");
+    TStrings::Insert(index, text);
+}
+
+int TStringList::IndexOf(const UnicodeString& text) const
+{
+    int index = 0;
+    return Find(text, index) ? index : -1;
 }

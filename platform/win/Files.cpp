@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -478,6 +479,40 @@ BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAcce
             SetLastError(win::error_of_errno(errno));
             return FALSE;
         }
+    }
+    return TRUE;
+}
+
+BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags)
+{
+    if (existingName == nullptr || newName == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string from = win::file_system_path(existingName);
+    std::string to = win::file_system_path(newName);
+    struct stat info {};
+    if (lstat(from.c_str(), &info) != 0) {
+        SetLastError(win::error_of_errno(errno));
+        return FALSE;
+    }
+    if (lstat(to.c_str(), &info) == 0) {
+        if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+        if (S_ISDIR(info.st_mode)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+    }
+    if (!win::delete_allowed(from) || !win::delete_allowed(to)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        SetLastError(win::error_of_errno(errno));
+        return FALSE;
     }
     return TRUE;
 }

@@ -81,6 +81,13 @@ BOOL CloseHandle(HANDLE object);
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
 BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess, const FILETIME* lastWrite);
 BOOL DeleteFileW(LPCWSTR fileName);
+
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
+// Renames a file in one step; with MOVEFILE_REPLACE_EXISTING over an existing file (not a
+// folder), which otherwise fails with ERROR_ALREADY_EXISTS. Either name held open without
+// FILE_SHARE_DELETE fails with ERROR_SHARING_VIOLATION. Moves between file systems fail.
+BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags);
 BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, FILETIME* fileTime);
 

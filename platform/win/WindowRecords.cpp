@@ -314,3 +314,15 @@ BOOL KillTimer(HWND window, std::uintptr_t id)
     auto removed = std::erase_if(timers, [&](const Timer& t) { return t.window == window && t.id == id; });
     return removed != 0 ? TRUE : FALSE;
 }
+
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement)
+{
+    if (placement == nullptr || placement->length != sizeof(WINDOWPLACEMENT) || !IsWindow(window))
+        return FALSE;
+    WINDOWPLACEMENT answer{};
+    answer.length = sizeof answer;
+    if (SendMessageW(window, WM_PLATFORM_GETPLACEMENT, 0, reinterpret_cast<LPARAM>(&answer)) != 1)
+        return FALSE;
+    *placement = answer;
+    return TRUE;
+}

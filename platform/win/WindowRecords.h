@@ -56,6 +56,24 @@ constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
 constexpr UINT USER_TIMER_MINIMUM = 10;
 
+// Show states of a window's placement.
+constexpr UINT SW_SHOWMINIMIZED = 2;
+constexpr UINT SW_SHOWMAXIMIZED = 3;
+
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;  // the rectangle the window has when shown normally
+};
+
+// The window layer above keeps the geometry of windows, so GetWindowPlacement asks the window
+// itself with this message: lParam points to the WINDOWPLACEMENT to fill, and a window that has
+// a placement answers 1.
+constexpr UINT WM_PLATFORM_GETPLACEMENT = 0x03F0;
+
 typedef void (*TIMERPROC)(HWND, UINT, std::uintptr_t, DWORD);
 
 namespace win {
@@ -95,6 +113,10 @@ HWND GetParent(HWND window);
 // The owner, the first child, or the next or previous sibling among the parent's children.
 HWND GetWindow(HWND window, UINT command);
 LONG GetWindowLongW(HWND window, int index);
+// The window's show state and its normal rectangle, also while it is minimised or maximised.
+// FALSE for a window that does not exist or keeps no placement, or a length that is not
+// sizeof(WINDOWPLACEMENT).
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
 LONG SetWindowLongW(HWND window, int index, LONG value);
 
 // Calls the window's procedure now; 0 for a window that does not exist.

@@ -1,0 +1,434 @@
+#include "common/KV_config.h"
+#include "common/KV_config_list.h"
+#include "common/KV_print_config.h"
+#include "common/KvBuff.h"
+#include "common/ObjectBinaryToXml.h"
+#include "common/XmlWriter.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TWriter.h"
+#include "platform/vcl/TypInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGolden = fs::path(BRENSO_TEST_DATA_DIR) / "common" / "config";
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+UnicodeString name_of(const fs::path& path) { return UTF8ToString(path.string()); }
+
+enum Shape { shRound, shSquare, shTriangle };
+enum Option { opFast, opSafe, opQuiet };
+
+// A configuration with a property of every kind the files carry.
+class SampleConfig : public KV_config {
+public:
+    explicit SampleConfig(const UnicodeString& fileName) : KV_config(fileName) { m_font.SetName(u"Arial"); }
+
+    Shape ShapeKind() const { return m_shape; }
+    void SetShapeKind(Shape shape) { m_shape = shape; }
+    Set<Option> Options() const { return m_options; }
+    void SetOptions(Set<Option> options) { m_options = options; }
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+    std::int64_t Big() const { return m_big; }
+    void SetBig(std::int64_t big) { m_big = big; }
+    std::int64_t Price() const { return m_price; }
+    void SetPrice(std::int64_t price) { m_price = price; }
+    double When() const { return m_when; }
+    void SetWhen(double when) { m_when = when; }
+    double Ratio() const { return m_ratio; }
+    void SetRatio(double ratio) { m_ratio = ratio; }
+    AnsiString Label() const { return m_label; }
+    void SetLabel(const AnsiString& label) { m_label = label; }
+    UnicodeString Title() const { return m_title; }
+    void SetTitle(const UnicodeString& title) { m_title = title; }
+    KV_config_list* Recent() const { return &m_recent; }
+    TFont* Font() const { return &m_font; }
+
+    void AfterLoadConfig() override { ++loads; }
+    int loads{0};
+
+    const TPropList* PublishedProps() const override
+    {
+        using namespace published;
+        using C = SampleConfig;
+        static const TPropList list(KV_config::PublishedProps(), {
+            enumeration("ShapeKind", &C::ShapeKind, &C::SetShapeKind, {{shRound, "shRound"}, {shSquare, "shSquare"}, {shTriangle, "shTriangle"}}, shRound),
+            set("Options", &C::Options, &C::SetOptions, {{opFast, "opFast"}, {opSafe, "opSafe"}, {opQuiet, "opQuiet"}}, Set<Option>{}),
+            boolean("Enabled", &C::Enabled, &C::SetEnabled, false),
+            integer("Count", &C::Count, &C::SetCount, 0),
+            int64("Big", &C::Big, &C::SetBig),
+            currency("Price", &C::Price, &C::SetPrice),
+            floating("When", &C::When, &C::SetWhen, tkDate),
+            floating("Ratio", &C::Ratio, &C::SetRatio),
+            ansi("Label", &C::Label, &C::SetLabel),
+            wide("Title", &C::Title, &C::SetTitle),
+            object("Recent", &C::Recent),
+            object("Font", &C::Font),
+        });
+        return &list;
+    }
+
+private:
+    Shape m_shape{shRound};
+    Set<Option> m_options;
+    bool m_enabled{false};
+    int m_count{0};
+    std::int64_t m_big{0};
+    std::int64_t m_price{0};
+    double m_when{0};
+    double m_ratio{0};
+    AnsiString m_label;
+    UnicodeString m_title;
+    mutable KV_config_list m_recent;
+    mutable TFont m_font;
+};
+
+using SamplePtr = std::unique_ptr<SampleConfig, TObjectFree>;
+using PrintPtr = std::unique_ptr<KV_print_config, TObjectFree>;
+
+SamplePtr make_sample(const fs::path& file) { return SamplePtr(make_object<SampleConfig>(name_of(file))); }
+
+void fill_sample(SampleConfig& c)
+{
+    c.SetShapeKind(shTriangle);
+    c.SetOptions({opFast, opQuiet});
+    c.SetEnabled(true);
+    c.SetCount(300);
+    c.SetBig(std::int64_t(1) << 40);
+    c.SetPrice(-1234567);
+    c.SetWhen(45000.75);
+    c.SetRatio(0.125);
+    c.SetLabel("a<b & \"c\"");
+    c.SetTitle(u"Zażółć");
+    c.Recent()->Add(u"first");
+    c.Recent()->Add(u"second");
+    c.Font()->SetStyle({fsItalic});
+}
+
+void expect_filled(const SampleConfig& c)
+{
+    EXPECT_EQ(c.ShapeKind(), shTriangle);
+    EXPECT_EQ(c.Options(), (Set<Option>{opFast, opQuiet}));
+    EXPECT_TRUE(c.Enabled());
+    EXPECT_EQ(c.Count(), 300);
+    EXPECT_EQ(c.Big(), std::int64_t(1) << 40);
+    EXPECT_EQ(c.Price(), -1234567);
+    EXPECT_DOUBLE_EQ(c.When(), 45000.75);
+    EXPECT_DOUBLE_EQ(c.Ratio(), 0.125);
+    EXPECT_EQ(c.Label(), AnsiString("a<b & \"c\""));
+    EXPECT_EQ(c.Title(), UnicodeString(u"Zażółć"));
+    ASSERT_EQ(c.Recent()->Count(), 2);
+    EXPECT_EQ(c.Recent()->Strings(0), UnicodeString(u"first"));
+    EXPECT_EQ(c.Recent()->Strings(1), UnicodeString(u"second"));
+    EXPECT_EQ(c.Font()->Style(), TFontStyles{fsItalic});
+}
+
+void expect_defaults(const SampleConfig& c)
+{
+    EXPECT_EQ(c.ShapeKind(), shRound);
+    EXPECT_TRUE(c.Options().Empty());
+    EXPECT_FALSE(c.Enabled());
+    EXPECT_EQ(c.Count(), 0);
+    EXPECT_EQ(c.Label(), AnsiString());
+    EXPECT_EQ(c.Recent()->Count(), 0);
+}
+
+std::string config_text(KV_config& config)
+{
+    KvBuff buffer;
+    config.save_config(&buffer);
+    return std::string(reinterpret_cast<const char*>(buffer.data), buffer.length);
+}
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    fs::path file(const std::string& name) const { return m_folder.path() / name; }
+
+    test_support::TemporaryFolder m_folder;
+};
+
+TEST_F(ConfigFileTest, PrintConfigFromDefaultsWritesOnlyTheFontSubPropertiesAsTheGoldenFile)
+{
+    fs::path path = file("print.xml");
+    PrintPtr config(make_object<KV_print_config>(name_of(path)));
+    EXPECT_EQ(config->PageTo(), 9999);
+    EXPECT_EQ(config->FontTitle()->Size(), 12);
+    config.reset();
+    EXPECT_EQ(read_file(path), read_file(kGolden / "print_defaults.xml"));
+
+    PrintPtr again(make_object<KV_print_config>(name_of(kGolden / "print_defaults.xml")));
+    EXPECT_EQ(again->FontTitle()->Name(), UnicodeString(u"Arial"));
+    EXPECT_EQ(again->FontTitle()->Charset(), 238);
+    EXPECT_EQ(again->FontHeader()->Style(), TFontStyles{fsBold});
+    EXPECT_EQ(again->FontNormal()->Color(), clBlack);
+    // Read from the golden file, which must stay as it is.
+    again->save_config(name_of(file("copy.xml")));
+    EXPECT_EQ(read_file(file("copy.xml")), read_file(kGolden / "print_defaults.xml"));
+}
+
+TEST_F(ConfigFileTest, EveryKindOfValueIsWrittenAsTheGoldenFileAndReadBackEqual)
+{
+    SamplePtr config = make_sample(file("sample.xml"));
+    fill_sample(*config);
+    config.reset();
+    EXPECT_EQ(read_file(file("sample.xml")), read_file(kGolden / "sample.xml"));
+
+    SamplePtr again = make_sample(kGolden / "sample.xml");
+    expect_filled(*again);
+    EXPECT_EQ(again->loads, 1);
+    EXPECT_EQ(config_text(*again), read_file(kGolden / "sample.xml"));
+    again->save_config(name_of(file("ignored.xml")));
+}
+
+TEST_F(ConfigFileTest, AMissingFileKeepsTheDefaultsWithoutAfterLoadConfig)
+{
+    SamplePtr config = make_sample(file("none/deeper/sample.xml"));
+    expect_defaults(*config);
+    EXPECT_EQ(config->loads, 0);
+    config.reset();
+    EXPECT_TRUE(fs::exists(file("none/deeper/sample.xml")));
+}
+
+TEST_F(ConfigFileTest, AMalformedFileKeepsTheDefaultsAndIsKeptAsBadBeforeTheFirstSave)
+{
+    const std::string broken = "<?xml version=\"1.0\"  encoding=\"none\"?>\n<Object>\n<Property Name=\"Count\" Type=\"2\">5</Prop";
+    fs::path path = m_folder.write("sample.xml", broken);
+    SamplePtr config = make_sample(path);
+    expect_defaults(*config);
+    EXPECT_EQ(config->loads, 1);
+    config.reset();
+    EXPECT_EQ(read_file(file("sample.xml.bad")), broken);
+    EXPECT_NE(read_file(path), broken);
+    EXPECT_FALSE(fs::exists(file("sample.xml.tmp")));
+
+    // The replaced file is good again, and no further copy is made.
+    fs::remove(file("sample.xml.bad"));
+    SamplePtr again = make_sample(path);
+    again.reset();
+    EXPECT_FALSE(fs::exists(file("sample.xml.bad")));
+}
+
+TEST_F(ConfigFileTest, UnknownPropertiesTypesAndValuesAreSkippedAndTheRestIsRead)
+{
+    fs::path path = m_folder.write("sample.xml", R"(<?xml version="1.0"  encoding="none"?>
+
+<Object>
+   <Property Name="Nothing" Type="2">1</Property>
+   <Property Name="Count" Type="2">7</Property>
+   <Property Name="Ratio" Type="99">4</Property>
+   <Property Name="Ratio" Type="10">4</Property>
+   <Property Name="ShapeKind" Type="7">shOval</Property>
+   <Property Name="Options" Type="11">opSafe, opNone</Property>
+   <Property Name="Enabled" Type="2">1</Property>
+   <Property Name="Font.Nothing.Deeper" Type="6">x</Property>
+   <Property Type="6">no name</Property>
+   <Property Name="Count" Type="2">not a number</Property>
+   <Property Name="Nothing" Type="1">
+      <Property Type="2">1</Property>
+      <Property Type="0">0</Property>
+      <Property Type="6">b</Property>
+   </Property>
+   <Property Name="Recent.Strings" Type="1">
+      <Property Type="18">x</Property>
+      <Property Type="2">5</Property>
+      <Property Type="6">y</Property>
+   </Property>
+   <Property Name="Label" Type="6">   kept</Property>
+   <Property Name="Font.Style" Type="11"> fsBold ,fsUnderline </Property>
+   <Object Name="Child">
+      <Property Name="Count" Type="2">9</Property>
+   </Object>
+</Object>)");
+    SamplePtr config = make_sample(path);
+    EXPECT_EQ(config->Count(), 7);
+    EXPECT_EQ(config->ShapeKind(), shRound);
+    EXPECT_TRUE(config->Options().Empty());
+    EXPECT_FALSE(config->Enabled());
+    EXPECT_DOUBLE_EQ(config->Ratio(), 0);
+    ASSERT_EQ(config->Recent()->Count(), 2);
+    EXPECT_EQ(config->Recent()->Strings(1), UnicodeString(u"y"));
+    // The reader skips leading white space of element text.
+    EXPECT_EQ(config->Label(), AnsiString("kept"));
+    EXPECT_EQ(config->Font()->Style(), (TFontStyles{fsBold, fsUnderline}));
+    config->save_config(name_of(file("out.xml")));
+}
+
+struct RoundTrip {
+    const char* name;
+    std::int64_t big;
+    std::int64_t price;
+    double when;
+};
+
+TEST_F(ConfigFileTest, CurrencyDatesAndInt64ReadBackWhatIsWritten)
+{
+    const RoundTrip cases[] = {
+        {"limits", std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(), 2958465.99999},
+        {"small", -5, 1, -693593.5},
+        {"int32 edge", std::int64_t(std::numeric_limits<std::int32_t>::min()) - 1, 10000, 0.000011574},
+    };
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        SamplePtr config = make_sample({});
+        config->SetBig(c.big);
+        config->SetPrice(c.price);
+        config->SetWhen(c.when);
+        KvBuff buffer;
+        config->save_config(&buffer);
+        SamplePtr again = make_sample({});
+        again->load_config(&buffer);
+        EXPECT_EQ(again->Big(), c.big);
+        EXPECT_EQ(again->Price(), c.price);
+        EXPECT_DOUBLE_EQ(again->When(), c.when);
+    }
+}
+
+TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileAndClearsTheSavedFlag)
+{
+    fs::path path = m_folder.write("sample.xml", "old");
+    fs::create_directory(file("sample.xml.tmp"));
+    SamplePtr config = make_sample(path);
+    config->save_config(UnicodeString());
+    EXPECT_FALSE(config->saved());
+    EXPECT_EQ(read_file(path), "old");
+
+    fs::remove(file("sample.xml.tmp"));
+    config->save_config(UnicodeString());
+    EXPECT_TRUE(config->saved());
+    EXPECT_NE(read_file(path), "old");
+}
+
+TEST_F(ConfigFileTest, TheDecimalSeparatorIsPutBackAlsoAfterADamagedStream)
+{
+    FormatSettings.DecimalSeparator = u',';
+    TMemoryStream stream;
+    TWriter writer(&stream);
+    writer.WriteSignature();
+    writer.WritePrefix();
+    writer.WriteStr("Name");
+    writer.WriteStr("");
+    writer.WritePropName("Ratio");
+    writer.WriteFloat(1.5);
+    writer.WriteValue(TValueType(40));
+    stream.SetPosition(0);
+    KvBuff buffer;
+    set_encoding_type(ENCD_NONE);
+    buffer.xml_set_buffer_for_save(nullptr, 0);
+    EXPECT_THROW(ObjectBinaryToXml(&stream, 0), EReadError);
+    xml_free_buffer_for_save();
+    EXPECT_EQ(FormatSettings.DecimalSeparator, u',');
+    std::string text(reinterpret_cast<const char*>(buffer.data), buffer.length);
+    EXPECT_NE(text.find(">1.5</Property>"), std::string::npos) << text;
+}
+
+TEST_F(ConfigFileTest, PrintConfigAssignsOnlyToItsOwnClassAndReadsWindowTextAsBlack)
+{
+    fs::path path = m_folder.write("print.xml", R"(<?xml version="1.0"  encoding="none"?>
+
+<Object>
+   <Property Name="Device" Type="7">DEV_PDF</Property>
+   <Property Name="Orientation" Type="7">poLandscape</Property>
+   <Property Name="FontNormal.Color" Type="7">clWindowText</Property>
+   <Property Name="FontNormal.Height" Type="2">-20</Property>
+</Object>)");
+    PrintPtr source(make_object<KV_print_config>(name_of(path)));
+    EXPECT_EQ(source->Device(), DEV_PDF);
+    EXPECT_EQ(source->FontNormal()->Color(), clBlack);
+    PrintPtr copy(make_object<KV_print_config>(UnicodeString()));
+    copy->Assign(*source);
+    EXPECT_EQ(copy->Orientation(), poLandscape);
+    EXPECT_EQ(copy->FontNormal()->Height(), -20);
+    TFont font;
+    EXPECT_THROW(font.TPersistent::Assign(*source), EConvertError);
+    SamplePtr other = make_sample({});
+    EXPECT_THROW(other->Assign(*source), EConvertError);
+}
+
+TEST(ConfigListTest, AddValueKeepsTheNewestOnTopWithinTheMaximum)
+{
+    KV_config_list list;
+    list.SetMaxCount(3);
+    for (const char16_t* value : {u"c", u"b", u"a"})
+        list.AddValue(value);
+    list.AddValue(u" d ");
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Text(), UnicodeString(u"d\r\na\r\nb\r\n"));
+    list.AddValue(u"B");
+    EXPECT_EQ(list.Text(), UnicodeString(u"B\r\nd\r\na\r\n"));
+    list.AddValue(u"  ");
+    EXPECT_EQ(list.Count(), 3);
+    list.DeleteValue(u"D");
+    EXPECT_EQ(list.Text(), UnicodeString(u"B\r\na\r\n"));
+
+    KV_config_list sorted;
+    sorted.SetSorted(true);
+    sorted.AddValue(u"m");
+    sorted.AddValues(&list);
+    EXPECT_EQ(sorted.Text(), UnicodeString(u"a\r\nB\r\nm\r\n"));
+}
+
+TEST(ConfigListTest, DeleteInvalidFilesStopsAtTheFirstExistingFile)
+{
+    test_support::TemporaryFolder folder;
+    fs::path y = folder.write("y", "");
+    KV_config_list list;
+    list.Add(name_of(folder.path() / "x"));
+    list.Add(name_of(y));
+    list.Add(name_of(folder.path() / "z"));
+    list.DeleteInvalidFiles();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Strings(0), name_of(y));
+    list.Clear();
+    list.DeleteInvalidFiles();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+// Cut, flipped and shuffled golden files never crash the reader, and whatever it applies leaves
+// the configuration usable and writable.
+TEST_F(ConfigFileTest, DamagedGoldenFilesNeverCrashTheReader)
+{
+    const std::string golden = read_file(kGolden / "sample.xml");
+    ASSERT_FALSE(golden.empty());
+    std::mt19937 random(20261213);
+    auto load = [](const std::string& text) {
+        SamplePtr config = make_sample({});
+        KvBuff buffer;
+        buffer.cpy(text.data(), int(text.size()));
+        config->load_config(&buffer);
+        EXPECT_EQ(config->loads, 1);
+        EXPECT_FALSE(config_text(*config).empty());
+    };
+    for (size_t length = 0; length < golden.size(); length += 7)
+        load(golden.substr(0, length));
+    for (int round = 0; round < 300; ++round) {
+        std::string text = golden;
+        for (int flips = 1 + int(random() % 4); flips > 0; --flips)
+            text[random() % text.size()] = static_cast<char>(random() % 256);
+        load(text);
+    }
+}
+
+}

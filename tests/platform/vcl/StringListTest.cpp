@@ -1,0 +1,52 @@
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TStrings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StringListTest, ASortedListFindsAndInsertsByItsCaseRule)
+{
+    TStringList list;
+    for (const char16_t* text : {u"pear", u"Apple", u"fig", u"apple"})
+        list.Add(text);
+    list.SetSorted(true);
+    // Equal texts keep the order they came in.
+    EXPECT_EQ(list.Text(), UnicodeString(u"Apple\r\napple\r\nfig\r\npear\r\n"));
+    struct Case {
+        const char16_t* text;
+        bool found;
+        int index;
+    };
+    const Case cases[] = {{u"APPLE", true, 0}, {u"banana", false, 2}, {u"zzz", false, 4}, {u"", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UTF8Encode(c.text));
+        int index = -1;
+        EXPECT_EQ(list.Find(c.text, index), c.found);
+        EXPECT_EQ(index, c.index);
+    }
+    EXPECT_EQ(list.Add(u"Banana"), 2);
+    EXPECT_THROW(list.Insert(0, u"x"), EListError);
+
+    list.SetCaseSensitive(true);
+    EXPECT_EQ(list.IndexOf(u"APPLE"), -1);
+    EXPECT_EQ(list.Strings(0), UnicodeString(u"Apple"));
+    EXPECT_EQ(list.Strings(list.IndexOf(u"apple")), UnicodeString(u"apple"));
+    int index = -1;
+    EXPECT_TRUE(list.Find(u"fig", index));
+    EXPECT_EQ(list.Strings(index), UnicodeString(u"fig"));
+}
+
+TEST(StringListTest, AnUnsortedListKeepsItsOrderAndComparesWithoutCase)
+{
+    TStringList list;
+    list.Add(u"b");
+    list.Add(u"A");
+    list.Insert(0, u"c");
+    EXPECT_EQ(list.IndexOf(u"a"), 2);
+    int index = -1;
+    EXPECT_FALSE(list.Find(u"d", index));
+    EXPECT_EQ(index, 3);
+}
+
+}
