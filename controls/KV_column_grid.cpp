@@ -765,7 +765,8 @@ void KV_column_grid::switchOneLineList()
 void KV_column_grid::drawMenuButton()
 {
     const TRect r(0, 0, ButtonWidth + 1, m_cell.rect.Bottom + 1);
-    DrawColumnButton(Canvas(), r, m_button_pressed, Colors());
+    // Cells are drawn into the shared bitmap first; the button goes there with its cell.
+    DrawColumnButton(m_canvas != nullptr ? m_canvas : Canvas(), r, m_button_pressed, Colors());
 }
 
 // ---- mouse -------------------------------------------------------------------------------------

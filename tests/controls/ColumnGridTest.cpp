@@ -47,6 +47,7 @@ protected:
         m_form.SetBounds(0, 0, 600, 240);
         m_grid = new KV_column_grid(&m_form);
         m_grid->setFontTable(m_fonts.table);
+        m_grid->setTextElemTable(default_text_elem);
         m_grid->SetParent(&m_form);
         m_grid->SetBounds(10, 10, 580, 200);
         m_grid->SetColCount(6);
