@@ -43,6 +43,7 @@ class ColumnGridTest : public WindowTest {
 protected:
     ColumnGridTest()
     {
+        SetLocalizationEvent(nullptr);  // the library's own texts, whatever an earlier test left
         m_form.SetBorderStyle(bsNone);
         m_form.SetBounds(0, 0, 600, 240);
         m_grid = new KV_column_grid(&m_form);
