@@ -1,3 +1,928 @@
 #include "controls/KV_column_grid.h"
 
+#include "common/Localization.h"
+#include "controls/GridCellData.h"
+#include "controls/DrawingHelpers.h"
+#include "controls/GridsConfig.h"
+#include "controls/KV_grid_capability.h"
+#include "platform/vcl/TCustomForm.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPopupMenu.h"
+#include "platform/win/Drawing.h"
+#include "platform/win/Input.h"
+#include "platform/vcl/FileFunctions.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/GdiObjects.h"
+
+#include <algorithm>
+#include <cstring>
+
+UnicodeString KV_column_grid::IniFilename;
 bool KV_column_grid::EnableColumnLocalization = false;
+config::GridsConfig* KV_column_grid::GridsConfig = nullptr;
+HGDIOBJ KV_column_grid::m_pin_icon = nullptr;
+bool KV_column_grid::EnableExport = true;
+bool KV_column_grid::EnableAccessibility = true;
+
+// ---- KV_column ---------------------------------------------------------------------------------
+
+KV_column::KV_column(TCollection* owner) : TCollectionItem(owner) {}
+
+void KV_column::setVisible(bool value)
+{
+    m_visible = value;
+    if (value)
+        return;
+    auto* columns = dynamic_cast<KV_columns*>(Collection());
+    if (columns != nullptr && columns->grid() != nullptr)
+        columns->grid()->setColHidden(Index(), true);
+}
+
+void KV_column::Disable(bool hidden)
+{
+    Disabled = true;
+    Hidden = hidden;
+    if (hidden)
+        m_visible = false;
+}
+
+void KV_column::Enable(bool hidden)
+{
+    Disabled = false;
+    Hidden = hidden;
+    m_visible = true;
+}
+
+UnicodeString KV_column::GetDisplayName() const
+{
+    UnicodeString editor = Editor != nullptr ? Editor->Name() : UnicodeString();
+    return Caption + u" (" + Mask + u") = " + editor;
+}
+
+void KV_column::Assign(const TPersistent& source)
+{
+    auto* other = dynamic_cast<const KV_column*>(&source);
+    if (other == nullptr) {
+        TCollectionItem::Assign(source);
+        return;
+    }
+    Id = other->Id;
+    Caption = other->Caption;
+    Mask = other->Mask;
+    Hidden = other->Hidden;
+    Disabled = other->Disabled;
+    Hint = other->Hint;
+    m_visible = other->m_visible;
+    Width = other->Width;
+    Align = other->Align;
+    Tag = other->Tag;
+    Editor = other->Editor;
+}
+
+KV_columns::KV_columns(KV_column_grid* grid) : TOwnedCollection(grid, collection_item_class<KV_column>()) {}
+
+KV_column_grid* KV_columns::grid() const { return dynamic_cast<KV_column_grid*>(GetOwner()); }
+
+// ---- construction ------------------------------------------------------------------------------
+
+KV_column_grid::KV_column_grid(TComponent* owner) : KV_editors_grid(owner)
+{
+    initColumnMechanism();
+    Columns = new KV_columns(this);
+    createGridMenu();
+}
+
+KV_column_grid::~KV_column_grid()
+{
+    WriteColumnsToConfig();
+    delete Columns;
+    Columns = nullptr;
+    if (m_pin_icon != nullptr) {
+        DeleteObject(m_pin_icon);
+        m_pin_icon = nullptr;
+    }
+}
+
+void KV_column_grid::initColumnMechanism()
+{
+    const int count = ColCount();
+    m_positions.resize(static_cast<size_t>(count));
+    m_ids.resize(static_cast<size_t>(count));
+    m_widths.resize(static_cast<size_t>(count));
+    for (int p = 0; p < count; ++p) {
+        m_positions[static_cast<size_t>(p)] = p;
+        m_ids[static_cast<size_t>(p)] = p;
+        m_widths[static_cast<size_t>(p)] = ColWidths(p);
+    }
+}
+
+void KV_column_grid::setColumns(KV_columns* value)
+{
+    if (value != nullptr)
+        Columns->Assign(*value);
+}
+
+// ---- ids and positions -------------------------------------------------------------------------
+
+int KV_column_grid::get_col_id(int position) const
+{
+    if (!m_model_on || position == -2)
+        return position;
+    if (position < 0 || position >= ColCount() || position >= static_cast<int>(m_positions.size()))
+        return -1;
+    return m_positions[static_cast<size_t>(position)];
+}
+
+int KV_column_grid::get_col_nr(int id) const
+{
+    if (!m_model_on || id == -2)
+        return id;
+    if (id < 0 || id >= ColCount() || id >= static_cast<int>(m_ids.size()))
+        return -1;
+    return m_ids[static_cast<size_t>(id)];
+}
+
+void KV_column_grid::setColCount(int n)
+{
+    SetColCount(n);
+    initColumnMechanism();
+}
+
+bool KV_column_grid::getColHidden(int id) const
+{
+    const int position = get_col_nr(id);
+    return position == -1 || ColWidths(position) == -1;
+}
+
+int KV_column_grid::GetFirstVisibleCol(int id) const
+{
+    const int start = id == -1 ? FixedCols : get_col_nr(id) + 1;
+    for (int p = std::max(start, 0); p < ColCount(); ++p) {
+        if (ColWidths(p) != -1)
+            return p;
+    }
+    return 0;
+}
+
+int KV_column_grid::GetLastVisibleCol(int id) const
+{
+    const int start = id == -1 ? ColCount() - 1 : get_col_nr(id) - 1;
+    for (int p = std::min(start, ColCount() - 1); p >= FixedCols && p >= 0; --p) {
+        if (ColWidths(p) != -1)
+            return p;
+    }
+    return 0;
+}
+
+// ---- widths and hiding -------------------------------------------------------------------------
+
+void KV_column_grid::set_platform_width(int position, int width)
+{
+    if (position < 0 || position >= ColCount())
+        return;
+    try {
+        SetColWidths(position, width);
+    } catch (const std::exception&) {
+        // The remembered width stays; the platform keeps what it had.
+    }
+}
+
+void KV_column_grid::setColWidths(int position, int width)
+{
+    const int id = get_col_id(position);
+    if (id < 0 || id >= static_cast<int>(m_widths.size()))
+        return;
+    if (width == m_widths[static_cast<size_t>(id)])
+        return;
+    set_width(id, width);
+    if (validData())
+        WriteColumnsToConfig();
+}
+
+void KV_column_grid::set_width(int id, int width)
+{
+    const bool kept = validData();
+    setValidData(false);
+    if (id >= 0 && id < static_cast<int>(m_widths.size()))
+        m_widths[static_cast<size_t>(id)] = width;
+    if (id == getAlignColId() && id != -1)
+        setAlignColMinWidth(width);
+    else
+        set_platform_width(get_col_nr(id), width);
+    setValidData(kept);
+}
+
+void KV_column_grid::setColHidden(int id, bool hidden)
+{
+    const bool kept = validData();
+    setValidData(false);
+    const int position = get_col_nr(id);
+    if (position >= 0 && id >= 0 && id < static_cast<int>(m_widths.size())) {
+        if (ColWidths(position) != -1)
+            m_widths[static_cast<size_t>(id)] = ColWidths(position);
+        set_platform_width(position, hidden ? -1 : m_widths[static_cast<size_t>(id)]);
+    }
+    setFixedCols(FixedCols);
+    setValidData(kept);
+    KV_editors_grid::ColWidthsChanged();
+}
+
+int KV_column_grid::FindColWidth(const UnicodeString& mask, const UnicodeString& caption, int extra)
+{
+    // Before the grid has a window its canvas has no device: measure on the cell bitmap's.
+    HDC dc = Canvas()->Handle();
+    if (dc == nullptr && bitmap != nullptr)
+        dc = bitmap->Canvas()->Handle();
+    auto measure = [&](const UnicodeString& text, int cellType) {
+        const KV_FONT& font = GetKvFont(cellType);
+        if (text.IsEmpty())
+            return font.avgWidth;
+        return calcCellWidth(dc, font, text, true, true, 0, nullptr);
+    };
+    const int a = measure(mask, gctNormal);
+    const int b = measure(caption, gctHeader);
+    return std::max(a, b + extra);
+}
+
+void KV_column_grid::AdjustAllColSizes(int rows)
+{
+    for (int p = FixedCols; p < ColCount(); ++p) {
+        if (ColWidths(p) > 0 && p != AlignColNumber())
+            setColWidths(p, getCellsMaxWidth(p, rows));
+    }
+    recalcAlignColSize(-1);
+}
+
+void KV_column_grid::ColWidthsChanged()
+{
+    KV_editors_grid::ColWidthsChanged();
+    if (!validData())
+        return;
+    for (int p = 0; p < ColCount(); ++p) {
+        int width = ColWidths(p);
+        if (width < 0)
+            continue;
+        if (width < KV_standard_grid::minColumnWidth) {
+            width = KV_standard_grid::minColumnWidth;
+            SetColWidths(p, width);
+        }
+        const int id = get_col_id(p);
+        if (id >= 0 && id < static_cast<int>(m_widths.size()))
+            m_widths[static_cast<size_t>(id)] = width;
+    }
+    if (m_model_on)
+        WriteColumnsToConfig();
+}
+
+// ---- fixed columns and the align column --------------------------------------------------------
+
+void KV_column_grid::setFixedCols(int n)
+{
+    if (!m_model_on) {
+        SetFixedCols(n);
+    } else {
+        for (int p = std::max(n, 0); p < ColCount(); ++p) {
+            if (ColWidths(p) != -1) {
+                SetFixedCols(p);
+                break;
+            }
+        }
+    }
+    FixedCols = n;
+}
+
+int KV_column_grid::getAlignColId() const { return get_col_id(AlignColNumber()); }
+
+void KV_column_grid::setAlignColId(int id) { setAlignColNumber(get_col_nr(id)); }
+
+int KV_column_grid::getSortColId() const { return get_col_id(SortColNumber()); }
+
+void KV_column_grid::setSortColId(int id) { setSortColNumber(get_col_nr(id)); }
+
+bool KV_column_grid::getAlignColFixed()
+{
+    if (!m_model_on)
+        return false;
+    return KV_editors_grid::FixedCols() == get_col_nr(m_init.alignColId) + 1
+           && get_col_id(GetLastVisibleCol(-1)) != m_init.alignColId;
+}
+
+void KV_column_grid::setAlignColFixed(bool on)
+{
+    if (!m_model_on)
+        return;
+    int count = m_init.fixedCols;
+    if (on) {
+        const int fixed = get_col_nr(m_init.alignColId) + 1;
+        if (fixed < ColCount())
+            count = fixed;
+    }
+    SetFixedCols(count);
+}
+
+void KV_column_grid::recalcAlignColSize(int width)
+{
+    if (getAlignColId() >= -1) {
+        KV_editors_grid::recalcAlignColSize(width);
+        return;
+    }
+    int used = ColCount() * GridLineWidth();
+    std::vector<int> align;
+    for (int p = 0; p < Columns->Count() && p < ColCount(); ++p) {
+        const int id = get_col_id(p);
+        if (id >= 0 && id < Columns->Count() && !Columns->getColumn(id)->Align)
+            used += ColWidths(p);
+        else if (ColWidths(p) != -1)
+            align.push_back(p);
+    }
+    if (align.empty())
+        return;
+    const int available = width == -1 ? ClientWidth() : width;
+    const int free = available - used;
+    const int n = static_cast<int>(align.size());
+    const int each = std::max(free / n, AlignColMinWidth());
+    for (int i = 0; i + 1 < n; ++i)
+        SetColWidths(align[static_cast<size_t>(i)], each);
+    SetColWidths(align.back(), std::max(free - (n - 1) * each, AlignColMinWidth()));
+}
+
+// ---- order -------------------------------------------------------------------------------------
+
+void KV_column_grid::ExchangeColumns(int p1, int p2, bool swapWidths)
+{
+    const int alignId = getAlignColId();
+    const int sortId = getSortColId();
+    const bool kept = validData();
+    const int fixed = FixedCols;
+    const bool alignFixed = getAlignColFixed();
+
+    setValidData(false);
+    DenyRepaint();
+    setAlignColNumber(-1);
+
+    const int id1 = m_positions.at(static_cast<size_t>(p1));
+    const int id2 = m_positions.at(static_cast<size_t>(p2));
+    m_positions[static_cast<size_t>(p1)] = id2;
+    m_positions[static_cast<size_t>(p2)] = id1;
+    m_ids.at(static_cast<size_t>(id1)) = p2;
+    m_ids.at(static_cast<size_t>(id2)) = p1;
+
+    TWinControl* e1 = KV_editors_grid::getColEditors(p1);
+    TWinControl* e2 = KV_editors_grid::getColEditors(p2);
+    KV_editors_grid::setColEditors(p1, nullptr);
+    KV_editors_grid::setColEditors(p2, nullptr);
+    KV_editors_grid::setColEditors(p1, e2);
+    KV_editors_grid::setColEditors(p2, e1);
+
+    if (swapWidths) {
+        const int w1 = ColWidths(p1);
+        SetColWidths(p1, ColWidths(p2));
+        SetColWidths(p2, w1);
+        if (alignId >= 0)
+            set_platform_width(get_col_nr(alignId), AlignColMinWidth());
+    }
+    setSortColNumber(get_col_nr(sortId));
+
+    setValidData(kept);
+    AllowRepaint();
+    setFixedCols(fixed);
+    setAlignColId(alignId);
+    setAlignColFixed(alignFixed);
+}
+
+void KV_column_grid::ColumnMoved(int from, int to)
+{
+    KV_editors_grid::ColumnMoved(from, to);
+    const int step = to < from ? 1 : -1;
+    if (from == to)
+        return;
+    for (;;) {
+        ExchangeColumns(from, to, false);
+        if (to + step == from)
+            break;
+        to += step;
+    }
+}
+
+void KV_column_grid::set_to_default()
+{
+    std::vector<TWinControl*> editors;
+    saveColEditors(editors);
+    const int sortId = getSortColId();
+    const bool kept = validData();
+    setValidData(false);
+    DenyRepaint();
+    setAlignColNumber(-1);
+
+    for (int i = 0; i < ColCount(); ++i)
+        KV_editors_grid::setColEditors(i, nullptr);
+    const int count = std::min(ColCount(), Columns->Count());
+    for (int i = 0; i < ColCount(); ++i) {
+        m_positions[static_cast<size_t>(i)] = i;
+        m_ids[static_cast<size_t>(i)] = i;
+    }
+    for (int i = 0; i < ColCount(); ++i)
+        setColEditors(i, editors[static_cast<size_t>(i)]);
+    for (int i = 0; i < count; ++i) {
+        KV_column* column = Columns->getColumn(i);
+        set_platform_width(i, column->Width);
+        if (column->Hidden)
+            setColHidden(i, true);
+    }
+    setSortColNumber(get_col_nr(sortId));
+    if (m_init.alignColId >= 0)
+        set_platform_width(get_col_nr(m_init.alignColId), AlignColMinWidth());
+
+    setValidData(kept);
+    AllowRepaint();
+    setAlignColId(m_init.alignColId);
+    if (m_init.alignColId >= 0 && m_init.alignColId < Columns->Count())
+        setAlignColMinWidth(Columns->getColumn(m_init.alignColId)->Width);
+    setFixedCols(FixedCols);
+}
+
+// ---- editors -----------------------------------------------------------------------------------
+
+void KV_column_grid::saveColEditors(std::vector<TWinControl*>& editors) const
+{
+    editors.clear();
+    for (int i = 0; i < ColCount(); ++i)
+        editors.push_back(getColEditors(i));
+}
+
+void KV_column_grid::restoreColEditors(const std::vector<TWinControl*>& editors)
+{
+    for (int i = 0; i < ColCount() && i < static_cast<int>(editors.size()); ++i)
+        KV_editors_grid::setColEditors(i, nullptr);
+    for (int i = 0; i < ColCount() && i < static_cast<int>(editors.size()); ++i)
+        setColEditors(i, editors[static_cast<size_t>(i)]);
+}
+
+void KV_column_grid::assignEditorsFromColumns()
+{
+    const int count = std::min(m_init.colCount, Columns->Count());
+    for (int i = 0; i < count; ++i)
+        setColEditors(i, Columns->getColumn(i)->Editor);
+}
+
+// ---- set-up ------------------------------------------------------------------------------------
+
+void KV_column_grid::init_grid(const INIT_GRID* init, const GRID_COLUMN* columns)
+{
+    Columns->Clear();
+    for (int i = 0; i < init->colCount; ++i) {
+        const GRID_COLUMN& entry = columns[i];
+        KV_column* column = Columns->Add();
+        column->Id = AnsiString(entry.id);
+        const UnicodeString caption = entry.caption != nullptr ? UnicodeString(entry.caption) : UnicodeString();
+        if (EnableColumnLocalization) {
+            const AnsiString key(caption);
+            column->Caption = GetLocalizationText(key.c_str(), caption.c_str());
+        } else {
+            column->Caption = caption;
+        }
+        column->Mask = entry.mask != nullptr ? UnicodeString(entry.mask) : UnicodeString();
+        column->Width = entry.width;
+        column->Hidden = entry.hidden;
+    }
+    init_grid(init, false);
+}
+
+void KV_column_grid::setDefaultColumnSettings()
+{
+    const int count = std::min(m_init.colCount, Columns->Count());
+    for (int i = 0; i < count; ++i) {
+        KV_column* column = Columns->getColumn(i);
+        if (column->Id.IsEmpty())
+            column->Id = AnsiString(IntToStr(i));
+        if (column->Width == 0) {
+            const int extra = i == 0 ? ButtonWidth + 1 : m_init.wideHeader ? 21 : 0;
+            column->Width = FindColWidth(column->Mask, column->Caption, extra);
+        }
+        setColWidths(i, column->Width);
+        setColHidden(i, column->Hidden);
+        if (i == m_init.alignColId)
+            setAlignColMinWidth(column->Width);
+    }
+}
+
+void KV_column_grid::init_grid(const INIT_GRID* init, bool withoutUpdate)
+{
+    TSelectCellEvent keptHandler = OnSelectCell;
+    OnSelectCell = nullptr;
+    DontUpdateView();
+    setAlignColId(-1);
+
+    m_init = *init;
+    m_init.id[sizeof(m_init.id) - 1] = '\0';
+    Id = UnicodeString(AnsiString(m_init.id));
+    setColCount(m_init.colCount);
+    SetRowCount(m_init.rowCount);
+    setFixedCols(m_init.fixedCols);
+    SetFixedRows(m_init.fixedRows);
+
+    setDefaultColumnSettings();
+    SetDefaultRowHeight();
+    setAlignColId(m_init.alignColId);
+    setUseChecks(true);
+    UseChecksOptions = TChecksOptions{ucDrawCheck, ucDrawSelected};
+    SetOptions(TGridOptions{goVertLine, goHorzLine, goColSizing, goEditing, goThumbTracking});
+
+    m_model_on = true;
+    ReadColumnsFromConfig();
+    assignEditorsFromColumns();
+    setMenuColsVisible(true);
+    SetCol(GetFirstVisibleCol(-1));
+    if (!withoutUpdate)
+        UpdateView();
+    OnSelectCell = keptHandler;
+}
+
+// ---- layout store ------------------------------------------------------------------------------
+
+void KV_column_grid::ReadColumnsFromConfig()
+{
+    // The store's loading comes with the store itself; until it is installed nothing is read.
+    if (!m_model_on || GridsConfig == nullptr || Id.IsEmpty())
+        return;
+}
+
+void KV_column_grid::WriteColumnsToConfig()
+{
+    if (!m_model_on || GridsConfig == nullptr || Id.IsEmpty())
+        return;
+}
+
+void KV_column_grid::SetColumnsToGridData(config::Grid* entry)
+{
+    entry->SetAlignCol(getAlignColId() == m_init.alignColId);
+    entry->SetOneLineList(OneLineList());
+    entry->Columns()->Clear();
+    for (int p = 0; p < ColCount(); ++p) {
+        const int id = get_col_id(p);
+        if (id < 0 || id >= Columns->Count())
+            continue;
+        config::Column* item = entry->Columns()->Add();
+        item->SetId(Columns->getColumn(id)->Id);
+        item->SetWidth(m_widths[static_cast<size_t>(id)]);
+        item->SetHidden(getColHidden(id));
+    }
+}
+
+void KV_column_grid::addMissingColumns(config::Grid* entry)
+{
+    for (int i = 0; i < Columns->Count(); ++i) {
+        KV_column* column = Columns->getColumn(i);
+        if (entry->findColumnById(column->Id) != nullptr)
+            continue;
+        config::Column* item = entry->Columns()->Insert(std::min(i, entry->Columns()->Count()));
+        item->SetId(column->Id);
+        item->SetWidth(column->Width);
+        item->SetHidden(column->Hidden);
+    }
+}
+
+int KV_column_grid::getColumnIdFromString(const UnicodeString& id) const
+{
+    const AnsiString key(id);
+    for (int i = 0; i < Columns->Count(); ++i) {
+        if (Columns->getColumn(i)->Id == key)
+            return i;
+    }
+    return -1;
+}
+
+void KV_column_grid::SetColumnsFromGridData(config::Grid* entry)
+{
+    const bool kept = validData();
+    DontUpdateView();
+    std::vector<TWinControl*> editors;
+    saveColEditors(editors);
+    setAlignColNumber(-1);
+
+    const int count = std::min(ColCount(), Columns->Count());
+    config::Columns* items = entry->Columns();
+    // Unknown and repeated ids go first, so that a layout lacking a column gets it back even
+    // when it holds as many items as the grid has columns.
+    std::vector<bool> seen(static_cast<size_t>(count), false);
+    for (int k = 0; k < items->Count();) {
+        const int id = getColumnIdFromString(items->getColumn(k)->Id());
+        if (id < 0 || id >= count || seen[static_cast<size_t>(id)]) {
+            items->Delete(k);
+            continue;
+        }
+        seen[static_cast<size_t>(id)] = true;
+        ++k;
+    }
+    if (items->Count() != Columns->Count())
+        addMissingColumns(entry);
+
+    const AnsiString alignId(IntToStr(m_init.alignColId));
+    for (int k = 0; k < items->Count() && k < count; ++k) {
+        config::Column* item = items->getColumn(k);
+        const int id = getColumnIdFromString(item->Id());
+        m_positions[static_cast<size_t>(k)] = id;
+        m_ids[static_cast<size_t>(id)] = k;
+        if (!(entry->AlignCol() && item->Id() == alignId)) {
+            set_width(id, item->Width());
+            setColHidden(id, item->Hidden());
+        }
+    }
+    setAlignColId(entry->AlignCol() ? m_init.alignColId : -1);
+    setOneLineList(entry->OneLineList());
+
+    restoreColEditors(editors);
+    if (kept)
+        UpdateView();
+}
+
+// ---- document ----------------------------------------------------------------------------------
+
+void KV_column_grid::SetDocumentNameFromFileName(const UnicodeString& path)
+{
+    m_document_folder = ExtractFilePath(path);
+    DocumentName = ChangeFileExt(ExtractFileName(path), UnicodeString());
+}
+
+UnicodeString KV_column_grid::getGridTitle() const
+{
+    if (DocumentName.IsEmpty())
+        return Id;
+    if (Id.IsEmpty())
+        return DocumentName;
+    return DocumentName + u" - " + Id;
+}
+
+// ---- header button and menu --------------------------------------------------------------------
+
+KV_save_dialog* KV_column_grid::SaveDialog = nullptr;
+TImageList* KV_column_grid::Images = nullptr;
+
+void KV_column_grid::createGridMenu()
+{
+    m_menu = new TPopupMenu(this);
+    struct Entry {
+        const char* key;
+        const char16_t* fallback;
+    };
+    const Entry entries[] = {
+        {"grid.choose_columns", u"Wybierz kolumny"},
+        {"grid.export_into_file", u"Eksportuj do pliku"},
+        {"grid.one_row_list", u"Lista jednowierszowa"},
+        {"grid.adjust_col_size", u"Dopasuj szerokość kolumn"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* item = new TMenuItem(m_menu);
+        item->SetCaption(GetLocalizationText(entries[i].key, entries[i].fallback));
+        item->SetImageIndex(i);
+        item->OnClick = [this, item](TObject*) { menuItemClick(item); };
+        m_menu->Items()->Add(item);
+    }
+    // Choosing columns needs the column model of a set-up grid.
+    m_menu->Items()->Items(0)->SetVisible(false);
+    if (!EnableExport) {
+        m_menu->Items()->Items(1)->SetEnabled(false);
+        m_menu->Items()->Items(1)->OnClick = nullptr;
+    }
+}
+
+void KV_column_grid::setShowButtonAndMenu(bool on)
+{
+    if (on == ShowButtonAndMenu)
+        return;
+    ShowButtonAndMenu = on;
+    InvalidateCell(0, 0);
+}
+
+void KV_column_grid::setButtonWidth(int width)
+{
+    if (width == ButtonWidth)
+        return;
+    ButtonWidth = width;
+    InvalidateCell(0, 0);
+}
+
+void KV_column_grid::setMenuColsVisible(bool on) { m_menu->Items()->Items(0)->SetVisible(on); }
+
+bool KV_column_grid::pointInMenuButtonRect(int x, int y)
+{
+    if (!ShowButtonAndMenu)
+        return false;
+    const TRect r = CellRect(0, 0);
+    const int w = r.Right - r.Left;
+    if (w < 0)
+        return false;
+    return x >= r.Left && x <= r.Left + std::min(ButtonWidth, w - 3) && y >= r.Top && y <= r.Bottom;
+}
+
+void KV_column_grid::popupGridMenu()
+{
+    const TRect r = CellRect(0, 0);
+    const TPoint p = ClientToScreen(TPoint(r.Left, r.Bottom));
+    if (OnBeforePopupGridMenu)
+        OnBeforePopupGridMenu(this);
+    m_menu->Items()->Items(2)->SetChecked(OneLineList());
+    m_menu->Items()->Items(1)->SetVisible(SaveDialog != nullptr);
+    m_menu->Items()->Items(3)->SetVisible(DblClickAdjustColumnSize);
+    m_menu->SetImages(Images);
+    m_menu->SetPopupComponent(this);
+    m_menu->Popup(p.X, p.Y);
+}
+
+void KV_column_grid::menuItemClick(TMenuItem* item)
+{
+    int index = -1;
+    for (int i = 0; i < m_menu->Items()->Count(); ++i) {
+        if (m_menu->Items()->Items(i) == item)
+            index = i;
+    }
+    switch (index) {
+    case 0:
+    case 1:
+        // The column chooser and the export come with their own units.
+        break;
+    case 2:
+        switchOneLineList();
+        break;
+    case 3:
+        AdjustAllColSizes(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void KV_column_grid::switchOneLineList()
+{
+    DontUpdateView();
+    setOneLineList(!OneLineList());
+    if (OnOneLineListChanged)
+        OnOneLineListChanged(this);
+    UpdateView();
+    WriteColumnsToConfig();
+}
+
+void KV_column_grid::drawMenuButton()
+{
+    const TRect r(0, 0, ButtonWidth + 1, m_cell.rect.Bottom + 1);
+    // Cells are drawn into the shared bitmap first; the button goes there with its cell.
+    DrawColumnButton(m_canvas != nullptr ? m_canvas : Canvas(), r, m_button_pressed, Colors());
+}
+
+// ---- mouse -------------------------------------------------------------------------------------
+
+void KV_column_grid::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    const TGridCoord cell = MouseCoord(x, y);
+    m_down_y = y;
+    m_down_row = cell.Y;
+    m_down_col = cell.X;
+    if (FixedRows() > 0 && pointInMenuButtonRect(x, y)) {
+        m_button_pressed = true;
+        InvalidateCell(0, 0);
+        return;
+    }
+    KV_editors_grid::MouseDown(button, shift, x, y);
+}
+
+void KV_column_grid::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (ShowButtonAndMenu && m_button_pressed) {
+        m_button_pressed = false;
+        InvalidateCell(0, 0);
+        if (pointInMenuButtonRect(x, y)) {
+            if (Enabled() && CanFocus()) {
+                if (TCustomForm* form = GetParentForm(this))
+                    form->SetActiveControl(this);
+            }
+            popupGridMenu();
+        }
+    }
+    KV_editors_grid::MouseUp(button, shift, x, y);
+}
+
+// ---- keys and the current cell -----------------------------------------------------------------
+
+bool KV_column_grid::handleArrowsChangeRow(WORD& key)
+{
+    if (key == VK_RIGHT && Col() == GetLastVisibleCol(-1) && Row() < RowCount() - 1) {
+        FocusCell(GetFirstVisibleCol(-1), Row() + 1, true);
+        key = 0;
+        return true;
+    }
+    if (key == VK_LEFT && Col() == GetFirstVisibleCol(-1) && Row() > FixedRows()) {
+        FocusCell(GetLastVisibleCol(-1), Row() - 1, true);
+        key = 0;
+        return true;
+    }
+    return false;
+}
+
+bool KV_column_grid::SelectCell(int col, int row)
+{
+    const int lastRow = RowCount() - 1;
+    const int fixedCols = KV_editors_grid::FixedCols();
+    auto move_to = [&](int c, int r) {
+        // Landing back where the skip started, or skipping longer than the grid is wide and
+        // high, means no shown cell lies that way.
+        if ((c == col && r == row) || m_skip_depth > ColCount() + RowCount())
+            return false;
+        ++m_skip_depth;
+        FocusCell(c, r, true);
+        --m_skip_depth;
+        return false;
+    };
+    if (ColWidths(col) != -1 || Options().Contains(goRowSelect)) {
+        if (RowHeights(row) != -1) {
+            notifyWinEvents(col, row);
+            return KV_editors_grid::SelectCell(col, row);
+        }
+        if (row >= Row()) {
+            if (row != lastRow && m_skip_depth <= ColCount() + RowCount()) {
+                ++m_skip_depth;
+                setRow(row + 1);
+                --m_skip_depth;
+            }
+            return false;
+        }
+        if (row > FixedRows() && m_skip_depth <= ColCount() + RowCount()) {
+            ++m_skip_depth;
+            setRow(row - 1);
+            --m_skip_depth;
+        }
+        return false;
+    }
+    if (col < Col()) {
+        if (col == fixedCols)
+            return row == FixedRows() ? move_to(GetFirstVisibleCol(-1), row) : move_to(GetLastVisibleCol(-1), row - 1);
+        if (col < fixedCols)
+            return false;
+        return move_to(col - 1, std::min(row, lastRow));
+    }
+    if (col == ColCount() - 1)
+        return row == lastRow ? move_to(GetLastVisibleCol(-1), row) : move_to(GetFirstVisibleCol(-1), row + 1);
+    return move_to(col + 1, std::min(row, lastRow));
+}
+
+bool KV_column_grid::initCellSelecting(int col, int row)
+{
+    if (!KV_editors_grid::initCellSelecting(col, row))
+        return false;
+    m_select.currentColId = getCurrentColId();
+    m_select.newColId = get_col_id(col);
+    return true;
+}
+
+// ---- cells -------------------------------------------------------------------------------------
+
+bool KV_column_grid::initCellDrawing(int col, int row, const TRect& rect, TGridDrawState drawState)
+{
+    if (ColWidths(col) == -1 || RowHeights(row) == -1)
+        return false;
+    if (!KV_editors_grid::initCellDrawing(col, row, rect, drawState))
+        return false;
+    if (m_model_on) {
+        m_cell.colId = get_col_id(col);
+        if (row == 0)
+            initHeaderCell();
+    }
+    if (col == 0 && row == 0 && ShowButtonAndMenu)
+        m_textRect.Left += ButtonWidth + 1;
+    return true;
+}
+
+void KV_column_grid::initHeaderCell()
+{
+    m_cell.cellType = gctHeader;
+    m_cell.AddTextFlag(DT_CENTER | DT_VCENTER);
+    if (m_cell.colId >= 0 && m_cell.colId < Columns->Count())
+        m_cell.text = Columns->getColumn(m_cell.colId)->Caption;
+}
+
+void KV_column_grid::finishCellDrawing()
+{
+    if (m_cell.col == 0 && m_cell.row == 0 && ShowButtonAndMenu)
+        drawMenuButton();
+    KV_editors_grid::finishCellDrawing();
+}
+
+void KV_column_grid::get_default_colors(bool header, TEXT_ELEM& element)
+{
+    GridCellData cell;
+    cell.init(this, 0, 0, TRect(), header ? TGridDrawState{gdFixed} : TGridDrawState{});
+    cell.UpdateFontAndColors();
+    element = cell.elem;
+}
+
+TWinControl* KV_column_grid::getEditorForCell(int col, int row)
+{
+    TWinControl* editor = KV_editors_grid::getEditorForCell(col, row);
+    if (OnGetEditor)
+        OnGetEditor(this, get_col_id(col), row, editor);
+    if (editor != nullptr) {
+        KV_grid_capability* link = getGridCapability(editor);
+        if (link != nullptr && link->grid != this)
+            link->set_grid(this);
+    }
+    return editor;
+}

@@ -1,0 +1,497 @@
+// The column grid's column model: ids against display positions, widths and hiding, fixed and
+// align columns, reordering, set-up from its tables and the stored layout.
+
+#include "common/Localization.h"
+#include "controls/GridsConfig.h"
+#include "controls/KV_column_grid.h"
+#include "controls/KV_line_edit.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+const GRID_COLUMN kColumns[] = {
+    {"name", u"Name", u"WWWWWWWWWW", 0, false},
+    {"size", u"Size", u"000000", 60, false},
+    {"kind", u"Kind\nof part", u"WW", 0, false},
+    {"mass", u"Mass", u"0000", 50, false},
+    {"note", u"Note", nullptr, 80, false},
+    {nullptr, u"Tag", nullptr, 40, false},
+};
+
+INIT_GRID make_init(int alignColId = -1, bool wideHeader = false)
+{
+    INIT_GRID init{6, 5, alignColId, 1, 1, {}, -1, wideHeader};
+    std::strcpy(init.id, "parts");
+    return init;
+}
+
+class ColumnGridTest : public WindowTest {
+protected:
+    ColumnGridTest()
+    {
+        SetLocalizationEvent(nullptr);  // the library's own texts, whatever an earlier test left
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 600, 240);
+        m_grid = new KV_column_grid(&m_form);
+        m_grid->setFontTable(m_fonts.table);
+        m_grid->setTextElemTable(default_text_elem);
+        m_grid->SetParent(&m_form);
+        m_grid->SetBounds(10, 10, 580, 200);
+        m_grid->SetColCount(6);
+    }
+
+    void set_up(int alignColId = -1, bool wideHeader = false)
+    {
+        m_init = make_init(alignColId, wideHeader);
+        m_grid->init_grid(&m_init, kColumns);
+    }
+
+    std::vector<int> ids() const
+    {
+        std::vector<int> result;
+        for (int p = 0; p < m_grid->ColCount(); ++p)
+            result.push_back(m_grid->get_col_id(p));
+        return result;
+    }
+
+    // Both tables are inverse permutations over the column count.
+    void expect_permutation() const
+    {
+        std::vector<int> seen = ids();
+        for (int p = 0; p < m_grid->ColCount(); ++p)
+            EXPECT_EQ(m_grid->get_col_nr(seen[static_cast<size_t>(p)]), p);
+        std::sort(seen.begin(), seen.end());
+        for (int i = 0; i < m_grid->ColCount(); ++i)
+            EXPECT_EQ(seen[static_cast<size_t>(i)], i);
+    }
+
+    struct Fonts {
+        Fonts()
+        {
+            for (int i = 0; i < kDefaultFontCount; ++i)
+                SetKvFont(table, default_font_elem[i], i);
+        }
+        ~Fonts()
+        {
+            for (KV_FONT& font : table)
+                FreeKvFont(font);
+        }
+        KV_FONT table[kDefaultFontCount];
+    } m_fonts;
+    TForm m_form{nullptr, 0};
+    KV_column_grid* m_grid{nullptr};
+    INIT_GRID m_init{};
+};
+
+TEST_F(ColumnGridTest, IdsAndPositionsPassThroughUntilSetUp)
+{
+    m_grid->SetColWidths(3, -1);
+    EXPECT_EQ(m_grid->get_col_id(3), 3);
+    EXPECT_EQ(m_grid->get_col_nr(9), 9);
+    EXPECT_TRUE(m_grid->getColHidden(3));
+    EXPECT_FALSE(m_grid->getColHidden(2));
+
+    set_up();
+    for (auto [arg, expected] : std::vector<std::pair<int, int>>{{-2, -2}, {-1, -1}, {6, -1}, {0, 0}, {5, 5}}) {
+        EXPECT_EQ(m_grid->get_col_id(arg), expected) << arg;
+        EXPECT_EQ(m_grid->get_col_nr(arg), expected) << arg;
+    }
+    EXPECT_EQ(m_grid->Id, u"parts");
+    EXPECT_EQ(m_grid->Columns->getColumn(5)->Id, AnsiString("5"));
+    EXPECT_EQ(m_grid->FixedCols, 1);
+    EXPECT_EQ(m_grid->GetFirstVisibleCol(-1), 1);
+}
+
+TEST_F(ColumnGridTest, SetUpWidthsComeFromMaskCaptionAndExtra)
+{
+    for (bool wide : {false, true}) {
+        set_up(-1, wide);
+        auto expected = [&](int id, int extra) {
+            const KV_column* column = m_grid->Columns->getColumn(id);
+            return std::max(m_grid->FindColWidth(column->Mask, u"", 0), m_grid->FindColWidth(u"", column->Caption, 0) + extra);
+        };
+        EXPECT_EQ(m_grid->Columns->getColumn(0)->Width, expected(0, m_grid->ButtonWidth + 1)) << wide;
+        EXPECT_EQ(m_grid->Columns->getColumn(2)->Width, expected(2, wide ? 21 : 0)) << wide;
+        EXPECT_EQ(m_grid->ColWidths(2), m_grid->Columns->getColumn(2)->Width) << wide;
+        EXPECT_EQ(m_grid->ColWidths(1), 60) << wide;
+    }
+    // Empty texts measure nothing; a two-line caption measures its widest line.
+    EXPECT_GE(m_grid->FindColWidth(u"", u"", 7), 7);
+    EXPECT_LT(m_grid->FindColWidth(u"", u"", 7), 40);
+    EXPECT_GT(m_grid->Columns->getColumn(0)->Width, m_grid->ButtonWidth + 30);
+    EXPECT_LT(m_grid->Columns->getColumn(0)->Width, 400);
+    EXPECT_EQ(m_grid->FindColWidth(u"", u"Kind\nof part", 0), m_grid->FindColWidth(u"", u"of part", 0));
+}
+
+TEST_F(ColumnGridTest, ExchangeColumnsCarriesEditorsAndWidths)
+{
+    set_up();
+    auto* one = new KV_line_edit(&m_form);
+    auto* two = new KV_line_edit(&m_form);
+    one->SetParent(&m_form);
+    two->SetParent(&m_form);
+    m_grid->setColEditors(1, one);
+    m_grid->setColEditors(2, two);
+    const int width1 = m_grid->ColWidths(1);
+    const int width2 = m_grid->ColWidths(2);
+
+    m_grid->ExchangeColumns(1, 2, true);
+    EXPECT_EQ(m_grid->get_col_id(1), 2);
+    EXPECT_EQ(m_grid->get_col_nr(2), 1);
+    EXPECT_EQ(m_grid->getColEditors(2), two);
+    EXPECT_EQ(m_grid->getColEditors(1), one);
+    EXPECT_EQ(m_grid->ColWidths(1), width2);
+    EXPECT_EQ(m_grid->ColWidths(2), width1);
+    expect_permutation();
+}
+
+TEST_F(ColumnGridTest, ColumnMovedRotatesTheIds)
+{
+    set_up();
+    m_grid->ColumnMoved(2, 5);
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 3, 4, 5, 2}));
+    m_grid->ColumnMoved(5, 2);
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    m_grid->ColumnMoved(4, 1);
+    m_grid->set_to_default();
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    m_grid->ColumnMoved(1, 3);
+    m_grid->setColCount(6);
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(ColumnGridTest, HidingAndShowingKeepsTheWidth)
+{
+    set_up();
+    m_grid->setColWidths(m_grid->get_col_nr(3), 70);
+    m_grid->setColHidden(3, true);
+    EXPECT_TRUE(m_grid->getColHidden(3));
+    EXPECT_EQ(m_grid->ColWidths(3), -1);
+    m_grid->setColHidden(3, false);
+    EXPECT_FALSE(m_grid->getColHidden(3));
+    EXPECT_EQ(m_grid->ColWidths(3), 70);
+}
+
+TEST_F(ColumnGridTest, HiddenBorderColumnsJoinTheFixedArea)
+{
+    set_up();
+    m_grid->setColHidden(0, true);
+    m_grid->setColHidden(1, true);
+    m_grid->setFixedCols(1);
+    EXPECT_EQ(m_grid->FixedCols, 1);
+    EXPECT_EQ(static_cast<const TStringGrid*>(m_grid)->FixedCols(), 2);
+    EXPECT_EQ(m_grid->GetFirstVisibleCol(-1), 2);
+    EXPECT_EQ(m_grid->GetLastVisibleCol(-1), 5);
+}
+
+TEST_F(ColumnGridTest, AlignColumnFixedOnlyWhileNotTheLastVisible)
+{
+    set_up(2);
+    EXPECT_FALSE(m_grid->getAlignColFixed());
+    m_grid->setAlignColFixed(true);
+    EXPECT_EQ(static_cast<const TStringGrid*>(m_grid)->FixedCols(), 3);
+    EXPECT_TRUE(m_grid->getAlignColFixed());
+    m_grid->setAlignColFixed(false);
+    EXPECT_EQ(static_cast<const TStringGrid*>(m_grid)->FixedCols(), 1);
+    // Fixed up to the last visible column it would leave nothing to scroll.
+    for (int id : {3, 4, 5})
+        m_grid->setColHidden(id, true);
+    m_grid->setAlignColFixed(true);
+    EXPECT_FALSE(m_grid->getAlignColFixed());
+}
+
+TEST_F(ColumnGridTest, AlignColumnsShareTheSpareWidth)
+{
+    set_up(-2);
+    for (int id : {1, 3, 4})
+        m_grid->Columns->getColumn(id)->Align = true;
+    int used = 6 * m_grid->GridLineWidth();
+    for (int id : {0, 2, 5})
+        used += m_grid->ColWidths(m_grid->get_col_nr(id));
+    // With the view updating, every width change would share the client width again.
+    m_grid->DontUpdateView();
+
+    struct Case {
+        int free;
+        int minWidth;
+        std::vector<int> widths;
+    };
+    for (const Case& c : {Case{100, 0, {33, 33, 34}}, Case{100, 40, {40, 40, 40}}, Case{-10, 25, {25, 25, 25}}}) {
+        m_grid->setAlignColMinWidth(c.minWidth);
+        m_grid->recalcAlignColSize(used + c.free);
+        EXPECT_EQ((std::vector<int>{m_grid->ColWidths(1), m_grid->ColWidths(3), m_grid->ColWidths(4)}), c.widths) << c.free;
+    }
+    // A hidden align column takes no share.
+    m_grid->setColHidden(4, true);
+    m_grid->setAlignColMinWidth(0);
+    m_grid->recalcAlignColSize(used + 100 - 1);
+    EXPECT_EQ(m_grid->ColWidths(1), 49);
+    EXPECT_EQ(m_grid->ColWidths(3), 50);
+}
+
+TEST_F(ColumnGridTest, GridTitleAndDocumentName)
+{
+    struct Case {
+        const char16_t* id;
+        const char16_t* path;
+        const char16_t* title;
+    };
+    for (const Case& c : {Case{u"parts", u"", u"parts"}, Case{u"", u"/models/axle.v2.tmr", u"axle.v2"},
+                          Case{u"parts", u"/models/axle.tmr", u"axle - parts"}}) {
+        m_grid->Id = c.id;
+        m_grid->SetDocumentNameFromFileName(c.path);
+        EXPECT_EQ(m_grid->getGridTitle(), c.title);
+    }
+    EXPECT_EQ(m_grid->documentFolder(), u"/models/");
+}
+
+class ColumnLayoutTest : public ColumnGridTest {
+protected:
+    ColumnLayoutTest() : m_entry(m_grids.Add(u"parts")) {}
+
+    void write(std::vector<std::pair<const char*, int>> items, bool alignCol = false)
+    {
+        m_entry->Columns()->Clear();
+        for (auto [id, width] : items) {
+            config::Column* item = m_entry->Columns()->Add();
+            item->SetId(id);
+            item->SetWidth(std::abs(width));
+            item->SetHidden(width < 0);
+        }
+        m_entry->SetAlignCol(alignCol);
+    }
+
+    config::Grids m_grids{nullptr};
+    config::Grid* m_entry;
+};
+
+TEST_F(ColumnLayoutTest, RoundTrip)
+{
+    set_up(4);
+    m_grid->ColumnMoved(1, 3);
+    m_grid->setColHidden(5, true);
+    m_grid->setColWidths(m_grid->get_col_nr(2), 77);
+    m_grid->setOneLineList(true);
+    m_grid->SetColumnsToGridData(m_entry);
+    EXPECT_TRUE(m_entry->AlignCol());
+    EXPECT_TRUE(m_entry->OneLineList());
+    ASSERT_EQ(m_entry->Columns()->Count(), 6);
+    EXPECT_EQ(m_entry->Columns()->getColumn(3)->Id(), AnsiString("size"));
+    EXPECT_TRUE(m_entry->Columns()->getColumn(5)->Hidden());
+
+    const std::vector<int> order = ids();
+    set_up(4);
+    m_grid->setOneLineList(false);
+    m_grid->SetColumnsFromGridData(m_entry);
+    EXPECT_EQ(ids(), order);
+    EXPECT_TRUE(m_grid->getColHidden(5));
+    EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(2)), 77);
+    EXPECT_EQ(m_grid->getAlignColId(), 4);
+    EXPECT_TRUE(m_grid->OneLineList());
+}
+
+TEST_F(ColumnLayoutTest, UnknownMissingAndRepeatedIds)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> items;
+        std::vector<int> ids;
+    };
+    const std::vector<Case> cases{
+        {"unknown dropped, missing added", {{"5", 40}, {"gone", 30}, {"note", 80}}, {0, 1, 2, 3, 5, 4}},
+        {"repeated id, as many items", {{"size", 60}, {"size", 61}, {"name", 90}, {"kind", 50}, {"mass", 50}, {"5", 40}},
+         {1, 0, 2, 3, 4, 5}},
+        {"too many items", {{"5", 40}, {"note", 80}, {"mass", 50}, {"kind", 50}, {"size", 60}, {"name", 90}, {"5", 41}},
+         {5, 4, 3, 2, 1, 0}},
+        {"hidden kept", {{"name", 90}, {"size", -60}}, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        set_up();
+        write(c.items);
+        m_grid->SetColumnsFromGridData(m_entry);
+        EXPECT_EQ(ids(), c.ids) << c.name;
+        EXPECT_EQ(m_entry->Columns()->Count(), 6) << c.name;
+        expect_permutation();
+    }
+    EXPECT_TRUE(m_grid->getColHidden(1));
+}
+
+class ColumnGridInputTest : public ColumnGridTest {
+protected:
+    ColumnGridInputTest()
+    {
+        set_up();
+        m_grid->setColHidden(3, true);
+        m_grid->setColHidden(4, true);
+        m_grid->SetRowHeights(3, -1);
+        m_form.Show();
+        m_grid->SetFocus();
+        process_messages();
+    }
+
+    void press(WORD key)
+    {
+        user_input::key(key);
+        process_messages();
+    }
+    TGridCoord current() const { return {m_grid->Col(), m_grid->Row()}; }
+    void go_to(int col, int row)
+    {
+        m_grid->SetCol(col);
+        m_grid->SetRow(row);
+    }
+};
+
+TEST_F(ColumnGridInputTest, KeysSkipHiddenColumnsAndRowsAndWrap)
+{
+    struct Case {
+        TGridCoord from;
+        WORD key;
+        TGridCoord to;
+    };
+    for (const Case& c : {Case{{2, 1}, VK_RIGHT, {5, 1}}, Case{{5, 1}, VK_LEFT, {2, 1}}, Case{{5, 1}, VK_RIGHT, {1, 2}},
+                          Case{{1, 2}, VK_LEFT, {5, 1}}, Case{{1, 1}, VK_LEFT, {1, 1}}, Case{{2, 2}, VK_DOWN, {2, 4}},
+                          Case{{2, 4}, VK_UP, {2, 2}}}) {
+        go_to(c.from.X, c.from.Y);
+        press(c.key);
+        EXPECT_EQ(current().X, c.to.X) << c.from.X << "," << c.from.Y << " key " << c.key;
+        EXPECT_EQ(current().Y, c.to.Y) << c.from.X << "," << c.from.Y << " key " << c.key;
+    }
+}
+
+TEST_F(ColumnGridInputTest, SelectCellRecordCarriesColumnIds)
+{
+    std::vector<std::pair<int, int>> ids;
+    m_grid->OnSelectCellEx = [&](TObject*, GridSelectCell& select) { ids.emplace_back(select.currentColId, select.newColId); };
+    m_grid->ColumnMoved(1, 2);
+    go_to(1, 1);
+    ids.clear();
+    go_to(2, 1);
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.back(), std::make_pair(2, 1));
+
+    m_grid->OnSelectCellEx = nullptr;
+}
+
+TEST_F(ColumnGridInputTest, NoShownScrollableColumnRefusesTheMove)
+{
+    go_to(1, 1);
+    for (int id : {0, 1, 2, 5})
+        m_grid->setColHidden(id, true);
+    for (int fixed : {1, 0}) {
+        m_grid->setFixedCols(fixed);
+        for (WORD key : {VK_RIGHT, VK_LEFT, VK_END, VK_HOME}) {
+            press(key);
+            EXPECT_EQ(m_grid->Row(), 1) << fixed << " key " << key;
+        }
+    }
+}
+
+TEST_F(ColumnGridInputTest, HeaderButtonHitBox)
+{
+    struct Case {
+        int cellWidth;
+        int x;
+        bool inside;
+    };
+    for (const Case& c : {Case{10, 0, true}, Case{10, 7, true}, Case{10, 8, false}, Case{30, 15, true}, Case{30, 16, false}}) {
+        m_grid->SetColWidths(0, c.cellWidth);
+        const TRect r = m_grid->CellRect(0, 0);
+        EXPECT_EQ(m_grid->pointInMenuButtonRect(r.Left + c.x, r.Top + 2), c.inside) << c.cellWidth << " " << c.x;
+    }
+    m_grid->setShowButtonAndMenu(false);
+    EXPECT_FALSE(m_grid->pointInMenuButtonRect(1, 1));
+}
+
+TEST_F(ColumnGridInputTest, HeaderMenuSwitchesTheOneLineList)
+{
+    int changed = 0;
+    m_grid->OnOneLineListChanged = [&](TObject*) { ++changed; };
+
+    TMenuItem* items = m_grid->gridMenu()->Items();
+    m_user.answer_popup(items->Items(2)->Caption());
+    m_grid->popupGridMenu();
+    EXPECT_EQ(m_user.questions().size(), 1u);
+    EXPECT_TRUE(m_grid->OneLineList());
+    EXPECT_EQ(changed, 1);
+
+    EXPECT_TRUE(items->Items(0)->Visible());
+    EXPECT_FALSE(items->Items(1)->Visible());
+    EXPECT_FALSE(items->Items(3)->Visible());
+    m_grid->DblClickAdjustColumnSize = true;
+    m_user.answer_popup(std::nullopt);
+    m_grid->popupGridMenu();
+    EXPECT_TRUE(items->Items(3)->Visible());
+    EXPECT_TRUE(items->Items(2)->Checked());
+    m_grid->OnOneLineListChanged = nullptr;
+}
+
+TEST_F(ColumnGridInputTest, EditorHandedOutByTheEventServesThisGrid)
+{
+    auto* other = new KV_column_grid(&m_form);
+    other->SetColCount(6);
+    auto* editor = new KV_line_edit(&m_form);
+    other->setColEditors(2, editor);
+    m_grid->OnGetEditor = [&](TObject*, int colId, int, TWinControl*& result) {
+        if (colId == 2)
+            result = editor;
+    };
+    EXPECT_EQ(m_grid->getEditorForCell(m_grid->get_col_nr(2), 1), editor);
+    EXPECT_EQ(KV_editors_grid::getGridCapability(editor)->grid, m_grid);
+    EXPECT_EQ(m_grid->getEditorForCell(1, 1), nullptr);
+    m_grid->OnGetEditor = nullptr;
+    // Neither grid lists the editor as this one's: let it go while both are alive.
+    other->RemoveEditor(editor);
+    delete editor;
+}
+
+TEST_F(ColumnGridTest, Picture)
+{
+    // Set up with the note column aligned, the kind column moved to the end, mass and tag hidden.
+    set_up(4);
+    m_grid->OnCellData = [](TObject*, GridCellData& cell) {
+        if (cell.row >= 1 && cell.colId >= 0)
+            cell.text = UnicodeString(u"r") + IntToStr(cell.row) + u" c" + IntToStr(cell.colId);
+    };
+    // As a drag does: the platform moves the width, then the grid its tables.
+    m_grid->DontUpdateView();
+    std::vector<int> widths;
+    for (int p = 0; p < 6; ++p)
+        widths.push_back(m_grid->ColWidths(p));
+    std::rotate(widths.begin() + 2, widths.begin() + 3, widths.end());
+    for (int p = 0; p < 6; ++p)
+        m_grid->SetColWidths(p, widths[static_cast<size_t>(p)]);
+    m_grid->ColumnMoved(2, 5);
+    m_grid->UpdateView();
+    m_grid->setColHidden(3, true);
+    m_grid->setColHidden(5, true);
+    m_grid->SetRowHeights(0, 36);
+    m_form.Show();
+    m_grid->UpdateView();
+    process_messages();
+
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 3, 4, 5, 2}));
+    int used = m_grid->ColCount() * m_grid->GridLineWidth();
+    for (int p = 0; p < m_grid->ColCount(); ++p)
+        used += m_grid->ColWidths(p);
+    EXPECT_EQ(used, m_grid->ClientWidth());  // hidden positions count -1 here, as in the share
+    ASSERT_TRUE(save_window_png(m_form, std::string(BRENSO_PICTURE_DIR) + "/column_grid.png"));
+    m_grid->OnCellData = nullptr;
+}
+
+}
