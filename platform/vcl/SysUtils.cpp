@@ -3,6 +3,7 @@
 #include "platform/vcl/FormatSettings.h"
 #include "platform/win/CodePages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <type_traits>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -134,6 +136,54 @@ bool TextToFloat(const char16_t* text, double& value) { return text_to_float(tex
 bool TextToFloat(const char* text, double& value) { return text_to_float(text, value); }
 
 Exception::Exception(const UnicodeString& message) : m_message(message), m_what(win::utf16_to_utf8(message.str())) {}
+
+UnicodeString FormatFloat(const UnicodeString& format, double value)
+{
+    if (!std::isfinite(value))
+        return FloatToStr(value);
+    std::u16string picture = format.c_str();
+    auto first = picture.find_first_of(u"0#.,");
+    if (first == std::u16string::npos)
+        return format;
+    auto last = picture.find_last_of(u"0#.,");
+    std::u16string places = picture.substr(first, last - first + 1);
+    auto point = places.find(u'.');
+    std::u16string whole = places.substr(0, point);
+    std::u16string fraction = point == std::u16string::npos ? std::u16string() : places.substr(point + 1);
+    auto count = [](const std::u16string& text, char16_t c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); };
+    int min_int = count(whole, u'0');
+    int min_dec = count(fraction, u'0');
+    int max_dec = min_dec + count(fraction, u'#');
+    bool group = whole.find(u',') != std::u16string::npos;
+
+    double scale = std::pow(10.0, max_dec);
+    double rounded = std::round(std::fabs(value) * scale) / scale;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", max_dec, rounded);
+    std::string digits = buffer;
+    std::string int_digits = digits.substr(0, digits.find('.'));
+    std::string dec_digits = max_dec > 0 ? digits.substr(digits.find('.') + 1) : std::string();
+    while (static_cast<int>(dec_digits.size()) > min_dec && dec_digits.back() == '0')
+        dec_digits.pop_back();
+    if (int_digits == "0" && min_int == 0)
+        int_digits.clear();
+    while (static_cast<int>(int_digits.size()) < min_int)
+        int_digits.insert(int_digits.begin(), '0');
+
+    std::u16string text;
+    for (std::size_t i = 0; i < int_digits.size(); ++i) {
+        if (group && i > 0 && (int_digits.size() - i) % 3 == 0)
+            text += FormatSettings.ThousandSeparator;
+        text += static_cast<char16_t>(int_digits[i]);
+    }
+    if (!dec_digits.empty()) {
+        text += FormatSettings.DecimalSeparator;
+        for (char c : dec_digits)
+            text += static_cast<char16_t>(c);
+    }
+    bool negative = value < 0 && (rounded != 0.0);
+    return UnicodeString(picture.substr(0, first) + (negative ? u"-" : u"") + text + picture.substr(last + 1));
+}
 
 UnicodeString FloatToStr(double value)
 {

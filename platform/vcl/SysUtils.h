@@ -48,6 +48,11 @@ public:
 // The shortest general text of the value with up to 15 significant digits and the decimal
 // separator of the formatting settings; exponents as "1,5E-5" and "1E20".
 UnicodeString FloatToStr(double value);
+// The value by a picture of digit places: '0' a digit always shown, '#' a digit shown when it
+// counts, '.' the place of the decimal separator and ',' (anywhere before it) grouping of
+// thousands, both from the formatting settings. Rounds half away from zero to the places after
+// the point; other characters before the first place or after the last are copied as they are.
+UnicodeString FormatFloat(const UnicodeString& format, double value);
 
 // Reads a decimal number: blanks around it, an optional sign, digits with at most one decimal
 // separator of the formatting settings, and an optional exponent ("E-5"). No thousands

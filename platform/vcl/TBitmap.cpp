@@ -1,5 +1,7 @@
 #include "platform/vcl/TBitmap.h"
 
+#include "platform/vcl/Streams.h"
+
 #include <algorithm>
 
 TBitmap::TBitmap() = default;
@@ -42,4 +44,17 @@ bool TBitmap::save_png(const std::string& path)
         return false;
     cairo_surface_flush(m_surface);
     return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool TBitmap::save_png(TStream& stream)
+{
+    if (m_surface == nullptr)
+        return false;
+    cairo_surface_flush(m_surface);
+    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* target = static_cast<TStream*>(closure);
+        return target->Write(data, length) == static_cast<std::int64_t>(length) ? CAIRO_STATUS_SUCCESS
+                                                                               : CAIRO_STATUS_WRITE_ERROR;
+    };
+    return cairo_surface_write_to_png_stream(m_surface, write, &stream) == CAIRO_STATUS_SUCCESS;
 }

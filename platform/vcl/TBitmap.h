@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+class TStream;
+
 #include <string>
 
 class TBitmap : public TPersistent {
@@ -24,6 +26,8 @@ public:
 
     // Writes the image as a PNG file; false when it cannot be written or the image is empty.
     bool save_png(const std::string& path);
+    // Writes the image as PNG at the stream's position; false for an empty image.
+    bool save_png(TStream& stream);
     cairo_surface_t* surface() const { return m_surface; }
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
 #include "platform/win/WindowPainting.h"
+#include "platform/win/WindowPositions.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -28,7 +29,44 @@ TWinControl* FindControl(HWND window)
     return found != controls_by_window().end() ? found->second : nullptr;
 }
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+namespace {
+
+BOOL window_rect(HWND window, RECT* rect)
+{
+    TWinControl* control = FindControl(window);
+    if (control == nullptr)
+        return FALSE;
+    TPoint origin{control->Left(), control->Top()};
+    if (control->Parent() != nullptr)
+        origin = control->Parent()->ClientToScreen(origin);
+    *rect = RECT{origin.X, origin.Y, origin.X + control->Width(), origin.Y + control->Height()};
+    return TRUE;
+}
+
+BOOL place_window(HWND window, int x, int y, int cx, int cy, UINT flags)
+{
+    TWinControl* control = FindControl(window);
+    if (control == nullptr)
+        return FALSE;
+    if ((flags & SWP_NOMOVE) != 0) {
+        x = control->Left();
+        y = control->Top();
+    }
+    if ((flags & SWP_NOSIZE) != 0) {
+        cx = control->Width();
+        cy = control->Height();
+    }
+    control->SetBounds(x, y, cx, cy);
+    return TRUE;
+}
+
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner)
+{
+    static const bool placer_installed = (win::set_window_placer(win::WindowPlacer{&window_rect, &place_window}), true);
+    (void)placer_installed;
+}
 
 TWinControl::~TWinControl()
 {

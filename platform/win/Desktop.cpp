@@ -29,3 +29,10 @@ int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type)
     OutputDebugStringW(line.c_str());
     return win::default_message_box_answer(type);
 }
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    std::u16string wide_text = win::ansi_to_utf16(text != nullptr ? text : "");
+    std::u16string wide_caption = win::ansi_to_utf16(caption != nullptr ? caption : "");
+    return MessageBoxW(owner, wide_text.c_str(), wide_caption.c_str(), type);
+}

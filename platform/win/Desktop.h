@@ -7,3 +7,5 @@
 #include "platform/win/WinTypes.h"
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+// The same with 8-bit texts in the ANSI code page.
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -215,7 +215,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop)
 {
-    if (!drawable(dc) || !drawable(source) || rop != SRCCOPY || width <= 0 || height <= 0)
+    if (!drawable(dc) || !drawable(source) || (rop & ~CAPTUREBLT) != SRCCOPY || width <= 0 || height <= 0)
         return FALSE;
     cairo_t* cr = dc->cairo;
     // The source point in the source surface's device pixels.

@@ -16,7 +16,9 @@ BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 
 constexpr DWORD SRCCOPY = 0x00CC0020;
-// Copies a block of the source context's surface; only SRCCOPY.
+// Asks for layered windows too; every window is drawn on its own surface here, so it changes nothing.
+constexpr DWORD CAPTUREBLT = 0x40000000;
+// Copies a block of the source context's surface; only SRCCOPY (with or without CAPTUREBLT).
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
 
 BOOL InflateRect(RECT* rect, int dx, int dy);

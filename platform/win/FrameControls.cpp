@@ -67,3 +67,44 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state)
     }
     return FALSE;
 }
+
+namespace {
+
+// One edge on the chosen sides; the rectangle shrinks by the sides drawn.
+void edge_sides(HDC dc, RECT& r, UINT flags, COLORREF topLeft, COLORREF bottomRight)
+{
+    if (flags & BF_TOP)
+        fill(dc, RECT{r.left, r.top, r.right, r.top + 1}, topLeft);
+    if (flags & BF_LEFT)
+        fill(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, topLeft);
+    if (flags & BF_BOTTOM)
+        fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+    if (flags & BF_RIGHT)
+        fill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+    r.left += (flags & BF_LEFT) ? 1 : 0;
+    r.top += (flags & BF_TOP) ? 1 : 0;
+    r.right -= (flags & BF_RIGHT) ? 1 : 0;
+    r.bottom -= (flags & BF_BOTTOM) ? 1 : 0;
+}
+
+}
+
+BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags)
+{
+    if (dc == nullptr || rect == nullptr)
+        return FALSE;
+    RECT r = *rect;
+    if (edge & BDR_RAISEDOUTER)
+        edge_sides(dc, r, flags, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    else if (edge & BDR_SUNKENOUTER)
+        edge_sides(dc, r, flags, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    if (edge & BDR_RAISEDINNER)
+        edge_sides(dc, r, flags, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    else if (edge & BDR_SUNKENINNER)
+        edge_sides(dc, r, flags, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));
+    if ((flags & BF_MIDDLE) && r.left < r.right && r.top < r.bottom)
+        fill(dc, r, GetSysColor(COLOR_BTNFACE));
+    if (flags & BF_ADJUST)
+        *rect = r;
+    return TRUE;
+}

@@ -1,8 +1,13 @@
 #include "platform/win/ShellExecute.h"
 
+#include "platform/win/CodePages.h"
+
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -26,6 +31,21 @@ std::u16string text_of(LPCWSTR text) { return text != nullptr ? std::u16string(t
 
 constexpr std::uintptr_t kStarted = 42;
 
+std::map<std::u16string, std::u16string>& associations()
+{
+    static std::map<std::u16string, std::u16string> table;
+    return table;
+}
+
+std::u16string lower(std::u16string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; });
+    return text;
+}
+
+HINSTANCE answer(std::uintptr_t value) { return reinterpret_cast<HINSTANCE>(value); }
+
 }
 
 HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int showCommand)
@@ -39,7 +59,34 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR parameter
     return reinterpret_cast<HINSTANCE>(kStarted);
 }
 
+HINSTANCE FindExecutableW(LPCWSTR file, LPCWSTR directory, LPWSTR result)
+{
+    if (result != nullptr)
+        result[0] = 0;
+    if (file == nullptr || result == nullptr)
+        return answer(ERROR_FILE_NOT_FOUND);
+    std::filesystem::path path(win::utf16_to_utf8(file));
+    if (path.is_relative() && directory != nullptr && directory[0] != 0)
+        path = std::filesystem::path(win::utf16_to_utf8(directory)) / path;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return answer(ERROR_FILE_NOT_FOUND);
+    auto found = associations().find(lower(win::utf8_to_utf16(path.extension().string())));
+    if (found == associations().end() || found->second.size() >= MAX_PATH)
+        return answer(SE_ERR_NOASSOC);
+    std::copy(found->second.begin(), found->second.end(), result);
+    result[found->second.size()] = 0;
+    return answer(kStarted);
+}
+
 namespace win_testing {
+void set_file_association(const std::u16string& extension, const std::u16string& program)
+{
+    if (program.empty())
+        associations().erase(lower(extension));
+    else
+        associations()[lower(extension)] = program;
+}
 const std::vector<ShellExecution>& shell_executions() { return executions(); }
 void clear_shell_executions() { executions().clear(); }
 }

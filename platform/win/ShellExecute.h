@@ -17,7 +17,16 @@ constexpr int SW_SHOW = 5;
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
                         int showCommand);
 
+constexpr int SE_ERR_NOASSOC = 31;
+
+// The program that opens the file, by its extension, written to `result` (MAX_PATH characters);
+// the associations are a table tests set. Answers a value above 32 when found, 2 when the file
+// does not exist and SE_ERR_NOASSOC when no program is associated (`result` then empty).
+HINSTANCE FindExecutableW(LPCWSTR file, LPCWSTR directory, LPWSTR result);
+
 namespace win_testing {
+// Associates the extension (with its dot, any case) with a program; an empty program removes it.
+void set_file_association(const std::u16string& extension, const std::u16string& program);
 struct ShellExecution {
     std::u16string operation;
     std::u16string file;

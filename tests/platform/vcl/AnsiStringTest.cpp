@@ -82,3 +82,31 @@ TEST(AnsiStringTest, TextToFloatReadsTheLocaleSeparatorOnly)
     EXPECT_FALSE(TextToFloat(static_cast<const char*>(nullptr), value));
     FormatSettings = saved;
 }
+
+TEST(AnsiStringTest, FormatFloatFillsItsDigitPlaces)
+{
+    struct Case {
+        const char16_t* format;
+        double value;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"0.00", 3.14159, u"3,14"},
+        {u"0.00", -2.5, u"-2,50"},
+        {u"#,##0.00", 1234567.891, u"1\u00A0234\u00A0567,89"},
+        {u"#,##0", 999.5, u"1\u00A0000"},
+        {u"0.###", 2.5, u"2,5"},
+        {u"0.###", 2.0, u"2"},
+        {u"#.##", 0.25, u",25"},
+        {u"000", 7, u"007"},
+        {u"0", -0.4, u"0"},
+        {u"0.0 kg", 12.25, u"12,3 kg"},
+        {u"abc", 5, u"abc"},
+    };
+    FormatSettings.DecimalSeparator = u',';
+    FormatSettings.ThousandSeparator = u'\u00A0';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AnsiString(UnicodeString(c.format)).c_str());
+        EXPECT_EQ(FormatFloat(c.format, c.value), UnicodeString(c.expected));
+    }
+}
