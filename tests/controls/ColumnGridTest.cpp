@@ -6,6 +6,7 @@
 #include "controls/KV_column_grid.h"
 #include "controls/KV_line_edit.h"
 #include "platform/testing/WindowTest.h"
+#include "tests/controls/DefaultGridFonts.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TMenuItem.h"
@@ -79,19 +80,7 @@ protected:
             EXPECT_EQ(seen[static_cast<size_t>(i)], i);
     }
 
-    struct Fonts {
-        Fonts()
-        {
-            for (int i = 0; i < kDefaultFontCount; ++i)
-                SetKvFont(table, default_font_elem[i], i);
-        }
-        ~Fonts()
-        {
-            for (KV_FONT& font : table)
-                FreeKvFont(font);
-        }
-        KV_FONT table[kDefaultFontCount];
-    } m_fonts;
+    DefaultGridFonts m_fonts;
     TForm m_form{nullptr, 0};
     KV_column_grid* m_grid{nullptr};
     INIT_GRID m_init{};

@@ -8,6 +8,7 @@
 #include "controls/KV_list_box.h"
 #include "controls/KV_multi_edit.h"
 #include "platform/testing/WindowTest.h"
+#include "tests/controls/DefaultGridFonts.h"
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TForm.h"
@@ -120,20 +121,7 @@ protected:
         process_messages();
     }
 
-    // The grid's fonts, which outlive the form and its grid.
-    struct Fonts {
-        Fonts()
-        {
-            for (int i = 0; i < kDefaultFontCount; ++i)
-                SetKvFont(table, default_font_elem[i], i);
-        }
-        ~Fonts()
-        {
-            for (KV_FONT& font : table)
-                FreeKvFont(font);
-        }
-        KV_FONT table[kDefaultFontCount];
-    } m_fonts;
+    DefaultGridFonts m_fonts;
     TForm m_form{nullptr, 0};
     KV_editors_grid* m_grid{nullptr};
     KV_line_edit* m_line{nullptr};
