@@ -12,12 +12,11 @@
 #include "platform/win/Desktop.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/Files.h"
 #include "platform/win/FrameControls.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/WindowPositions.h"
-
-#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -121,22 +120,24 @@ bool get_default_browser(UnicodeString& out, const UnicodeString& extension)
     char16_t folder[MAX_PATH + 1] = {};
     if (GetTempPathW(MAX_PATH, folder) == 0)
         return false;
-    std::string suffix = "." + win::utf16_to_utf8(ext);
-    std::string name = win::utf16_to_utf8(folder);
-    if (!name.empty() && name.back() != '/')
-        name += '/';
-    name += "tmpXXXXXX" + suffix;
-    if (name.size() > 263)
+    // A unique name of our own, and the probe created only where nothing is, so that nobody's file
+    // is ever truncated or removed.
+    char16_t base[MAX_PATH + 1] = {};
+    if (GetTempFileNameW(folder, u"tmp", 0, base) == 0)
         return false;
-    // A fresh file of our own, so that nobody's file is ever truncated or removed.
-    int probe = mkstemps(name.data(), static_cast<int>(suffix.size()));
-    if (probe < 0)
+    std::u16string probe_name = std::u16string(base) + u"." + ext;
+    HANDLE probe = probe_name.size() <= 263
+                       ? CreateFileW(probe_name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)
+                       : INVALID_HANDLE_VALUE;
+    if (probe == INVALID_HANDLE_VALUE) {
+        DeleteFileW(base);
         return false;
+    }
     char16_t program[MAX_PATH + 1] = {};
-    std::u16string wide_name = win::utf8_to_utf16(name);
-    auto found = reinterpret_cast<std::uintptr_t>(FindExecutableW(wide_name.c_str(), u"", program));
-    close(probe);
-    unlink(name.c_str());
+    auto found = reinterpret_cast<std::uintptr_t>(FindExecutableW(probe_name.c_str(), u"", program));
+    CloseHandle(probe);
+    DeleteFileW(probe_name.c_str());
+    DeleteFileW(base);
     out = UnicodeString(program);
     return found > 32 && out.Length() > 0;
 }
