@@ -28,6 +28,11 @@ public:
     // otherwise makes its character (TranslateMessage) before it is dispatched.
     void ProcessMessages();
 
+    // Hides the hint shown for the control under the mouse. Without a screen no such hint is
+    // shown, so the call is only counted, for tests.
+    void CancelHint() { ++m_hint_cancels; }
+    int hint_cancel_count() const { return m_hint_cancels; }
+
     TMessageEvent OnMessage;
 
     // Who answers; null for nobody, when defaults are taken (not owned).
@@ -41,6 +46,7 @@ private:
     HWND m_handle{nullptr};
     UnicodeString m_title{u"Talmera"};
     UserInteraction* m_user{nullptr};
+    int m_hint_cancels{0};
 };
 
 extern TApplication* Application;
