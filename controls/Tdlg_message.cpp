@@ -426,9 +426,10 @@ void Tdlg_message::FormShow(TObject*)
 {
     for (auto& label : m_labels)
         label->SetAutoSize(true);
-    const TLabel& last = *m_labels.back();
+    // Shown without Execute there are no lines: the layout then starts below the spacer.
     int border = pnl_message->BorderWidth();
-    int e = last.Top() + last.Height() + border;
+    int e = m_labels.empty() ? pnl_space->Top() + pnl_space->Height() + border
+                             : m_labels.back()->Top() + m_labels.back()->Height() + border;
     if (e + 2 * border >= pnl_icon->Height())
         pnl_main->SetHeight(e + 2 * border);
     else {

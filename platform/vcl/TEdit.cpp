@@ -219,7 +219,7 @@ void TCustomEdit::paint_control(TCanvas& canvas)
     int y = area.Top + (area.Height() - canvas.TextHeight(u"My")) / 2;
     // The window's style lays the text at the left, in the middle or at the right.
     int start = area.Left;
-    DWORD style = HandleAllocated() ? static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)) : 0;
+    auto style = static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE));
     if ((style & ES_RIGHT) != 0)
         start = area.Right - canvas.TextWidth(text) - 1;
     else if ((style & ES_CENTER) != 0)

@@ -13,6 +13,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemColors.h"
 
@@ -243,6 +244,7 @@ TEST_F(NumberEditTest, PictureOfFormattedEditsOneFocused)
     m_edit->set_char_range(u"0123456789-,");
     m_edit->set_format(u"#,##0.00");
     m_edit->set_text(u"1234567,891");
+    m_other->set_char_range(u"0123456789-,");
     m_other->set_format(u"0.000");
     m_other->set_text(u"3,5");
     KV_number_edit* plain = add(70);
@@ -256,5 +258,8 @@ TEST_F(NumberEditTest, PictureOfFormattedEditsOneFocused)
     process_messages();
     EXPECT_EQ(m_edit->Text(), UnicodeString(u"1\u00A0234\u00A0567,89"));
     EXPECT_EQ(m_other->Color(), TColor(0x00C0FFFF));
+    EXPECT_EQ(m_other->Text(), UnicodeString(u"3,500"));
+    EXPECT_NE(GetWindowLongW(m_edit->Handle(), GWL_STYLE) & ES_RIGHT, 0);
+    EXPECT_NE(GetWindowLongW(centred->Handle(), GWL_STYLE) & ES_CENTER, 0);
     ASSERT_TRUE(save_window_png(m_form, std::string(BRENSO_PICTURE_DIR) + "/number_edits.png"));
 }
