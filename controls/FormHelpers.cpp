@@ -16,6 +16,10 @@
 #include "platform/win/FrameControls.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/ShellExecute.h"
+#include "platform/win/ShellItems.h"
+#include "platform/vcl/TButtonControl.h"
+#include "platform/vcl/TGroupBox.h"
+#include "platform/vcl/TRadioButton.h"
 #include "platform/win/WindowPositions.h"
 
 #include <cstdarg>
@@ -72,6 +76,36 @@ TWinControl* get_next_dialog_control(TCustomForm* form, TWinControl* current, bo
             return list[static_cast<std::size_t>(i)];
     } while (i != start);
     return nullptr;
+}
+
+int get_active_radio(TGroupBox* group)
+{
+    if (group == nullptr)
+        return -1;
+    for (int i = 0; i < group->ControlCount(); ++i)
+        if (auto* radio = dynamic_cast<TRadioButton*>(group->Controls(i)); radio != nullptr && radio->Checked())
+            return static_cast<int>(radio->Tag());
+    return -1;
+}
+
+void set_active_radio(TGroupBox* group, int tag)
+{
+    if (group == nullptr)
+        return;
+    for (int i = 0; i < group->ControlCount(); ++i)
+        if (auto* radio = dynamic_cast<TRadioButton*>(group->Controls(i)); radio != nullptr && radio->Tag() == tag) {
+            radio->SetChecked(true);
+            return;
+        }
+}
+
+void update_groupbox_size(TWinControl* container)
+{
+    if (container == nullptr)
+        return;
+    for (int i = 0; i < container->ControlCount(); ++i)
+        if (auto* button = dynamic_cast<TButtonControl*>(container->Controls(i)))
+            button->SetWidth(container->ClientWidth() - 4 - button->Left());
 }
 
 void set_insert_mode(TWinControl* container, bool on)
@@ -140,6 +174,16 @@ bool get_default_browser(UnicodeString& out, const UnicodeString& extension)
     DeleteFileW(base);
     out = UnicodeString(program);
     return found > 32 && out.Length() > 0;
+}
+
+bool browse_to_file(const UnicodeString& path)
+{
+    PIDLIST_ABSOLUTE item = ILCreateFromPathW(path.c_str());
+    if (item == nullptr)
+        return false;
+    HRESULT result = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
+    ILFree(item);
+    return result == S_OK;
 }
 
 void draw_c_line(TCanvas* canvas, TColor colour, const TRect* rect)

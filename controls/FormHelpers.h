@@ -11,6 +11,7 @@ class TCustomForm;
 class TMemoryStream;
 class UnicodeString;
 class TWinControl;
+class TGroupBox;
 
 // The left of a `width` wide window centred in `area_width` (the screen's width for -1); may be
 // negative when the window is wider.
@@ -25,6 +26,16 @@ void resize_rect(TRect& dst, const TRect& src, int dx, int dy);
 // `current` itself when it is the only one. Null for a null form, a control outside the tab order
 // or a tab order without tab stops.
 TWinControl* get_next_dialog_control(TCustomForm* form, TWinControl* current, bool forward);
+
+// The Tag of the first radio button directly in the group box that is switched on; -1 when none
+// is or the group box is null.
+int get_active_radio(TGroupBox* group);
+// Switches on the first radio button directly in the group box whose Tag is `tag`; nothing when
+// none has it or the group box is null.
+void set_active_radio(TGroupBox* group, int tag);
+// Stretches every push button, check box and radio button directly in the container to 4 pixels
+// short of its right edge.
+void update_groupbox_size(TWinControl* container);
 
 // Sets the typing mode (insert or overwrite) of every library edit inside the container, however
 // deep; a null container does nothing.
@@ -43,6 +54,10 @@ int show_message(int type, TCustomForm* form, const char* format, ...) __attribu
 // name in the temporary folder is asked about and removed again. False when there is none, or
 // for an extension that holds a path separator or "..".
 bool get_default_browser(UnicodeString& out, const UnicodeString& extension);
+
+// Shows the file (or folder) selected in the file manager; false when the path does not exist or
+// the folder could not be opened.
+bool browse_to_file(const UnicodeString& path);
 
 // A line from the rectangle's top-left to its bottom-right corner (the end point left out) in the
 // colour; the pen keeps its colour.

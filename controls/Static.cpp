@@ -1,5 +1,7 @@
 #include "controls/Static.h"
 
+#include "controls/Tdlg_message.h"
+
 HPEN Static::dotted_pen = nullptr;
 HPEN Static::gray_pen = nullptr;
 HPEN Static::black_pen = nullptr;
@@ -61,10 +63,13 @@ Static::Static()
     gray_dot_pen = dot_pen(0x808080);
     yellow_dot_pen = dot_pen(darker(0x42AEFE));
     bitmap = make_signs();
+    // The non-visual library's messages show the library's own box from now on.
+    install_message_box_kv();
 }
 
 Static::~Static()
 {
+    uninstall_message_box_kv();
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(dotted_pen), static_cast<HGDIOBJ>(gray_pen), static_cast<HGDIOBJ>(black_pen), static_cast<HGDIOBJ>(brush), static_cast<HGDIOBJ>(gray_dot_pen), static_cast<HGDIOBJ>(yellow_dot_pen), static_cast<HGDIOBJ>(bitmap)})
         DeleteObject(object);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The pens, brush and tree-sign bitmap that every cell shares, made once when the library loads
-// and freed when it unloads.
+// and freed when it unloads; the library's message box is installed for the same time.
 
 #include "platform/vcl/Types.h"
 #include "platform/win/Drawing.h"

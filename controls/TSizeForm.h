@@ -58,6 +58,8 @@ public:
     static void set_default_elem_font(TSizeFormDesign design, KV_FONT* screen_fonts, TEXT_ELEM* screen_elem,
                                       KV_FONT* printer_fonts, TEXT_ELEM* printer_elem);
     void set_elem_font(KV_FONT* screen_fonts, TEXT_ELEM* screen_elem, KV_FONT* printer_fonts, TEXT_ELEM* printer_elem);
+    KV_FONT* screen_fonts() const { return m_fnt_scr; }
+    TEXT_ELEM* screen_elem() const { return m_elem_scr; }
 
     virtual void update_design();
     virtual void update_design_control(TControl* control);

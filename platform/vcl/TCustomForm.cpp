@@ -30,6 +30,34 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style)
     Invalidate();
 }
 
+void TCustomForm::SetFormStyle(TFormStyle style)
+{
+    if (style == m_form_style)
+        return;
+    m_form_style = style;
+    RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons icons)
+{
+    if (icons == m_border_icons)
+        return;
+    m_border_icons = icons;
+    RecreateWnd();
+}
+
+void TCustomForm::Activate()
+{
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TCustomForm::Deactivate()
+{
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
 int TCustomForm::frame_width() const { return m_border_style == bsNone ? 0 : 3; }
 
 int TCustomForm::caption_height() const
@@ -228,6 +256,13 @@ void TCustomForm::WndProc(TMessage& message)
         message.Result = 1;
         return;
     }
+    case WM_ACTIVATE:
+        if (LOWORD(message.WParam) != WA_INACTIVE)
+            Activate();
+        else
+            Deactivate();
+        message.Result = 0;
+        return;
     case CM_VISIBLECHANGED:
         TWinControl::WndProc(message);
         if (Visible()) {
@@ -235,6 +270,9 @@ void TCustomForm::WndProc(TMessage& message)
             if (m_active_control != nullptr && m_active_control->CanFocus())
                 ::SetFocus(m_active_control->Handle());
             DoShow();
+            // A top-level form that is shown becomes the active window.
+            if (Parent() == nullptr && Visible())
+                SendMessageW(Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
         } else
             DoHide();
         return;
@@ -271,6 +309,10 @@ void TCustomForm::CreateParams(TCreateParams& params)
     }
     if (m_border_style == bsToolWindow || m_border_style == bsSizeToolWin)
         params.ExStyle |= WS_EX_TOOLWINDOW;
+    if (!m_border_icons.Contains(biSystemMenu))
+        params.Style &= ~WS_SYSMENU;
+    if (m_form_style == fsStayOnTop)
+        params.ExStyle |= WS_EX_TOPMOST;
 }
 
 void TCustomForm::paint_control(TCanvas& canvas)

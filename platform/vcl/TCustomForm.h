@@ -9,6 +9,11 @@
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// fsStayOnTop keeps the form above all other windows (WS_EX_TOPMOST).
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+// The buttons of the caption bar; without biSystemMenu there is no system menu and no close box.
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = Set<TBorderIcon>;
 using TModalResult = int;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -39,6 +44,10 @@ public:
 
     TFormBorderStyle BorderStyle() const { return m_border_style; }
     void SetBorderStyle(TFormBorderStyle style);
+    TFormStyle FormStyle() const { return m_form_style; }
+    void SetFormStyle(TFormStyle style);
+    TBorderIcons BorderIcons() const { return m_border_icons; }
+    void SetBorderIcons(TBorderIcons icons);
     TPosition Position() const { return m_position; }
     void SetPosition(TPosition position) { m_position = position; }
 
@@ -82,6 +91,9 @@ public:
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
+    // The form became the active window (WM_ACTIVATE), as it does when it is shown.
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
     TNotifyEvent OnHide;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
@@ -90,6 +102,8 @@ protected:
     void CreateParams(TCreateParams& params) override;
     virtual void DoCreate();
     virtual void DoShow();
+    virtual void Activate();
+    virtual void Deactivate();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& action);
     virtual bool CloseQuery();
@@ -104,6 +118,8 @@ private:
     int caption_height() const;
 
     TFormBorderStyle m_border_style{bsSizeable};
+    TFormStyle m_form_style{fsNormal};
+    TBorderIcons m_border_icons{biSystemMenu, biMinimize, biMaximize};
     TPosition m_position{poDefaultPosOnly};
     TWinControl* m_active_control{nullptr};
     TModalResult m_modal_result{mrNone};

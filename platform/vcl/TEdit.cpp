@@ -217,13 +217,20 @@ void TCustomEdit::paint_control(TCanvas& canvas)
     canvas.Brush()->SetStyle(bsClear);
     UnicodeString text = Text();
     int y = area.Top + (area.Height() - canvas.TextHeight(u"My")) / 2;
-    auto x_at = [&](int position) { return area.Left + canvas.TextWidth(text.SubString(1, position)); };
+    // The window's style lays the text at the left, in the middle or at the right.
+    int start = area.Left;
+    auto style = static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE));
+    if ((style & ES_RIGHT) != 0)
+        start = area.Right - canvas.TextWidth(text) - 1;
+    else if ((style & ES_CENTER) != 0)
+        start = area.Left + (area.Width() - canvas.TextWidth(text)) / 2;
+    auto x_at = [&](int position) { return start + canvas.TextWidth(text.SubString(1, position)); };
     if (Focused() && SelLength() > 0) {
         canvas.Brush()->SetColor(clHighlight);
         canvas.FillRect(TRect(x_at(SelStart()), y, x_at(SelStart() + SelLength()), y + canvas.TextHeight(u"My")));
         canvas.Brush()->SetStyle(bsClear);
     }
-    canvas.TextOut(area.Left, y, text);
+    canvas.TextOut(start, y, text);
     if (Focused() && SelLength() > 0) {
         canvas.Font()->SetColor(clHighlightText);
         canvas.TextOut(x_at(SelStart()), y, SelText());

@@ -1,6 +1,30 @@
 #include "platform/vcl/TLabel.h"
 
 #include "platform/vcl/FontMetrics.h"
+#include "platform/win/Drawing.h"
+
+namespace {
+
+// The height of the text broken into lines at the width.
+int wrapped_height(const TFont& font, const UnicodeString& text, int width)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(1, 1);
+    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    LOGFONTW logical = FontMetrics::logical(font);
+    HFONT handle = CreateFontIndirectW(&logical);
+    HGDIOBJ old_font = SelectObject(dc, handle);
+    RECT box{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old_font);
+    SelectObject(dc, old_bitmap);
+    DeleteObject(handle);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return box.bottom - box.top;
+}
+
+}
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
@@ -15,6 +39,15 @@ void TLabel::SetAutoSize(bool autoSize)
         return;
     TControl::SetAutoSize(autoSize);
     adjust_size();
+}
+
+void TLabel::SetWordWrap(bool wrap)
+{
+    if (wrap == m_word_wrap)
+        return;
+    m_word_wrap = wrap;
+    adjust_size();
+    Invalidate();
 }
 
 void TLabel::SetAlignment(TAlignment alignment)
@@ -37,7 +70,12 @@ void TLabel::adjust_size()
 {
     if (!AutoSize())
         return;
-    TSize size = FontMetrics::text_extent(*Font(), Caption().IsEmpty() ? UnicodeString(u" ") : Caption());
+    UnicodeString text = Caption().IsEmpty() ? UnicodeString(u" ") : Caption();
+    if (m_word_wrap) {
+        SetBounds(Left(), Top(), Width(), wrapped_height(*Font(), text, Width()));
+        return;
+    }
+    TSize size = FontMetrics::text_extent(*Font(), text);
     SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
@@ -62,6 +100,12 @@ void TLabel::Paint()
     canvas->Brush()->SetStyle(bsClear);
     if (!Enabled())
         canvas->Font()->SetColor(clGrayText);
+    if (m_word_wrap) {
+        RECT box{0, 0, Width(), Height()};
+        UINT format = DT_WORDBREAK | DT_NOPREFIX | (m_alignment == taRightJustify ? DT_RIGHT : m_alignment == taCenter ? DT_CENTER : DT_LEFT);
+        DrawTextW(canvas->Handle(), Caption().c_str(), -1, &box, format);
+        return;
+    }
     int width = canvas->TextWidth(Caption());
     int x = m_alignment == taRightJustify ? Width() - width : m_alignment == taCenter ? (Width() - width) / 2 : 0;
     canvas->TextOut(x, 0, Caption());

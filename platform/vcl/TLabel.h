@@ -10,8 +10,11 @@ public:
 
     using TControl::Caption;
     using TControl::SetCaption;
-    // While AutoSize is set (from the start), the label takes the size of its text.
+    // While AutoSize is set (from the start), the label takes the size of its text: with
+    // WordWrap it keeps its width and takes the height of the text wrapped to it.
     void SetAutoSize(bool autoSize) override;
+    bool WordWrap() const { return m_word_wrap; }
+    void SetWordWrap(bool wrap);
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment alignment);
     bool Transparent() const { return m_transparent; }
@@ -27,4 +30,5 @@ private:
 
     TAlignment m_alignment{taLeftJustify};
     bool m_transparent{false};
+    bool m_word_wrap{false};
 };

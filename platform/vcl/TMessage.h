@@ -23,7 +23,7 @@ constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
 constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 30;
 // The form asks its controls about a dialog key (Tab, Enter, Escape): wParam the key, lParam the
 // key data; a control that used it answers non-zero.
-constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
+constexpr UINT CM_DIALOGKEY = CM_BASE + 6;
 // A wheel turn as the form hands it to a control: wParam and lParam as in WM_MOUSEWHEEL.
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
 

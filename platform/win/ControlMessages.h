@@ -25,6 +25,12 @@ constexpr UINT EM_GETMARGINS = 0x00D4;
 constexpr WPARAM EC_LEFTMARGIN = 0x0001;
 constexpr WPARAM EC_RIGHTMARGIN = 0x0002;
 constexpr DWORD ES_MULTILINE = 0x0004;
+// Where a one-line edit lays its text: ES_LEFT is 0.
+constexpr DWORD ES_CENTER = 0x0001;
+constexpr DWORD ES_RIGHT = 0x0002;
+
+// Buttons: the elevation shield beside the caption (lParam non-zero shows it).
+constexpr UINT BCM_SETSHIELD = 0x160C;
 
 // List boxes.
 constexpr LRESULT LB_ERR = -1;

@@ -12,11 +12,16 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TGroupBox.h"
+#include "platform/vcl/TPanel.h"
+#include "platform/vcl/TRadioButton.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Messages.h"
 #include "platform/win/SystemColors.h"
 #include "platform/win/ShellExecute.h"
+#include "platform/win/ShellItems.h"
 #include "platform/win/WindowRecords.h"
 
 #include <gtest/gtest.h>
@@ -360,4 +365,58 @@ TEST(FormHelpersTest, ButtonFramesLinesAndCanvasSnapshots)
     EXPECT_EQ(std::memcmp(png->Memory(), "\x89PNG", 4), 0);
     TRect empty(0, 0, 0, 0);
     EXPECT_EQ(take_png_from_canvas(c, &empty), nullptr);
+}
+
+TEST(FormHelpersTest, RadioGroupsAnswerAndTakeTheTagOfTheButtonSwitchedOn)
+{
+    TGroupBox group(nullptr);
+    group.SetBounds(0, 0, 200, 100);
+    auto* nested = new TPanel(&group);  // radio buttons below a child do not count
+    nested->SetParent(&group);
+    auto* deep = new TRadioButton(&group);
+    deep->SetParent(nested);
+    deep->SetTag(9);
+    deep->SetChecked(true);
+    std::vector<TRadioButton*> radios;
+    for (int tag : {3, 5, 7}) {
+        auto* radio = new TRadioButton(&group);
+        radio->SetParent(&group);
+        radio->SetTag(tag);
+        radio->SetLeft(10);
+        radios.push_back(radio);
+    }
+    auto* check = new TCheckBox(&group);
+    check->SetParent(&group);
+    check->SetLeft(20);
+
+    EXPECT_EQ(get_active_radio(&group), -1);
+    set_active_radio(&group, 5);
+    EXPECT_EQ(get_active_radio(&group), 5);
+    radios[2]->Click();  // the user's click switches the others off
+    EXPECT_FALSE(radios[1]->Checked());
+    EXPECT_EQ(get_active_radio(&group), 7);
+    set_active_radio(&group, 9);
+    EXPECT_EQ(get_active_radio(&group), 7);
+    EXPECT_TRUE(deep->Checked());
+    EXPECT_EQ(get_active_radio(nullptr), -1);
+    set_active_radio(nullptr, 3);
+
+    update_groupbox_size(&group);
+    EXPECT_EQ(radios[0]->Width(), group.ClientWidth() - 4 - 10);
+    EXPECT_EQ(check->Width(), group.ClientWidth() - 4 - 20);
+    EXPECT_EQ(nested->Width(), TPanel(nullptr).Width());
+    update_groupbox_size(nullptr);
+}
+
+TEST(FormHelpersTest, BrowseToFileShowsAnExistingFileInTheFileManager)
+{
+    test_support::TemporaryFolder temp;
+    std::filesystem::path file = temp.write("plan.xml", "<plan/>");
+    win_testing::clear_shown_in_file_manager();
+    UnicodeString path(win::utf8_to_utf16(file.string()));
+    EXPECT_TRUE(browse_to_file(path));
+    EXPECT_FALSE(browse_to_file(UnicodeString(win::utf8_to_utf16((temp.path() / "missing.xml").string()))));
+    EXPECT_FALSE(browse_to_file(UnicodeString()));
+    EXPECT_EQ(win_testing::shown_in_file_manager(), std::vector<std::u16string>{path.str()});
+    win_testing::clear_shown_in_file_manager();
 }

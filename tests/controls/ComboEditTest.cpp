@@ -1,0 +1,225 @@
+// The combo edit as a user works it: completion while typing, where its list opens, the keys and
+// the mouse in the open list, and the wheel over a closed edit. An open two-column list under its
+// edit lands in combo_edit_open.png.
+
+#include "controls/KV_combo_edit.h"
+#include "controls/KV_list_box.h"
+#include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TScreen.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/win/Input.h"
+#include "platform/win/SystemColors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::WindowTest;
+
+class ComboEditTest : public WindowTest {
+protected:
+    ComboEditTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 300, 200);
+        m_combo = new KV_combo_edit(&m_form);
+        m_combo->SetParent(&m_form);
+        m_combo->SetBounds(10, 10, 100, 21);
+        for (const char16_t* item : {u"Alfa", u"alfa beta", u"Beta", u"Betonowa", u"Gamma"})
+            m_combo->List()->Items()->Add(item);
+        m_other = new KV_multi_edit(&m_form);
+        m_other->SetParent(&m_form);
+        m_other->SetBounds(10, 100, 100, 21);
+        m_form.Show();
+        m_combo->SetFocus();
+    }
+
+    void press(WORD key)
+    {
+        user_input::key(key);
+        process_messages();
+    }
+    void type(const UnicodeString& text)
+    {
+        user_input::type(text);
+        process_messages();
+    }
+    UnicodeString selected() const { return m_combo->Text().SubString(m_combo->SelStart() + 1, m_combo->SelLength()); }
+
+    test_support::FixedFontMetrics m_fixed;
+    TForm m_form{nullptr};
+    KV_combo_edit* m_combo{nullptr};
+    KV_multi_edit* m_other{nullptr};
+};
+
+}
+
+TEST_F(ComboEditTest, TypingCompletesToTheFirstItemThatBeginsWithTheText)
+{
+    struct Case {
+        const char16_t* typed;
+        WORD key;  // pressed after typing, 0 for none
+        const char16_t* text;
+        const char16_t* selected;
+    };
+    const Case cases[] = {
+        {u"Be", 0, u"Beta", u"ta"},
+        {u"Bet", 0, u"Beta", u"a"},
+        {u"Beto", 0, u"Betonowa", u"nowa"},
+        {u"be", 0, u"be", u""},
+        {u"al", 0, u"alfa beta", u"fa beta"},
+        {u"Bet", VK_BACK, u"Bet", u""},
+        {u"Ga", VK_DELETE, u"Ga", u""},
+        {u"x", 0, u"x", u""},
+    };
+    int changes = 0;
+    m_combo->OnChange = [&](TObject*) { ++changes; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        m_combo->SelectAll();
+        type(c.typed);
+        if (c.key != 0)
+            press(c.key);
+        EXPECT_EQ(m_combo->Text(), UnicodeString(c.text));
+        EXPECT_EQ(selected(), UnicodeString(c.selected));
+    }
+    EXPECT_GT(changes, 0);
+
+    m_combo->SelectAll();
+    press(VK_BACK);
+    EXPECT_EQ(m_combo->Text(), UnicodeString());
+    EXPECT_EQ(m_combo->findItem(u""), -1);
+    EXPECT_FALSE(m_combo->SelectItem(u""));
+
+    m_combo->SetAutoComplete(false);
+    type(u"Ga");
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Ga"));
+}
+
+TEST_F(ComboEditTest, TheListOpensBelowTheEditOrAboveItNearTheDesktopsBottom)
+{
+    m_combo->setDroppedDown(true);
+    KV_drop_down_window* window = m_combo->DropDownWindow();
+    ASSERT_TRUE(m_combo->DroppedDown());
+    EXPECT_TRUE(window->Visible());
+    EXPECT_NE(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    // 250 wide at least, and one more pixel; five rows of an 11-pixel line and 6 pixels, and 3.
+    TPoint anchor = m_combo->ClientToScreen(TPoint{-1, m_combo->Height() - 1});
+    EXPECT_EQ(window->BoundsRect(), TRect(anchor.X, anchor.Y, anchor.X + 251, anchor.Y + 5 * 17 + 3));
+    EXPECT_EQ(m_combo->List()->Parent(), window);
+    EXPECT_EQ(m_combo->List()->Align(), alClient);
+    m_combo->setDroppedDown(false);
+    EXPECT_FALSE(window->Visible());
+
+    m_form.SetTop(Screen->DesktopHeight() - 40);
+    m_combo->SetWidth(300);
+    m_combo->setDroppedDown(true);
+    anchor = m_combo->ClientToScreen(TPoint{-1, m_combo->Height() - 1});
+    EXPECT_EQ(window->Top(), anchor.Y - 5 * 17 - 3 - m_combo->Height());
+    EXPECT_EQ(window->Width(), 301);
+    m_combo->setDroppedDown(false);
+
+    m_combo->set_show_button(false);
+    m_combo->setDroppedDown(true);
+    EXPECT_FALSE(m_combo->DroppedDown());
+}
+
+TEST_F(ComboEditTest, KeysWhileOpenCopyTheItemAndEnterChoosesIt)
+{
+    std::vector<std::string> events;
+    m_combo->OnDropDown = [&](TObject*) { events.push_back("down"); };
+    m_combo->OnDropUp = [&](TObject*) { events.push_back("up"); };
+    m_combo->setText(u"Beta");
+    press(VK_F4);
+    ASSERT_TRUE(m_combo->DroppedDown());
+    EXPECT_EQ(m_combo->List()->ItemIndex(), 2);  // the item the text begins
+    press(VK_DOWN);
+    EXPECT_EQ(m_combo->List()->ItemIndex(), 3);
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Betonowa"));
+    press(VK_HOME);
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Alfa"));
+    press(VK_RETURN);
+    EXPECT_FALSE(m_combo->DroppedDown());
+    EXPECT_TRUE(m_combo->Focused());
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Alfa"));
+    press(VK_F4);
+    press(VK_F4);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "down", "up"}));
+
+    // The list's window never takes the activation: the edit is told and keeps the focus.
+    press(VK_F4);
+    m_other->SetFocus();
+    EXPECT_FALSE(m_combo->DroppedDown());
+    SendMessageW(m_combo->DropDownWindow()->Handle(), WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    process_messages();
+    EXPECT_TRUE(m_combo->Focused());
+}
+
+TEST_F(ComboEditTest, HoverSelectsAndAClickChoosesAnItemOfTheList)
+{
+    m_combo->setDroppedDown(true);
+    KV_list_box* list = m_combo->List();
+    TRect third = list->ItemRect(2);
+    user_input::move_to(*list, TPoint{20, third.Top + 3});
+    process_messages();
+    EXPECT_EQ(list->ItemIndex(), 2);
+    TRect fifth = list->ItemRect(4);
+    user_input::move_to(*list, TPoint{20, fifth.Top + 3});
+    user_input::press();
+    process_messages();
+    user_input::release();
+    process_messages();
+    EXPECT_FALSE(m_combo->DroppedDown());
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Gamma"));
+    EXPECT_TRUE(m_combo->Focused());
+}
+
+TEST_F(ComboEditTest, TheWheelOverAClosedEditScrollsTheHiddenList)
+{
+    bool reached = false;
+    m_combo->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) { reached = true; };
+    user_input::move_to(*m_combo, TPoint{5, 5});
+    user_input::wheel(-WHEEL_DELTA);
+    user_input::wheel(-WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(m_combo->List()->TopIndex(), 2);
+    user_input::wheel(WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(m_combo->List()->TopIndex(), 1);
+    EXPECT_FALSE(reached);
+    EXPECT_FALSE(m_combo->DroppedDown());
+}
+
+TEST_F(ComboEditTest, PictureOfAnOpenTwoColumnList)
+{
+    const std::vector<std::pair<const char*, const char*>> rows = {
+        {"Belka B1", "12,5 m"}, {"Belka B2", "8,0 m"}, {"Slup S1", "4,2 m"}, {"Plyta P1", "6,0 m"}, {"Wieniec W1", "22,1 m"}};
+    KV_list_box* list = m_combo->List();
+    list->set_virtual(true);
+    list->set_count(static_cast<int>(rows.size()));
+    list->SetColCount(2);
+    list->SetColWidths(1, 70);
+    list->OnGetData = [&](TWinControl*, int row, int column, AnsiString& text, TColor* colour) {
+        text = AnsiString(column == 0 ? rows[static_cast<size_t>(row)].first : rows[static_cast<size_t>(row)].second);
+        if (colour != nullptr && row == 3)
+            *colour = TColor(0x00D0F0FF);
+    };
+    m_form.SetColor(clBtnFace);
+    m_combo->setText(u"Belka B2");
+    m_combo->setDroppedDown(true);
+    KV_drop_down_window* window = m_combo->DropDownWindow();
+    EXPECT_EQ(list->ItemIndex(), 1);
+
+    TBitmap picture;
+    picture.SetSize(300, 200);
+    m_form.PaintTo(picture.Canvas(), 0, 0);
+    window->PaintTo(picture.Canvas(), window->Left(), window->Top());
+    ASSERT_TRUE(picture.save_png(std::string(BRENSO_PICTURE_DIR) + "/combo_edit_open.png"));
+}

@@ -1,0 +1,326 @@
+// The library's message box as the user meets it: the buttons a set of flags and the caption
+// prefixes make, where they stand, what a click, Enter, Escape and the close box answer, how wide
+// the box grows for its text, and the "do not show again" check box. The question box with two
+// extra buttons lands in message_box.png.
+
+#include "common/Localization.h"
+#include "common/MessageBoxKV.h"
+#include "controls/KV_Panel.h"
+#include "controls/Tdlg_message.h"
+#include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TScreen.h"
+#include "platform/vcl/TStrings.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Fonts.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/SystemParameters.h"
+#include "platform/win/WinEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::WindowTest;
+
+// How the user leaves the box.
+enum class Leave { Click, Enter, Escape, CloseBox };
+
+// What the user saw.
+struct Seen {
+    std::vector<std::u16string> captions;
+    std::vector<TPoint> places;
+    std::vector<int> widths;
+    int default_index{-1};
+    int cancel_index{-1};
+    std::vector<bool> shields;
+    int client_width{0};
+    int label_count{0};
+    std::vector<int> label_heights;
+    bool icon_shown{false};
+    int buttons_panel_height{0};
+    int check_top{0};
+};
+
+class MessageBoxTest : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        Screen->set_size(1920, 1080);
+        WindowTest::TearDown();
+    }
+
+    // Shows the box; the user looks at it, optionally works with it, and leaves it.
+    int show(const char16_t* text, int flags, const char16_t* extra, const char16_t* texts, Leave leave, int button = 0,
+             bool* dont_show = nullptr, const std::function<void(Tdlg_message&)>& work = {})
+    {
+        m_user.answer_modal(mrCancel, [&](TCustomForm& form) {
+            auto& box = dynamic_cast<Tdlg_message&>(form);
+            m_seen = look_at(box);
+            if (work)
+                work(box);
+            switch (leave) {
+            case Leave::Click:
+                box.Buttons(button)->Click();
+                break;
+            case Leave::Enter:
+            case Leave::Escape:
+                user_input::key(leave == Leave::Enter ? VK_RETURN : VK_ESCAPE);
+                Application->ProcessMessages();
+                break;
+            case Leave::CloseBox:
+                SendMessageW(box.Handle(), WM_CLOSE, 0, 0);
+                break;
+            }
+        });
+        return MessageBoxKV(text, u"Plan", flags, extra, texts, dont_show);
+    }
+
+    static Seen look_at(Tdlg_message& box)
+    {
+        Seen seen;
+        for (int i = 0; i < box.ButtonCount(); ++i) {
+            TButton* button = box.Buttons(i);
+            seen.captions.push_back(button->Caption().str());
+            seen.places.push_back(TPoint{button->Left(), button->Top()});
+            seen.widths.push_back(button->Width());
+            seen.shields.push_back(button->ElevationRequired());
+            if (button == box.DefaultButton()) {
+                EXPECT_TRUE(button->Default());
+                EXPECT_TRUE(button->Focused());
+                seen.default_index = i;
+            }
+            if (button == box.CancelButton()) {
+                EXPECT_TRUE(button->Cancel());
+                seen.cancel_index = i;
+            }
+        }
+        seen.client_width = box.ClientWidth();
+        seen.label_count = box.LabelCount();
+        for (int i = 0; i < box.LabelCount(); ++i)
+            seen.label_heights.push_back(box.Labels(i)->Height());
+        seen.icon_shown = box.pnl_icon->Visible();
+        seen.buttons_panel_height = box.pnl_btns->Height();
+        seen.check_top = box.check_dont_show->Top();
+        return seen;
+    }
+
+    test_support::FixedFontMetrics m_fixed;
+    Seen m_seen;
+};
+
+struct ButtonsCase {
+    const char* name;
+    int flags;
+    const char16_t* extra;
+    const char16_t* texts;
+    std::vector<std::u16string> captions;
+    int default_index;
+    int cancel_index;
+    // Answers of Enter, Escape and the close box.
+    int enter, escape, close;
+};
+
+const ButtonsCase kButtonsCases[] = {
+    {"WarningOk", 0x30, nullptr, nullptr, {u"OK"}, 0, 0, 1, 1, 1},
+    {"QuestionYesNo", 0x24, nullptr, nullptr, {u"Tak", u"Nie"}, 0, 1, 6, 7, 7},
+    {"OkCancel", 0x01, nullptr, nullptr, {u"OK", u"Anuluj"}, 0, 1, 1, 2, 2},
+    {"YesNoCancelWithAThirdText", 0x03, nullptr, u"||Zamknij", {u"Tak", u"Nie", u"Zamknij"}, 0, 2, 6, 2, 2},
+    {"CancelAndDefaultPrefixes", 0x00, u"#$Dalej", nullptr, {u"OK", u"Dalej"}, 1, 1, -1, -1, -1},
+    {"PrefixesInTheOtherOrder", 0x00, u"$#Dalej", nullptr, {u"OK", u"#Dalej"}, 1, 0, -1, 1, 1},
+    {"LaterMarksWin", 0x00, u"$A|#B|$C|#D", nullptr, {u"OK", u"A", u"B", u"C", u"D"}, 3, 4, -3, -4, -4},
+    {"UnsupportedSetTwoShowsOk", 0x02, nullptr, nullptr, {u"OK"}, 0, 0, 1, 1, 1},
+    {"UnsupportedSetFiveShowsOk", 0x15, nullptr, nullptr, {u"OK"}, 0, 0, 1, 1, 1},
+    {"SetAboveFiveShowsOk", 0x0B, u"Inny", nullptr, {u"OK", u"Inny"}, 0, 0, 1, 1, 1},
+};
+
+class MessageBoxButtonsTest : public MessageBoxTest, public testing::WithParamInterface<ButtonsCase> {};
+
+}
+
+TEST_P(MessageBoxButtonsTest, CaptionsRolesAndAnswers)
+{
+    const ButtonsCase& c = GetParam();
+    EXPECT_EQ(show(u"Zapisać?", c.flags, c.extra, c.texts, Leave::Enter), c.enter);
+    EXPECT_EQ(m_seen.captions, c.captions);
+    EXPECT_EQ(m_seen.default_index, c.default_index);
+    EXPECT_EQ(m_seen.cancel_index, c.cancel_index);
+    EXPECT_EQ(show(u"Zapisać?", c.flags, c.extra, c.texts, Leave::Escape), c.escape);
+    EXPECT_EQ(show(u"Zapisać?", c.flags, c.extra, c.texts, Leave::CloseBox), c.close);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, MessageBoxButtonsTest, testing::ValuesIn(kButtonsCases),
+                         [](const testing::TestParamInfo<ButtonsCase>& info) { return info.param.name; });
+
+TEST_F(MessageBoxTest, ClicksAnswerTheStandardCodesAndTheExtraButtonsCountDown)
+{
+    EXPECT_EQ(show(u"?", 0x03, nullptr, nullptr, Leave::Click, 1), IDNO);
+    EXPECT_EQ(show(u"?", 0x04, u"Raz|Dwa", nullptr, Leave::Click, 2), -1);
+    EXPECT_EQ(show(u"?", 0x04, u"Raz|Dwa", nullptr, Leave::Click, 3), -2);
+    EXPECT_EQ(show(u"?", 0x00, u"~Jako administrator", nullptr, Leave::Click, 1), -1);
+    EXPECT_EQ(m_seen.captions[1], u"Jako administrator");
+    EXPECT_EQ(m_seen.shields, (std::vector<bool>{false, true}));
+}
+
+TEST_F(MessageBoxTest, ButtonRowsOfTwoForFourButtonsElseOfThreeWithTheLastRowCentred)
+{
+    struct Case {
+        int flags;
+        const char16_t* extra;
+        std::vector<TPoint> places;
+        int panel_height;
+    };
+    const Case cases[] = {
+        {0x04, u"Raz|Dwa", {{8, 8}, {116, 8}, {8, 41}, {116, 41}}, 74},
+        {0x03, u"A|B|C", {{8, 8}, {116, 8}, {224, 8}, {8, 41}, {116, 41}, {224, 41}}, 74},
+        {0x03, u"A|B|C|D", {{8, 8}, {116, 8}, {224, 8}, {8, 41}, {116, 41}, {224, 41}, {116, 74}}, 107},
+        {0x04, u"A|B|C", {{8, 8}, {116, 8}, {224, 8}, {62, 41}, {170, 41}}, 74},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.places.size() << " buttons");
+        show(u"?", c.flags, c.extra, nullptr, Leave::Escape);
+        EXPECT_EQ(m_seen.places, c.places);
+        EXPECT_EQ(m_seen.buttons_panel_height, c.panel_height);
+    }
+}
+
+TEST_F(MessageBoxTest, ALongCaptionWidensItsButtonAndPushesItsRowRight)
+{
+    // 16 characters of 6 pixels + 8.
+    show(u"?", 0x03, nullptr, u"Zdecydowanie tak", Leave::Escape);
+    EXPECT_EQ(m_seen.widths, (std::vector<int>{104, 100, 100}));
+    EXPECT_EQ(m_seen.places, (std::vector<TPoint>{{8, 8}, {120, 8}, {228, 8}}));
+}
+
+TEST_F(MessageBoxTest, WidthFollowsTheTextTheButtonsAndTheCheckBox)
+{
+    // No icon: the text's 5 × 6 pixels and the borders are narrower than one button's 116.
+    show(u"Hello", 0x00, nullptr, nullptr, Leave::Enter);
+    EXPECT_EQ(m_seen.client_width, 116);
+    EXPECT_FALSE(m_seen.icon_shown);
+    // 60 characters, the borders and the icon's 56.
+    show(std::u16string(60, u'x').c_str(), 0x40, nullptr, nullptr, Leave::Enter);
+    EXPECT_EQ(m_seen.client_width, 360 + 24 + 56);
+    EXPECT_TRUE(m_seen.icon_shown);
+
+    bool dont_show = true;
+    show(u"Hello", 0x00, nullptr, nullptr, Leave::Enter, 0, &dont_show);
+    EXPECT_EQ(m_seen.client_width, 400);
+    EXPECT_FALSE(dont_show);
+    EXPECT_EQ(m_seen.check_top, (41 - 20) / 2);
+
+    // A very long line stops at 520, or at half a narrower desktop, and wraps.
+    std::u16string words;
+    for (int i = 0; i < 40; ++i)
+        words += u"słowo ";
+    show(words.c_str(), 0x10, nullptr, nullptr, Leave::Enter);
+    EXPECT_EQ(m_seen.client_width, 520);
+    Screen->set_size(800, 600);
+    show(words.c_str(), 0x10, nullptr, nullptr, Leave::Enter);
+    EXPECT_EQ(m_seen.client_width, 400);
+    ASSERT_EQ(m_seen.label_count, 1);
+    EXPECT_GT(m_seen.label_heights[0], 3 * 11);
+}
+
+TEST_F(MessageBoxTest, TrailingEmptyLinesGoInnerOnesStayAndAnEmptyTextShowsOneLine)
+{
+    struct Case {
+        const char16_t* text;
+        int lines;
+    };
+    const Case cases[] = {{u"Ala\n\n", 1}, {u"Ala\n\nkot", 3}, {u"Ala\r\nkot", 2}, {u"", 1}, {u"\n\n", 1}, {nullptr, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(show(c.text, 0x00, nullptr, nullptr, Leave::Enter), IDOK);
+        EXPECT_EQ(m_seen.label_count, c.lines);
+    }
+}
+
+TEST_F(MessageBoxTest, TheCheckBoxStateIsWrittenBackEvenAfterTheCloseBox)
+{
+    bool dont_show = false;
+    int answer = show(u"Usunąć?", 0x24, nullptr, nullptr, Leave::CloseBox, 0, &dont_show, [](Tdlg_message& box) {
+        EXPECT_TRUE(box.check_dont_show->Visible());
+        EXPECT_EQ(box.check_dont_show->Caption(), UnicodeString(GetLocalizationText(TXT_CHECK_DONT_SHOW_AGAIN)));
+        box.check_dont_show->Click();
+    });
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_TRUE(dont_show);
+}
+
+TEST_F(MessageBoxTest, TheBoxStaysOnTopAndTellsScreenReadersWhenActivated)
+{
+    win_testing::clear_win_events();
+    HWND window = nullptr;
+    show(u"Uwaga", 0x30, nullptr, nullptr, Leave::Enter, 0, nullptr, [&](Tdlg_message& box) {
+        window = box.Handle();
+        EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+        EXPECT_EQ(box.Caption(), UnicodeString(u"Plan"));
+        EXPECT_EQ(box.MessageText(), UnicodeString(u"Uwaga"));
+    });
+    const auto& events = win_testing::win_events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].event, EVENT_OBJECT_SELECTION);
+    EXPECT_EQ(events[1].event, EVENT_OBJECT_FOCUS);
+    EXPECT_EQ(events[1].window, window);
+    EXPECT_EQ(events[1].idObject, OBJID_CLIENT);
+}
+
+TEST_F(MessageBoxTest, WithoutTheSystemMessageFontTheDesignFontStays)
+{
+    win_testing::set_nonclient_metrics_available(false);
+    UnicodeString face;
+    show(u"?", 0x00, nullptr, nullptr, Leave::Enter, 0, nullptr, [&](Tdlg_message& box) { face = box.Font()->Name(); });
+    win_testing::set_nonclient_metrics_available(true);
+    EXPECT_EQ(face, UnicodeString(u"Tahoma"));
+
+    win_testing::set_message_font(win::make_font(u"Verdana", -15));
+    int height = 0;
+    show(u"?", 0x00, nullptr, nullptr, Leave::Enter, 0, nullptr, [&](Tdlg_message& box) {
+        face = box.Font()->Name();
+        height = box.Labels(0)->Font()->Height();
+    });
+    win_testing::set_message_font(win::make_font(u"Tahoma", -11));
+    EXPECT_EQ(face, UnicodeString(u"Verdana"));
+    EXPECT_EQ(height, -15);
+}
+
+TEST_F(MessageBoxTest, TheNonVisualLibrarysMessagesReachTheBox)
+{
+    TStringList names;
+    names.Add(u"Ponów");
+    bool flag = false;
+    m_user.answer_modal(mrCancel, [](TCustomForm& form) {
+        auto& box = dynamic_cast<Tdlg_message&>(form);
+        ASSERT_EQ(box.ButtonCount(), 2);
+        EXPECT_EQ(box.Buttons(1)->Caption(), UnicodeString(u"Ponów"));
+        EXPECT_TRUE(box.check_dont_show->Visible());
+        box.Buttons(1)->Click();
+    });
+    EXPECT_EQ(MessageBoxKV(UnicodeString(u"Drukarka"), UnicodeString(u"Błąd"), MB_ICONERROR | MB_OK, &names, nullptr, &flag), -1);
+}
+
+TEST_F(MessageBoxTest, PictureOfAQuestionWithExtraButtonsAndTheCheckBox)
+{
+    bool dont_show = false;
+    bool saved = false;
+    show(u"Plan zawiera niezapisane zmiany.\nCzy zapisać je przed zamknięciem?\nZmiany można też wysłać do kolegi.", 0x24,
+         u"Wyślij|Pokaż zmiany", nullptr, Leave::Click, 0, &dont_show, [&](Tdlg_message& box) {
+             EXPECT_EQ(box.LabelCount(), 3);
+             EXPECT_TRUE(box.image->Picture()->Icon()->Handle() == LoadIconW(nullptr, IDI_QUESTION));
+             saved = save_window_png(box, std::string(BRENSO_PICTURE_DIR) + "/message_box.png");
+         });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(m_seen.captions, (std::vector<std::u16string>{u"Tak", u"Nie", u"Wyślij", u"Pokaż zmiany"}));
+}
