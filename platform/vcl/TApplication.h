@@ -28,6 +28,11 @@ public:
     // otherwise makes its character (TranslateMessage) before it is dispatched.
     void ProcessMessages();
 
+    // Hides a hint that is shown, so that the next one can appear; counted, as there is no
+    // screen to take it from.
+    void CancelHint() { ++m_hint_cancels; }
+    int hint_cancels() const { return m_hint_cancels; }
+
     TMessageEvent OnMessage;
 
     // Who answers; null for nobody, when defaults are taken (not owned).
@@ -41,6 +46,7 @@ private:
     HWND m_handle{nullptr};
     UnicodeString m_title{u"Talmera"};
     UserInteraction* m_user{nullptr};
+    int m_hint_cancels{0};
 };
 
 extern TApplication* Application;
