@@ -284,7 +284,8 @@ private:
         // The underline runs on under the gap before the word.
         if (spaced && (m_style & kStyleUnderline) && left >= m_space) {
             RECT gap{m_origin.x + left - m_space, line.top, m_origin.x + left, line.bottom};
-            DrawTextW(m_dc, u" ", 1, &gap, m_word_format);
+            // One blank on its own would be dropped by word breaking.
+            DrawTextW(m_dc, u" ", 1, &gap, m_word_format & ~DT_WORDBREAK);
         }
     }
 

@@ -200,7 +200,7 @@ TEST_F(DrawHTMLTest, ScriptsShiftInASmallerFont)
 
 TEST_F(DrawHTMLTest, UnderlineRunsUnderTheGaps)
 {
-    auto calls = draw(u"<u>a b</u> c");
+    auto calls = draw(u"<u>a b</u> c", DT_WORDBREAK);
     EXPECT_EQ(texts(calls), (std::vector<std::u16string>{u"a", u"b", u" ", u"c"}));
     EXPECT_EQ(calls[2].rect.left, 5);
     EXPECT_EQ(calls[2].rect.right, 10);
