@@ -256,6 +256,16 @@ TEST_F(CustomButtonTest, PressInTheDropDownPartOpensTheMenu)
     b.setMenuItem(&source);
     int clicks = 0;
     b.OnClick = [&](TObject*) { ++clicks; };
+    // While the menu is open the button looks pressed, shows no hint and the form has the mouse.
+    b.SetShowHint(true);
+    bool hintDuring = true;
+    TControl* captureDuring = nullptr;
+    TButtonState stateDuring = bsUp;
+    menu.OnPopup = [&](TObject*) {
+        hintDuring = b.ShowHint();
+        captureDuring = GetCaptureControl();
+        stateDuring = b.State();
+    };
 
     m_user.answer_popup(UnicodeString(u"Two"));
     user_input::click(b, {60 - 10, 5});
@@ -266,7 +276,10 @@ TEST_F(CustomButtonTest, PressInTheDropDownPartOpensTheMenu)
     EXPECT_EQ(menu.Items()->Items(1)->Caption(), u"Two");
     EXPECT_EQ(menu.Items()->Items(1)->ShortCut(), scCtrl | 'T');
     EXPECT_EQ(b.State(), bsUp);
-    EXPECT_FALSE(b.ShowHint());
+    EXPECT_EQ(stateDuring, bsDown);
+    EXPECT_FALSE(hintDuring);
+    EXPECT_EQ(captureDuring, &m_form);
+    EXPECT_TRUE(b.ShowHint());
 
     // One pixel further left is an ordinary press.
     user_input::click(b, {60 - 11, 5});
