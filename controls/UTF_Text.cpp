@@ -1,5 +1,7 @@
 #include "controls/UTF_Text.h"
 
+#include "controls/DrawHTML.h"
+
 UTF_Text::UTF_Text(const UnicodeString& text)
 {
     if (!text.IsEmpty() && text.str().front() == kMarkupMark) {
@@ -12,15 +14,16 @@ UTF_Text::UTF_Text(const UnicodeString& text)
 
 int UTF_Text::DrawTextW(HDC dc, RECT& rect, long format) const
 {
-    UINT flags = UINT(format) | DT_NOPREFIX;
+    UINT flags = UINT(format);
     if (!m_html)
-        return ::DrawTextW(dc, m_text.c_str(), -1, &rect, flags);
+        return ::DrawTextW(dc, m_text.c_str(), -1, &rect, flags | DT_NOPREFIX);
+    // The markup renderer draws from the left: a centred text gets a rectangle of its own width.
     if (flags & DT_CENTER) {
+        flags &= ~DT_CENTER;
         RECT measured{0, 0, 10000, 10000};
-        ::DrawTextW(dc, m_text.c_str(), -1, &measured, (flags | DT_CALCRECT) & ~DT_CENTER);
+        DrawHTML(dc, m_text.c_str(), -1, &measured, flags | DT_CALCRECT);
         int grow = ((measured.right - measured.left) - (rect.right - rect.left)) / 2;
         InflateRect(&rect, grow, 0);
-        flags &= ~DT_CENTER;
     }
-    return ::DrawTextW(dc, m_text.c_str(), -1, &rect, flags);
+    return DrawHTML(dc, m_text.c_str(), -1, &rect, flags);
 }

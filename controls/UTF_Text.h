@@ -13,8 +13,9 @@ public:
     const UnicodeString& text() const { return m_text; }
     bool html() const { return m_html; }
 
-    // Draws with the platform's DrawTextW (no prefix characters) and answers its result. Markup
-    // is drawn as plain text for now, centred to its measured width as the markup renderer does.
+    // Plain text goes to the platform's DrawTextW (no prefix characters), markup to DrawHTML,
+    // a centred one into a rectangle narrowed or widened on both sides to its measured width;
+    // answers their result.
     int DrawTextW(HDC dc, RECT& rect, long format) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/testing/ScriptedUser.h"
 
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TColorDialog.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/win/MessageBoxes.h"
@@ -54,6 +55,11 @@ void ScriptedUser::answer_modal(int modalResult, std::function<void(TCustomForm&
 void ScriptedUser::answer_dialog(std::optional<UnicodeString> value)
 {
     m_answers.push_back({Kind::Dialog, 0, {}, std::move(value)});
+}
+
+void ScriptedUser::answer_color(std::optional<TColor> color)
+{
+    answer_dialog(color ? std::optional<UnicodeString>(ColorDialogText(*color)) : std::nullopt);
 }
 
 void ScriptedUser::answer_popup(std::optional<UnicodeString> caption)

@@ -3,6 +3,7 @@
 // queue filled by the test, in order. A question with no answer of its kind next in the queue
 // fails the test and takes its default answer. Installed into the application for its lifetime.
 
+#include "platform/vcl/TColor.h"
 #include "platform/vcl/UserInteraction.h"
 
 #include <deque>
@@ -35,6 +36,9 @@ public:
     void answer_modal(int modalResult, std::function<void(TCustomForm&)> act = {});
     // Confirms the next common dialog with the value, or cancels it with nullopt.
     void answer_dialog(std::optional<UnicodeString> value);
+
+    // Chooses the colour in the next colour dialog, or cancels it with nullopt.
+    void answer_color(std::optional<TColor> color);
 
     // Clicks the entry of that caption (at any depth) in the next popup menu, or closes the menu
     // without one for nullopt.

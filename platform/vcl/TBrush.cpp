@@ -20,11 +20,20 @@ void TBrush::SetStyle(TBrushStyle style)
         OnChange(this);
 }
 
+void TBrush::SetBitmap(TBitmap* bitmap)
+{
+    // Set again after the picture changed, the brush still tells its canvas.
+    m_bitmap = bitmap;
+    if (OnChange)
+        OnChange(this);
+}
+
 void TBrush::Assign(const TPersistent& source)
 {
     if (auto* other = dynamic_cast<const TBrush*>(&source)) {
         m_color = other->m_color;
         m_style = other->m_style;
+        m_bitmap = other->m_bitmap;
         if (OnChange)
             OnChange(this);
     }

@@ -5,6 +5,8 @@
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TPersistent.h"
 
+class TBitmap;
+
 enum TBrushStyle { bsSolid, bsClear };
 
 class TBrush : public TPersistent {
@@ -14,6 +16,11 @@ public:
     TBrushStyle Style() const { return m_style; }
     void SetStyle(TBrushStyle style);
 
+    // A picture repeated over what is filled, in place of the colour; not owned, so the owner of
+    // the bitmap clears it before freeing it. Null for none.
+    TBitmap* Bitmap() const { return m_bitmap; }
+    void SetBitmap(TBitmap* bitmap);
+
     void Assign(const TPersistent& source) override;
 
     TNotifyEvent OnChange;
@@ -21,4 +28,5 @@ public:
 private:
     TColor m_color{clWhite};
     TBrushStyle m_style{bsSolid};
+    TBitmap* m_bitmap{nullptr};
 };

@@ -124,9 +124,23 @@ void TCanvas::FillRect(const TRect& rect)
 {
     if (!HandleAllocated() || m_brush.Style() == bsClear || rect.IsEmpty())
         return;
+    cairo_t* cr = m_dc->cairo;
+    TBitmap* pattern = m_brush.Bitmap();
+    if (pattern != nullptr && pattern->surface() != nullptr) {
+        // The picture repeats from the origin, so neighbouring fills join up.
+        cairo_save(cr);
+        cairo_surface_flush(pattern->surface());
+        cairo_set_source_surface(cr, pattern->surface(), 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, rect.Left, rect.Top, rect.Width(), rect.Height());
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
     set_source(m_brush.Color());
-    cairo_rectangle(m_dc->cairo, rect.Left, rect.Top, rect.Width(), rect.Height());
-    cairo_fill(m_dc->cairo);
+    cairo_rectangle(cr, rect.Left, rect.Top, rect.Width(), rect.Height());
+    cairo_fill(cr);
 }
 
 void TCanvas::FrameRect(const TRect& rect)

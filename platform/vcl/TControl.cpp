@@ -1,6 +1,7 @@
 #include "platform/vcl/TControl.h"
 
 #include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/TWinControl.h"
 #include "platform/win/Input.h"
 #include "platform/win/WindowPainting.h"
@@ -15,6 +16,8 @@ int mouse_y(LPARAM l) { return static_cast<short>(HIWORD(static_cast<std::uintpt
 
 // The windowless control that holds its parent window's capture.
 TControl* g_capture_control = nullptr;
+// The control the pointer was last seen over.
+TControl* g_pointer_control = nullptr;
 
 constexpr WPARAM kMouseButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
@@ -83,6 +86,8 @@ TControl::~TControl()
 {
     if (g_capture_control == this)
         SetCaptureControl(nullptr);
+    if (g_pointer_control == this)
+        g_pointer_control = nullptr;
     m_font.OnChange = nullptr;
     if (m_parent != nullptr)
         m_parent->RemoveControl(this);
@@ -312,6 +317,7 @@ void TControl::WndProc(TMessage& message)
         MouseUp(mbMiddle, shift, x, y);
         break;
     case WM_MOUSEMOVE:
+        track_pointer(x, y);
         MouseMove(shift, x, y);
         break;
     case WM_MOUSEWHEEL: {
@@ -410,7 +416,43 @@ bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos)
     bool handled = false;
     if (OnMouseWheel)
         OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+    if (!handled && wheelDelta != 0)
+        handled = wheelDelta < 0 ? DoMouseWheelDown(shift, mousePos) : DoMouseWheelUp(shift, mousePos);
     return handled;
+}
+
+void TControl::track_pointer(int x, int y)
+{
+    bool inside = x >= 0 && y >= 0 && x < m_width && y < m_height;
+    if (inside && g_pointer_control != this) {
+        TControl* left = g_pointer_control;
+        g_pointer_control = this;
+        if (left != nullptr)
+            left->Perform(CM_MOUSELEAVE);
+        Perform(CM_MOUSEENTER);
+    } else if (!inside && g_pointer_control == this) {
+        // Moves outside reach the control only while it holds the capture.
+        g_pointer_control = nullptr;
+        Perform(CM_MOUSELEAVE);
+    }
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu)
+{
+    if (menu == m_popup_menu)
+        return;
+    if (m_popup_menu != nullptr)
+        m_popup_menu->RemoveFreeNotification(this);
+    m_popup_menu = menu;
+    if (m_popup_menu != nullptr)
+        m_popup_menu->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == m_popup_menu)
+        m_popup_menu = nullptr;
 }
 
 bool TControl::MouseCapture() const { return GetCaptureControl() == this; }

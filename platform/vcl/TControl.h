@@ -14,6 +14,7 @@
 #include <functional>
 
 class TCanvas;
+class TPopupMenu;
 class TWinControl;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -130,6 +131,10 @@ public:
     bool MouseCapture() const;
     void SetMouseCapture(bool capture);
 
+    // The menu the control offers (not owned; let go when it is freed).
+    TPopupMenu* PopupMenu() const { return m_popup_menu; }
+    void SetPopupMenu(TPopupMenu* menu);
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -154,6 +159,11 @@ protected:
     // The wheel turned while the control had the focus (or a child passed the turn on); true when
     // it was used. A turn nobody uses goes on to the parent.
     virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+    // What the base DoMouseWheel asks when OnMouseWheel left a turn unused: towards the user
+    // (down) or away from the user (up); true when used. The base uses none.
+    virtual bool DoMouseWheelDown(TShiftState, TPoint) { return false; }
+    virtual bool DoMouseWheelUp(TShiftState, TPoint) { return false; }
+    void Notification(TComponent* component, TOperation operation) override;
     // Answers what no handler took: the text messages.
     virtual void DefaultHandler(TMessage& message);
     virtual void TextChanged() { Invalidate(); }
@@ -178,8 +188,12 @@ private:
 
     // The parent places its aligned children again.
     void realign_parent();
+    // Tells the control the pointer left (CM_MOUSELEAVE) and the one it is now over that it came
+    // (CM_MOUSEENTER), on a mouse move at the client point.
+    void track_pointer(int x, int y);
 
     TWinControl* m_parent{nullptr};
+    TPopupMenu* m_popup_menu{nullptr};
     TAlign m_align{alNone};
     TSizeConstraints m_constraints;
     bool m_auto_size{false};

@@ -1,6 +1,7 @@
 #include "platform/vcl/TMenuItem.h"
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TAction.h"
 #include "platform/vcl/TCanvas.h"
 
 #include <algorithm>
@@ -44,9 +45,41 @@ void TMenuItem::Remove(TMenuItem* item)
     item->m_parent = nullptr;
 }
 
+void TMenuItem::SetChecked(bool checked)
+{
+    m_checked = checked;
+    if (!checked || !m_radio_item || m_parent == nullptr)
+        return;
+    for (TMenuItem* sibling : m_parent->m_items)
+        if (sibling != this && sibling->m_radio_item && sibling->m_group_index == m_group_index)
+            sibling->m_checked = false;
+}
+
+void TMenuItem::SetAction(TAction* action)
+{
+    if (action == m_action)
+        return;
+    if (m_action != nullptr)
+        m_action->RemoveFreeNotification(this);
+    m_action = action;
+    if (m_action != nullptr)
+        m_action->FreeNotification(this);
+}
+
+void TMenuItem::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == m_action)
+        m_action = nullptr;
+}
+
 void TMenuItem::Click()
 {
-    if (m_enabled && OnClick)
+    if (!m_enabled)
+        return;
+    if (m_action != nullptr)
+        m_action->Execute();
+    else if (OnClick)
         OnClick(this);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win/DeviceContext.h"
 
+#include "platform/win/SystemMetrics.h"
+
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -164,6 +166,16 @@ int SelectClipRgn(HDC dc, HRGN region)
     dc->state.clip = region != nullptr ? region->rects : std::vector<RECT>{};
     apply(dc);
     return region_kind(dc->state);
+}
+
+int GetDeviceCaps(HDC dc, int index)
+{
+    if (dc == nullptr || (index != HORZRES && index != VERTRES))
+        return 0;
+    cairo_surface_t* surface = dc->cairo != nullptr ? cairo_get_target(dc->cairo) : nullptr;
+    if (surface != nullptr && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
+        return index == HORZRES ? cairo_image_surface_get_width(surface) : cairo_image_surface_get_height(surface);
+    return GetSystemMetrics(index == HORZRES ? SM_CXSCREEN : SM_CYSCREEN);
 }
 
 int GetClipBox(HDC dc, RECT* rect)

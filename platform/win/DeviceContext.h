@@ -116,6 +116,12 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old);
 BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* old);
 BOOL GetWindowOrgEx(HDC dc, POINT* origin);
 
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+// The width or height in pixels of what the context draws on: its surface, or the screen for a
+// context on none; 0 for a null context or another index.
+int GetDeviceCaps(HDC dc, int index);
+
 // A rectangular region; an inverted rectangle gives an empty one.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 

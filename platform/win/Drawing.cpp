@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -408,11 +409,23 @@ Layout lay_out(const LOGFONTW& font, std::u16string_view text, const RECT& rect,
 
 }
 
+namespace {
+std::function<void(const win::TextCall&)> g_text_call_observer;
+}
+
+void win::set_text_call_observer(std::function<void(const TextCall&)> observer)
+{
+    g_text_call_observer = std::move(observer);
+}
+
 int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format)
 {
     if (dc == nullptr || rect == nullptr)
         return 0;
     LOGFONTW font = font_of(dc);
+    if (g_text_call_observer)
+        g_text_call_observer(win::TextCall{std::u16string(text_of(text, count)), *rect, format, font, dc->state.textColor,
+                                           dc->state.backgroundColor, dc->state.backgroundMode});
     Layout layout = lay_out(font, text_of(text, count), *rect, format);
     int height = int(layout.lines.size()) * layout.lineHeight;
     if (format & DT_CALCRECT) {

@@ -5,6 +5,9 @@
 
 #include "platform/win/DeviceContext.h"
 
+#include <functional>
+#include <string>
+
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL GetCurrentPositionEx(HDC dc, POINT* position);
 // A line from the current position up to, not including, the point, which becomes the position.
@@ -64,3 +67,21 @@ constexpr UINT DT_END_ELLIPSIS = 0x8000;
 // "&" is dropped ("&&" leaves one). DT_CALCRECT only measures: the rectangle's right and bottom
 // are set to the text's extent. `count` -1 takes the text to its terminating zero.
 int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format);
+
+namespace win {
+
+// One DrawTextW call as the context stood: the text, its rectangle (logical coordinates) and
+// format, the selected font and the colours.
+struct TextCall {
+    std::u16string text;
+    RECT rect;
+    UINT format;
+    LOGFONTW font;
+    COLORREF textColor;
+    COLORREF backgroundColor;
+    int backgroundMode;
+};
+// While set, DrawTextW reports each call on a context before it draws; null stops it.
+void set_text_call_observer(std::function<void(const TextCall&)> observer);
+
+}

@@ -263,7 +263,8 @@ TEST(DrawTextDCTest, InsetCentredAndModeRestored)
         EXPECT_EQ(centred.at(x, 25), clWhite);
     }
     TRect calc(0, 0, 100, 40);
-    EXPECT_EQ(DrawTextDC(centred.dc(), 0, clBlack, calc, u"\u0163ab", DT_CALCRECT), 14);
+    // Markup measures two pixels more.
+    EXPECT_EQ(DrawTextDC(centred.dc(), 0, clBlack, calc, u"\u0163ab", DT_CALCRECT), 16);
 }
 
 namespace {

@@ -261,8 +261,12 @@ TEST_F(EditControlsTest, SpeedButtonIsDownWhilePressedAndClicksWhenReleased)
     process_messages();
     EXPECT_EQ(button->State(), bsUp);
     EXPECT_EQ(clicks, 1);
+    // Only a button of a group stays down.
     button->SetDown(true);
-    EXPECT_EQ(button->State(), bsDown);
+    EXPECT_FALSE(button->Down());
+    button->SetGroupIndex(1);
+    button->SetDown(true);
+    EXPECT_EQ(button->State(), bsExclusive);
 }
 
 TEST_F(EditControlsTest, ClassicFrameControlsDrawRaisedSunkenAndTheComboArrow)

@@ -1,0 +1,497 @@
+// The flat tool button: automatic size, image and caption areas, the painters chosen for each
+// state, the drop-down part and its menu; the splitter's four looks. Pictures of both land in
+// custom_buttons.png.
+
+#include "controls/KV_custom_button.h"
+#include "controls/KV_splitter.h"
+#include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TImageList.h"
+#include "platform/vcl/TPanel.h"
+#include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+std::unique_ptr<TImageList> solid_images(TColor color, int size = 16)
+{
+    auto list = std::make_unique<TImageList>(nullptr);
+    list->SetWidth(size);
+    list->SetHeight(size);
+    TBitmap image;
+    image.SetSize(size, size);
+    image.Canvas()->Brush()->SetColor(color);
+    image.Canvas()->FillRect(TRect(0, 0, size, size));
+    // The bottom-left pixel gives the transparent colour: keep it apart.
+    image.Canvas()->SetPixels(0, size - 1, clWhite);
+    list->Add(&image, nullptr);
+    list->Add(&image, nullptr);
+    list->Add(&image, nullptr);
+    list->Add(&image, nullptr);
+    return list;
+}
+
+class CustomButtonTest : public WindowTest {
+protected:
+    CustomButtonTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 300, 120);
+        m_form.Show();
+        m_button = add(10);
+    }
+    ~CustomButtonTest() override
+    {
+        KV_custom_button::m_draw_normal = nullptr;
+        KV_custom_button::m_draw_hover = nullptr;
+        KV_custom_button::m_draw_down = nullptr;
+    }
+
+    KV_custom_button* add(int left)
+    {
+        auto* button = new KV_custom_button(&m_form);
+        button->SetParent(&m_form);
+        button->SetBounds(left, 10, 60, 28);
+        return button;
+    }
+
+    // Painters that note their name and fill the face blue.
+    void install_recording_painters()
+    {
+        auto painter = [this](const char* name) {
+            return [this, name](KV_custom_button* button, TCanvas* canvas) {
+                m_painted.push_back(name);
+                canvas->Brush()->SetColor(clBlue);
+                canvas->FillRect(button->ClientRect());
+            };
+        };
+        KV_custom_button::m_draw_normal = painter("normal");
+        KV_custom_button::m_draw_hover = painter("hover");
+        KV_custom_button::m_draw_down = painter("down");
+    }
+
+    // Paints the button alone on a white bitmap and answers its middle pixel.
+    TColor paint(KV_custom_button& button)
+    {
+        m_painted.clear();
+        TBitmap bitmap;
+        bitmap.SetSize(button.Width(), button.Height());
+        button.PaintTo(bitmap.Canvas(), 0, 0);
+        TRect image = button.getImageRect();
+        return bitmap.Canvas()->Pixels((image.Left + image.Right) / 2, (image.Top + image.Bottom) / 2);
+    }
+
+    TForm m_form{nullptr, 0};
+    KV_custom_button* m_button{nullptr};
+    std::vector<std::string> m_painted;
+};
+
+}
+
+TEST_F(CustomButtonTest, AutoSizeFollowsImageCaptionAndDropDown)
+{
+    test_support::FixedFontMetrics fixed;
+    auto images = solid_images(clRed);
+    KV_custom_button& b = *m_button;
+    b.Font()->SetHeight(-11);
+    b.SetAutoSize(true);
+    b.setImageList(images.get());
+    b.setShowCaption(false);
+    b.SetCaption(u"Ten chars!");
+    b.setImageIndex(0);
+    EXPECT_EQ(b.Width(), 34);
+    b.setShowCaption(true);
+    ASSERT_EQ(b.Canvas()->TextWidth(u"Ten chars!"), 60);
+    EXPECT_EQ(b.Width(), 94);
+    TPopupMenu menu(nullptr);
+    b.SetPopupMenu(&menu);
+    b.AdjustSize();
+    EXPECT_EQ(b.Width(), 106);
+
+    // An index change resizes only when the image comes or goes.
+    b.SetWidth(50);
+    b.setImageIndex(2);
+    EXPECT_EQ(b.Width(), 50);
+    b.setImageIndex(-1);
+    EXPECT_EQ(b.Width(), 12 + 60 + 12);
+    b.SetPopupMenu(nullptr);
+    b.SetWholeBtnDropDown(true);
+    b.setShowCaption(false);
+    EXPECT_EQ(b.Width(), 12 + 12);
+
+    b.setSeparator(true);
+    EXPECT_EQ(b.Width(), 8);
+    b.setSeparator(false);
+    EXPECT_EQ(b.Width(), 24);
+
+    // Read from a form resource, the button waits for its properties.
+    b.BeginLoading();
+    b.setImageIndex(1);
+    EXPECT_EQ(b.Width(), 24);
+}
+
+TEST_F(CustomButtonTest, GlyphStandsInForAMissingListImage)
+{
+    KV_custom_button& b = *m_button;
+    TBitmap glyph;
+    glyph.SetSize(10, 10);
+    glyph.Canvas()->Brush()->SetColor(clLime);
+    glyph.Canvas()->FillRect(TRect(0, 0, 10, 10));
+    b.SetGlyph(&glyph);
+    b.SetAutoSize(true);
+    EXPECT_TRUE(b.hasAnyImage());
+    EXPECT_EQ(b.Width(), (3 * (28 - 10)) / 2 + 10);
+    EXPECT_EQ(paint(b), clLime);
+}
+
+TEST_F(CustomButtonTest, ImageAndCaptionAreas)
+{
+    KV_custom_button& b = *m_button;
+    auto images = solid_images(clRed);
+    TPopupMenu menu(nullptr);
+    b.SetPopupMenu(&menu);
+    // No image, no caption: the image area is what the drop-down part leaves.
+    EXPECT_EQ(b.getImageRect(), TRect(0, 0, 50, 28));
+    b.SetVertical(true);
+    EXPECT_EQ(b.getImageRect(), TRect(0, 0, 60, 18));
+    b.SetVertical(false);
+    b.SetCaption(u"Go");
+    b.setImageList(images.get());
+    b.setImageIndex(0);
+    EXPECT_EQ(b.getImageRect(), TRect(0, 0, 28, 28));
+    EXPECT_EQ(b.getCaptionRect(), TRect(28, 0, 50, 28));
+    b.setImageIndex(-1);
+    EXPECT_EQ(b.getCaptionRect(), TRect(0, 0, 50, 28));
+}
+
+TEST_F(CustomButtonTest, PaintersChosenByState)
+{
+    install_recording_painters();
+    auto images = solid_images(clRed);
+    KV_custom_button& b = *m_button;
+    b.setImageList(images.get());
+    b.setImageIndex(0);
+    b.SetGroupIndex(1);
+
+    struct Case {
+        const char* name;
+        bool enabled, down, selected, downWhenDisabled;
+        std::vector<std::string> painters;
+        bool contentOnTop;
+    };
+    const Case cases[] = {
+        {"enabled", true, false, false, true, {"normal"}, true},
+        {"enabled and down", true, true, false, true, {"normal"}, true},
+        {"selected", true, false, true, true, {"hover"}, true},
+        {"disabled", false, false, false, true, {"normal"}, false},
+        {"disabled and selected", false, false, true, true, {"normal"}, false},
+        {"disabled, down", false, true, false, true, {"normal"}, true},
+        {"disabled, down, not DownWhenDisabled", false, true, false, false, {"normal"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.SetEnabled(true);
+        b.SetAllowAllUp(true);
+        b.SetDown(c.down);
+        b.set_selected(c.selected);
+        b.SetDownWhenDisabled(c.downWhenDisabled);
+        b.SetEnabled(c.enabled);
+        TColor middle = paint(b);
+        EXPECT_EQ(m_painted, c.painters);
+        // The face covers the image only when it is painted after it.
+        EXPECT_EQ(middle != clBlue, c.contentOnTop);
+    }
+
+    // Pressed and held: the down face; the pointer over it: the hover face.
+    b.SetEnabled(true);
+    b.SetDown(false);
+    b.set_selected(false);
+    user_input::move_to(b, {5, 5});
+    process_messages();
+    paint(b);
+    EXPECT_EQ(m_painted, std::vector<std::string>{"hover"});
+    user_input::press();
+    process_messages();
+    paint(b);
+    EXPECT_EQ(m_painted, std::vector<std::string>{"down"});
+    user_input::release();
+    process_messages();
+
+    // Without painters only the content is drawn.
+    KV_custom_button::m_draw_normal = nullptr;
+    KV_custom_button::m_draw_hover = nullptr;
+    KV_custom_button::m_draw_down = nullptr;
+    EXPECT_EQ(paint(b), clRed);
+    b.setSeparator(true);
+    EXPECT_NE(paint(b), clRed);
+}
+
+TEST_F(CustomButtonTest, PressInTheDropDownPartOpensTheMenu)
+{
+    KV_custom_button& b = *m_button;
+    TPopupMenu menu(&m_form);
+    menu.SetName(u"tools");
+    TMenuItem source(nullptr);
+    int chosen = 0;
+    for (const char16_t* caption : {u"One", u"Two"}) {
+        auto* item = new TMenuItem(nullptr);
+        item->SetCaption(caption);
+        item->SetTag(7);
+        item->SetShortCut(scCtrl | 'T');
+        item->OnClick = [&](TObject* sender) { chosen = int(static_cast<TMenuItem*>(sender)->Tag()); };
+        source.Add(item);
+    }
+    b.SetPopupMenu(&menu);
+    b.setMenuItem(&source);
+    int clicks = 0;
+    b.OnClick = [&](TObject*) { ++clicks; };
+    // While the menu is open the button looks pressed, shows no hint and the form has the mouse.
+    b.SetShowHint(true);
+    bool hintDuring = true;
+    TControl* captureDuring = nullptr;
+    TButtonState stateDuring = bsUp;
+    menu.OnPopup = [&](TObject*) {
+        hintDuring = b.ShowHint();
+        captureDuring = GetCaptureControl();
+        stateDuring = b.State();
+    };
+
+    m_user.answer_popup(UnicodeString(u"Two"));
+    user_input::click(b, {60 - 10, 5});
+    process_messages();
+    EXPECT_EQ(chosen, 7);
+    EXPECT_EQ(clicks, 0);
+    ASSERT_EQ(menu.Items()->Count(), 2);
+    EXPECT_EQ(menu.Items()->Items(1)->Caption(), u"Two");
+    EXPECT_EQ(menu.Items()->Items(1)->ShortCut(), scCtrl | 'T');
+    EXPECT_EQ(b.State(), bsUp);
+    EXPECT_EQ(stateDuring, bsDown);
+    EXPECT_FALSE(hintDuring);
+    EXPECT_EQ(captureDuring, &m_form);
+    EXPECT_TRUE(b.ShowHint());
+
+    // One pixel further left is an ordinary press.
+    user_input::click(b, {60 - 11, 5});
+    process_messages();
+    EXPECT_EQ(clicks, 1);
+
+    // Upright, the bottom decides.
+    b.SetVertical(true);
+    b.SetHeight(40);
+    m_user.answer_popup(std::nullopt);
+    user_input::click(b, {59, 30});
+    process_messages();
+    user_input::click(b, {59, 29});
+    process_messages();
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(m_user.questions().size(), 2u);
+}
+
+TEST_F(CustomButtonTest, DropDownHoverRepaintsOnlyWhenItChanges)
+{
+    KV_custom_button& b = *m_button;
+    TPopupMenu menu(nullptr);
+    b.SetPopupMenu(&menu);
+    user_input::move_to(b, {10, 5});
+    process_messages();
+    int before = b.InvalidationCount();
+    user_input::move_to(b, {52, 5});
+    user_input::move_to(b, {55, 5});
+    process_messages();
+    EXPECT_TRUE(b.dropDownHovered());
+    EXPECT_EQ(b.InvalidationCount(), before + 1);
+    user_input::move_to(b, {20, 5});
+    process_messages();
+    EXPECT_FALSE(b.dropDownHovered());
+    EXPECT_EQ(b.InvalidationCount(), before + 2);
+}
+
+TEST_F(CustomButtonTest, FreedImageListAndMenuItemAreForgotten)
+{
+    KV_custom_button& b = *m_button;
+    auto images = solid_images(clRed);
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    b.setImageList(images.get());
+    b.setImageIndex(0);
+    b.setMenuItem(item.get());
+    EXPECT_EQ(paint(b), clRed);
+    images.reset();
+    item.reset();
+    EXPECT_EQ(b.ImageList(), nullptr);
+    EXPECT_EQ(b.MenuItem(), nullptr);
+    EXPECT_FALSE(b.hasAnyImage());
+    EXPECT_NE(paint(b), clRed);
+}
+
+namespace {
+
+struct SplitterPicture {
+    TBitmap bitmap;
+    explicit SplitterPicture(KV_splitter& s)
+    {
+        bitmap.SetSize(s.Width(), s.Height());
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(TRect(0, 0, s.Width(), s.Height()));
+        s.PaintTo(bitmap.Canvas(), 0, 0);
+    }
+    TColor at(int x, int y) { return bitmap.Canvas()->Pixels(x, y); }
+};
+
+}
+
+TEST(KVSplitterTest, BevelsShowOnlyAlongTheBar)
+{
+    KV_splitter s(nullptr);
+    s.SetBounds(0, 0, 6, 30);
+    s.SetColor(clYellow);
+    s.setColorBorderLo(clBlue);
+    s.setColorBorderHi(clRed);
+    s.SetBeveled(true);
+    SplitterPicture lowered(s);
+    std::vector<TColor> row;
+    for (int x = 0; x < 6; ++x)
+        row.push_back(lowered.at(x, 15));
+    EXPECT_EQ(row, (std::vector<TColor>{clBlue, clYellow, clRed, clBlue, clYellow, clRed}));
+    // The frames' ends lie beyond the bar's ends.
+    EXPECT_EQ(lowered.at(1, 0), clYellow);
+    s.setBevelType(bvtRaised);
+    EXPECT_EQ(SplitterPicture(s).at(0, 15), clRed);
+
+    // Across the form, the long edges are the top and bottom.
+    s.SetAlign(alTop);
+    s.SetBounds(0, 0, 30, 6);
+    SplitterPicture across(s);
+    EXPECT_EQ(across.at(15, 0), clRed);
+    EXPECT_EQ(across.at(15, 2), clBlue);
+}
+
+TEST(KVSplitterTest, DotsSitInTheMiddle)
+{
+    KV_splitter s(nullptr);
+    s.SetBounds(0, 0, 9, 200);
+    s.SetColor(clYellow);
+    s.setColorBorderLo(clBlue);
+    s.setBevelType(bvtDots);
+    s.SetBeveled(true);
+    SplitterPicture p(s);
+    std::vector<int> dotRows;
+    for (int y = 0; y < 200; ++y)
+        if (p.at(3, y) == clBlue && p.at(4, y) == clBlue && p.at(2, y) == clYellow && p.at(5, y) == clYellow)
+            dotRows.push_back(y);
+    EXPECT_EQ(dotRows, (std::vector<int>{89, 90, 93, 94, 97, 98, 101, 102, 105, 106}));
+    s.setDotCount(0);
+    SplitterPicture none(s);
+    EXPECT_EQ(none.at(3, 99), clYellow);
+}
+
+TEST(KVSplitterTest, StripesFollowAColourChangedLater)
+{
+    KV_splitter s(nullptr);
+    s.SetBounds(0, 0, 8, 8);
+    s.SetColor(clYellow);
+    s.SetBeveled(true);
+    s.setBevelType(bvtStripes);
+    s.setColorBorderHi(clRed);
+    s.setColorBorderLo(clBlue);
+    SplitterPicture p(s);
+    EXPECT_EQ(p.at(0, 0), clBlue);
+    EXPECT_EQ(p.at(5, 5), clBlue);
+    EXPECT_EQ(p.at(1, 0), clRed);
+    EXPECT_EQ(p.at(0, 3), clRed);
+    EXPECT_EQ(p.at(2, 0), clYellow);
+}
+
+TEST(KVSplitterTest, WithoutBevelOnlyThePaintEventDraws)
+{
+    KV_splitter s(nullptr);
+    s.SetBounds(0, 0, 6, 20);
+    s.SetColor(clYellow);
+    int painted = 0;
+    s.OnPaint = [&](TObject*) { ++painted; };
+    SplitterPicture p(s);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(p.at(3, 10), clWhite);
+}
+
+TEST_F(CustomButtonTest, Picture)
+{
+    KV_custom_button::m_draw_normal = [](KV_custom_button* b, TCanvas* c) {
+        if (!b->Down() || !b->Enabled())
+            return;
+        c->Brush()->SetColor(TColor(0xE0C8B0));
+        c->FillRect(b->ClientRect());
+        c->Brush()->SetColor(TColor(0x906030));
+        c->FrameRect(b->ClientRect());
+    };
+    KV_custom_button::m_draw_hover = [](KV_custom_button* b, TCanvas* c) {
+        c->Brush()->SetColor(TColor(0xC0F0FF));
+        c->FillRect(b->ClientRect());
+        c->Brush()->SetColor(TColor(0x3090E0));
+        c->FrameRect(b->ClientRect());
+        if (b->PopupMenu() != nullptr) {
+            TRect drop = b->ClientRect();
+            drop.Left = drop.Right - b->DropDownWidth();
+            c->Brush()->SetColor(b->dropDownHovered() ? TColor(0x60C0FF) : TColor(0xA0E0FF));
+            c->FillRect(drop);
+        }
+    };
+    m_form.SetColor(clBtnFace);
+    m_form.SetBounds(0, 0, 320, 110);
+    auto images = solid_images(TColor(0x2080F0));
+    TPopupMenu menu(nullptr);
+    delete m_button;
+    struct Spec {
+        const char16_t* caption;
+        int image;
+        bool down, hovered, drop;
+    };
+    const Spec specs[] = {{u"Open", 0, false, false, false}, {u"Filter", 1, true, false, false},
+                          {u"", 2, false, true, false},       {u"Export", 3, false, true, true}};
+    int left = 4;
+    for (const Spec& spec : specs) {
+        KV_custom_button* b = add(left);
+        b->SetTop(4);
+        if (spec.drop)
+            b->SetPopupMenu(&menu);
+        b->SetAutoSize(true);
+        b->SetGroupIndex(spec.down ? 1 : 0);
+        b->setImageList(images.get());
+        b->setImageIndex(spec.image);
+        b->SetCaption(spec.caption);
+        b->SetDown(spec.down);
+        b->set_selected(spec.hovered);
+        if (spec.drop) {
+            user_input::move_to(*b, {b->Width() - 3, 5});
+            process_messages();
+        }
+        left += b->Width() + 2;
+        if (&spec == &specs[1]) {
+            auto* sep = add(left);
+            sep->SetTop(4);
+            sep->setSeparator(true);
+            left += 10;
+        }
+    }
+    const TBevelType looks[] = {bvtLowered, bvtRaised, bvtStripes, bvtDots};
+    for (int i = 0; i < 4; ++i) {
+        auto* s = new KV_splitter(&m_form);
+        s->SetParent(&m_form);
+        // Across the form: horizontal bars.
+        s->SetAlign(alNone);
+        s->SetBounds(10 + 75 * i, 60, 60, 9);
+        s->SetBeveled(true);
+        s->setBevelType(looks[i]);
+    }
+    ASSERT_TRUE(save_window_png(m_form, std::string(BRENSO_PICTURE_DIR) + "/custom_buttons.png"));
+}

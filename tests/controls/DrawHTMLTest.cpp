@@ -1,0 +1,219 @@
+// The markup renderer, seen through the text calls it makes with fixed font metrics: a
+// 10-pixel font makes characters 5 wide and lines 10 high (lh), so a space is 5 wide too.
+
+#include "controls/DrawHTML.h"
+#include "controls/UTF_Text.h"
+#include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/TextCallRecorder.h"
+#include "platform/vcl/TBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DrawHTMLTest : public testing::Test {
+protected:
+    DrawHTMLTest()
+    {
+        m_bitmap.SetSize(400, 200);
+        m_bitmap.Canvas()->Font()->SetHeight(-10);
+        m_bitmap.Canvas()->Font()->SetColor(clBlack);
+        m_dc = m_bitmap.Canvas()->Handle();
+    }
+
+    // Draws into (0, 0, width, 100) and answers the texts drawn.
+    std::vector<win::TextCall> draw(const std::u16string& text, UINT format = 0, int width = 400)
+    {
+        m_recorder.clear();
+        RECT r{0, 0, width, 100};
+        m_result = DrawHTML(m_dc, text.c_str(), -1, &r, format);
+        return m_recorder.calls();
+    }
+
+    static std::vector<std::u16string> texts(const std::vector<win::TextCall>& calls)
+    {
+        std::vector<std::u16string> out;
+        for (const auto& call : calls)
+            out.push_back(call.text);
+        return out;
+    }
+
+    test_support::FixedFontMetrics m_fixed;
+    test_support::TextCallRecorder m_recorder;
+    TBitmap m_bitmap;
+    HDC m_dc{nullptr};
+    int m_result{0};
+};
+
+}
+
+TEST_F(DrawHTMLTest, WordsStandOneSpaceApartAndTouchAcrossTags)
+{
+    auto calls = draw(u"one <b>two</b> three");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].rect.left, 20);
+    EXPECT_EQ(calls[1].font.lfWeight, FW_BOLD);
+    EXPECT_EQ(calls[2].rect.left, 40);
+    EXPECT_EQ(calls[2].font.lfWeight, FW_NORMAL);
+    EXPECT_EQ(calls[0].rect.right, 400);
+    EXPECT_EQ(calls[0].format & (DT_NOPREFIX | DT_CENTER), UINT(DT_NOPREFIX));
+
+    calls = draw(u"a<B>b</b>");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].rect.left, 5);
+
+    // No-break spaces part words; entities stay text; an unknown tag is a word.
+    calls = draw(u"x\u00A0&nbsp;y <span>z</span> w");
+    EXPECT_EQ(texts(calls), (std::vector<std::u16string>{u"x", u"&nbsp;y", u"<span>", u"z", u"w"}));
+    EXPECT_EQ(calls[1].rect.left, 10);
+    EXPECT_EQ(calls[3].rect.left, calls[2].rect.left + 30);
+}
+
+TEST_F(DrawHTMLTest, BreaksAndParagraphs)
+{
+    struct Case {
+        const char16_t* text;
+        UINT format;
+        int lastLeft, lastTop, result;
+    };
+    const Case cases[] = {
+        {u"x<br>y", 0, 0, 10, 10},
+        {u"x<br/> y", 0, 0, 10, 10},
+        {u"x<br>y", DT_SINGLELINE, 5, 0, 0},
+        {u"<p>a", 0, 0, 0, 0},
+        {u"a <p> b", 0, 0, 15, 15},
+        // Not tags: drawn as the words "<p" and "class=x>", "<b" and ">".
+        {u"a <p class=x>", 0, 25, 0, 0},
+        {u"a <b >", 0, 25, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        auto calls = draw(c.text, c.format);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().rect.left, c.lastLeft);
+        EXPECT_EQ(calls.back().rect.top, c.lastTop);
+        EXPECT_EQ(m_result, c.result);
+    }
+}
+
+TEST_F(DrawHTMLTest, ColoursAndHighlights)
+{
+    auto calls = draw(u"a <font color=#FF0000>red</font> b <FONT COLOR='00ff00'>g</FONT> <font  color=#FF0000>c");
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[1].textColor, 0x0000FFu);
+    EXPECT_EQ(calls[2].textColor, 0u);
+    EXPECT_EQ(calls[3].textColor, 0x00FF00u);
+    EXPECT_EQ(calls[4].textColor, 0u);
+
+    calls = draw(u"<hl>x</hl> y <mk>z</mk>");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].backgroundMode, OPAQUE);
+    EXPECT_EQ(calls[0].backgroundColor, 0x78D838u);
+    EXPECT_EQ(calls[0].textColor, 0xFFFFFFu);
+    EXPECT_EQ(calls[1].backgroundMode, TRANSPARENT);
+    EXPECT_EQ(calls[1].textColor, 0u);
+    EXPECT_EQ(calls[2].backgroundColor, 0xFFC000u);
+
+    // The context comes back as it was.
+    EXPECT_EQ(GetTextColor(m_dc), 0u);
+    EXPECT_EQ(GetBkMode(m_dc), OPAQUE);
+}
+
+TEST_F(DrawHTMLTest, ThirteenNestedColoursKeepTwelve)
+{
+    std::u16string text;
+    for (int k = 1; k <= 13; ++k) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%06X", k);
+        text += u"<font color=#" + std::u16string(hex, hex + 6) + u">";
+    }
+    text += u"w";
+    for (int k = 1; k <= 13; ++k)
+        text += u"</font>v";
+    auto calls = draw(text);
+    ASSERT_EQ(calls.size(), 14u);
+    EXPECT_EQ(calls[0].textColor, COLORREF(RGB(0, 0, 13)));
+    // The thirteenth colour was not saved: the first closing tag brings back the eleventh.
+    EXPECT_EQ(calls[1].textColor, COLORREF(RGB(0, 0, 11)));
+    EXPECT_EQ(calls[11].textColor, COLORREF(RGB(0, 0, 1)));
+    EXPECT_EQ(calls[12].textColor, 0u);
+    EXPECT_EQ(calls[13].textColor, 0u);
+}
+
+TEST_F(DrawHTMLTest, AColourCutShortByTheTextsEndReadsNothingBeyond)
+{
+    const std::u16string text = u"x <font color=#F";
+    // Exactly as long as the text, with no terminating NUL, so a read past it is caught.
+    auto exact = std::make_unique<char16_t[]>(text.size());
+    std::copy(text.begin(), text.end(), exact.get());
+    RECT r{0, 0, 100, 100};
+    EXPECT_EQ(DrawHTML(m_dc, exact.get(), int(text.size()), &r, 0), 0);
+    EXPECT_EQ(DrawHTML(nullptr, u"x", -1, &r, 0), 0);
+    EXPECT_EQ(DrawHTML(m_dc, nullptr, -1, &r, 0), 0);
+}
+
+TEST_F(DrawHTMLTest, LongWordsWidenTheLineAndWrappingHappensAtBlanks)
+{
+    auto calls = draw(u"abcdefgh", 0, 20);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rect.right, 40);
+
+    calls = draw(u"aaaa bbbb cccc", DT_WORDBREAK, 50);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].rect.left, 25);
+    EXPECT_EQ(calls[2].rect.left, 0);
+    EXPECT_EQ(calls[2].rect.top, 10);
+    EXPECT_EQ(m_result, 10);
+
+    // Without DT_WORDBREAK the line just grows.
+    calls = draw(u"aaaa bbbb cccc", 0, 50);
+    EXPECT_EQ(calls[2].rect.top, 0);
+    EXPECT_EQ(calls[2].rect.right, 70);
+}
+
+TEST_F(DrawHTMLTest, MeasuringDrawsNothing)
+{
+    RECT r{0, 0, 10000, 10000};
+    m_recorder.clear();
+    EXPECT_EQ(DrawHTML(m_dc, u"ab<br>abcd", -1, &r, DT_CALCRECT), 2 * 10 + 2);
+    EXPECT_TRUE(m_recorder.calls().empty());
+    EXPECT_EQ(r.right, 20);
+    EXPECT_EQ(r.bottom, 20);
+}
+
+TEST_F(DrawHTMLTest, ScriptsShiftInASmallerFont)
+{
+    auto calls = draw(u"H<sub>2</sub>O x<sup>2</sup>");
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[1].rect.bottom, 10 + 10 / 4);
+    EXPECT_EQ(calls[1].format & (DT_SINGLELINE | DT_BOTTOM), UINT(DT_SINGLELINE | DT_BOTTOM));
+    EXPECT_EQ(calls[1].font.lfHeight, -9);
+    EXPECT_EQ(calls[2].rect.left, 10);
+    EXPECT_EQ(calls[4].rect.top, -2);
+    EXPECT_EQ(calls[4].rect.bottom, 10);
+}
+
+TEST_F(DrawHTMLTest, UnderlineRunsUnderTheGaps)
+{
+    auto calls = draw(u"<u>a b</u> c", DT_WORDBREAK);
+    EXPECT_EQ(texts(calls), (std::vector<std::u16string>{u"a", u"b", u" ", u"c"}));
+    EXPECT_EQ(calls[2].rect.left, 5);
+    EXPECT_EQ(calls[2].rect.right, 10);
+    EXPECT_TRUE(calls[2].font.lfUnderline);
+    EXPECT_FALSE(calls[3].font.lfUnderline);
+}
+
+TEST_F(DrawHTMLTest, MarkedTextIsCentredToItsMeasuredWidth)
+{
+    RECT r{0, 0, 100, 20};
+    m_recorder.clear();
+    UTF_Text(u"\u0163ab <b>cd</b>").DrawTextW(m_dc, r, DT_CENTER);
+    ASSERT_EQ(m_recorder.calls().size(), 2u);
+    // 25 pixels wide: 37 on each side.
+    EXPECT_EQ(m_recorder.calls()[0].rect.left, 37);
+}

@@ -1,0 +1,238 @@
+// The tab strip: selection and its event, measured widths, hit tests, the wheel, the embedded
+// control, custom drawing, both orientations and the repaints the pointer causes. Fixed font
+// metrics: a 10-pixel font makes characters 5 wide and the strip 10 + 14 high.
+
+#include "controls/KV_TabSet.h"
+#include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TImageList.h"
+#include "platform/vcl/TPanel.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/win/Input.h"
+#include "platform/win/WindowPainting.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+class TabSetTest : public WindowTest {
+protected:
+    TabSetTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 300, 100);
+        m_form.Show();
+        m_tabs = new KV_TabSet(&m_form);
+        m_tabs->SetParent(&m_form);
+        m_tabs->Font()->SetHeight(-10);
+        m_tabs->HandleNeeded();
+        m_tabs->recalcAndRefresh();
+    }
+
+    // Paints the strip alone and keeps the picture.
+    void paint()
+    {
+        m_picture.SetSize(m_tabs->Width(), m_tabs->Height());
+        m_tabs->PaintTo(m_picture.Canvas(), 0, 0);
+    }
+    TColor at(int x, int y) { return m_picture.Canvas()->Pixels(x, y); }
+
+    test_support::FixedFontMetrics m_fixed;
+    TForm m_form{nullptr, 0};
+    KV_TabSet* m_tabs{nullptr};
+    TBitmap m_picture;
+};
+
+}
+
+TEST_F(TabSetTest, EmptyStripDrawsTheBorderLineAcross)
+{
+    EXPECT_EQ(m_tabs->getSelectedIndex(), -1);
+    EXPECT_EQ(m_tabs->Height(), 24);
+    EXPECT_EQ(m_tabs->Align(), alBottom);
+    paint();
+    KV_TabColors* colors = m_tabs->Colors();
+    for (int x : {0, 9, 10, 150, 299})
+        EXPECT_EQ(at(x, 0), colors->Border()) << x;
+    EXPECT_EQ(at(5, 10), colors->Background());
+    EXPECT_EQ(at(200, 10), colors->Background());
+}
+
+TEST_F(TabSetTest, FirstTabAddedIsSelected)
+{
+    std::vector<int> seen;
+    m_tabs->OnTabChange = [&](TObject*) { seen.push_back(m_tabs->getSelectedIndex()); };
+    KV_Tab* first = m_tabs->Tabs()->Add(u"one");
+    EXPECT_EQ(seen, std::vector<int>{0});
+    EXPECT_TRUE(first->Selected());
+    KV_Tab* second = m_tabs->Tabs()->Add(u"two");
+    EXPECT_EQ(seen.size(), 1u);
+    second->setSelected(true);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(first->Selected());
+    EXPECT_THROW(m_tabs->setSelectedIndex(5), EListError);
+    EXPECT_EQ(second->DisplayName(), u"1 - two");
+
+    // A tab freed while selected is forgotten.
+    m_tabs->Tabs()->Delete(1);
+    EXPECT_EQ(m_tabs->SelectedTab(), nullptr);
+    EXPECT_EQ(m_tabs->getSelectedIndex(), -1);
+}
+
+TEST_F(TabSetTest, WidthsFollowCaptionImageAndVisibility)
+{
+    KV_Tabs* tabs = m_tabs->Tabs();
+    KV_Tab* plain = tabs->Add(u"ab");
+    KV_Tab* pictured = tabs->Add(u"ab", 0);
+    KV_Tab* hidden = tabs->Add(u"abcd");
+    EXPECT_EQ(plain->getWidth(), 14 + 10);
+    EXPECT_EQ(pictured->getWidth(), 14 + 10);  // an image index, but no list
+    hidden->setVisible(false);
+    EXPECT_EQ(hidden->getWidth(), 0);
+    EXPECT_EQ(tabs->getWidth(), 48);
+
+    TImageList images(nullptr);
+    m_tabs->setImageList(&images);
+    EXPECT_EQ(pictured->getWidth(), 16 + 21 + 10);
+    EXPECT_EQ(tabs->getWidth(), 24 + 47);
+    pictured->setCaption(u"abc");
+    EXPECT_EQ(tabs->getWidth(), 24 + 52);
+}
+
+TEST_F(TabSetTest, InvisibleTabIsNotHitButTheWheelSelectsIt)
+{
+    KV_Tabs* tabs = m_tabs->Tabs();
+    tabs->Add(u"a");
+    tabs->Add(u"b")->setVisible(false);
+    tabs->Add(u"c");
+    EXPECT_EQ(tabs->getTabFromPoint(15, 5), nullptr);  // nothing before the first paint
+    paint();
+    EXPECT_EQ(tabs->getTabFromPoint(10, 5), tabs->getTab(0));
+    EXPECT_EQ(tabs->getTabFromPoint(29, 5), tabs->getTab(2));
+    EXPECT_EQ(tabs->getTabFromPoint(9, 5), nullptr);
+
+    int parentWheel = 0;
+    m_form.OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& handled) {
+        ++parentWheel;
+        handled = true;
+    };
+    m_tabs->SetFocus();
+    user_input::wheel(-WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(m_tabs->getSelectedIndex(), 0);
+    EXPECT_EQ(parentWheel, 1);
+
+    m_tabs->setWheelChangeTab(true);
+    user_input::wheel(-WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(m_tabs->getSelectedIndex(), 1);
+    user_input::wheel(-WHEEL_DELTA);
+    user_input::wheel(-WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(m_tabs->getSelectedIndex(), 2);
+    user_input::wheel(WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(m_tabs->getSelectedIndex(), 1);
+    // Used even at the last tab.
+    EXPECT_EQ(parentWheel, 1);
+}
+
+TEST_F(TabSetTest, EmbeddedControlFillsTheRestAndFollowsTheTabs)
+{
+    auto* panel = new TPanel(&m_form);
+    panel->SetColor(clLime);
+    m_tabs->setEmbededControl(panel);
+    KV_Tab* tab = m_tabs->Tabs()->Add(u"ab");
+    EXPECT_EQ(panel->Parent(), m_tabs);
+    EXPECT_EQ(panel->BoundsRect(), TRect(10 + 24, 1, 300, 24));
+    tab->setCaption(u"abcd");
+    EXPECT_EQ(panel->Left(), 10 + 34);
+    m_tabs->setOrientation(toTop);
+    EXPECT_EQ(panel->BoundsRect(), TRect(10 + 34, 0, 300, 23));
+
+    m_tabs->setEmbededControl(nullptr);
+    EXPECT_EQ(panel->Parent(), &m_form);
+    EXPECT_EQ(panel->Align(), alNone);
+    m_tabs->setEmbededControl(panel);
+    delete panel;
+    EXPECT_EQ(m_tabs->EmbededControl(), nullptr);
+}
+
+TEST_F(TabSetTest, CustomDrawingGetsFullHeightRectangles)
+{
+    std::vector<TRect> rects;
+    m_tabs->OnDrawTab = [&](TCanvas*, const TRect& r, KV_Tab*) { rects.push_back(r); };
+    m_tabs->Tabs()->Add(u"ab");
+    m_tabs->Tabs()->Add(u"abc");
+    paint();
+    EXPECT_EQ(rects, (std::vector<TRect>{TRect(10, 0, 34, 24), TRect(34, 0, 63, 24)}));
+    // The strip drew nothing there.
+    EXPECT_EQ(at(20, 10), TColor(ColorToRGB(m_tabs->Color())));
+}
+
+TEST_F(TabSetTest, OrientationSwapsBorderAndFreeEdges)
+{
+    KV_TabColors* colors = m_tabs->Colors();
+    m_tabs->Tabs()->Add(u"ab");
+    m_tabs->Tabs()->Add(u"ab");
+    paint();
+    // Hanging down: border line on top, the selected tab's free edge two pixels above the bottom.
+    EXPECT_EQ(at(100, 0), colors->Border());
+    EXPECT_EQ(at(10, 10), colors->Border());
+    EXPECT_EQ(at(20, 22), colors->Border());
+    EXPECT_EQ(at(20, 23), colors->Background());
+    EXPECT_EQ(at(40, 0), colors->Border());
+    EXPECT_EQ(at(40, 23), colors->Background());
+    TRect area;
+    m_tabs->AdjustClientRect(area);
+    EXPECT_EQ(area, TRect(58, 1, 300, 24));
+
+    m_tabs->setOrientation(toTop);
+    paint();
+    EXPECT_EQ(at(100, 23), colors->Border());
+    EXPECT_EQ(at(100, 0), colors->Background());
+    EXPECT_EQ(at(20, 0), colors->Background());
+    EXPECT_EQ(at(20, 2), colors->Border());
+    m_tabs->AdjustClientRect(area);
+    EXPECT_EQ(area, TRect(58, 0, 300, 23));
+}
+
+TEST_F(TabSetTest, PointerRepaintsExactlyTheTabsItCrosses)
+{
+    KV_Tab* a = m_tabs->Tabs()->Add(u"ab");
+    KV_Tab* b = m_tabs->Tabs()->Add(u"ab");
+    a->setHint(u"first");
+    b->setHint(u"second");
+    paint();
+    HWND window = m_tabs->Handle();
+    user_input::move_to(*m_tabs, {15, 5});
+    process_messages();
+    EXPECT_EQ(m_tabs->HoveredTab(), a);
+    ValidateRect(window, nullptr);
+    int cancels = Application->hint_cancel_count();
+    user_input::move_to(*m_tabs, {40, 5});
+    process_messages();
+    std::vector<RECT> invalid = win::invalid_rects(window);
+    ASSERT_EQ(invalid.size(), 2u);
+    EXPECT_EQ(TRect(invalid[0]), a->Rect());
+    EXPECT_EQ(TRect(invalid[1]), b->Rect());
+    EXPECT_EQ(m_tabs->Hint(), u"second");
+    EXPECT_EQ(Application->hint_cancel_count(), cancels + 1);
+
+    // A press selects; leaving the strip clears the hover.
+    user_input::press();
+    user_input::release();
+    process_messages();
+    EXPECT_EQ(m_tabs->SelectedTab(), b);
+    user_input::move_to(m_form, {150, 10});
+    process_messages();
+    EXPECT_EQ(m_tabs->HoveredTab(), nullptr);
+}

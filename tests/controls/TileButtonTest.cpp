@@ -1,0 +1,172 @@
+// The tile button: checking within a row of siblings, what its face shows in each state (read
+// from the pixels and the text calls), its image lists going away, the pointer events and the
+// erase rule while a form is being sized.
+
+#include "controls/KV_Button.h"
+#include "controls/WindowSizing.h"
+#include "platform/testing/TextCallRecorder.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TImageList.h"
+#include "platform/vcl/UserInput.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+// A list of solid images, one per colour.
+std::unique_ptr<TImageList> solid_images(int size, std::initializer_list<TColor> colors)
+{
+    auto list = std::make_unique<TImageList>(nullptr);
+    list->SetWidth(size);
+    list->SetHeight(size);
+    for (TColor color : colors) {
+        TBitmap image;
+        image.SetSize(size, size);
+        image.Canvas()->Brush()->SetColor(color);
+        image.Canvas()->FillRect(TRect(0, 0, size, size));
+        list->AddMasked(&image, clFuchsia);
+    }
+    return list;
+}
+
+class TileButtonTest : public WindowTest {
+protected:
+    TileButtonTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 300, 100);
+        m_form.Show();
+    }
+
+    KV_Button* add(int left)
+    {
+        auto* button = new KV_Button(&m_form);
+        button->SetParent(&m_form);
+        button->SetBounds(left, 10, 60, 60);
+        button->Colors()->set_colors(KV_Colors::GradientHiSlot, clWhite);
+        button->Colors()->set_colors(KV_Colors::GradientLoSlot, clWhite);
+        return button;
+    }
+
+    TBitmap& paint(KV_Button& button)
+    {
+        m_picture.SetSize(button.Width(), button.Height());
+        button.PaintTo(m_picture.Canvas(), 0, 0);
+        return m_picture;
+    }
+    TColor at(int x, int y) { return m_picture.Canvas()->Pixels(x, y); }
+
+    TForm m_form{nullptr, 0};
+    TBitmap m_picture;
+    std::unique_ptr<TImageList> m_pictures{solid_images(16, {clRed})};
+    // An icon (green) and a check mark (blue).
+    std::unique_ptr<TImageList> m_icons{solid_images(8, {clLime, clBlue})};
+};
+
+}
+
+TEST_F(TileButtonTest, PressingChecksOneAmongItsSiblings)
+{
+    KV_Button* buttons[] = {add(10), add(80), add(150)};
+    buttons[0]->set_checked(true);
+    buttons[2]->set_checked(true);
+    EXPECT_FALSE(buttons[0]->Checked());
+    for (int round = 0; round < 2; ++round) {
+        user_input::click(*buttons[1], {30, 30});
+        process_messages();
+        EXPECT_FALSE(buttons[0]->Checked());
+        EXPECT_TRUE(buttons[1]->Checked());
+        EXPECT_FALSE(buttons[2]->Checked());
+    }
+}
+
+TEST_F(TileButtonTest, FaceShowsPictureIconCheckMarkAndCaption)
+{
+    KV_Button& b = *add(10);
+    b.set_img_list(m_pictures.get());
+    b.set_icon_list(m_icons.get());
+    b.set_img_i(0);
+    b.set_icon_i(0);
+    b.set_check_i(1);
+    b.SetCaption(u"Tile");
+    b.set_checked(true);
+
+    test_support::TextCallRecorder texts;
+    paint(b);
+    EXPECT_EQ(at(30, 30), clRed);    // the picture, centred
+    EXPECT_EQ(at(16, 38), clLime);   // the icon at (15, height - 15 - 8)
+    EXPECT_EQ(at(12, 12), clWhite);  // a checked plain button shows no check mark
+    ASSERT_EQ(texts.calls().size(), 1u);
+    EXPECT_EQ(texts.calls()[0].text, u"Tile");
+    EXPECT_EQ(texts.calls()[0].rect.top, 2);
+    EXPECT_EQ(texts.calls()[0].format, UINT(DT_CENTER | DT_NOCLIP));
+
+    b.SetType(bt_RADIO_BUTTON);
+    paint(b);
+    EXPECT_EQ(at(12, 12), clBlue);
+    b.set_checked(false);
+    paint(b);
+    EXPECT_EQ(at(12, 12), clWhite);
+
+    b.SetImageAlign(at_BOTTOM);
+    paint(b);
+    EXPECT_EQ(at(30, 60 - 5 - 1), clRed);
+    EXPECT_EQ(at(30, 60 - 5), clWhite);
+    EXPECT_EQ(at(30, 60 - 5 - 16 - 1), clWhite);
+
+    // Disabled: the face, icon and caption, but no picture.
+    b.set_enabled(false);
+    texts.clear();
+    paint(b);
+    EXPECT_EQ(at(30, 50), clWhite);
+    EXPECT_EQ(at(16, 38), clLime);
+    EXPECT_EQ(texts.calls().size(), 1u);
+}
+
+TEST_F(TileButtonTest, FreedListsAreLetGo)
+{
+    KV_Button& b = *add(10);
+    b.set_img_list(m_pictures.get());
+    b.set_icon_list(m_icons.get());
+    int before = b.InvalidationCount();
+    b.set_img_list(m_pictures.get());
+    EXPECT_EQ(b.InvalidationCount(), before);
+    m_pictures.reset();
+    m_icons.reset();
+    EXPECT_EQ(b.ImageList(), nullptr);
+    EXPECT_EQ(b.IconList(), nullptr);
+    b.set_img_i(0);
+    paint(b);
+    EXPECT_EQ(at(30, 30), clWhite);
+}
+
+TEST_F(TileButtonTest, PointerEventsAndTheEraseRule)
+{
+    KV_Button& b = *add(10);
+    std::vector<const char*> seen;
+    b.OnMouseEnter = [&](TObject*) { seen.push_back("enter"); };
+    b.OnMouseLeave = [&](TObject*) { seen.push_back("leave"); };
+    user_input::move_to(b, {5, 5});
+    user_input::move_to(m_form, {200, 90});
+    process_messages();
+    EXPECT_EQ(seen, (std::vector<const char*>{"enter", "leave"}));
+
+    b.SetColor(clYellow);
+    TBitmap target;
+    target.SetSize(60, 60);
+    is_window_sizing = true;
+    b.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle()));
+    is_window_sizing = false;
+    EXPECT_EQ(target.Canvas()->Pixels(30, 30), clWhite);
+    b.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle()));
+    EXPECT_EQ(target.Canvas()->Pixels(30, 30), clWhite);
+    // Painted over the erase: the face, not the control's colour.
+    EXPECT_EQ(target.Canvas()->Pixels(0, 0), TColor(ColorToRGB(clBtnHighlight)));
+}
