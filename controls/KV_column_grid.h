@@ -7,6 +7,7 @@
 
 #include "controls/KV_editors_grid.h"
 #include "platform/vcl/AnsiString.h"
+#include "platform/vcl/ComponentWeakRef.h"
 #include "platform/vcl/TCollection.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -51,6 +52,7 @@ public:
 
     UnicodeString GetDisplayName() const override;
     void Assign(const TPersistent& source) override;
+    const TPropList* PublishedProps() const override;
 
 private:
     bool m_visible{true};
@@ -109,7 +111,7 @@ public:
     bool ShowButtonAndMenu{true};
     KV_columns* Columns{nullptr};
     void setColumns(KV_columns* value);
-    bool getAlignColFixed();
+    bool getAlignColFixed() const;
     void setAlignColFixed(bool on);
     int getAlignColId() const;
     void setAlignColId(int id);
@@ -186,6 +188,9 @@ public:
     // The position's editor, or the one OnGetEditor hands out, which then serves this grid.
     TWinControl* getEditorForCell(int col, int row) override;
 
+    // Published: the columns with their fields, and the grid's layout properties.
+    const TPropList* PublishedProps() const override;
+
     TCanDragDrop OnCanDragRow;
     TCanDragDrop OnCanDropRow;
     TNotifyEvent OnOneLineListChanged;
@@ -204,8 +209,21 @@ protected:
     bool initCellSelecting(int col, int row) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // A press on a data cell dragged 11 pixels up or down starts moving its row.
+    void MouseMove(TShiftState shift, int x, int y) override;
+    bool BeginRowDrag(int& origin, int& destination, const TPoint& mousePt) override;
+    bool EndRowDrag(int& origin, int& destination, const TPoint& mousePt) override;
 
 private:
+    // An editor that OnGetEditor handed out and this grid linked, and the grid it served before.
+    struct ForeignEditor {
+        ComponentWeakRef<TWinControl> editor;
+        ComponentWeakRef<KV_editors_grid> previous;
+    };
+    void remember_foreign_editor(TWinControl* editor, KV_editors_grid* previous);
+    // Foreign editors still linked here go back to the grid that lists them, or to none.
+    void release_foreign_editors();
+
     void initColumnMechanism();
     void createGridMenu();
     void setDefaultColumnSettings();
@@ -226,4 +244,5 @@ private:
     std::vector<int> m_ids;
     std::vector<int> m_widths;
     INIT_GRID m_init{};
+    std::vector<ForeignEditor> m_foreign_editors;
 };

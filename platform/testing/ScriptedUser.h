@@ -3,6 +3,7 @@
 // queue filled by the test, in order. A question with no answer of its kind next in the queue
 // fails the test and takes its default answer. Installed into the application for its lifetime.
 
+#include "platform/vcl/Types.h"
 #include "platform/vcl/UserInteraction.h"
 
 #include <deque>
@@ -22,6 +23,7 @@ public:
         UnicodeString text;     // the message, or the form's caption, or the dialog's title
         UnicodeString caption;  // the message box's caption
         UINT flags{0};
+        TPoint at;  // where a popup menu opened, in screen coordinates
     };
 
     ScriptedUser();
