@@ -1,6 +1,7 @@
 #include "controls/KV_column_grid.h"
 
 #include "common/Localization.h"
+#include "controls/GridAccessible.h"
 #include "controls/GridCellData.h"
 #include "controls/DrawingHelpers.h"
 #include "controls/GridsConfig.h"
@@ -177,6 +178,12 @@ KV_column_grid::KV_column_grid(TComponent* owner) : KV_editors_grid(owner)
 KV_column_grid::~KV_column_grid()
 {
     WriteColumnsToConfig();
+    if (m_accessible != nullptr) {
+        // A client may hold the object longer: it must never reach this grid again.
+        m_accessible->grid_gone();
+        static_cast<IAccessible*>(m_accessible)->Release();
+        m_accessible = nullptr;
+    }
     release_foreign_editors();
     delete Columns;
     Columns = nullptr;
@@ -1073,6 +1080,36 @@ void KV_column_grid::release_foreign_editors()
         // Back with the grid that still lists it, the editor is not freed with this one.
         link->set_grid(listed ? previous : nullptr);
     }
+}
+
+// ---- accessibility -----------------------------------------------------------------------------
+
+void KV_column_grid::WndProc(TMessage& message)
+{
+    if (message.Msg != WM_GETOBJECT || !EnableAccessibility) {
+        KV_editors_grid::WndProc(message);
+        return;
+    }
+    message.Result = 0;
+    if (static_cast<LONG>(static_cast<std::uint32_t>(message.LParam)) != OBJID_CLIENT)
+        return;
+    if (m_accessible == nullptr)
+        m_accessible = new KV::GridAccessible(this);
+    message.Result = LresultFromObject(IID_IAccessible, message.WParam, static_cast<IAccessible*>(m_accessible));
+}
+
+void KV_column_grid::CreateWnd()
+{
+    KV_editors_grid::CreateWnd();
+    if (m_accessible != nullptr)
+        m_accessible->set_handle(Handle());
+}
+
+void KV_column_grid::DestroyWnd()
+{
+    if (m_accessible != nullptr)
+        m_accessible->set_handle(nullptr);
+    KV_editors_grid::DestroyWnd();
 }
 
 // ---- row drag ----------------------------------------------------------------------------------

@@ -28,6 +28,9 @@ class GridsConfig;
 }
 
 class KV_columns;
+namespace KV {
+class GridAccessible;
+}
 
 class KV_column : public TCollectionItem {
 public:
@@ -191,6 +194,11 @@ public:
     // Published: the columns with their fields, and the grid's layout properties.
     const TPropList* PublishedProps() const override;
 
+    // WM_GETOBJECT for the client area, while EnableAccessibility is on, answers the grid's
+    // accessibility object (made on the first request); everything else goes to the editing grid.
+    void WndProc(TMessage& message) override;
+    KV::GridAccessible* accessibleObject() const { return m_accessible; }
+
     TCanDragDrop OnCanDragRow;
     TCanDragDrop OnCanDropRow;
     TNotifyEvent OnOneLineListChanged;
@@ -200,6 +208,9 @@ public:
 
 protected:
     void ColWidthsChanged() override;
+    // The accessibility object follows the window handle.
+    void CreateWnd() override;
+    void DestroyWnd() override;
     bool SelectCell(int col, int row) override;
     bool initCellDrawing(int col, int row, const TRect& rect, TGridDrawState drawState) override;
     void initHeaderCell();
@@ -245,4 +256,6 @@ private:
     std::vector<int> m_widths;
     INIT_GRID m_init{};
     std::vector<ForeignEditor> m_foreign_editors;
+    // One reference held from the first request until the grid goes.
+    KV::GridAccessible* m_accessible{nullptr};
 };
