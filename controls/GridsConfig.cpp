@@ -1,5 +1,7 @@
 #include "controls/GridsConfig.h"
 
+#include "controls/KV_column_grid.h"
+
 #include "platform/vcl/TypInfo.h"
 
 namespace config {
@@ -104,6 +106,20 @@ void GridsConfig::setGrids(config::Grids* value)
 {
     if (value != nullptr && value != m_grids.get())
         m_grids->Assign(*value);
+}
+
+void GridsConfig::LoadGridColumns(KV_column_grid* grid)
+{
+    if (Grid* entry = m_grids->FindGridConfig(grid->Id))
+        grid->SetColumnsFromGridData(entry);
+}
+
+void GridsConfig::SaveGridColumns(KV_column_grid* grid)
+{
+    Grid* entry = m_grids->FindGridConfig(grid->Id);
+    if (entry == nullptr)
+        entry = m_grids->Add(grid->Id);
+    grid->SetColumnsToGridData(entry);
 }
 
 const TPropList* GridsConfig::PublishedProps() const

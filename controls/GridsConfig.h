@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class KV_column_grid;
+
 namespace config {
 
 class Column : public TCollectionItem {
@@ -86,8 +88,7 @@ public:
     Grid* FindGridConfig(const UnicodeString& name) const;
 };
 
-// The configuration component holding the layouts. Loading a layout into a column grid and
-// saving one from it belong to the column grid, which fills and reads the entries.
+// The configuration component holding the layouts, one entry per grid Id.
 class GridsConfig : public KV_config {
 public:
     explicit GridsConfig(const UnicodeString& fileName);
@@ -96,6 +97,11 @@ public:
     config::Grids* Grids() const { return m_grids.get(); }
     // Copies the items of `value`; null does nothing.
     void setGrids(config::Grids* value);
+
+    // The grid applies the entry named by its Id; without one nothing changes.
+    void LoadGridColumns(KV_column_grid* grid);
+    // The grid fills the entry named by its Id, appended when there is none yet.
+    void SaveGridColumns(KV_column_grid* grid);
 
     const TPropList* PublishedProps() const override;
 

@@ -1,6 +1,7 @@
 #include "controls/KV_column_grid.h"
 
 #include "common/Localization.h"
+#include "controls/GridAccessible.h"
 #include "controls/GridCellData.h"
 #include "controls/DrawingHelpers.h"
 #include "controls/GridsConfig.h"
@@ -8,6 +9,7 @@
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/TypInfo.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/Input.h"
 #include "platform/vcl/FileFunctions.h"
@@ -15,6 +17,7 @@
 #include "platform/win/GdiObjects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 UnicodeString KV_column_grid::IniFilename;
@@ -23,6 +26,49 @@ config::GridsConfig* KV_column_grid::GridsConfig = nullptr;
 HGDIOBJ KV_column_grid::m_pin_icon = nullptr;
 bool KV_column_grid::EnableExport = true;
 bool KV_column_grid::EnableAccessibility = true;
+
+namespace {
+
+// Published properties that are plain fields of their class.
+template <class C>
+TPropInfo int_field(const char* name, int C::*field, std::optional<std::int64_t> def)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = tkInteger;
+    p.Default = def;
+    p.GetOrd = [field](const TPersistent& o) { return std::int64_t(published::as<C>(o).*field); };
+    p.SetOrd = [field](TPersistent& o, std::int64_t v) { published::as<C>(o).*field = static_cast<int>(v); };
+    return p;
+}
+
+template <class C>
+TPropInfo bool_field(const char* name, bool C::*field, bool def)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = tkBoolean;
+    p.Default = def ? 1 : 0;
+    p.GetOrd = [field](const TPersistent& o) { return std::int64_t(published::as<C>(o).*field ? 1 : 0); };
+    p.SetOrd = [field](TPersistent& o, std::int64_t v) { published::as<C>(o).*field = v != 0; };
+    return p;
+}
+
+template <class C>
+TPropInfo wide_field(const char* name, UnicodeString C::*field)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Kind = tkUString;
+    p.GetWide = [field](const TPersistent& o) { return published::as<C>(o).*field; };
+    p.SetWide = [field](TPersistent& o, const UnicodeString& v) { published::as<C>(o).*field = v; };
+    return p;
+}
+
+// The pen of a row being dragged: silver.
+constexpr TColor kRowDragPen = 0xC0C0C0;
+
+}
 
 // ---- KV_column ---------------------------------------------------------------------------------
 
@@ -79,6 +125,43 @@ void KV_column::Assign(const TPersistent& source)
     Editor = other->Editor;
 }
 
+const TPropList* KV_column::PublishedProps() const
+{
+    static const TPropList list(TCollectionItem::PublishedProps(), [] {
+        TPropInfo id;
+        id.Name = "Id";
+        id.Kind = tkLString;
+        id.GetAnsi = [](const TPersistent& o) { return published::as<KV_column>(o).Id; };
+        id.SetAnsi = [](TPersistent& o, const AnsiString& v) { published::as<KV_column>(o).Id = v; };
+        TPropInfo visible;
+        visible.Name = "Visible";
+        visible.Kind = tkBoolean;
+        visible.Default = 1;
+        visible.GetOrd = [](const TPersistent& o) { return std::int64_t(published::as<KV_column>(o).Visible() ? 1 : 0); };
+        visible.SetOrd = [](TPersistent& o, std::int64_t v) { published::as<KV_column>(o).setVisible(v != 0); };
+        // The editor is a reference to another component: listed, never streamed.
+        TPropInfo editor;
+        editor.Name = "Editor";
+        editor.Kind = tkClass;
+        editor.GetObject = [](const TPersistent& o) -> TPersistent* { return published::as<KV_column>(o).Editor; };
+        editor.SetObject = [](TPersistent& o, TPersistent* v) { published::as<KV_column>(o).Editor = dynamic_cast<TWinControl*>(v); };
+        return std::vector<TPropInfo>{
+            id,
+            wide_field("Caption", &KV_column::Caption),
+            wide_field("Mask", &KV_column::Mask),
+            bool_field("Hidden", &KV_column::Hidden, false),
+            bool_field("Disabled", &KV_column::Disabled, false),
+            bool_field("Hint", &KV_column::Hint, false),
+            visible,
+            int_field("Width", &KV_column::Width, 0),
+            bool_field("Align", &KV_column::Align, false),
+            int_field("Tag", &KV_column::Tag, 0),
+            editor,
+        };
+    }());
+    return &list;
+}
+
 KV_columns::KV_columns(KV_column_grid* grid) : TOwnedCollection(grid, collection_item_class<KV_column>()) {}
 
 KV_column_grid* KV_columns::grid() const { return dynamic_cast<KV_column_grid*>(GetOwner()); }
@@ -95,6 +178,13 @@ KV_column_grid::KV_column_grid(TComponent* owner) : KV_editors_grid(owner)
 KV_column_grid::~KV_column_grid()
 {
     WriteColumnsToConfig();
+    if (m_accessible != nullptr) {
+        // A client may hold the object longer: it must never reach this grid again.
+        m_accessible->grid_gone();
+        static_cast<IAccessible*>(m_accessible)->Release();
+        m_accessible = nullptr;
+    }
+    release_foreign_editors();
     delete Columns;
     Columns = nullptr;
     if (m_pin_icon != nullptr) {
@@ -114,6 +204,37 @@ void KV_column_grid::initColumnMechanism()
         m_ids[static_cast<size_t>(p)] = p;
         m_widths[static_cast<size_t>(p)] = ColWidths(p);
     }
+}
+
+const TPropList* KV_column_grid::PublishedProps() const
+{
+    using namespace published;
+    static const TPropList list(KV_editors_grid::PublishedProps(), [] {
+        TPropInfo columns;
+        columns.Name = "Columns";
+        columns.Kind = tkClass;
+        columns.GetObject = [](const TPersistent& o) -> TPersistent* { return as<KV_column_grid>(o).Columns; };
+        columns.SetObject = [](TPersistent& o, TPersistent* v) { as<KV_column_grid>(o).setColumns(dynamic_cast<KV_columns*>(v)); };
+        TPropInfo buttonWidth = int_field("ButtonWidth", &KV_column_grid::ButtonWidth, 15);
+        buttonWidth.SetOrd = [](TPersistent& o, std::int64_t v) { as<KV_column_grid>(o).setButtonWidth(static_cast<int>(v)); };
+        TPropInfo fixedCols = int_field("FixedCols", &KV_column_grid::FixedCols, 0);
+        fixedCols.SetOrd = [](TPersistent& o, std::int64_t v) { as<KV_column_grid>(o).setFixedCols(static_cast<int>(v)); };
+        TPropInfo showButton = bool_field("ShowButtonAndMenu", &KV_column_grid::ShowButtonAndMenu, true);
+        showButton.SetOrd = [](TPersistent& o, std::int64_t v) { as<KV_column_grid>(o).setShowButtonAndMenu(v != 0); };
+        return std::vector<TPropInfo>{
+            boolean("AlignColFixed", &KV_column_grid::getAlignColFixed, &KV_column_grid::setAlignColFixed, false),
+            integer("AlignColNumber", &KV_column_grid::getAlignColId, &KV_column_grid::setAlignColId, -1),
+            buttonWidth,
+            integer("ColCount", &KV_column_grid::getColCount, &KV_column_grid::setColCount, std::nullopt),
+            columns,
+            wide_field("DocumentName", &KV_column_grid::DocumentName),
+            fixedCols,
+            wide_field("Id", &KV_column_grid::Id),
+            integer("SortColId", &KV_column_grid::getSortColId, &KV_column_grid::setSortColId, -1),
+            showButton,
+        };
+    }());
+    return &list;
 }
 
 void KV_column_grid::setColumns(KV_columns* value)
@@ -299,7 +420,7 @@ int KV_column_grid::getSortColId() const { return get_col_id(SortColNumber()); }
 
 void KV_column_grid::setSortColId(int id) { setSortColNumber(get_col_nr(id)); }
 
-bool KV_column_grid::getAlignColFixed()
+bool KV_column_grid::getAlignColFixed() const
 {
     if (!m_model_on)
         return false;
@@ -542,15 +663,14 @@ void KV_column_grid::init_grid(const INIT_GRID* init, bool withoutUpdate)
 
 void KV_column_grid::ReadColumnsFromConfig()
 {
-    // The store's loading comes with the store itself; until it is installed nothing is read.
-    if (!m_model_on || GridsConfig == nullptr || Id.IsEmpty())
-        return;
+    if (m_model_on && GridsConfig != nullptr && !Id.IsEmpty())
+        GridsConfig->LoadGridColumns(this);
 }
 
 void KV_column_grid::WriteColumnsToConfig()
 {
-    if (!m_model_on || GridsConfig == nullptr || Id.IsEmpty())
-        return;
+    if (m_model_on && GridsConfig != nullptr && !Id.IsEmpty())
+        GridsConfig->SaveGridColumns(this);
 }
 
 void KV_column_grid::SetColumnsToGridData(config::Grid* entry)
@@ -921,8 +1041,117 @@ TWinControl* KV_column_grid::getEditorForCell(int col, int row)
         OnGetEditor(this, get_col_id(col), row, editor);
     if (editor != nullptr) {
         KV_grid_capability* link = getGridCapability(editor);
-        if (link != nullptr && link->grid != this)
+        if (link != nullptr && link->grid != this) {
+            KV_editors_grid* previous = link->grid;
             link->set_grid(this);
+            remember_foreign_editor(editor, previous);
+        }
     }
     return editor;
+}
+
+void KV_column_grid::remember_foreign_editor(TWinControl* editor, KV_editors_grid* previous)
+{
+    std::erase_if(m_foreign_editors, [](const ForeignEditor& e) { return !e.editor; });
+    for (ForeignEditor& known : m_foreign_editors) {
+        if (known.editor.get() == editor) {
+            known.previous.reset(previous);
+            return;
+        }
+    }
+    m_foreign_editors.push_back({ComponentWeakRef<TWinControl>(editor), ComponentWeakRef<KV_editors_grid>(previous)});
+}
+
+void KV_column_grid::release_foreign_editors()
+{
+    std::vector<ForeignEditor> editors = std::move(m_foreign_editors);
+    m_foreign_editors.clear();
+    for (ForeignEditor& entry : editors) {
+        TWinControl* editor = entry.editor.get();
+        if (editor == nullptr)
+            continue;
+        KV_grid_capability* link = getGridCapability(editor);
+        if (link->grid != this)
+            continue;
+        KV_editors_grid* previous = entry.previous.get();
+        bool listed = false;
+        for (int col = 0; previous != nullptr && col < previous->ColCount() && !listed; ++col)
+            listed = previous->getColEditors(col) == editor;
+        // Back with the grid that still lists it, the editor is not freed with this one.
+        link->set_grid(listed ? previous : nullptr);
+    }
+}
+
+// ---- accessibility -----------------------------------------------------------------------------
+
+void KV_column_grid::WndProc(TMessage& message)
+{
+    if (message.Msg != WM_GETOBJECT || !EnableAccessibility) {
+        KV_editors_grid::WndProc(message);
+        return;
+    }
+    message.Result = 0;
+    if (static_cast<LONG>(static_cast<std::uint32_t>(message.LParam)) != OBJID_CLIENT)
+        return;
+    if (m_accessible == nullptr)
+        m_accessible = new KV::GridAccessible(this);
+    message.Result = LresultFromObject(IID_IAccessible, message.WParam, static_cast<IAccessible*>(m_accessible));
+}
+
+void KV_column_grid::CreateWnd()
+{
+    KV_editors_grid::CreateWnd();
+    if (m_accessible != nullptr)
+        m_accessible->set_handle(Handle());
+}
+
+void KV_column_grid::DestroyWnd()
+{
+    if (m_accessible != nullptr)
+        m_accessible->set_handle(nullptr);
+    KV_editors_grid::DestroyWnd();
+}
+
+// ---- row drag ----------------------------------------------------------------------------------
+
+void KV_column_grid::MouseMove(TShiftState shift, int x, int y)
+{
+    if (GridState() != gsRowMoving && Options().Contains(goRowMoving) && IsMouseDown() && std::abs(y - m_down_y) >= 11) {
+        TWinControl* editor = KV_editors_grid::getColEditors(Col());
+        int origin = m_down_row;
+        int destination = m_down_row;
+        if ((editor == nullptr || !editor->Visible()) && m_down_col >= KV_editors_grid::FixedCols()
+            && BeginRowDrag(origin, destination, TPoint{x, y})) {
+            CancelMouseDown();
+            StartMoving(gsRowMoving, m_down_row, m_down_row);
+            Canvas()->Pen()->SetColor(kRowDragPen);
+            DrawMove();
+            SetTimer(Handle(), kMoveTimerId, kMoveTimerPeriod, nullptr);
+        }
+    }
+    KV_editors_grid::MouseMove(shift, x, y);
+}
+
+bool KV_column_grid::BeginRowDrag(int& origin, int& destination, const TPoint& mousePt)
+{
+    bool accept = true;
+    if (OnCanDragRow) {
+        TPoint point = mousePt;
+        OnCanDragRow(this, origin, destination, point, accept);
+        if (!accept)
+            return false;
+    }
+    if (!IsMouseDown())
+        MouseUp(mbLeft, TShiftState{}, mousePt.X, mousePt.Y);
+    return accept;
+}
+
+bool KV_column_grid::EndRowDrag(int& origin, int& destination, const TPoint& mousePt)
+{
+    if (!OnCanDropRow)
+        return true;
+    bool accept = true;
+    TPoint point = mousePt;
+    OnCanDropRow(this, origin, destination, point, accept);
+    return accept;
 }

@@ -7,6 +7,7 @@
 
 #include "controls/KV_editors_grid.h"
 #include "platform/vcl/AnsiString.h"
+#include "platform/vcl/ComponentWeakRef.h"
 #include "platform/vcl/TCollection.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -27,6 +28,9 @@ class GridsConfig;
 }
 
 class KV_columns;
+namespace KV {
+class GridAccessible;
+}
 
 class KV_column : public TCollectionItem {
 public:
@@ -51,6 +55,7 @@ public:
 
     UnicodeString GetDisplayName() const override;
     void Assign(const TPersistent& source) override;
+    const TPropList* PublishedProps() const override;
 
 private:
     bool m_visible{true};
@@ -109,7 +114,7 @@ public:
     bool ShowButtonAndMenu{true};
     KV_columns* Columns{nullptr};
     void setColumns(KV_columns* value);
-    bool getAlignColFixed();
+    bool getAlignColFixed() const;
     void setAlignColFixed(bool on);
     int getAlignColId() const;
     void setAlignColId(int id);
@@ -186,6 +191,14 @@ public:
     // The position's editor, or the one OnGetEditor hands out, which then serves this grid.
     TWinControl* getEditorForCell(int col, int row) override;
 
+    // Published: the columns with their fields, and the grid's layout properties.
+    const TPropList* PublishedProps() const override;
+
+    // WM_GETOBJECT for the client area, while EnableAccessibility is on, answers the grid's
+    // accessibility object (made on the first request); everything else goes to the editing grid.
+    void WndProc(TMessage& message) override;
+    KV::GridAccessible* accessibleObject() const { return m_accessible; }
+
     TCanDragDrop OnCanDragRow;
     TCanDragDrop OnCanDropRow;
     TNotifyEvent OnOneLineListChanged;
@@ -195,6 +208,9 @@ public:
 
 protected:
     void ColWidthsChanged() override;
+    // The accessibility object follows the window handle.
+    void CreateWnd() override;
+    void DestroyWnd() override;
     bool SelectCell(int col, int row) override;
     bool initCellDrawing(int col, int row, const TRect& rect, TGridDrawState drawState) override;
     void initHeaderCell();
@@ -204,8 +220,21 @@ protected:
     bool initCellSelecting(int col, int row) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // A press on a data cell dragged 11 pixels up or down starts moving its row.
+    void MouseMove(TShiftState shift, int x, int y) override;
+    bool BeginRowDrag(int& origin, int& destination, const TPoint& mousePt) override;
+    bool EndRowDrag(int& origin, int& destination, const TPoint& mousePt) override;
 
 private:
+    // An editor that OnGetEditor handed out and this grid linked, and the grid it served before.
+    struct ForeignEditor {
+        ComponentWeakRef<TWinControl> editor;
+        ComponentWeakRef<KV_editors_grid> previous;
+    };
+    void remember_foreign_editor(TWinControl* editor, KV_editors_grid* previous);
+    // Foreign editors still linked here go back to the grid that lists them, or to none.
+    void release_foreign_editors();
+
     void initColumnMechanism();
     void createGridMenu();
     void setDefaultColumnSettings();
@@ -226,4 +255,7 @@ private:
     std::vector<int> m_ids;
     std::vector<int> m_widths;
     INIT_GRID m_init{};
+    std::vector<ForeignEditor> m_foreign_editors;
+    // One reference held from the first request until the grid goes.
+    KV::GridAccessible* m_accessible{nullptr};
 };

@@ -82,14 +82,14 @@ std::optional<ScriptedUser::Answer> ScriptedUser::take(Kind kind, const UnicodeS
 
 int ScriptedUser::message_box(const UnicodeString& text, const UnicodeString& caption, UINT flags)
 {
-    m_questions.push_back({Kind::MessageBox, text, caption, flags});
+    m_questions.push_back({Kind::MessageBox, text, caption, flags, {}});
     auto answer = take(Kind::MessageBox, text);
     return answer ? answer->result : win::default_message_box_answer(flags);
 }
 
 int ScriptedUser::show_modal(TCustomForm& form)
 {
-    m_questions.push_back({Kind::ModalForm, form.Caption(), {}, 0});
+    m_questions.push_back({Kind::ModalForm, form.Caption(), {}, 0, {}});
     auto answer = take(Kind::ModalForm, form.Caption());
     if (!answer)
         return mrCancel;
@@ -100,7 +100,7 @@ int ScriptedUser::show_modal(TCustomForm& form)
 
 bool ScriptedUser::common_dialog(CommonDialog, const UnicodeString& title, UnicodeString& value)
 {
-    m_questions.push_back({Kind::Dialog, title, {}, 0});
+    m_questions.push_back({Kind::Dialog, title, {}, 0, {}});
     auto answer = take(Kind::Dialog, title);
     if (!answer || !answer->value)
         return false;
@@ -108,9 +108,9 @@ bool ScriptedUser::common_dialog(CommonDialog, const UnicodeString& title, Unico
     return true;
 }
 
-TMenuItem* ScriptedUser::popup_menu(TPopupMenu& menu, int, int)
+TMenuItem* ScriptedUser::popup_menu(TPopupMenu& menu, int x, int y)
 {
-    m_questions.push_back({Kind::PopupMenu, menu.Name(), {}, 0});
+    m_questions.push_back({Kind::PopupMenu, menu.Name(), {}, 0, TPoint{x, y}});
     auto answer = take(Kind::PopupMenu, menu.Name());
     if (!answer || !answer->value)
         return nullptr;

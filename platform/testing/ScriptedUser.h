@@ -4,6 +4,7 @@
 // fails the test and takes its default answer. Installed into the application for its lifetime.
 
 #include "platform/vcl/TColor.h"
+#include "platform/vcl/Types.h"
 #include "platform/vcl/UserInteraction.h"
 
 #include <deque>
@@ -23,6 +24,7 @@ public:
         UnicodeString text;     // the message, or the form's caption, or the dialog's title
         UnicodeString caption;  // the message box's caption
         UINT flags{0};
+        TPoint at;  // where a popup menu opened, in screen coordinates
     };
 
     ScriptedUser();

@@ -640,6 +640,12 @@ void TCustomGrid::paint_control(TCanvas& canvas)
     SetViewportOrgEx(dc, origin.x + offset.X, origin.y + offset.Y, nullptr);
     IntersectClipRect(dc, 0, 0, ClientWidth(), ClientHeight());
     TCustomControl::paint_control(canvas);
+    // Over whatever a derived grid painted.
+    if ((m_state == gsRowMoving || m_state == gsColMoving) && m_move_pos >= 0) {
+        TGridDrawInfo info;
+        CalcDrawInfo(info);
+        draw_move_marker(canvas, info);
+    }
 }
 
 void TCustomGrid::Paint()
@@ -732,11 +738,14 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
                 MoveColRow(cell.X, cell.Y, !shift.Contains(ssShift), true);
                 m_state = gsSelecting;
             } else if (m_options.Contains(goRowMoving) && cell.X >= 0 && cell.X < m_fixed_cols && cell.Y >= m_fixed_rows) {
-                m_state = gsRowMoving;
-                m_move_from = cell.Y;
+                int origin = cell.Y, destination = cell.Y;
+                if (BeginRowDrag(origin, destination, TPoint{x, y})) {
+                    StartMoving(gsRowMoving, origin, destination);
+                    SetTimer(Handle(), kMoveTimerId, kMoveTimerPeriod, nullptr);
+                }
             } else if (m_options.Contains(goColMoving) && cell.Y >= 0 && cell.Y < m_fixed_rows && cell.X >= m_fixed_cols) {
-                m_state = gsColMoving;
-                m_move_from = cell.X;
+                StartMoving(gsColMoving, cell.X, cell.X);
+                SetTimer(Handle(), kMoveTimerId, kMoveTimerPeriod, nullptr);
             }
         }
     }
@@ -754,6 +763,10 @@ void TCustomGrid::MouseMove(TShiftState shift, int x, int y)
     case gsRowSizing:
         SetRowHeights(m_sizing_index, std::max(1, RowHeights(m_sizing_index) + y + m_sizing_ofs - m_sizing_pos));
         m_sizing_pos = y + m_sizing_ofs;
+        break;
+    case gsRowMoving:
+    case gsColMoving:
+        track_move(false);
         break;
     case gsSelecting: {
         TGridCoord cell = MouseCoord(x, y);
@@ -773,21 +786,31 @@ void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     TGridState state = m_state;
     m_state = gsNormal;
     if (state == gsRowMoving || state == gsColMoving) {
+        if (HandleAllocated())
+            KillTimer(Handle(), kMoveTimerId);
+        // Released over a cell, the row or column lands there; elsewhere where the drag left it.
         TGridCoord cell = MouseCoord(x, y);
-        int to = state == gsRowMoving ? cell.Y : cell.X;
+        int under = state == gsRowMoving ? cell.Y : cell.X;
         int fixed = state == gsRowMoving ? m_fixed_rows : m_fixed_cols;
-        if (to >= fixed && to != m_move_from) {
-            std::vector<int>& sizes = state == gsRowMoving ? m_row_heights : m_col_widths;
-            int size = sizes[static_cast<size_t>(m_move_from)];
-            sizes.erase(sizes.begin() + m_move_from);
+        int from = m_move_from;
+        int to = under >= fixed ? under : m_move_pos;
+        bool accepted = to >= fixed && to != from;
+        if (accepted && state == gsRowMoving)
+            accepted = EndRowDrag(from, to, TPoint{x, y});
+        std::vector<int>& sizes = state == gsRowMoving ? m_row_heights : m_col_widths;
+        const int count = static_cast<int>(sizes.size());
+        if (accepted && from >= fixed && from < count && to >= fixed && to < count && to != from) {
+            int size = sizes[static_cast<size_t>(from)];
+            sizes.erase(sizes.begin() + from);
             sizes.insert(sizes.begin() + to, size);
             if (state == gsRowMoving)
-                RowMoved(m_move_from, to);
+                RowMoved(from, to);
             else
-                ColumnMoved(m_move_from, to);
-            Invalidate();
+                ColumnMoved(from, to);
         }
+        Invalidate();
         m_move_from = -1;
+        m_move_pos = -1;
     }
     TCustomControl::MouseUp(button, shift, x, y);
 }
@@ -871,9 +894,85 @@ void TCustomGrid::Resize()
     TCustomControl::Resize();
 }
 
+bool TCustomGrid::BeginRowDrag(int&, int&, const TPoint&) { return true; }
+
+bool TCustomGrid::EndRowDrag(int&, int&, const TPoint&) { return true; }
+
+void TCustomGrid::StartMoving(TGridState state, int index, int position)
+{
+    m_state = state;
+    m_move_from = index;
+    m_move_pos = position;
+}
+
+void TCustomGrid::DrawMove()
+{
+    m_move_color = Canvas()->Pen()->Color();
+    Invalidate();
+}
+
+void TCustomGrid::track_move(bool scrollBeyond)
+{
+    const bool rows = m_state == gsRowMoving;
+    if (scrollBeyond) {
+        TGridDrawInfo info;
+        CalcDrawInfo(info);
+        const TGridAxisDrawInfo& axis = rows ? info.Vert : info.Horz;
+        const int p = rows ? m_last_mouse.Y : m_last_mouse.X;
+        const int bar = rows ? SB_VERT : SB_HORZ;
+        if (p < axis.FixedBoundary)
+            scroll(bar, SB_LINEUP);
+        else if (p >= axis.GridExtent)
+            scroll(bar, SB_LINEDOWN);
+    }
+    // Beyond the cells the landing position is the first or last cell that shows.
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    const TGridAxisDrawInfo& axis = rows ? info.Vert : info.Horz;
+    const int p = rows ? m_last_mouse.Y : m_last_mouse.X;
+    TGridCoord cell = MouseCoord(m_last_mouse.X, m_last_mouse.Y);
+    int position = rows ? cell.Y : cell.X;
+    const int fixed = rows ? m_fixed_rows : m_fixed_cols;
+    if (p < axis.FixedBoundary)
+        position = axis.FirstGridCell;
+    else if (position < fixed)
+        position = std::min(axis.LastFullVisibleCell, (rows ? RowCount() : ColCount()) - 1);
+    if (position >= fixed && position != m_move_pos) {
+        m_move_pos = position;
+        Invalidate();
+    }
+}
+
+void TCustomGrid::draw_move_marker(TCanvas& canvas, const TGridDrawInfo& info)
+{
+    const bool rows = m_state == gsRowMoving;
+    TRect cell = rows ? CellRect(info.Horz.FixedCellCount > 0 ? 0 : m_top_left.X, m_move_pos)
+                      : CellRect(m_move_pos, info.Vert.FixedCellCount > 0 ? 0 : m_top_left.Y);
+    if (cell.IsEmpty())
+        return;
+    // The marker sits on the edge the moved cell would push away.
+    const bool after = m_move_pos > m_move_from;
+    TRect marker = rows ? TRect(0, after ? cell.Bottom - 1 : cell.Top - 1, info.Horz.GridBoundary, 0)
+                        : TRect(after ? cell.Right - 1 : cell.Left - 1, 0, 0, info.Vert.GridBoundary);
+    if (rows)
+        marker.Bottom = marker.Top + 3;
+    else
+        marker.Right = marker.Left + 3;
+    const TColor kept = canvas.Brush()->Color();
+    canvas.Brush()->SetColor(m_move_color);
+    canvas.FillRect(marker);
+    canvas.Brush()->SetColor(kept);
+}
+
 void TCustomGrid::WndProc(TMessage& message)
 {
     switch (message.Msg) {
+    case WM_TIMER:
+        if (message.WParam == kMoveTimerId && (m_state == gsRowMoving || m_state == gsColMoving)) {
+            track_move(true);
+            return;
+        }
+        break;
     case WM_VSCROLL:
         scroll(SB_VERT, static_cast<int>(message.WParam));
         return;

@@ -9,6 +9,7 @@
 #include "platform/vcl/Set.h"
 #include "platform/vcl/TCustomControl.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,10 @@ enum TGridDrawStateItem { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = Set<TGridDrawStateItem>;
 
 enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
+
+// The window timer on which a moving grid scrolls towards the pointer.
+constexpr std::uintptr_t kMoveTimerId = 1;
+constexpr unsigned kMoveTimerPeriod = 60;
 
 struct TGridCoord {
     int X{0};
@@ -153,6 +158,9 @@ public:
     void InvalidateGrid() { Invalidate(); }
 
     TGridState GridState() const { return m_state; }
+    // While a row or column is moved: where it came from and where it would land now.
+    int MoveIndex() const { return m_move_from; }
+    int MovePos() const { return m_move_pos; }
     // The mouse position the grid last saw, in client coordinates.
     TPoint LastMousePos() const { return m_last_mouse; }
 
@@ -179,6 +187,14 @@ protected:
     // border's index and line position, and the press's distance from the line.
     virtual void CalcSizingState(int x, int y, TGridState& state, int& index, int& sizingPos, int& sizingOfs,
                                  TGridDrawInfo& info);
+    // Asked before a row drag starts and before the dragged row is dropped; the base agrees.
+    virtual bool BeginRowDrag(int& origin, int& destination, const TPoint& mousePt);
+    virtual bool EndRowDrag(int& origin, int& destination, const TPoint& mousePt);
+    // Puts the grid into a moving state with the moved index and its landing position; the
+    // caller starts the tracking timer (kMoveTimerId).
+    void StartMoving(TGridState state, int index, int position);
+    // Shows the landing marker of a move in the canvas's pen colour as it is now.
+    void DrawMove();
     virtual bool CanEditShow();
     // The in-place editor; the base has none.
     virtual TWinControl* CreateEditor();
@@ -208,6 +224,10 @@ protected:
 
 private:
     void move_top_left(int col, int row);
+    // A moving grid follows the pointer: the landing position under it, and a scroll by one
+    // cell while it is beyond the scrolled area (on the tracking timer).
+    void track_move(bool scrollBeyond);
+    void draw_move_marker(TCanvas& canvas, const TGridDrawInfo& info);
     void clamp_current();
     void scroll(int bar, int request);
     // The cells before `last` that fit when the extent must show cell `last` whole.
@@ -239,6 +259,8 @@ private:
     int m_sizing_pos{0};
     int m_sizing_ofs{0};
     int m_move_from{-1};
+    int m_move_pos{-1};
+    TColor m_move_color{clBlack};
     TPoint m_last_mouse;
 };
 

@@ -236,6 +236,12 @@ void TWinControl::forget_handle()
 
 void TWinControl::DestroyHandle()
 {
+    if (m_handle != nullptr)
+        DestroyWnd();
+}
+
+void TWinControl::DestroyWnd()
+{
     if (m_handle == nullptr)
         return;
     for (TControl* child : m_controls) {

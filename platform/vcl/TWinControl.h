@@ -90,6 +90,9 @@ public:
 protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWnd();
+    // Frees the window of a handle that exists (DestroyHandle's work); an override that keeps
+    // something of the window lets go of it first.
+    virtual void DestroyWnd();
     virtual void KeyDown(WORD& key, TShiftState shift);
     virtual void KeyUp(WORD& key, TShiftState shift);
     virtual void KeyPress(char16_t& key);

@@ -4,11 +4,16 @@
 #include "common/Localization.h"
 #include "controls/GridsConfig.h"
 #include "controls/KV_column_grid.h"
+#include "controls/KV_combo.h"
 #include "controls/KV_line_edit.h"
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
 #include "tests/controls/DefaultGridFonts.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TReader.h"
+#include "platform/vcl/TWriter.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/UserInput.h"
@@ -17,6 +22,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -249,6 +259,50 @@ TEST_F(ColumnGridTest, GridTitleAndDocumentName)
     EXPECT_EQ(m_grid->documentFolder(), u"/models/");
 }
 
+TEST_F(ColumnGridTest, PublishedPropertiesCarryTheColumnsAndTheLayoutSwitches)
+{
+    set_up(4);
+    KV_column* kind = m_grid->Columns->getColumn(2);
+    kind->Align = true;
+    kind->Tag = 7;
+    kind->Hint = true;
+    m_grid->Columns->getColumn(3)->Disable(true);
+    m_grid->DocumentName = u"axle";
+    m_grid->setButtonWidth(20);
+    m_grid->setShowButtonAndMenu(false);
+
+    TMemoryStream stream;
+    TWriter writer(&stream);
+    writer.WriteRootComponent(m_grid);
+    stream.SetPosition(0);
+    auto* copy = new KV_column_grid(&m_form);
+    TReader reader(&stream);
+    reader.ReadRootComponent(copy);
+
+    EXPECT_EQ(copy->ColCount(), 6);
+    EXPECT_EQ(copy->Id, u"parts");
+    EXPECT_EQ(copy->DocumentName, u"axle");
+    EXPECT_EQ(copy->ButtonWidth, 20);
+    EXPECT_FALSE(copy->ShowButtonAndMenu);
+    EXPECT_EQ(copy->FixedCols, 1);
+    ASSERT_EQ(copy->Columns->Count(), 6);
+    for (int id = 0; id < 6; ++id) {
+        const KV_column* a = m_grid->Columns->getColumn(id);
+        const KV_column* b = copy->Columns->getColumn(id);
+        EXPECT_EQ(b->Id, a->Id) << id;
+        EXPECT_EQ(b->Caption, a->Caption) << id;
+        EXPECT_EQ(b->Mask, a->Mask) << id;
+        EXPECT_EQ(b->Width, a->Width) << id;
+        EXPECT_EQ((std::vector<bool>{b->Hidden, b->Disabled, b->Hint, b->Visible(), b->Align}),
+                  (std::vector<bool>{a->Hidden, a->Disabled, a->Hint, a->Visible(), a->Align}))
+            << id;
+        EXPECT_EQ(b->Tag, a->Tag) << id;
+    }
+    // A column read as not listed is hidden in the grid it arrives in.
+    EXPECT_TRUE(copy->getColHidden(3));
+    delete copy;
+}
+
 class ColumnLayoutTest : public ColumnGridTest {
 protected:
     ColumnLayoutTest() : m_entry(m_grids.Add(u"parts")) {}
@@ -449,6 +503,134 @@ TEST_F(ColumnGridInputTest, EditorHandedOutByTheEventServesThisGrid)
     delete editor;
 }
 
+TEST_F(ColumnGridInputTest, ForeignEditorsAreLetGoWhenTheGridIsFreed)
+{
+    // One editor that another grid lists, one that no grid lists and that lives beside the grid.
+    auto* other = new KV_column_grid(&m_form);
+    other->SetParent(&m_form);
+    other->SetColCount(6);
+    auto* listed = new KV_line_edit(&m_form);
+    other->setColEditors(2, listed);
+    auto* loose = new KV_combo(&m_form);
+    m_grid->OnGetEditor = [&](TObject*, int colId, int, TWinControl*& result) {
+        if (colId == 2)
+            result = listed;
+        if (colId == 5)
+            result = loose;
+    };
+    ASSERT_EQ(m_grid->getEditorForCell(m_grid->get_col_nr(2), 1), listed);
+    ASSERT_EQ(m_grid->getEditorForCell(m_grid->get_col_nr(5), 1), loose);
+    EXPECT_EQ(listed->Parent(), m_grid);
+    EXPECT_EQ(KV_editors_grid::getGridCapability(loose)->grid, m_grid);
+
+    delete m_grid;
+    m_grid = nullptr;
+    EXPECT_EQ(KV_editors_grid::getGridCapability(listed)->grid, other);
+    EXPECT_EQ(listed->Parent(), other);
+    EXPECT_EQ(other->getColEditors(2), listed);
+    EXPECT_EQ(KV_editors_grid::getGridCapability(loose)->grid, nullptr);
+    // Both go later, each on its own, with nothing left pointing at the freed grid.
+    delete loose;
+    delete other;
+}
+
+TEST_F(ColumnGridInputTest, HeaderButtonPressedAndReleasedByTheMouse)
+{
+    const TRect r = m_grid->CellRect(0, 0);
+    const TPoint onButton{r.Left + 3, r.Top + 3};
+    user_input::move_to(*m_grid, onButton);
+    user_input::press();
+    process_messages();
+    EXPECT_TRUE(m_grid->headerButtonPressed());
+    // Released elsewhere: the button comes up and nothing opens.
+    user_input::move_to(*m_grid, TPoint{r.Right + 40, r.Bottom + 30});
+    user_input::release();
+    process_messages();
+    EXPECT_FALSE(m_grid->headerButtonPressed());
+    EXPECT_TRUE(m_user.questions().empty());
+
+    // Released on it: the menu opens below the button, at the cell's bottom-left corner on the screen.
+    m_user.answer_popup(std::nullopt);
+    user_input::click(*m_grid, onButton);
+    process_messages();
+    EXPECT_FALSE(m_grid->headerButtonPressed());
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    const TPoint origin = m_grid->ClientOffset();
+    EXPECT_EQ(m_user.questions()[0].at, (TPoint{m_form.Left() + m_grid->Left() + origin.X + r.Left,
+                                                m_form.Top() + m_grid->Top() + origin.Y + r.Bottom}));
+}
+
+TEST_F(ColumnGridInputTest, RowDragStartsAtElevenPixelsAndScrollsOnTheClock)
+{
+    m_grid->SetRowCount(30);
+    m_grid->SetRowHeights(3, m_grid->RowHeights(2));
+    TGridOptions options = m_grid->Options();
+    options << goRowMoving;
+    m_grid->SetOptions(options);
+    std::vector<std::pair<int, int>> asked, dropped, moved;
+    bool acceptDrag = true;
+    m_grid->OnCanDragRow = [&](TObject*, int origin, int destination, TPoint&, bool& accept) {
+        asked.emplace_back(origin, destination);
+        accept = acceptDrag;
+    };
+    m_grid->OnCanDropRow = [&](TObject*, int origin, int destination, TPoint&, bool&) { dropped.emplace_back(origin, destination); };
+    m_grid->OnRowMoved = [&](TObject*, int from, int to) { moved.emplace_back(from, to); };
+
+    struct Case {
+        int col;
+        int distance;
+        bool accept;
+        bool drags;
+    };
+    for (const Case& c : {Case{2, 10, true, false}, Case{2, -11, false, false}, Case{2, -11, true, true}}) {
+        asked.clear();
+        acceptDrag = c.accept;
+        const TRect cell = m_grid->CellRect(c.col, 2);
+        const TPoint down{cell.Left + 5, cell.Top + 12};
+        user_input::move_to(*m_grid, down);
+        user_input::press();
+        process_messages();
+        user_input::move_to(*m_grid, TPoint{down.X, down.Y + c.distance});
+        process_messages();
+        EXPECT_EQ(m_grid->GridState() == gsRowMoving, c.drags) << c.col << " " << c.distance << " " << c.accept;
+        EXPECT_EQ(asked.size(), std::abs(c.distance) >= 11 ? 1u : 0u) << c.col << " " << c.distance;
+        if (!c.drags) {
+            user_input::release();
+            process_messages();
+        }
+    }
+    ASSERT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 2}}));
+
+    // Beyond the bottom the grid scrolls a row every 60 ms of the clock, and only then.
+    user_input::move_to(*m_grid, TPoint{20, m_grid->ClientHeight() + 5});
+    process_messages();
+    const int top = m_grid->TopRow();
+    m_clock.advance(59);
+    process_messages();
+    EXPECT_EQ(m_grid->TopRow(), top);
+    m_clock.advance(1);
+    process_messages();
+    EXPECT_EQ(m_grid->TopRow(), top + 1);
+    m_clock.advance(60);
+    process_messages();
+    EXPECT_EQ(m_grid->TopRow(), top + 2);
+
+    const int landing = m_grid->MovePos();
+    EXPECT_GT(landing, 2);
+    user_input::release();
+    process_messages();
+    EXPECT_EQ(m_grid->GridState(), gsNormal);
+    EXPECT_EQ(dropped, (std::vector<std::pair<int, int>>{{2, landing}}));
+    EXPECT_EQ(moved, (std::vector<std::pair<int, int>>{{2, landing}}));
+    // The timer is gone with the drag.
+    m_clock.advance(600);
+    process_messages();
+    EXPECT_EQ(m_grid->TopRow(), top + 2);
+    m_grid->OnCanDragRow = nullptr;
+    m_grid->OnCanDropRow = nullptr;
+    m_grid->OnRowMoved = nullptr;
+}
+
 TEST_F(ColumnGridTest, Picture)
 {
     // Set up with the note column aligned, the kind column moved to the end, mass and tag hidden.
@@ -481,6 +663,118 @@ TEST_F(ColumnGridTest, Picture)
     EXPECT_EQ(used, m_grid->ClientWidth());  // hidden positions count -1 here, as in the share
     ASSERT_TRUE(save_window_png(m_form, std::string(BRENSO_PICTURE_DIR) + "/column_grid.png"));
     m_grid->OnCellData = nullptr;
+}
+
+// The layout store installed for one test, and taken away whatever the test does.
+class InstalledGridsConfig {
+public:
+    explicit InstalledGridsConfig(const std::filesystem::path& file)
+        : m_config(make_object<config::GridsConfig>(UTF8ToString(file.string())))
+    {
+        KV_column_grid::GridsConfig = m_config.get();
+    }
+    ~InstalledGridsConfig() { KV_column_grid::GridsConfig = nullptr; }
+    InstalledGridsConfig(const InstalledGridsConfig&) = delete;
+    InstalledGridsConfig& operator=(const InstalledGridsConfig&) = delete;
+
+    config::Grids* grids() const { return m_config->Grids(); }
+
+private:
+    std::unique_ptr<config::GridsConfig, TObjectFree> m_config;
+};
+
+std::string file_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ColumnGridTest, LayoutStoreKeepsOneEntryPerGridId)
+{
+    test_support::TemporaryFolder folder;
+    InstalledGridsConfig store(folder.path() / "grids.xml");
+    set_up();
+    // Nothing stored for this Id: set-up keeps its own order and writes nothing yet.
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(store.grids()->Count(), 0);
+
+    m_grid->ColumnMoved(1, 4);
+    m_grid->setColHidden(2, true);
+    m_grid->WriteColumnsToConfig();
+    ASSERT_EQ(store.grids()->Count(), 1);
+    m_grid->WriteColumnsToConfig();
+    ASSERT_EQ(store.grids()->Count(), 1);
+    config::Grid* entry = store.grids()->getGrid(0);
+    EXPECT_EQ(entry->Name(), u"parts");
+    EXPECT_EQ(entry->Columns()->getColumn(4)->Id(), AnsiString("size"));
+    EXPECT_TRUE(entry->findColumnById("kind")->Hidden());
+
+    // A grid whose Id differs only in case has its own entry; one without an Id has none.
+    auto* other = new KV_column_grid(&m_form);
+    other->setFontTable(m_fonts.table);
+    other->setTextElemTable(default_text_elem);
+    INIT_GRID init = make_init();
+    std::strcpy(init.id, "Parts");
+    other->init_grid(&init, kColumns);
+    other->WriteColumnsToConfig();
+    EXPECT_EQ(store.grids()->Count(), 2);
+    EXPECT_EQ(ids(), (std::vector<int>{0, 2, 3, 4, 1, 5}));
+    std::strcpy(init.id, "");
+    other->init_grid(&init, kColumns);
+    other->WriteColumnsToConfig();
+    EXPECT_EQ(store.grids()->Count(), 2);
+    delete other;
+}
+
+TEST_F(ColumnGridTest, LayoutSavedInTheFileComesBackInAFreshGrid)
+{
+    test_support::TemporaryFolder folder;
+    const std::filesystem::path file = folder.path() / "grids.xml";
+    const std::string saved = std::string(BRENSO_PICTURE_DIR) + "/column_layout_saved.png";
+    const std::string loaded = std::string(BRENSO_PICTURE_DIR) + "/column_layout_loaded.png";
+    auto cell_text = [](TObject*, GridCellData& cell) {
+        if (cell.row >= 1 && cell.colId >= 0)
+            cell.text = UnicodeString(u"r") + IntToStr(cell.row) + u" c" + IntToStr(cell.colId);
+    };
+    std::vector<int> order;
+    {
+        InstalledGridsConfig store(file);
+        set_up(4);
+        m_grid->OnCellData = cell_text;
+        m_grid->ExchangeColumns(2, 5, true);
+        m_grid->setColHidden(3, true);
+        m_grid->setColHidden(0, true);
+        m_grid->setColWidths(m_grid->get_col_nr(1), 90);
+        m_form.Show();
+        m_grid->SetFocus();
+        m_grid->UpdateView();
+        process_messages();
+        order = ids();
+        ASSERT_TRUE(save_window_png(m_form, saved));
+        delete m_grid;  // stores the layout once more on its way out
+        m_grid = nullptr;
+    }
+    {
+        InstalledGridsConfig store(file);
+        ASSERT_EQ(store.grids()->Count(), 1);
+        m_grid = new KV_column_grid(&m_form);
+        m_grid->setFontTable(m_fonts.table);
+        m_grid->setTextElemTable(default_text_elem);
+        m_grid->SetParent(&m_form);
+        m_grid->SetBounds(10, 10, 580, 200);
+        m_grid->OnCellData = cell_text;
+        set_up(4);
+        m_grid->SetFocus();
+        m_grid->UpdateView();
+        process_messages();
+        EXPECT_EQ(ids(), order);
+        EXPECT_TRUE(m_grid->getColHidden(0));
+        EXPECT_TRUE(m_grid->getColHidden(3));
+        ASSERT_TRUE(save_window_png(m_form, loaded));
+        delete m_grid;
+        m_grid = nullptr;
+    }
+    EXPECT_EQ(file_bytes(loaded), file_bytes(saved));
 }
 
 }

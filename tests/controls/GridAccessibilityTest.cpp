@@ -1,0 +1,329 @@
+// What a screen reader learns from the grids: the accessibility object through WM_GETOBJECT,
+// its answers for the grid and its cells, the enumeration of child ids, the object outliving its
+// grid, and the events of cell moves.
+
+#include "controls/GridAccessible.h"
+#include "controls/KV_column_grid.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/win/Input.h"
+#include "platform/win/WindowRecords.h"
+#include "tests/controls/DefaultGridFonts.h"
+
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+const GRID_COLUMN kColumns[] = {
+    {"number", u"Nr", u"000", 0, false},
+    {"name", u"Name", u"WWWWWW", 0, false},
+    {"load", u"Load", u"0000", 0, false},
+};
+
+VARIANT child(LONG id)
+{
+    VARIANT v;
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+std::string hr_text(HRESULT hr)
+{
+    std::ostringstream out;
+    out << "hr 0x" << std::hex << static_cast<std::uint32_t>(hr);
+    return out.str();
+}
+
+std::string narrow(BSTR text)
+{
+    std::string out;
+    for (UINT i = 0; i < SysStringLen(text); ++i)
+        out += text[i] == u'\n' ? '|' : static_cast<char>(text[i]);
+    return out;
+}
+
+// A client's reference to an accessibility object, released when it goes.
+class ClientRef {
+public:
+    explicit ClientRef(IAccessible* object = nullptr) : m_object(object) {}
+    ~ClientRef()
+    {
+        if (m_object != nullptr)
+            m_object->Release();
+    }
+    ClientRef(const ClientRef&) = delete;
+    ClientRef& operator=(const ClientRef&) = delete;
+    IAccessible* operator->() const { return m_object; }
+    IAccessible* get() const { return m_object; }
+
+private:
+    IAccessible* m_object;
+};
+
+class GridAccessibilityTest : public WindowTest {
+protected:
+    GridAccessibilityTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 400, 200);
+        m_grid = new KV_column_grid(&m_form);
+        m_grid->setFontTable(m_fonts.table);
+        m_grid->setTextElemTable(default_text_elem);
+        m_grid->SetParent(&m_form);
+        m_grid->SetBounds(0, 0, 380, 180);
+        INIT_GRID init{3, 5, -1, 0, 1, {}, -1, false};
+        std::strcpy(init.id, "transports");
+        m_grid->init_grid(&init, kColumns);
+        m_grid->OnCellData = [](TObject*, GridCellData& cell) {
+            if (cell.row == 0)
+                return;
+            // Row 3 has a blank load.
+            cell.text = cell.row == 3 && cell.colId == 2 ? UnicodeString(u"  ")
+                                                          : UnicodeString(u"r") + IntToStr(cell.row) + u"c" + IntToStr(cell.colId);
+        };
+        m_form.Show();
+        process_messages();
+    }
+
+    // As a screen reader does: WM_GETOBJECT to the window, then the object from the answer.
+    IAccessible* ask_object()
+    {
+        LRESULT answer = SendMessageW(m_grid->Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+        void* object = nullptr;
+        EXPECT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, &object), S_OK);
+        return static_cast<IAccessible*>(object);
+    }
+
+    std::string name(IAccessible* object, LONG id)
+    {
+        BSTR text = nullptr;
+        HRESULT hr = object->get_accName(child(id), &text);
+        std::string result = hr == S_OK ? narrow(text) : hr_text(hr);
+        SysFreeString(text);
+        return result;
+    }
+    static std::string variant(HRESULT hr, const VARIANT& v)
+    {
+        std::ostringstream out;
+        if (hr != S_OK)
+            out << hr_text(hr) << " ";
+        if (v.vt == VT_I4)
+            out << "0x" << std::hex << v.lVal;
+        else
+            out << "vt " << v.vt;
+        return out.str();
+    }
+    std::string role(IAccessible* object, VARIANT id)
+    {
+        VARIANT v;
+        HRESULT hr = object->get_accRole(id, &v);
+        return variant(hr, v);
+    }
+    std::string state(IAccessible* object, LONG id)
+    {
+        VARIANT v;
+        HRESULT hr = object->get_accState(child(id), &v);
+        return variant(hr, v);
+    }
+
+    DefaultGridFonts m_fonts;
+    TForm m_form{nullptr, 0};
+    KV_column_grid* m_grid{nullptr};
+};
+
+TEST_F(GridAccessibilityTest, AScreenReaderReadsTheGrid)
+{
+    ClientRef object(ask_object());
+    ASSERT_NE(object.get(), nullptr);
+    m_grid->SetFocus();
+    m_grid->SetCol(0);
+    m_grid->SetRow(2);
+    VARIANT empty;
+
+    // Each question, and what the screen reader hears.
+    std::vector<std::pair<std::string, std::string>> transcript;
+    auto hear = [&](std::string question, std::string answer) { transcript.emplace_back(std::move(question), std::move(answer)); };
+    long count = 0;
+    object->get_accChildCount(&count);
+    hear("child count", std::to_string(count));
+    hear("name of the grid", name(object.get(), 0));
+    hear("role of the grid", role(object.get(), child(0)));
+    hear("role of a cell", role(object.get(), child(2002)));
+    hear("name of the current cell", name(object.get(), 2001));
+    m_grid->SetCol(1);
+    hear("name after moving to a new column", name(object.get(), 2002));
+    hear("the same name again", name(object.get(), 2002));
+    hear("a header in that column", name(object.get(), 2));
+    m_grid->SetCol(2);
+    hear("a blank cell in a new column", name(object.get(), 3003));
+    hear("then a cell of that column", name(object.get(), 2003));
+    hear("state of the current cell", state(object.get(), 2003));
+    hear("state of another cell", state(object.get(), 2002));
+    VARIANT selection;
+    hear("selection", variant(object->get_accSelection(&selection), selection));
+    hear("state of the grid", state(object.get(), 0));
+    hear("a child beyond the count", name(object.get(), 5004));
+    hear("role of a child that is no number", role(object.get(), empty));
+    TGridOptions options = m_grid->Options();
+    options << goRowSelect;
+    m_grid->SetOptions(options);
+    hear("a cell with whole rows selected", name(object.get(), 2002));
+    hear("role of a row", role(object.get(), child(2002)));
+    hear("role of the grid with rows", role(object.get(), child(0)));
+    m_form.SetActiveControl(nullptr);
+    SetFocus(nullptr);
+    hear("state of the current cell, unfocused", state(object.get(), 2003));
+
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"child count", "5003"},
+        {"name of the grid", "transports"},
+        {"role of the grid", "0x18"},
+        {"role of a cell", "0x1d"},
+        {"name of the current cell", "r2c0"},
+        {"name after moving to a new column", "Kolumna:Name:r2c1"},
+        {"the same name again", "r2c1"},
+        {"a header in that column", "Name"},
+        {"a blank cell in a new column", "  "},
+        {"then a cell of that column", "r2c2"},
+        {"state of the current cell", "0x300004"},
+        {"state of another cell", "0x300000"},
+        {"selection", "0x7d3"},
+        {"state of the grid", "0x100004"},
+        {"a child beyond the count", "hr 0x80070057"},
+        {"role of a child that is no number", "hr 0x80070057 vt 0"},
+        {"a cell with whole rows selected", "|- r2c0|- r2c1|- r2c2"},
+        {"role of a row", "0x1c"},
+        {"role of the grid with rows", "0x18"},
+        {"state of the current cell, unfocused", "0x300000"},
+    };
+    for (const auto& [question, answer] : transcript)
+        std::cout << question << ": " << answer << '\n';
+    EXPECT_EQ(transcript, expected);
+}
+
+TEST_F(GridAccessibilityTest, EnumerationHandsOutTheChildIdsInOrder)
+{
+    ClientRef object(ask_object());
+    void* asked = nullptr;
+    ASSERT_EQ(object->QueryInterface(IID_IEnumVARIANT, &asked), S_OK);
+    auto* items = static_cast<IEnumVARIANT*>(asked);
+    // Through the enumeration interface back to the object itself.
+    void* back = nullptr;
+    ASSERT_EQ(items->QueryInterface(IID_IAccessible, &back), S_OK);
+    EXPECT_EQ(back, object.get());
+    EXPECT_EQ(m_grid->accessibleObject()->references(), 4u);  // the grid's, the client's and these two
+    static_cast<IAccessible*>(back)->Release();
+
+    VARIANT got[10];
+    ULONG fetched = 99;
+    EXPECT_EQ(items->Reset(), S_OK);
+    EXPECT_EQ(items->Next(10, got, &fetched), S_OK);
+    EXPECT_EQ(fetched, 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(got[i].lVal, i + 1);
+    EXPECT_EQ(items->Next(1, nullptr, &fetched), E_INVALIDARG);
+    EXPECT_EQ(fetched, 0u);
+
+    struct Case {
+        int from;
+        ULONG skip;
+        HRESULT answer;
+        LONG next;  // the id Next hands out afterwards, 0 for none
+    };
+    for (const Case& c : {Case{0, 2, S_OK, 3}, Case{5000, 10, S_FALSE, 0}, Case{4999, 4, S_FALSE, 0}, Case{4999, 2, S_OK, 5002}}) {
+        items->Reset();
+        items->Skip(static_cast<ULONG>(c.from));
+        EXPECT_EQ(items->Skip(c.skip), c.answer) << c.from << "+" << c.skip;
+        // A clone goes on from the same place.
+        IEnumVARIANT* copy = nullptr;
+        ASSERT_EQ(items->Clone(&copy), S_OK);
+        for (IEnumVARIANT* e : {items, copy}) {
+            VARIANT one;
+            EXPECT_EQ(e->Next(1, &one, &fetched), c.next != 0 ? S_OK : S_FALSE) << c.from << "+" << c.skip;
+            EXPECT_EQ(fetched, c.next != 0 ? 1u : 0u);
+            if (c.next != 0) {
+                EXPECT_EQ(one.lVal, c.next);
+            }
+        }
+        copy->Release();
+    }
+    items->Release();
+}
+
+TEST_F(GridAccessibilityTest, AnObjectOutlivingItsGridAnswersDisconnected)
+{
+    ClientRef object(ask_object());
+    // The standard object follows the window: without one the questions about the grid itself
+    // answer nothing.
+    m_grid->DestroyHandle();
+    VARIANT v;
+    EXPECT_EQ(object->get_accState(child(0), &v), S_FALSE);
+    EXPECT_EQ(v.vt, VT_EMPTY);
+    IDispatch* parent = reinterpret_cast<IDispatch*>(&v);
+    EXPECT_EQ(object->get_accParent(&parent), S_FALSE);
+    EXPECT_EQ(parent, nullptr);
+    EXPECT_EQ(object->get_accFocus(&v), S_FALSE);
+    m_grid->HandleNeeded();
+    m_grid->SetFocus();
+    EXPECT_EQ(state(object.get(), 0), "0x100004");
+    EXPECT_EQ(object->get_accFocus(&v), S_OK);
+    EXPECT_EQ(v.vt, VT_I4);
+    EXPECT_EQ(v.lVal, CHILDID_SELF);
+    EXPECT_EQ(object->get_accParent(&parent), S_OK);
+    ASSERT_NE(parent, nullptr);
+    parent->Release();
+
+    delete m_grid;
+    m_grid = nullptr;
+    long count = 7;
+    EXPECT_EQ(object->get_accChildCount(&count), RPC_E_DISCONNECTED);
+    EXPECT_EQ(count, 0);
+    BSTR text = nullptr;
+    EXPECT_EQ(object->get_accName(child(0), &text), RPC_E_DISCONNECTED);
+    EXPECT_EQ(text, nullptr);
+    VARIANT items[1];
+    void* asked = nullptr;
+    ASSERT_EQ(object->QueryInterface(IID_IEnumVARIANT, &asked), S_OK);
+    auto* enumeration = static_cast<IEnumVARIANT*>(asked);
+    EXPECT_EQ(enumeration->Next(1, items, nullptr), RPC_E_DISCONNECTED);
+    IEnumVARIANT* copy = nullptr;
+    EXPECT_EQ(enumeration->Clone(&copy), E_OUTOFMEMORY);
+    EXPECT_EQ(copy, nullptr);
+    enumeration->Release();
+}
+
+TEST_F(GridAccessibilityTest, CellMovesReportSelectionAndFocus)
+{
+    m_grid->SetFocus();
+    m_grid->SetCol(1);
+    m_grid->SetRow(1);
+    process_messages();
+    win_testing::clear_win_events();
+    user_input::key(VK_DOWN);
+    process_messages();
+    std::vector<std::pair<DWORD, LONG>> events;
+    for (const win_testing::WinEvent& e : win_testing::win_events()) {
+        EXPECT_EQ(e.window, m_grid->Handle());
+        EXPECT_EQ(e.idObject, OBJID_CLIENT);
+        events.emplace_back(e.event, e.idChild);
+    }
+    EXPECT_EQ(events, (std::vector<std::pair<DWORD, LONG>>{{EVENT_OBJECT_SELECTION, 2002}, {EVENT_OBJECT_FOCUS, 2002}}));
+    // No answer at all while the grid keeps accessibility to itself.
+    KV_column_grid::EnableAccessibility = false;
+    EXPECT_EQ(SendMessageW(m_grid->Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);
+    KV_column_grid::EnableAccessibility = true;
+    EXPECT_EQ(SendMessageW(m_grid->Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_WINDOW)), 0);
+    EXPECT_EQ(m_grid->accessibleObject(), nullptr);
+}
+
+}
