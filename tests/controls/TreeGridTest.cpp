@@ -303,6 +303,28 @@ TEST_F(TreeGridTest, ForceRedrawKeepsOneEmptyRowAndTheCurrentRowInside)
     EXPECT_EQ(m_grid->Row(), 1);
 }
 
+TEST_F(TreeGridTest, CellAndSelectRecordsCarryTheRowsNode)
+{
+    m_grid->AdditionalsRows = 1;
+    set_up();
+    std::vector<void*> selected;
+    m_grid->OnSelectCellEx = [&](TObject*, GridSelectCell& select) { selected.push_back(select.item); };
+    m_grid->SetRow(row_of(u"Hall A"));
+    m_grid->SetRow(m_grid->RowCount() - 1);
+    EXPECT_EQ(selected, (std::vector<void*>{node(u"Hall A"), nullptr}));
+    m_grid->OnSelectCellEx = nullptr;
+
+    std::vector<void*> drawn;
+    m_grid->OnCellData = [&](TObject*, GridCellData& c) {
+        if (c.colId == kNameId)
+            drawn.push_back(c.item);
+    };
+    for (int r = 0; r < m_grid->RowCount(); ++r)
+        m_grid->GetCellText(m_grid->get_col_nr(kNameId), r);
+    EXPECT_EQ(drawn, (std::vector<void*>{nullptr, node(u"Hall B"), node(u"Hall A"), node(u"Hall D"), node(u"Hall C"), nullptr}));
+    m_grid->OnCellData = nullptr;
+}
+
 // ---- sorting -----------------------------------------------------------------------------------
 
 TEST_F(TreeGridTest, HeaderClickSortsOnlyFourPixelsAwayFromTheBorders)
