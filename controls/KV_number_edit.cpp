@@ -6,6 +6,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/ControlMessages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>

@@ -53,6 +53,7 @@ protected:
     void type_and_leave(const UnicodeString& text)
     {
         m_edit->SetFocus();
+        m_edit->SelectAll();
         user_input::type(text);
         process_messages();
         m_other->SetFocus();
@@ -262,4 +263,29 @@ TEST_F(NumberEditTest, PictureOfFormattedEditsOneFocused)
     EXPECT_NE(GetWindowLongW(m_edit->Handle(), GWL_STYLE) & ES_RIGHT, 0);
     EXPECT_NE(GetWindowLongW(centred->Handle(), GWL_STYLE) & ES_CENTER, 0);
     ASSERT_TRUE(save_window_png(m_form, std::string(BRENSO_PICTURE_DIR) + "/number_edits.png"));
+}
+
+TEST_F(NumberEditTest, HandlersMayChangeTheShownTextAndReplaceTheCheck)
+{
+    m_edit->OnFormat = [](TObject*, double value, UnicodeString& text) {
+        if (value > 100)
+            text += u" (!)";
+    };
+    m_edit->set_value(150);
+    EXPECT_EQ(m_edit->Text(), UnicodeString(u"150 (!)"));
+    EXPECT_DOUBLE_EQ(m_edit->get_value(), 150);
+
+    // The handler's answer stands in for the range check: no message, and the edit keeps the focus.
+    m_edit->SetMax(10);
+    bool refuse = true;
+    m_edit->OnPerformCheck = [&](TObject*, bool& check, bool& result) {
+        check = false;
+        result = !refuse;
+    };
+    type_and_leave(u"5");
+    EXPECT_TRUE(m_edit->Focused());
+    refuse = false;
+    type_and_leave(u"50");
+    EXPECT_FALSE(m_edit->Focused());
+    EXPECT_EQ(m_edit->Text(), UnicodeString(u"50"));
 }
