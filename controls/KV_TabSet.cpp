@@ -283,6 +283,7 @@ KV_TabSet::KV_TabSet(TComponent* owner)
     SetBounds(0, 0, 150, 29);
     SetAlign(alBottom);
     TCustomControl::SetAutoSize(true);
+    Canvas()->Font()->Assign(*Font());
     m_colors->OnChange = [this] { fontChanged(this); };
 }
 

@@ -14,7 +14,7 @@ void TSpeedButton::SetDown(bool down)
     if (down == m_down)
         return;
     // The last button down of a group stays down unless the group may be all up.
-    if (!down && m_state == bsExclusive && !m_allow_all_up)
+    if (!down && !m_allow_all_up)
         return;
     m_down = down;
     if (!m_dragging)

@@ -2,8 +2,8 @@
 // A button without a window of its own: pressed while the left button is held on it (it looks
 // pressed only while the pointer stays over it), clicked when it is let go over it, and kept down
 // while Down is set. Buttons of one parent that share a GroupIndex other than 0 act as a group:
-// a click puts the button down and the others of the group up; a down button comes up on a
-// click only when AllowAllUp is set. A flat button shows its face only while it is down or under
+// a click puts the button down and the others of the group up; a down button comes up (by a
+// click or by SetDown) only when AllowAllUp is set. A flat button shows its face only while it is down or under
 // the pointer; the glyph is drawn centred.
 
 #include "platform/vcl/TBitmap.h"
