@@ -232,6 +232,8 @@ private:
 
     std::unique_ptr<FilterResults> m_assemblyInfoResults;
     std::vector<PropertyFilter> m_assemblyInfoFilters;
+    // The field each of the results fills, by its place among the fields.
+    std::vector<std::uint8_t> m_assemblyInfoFields;
 };
 
 // The settings file in the user data folder.

@@ -266,6 +266,9 @@ FilterResults& Plugin::assemblyInfoResults()
                 used.filters.push_back(filter);
         }
         m_assemblyInfoResults = std::make_unique<FilterResults>(pluginHandle, used);
+        m_assemblyInfoFields.clear();
+        for (const PropertyFilter& filter : used.filters)
+            m_assemblyInfoFields.push_back(static_cast<std::uint8_t>(field_named(filter.name) - kInfoFields));
     }
     m_assemblyInfoResults->reset();
     return *m_assemblyInfoResults;
@@ -284,17 +287,20 @@ const AssemblyInfo& Plugin::getAssemblyInfo(std::uint64_t id)
         GetAllElements(assembly, filterResults.uses(PropertyFilter::MainElement));
         filterResults.apply(assembly);
         // The results in the filters' order, a later one of the same name over an earlier one.
-        for (const FilterResults::Value& value : filterResults.values) {
+        for (std::size_t i = 0; i < filterResults.values.size(); ++i) {
+            const FilterResults::Value& value = filterResults.values[i];
             if (!value.found || !value.valid)
                 continue;
-            const InfoField* field = field_named(value.name);
-            if (field->text != nullptr)
-                info.*field->text = value.getValue();
+            const InfoField& field = kInfoFields[m_assemblyInfoFields[i]];
+            if (field.text != nullptr)
+                info.*field.text = value.getValue();
             else
-                info.*field->number = value.sum;
+                info.*field.number = value.sum;
         }
     }
-    assemblyInfoCache[assemblyId] = std::move(info);
+    auto [stored, added] = assemblyInfoCache.try_emplace(assemblyId, std::move(info));
+    if (!added)
+        stored->second = std::move(info);
     // Meant for assembly ids: any other id gets an empty record of its own.
-    return assemblyInfoCache[id];
+    return assemblyId == id ? stored->second : assemblyInfoCache[id];
 }

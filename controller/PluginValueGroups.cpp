@@ -12,6 +12,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TScreen.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -187,12 +188,31 @@ void Plugin::colorize()
     GroupConfig* config = parameter->groupConfigs.push_back(std::make_unique<GroupConfig>());
     config->name = u"Pos";
     int uncoloured = 0;
+    // A list names few statuses for many positions: the first ones are looked up in the settings
+    // once each.
+    struct Looked {
+        UnicodeString status;
+        std::uint32_t color;
+        bool found;
+    };
+    constexpr std::size_t kRemembered = 32;
+    std::vector<Looked> looked;
     for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {
         // A row without a position names nothing to colour.
         if (row.size() < 2)
             continue;
         std::uint32_t color = 0;
-        if (frm_coloring_settings->lookUpStatusColor(row[0], color) != Tfrm_coloring_settings::StatusColor::found)
+        bool found = false;
+        auto known = std::find_if(looked.begin(), looked.end(), [&](const Looked& l) { return l.status == row[0]; });
+        if (known != looked.end()) {
+            color = known->color;
+            found = known->found;
+        } else {
+            found = frm_coloring_settings->lookUpStatusColor(row[0], color) == Tfrm_coloring_settings::StatusColor::found;
+            if (looked.size() < kRemembered)
+                looked.push_back({row[0], color, found});
+        }
+        if (!found)
             ++uncoloured;
         ValueConfig value;
         value.color = static_cast<std::int32_t>(color);

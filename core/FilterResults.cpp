@@ -54,7 +54,20 @@ bool numberOf(const property::FastIterator& it, double& number)
         number = row.number;
         return true;
     }
-    if (row.valueType == viewer::TextValue && readsAsNumber(row.text)) {
+    if (row.valueType != viewer::TextValue)
+        return false;
+    // Plain digits, the usual numeric text, read the same both ways below: their value.
+    if (row.text != nullptr && row.text[0] != u'\0') {
+        double digits = 0.0;
+        std::size_t length = 0;
+        for (; row.text[length] >= u'0' && row.text[length] <= u'9' && length < 15; ++length)
+            digits = digits * 10 + (row.text[length] - u'0');
+        if (row.text[length] == u'\0') {
+            number = digits;
+            return true;
+        }
+    }
+    if (readsAsNumber(row.text)) {
         number = it.stringToDouble();
         return true;
     }

@@ -88,7 +88,7 @@ private:
     std::optional<std::size_t> m_entry;
 };
 
-std::string IfcGeometry::ref(const StepInstance& instance) const { return "#" + std::to_string(m_file.id(instance)); }
+std::string IfcGeometry::ref(const StepInstance& instance) const { return std::string(1, '#').append(std::to_string(m_file.id(instance))); }
 
 IfcGeometry::IfcGeometry(const StepFile& file, IfcWarningList& warnings) : m_file(file), m_warnings(warnings)
 {

@@ -46,7 +46,7 @@ std::string upper_case(std::string text)
     return text;
 }
 
-std::string ref(StepId id) { return "#" + std::to_string(id); }
+std::string ref(StepId id) { return std::string(1, '#').append(std::to_string(id)); }
 
 class ModelBuilder {
 public:

@@ -76,6 +76,9 @@ std::size_t Model::count_of_type(std::string_view type_name) const
 
 Box Model::bounds(ObjectId id) const
 {
+    // Most queries are of parts without children of their own.
+    if (const ModelObject* object = find(id); object != nullptr && object->children.empty())
+        return object->geometry;
     Box box;
     for_subtree(*this, id, [&](const ModelObject& object) { box.add(object.geometry); });
     return box;

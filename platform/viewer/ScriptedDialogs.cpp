@@ -44,12 +44,13 @@ std::string quoted(const std::u16string& text) { return '"' + win::utf16_to_utf8
 std::string UnexpectedDialog::to_string() const
 {
     std::string line = kind;
-    if (kind == "message box")
-        line += " " + quoted(caption) + " " + quoted(text) + " flags " + std::to_string(flags) + " answered " +
-                std::to_string(answer);
-    else
-        line += " " + quoted(text) + " cancelled";
-    return line + ": " + reason;
+    if (kind == "message box") {
+        line.append(" ").append(quoted(caption)).append(" ").append(quoted(text));
+        line.append(" flags ").append(std::to_string(flags)).append(" answered ").append(std::to_string(answer));
+    } else {
+        line.append(" ").append(quoted(text)).append(" cancelled");
+    }
+    return line.append(": ").append(reason);
 }
 
 int ScriptedDialogs::message_box(const std::u16string& caption, const std::u16string& text, std::uint32_t flags)

@@ -19,10 +19,16 @@ std::string utf8(const std::u16string& text) { return win::utf16_to_utf8(text); 
 // "#12 IfcBeam "B-1"": how an object is named in what the session prints.
 std::string describe(const ModelObject& object)
 {
-    std::string text = "#" + std::to_string(object.id) + " " + object.type_name;
+    std::string text = "#";
+    text += std::to_string(object.id);
+    text += ' ';
+    text += object.type_name;
     const std::u16string& label = !object.tag.empty() ? object.tag : object.name;
-    if (!label.empty())
-        text += " \"" + utf8(label) + "\"";
+    if (!label.empty()) {
+        text += " \"";
+        text += utf8(label);
+        text += '"';
+    }
     return text;
 }
 

@@ -454,7 +454,9 @@ private:
             while (peek() != ')') {
                 if (!starts_keyword())
                     fail(std::string("unexpected '") + peek() + "' in a complex instance");
-                m_type += (m_type.empty() ? "" : " ") + keyword();
+                if (!m_type.empty())
+                    m_type += ' ';
+                m_type += keyword();
                 parameter_items(record);
             }
             ++m_pos;

@@ -106,9 +106,6 @@ public:
     // in code.
     const std::vector<IfcReadWarning>& model_warnings() const { return m_model_warnings; }
     View& view() { return m_view; }
-    // The ids of the model that the object id stands for: itself, every object for the root,
-    // the selected ones for kSelectionId.
-    std::vector<ObjectId> targets(ObjectId id) const;
     // Runs a command of the host's ribbon by name; false for a name it does not know.
     bool item_command(const std::u16string& item, const std::u16string& action);
     // What the user does in the 3D view: the selection becomes ids; the pointer rests on id (0: nothing).

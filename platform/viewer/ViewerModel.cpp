@@ -52,17 +52,6 @@ void Viewer::install_model(std::unique_ptr<Model> model, std::vector<IfcReadWarn
     fire(HostEvent::model_load);
 }
 
-std::vector<ObjectId> Viewer::targets(ObjectId id) const
-{
-    if (m_model == nullptr)
-        return {};
-    if (id == kSelectionId)
-        return m_model->selection();
-    if (m_model->find(id) == nullptr)
-        return {};
-    return {id};
-}
-
 bool Viewer::item_command(const std::u16string& item, const std::u16string& action)
 {
     static const std::u16string kKnown[] = {u"btn_clear_all_offsets", u"btn_storey_reset", u"btn_perspective",

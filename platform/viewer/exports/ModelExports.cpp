@@ -48,9 +48,9 @@ std::uint32_t answer_list(const std::vector<ObjectId>& list, ObjectId* buffer, s
     return static_cast<std::uint32_t>(list.size());
 }
 
-// Calls use(model, target) for each object the id stands for, as Viewer::targets lists them,
-// without making the list: these calls come once per object of a large model. An id the model
-// does not hold is passed on too: the model's own calls pass over it.
+// Calls use(model, target) for each object the id stands for: the id itself, or the selected
+// objects for kSelectionId. An id the model does not hold is passed on too: the model's own
+// calls pass over it.
 template <typename Use>
 void for_targets(const Call& call, ObjectId id, Use use)
 {

@@ -71,6 +71,14 @@ TEST_F(FilterResultsTest, SumAddsIntegersRealsAndNumericTexts)
     results = results_of(filter(PropertyFilter::Sum), {2, 3});
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value, UnicodeString(u"20"));
+
+    // Plain digits, with a leading zero and beyond fifteen of them, and digits before a blank.
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_text(u"Weight", id == 2 ? u"030" : id == 3 ? u"1234567890123456" : u"12 5");
+    });
+    results = results_of(filter(PropertyFilter::Sum));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_DOUBLE_EQ(results[0].number, 30 + 1234567890123456.0 + 125);
 }
 
 TEST_F(FilterResultsTest, DifferentUnitsDropASumButKeepAllTexts)
