@@ -6,11 +6,22 @@
 
 namespace {
 
-// The system's object for a window's client area. Window handles may be named after their
-// window is gone, as the system allows: every answer first asks whether the window still exists.
+class StdAccessible;
+
+// The standard objects alive, by window, so that a window's end reaches them.
+std::multimap<HWND, StdAccessible*>& standard_objects()
+{
+    static std::multimap<HWND, StdAccessible*> objects;
+    return objects;
+}
+
+// The system's object for a window's client area. It forgets its window when the window is
+// destroyed (m_window null) and answers nothing about it from then on.
 class StdAccessible final : public IAccessible {
 public:
-    explicit StdAccessible(HWND window) : m_window(window) {}
+    explicit StdAccessible(HWND window) : m_window(window) { standard_objects().emplace(window, this); }
+
+    void window_gone() { m_window = nullptr; }
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
@@ -49,7 +60,7 @@ public:
     HRESULT get_accParent(IDispatch** parent) override
     {
         *parent = nullptr;
-        if (!IsWindow(m_window))
+        if (!alive())
             return E_FAIL;
         HWND above = GetParent(m_window);
         if (!IsWindow(above))
@@ -83,7 +94,7 @@ public:
         VariantInit(state);
         if (!is_self(child))
             return E_INVALIDARG;
-        if (!IsWindow(m_window))
+        if (!alive())
             return E_FAIL;
         long bits = STATE_SYSTEM_FOCUSABLE;
         if (GetFocus() == m_window)
@@ -102,7 +113,7 @@ public:
     HRESULT get_accFocus(VARIANT* child) override
     {
         VariantInit(child);
-        if (!IsWindow(m_window) || GetFocus() != m_window)
+        if (!alive() || GetFocus() != m_window)
             return S_FALSE;
         child->vt = VT_I4;
         child->lVal = CHILDID_SELF;
@@ -135,8 +146,20 @@ public:
     HRESULT put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    ~StdAccessible() = default;
+    ~StdAccessible()
+    {
+        if (m_window == nullptr)
+            return;
+        auto [first, last] = standard_objects().equal_range(m_window);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == this) {
+                standard_objects().erase(it);
+                break;
+            }
+        }
+    }
 
+    bool alive() const { return m_window != nullptr; }
     static bool is_self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
     static HRESULT no_text(BSTR* text)
     {
@@ -160,6 +183,14 @@ KeptObjects& kept_objects()
     return kept;
 }
 
+}
+
+void win::forget_window_objects(HWND window)
+{
+    auto [first, last] = standard_objects().equal_range(window);
+    for (auto it = first; it != last; ++it)
+        it->second->window_gone();
+    standard_objects().erase(first, last);
 }
 
 HRESULT CreateStdAccessibleObject(HWND window, LONG objectId, REFIID iid, void** object)

@@ -83,3 +83,9 @@ LRESULT LresultFromObject(REFIID iid, WPARAM wParam, IUnknown* object);
 // The client's side: the object of the cookie as the interface, taking over the kept reference
 // (each cookie serves once). E_INVALIDARG for an unknown cookie.
 HRESULT ObjectFromLresult(LRESULT result, REFIID iid, WPARAM wParam, void** object);
+
+namespace win {
+// DestroyWindow tells the standard objects of the window that it is gone; they answer nothing
+// about it from then on.
+void forget_window_objects(HWND window);
+}

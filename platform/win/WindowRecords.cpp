@@ -1,5 +1,6 @@
 #include "platform/win/WindowRecords.h"
 
+#include "platform/win/Accessibility.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Input.h"
 
@@ -126,6 +127,7 @@ BOOL DestroyWindow(HWND window)
     if (IsWindow(window->parent))
         unlink_child(window->parent, window);
     state.windows.erase(window);
+    win::forget_window_objects(window);
     delete window;
     return TRUE;
 }
