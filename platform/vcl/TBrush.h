@@ -5,7 +5,8 @@
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TPersistent.h"
 
-enum TBrushStyle { bsSolid, bsClear };
+// The diagonal styles hatch in the brush's colour over a transparent background.
+enum TBrushStyle { bsSolid, bsClear, bsFDiagonal, bsBDiagonal };
 
 class TBrush : public TPersistent {
 public:
