@@ -226,3 +226,31 @@ TEST(LinkPainterTest, DashesAreTwoWidthsLongWithGapsOfFourAndAZeroWidthIsOne)
 
 }
 }
+
+namespace plan_test {
+namespace {
+
+TEST(LinkPainterTest, ElbowArrowGoesDownThenAcross)
+{
+    TBitmap image;
+    image.SetSize(60, 60);
+    // The head is filled with the context's brush.
+    image.Canvas()->Brush()->SetColor(clBlack);
+    HDC dc = image.Canvas()->Handle();
+    KV::DrawArrow(dc, 10, 10, 10, 10);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(image.Canvas()->Pixels(x, y), clWhite) << x << "," << y;
+    KV::DrawArrow(dc, 10, 10, 40, 30);
+    for (int y = 10; y < 30; ++y)
+        EXPECT_EQ(image.Canvas()->Pixels(10, y), clBlack) << y;
+    for (int x = 10; x < 40; ++x)
+        EXPECT_EQ(image.Canvas()->Pixels(x, 30), clBlack) << x;
+    // The head points right: it is filled behind the tip and nothing lies past it.
+    EXPECT_EQ(image.Canvas()->Pixels(37, 31), clBlack);
+    EXPECT_EQ(image.Canvas()->Pixels(42, 30), clWhite);
+    EXPECT_EQ(image.Canvas()->Pixels(11, 20), clWhite);
+}
+
+}
+}

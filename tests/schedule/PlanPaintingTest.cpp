@@ -230,7 +230,7 @@ TEST_F(PlanPaintingTest, FixturePlanAtEachZoom)
 {
     std::vector<Task> tasks{
         {"Hall", {{0, 40, 1}}}, {"Columns", {{0, 8}}},   {"Beams", {{8, 15}}},
-        {"Slabs", {{12, 24}}},  {"Roof", {{24, 33}}},    {"Handover", {{38, 38}}},
+        {"Slabs", {{12, 24}}},  {"Roof", {{24, 31}}},    {"Handover", {{34, 34}}},
     };
     auto plan = make_plan(760, 230);
     plan->Columns()->Add(u"Task", 130, true);
@@ -241,21 +241,38 @@ TEST_F(PlanPaintingTest, FixturePlanAtEachZoom)
         m_tree.add(tasks[i], hall);
     m_tree.links = {{&tasks[1], KV::ltStop, 8, &tasks[2], KV::ltStart, 8},
                     {&tasks[2], KV::ltStop, 15, &tasks[3], KV::ltStart, 15},
-                    {&tasks[4], KV::ltStop, 33, &tasks[5], KV::ltStart, 38}};
+                    {&tasks[4], KV::ltStop, 31, &tasks[5], KV::ltStart, 34}};
     m_tree.connect(*plan);
     plan->OnCellSetData = [](TObject*, KV::TCell& cell) {
         cell.Value.Text = UnicodeString::FromUtf8(static_cast<Task*>(cell.Row->Node->data)->name);
     };
     plan->setRoot(m_tree.root());
     plan->Links[1]->Lag = -3;
-    plan->Links[2]->Lag = 2;
+    plan->Links[2]->Lag = 1;
     plan->Links[2]->setSelected(true);
     plan->CurrentRow = plan->Rows[5];
+    plan->SelectedWork = &plan->Rows[4]->Works[0];
     plan->Rows[3]->Works[0].EndDeadline = 22;
     plan->SetDateLabels(5, 30);
     plan->ShowBilling = true;
+    // The pin, link button and deadline images: a blue flag, a grey box and a red mark.
+    auto* images = new TImageList(plan.get());
+    for (TColor color : {clBlue, clGray, clRed}) {
+        TBitmap image;
+        image.SetSize(16, 16);
+        image.Canvas()->Brush()->SetColor(clFuchsia);
+        image.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        image.Canvas()->Brush()->SetColor(color);
+        image.Canvas()->FillRect(color == clBlue ? TRect(7, 2, 15, 8) : TRect(4, 4, 12, 12));
+        image.Canvas()->FillRect(TRect(6, 2, 7, 16));
+        images->Add(&image, nullptr);
+    }
+    plan->SetImages(images);
+    plan->SetPinImage(0);
+    plan->SetLinkImage(1);
+    plan->SetDeadlineImage(2);
     plan->ShowPin = true;
-    plan->PinnedDay = 36;
+    plan->PinnedDay = 32;
 
     const std::filesystem::path folder = std::filesystem::path(BRENSO_OUTPUT_DIR) / "plan_pictures";
     std::filesystem::create_directories(folder);
