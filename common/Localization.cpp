@@ -122,3 +122,9 @@ const char* GetLocalizationKey(TextId id)
     assert(id >= 0 && id < TXT_COUNT);
     return kTexts[id].key;
 }
+
+const char16_t* GetLocalizationDefault(TextId id)
+{
+    assert(id >= 0 && id < TXT_COUNT);
+    return kTexts[id].text;
+}

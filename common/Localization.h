@@ -109,3 +109,5 @@ const char16_t* GetLocalizationText(TextId id);
 const char16_t* GetLocalizationText(const char* key, const char16_t* fallback);
 // The key of a row.
 const char* GetLocalizationKey(TextId id);
+// The built-in default text of a row, whatever the callback answers.
+const char16_t* GetLocalizationDefault(TextId id);

@@ -1,13 +1,18 @@
 #pragma once
-// The plan's window for the full text of a cell, white and hidden until a hint is shown.
+// The plan's window for the full text of a cell: white, without a border, with a frame drawn in
+// the pen's colour and the text centred below a 2-pixel top gap.
 
-#include "platform/vcl/TCustomControl.h"
+#include "platform/vcl/THintWindow.h"
 
 namespace KV {
 
-class THint : public TCustomControl {
+class THint : public THintWindow {
 public:
     explicit THint(TComponent* owner);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void Paint() override;
 };
 
 }

@@ -1,6 +1,7 @@
 #include "schedule/TLinks.h"
 
 #include "controls/DrawingHelpers.h"
+#include "platform/vcl/TImageList.h"
 #include "schedule/TPlan.h"
 
 namespace KV {
@@ -37,6 +38,24 @@ void TLink::Invalidate() const
     TPoint a{Plan->DayToPixel(From.Day), Plan->RowToPixel(From.Row)};
     TPoint b{Plan->DayToPixel(To.Day), Plan->RowToPixel(To.Row) + Plan->Rows.Height};
     Plan->InvalidateRect(a, b);
+}
+
+TRect TLink::GetButtonRect(bool atSource) const
+{
+    const TLinkPoint& point = atSource ? From : To;
+    const TImageList* images = Plan->Images();
+    const int w = images != nullptr ? images->Width() : 16, h = images != nullptr ? images->Height() : 16;
+    TRect rect(Plan->DayToPixel(point.Day), Plan->RowToPixel(point.Row), 0, 0);
+    if (point.Type == ltStop) {
+        rect.Left += 4;
+        rect.Top += To.Day < From.Day ? h / 2 + 8 : 4;
+    } else {
+        rect.Left -= w + 6;
+        rect.Top += From.Day >= To.Day && To.Day - From.Day == Lag ? 4 : h / 2 + 8;
+    }
+    rect.Right = rect.Left + w;
+    rect.Bottom = rect.Top + h;
+    return rect;
 }
 
 TLink* TLinks::Add(TLink* link)

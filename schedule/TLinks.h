@@ -32,6 +32,9 @@ struct TLink {
     void setSelected(bool selected);
     // The rectangle spanned by its two ends, grown by 5; nothing while an end has no row.
     void Invalidate() const;
+    // Where the button of a selected link stands: by its source or by its target, the size of the
+    // plan's images (16 x 16 without them).
+    TRect GetButtonRect(bool atSource) const;
 
     TLinkPoint From;
     TLinkPoint To;

@@ -133,8 +133,8 @@ void TPlan::set_image_index(int slot, int index)
 
 void TPlan::setStartDate(TDateTime date)
 {
-    if (double(date) < 0)
-        date = 0.0;
+    // Whole days, so that date lines and headers fall on day boundaries.
+    date = double(date) < 0 ? 0.0 : std::floor(double(date));
     if (double(date) == double(m_start_date))
         return;
     m_start_date = date;
@@ -329,6 +329,24 @@ void TPlan::WndProc(TMessage& message)
         range.Scroll(pos, code);
         message.Result = 0;
         return;
+    }
+    switch (message.Msg) {
+    case WM_PAINT:
+        paint_window();
+        message.Result = 0;
+        return;
+    case WM_ERASEBKGND:
+        message.Result = 1;
+        return;
+    case WM_NCPAINT:
+        paint_frame();
+        break;
+    case WM_KILLFOCUS:
+    case WM_MOUSELEAVE:
+        ReleaseHint();
+        break;
+    default:
+        break;
     }
     TCustomControl::WndProc(message);
 }

@@ -10,6 +10,7 @@
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TDateTime.h"
+#include "schedule/DateTexts.h"
 #include "schedule/TCell.h"
 #include "schedule/TColumns.h"
 #include "schedule/TEditorValue.h"
@@ -158,7 +159,65 @@ public:
     void InvalidateRect(int left, int top, int right, int bottom);
     void InvalidateRow(int index);
 
+    // WM_PAINT copies the off-screen image (redrawn first unless a gesture reuses it) and draws
+    // the gesture's feedback over it; WM_NCPAINT draws the frame; WM_ERASEBKGND erases nothing.
     void WndProc(TMessage& message) override;
+
+    // --- Time axis and date texts ---
+
+    // The header texts for the unit width of Days, the start date and WithoutDate.
+    UnicodeString DayName(int day) const;
+    UnicodeString WeekName(int day) const;
+    UnicodeString MonthName(int day) const;
+    UnicodeString QuarterName(int day) const;
+    UnicodeString DayNumber(int day) const;
+    // OnWorkingDay when assigned, else Monday to Friday counted from day 0.
+    bool IsWorkingDay(int day) const;
+    // Replaces the date labels: a light blue line at a and a red one at the end of day b (none for 0).
+    void SetDateLabels(TDateTime a, TDateTime b);
+
+    // --- Painting (into the off-screen image) ---
+
+    // Redraws the whole image; nothing while the rows are being rebuilt.
+    void Draw();
+    void DrawHeader();
+    void DrawColumn(TColumn* column, bool first);
+    // The text centred on one line in black.
+    void DrawHeaderText(const UnicodeString& text, TRect& rect);
+    void DrawRow(TRow* row);
+    void DrawCell(TCell& cell);
+    void DrawWorks(TRow* row);
+    void DrawWork(const TWork* work);
+    // The bar colour of the work on that day: halfway to white on a non-working day.
+    TColor getProperWorkColor(const TWork* work, int day) const;
+    void DrawHandles(const TWork* work);
+    // The pin of PinnedDay on the current row.
+    void DrawSelectedDay();
+    // The time area's background, headers, current-row lines, day balloon, date lines and
+    // billing period.
+    void DrawGanttBackground();
+    void DrawWeekHeader(const TRect& rect);
+    void DrawMonthHeader(const TRect& rect);
+    void DrawQuarterHeader(const TRect& rect);
+    void DrawHint();
+    void DrawDateLine(int day, TColor color);
+    void DrawBillingPeriod(int begin, int end, TColor color);
+
+    // --- Links ---
+
+    enum TArrowType { atDownAcross, atAcrossDown, atAround };
+    // Every link, the selected ones last; records the buttons of the selected ones.
+    void DrawLinks();
+    void DrawLink(const TLink* link);
+    void DrawArrow(TArrowType type, const TLink* link, TPoint& source, TPoint& target, int targetX, int dy);
+    // Dots the non-working days along the horizontal run at y, then moves back to (x, y).
+    void DrawWorkingDaysLine(int x, int y, const TLink* link);
+
+    // --- The cell hint ---
+
+    // Shows the full text of the cell in the hint window when it does not fit.
+    void ActivateHint(TColumn* column, TRow* row);
+    void ReleaseHint();
 
     // A frame of BorderWidth pixels (1) lies around the client area.
     int BorderWidth() const { return m_border_width; }
@@ -189,6 +248,13 @@ public:
     TEditorValue EditorValue;
     bool Updating{false};
     bool Dirty{false};
+    // The column button at the left of the first visible column's header, as last drawn.
+    TRect ColumnButtonRect;
+    bool ColumnButtonPressed{false};
+    // The day balloon of the hovered day.
+    int HoverDay{0};
+    UnicodeString HoverText;
+    TColor BalloonColor{clWhite};
     THint* HintWindow() const { return m_hint; }
     TBitmap* Bitmap() const { return m_bitmap.get(); }
 
@@ -206,6 +272,9 @@ public:
     TEditorExitEvent OnEditorExit;
 
 protected:
+    void CreateParams(TCreateParams& params) override;
+    // The feedback of the gesture in MouseState, on the window's paint context.
+    void DrawDynamicState(HDC dc);
     void Resize() override;
     // Lets go of a freed popup menu or image list.
     void Notification(TComponent* component, TOperation operation) override;
@@ -224,6 +293,14 @@ private:
     void colors_changed();
     // Asks the platform to repaint the rectangle, without erasing.
     void invalidate(const TRect& rect);
+    void paint_window();
+    void paint_frame();
+    // The bottom of the day background: the last row's bottom line when all rows are shown.
+    int gantt_bottom() const;
+    TColor work_fill_color(const TWork* work) const;
+    void draw_deadline_image(int left, int right, const TRect& bar);
+    void draw_link_button(const TLink* link, bool atSource);
+    HDC image_dc() const { return m_bitmap->Canvas()->Handle(); }
 
     std::unique_ptr<KV_Colors> m_colors;
     std::unique_ptr<TColumns> m_columns;
@@ -245,6 +322,9 @@ private:
     int m_border_width{1};
     int m_client_w{0};
     int m_client_h{0};
+    // The cell whose hint shows.
+    TColumn* m_hint_column{nullptr};
+    TRow* m_hint_row{nullptr};
 };
 
 }

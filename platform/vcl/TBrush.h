@@ -7,7 +7,8 @@
 
 class TBitmap;
 
-enum TBrushStyle { bsSolid, bsClear };
+// The diagonal styles hatch in the brush's colour over a transparent background.
+enum TBrushStyle { bsSolid, bsClear, bsFDiagonal, bsBDiagonal };
 
 class TBrush : public TPersistent {
 public:

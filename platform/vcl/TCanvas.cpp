@@ -57,6 +57,16 @@ int pen_style(TPenStyle style)
     return PS_SOLID;
 }
 
+UINT brush_style(TBrushStyle style)
+{
+    return style == bsClear ? BS_NULL : style == bsSolid ? BS_SOLID : BS_HATCHED;
+}
+
+std::uintptr_t brush_hatch(TBrushStyle style)
+{
+    return style == bsFDiagonal ? HS_FDIAGONAL : style == bsBDiagonal ? HS_BDIAGONAL : 0;
+}
+
 }
 
 void TCanvas::select_objects() const
@@ -75,16 +85,17 @@ void TCanvas::select_objects() const
         m_hpen = made;
         m_pen_made = pen;
     }
-    LOGBRUSH brush{m_brush.Style() == bsClear ? BS_NULL : BS_SOLID, ColorToRGB(m_brush.Color()), 0};
+    LOGBRUSH brush{brush_style(m_brush.Style()), ColorToRGB(m_brush.Color()), brush_hatch(m_brush.Style())};
     if (fresh || m_hbrush == nullptr || std::memcmp(&brush, &m_brush_made, sizeof brush) != 0) {
-        HBRUSH made = CreateSolidBrush(brush.lbColor);
+        HBRUSH made = brush.lbStyle == BS_HATCHED ? CreateHatchBrush(int(brush.lbHatch), brush.lbColor)
+                                                  : CreateSolidBrush(brush.lbColor);
         made->style = brush.lbStyle;
         SelectObject(m_dc, made);
         DeleteObject(m_hbrush);
         m_hbrush = made;
         m_brush_made = brush;
         SetBkColor(m_dc, brush.lbColor);
-        SetBkMode(m_dc, brush.lbStyle == BS_NULL ? TRANSPARENT : OPAQUE);
+        SetBkMode(m_dc, brush.lbStyle == BS_SOLID ? OPAQUE : TRANSPARENT);
     }
     LOGFONTW font = FontMetrics::logical(m_font);
     COLORREF color = ColorToRGB(m_font.Color());

@@ -1,5 +1,7 @@
 #pragma once
-// A windowed control that paints itself on its canvas in Paint.
+// A windowed control that paints itself on its canvas in Paint. One whose window keeps its own
+// surface (class style CS_OWNDC) paints there instead, in its WM_PAINT; a picture of it copies
+// that surface after letting it paint what is invalid.
 
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TWinControl.h"

@@ -16,10 +16,12 @@ constexpr sys_days kEpoch = sys_days{year{1899} / December / 30};
 constexpr double kFirstDay = -693594;
 constexpr double kLastDay = 2958465;
 
-// A value outside the range of dates (or no number) raises EConvertError.
+// The day of a value: its integer part, as the fraction is the time of day on either side of day
+// 0 (-1.25 is 29 December 1899, 06:00). A value outside the range of dates (or no number) raises
+// EConvertError.
 long whole_days(double value)
 {
-    double days = std::floor(value);
+    double days = std::trunc(value);
     if (!(days >= kFirstDay && days <= kLastDay))
         throw EConvertError(u"Invalid date value");
     return static_cast<long>(days);
@@ -102,6 +104,11 @@ UnicodeString TDateTime::FormatString(const UnicodeString& format) const
             size_t n4 = run(u'y');
             out += n4 >= 3 ? padded(y, 4) : padded(y % 100, 2);
             i += n4;
+        } else if (lower == u'm' && run(u'm') >= 3) {
+            size_t count = run(u'm');
+            const UnicodeString* names = count == 3 ? FormatSettings.ShortMonthNames : FormatSettings.LongMonthNames;
+            out += names[m - 1];
+            i += count;
         } else if (lower == u'm' || lower == u'd' || lower == u'h' || lower == u'n' || lower == u's') {
             size_t count = run(lower);
             int value = lower == u'm' ? m : lower == u'd' ? d : lower == u'h' ? h : lower == u'n' ? n : s;

@@ -1,5 +1,6 @@
 #pragma once
-// A point in time as days since 30 December 1899; the fraction is the time of day.
+// A point in time as days since 30 December 1899: the integer part is the day and the fraction
+// the time of day, also before day 0 (-1.25 is 29 December 1899, 06:00).
 
 #include "platform/vcl/UnicodeString.h"
 
@@ -14,7 +15,8 @@ public:
     // A value outside the years 1 to 9999 (or no number) raises EConvertError.
     void DecodeDate(unsigned short* year, unsigned short* month, unsigned short* day) const;
     void DecodeTime(unsigned short* hour, unsigned short* minute, unsigned short* second, unsigned short* msec) const;
-    // Formats with d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss; text in double quotes is copied.
+    // Formats with d, dd, m, mm, mmm and mmmm (FormatSettings' short and long month names), yy,
+    // yyyy, h, hh, n, nn, s, ss, in either case; text in double quotes is copied.
     UnicodeString FormatString(const UnicodeString& format) const;
     // The date in FormatSettings' short date format.
     UnicodeString DateString() const;

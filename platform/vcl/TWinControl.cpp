@@ -219,7 +219,8 @@ void TWinControl::CreateWnd()
 {
     TCreateParams params;
     CreateParams(params);
-    win::WindowParams window{params.Style, params.ExStyle, params.WndParent, params.Caption.str()};
+    win::WindowParams window{params.Style, params.ExStyle, params.WndParent, params.Caption.str(),
+                             params.WindowClass.style};
     m_handle = win::create_window(window, [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
         TMessage m{message, wParam, lParam, 0};
         WndProc(m);

@@ -19,6 +19,10 @@ struct TCreateParams {
     int Width{0};
     int Height{0};
     HWND WndParent{nullptr};
+    // The class styles of the window (CS_OWNDC).
+    struct {
+        UINT style{0};
+    } WindowClass;
 };
 
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;

@@ -98,11 +98,86 @@ void draw_line(HDC dc, POINT from, POINT to)
     cairo_t* cr = dc->cairo;
     set_source(cr, pen->color);
     cairo_set_line_width(cr, pen->width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     double len = std::hypot(to.x - from.x, to.y - from.y);
+    double ux = (to.x - from.x) / len, uy = (to.y - from.y) / len;
+    if (pen->endCap == PS_ENDCAP_FLAT) {
+        // Flat ends cut the line at its end points: a horizontal line covers the pixels from its
+        // first x up to, not including, its last, in whole pixels.
+        cairo_antialias_t antialias = cairo_get_antialias(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        // An even width lies evenly on both sides of the pixel edge through the points.
+        double shift = pen->width % 2 == 0 ? -0.5 : 0.0;
+        cairo_move_to(cr, from.x + 0.5 - ux / 2 + uy * shift, from.y + 0.5 - uy / 2 + ux * shift);
+        cairo_line_to(cr, to.x + 0.5 - ux / 2 + uy * shift, to.y + 0.5 - uy / 2 + ux * shift);
+        cairo_stroke(cr);
+        cairo_set_antialias(cr, antialias);
+        return;
+    }
+    cairo_set_line_cap(cr, pen->endCap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
-    cairo_line_to(cr, to.x - (to.x - from.x) / len + 0.5, to.y - (to.y - from.y) / len + 0.5);
+    cairo_line_to(cr, to.x - ux + 0.5, to.y - uy + 0.5);
     cairo_stroke(cr);
+}
+
+// The 8 x 8 tile of a hatch, its lines in the colour and the rest transparent.
+cairo_surface_t* hatch_tile(int hatch, COLORREF color)
+{
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_surface_flush(tile);
+    unsigned char* data = cairo_image_surface_get_data(tile);
+    int stride = cairo_image_surface_get_stride(tile);
+    std::uint32_t pixel = 0xFF000000u | (std::uint32_t(GetRValue(color)) << 16) | (std::uint32_t(GetGValue(color)) << 8) |
+                          GetBValue(color);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            bool horizontal = y == 7, vertical = x == 7, falling = x == y, rising = x + y == 7;
+            bool set = hatch == HS_HORIZONTAL   ? horizontal
+                       : hatch == HS_VERTICAL   ? vertical
+                       : hatch == HS_FDIAGONAL  ? falling
+                       : hatch == HS_BDIAGONAL  ? rising
+                       : hatch == HS_CROSS      ? horizontal || vertical
+                                                : falling || rising;
+            reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = set ? pixel : 0;
+        }
+    }
+    cairo_surface_mark_dirty(tile);
+    return tile;
+}
+
+// Fills the current path with the brush (and consumes it), in whole pixels.
+void fill_path(HDC dc, HBRUSH brush)
+{
+    cairo_t* cr = dc->cairo;
+    if (brush->style == BS_NULL) {
+        cairo_new_path(cr);
+        return;
+    }
+    cairo_antialias_t antialias = cairo_get_antialias(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (brush->style != BS_HATCHED) {
+        set_source(cr, brush->color);
+        cairo_fill(cr);
+    } else {
+        if (dc->state.backgroundMode == OPAQUE) {
+            set_source(cr, dc->state.backgroundColor);
+            cairo_fill_preserve(cr);
+        }
+        // The hatch lies on the surface's own grid, so neighbouring fills join up.
+        cairo_surface_t* tile = hatch_tile(brush->hatch, brush->color);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        double dx = 0, dy = 0;
+        cairo_user_to_device(cr, &dx, &dy);
+        cairo_matrix_t matrix;
+        cairo_matrix_init_translate(&matrix, dx, dy);
+        cairo_pattern_set_matrix(pattern, &matrix);
+        cairo_set_source(cr, pattern);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(tile);
+    }
+    cairo_set_antialias(cr, antialias);
 }
 
 bool drawable(HDC dc) { return dc != nullptr && dc->cairo != nullptr; }
@@ -174,16 +249,12 @@ BOOL Polygon(HDC dc, const POINT* points, int count)
     cairo_t* cr = dc->cairo;
     HBRUSH brush = win::current_brush(dc);
     if (brush->style != BS_NULL && count > 2) {
-        cairo_antialias_t antialias = cairo_get_antialias(cr);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
         for (int i = 1; i < count; ++i)
             cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
         cairo_close_path(cr);
-        set_source(cr, brush->color);
-        cairo_fill(cr);
-        cairo_set_antialias(cr, antialias);
+        fill_path(dc, brush);
     }
     for (int i = 0; i < count; ++i)
         draw_line(dc, points[i], points[(i + 1) % count]);
@@ -202,14 +273,53 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     HBRUSH brush = win::current_brush(dc);
     // Without a pen the filled area is one pixel smaller, as the platform draws it.
     int shrink = pen->style == PS_NULL ? 1 : 0;
-    if (brush->style != BS_NULL)
-        fill_rect(dc->cairo, RECT{left, top, right - shrink, bottom - shrink}, brush->color);
+    if (brush->style != BS_NULL && right - shrink > left && bottom - shrink > top) {
+        cairo_rectangle(dc->cairo, left, top, right - shrink - left, bottom - shrink - top);
+        fill_path(dc, brush);
+    }
     if (pen->style != PS_NULL && right - left > 0 && bottom - top > 0) {
         POINT corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
         for (int i = 0; i < 4; ++i)
             draw_line(dc, corners[i], corners[(i + 1) % 4]);
         // The closing segment leaves out its end, which is the first corner.
         draw_line(dc, corners[0], POINT{corners[0].x + 1, corners[0].y});
+    }
+    return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
+{
+    if (!drawable(dc))
+        return FALSE;
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (right - left < 2 || bottom - top < 2)
+        return TRUE;
+    cairo_t* cr = dc->cairo;
+    // The outline runs through the centres of the box's outer pixels.
+    auto path = [&](double inset) {
+        double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+        double rx = (right - left) / 2.0 - inset, ry = (bottom - top) / 2.0 - inset;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+    };
+    HPEN pen = win::current_pen(dc);
+    path(0.5);
+    fill_path(dc, win::current_brush(dc));
+    if (pen->style != PS_NULL) {
+        path(0.5 * pen->width);
+        cairo_antialias_t antialias = cairo_get_antialias(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        set_source(cr, pen->color);
+        cairo_set_line_width(cr, pen->width);
+        cairo_stroke(cr);
+        cairo_set_antialias(cr, antialias);
     }
     return TRUE;
 }

@@ -17,6 +17,9 @@ BOOL LineTo(HDC dc, int x, int y);
 // Filled with the brush and outlined with the pen.
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// The ellipse inside the box (right and bottom edges excluded), filled with the brush and
+// outlined with the pen.
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 
 constexpr DWORD SRCCOPY = 0x00CC0020;
 // Asks for layered windows too; every window is drawn on its own surface here, so it changes nothing.

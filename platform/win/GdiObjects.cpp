@@ -92,10 +92,22 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD, const 
 {
     if (brush == nullptr)
         return nullptr;
-    return make_pen(int(style), int(width), brush->lbColor);
+    HPEN pen = make_pen(int(style), int(width), brush->lbColor);
+    if ((style & PS_TYPE_MASK) == PS_GEOMETRIC)
+        pen->endCap = int(style) & PS_ENDCAP_MASK;
+    return pen;
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) { return make_brush(BS_SOLID, color); }
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color)
+{
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
+        return nullptr;
+    HBRUSH brush = make_brush(BS_HATCHED, color);
+    brush->hatch = hatch;
+    return brush;
+}
 
 HFONT CreateFontIndirectW(const LOGFONTW* font) { return font != nullptr ? make_font(*font) : nullptr; }
 
@@ -163,7 +175,7 @@ int GetObjectW(HGDIOBJ object, int size, void* out)
     if (auto* brush = dynamic_cast<HBRUSH>(object)) {
         if (size < int(sizeof(LOGBRUSH)))
             return 0;
-        LOGBRUSH lb{brush->style, brush->color, 0};
+        LOGBRUSH lb{brush->style, brush->color, std::uintptr_t(brush->hatch)};
         std::memcpy(out, &lb, sizeof lb);
         return sizeof lb;
     }

@@ -33,16 +33,32 @@ constexpr int PS_STYLE_MASK = 0x0F;
 constexpr int PS_COSMETIC = 0x00000;
 constexpr int PS_GEOMETRIC = 0x10000;
 constexpr int PS_TYPE_MASK = 0xF0000;
+// How a wide geometric pen ends its lines: round (the default), square or flat at the end points.
+constexpr int PS_ENDCAP_ROUND = 0x000;
+constexpr int PS_ENDCAP_SQUARE = 0x100;
+constexpr int PS_ENDCAP_FLAT = 0x200;
+constexpr int PS_ENDCAP_MASK = 0xF00;
 
 struct HPEN__ : HGDIOBJ__ {
     int style{PS_SOLID};  // the PS_ style bits, without the type
     int width{1};
     COLORREF color{0};
+    int endCap{PS_ENDCAP_ROUND};
 };
 typedef HPEN__* HPEN;
 
 constexpr UINT BS_SOLID = 0;
 constexpr UINT BS_NULL = 1;
+constexpr UINT BS_HATCHED = 2;
+
+// The lines of a hatched brush, on an 8-pixel grid of the surface: HS_FDIAGONAL falls from left
+// to right (\\\\), HS_BDIAGONAL rises (////).
+constexpr int HS_HORIZONTAL = 0;
+constexpr int HS_VERTICAL = 1;
+constexpr int HS_FDIAGONAL = 2;
+constexpr int HS_BDIAGONAL = 3;
+constexpr int HS_CROSS = 4;
+constexpr int HS_DIAGCROSS = 5;
 
 struct LOGBRUSH {
     UINT lbStyle;
@@ -53,6 +69,7 @@ struct LOGBRUSH {
 struct HBRUSH__ : HGDIOBJ__ {
     UINT style{BS_SOLID};
     COLORREF color{0xFFFFFF};
+    int hatch{HS_HORIZONTAL};  // for BS_HATCHED
 };
 typedef HBRUSH__* HBRUSH;
 
@@ -90,9 +107,13 @@ struct HBITMAP__ : HGDIOBJ__ {
 typedef HBITMAP__* HBITMAP;
 
 HPEN CreatePen(int style, int width, COLORREF color);
-// Geometric pens take the brush's colour; the dotted ones draw every other pixel.
+// Geometric pens take the brush's colour and keep their end cap; the dotted ones draw every other
+// pixel.
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles);
 HBRUSH CreateSolidBrush(COLORREF color);
+// Hatch lines in the colour; the gaps show the context's background colour when its background
+// mode is OPAQUE and are left alone when it is TRANSPARENT. Null for an unknown hatch.
+HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HFONT CreateFontIndirectW(const LOGFONTW* font);
 // A white bitmap of the size; null for a size not above zero.
 HBITMAP CreateBitmap(int width, int height);

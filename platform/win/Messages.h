@@ -20,6 +20,9 @@ constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
+// A class style: each window keeps a drawing surface of its own.
+constexpr UINT CS_OWNDC = 0x0020;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;

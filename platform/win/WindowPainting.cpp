@@ -1,5 +1,8 @@
 #include "platform/win/WindowPainting.h"
 
+#include "platform/win/Drawing.h"
+#include "platform/win/WindowPositions.h"
+
 #include <algorithm>
 #include <climits>
 #include <unordered_map>
@@ -87,7 +90,84 @@ HDC GetWindowDC(HWND window)
 
 int ReleaseDC(HWND, HDC dc) { return dc != nullptr ? 1 : 0; }
 
+namespace {
+
+cairo_surface_t* surface_of(HWND window) { return static_cast<cairo_surface_t*>(window->surface.get()); }
+
+// The window's surface, made or enlarged to the window's size with what it held kept.
+cairo_surface_t* own_surface(HWND window)
+{
+    RECT box{0, 0, 0, 0};
+    GetWindowRect(window, &box);
+    int width = std::max<int>(box.right - box.left, 1), height = std::max<int>(box.bottom - box.top, 1);
+    cairo_surface_t* old = surface_of(window);
+    if (old != nullptr && cairo_image_surface_get_width(old) >= width && cairo_image_surface_get_height(old) >= height)
+        return old;
+    if (old != nullptr) {
+        width = std::max(width, cairo_image_surface_get_width(old));
+        height = std::max(height, cairo_image_surface_get_height(old));
+    }
+    cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(made);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    if (old != nullptr) {
+        cairo_set_source_surface(cr, old, 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    window->surface = std::shared_ptr<void>(made, [](void* s) { cairo_surface_destroy(static_cast<cairo_surface_t*>(s)); });
+    return made;
+}
+
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
+{
+    if (!IsWindow(window) || paint == nullptr || (window->classStyle & CS_OWNDC) == 0)
+        return nullptr;
+    cairo_surface_t* surface = own_surface(window);
+    RECT all{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+    RECT box{0, 0, 0, 0};
+    if (!GetUpdateRect(window, &box, FALSE))
+        box = RECT{0, 0, 0, 0};
+    box = RECT{std::max(box.left, all.left), std::max(box.top, all.top), std::min(box.right, all.right),
+               std::min(box.bottom, all.bottom)};
+    auto* dc = new HDC__;
+    win::attach_cairo(dc, cairo_create(surface));
+    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+    *paint = PAINTSTRUCT{dc, FALSE, box, FALSE, FALSE, {}};
+    ValidateRect(window, nullptr);
+    return dc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
+{
+    if (paint == nullptr || paint->hdc == nullptr)
+        return FALSE;
+    cairo_t* cr = paint->hdc->cairo;
+    win::attach_cairo(paint->hdc, nullptr);
+    cairo_destroy(cr);
+    delete paint->hdc;
+    return TRUE;
+}
+
 namespace win {
+
+bool has_window_surface(HWND window) { return IsWindow(window) && window->surface != nullptr; }
+
+BOOL draw_window_surface(HWND window, HDC target, int x, int y, int width, int height)
+{
+    if (!IsWindow(window) || surface_of(window) == nullptr || target == nullptr)
+        return FALSE;
+    HDC__ source;
+    attach_cairo(&source, cairo_create(surface_of(window)));
+    BOOL done = BitBlt(target, x, y, width, height, &source, 0, 0, SRCCOPY);
+    cairo_t* cr = source.cairo;
+    attach_cairo(&source, nullptr);
+    cairo_destroy(cr);
+    return done;
+}
 
 std::vector<RECT> invalid_rects(HWND window, bool* all)
 {

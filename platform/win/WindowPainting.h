@@ -22,7 +22,29 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
 HDC GetWindowDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+// A window of class style CS_OWNDC draws on a surface of its own, kept between paints (client
+// coordinates, as large as the window's rectangle, white at first): BeginPaint answers a context
+// on it, clipped to the smallest rectangle around what is invalid (rcPaint), and validates that.
+// Other windows, and a window that does not exist, get null.
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+// Frees the context BeginPaint made.
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+
 namespace win {
+
+// Whether the window has painted on a surface of its own yet.
+bool has_window_surface(HWND window);
+// Copies the client area the window's own surface holds to (x, y) of the context; FALSE when the
+// window has no surface yet.
+BOOL draw_window_surface(HWND window, HDC target, int x, int y, int width, int height);
 
 // The invalid rectangles of the window, oldest first; `all` tells whether the whole client area
 // was invalidated.

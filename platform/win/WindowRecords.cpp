@@ -90,6 +90,7 @@ HWND create_window(const WindowParams& params, WindowProcedure procedure)
     window->style = params.style;
     window->exStyle = params.exStyle;
     window->text = params.text;
+    window->classStyle = params.classStyle;
     if (params.style & WS_CHILD)
         window->parent = params.parent;
     else
@@ -231,6 +232,17 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
             return TRUE;
         }
     }
+    if (in_filter(WM_PAINT, filterMin, filterMax)) {
+        for (HWND painted : state.windows) {
+            if ((painted->classStyle & CS_OWNDC) == 0 || (!painted->invalidAll && painted->invalid.empty()) ||
+                (window != nullptr && painted != window))
+                continue;
+            // The message stays until the window validates what it painted.
+            if (message != nullptr)
+                *message = {painted, WM_PAINT, 0, 0, DWORD(GetTickCount64()), {0, 0}};
+            return TRUE;
+        }
+    }
     if (!in_filter(WM_TIMER, filterMin, filterMax))
         return FALSE;
     std::uint64_t now = GetTickCount64();
@@ -252,7 +264,12 @@ LRESULT DispatchMessageW(const MSG* message)
 {
     if (message == nullptr || message->hwnd == nullptr)
         return 0;
-    return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
+    LRESULT result = SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
+    if (message->message == WM_PAINT && IsWindow(message->hwnd)) {
+        message->hwnd->invalidAll = false;
+        message->hwnd->invalid.clear();
+    }
+    return result;
 }
 
 HWND SetFocus(HWND window)

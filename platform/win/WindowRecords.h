@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct HWND__ {
     // What InvalidateRect asked to repaint, in client coordinates, until ValidateRect.
     bool invalidAll{false};
     std::vector<RECT> invalid;
+    // The class styles (CS_OWNDC: the window paints on a surface of its own, WindowPainting.h).
+    UINT classStyle{0};
+    // That surface, kept between paints; freed with the record.
+    std::shared_ptr<void> surface;
 };
 
 constexpr int GWL_STYLE = -16;
@@ -85,6 +90,7 @@ struct WindowParams {
     DWORD exStyle{0};
     HWND parent{nullptr};
     std::u16string text;
+    UINT classStyle{0};
 };
 
 // Creates a record and sends it WM_CREATE.
@@ -123,10 +129,12 @@ LONG SetWindowLongW(HWND window, int index, LONG value);
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues the message; FALSE for a handle that names no window. A null handle posts a thread message.
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Posted messages first, in order, then keyboard and mouse input, in order; then WM_TIMER of a
-// timer that is due. FALSE when none.
+// Posted messages first, in order, then keyboard and mouse input, in order; then WM_PAINT of a
+// window of its own surface (CS_OWNDC) that has something invalid; then WM_TIMER of a timer that
+// is due. FALSE when none.
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
-// Hands the message to its window's procedure; messages of destroyed windows are dropped.
+// Hands the message to its window's procedure; messages of destroyed windows are dropped. What a
+// window leaves invalid after its WM_PAINT is validated, as the default procedure does.
 LRESULT DispatchMessageW(const MSG* message);
 
 // Moves the keyboard focus, with WM_KILLFOCUS to the window losing it and WM_SETFOCUS to the one

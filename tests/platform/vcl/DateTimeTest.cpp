@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(DateTimeTest, DaysCountFromTheEndOf1899AndFormatWithTheSettings)
 {
     struct Case {
@@ -85,4 +87,43 @@ TEST(DateTimeTest, TextsReadInTheOrderOfTheShortDateFormat)
         EXPECT_NEAR(value.Val, c.expected, 1e-9);
     }
     FormatSettings.ShortDateFormat = kept;
+}
+
+TEST(DateTimeTest, BeforeDayZeroTheIntegerPartIsTheDayAndTheFractionTheTime)
+{
+    unsigned short y, m, d, h, n, s, ms;
+    TDateTime value(-1.25);
+    value.DecodeDate(&y, &m, &d);
+    value.DecodeTime(&h, &n, &s, &ms);
+    EXPECT_EQ((std::vector<int>{y, m, d, h, n}), (std::vector<int>{1899, 12, 29, 6, 0}));
+    EXPECT_EQ(value.DayOfWeek(), 6);  // a Friday
+    EXPECT_EQ(TDateTime(-0.5).DateString(), UnicodeString(u"30.12.1899"));
+}
+
+TEST(DateTimeTest, MonthNamesComeFromTheSettings)
+{
+    EXPECT_EQ(FormatDateTime(u"D MMM YY", EncodeDate(2026, 10, 5)), UnicodeString(u"5 paź 26"));
+    EXPECT_EQ(FormatDateTime(u"d mmmm yyyy", EncodeDate(2027, 1, 4)), UnicodeString(u"4 styczeń 2027"));
+    TFormatSettings saved = FormatSettings;
+    FormatSettings.ShortMonthNames[4] = u"May";
+    EXPECT_EQ(FormatDateTime(u"mmm/mm", EncodeDate(2023, 5, 31)), UnicodeString(u"May.05"));
+    FormatSettings = saved;
+}
+
+TEST(DateTimeTest, IsoWeekdaysAndWeeks)
+{
+    struct Case {
+        unsigned short year, month, day;
+        int weekday, week;
+    };
+    const Case cases[] = {
+        {2021, 1, 3, 7, 53},  {2023, 1, 1, 7, 52},  {2023, 12, 31, 7, 52}, {2027, 1, 3, 7, 53},
+        {2026, 12, 28, 1, 53}, {2024, 12, 30, 1, 1}, {2020, 1, 1, 3, 1},    {1899, 12, 29, 5, 52},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        TDateTime date = EncodeDate(c.year, c.month, c.day);
+        EXPECT_EQ(DayOfTheWeek(date), c.weekday);
+        EXPECT_EQ(WeekOfTheYear(date), c.week);
+    }
 }

@@ -164,6 +164,57 @@ TEST(GdiShapesTest, RectanglePolygonOriginsAndCopies)
     EXPECT_EQ(r.right, 5);
 }
 
+TEST(GdiShapesTest, HatchesEllipsesAndFlatPenEnds)
+{
+    Surface s(40, 40);
+    HBRUSH hatch = CreateHatchBrush(HS_BDIAGONAL, kRed);
+    EXPECT_EQ(CreateHatchBrush(9, kRed), nullptr);
+    SelectObject(s.dc(), hatch);
+    SelectObject(s.dc(), GetStockObject(NULL_PEN));
+    // Transparent: the lines rise on the surface's 8-pixel grid, the gaps keep what was there.
+    SetBkMode(s.dc(), TRANSPARENT);
+    Rectangle(s.dc(), 0, 0, 17, 9);
+    for (int x = 0; x < 16; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(s.at(x, 7 - x % 8), kRed);
+        EXPECT_EQ(s.at(x, (8 - x % 8) % 8), kWhite);
+    }
+    // Opaque: the gaps take the background colour.
+    SetBkMode(s.dc(), OPAQUE);
+    SetBkColor(s.dc(), kBlue);
+    Rectangle(s.dc(), 0, 20, 9, 29);
+    EXPECT_EQ(s.at(0, 23), kRed);
+    EXPECT_EQ(s.at(1, 23), kBlue);
+
+    HBRUSH blue = CreateSolidBrush(kBlue);
+    SelectObject(s.dc(), blue);
+    SelectObject(s.dc(), GetStockObject(BLACK_PEN));
+    Ellipse(s.dc(), 20, 0, 31, 11);
+    EXPECT_EQ(s.at(25, 5), kBlue);
+    EXPECT_EQ(s.at(25, 0), 0u);
+    EXPECT_EQ(s.at(20, 5), 0u);
+    EXPECT_EQ(s.at(21, 1), kWhite);
+    EXPECT_EQ(s.at(31, 5), kWhite);
+
+    // A flat-ended geometric pen ends exactly at the end points; a round one reaches past them.
+    LOGBRUSH red{BS_SOLID, kRed, 0};
+    HPEN flat = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 4, &red, 0, nullptr);
+    SelectObject(s.dc(), flat);
+    MoveToEx(s.dc(), 20, 30, nullptr);
+    LineTo(s.dc(), 30, 30);
+    EXPECT_EQ(s.at(20, 30), kRed);
+    EXPECT_EQ(s.at(29, 28), kRed);
+    EXPECT_EQ(s.at(29, 31), kRed);
+    EXPECT_EQ(s.at(30, 30), kWhite);
+    EXPECT_EQ(s.at(19, 30), kWhite);
+    EXPECT_EQ(s.at(25, 32), kWhite);
+    SelectObject(s.dc(), GetStockObject(BLACK_PEN));
+    SelectObject(s.dc(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(flat);
+    DeleteObject(blue);
+    DeleteObject(hatch);
+}
+
 TEST(GdiTextTest, OpaqueFillsMeasureAndMetrics)
 {
     Surface s(20, 10);

@@ -1,0 +1,256 @@
+// Links on the plan's image: the routes by type, lag and direction, the slack, the non-working
+// days along a link, the button of a selected link, links partly out of view; and the stand-alone
+// painter's clipping and dashes.
+
+#include "PlanFixture.h"
+
+#include "controls/DrawingHelpers.h"
+#include "schedule/TLinkPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace plan_test {
+namespace {
+
+using KV::TPlan;
+
+constexpr int kCols = 100;
+constexpr int kHeader = 50;
+constexpr int kRow = 24;
+constexpr TColor kLink = 0x808080;
+
+int day_x(int day) { return kCols + 20 + day * 19; }
+int row_mid(int row, int first = 0) { return kHeader + (row - first) * kRow + kRow / 2; }
+
+class PlanLinksTest : public PlanTest {
+protected:
+    // Tasks a to e, one row each, with one link from a to the task `to`, in a plan 700 pixels wide.
+    std::unique_ptr<TPlan> make_link(KV::TLinkType fromType, int fromDay, int to, KV::TLinkType toType, int toDay,
+                                     int lag, int height = 290)
+    {
+        m_tasks = {{"a", {{0, 5}}}, {"b", {{5, 9}}}, {"c", {{5, 9}}}, {"d", {{5, 9}}}, {"e", {{5, 9}}}};
+        m_tree = std::make_unique<TaskTree>();
+        auto plan = make_plan(700, height);
+        plan->Columns()->Add(u"Task", kCols, true);
+        plan->Days.setEnd(365);
+        for (Task& task : m_tasks)
+            m_tree->add(task);
+        m_tree->links = {{&m_tasks[0], fromType, fromDay, &m_tasks[static_cast<std::size_t>(to)], toType, toDay}};
+        m_tree->connect(*plan);
+        plan->SetOptions(KV::TOptions{KV::opDrawLinks});
+        plan->setRoot(m_tree->root());
+        plan->Links[0]->Lag = lag;
+        plan->CurrentRow = nullptr;
+        plan->Draw();
+        return plan;
+    }
+
+    static bool linked(TPlan& plan, int x, int y) { return plan.Bitmap()->Canvas()->Pixels(x, y) == kLink; }
+
+    std::vector<Task> m_tasks;
+    std::unique_ptr<TaskTree> m_tree{std::make_unique<TaskTree>()};
+};
+
+TEST_F(PlanLinksTest, RoutesFollowTheTypesLagAndDirection)
+{
+    // Stop to start, lag 0, to the row below: straight down from the source's end, the arrow
+    // pointing down.
+    auto plan = make_link(KV::ltStop, 5, 2, KV::ltStart, 5, 0);
+    const int x = day_x(5) - 1;
+    for (int y = row_mid(0) + 3; y < row_mid(2) - 8; ++y)
+        EXPECT_TRUE(linked(*plan, x, y)) << y;
+    EXPECT_TRUE(linked(*plan, x, row_mid(2) - 3));
+    EXPECT_FALSE(linked(*plan, x + 6, row_mid(2) - 1));
+
+    // With lag 3 it runs down to the target row, then 3 days across, the arrow pointing right.
+    plan.reset();
+    plan = make_link(KV::ltStop, 5, 2, KV::ltStart, 8, 3);
+    for (int y = row_mid(0) + 3; y < row_mid(2) - 3; ++y)
+        EXPECT_TRUE(linked(*plan, x, y)) << y;
+    for (int across = x + 3; across < day_x(8) - 1; ++across)
+        EXPECT_TRUE(linked(*plan, across, row_mid(2))) << across;
+    EXPECT_FALSE(linked(*plan, (x + day_x(8)) / 2, row_mid(1)));
+}
+
+TEST_F(PlanLinksTest, LinkUpGoesAcrossFirstAndSlackIsDotted)
+{
+    auto plan = make_plan(700, 290);
+    plan->Columns()->Add(u"Task", kCols, true);
+    plan->Days.setEnd(365);
+    m_tasks = {{"a", {{5, 9}}}, {"b", {{5, 9}}}, {"c", {{0, 5}}}};
+    for (Task& task : m_tasks)
+        m_tree->add(task);
+    // From c's end on day 5 up to a's start on day 10, with lag 3: 3 days across, then up, then
+    // dotted for the 2 days of slack.
+    m_tree->links = {{&m_tasks[2], KV::ltStop, 5, &m_tasks[0], KV::ltStart, 10}};
+    m_tree->connect(*plan);
+    plan->SetOptions(KV::TOptions{KV::opDrawLinks});
+    plan->setRoot(m_tree->root());
+    plan->Links[0]->Lag = 3;
+    plan->CurrentRow = nullptr;
+    plan->Draw();
+
+    const int end = day_x(8) - 1;
+    for (int x = day_x(5) + 3; x < end - 2; ++x)
+        EXPECT_TRUE(linked(*plan, x, row_mid(2))) << x;
+    for (int y = row_mid(0) + 20; y < row_mid(2) - 3; ++y)
+        EXPECT_TRUE(linked(*plan, end, y)) << y;
+    int dots = 0, gaps = 0;
+    for (int x = end + 1; x < day_x(10); ++x)
+        (linked(*plan, x, row_mid(0)) ? dots : gaps) += 1;
+    EXPECT_GT(dots, 10);
+    EXPECT_GT(gaps, 10);
+}
+
+TEST_F(PlanLinksTest, NonWorkingDaysAlongALinkAreDotted)
+{
+    auto plan = make_link(KV::ltStop, 2, 1, KV::ltStart, 12, 10);
+    plan->Links[0]->MarkNonWorkingDays = true;
+    plan->Draw();
+    const int y = row_mid(1);
+    for (int x = day_x(3); x < day_x(5) - 1; ++x)
+        EXPECT_TRUE(linked(*plan, x, y)) << x;
+    int dots = 0, gaps = 0;
+    for (int x = day_x(5) + 1; x < day_x(7) - 1; ++x)
+        (linked(*plan, x, y) ? dots : gaps) += 1;
+    EXPECT_GT(dots, 12);
+    EXPECT_GT(gaps, 12);
+    for (int x = day_x(7) + 1; x < day_x(9); ++x)
+        EXPECT_TRUE(linked(*plan, x, y)) << x;
+}
+
+TEST_F(PlanLinksTest, SelectedLinkShowsItsButtonAwayFromTheCurrentRow)
+{
+    auto plan = make_link(KV::ltStop, 5, 2, KV::ltStart, 8, 3);
+    KV::TLink* link = plan->Links[0];
+    link->setSelected(true);
+    plan->CurrentRow = plan->Rows[2];
+    plan->Draw();
+    ASSERT_EQ(plan->LinkButtons.Count(), 1);
+    TRect button = link->GetButtonRect(true);
+    EXPECT_EQ(button, TRect(day_x(5) + 4, kHeader + 4, day_x(5) + 20, kHeader + 20));
+    EXPECT_EQ(plan->LinkButtons.GetLinkFromCursor(button.Left + 8, button.Top + 8), link);
+    // Without images the button is a box in the link's colour.
+    EXPECT_EQ(plan->Bitmap()->Canvas()->Pixels(button.Left + 8, button.Top + 8), TColor(ColorToRGB(link->getColor())));
+
+    plan->CurrentRow = plan->Rows[0];
+    plan->Draw();
+    EXPECT_EQ(plan->LinkButtons.GetLinkFromCursor(link->GetButtonRect(false).Left + 1, link->GetButtonRect(false).Top + 1),
+              link);
+}
+
+TEST_F(PlanLinksTest, LinksWithTheirSourceAboveTheViewStillShow)
+{
+    auto plan = make_link(KV::ltStop, 5, 3, KV::ltStart, 5, 0, 122);
+    plan->Rows.setFirst(2);
+    ASSERT_EQ(plan->Rows.First, 2);
+    plan->Draw();
+    // Row 3 is now the second on screen; the link comes down into it from above.
+    EXPECT_TRUE(linked(*plan, day_x(5) - 1, row_mid(3, 2) - 10));
+
+    plan.reset();
+    plan = make_link(KV::ltStop, 5, 1, KV::ltStart, 5, 0, 122);
+    plan->Rows.setFirst(2);
+    plan->Draw();
+    for (int y = kHeader; y < kHeader + 2 * kRow; ++y)
+        EXPECT_FALSE(linked(*plan, day_x(5) - 1, y)) << y;
+}
+
+TEST(LinkPainterTest, AdjustPointsClipsToTheRange)
+{
+    struct Case {
+        const char* name;
+        int fromRow, fromDay, toRow, toDay;
+        KV::TArrowType type;
+        TPoint source, target;
+        int bits;
+        KV::TArrowType adjustedType;
+        TPoint adjustedSource, adjustedTarget;
+    };
+    // Rows 2 to 8 and days 10 to 40 are in view, inside the bounds (100, 50) to (700, 290);
+    // row height 24.
+    const Case cases[] = {
+        {"all in view", 3, 12, 5, 20, KV::atDownAcross, {150, 80}, {300, 140}, 3, KV::atDownAcross, {150, 80}, {300, 140}},
+        {"inline", 3, 12, 3, 20, KV::atInline, {150, 80}, {300, 80}, 2, KV::atInline, {150, 80}, {300, 80}},
+        {"source row above", 0, 12, 5, 20, KV::atDownAcross, {150, 10}, {300, 140}, 2, KV::atDownAcross, {150, 50}, {300, 140}},
+        {"source row below", 9, 12, 5, 20, KV::atAcrossDown, {150, 300}, {300, 140}, 2, KV::atAcrossDown, {150, 290}, {300, 140}},
+        {"target row above", 3, 12, 1, 20, KV::atAcrossDown, {150, 80}, {300, 30}, 1, KV::atAcrossDown, {150, 80}, {300, 50}},
+        {"target row below, down and across", 3, 12, 9, 20, KV::atDownAcross, {150, 80}, {300, 300}, 1, KV::atDownAcross, {150, 80}, {150, 290}},
+        {"source day before, around", 3, 5, 5, 20, KV::atAround, {90, 80}, {300, 140}, 2, KV::atAcrossDown, {100, 92}, {300, 140}},
+        {"source day before, down and across", 3, 5, 5, 20, KV::atDownAcross, {90, 80}, {300, 140}, 2, KV::atStraight, {100, 140}, {300, 140}},
+        {"source day after, down and across", 3, 45, 5, 20, KV::atDownAcross, {720, 80}, {300, 140}, 2, KV::atDownAcross, {700, 140}, {300, 140}},
+        {"target day after, around", 3, 12, 5, 45, KV::atAround, {150, 80}, {720, 140}, 1, KV::atDownAcross, {150, 80}, {700, 92}},
+        {"target day before, across and down", 3, 12, 5, 5, KV::atAcrossDown, {150, 80}, {90, 140}, 1, KV::atAcrossDown, {150, 80}, {100, 80}},
+    };
+    KV::TLinkPainter painter([](int day) { return day; }, [](int row) { return row; });
+    painter.SetDrawParams(1, 24, 0);
+    painter.SetRange(2, 8, 10, 40);
+    painter.SetBoundRect(100, 50, 700, 290);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KV::TLink link(nullptr, nullptr);
+        link.From = {KV::ltStop, c.fromDay, c.fromRow, nullptr, nullptr};
+        link.To = {KV::ltStart, c.toDay, c.toRow, nullptr, nullptr};
+        TPoint source = c.source, target = c.target;
+        KV::TArrowType type = c.type;
+        EXPECT_EQ(painter.AdjustPoints(&link, source, target, type), c.bits);
+        EXPECT_EQ(type, c.adjustedType);
+        EXPECT_EQ(source, c.adjustedSource);
+        EXPECT_EQ(target, c.adjustedTarget);
+    }
+}
+
+TEST(LinkPainterTest, DashesAreTwoWidthsLongWithGapsOfFourAndAZeroWidthIsOne)
+{
+    TBitmap image;
+    image.SetSize(200, 40);
+    KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 20; });
+    EXPECT_EQ(painter.SetDrawParams(0, 20, 2), 20);
+    EXPECT_EQ(painter.LineWidth(), 1);
+    EXPECT_EQ(painter.SetDrawParams(3, 20, 2), 60);
+    EXPECT_EQ(painter.Bevel(), 6);
+    image.Canvas()->Pen()->SetColor(clBlack);
+    painter.DrawDottedLine(image.Canvas(), 10, 70, 20);
+    // Dashes at 16-21, 34-39 and 52-57; one at 70 would pass the end.
+    std::vector<int> dashed;
+    for (int x = 0; x < 200; ++x)
+        if (image.Canvas()->Pixels(x, 20) == clBlack)
+            dashed.push_back(x);
+    EXPECT_EQ(dashed, (std::vector<int>{16, 17, 18, 19, 20, 21, 34, 35, 36, 37, 38, 39, 52, 53, 54, 55, 56, 57}));
+    EXPECT_EQ(image.Canvas()->Pixels(17, 19), clBlack);
+    EXPECT_EQ(image.Canvas()->Pixels(17, 21), clBlack);
+    EXPECT_NE(image.Canvas()->Pixels(17, 22), clBlack);
+}
+
+}
+}
+
+namespace plan_test {
+namespace {
+
+TEST(LinkPainterTest, ElbowArrowGoesDownThenAcross)
+{
+    TBitmap image;
+    image.SetSize(60, 60);
+    // The head is filled with the context's brush.
+    image.Canvas()->Brush()->SetColor(clBlack);
+    HDC dc = image.Canvas()->Handle();
+    KV::DrawArrow(dc, 10, 10, 10, 10);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(image.Canvas()->Pixels(x, y), clWhite) << x << "," << y;
+    KV::DrawArrow(dc, 10, 10, 40, 30);
+    for (int y = 10; y < 30; ++y)
+        EXPECT_EQ(image.Canvas()->Pixels(10, y), clBlack) << y;
+    for (int x = 10; x < 40; ++x)
+        EXPECT_EQ(image.Canvas()->Pixels(x, 30), clBlack) << x;
+    // The head points right: it is filled behind the tip and nothing lies past it.
+    EXPECT_EQ(image.Canvas()->Pixels(37, 31), clBlack);
+    EXPECT_EQ(image.Canvas()->Pixels(42, 30), clWhite);
+    EXPECT_EQ(image.Canvas()->Pixels(11, 20), clWhite);
+}
+
+}
+}

@@ -1,0 +1,303 @@
+// The plan's picture, read back pixel by pixel from its off-screen image and from its window:
+// the day background, work bars, milestones, deadlines, date lines, check cells, the cell hint,
+// the paint messages and the frame; and the whole fixture plan written as PNG files at each zoom.
+
+#include "PlanFixture.h"
+
+#include "controls/DrawingHelpers.h"
+#include "platform/vcl/TImageList.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/WindowPainting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace plan_test {
+namespace {
+
+using KV::TPlan;
+
+// The plan's grid is one 100-pixel column; the time area starts at day 0, 19 pixels a day, after
+// a 20-pixel margin; rows are 24 pixels high below a 50-pixel header.
+constexpr int kCols = 100;
+constexpr int kHeader = 50;
+constexpr int kRow = 24;
+
+int day_x(int day) { return kCols + 20 + day * 19; }
+int row_top(int row) { return kHeader + row * kRow; }
+
+TColor rgb(TColor color) { return TColor(ColorToRGB(color)); }
+
+class PlanPaintingTest : public PlanTest {
+protected:
+    // A 700 x 290 plan of the tasks, one row each, drawn once.
+    std::unique_ptr<TPlan> make_tasks(std::vector<Task>& tasks)
+    {
+        auto plan = make_plan(700, 290);
+        plan->Columns()->Add(u"Task", kCols, true);
+        plan->Days.setEnd(365);
+        for (Task& task : tasks)
+            m_tree.add(task);
+        m_tree.connect(*plan);
+        plan->setRoot(m_tree.root());
+        plan->Draw();
+        return plan;
+    }
+
+    static TColor pixel(TPlan& plan, int x, int y) { return plan.Bitmap()->Canvas()->Pixels(x, y); }
+
+    TaskTree m_tree;
+};
+
+TEST_F(PlanPaintingTest, DayViewShadesWeekendsAndClosesWeeksWithoutACalendar)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    const TColor weekend = OffsetColor(plan->Colors()->Background(), 5);
+    const int y = row_top(0) + 5;
+    for (int day = 0; day < 21; ++day) {
+        SCOPED_TRACE(day);
+        EXPECT_EQ(pixel(*plan, day_x(day) + 5, y), day % 7 < 5 ? rgb(clWhite) : weekend);
+        TColor line = day % 7 == 6 ? plan->SeparatorColor() : plan->DaySeparatorColor();
+        EXPECT_EQ(pixel(*plan, day_x(day + 1) - 1, y), rgb(line));
+    }
+}
+
+TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
+{
+    std::vector<Task> tasks{{"bar", {{3, 10}}}, {"milestone", {{7, 7}}}, {"late", {{3, 10}}}};
+    auto plan = make_tasks(tasks);
+    plan->Rows[2]->Works[0].EndDeadline = 8;
+    plan->Draw();
+
+    // A bar over a weekend is lighter on days 5 and 6, whatever the start date.
+    const int barY = row_top(0) + kRow / 2;
+    const TColor blue = rgb(clBlue);
+    for (int day = 3; day < 10; ++day) {
+        SCOPED_TRACE(day);
+        EXPECT_EQ(pixel(*plan, day_x(day) + 8, barY), day == 5 || day == 6 ? MixColors(clBlue, clWhite, 0) : blue);
+    }
+    EXPECT_EQ(pixel(*plan, day_x(2) + 8, barY), rgb(clWhite));
+
+    // The diamond is centred one pixel left of day 7's left edge.
+    TRect bar = plan->Rows[1]->Works[0].Rect(0);
+    const int midY = (bar.Top + bar.Bottom) / 2, r = kRow / 3;
+    EXPECT_EQ(bar.Left, day_x(7) - 1);
+    EXPECT_EQ(pixel(*plan, bar.Left - r + 2, midY), TColor(0x808080));
+    EXPECT_EQ(pixel(*plan, bar.Left + r - 2, midY), TColor(0x808080));
+    EXPECT_NE(pixel(*plan, bar.Left + r + 2, midY), TColor(0x808080));
+
+    // A deadline on day 8 of a work ending at 10 hatches days 8 and 9 with rising red lines.
+    TRect late = plan->Rows[2]->Works[0].Rect(0);
+    int red = 0, rising = 0;
+    for (int x = day_x(8); x < day_x(10) - 1; ++x) {
+        for (int y = late.Top + 1; y < late.Bottom - 1; ++y) {
+            if (pixel(*plan, x, y) != rgb(clRed))
+                continue;
+            ++red;
+            rising += pixel(*plan, x + 1, y - 1) == rgb(clRed) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(rising, red / 2);
+    for (int y = late.Top + 1; y < late.Bottom - 1; ++y)
+        EXPECT_NE(pixel(*plan, day_x(7) + 8, y), rgb(clRed)) << y;
+}
+
+TEST_F(PlanPaintingTest, DateLinesReachTheLastRowAndSkipDaysOutOfView)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}, {"c"}};
+    auto plan = make_tasks(tasks);
+    const TColor color = 0x2040C0;
+    plan->DateLabels = {{color, 10.5}, {color, -3}};
+    plan->Draw();
+    const int bottom = row_top(3) - 1;
+    EXPECT_EQ(pixel(*plan, day_x(10) - 1, bottom - 2), color);
+    EXPECT_NE(pixel(*plan, day_x(10) - 1, bottom + 3), color);
+    for (int x = kCols; x < day_x(1); ++x)
+        EXPECT_NE(pixel(*plan, x, row_top(1)), color) << x;
+}
+
+TEST_F(PlanPaintingTest, ReadOnlyCheckCellIsGreyedOnTheBackground)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}};
+    auto plan = make_tasks(tasks);
+    plan->Columns()->getItem(0)->Editor = KV::etBool;
+    auto* images = new TImageList(plan.get());
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    red.Canvas()->SetPixels(0, 15, clWhite);
+    images->Add(&red, nullptr);
+    plan->SetImages(images);
+    plan->SetCheckedImage(0);
+    plan->SetUnCheckedImage(0);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) {
+        if (cell.Row->Index == 1)
+            cell.Flags << KV::cfReadOnly;
+    };
+    plan->CurrentRow = nullptr;
+    plan->Draw();
+    // The image is centred below the margin: sample its middle and the cell's corner.
+    const int x = kCols / 2, enabledY = row_top(0) + 4 + (kRow - 4) / 2, readOnlyY = enabledY + kRow;
+    EXPECT_EQ(pixel(*plan, x, enabledY), rgb(clRed));
+    EXPECT_NE(pixel(*plan, x, readOnlyY), rgb(clRed));
+    EXPECT_EQ(pixel(*plan, 3, row_top(0) + 3), rgb(clWhite));
+    EXPECT_EQ(pixel(*plan, 3, row_top(1) + 3), rgb(plan->Colors()->Background()));
+}
+
+TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}};
+    auto plan = make_tasks(tasks);
+    plan->Columns()->Add(u"Note", 40, true);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) {
+        cell.Value.Text = cell.Column->Caption() == u"Task" ? u"short" : u"a text far too long";
+    };
+    KV::TColumn* task = plan->Columns()->getItem(0);
+    KV::TColumn* note = plan->Columns()->getItem(1);
+    plan->ActivateHint(task, plan->Rows[0]);
+    EXPECT_FALSE(plan->HintWindow()->Visible());
+
+    plan->ActivateHint(note, plan->Rows[0]);
+    ASSERT_TRUE(plan->HintWindow()->Visible());
+    TPoint origin = plan->ClientToScreen(TPoint{});
+    EXPECT_EQ(plan->HintWindow()->Left(), origin.X + note->Left - 1);
+    EXPECT_EQ(plan->HintWindow()->Width(), 19 * kChar + 8 + 1);
+    EXPECT_EQ(plan->HintWindow()->Caption(), UnicodeString(u"a text far too long"));
+    const int firstTop = plan->HintWindow()->Top();
+
+    plan->ActivateHint(note, plan->Rows[1]);
+    EXPECT_EQ(plan->HintWindow()->Top(), firstTop + kRow);
+    plan->ActivateHint(task, plan->Rows[1]);
+    EXPECT_FALSE(plan->HintWindow()->Visible());
+}
+
+TEST_F(PlanPaintingTest, PaintDuringAGestureReusesTheImageAndTheWindowKeepsIt)
+{
+    std::vector<Task> tasks{{"a", {{2, 4}}}};
+    auto plan = make_tasks(tasks);
+    process_messages();
+    const int y = row_top(0) + kRow / 2;
+    EXPECT_EQ(pixel(*plan, day_x(3) + 5, y), rgb(clBlue));
+
+    // The work moves while a drag is under way: the paint copies the old image.
+    plan->MouseState = KV::msMoveWork;
+    plan->Dirty = false;
+    plan->Rows[0]->Works[0].Begin = 6;
+    plan->Rows[0]->Works[0].End = 8;
+    ::InvalidateRect(plan->Handle(), nullptr, FALSE);
+    process_messages();
+    EXPECT_EQ(pixel(*plan, day_x(3) + 5, y), rgb(clBlue));
+    EXPECT_TRUE(win::invalid_rects(plan->Handle()).empty());
+
+    plan->MouseState = KV::msNone;
+    plan->Invalidate();
+    process_messages();
+    EXPECT_EQ(pixel(*plan, day_x(3) + 5, y), rgb(clWhite));
+    EXPECT_EQ(pixel(*plan, day_x(7) + 5, y), rgb(clBlue));
+
+    // The window's picture is the copied image inside the frame.
+    TBitmap picture;
+    picture.SetSize(plan->Width(), plan->Height());
+    plan->PaintTo(picture.Canvas(), 0, 0);
+    const int border = plan->BorderWidth();
+    EXPECT_EQ(picture.Canvas()->Pixels(day_x(7) + 5 + border, y + border), rgb(clBlue));
+    EXPECT_EQ(picture.Canvas()->Pixels(0, 0), rgb(plan->Colors()->BorderLo()));
+    EXPECT_EQ(picture.Canvas()->Pixels(plan->Width() - 1, plan->Height() - 1), rgb(plan->Colors()->BorderHi()));
+}
+
+TEST_F(PlanPaintingTest, GridWiderThanTheWindowLeavesNoTimeArea)
+{
+    std::vector<Task> tasks{{"a", {{0, 30}}}};
+    auto plan = make_tasks(tasks);
+    plan->Columns()->getItem(0)->setWidth(720);
+    plan->Bitmap()->Canvas()->Brush()->SetColor(clLime);
+    plan->Bitmap()->Canvas()->FillRect(TRect(0, 0, 700, 290));
+    plan->Draw();
+    // Below the last row only the control's colour is filled; the day background never comes.
+    EXPECT_EQ(pixel(*plan, 690, row_top(3)), rgb(plan->Color()));
+    EXPECT_NE(pixel(*plan, 690, row_top(0) + kRow / 2), rgb(clBlue));
+}
+
+// The fixture plan: a tree of tasks with works, a summary bar, milestones, links, a selection,
+// date lines, a billing period and the pin, written as PNG files at day, week and month zoom.
+TEST_F(PlanPaintingTest, FixturePlanAtEachZoom)
+{
+    std::vector<Task> tasks{
+        {"Hall", {{0, 40, 1}}}, {"Columns", {{0, 8}}},   {"Beams", {{8, 15}}},
+        {"Slabs", {{12, 24}}},  {"Roof", {{24, 31}}},    {"Handover", {{34, 34}}},
+    };
+    auto plan = make_plan(760, 230);
+    plan->Columns()->Add(u"Task", 130, true);
+    plan->Columns()->getItem(0)->setDrawTree(true);
+    plan->Days.setEnd(120);
+    Smp_Node_Ex* hall = m_tree.add(tasks[0]);
+    for (std::size_t i = 1; i < tasks.size(); ++i)
+        m_tree.add(tasks[i], hall);
+    m_tree.links = {{&tasks[1], KV::ltStop, 8, &tasks[2], KV::ltStart, 8},
+                    {&tasks[2], KV::ltStop, 15, &tasks[3], KV::ltStart, 15},
+                    {&tasks[4], KV::ltStop, 31, &tasks[5], KV::ltStart, 34}};
+    m_tree.connect(*plan);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) {
+        cell.Value.Text = UnicodeString::FromUtf8(static_cast<Task*>(cell.Row->Node->data)->name);
+    };
+    plan->setRoot(m_tree.root());
+    plan->Links[1]->Lag = -3;
+    plan->Links[2]->Lag = 1;
+    plan->Links[2]->setSelected(true);
+    plan->CurrentRow = plan->Rows[5];
+    plan->SelectedWork = &plan->Rows[4]->Works[0];
+    plan->Rows[3]->Works[0].EndDeadline = 22;
+    plan->SetDateLabels(5, 30);
+    plan->ShowBilling = true;
+    // The pin, link button and deadline images: a blue flag, a grey box and a red mark.
+    auto* images = new TImageList(plan.get());
+    for (TColor color : {clBlue, clGray, clRed}) {
+        TBitmap image;
+        image.SetSize(16, 16);
+        image.Canvas()->Brush()->SetColor(clFuchsia);
+        image.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        image.Canvas()->Brush()->SetColor(color);
+        image.Canvas()->FillRect(color == clBlue ? TRect(7, 2, 15, 8) : TRect(4, 4, 12, 12));
+        image.Canvas()->FillRect(TRect(6, 2, 7, 16));
+        images->Add(&image, nullptr);
+    }
+    plan->SetImages(images);
+    plan->SetPinImage(0);
+    plan->SetLinkImage(1);
+    plan->SetDeadlineImage(2);
+    plan->ShowPin = true;
+    plan->PinnedDay = 32;
+
+    const std::filesystem::path folder = std::filesystem::path(BRENSO_OUTPUT_DIR) / "plan_pictures";
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* name;
+        KV::TViewType view;
+        int width;
+    } zooms[] = {{"day", KV::vtDay, 16}, {"week", KV::vtWeek, 40}, {"month", KV::vtMonth, 60}};
+    for (const auto& zoom : zooms) {
+        SCOPED_TRACE(zoom.name);
+        plan->Days.setViewType(zoom.view, true);
+        plan->Days.setWidth(zoom.width);
+        plan->Days.setFirst(0);
+        plan->Invalidate();
+        process_messages();
+        // The selected link's button stands at its source, as its target row is current.
+        ASSERT_EQ(plan->LinkButtons.Count(), 1);
+        EXPECT_EQ(plan->LinkButtons.GetLinkFromCursor(plan->Links[2]->GetButtonRect(true).Left,
+                                                      plan->Links[2]->GetButtonRect(true).Top),
+                  plan->Links[2]);
+        std::filesystem::path file = folder / (std::string("plan_") + zoom.name + ".png");
+        ASSERT_TRUE(save_window_png(*plan, file.string()));
+        EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    }
+}
+
+}
+}
