@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-bool is_window_sizing = false;
-
 bool check_replace_insert_mode(bool insert_mode, WORD& key, TShiftState shift)
 {
     if (key != VK_INSERT || shift.Contains(ssShift) || shift.Contains(ssAlt) || shift.Contains(ssCtrl))
