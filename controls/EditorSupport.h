@@ -2,10 +2,8 @@
 // What the library's edit-like controls share: the window-sizing switch, the typing-mode hook and
 // the move to the next tab stop.
 
+#include "controls/WindowSizing.h"
 #include "platform/vcl/TWinControl.h"
-
-// True while a window of the library is being moved or resized.
-extern bool is_window_sizing;
 
 // Offers the Insert key (without Shift, Alt and Ctrl) to the application's message hook as
 // message 5032 with lParam the mode wanted (the opposite of `insert_mode`). When the hook handles

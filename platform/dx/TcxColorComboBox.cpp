@@ -1,6 +1,7 @@
 #include "platform/dx/TcxColorComboBox.h"
 
 #include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TColorDialog.h"
 
 TcxColorComboBox::TcxColorComboBox(TComponent* owner) : TWinControl(owner)
 {
@@ -28,4 +29,29 @@ void TcxColorComboBox::paint_control(TCanvas& canvas)
     canvas.FrameRect(box);
     canvas.Brush()->SetColor(m_color_value);
     canvas.FillRect(TRect(3, 3, Height() * 2, Height() - 3));
+}
+
+void TcxColorComboBox::AddCustomColor(TColor color, const UnicodeString& description)
+{
+    m_custom_colors.push_back({color, description});
+}
+
+bool TcxColorComboBox::SelectCustomColor(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_custom_colors.size()))
+        return false;
+    SetColorValue(m_custom_colors[static_cast<size_t>(index)].color);
+    return true;
+}
+
+bool TcxColorComboBox::ShowColorDialog()
+{
+    if (!m_allow_select_color)
+        return false;
+    TColorDialog dialog(nullptr);
+    dialog.SetColor(m_color_value);
+    if (!dialog.Execute())
+        return false;
+    SetColorValue(dialog.Color());
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/testing/ScriptedUser.h"
 
+#include "platform/dx/TdxBarCustomPopupMenu.h"
+#include "platform/dx/TdxBarItem.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TColorDialog.h"
 #include "platform/vcl/TCustomForm.h"
@@ -45,16 +47,16 @@ ScriptedUser::ScriptedUser() : m_previous(Application->user()) { Application->se
 
 ScriptedUser::~ScriptedUser() { Application->set_user(m_previous); }
 
-void ScriptedUser::answer_message_box(int button) { m_answers.push_back({Kind::MessageBox, button, {}, {}}); }
+void ScriptedUser::answer_message_box(int button) { m_answers.push_back({Kind::MessageBox, button, {}, {}, {}}); }
 
 void ScriptedUser::answer_modal(int modalResult, std::function<void(TCustomForm&)> act)
 {
-    m_answers.push_back({Kind::ModalForm, modalResult, std::move(act), {}});
+    m_answers.push_back({Kind::ModalForm, modalResult, std::move(act), {}, {}});
 }
 
 void ScriptedUser::answer_dialog(std::optional<UnicodeString> value)
 {
-    m_answers.push_back({Kind::Dialog, 0, {}, std::move(value)});
+    m_answers.push_back({Kind::Dialog, 0, {}, std::move(value), {}});
 }
 
 void ScriptedUser::answer_color(std::optional<TColor> color)
@@ -64,7 +66,12 @@ void ScriptedUser::answer_color(std::optional<TColor> color)
 
 void ScriptedUser::answer_popup(std::optional<UnicodeString> caption)
 {
-    m_answers.push_back({Kind::PopupMenu, 0, {}, std::move(caption)});
+    m_answers.push_back({Kind::PopupMenu, 0, {}, std::move(caption), {}});
+}
+
+void ScriptedUser::answer_bar_popup(std::vector<UnicodeString> captions)
+{
+    m_answers.push_back({Kind::PopupMenu, 0, {}, {}, std::move(captions)});
 }
 
 std::optional<ScriptedUser::Answer> ScriptedUser::take(Kind kind, const UnicodeString& what)
@@ -118,6 +125,27 @@ TMenuItem* ScriptedUser::popup_menu(TPopupMenu& menu, int x, int y)
     if (entry == nullptr)
         ADD_FAILURE() << "the popup menu has no entry \"" << *answer->value << "\"";
     return entry;
+}
+
+void ScriptedUser::bar_popup_menu(TdxBarCustomPopupMenu& menu, int x, int y)
+{
+    m_questions.push_back({Kind::PopupMenu, menu.Name(), {}, 0, TPoint{x, y}});
+    auto answer = take(Kind::PopupMenu, menu.Name());
+    if (!answer)
+        return;
+    for (const UnicodeString& caption : answer->entries) {
+        if (!menu.IsShowing()) {
+            ADD_FAILURE() << "the bar popup menu closed before \"" << caption << "\" was clicked";
+            return;
+        }
+        TdxBarItemLink* link = menu.FindLinkByCaption(caption);
+        if (link == nullptr) {
+            ADD_FAILURE() << "the bar popup menu has no entry \"" << caption << "\"";
+            continue;
+        }
+        (void)menu.ClickItem(link);
+    }
+    menu.CloseUp();
 }
 
 }

@@ -45,6 +45,10 @@ public:
     // Clicks the entry of that caption (at any depth) in the next popup menu, or closes the menu
     // without one for nullopt.
     void answer_popup(std::optional<UnicodeString> caption);
+    // Clicks the entries of these captions (at any depth), in order, in the next bar popup menu,
+    // then leaves it; an entry that is missing, or a menu closed before its entries are all
+    // clicked, fails the test.
+    void answer_bar_popup(std::vector<UnicodeString> captions);
     std::size_t unused_answers() const { return m_answers.size(); }
     const std::vector<Question>& questions() const { return m_questions; }
 
@@ -52,6 +56,7 @@ public:
     int show_modal(TCustomForm& form) override;
     bool common_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value) override;
     TMenuItem* popup_menu(TPopupMenu& menu, int x, int y) override;
+    void bar_popup_menu(TdxBarCustomPopupMenu& menu, int x, int y) override;
 
 private:
     struct Answer {
@@ -59,6 +64,7 @@ private:
         int result{0};
         std::function<void(TCustomForm&)> act;
         std::optional<UnicodeString> value;
+        std::vector<UnicodeString> entries;
     };
 
     // The next answer if it is of the kind; otherwise the test fails and nothing is answered.

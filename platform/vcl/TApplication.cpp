@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TCustomForm.h"
 #include "platform/win/Desktop.h"
+#include "platform/win/FolderBrowser.h"
 #include "platform/win/Input.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Debug.h"
@@ -18,7 +19,17 @@ void report(const std::u16string& what)
 
 }
 
-TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+TApplication::TApplication(TComponent* owner) : TComponent(owner)
+{
+    // The shell's folder browser asks the same user as the dialogs do.
+    win::set_folder_browser([](const std::u16string& title, std::u16string& folder) {
+        UnicodeString value;
+        if (!Application->ask_dialog(CommonDialog::Folder, UnicodeString(title.c_str()), value))
+            return false;
+        folder = value.str();
+        return true;
+    });
+}
 
 TApplication::~TApplication()
 {

@@ -58,3 +58,38 @@ bool TBitmap::save_png(TStream& stream)
     };
     return cairo_surface_write_to_png_stream(m_surface, write, &stream) == CAIRO_STATUS_SUCCESS;
 }
+
+void TBitmap::Assign(const TPersistent& source)
+{
+    const auto* other = dynamic_cast<const TBitmap*>(&source);
+    if (other == nullptr) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (other == this)
+        return;
+    if (other->m_surface == nullptr) {
+        SetSize(0, 0);
+        return;
+    }
+    (void)assign_surface(other->m_surface);
+}
+
+bool TBitmap::assign_surface(cairo_surface_t* surface)
+{
+    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_surface_flush(surface);
+    int width = cairo_image_surface_get_width(surface);
+    int height = cairo_image_surface_get_height(surface);
+    release();
+    SetSize(width, height);
+    if (m_surface == nullptr)
+        return true;
+    cairo_t* cr = cairo_create(m_surface);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(m_surface);
+    return true;
+}

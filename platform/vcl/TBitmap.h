@@ -23,6 +23,11 @@ public:
     // A new size starts white; the old content is dropped.
     void SetSize(int width, int height);
     TCanvas* Canvas() { return &m_canvas; }
+    // Copies another bitmap's size and pixels; EConvertError for anything else.
+    void Assign(const TPersistent& source) override;
+    // A copy of the image's pixels (alpha composed over white); false, with the bitmap kept, when
+    // the surface cannot be read.
+    bool assign_surface(cairo_surface_t* surface);
 
     // Writes the image as a PNG file; false when it cannot be written or the image is empty.
     bool save_png(const std::string& path);

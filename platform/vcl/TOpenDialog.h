@@ -1,8 +1,13 @@
 #pragma once
-// The open-file dialog, answered by the user at the screen (the scripted user in tests, the
-// session script in talmera); without one it is cancelled.
+// The open- and save-file dialogs, answered by the user at the screen (the scripted user in
+// tests, the session script in talmera); without one they are cancelled.
 
+#include "platform/vcl/Set.h"
 #include "platform/vcl/TComponent.h"
+#include "platform/vcl/UserInteraction.h"
+
+enum TOpenOption { ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing };
+using TOpenOptions = Set<TOpenOption>;
 
 class TOpenDialog : public TComponent {
 public:
@@ -11,17 +16,46 @@ public:
     // "description|mask" pairs joined by '|'.
     const UnicodeString& Filter() const { return m_filter; }
     void SetFilter(const UnicodeString& filter) { m_filter = filter; }
+    // 1-based, as the pairs of the filter.
+    int FilterIndex() const { return m_filter_index; }
+    void SetFilterIndex(int index) { m_filter_index = index; }
     const UnicodeString& Title() const { return m_title; }
     void SetTitle(const UnicodeString& title) { m_title = title; }
     const UnicodeString& FileName() const { return m_file_name; }
     void SetFileName(const UnicodeString& name) { m_file_name = name; }
+    // Without a dot: "xml". Added to a chosen name that has no extension.
+    const UnicodeString& DefaultExt() const { return m_default_ext; }
+    void SetDefaultExt(const UnicodeString& ext) { m_default_ext = ext; }
+    const UnicodeString& InitialDir() const { return m_initial_dir; }
+    void SetInitialDir(const UnicodeString& dir) { m_initial_dir = dir; }
+    TOpenOptions Options() const { return m_options; }
+    void SetOptions(TOpenOptions options) { m_options = options; }
 
     // True when the user chose a file, which FileName then holds. The user is shown the title, or
-    // the filter when there is no title.
-    bool Execute();
+    // the filter when there is no title. An open dialog adds the default extension only when the
+    // name as chosen names no file.
+    virtual bool Execute();
+
+protected:
+    // Asks the user, offering the current file name; false when the user cancels.
+    bool ask(CommonDialog kind, UnicodeString& chosen) const;
+    // The name with the default extension added when it has none.
+    UnicodeString with_default_ext(const UnicodeString& name) const;
 
 private:
     UnicodeString m_filter;
+    int m_filter_index{1};
     UnicodeString m_title;
     UnicodeString m_file_name;
+    UnicodeString m_default_ext;
+    UnicodeString m_initial_dir;
+    TOpenOptions m_options{ofHideReadOnly, ofEnableSizing};
+};
+
+// With ofOverwritePrompt, choosing a file that exists asks whether to replace it; "no" returns to
+// the dialog.
+class TSaveDialog : public TOpenDialog {
+public:
+    using TOpenDialog::TOpenDialog;
+    bool Execute() override;
 };

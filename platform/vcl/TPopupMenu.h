@@ -23,8 +23,9 @@ public:
     TComponent* PopupComponent() const { return m_popup_component; }
     void SetPopupComponent(TComponent* component);
 
-    // Raises OnPopup, then clicks the entry the user picks, if any, and answers it.
-    TMenuItem* Popup(int x, int y);
+    // Raises OnPopup, then clicks the entry the user picks, if any, and answers it. A menu that
+    // shows something else in its place overrides this.
+    virtual TMenuItem* Popup(int x, int y);
 
     TNotifyEvent OnPopup;
 

@@ -9,6 +9,7 @@
 class TCustomForm;
 class TMenuItem;
 class TPopupMenu;
+class TdxBarCustomPopupMenu;
 
 enum class CommonDialog { Open, Save, Color, Folder, InputQuery };
 
@@ -25,4 +26,7 @@ public:
     // The entry the user clicks in a popup menu shown at the screen point, or null when the user
     // closes the menu without one. The base closes it.
     virtual TMenuItem* popup_menu(TPopupMenu& menu, int x, int y);
+    // The user works with a bar popup menu shown at the screen point: clicks its entries while it
+    // stays open (TdxBarCustomPopupMenu::ClickItem), then leaves it. The base leaves it at once.
+    virtual void bar_popup_menu(TdxBarCustomPopupMenu& menu, int x, int y);
 };

@@ -3,6 +3,7 @@
 // the four message icons exist; no module holds icons of its own.
 
 #include "platform/win/DeviceContext.h"
+#include "platform/win/Resources.h"
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
@@ -11,9 +12,6 @@ struct HICON__ {
     int id;
 };
 typedef HICON__* HICON;
-
-// Resource names that are numbers, as the system passes them.
-inline LPCWSTR MAKEINTRESOURCEW(int id) { return reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(id)); }
 
 const LPCWSTR IDI_ERROR = MAKEINTRESOURCEW(32513);
 const LPCWSTR IDI_QUESTION = MAKEINTRESOURCEW(32514);
