@@ -1,13 +1,13 @@
 #include "controls/EditorSupport.h"
 
+#include "controls/WindowSizing.h"
+
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/win/Input.h"
 
 #include <algorithm>
 #include <vector>
-
-bool is_window_sizing = false;
 
 bool check_replace_insert_mode(bool insert_mode, WORD& key, TShiftState shift)
 {

@@ -12,6 +12,7 @@
 #include "platform/dx/TdxCustomRibbonSkin.h"
 #include "platform/dx/TdxRibbon.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace vcl_kv {
@@ -210,12 +211,17 @@ void UpdateDesign::updateGrid(KV_tree_grid* grid)
                   {6, 18}, {5, 17}, {7, 13}, {9, 15}, {8, 14}, {11, 7}, {15, 6}};
     for (const auto& s : kSlots)
         grid->Colors()->set_colors(s.slot, host_color(s.hostColor));
-    // The table is shared by the grids that use the library's own one; another is left alone.
-    if (grid->m_elems == KV_standard_grid::DefaultTextElemTable) {
-        TEXT_ELEM* table = KV_standard_grid::DefaultTextElemTable;
-        table[kDisabledElement].backColor = host_color(1);
-        table[kNormalElement].backColor = TColor(0xFFFFFF);
-        table[kHeaderElement].textColor = host_color(10);
+    // Grids on the library's own table move to a themed copy of it, shared by them all; a grid
+    // with a table of its own keeps it.
+    static TEXT_ELEM themed[kDefaultTextElemCount];
+    if (grid->m_elems == KV_common_grid::DefElems || grid->m_elems == KV_standard_grid::DefaultTextElemTable ||
+        grid->m_elems == themed) {
+        if (grid->m_elems != themed)
+            std::copy(grid->m_elems, grid->m_elems + kDefaultTextElemCount, themed);
+        themed[kDisabledElement].backColor = host_color(1);
+        themed[kNormalElement].backColor = TColor(0xFFFFFF);
+        themed[kHeaderElement].textColor = host_color(10);
+        grid->setTextElemTable(themed);
     }
     grid->UpdateFrame();
 }

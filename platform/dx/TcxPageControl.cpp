@@ -20,6 +20,13 @@ void TcxTabSheet::SetPageControl(TcxPageControl* control)
 
 TcxPageControl::TcxPageControl(TComponent* owner) : TCustomControl(owner) {}
 
+TcxPageControl::~TcxPageControl()
+{
+    m_active = nullptr;
+    for (int i = 0; i < PageCount(); ++i)
+        Pages(i)->m_page_control = nullptr;
+}
+
 int TcxPageControl::PageCount() const
 {
     int count = 0;

@@ -17,12 +17,15 @@ public:
     void SetPageControl(TcxPageControl* control);
 
 private:
+    friend class TcxPageControl;
     TcxPageControl* m_page_control{nullptr};
 };
 
 class TcxPageControl : public TCustomControl {
 public:
     explicit TcxPageControl(TComponent* owner);
+    // The sheets that outlive it forget it.
+    ~TcxPageControl() override;
 
     int PageCount() const;
     // Null outside 0..PageCount()-1.

@@ -4,7 +4,9 @@
 #include "tests/controls/GridModelFake.h"
 #include "tests/controls/plugin_base/VclPluginFixture.h"
 
+#include "controls/KV_Panel.h"
 #include "controls/KV_combo.h"
+#include "controls/KV_custom_button.h"
 #include "controls/KV_date_picker.h"
 #include "controls/KV_line_edit.h"
 #include "controls/KV_number_edit.h"
@@ -12,6 +14,8 @@
 #include "controls/VectorGridDialog.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/WindowImage.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/Input.h"
@@ -89,6 +93,7 @@ protected:
         m_model.add_items(items);
         m_window = std::make_unique<Tfrm_grid>(m_plugin.get(), &m_model);
         m_window->SetParent(&m_host);
+        m_window->Show();
         m_host.Show();
         m_window->UpdateGrid();
         m_window->grid->SetFocus();
@@ -351,7 +356,7 @@ TEST_F(GridWindowTest, NumberAboveThirtyTwoBitsIsRefusedAndTheEditorStaysOpen)
 {
     open(1);
     go_to(kNumber + 1, 1);
-    m_user.answer_message_box(IDOK);
+    m_user.answer_modal(mrOk);
     type(u"4294967296");
     press(VK_RETURN);
     EXPECT_EQ(m_model.number(0, kNumber), 0u);
@@ -484,3 +489,73 @@ TEST_F(GridWindowTest, SetCurrentItemClampsAndUnusedOperations)
     EXPECT_EQ(grid().SortColNumber(), -1);
     EXPECT_TRUE(m_model.calls.empty());
 }
+
+namespace {
+
+class GridWindowPictureTest : public GridWindowTest,
+                              public testing::WithParamInterface<int> {};
+
+}
+
+TEST_P(GridWindowPictureTest, ThemedGridWindowUnderAToolbar)
+{
+    const int theme = GetParam();
+    m_viewer.appearance().set_theme(theme);
+    const std::uint32_t dark[] = {0x3C3C3C, 0x2D2D2D, 0x444444, 0x505050, 0x646464, 0x1E1E1E, 0x303030, 0x555555,
+                                  0x5A5A5A, 0x3A3A3A, 0xE0E0E0, 0x4A4A4A, 0x3E3E3E, 0x7A5A3A, 0x6A4A2A, 0x5A3A1A,
+                                  0x8A6A4A, 0x7A5A3A, 0x6A4A2A};
+    const std::uint32_t light[] = {0xF3F3F3, 0xFFFFFF, 0xF0F0F0, 0xE8E8E8, 0xC8C8C8, 0xA0A0A0, 0xFFFFFF, 0xE0E0E0,
+                                   0xD0D0D0, 0xB0B0B0, 0x202020, 0xFFFFFF, 0xF2F2F2, 0xFCE4CC, 0xF8D8B8, 0xF4CCA4,
+                                   0xF0C8A0, 0xECBC90, 0xE8B080};
+    for (int i = 0; i < 19; ++i)
+        m_viewer.appearance().set_gui_color(i, theme == 2 ? dark[i] : light[i]);
+    vcl_kv::Window::updateDesign->skinChanged();
+
+    m_host.SetBounds(0, 0, 720, 200);
+    auto* toolbar = new KV_Panel(&m_host);
+    toolbar->SetParent(&m_host);
+    toolbar->SetAlign(alTop);
+    toolbar->SetHeight(30);
+    toolbar->SetTag(1);
+    TPopupMenu menu(nullptr);
+    KV_custom_button* buttons[3];
+    const char16_t* captions[] = {u"Add", u"Filter", u"Export"};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new KV_custom_button(&m_host);
+        buttons[i]->SetParent(toolbar);
+        buttons[i]->SetBounds(4 + 76 * i, 3, 72, 24);
+        buttons[i]->setShowCaption(true);
+        buttons[i]->SetCaption(captions[i]);
+    }
+    buttons[1]->SetGroupIndex(1);
+    buttons[1]->SetAllowAllUp(true);
+    buttons[1]->SetDown(true);
+    buttons[2]->SetPopupMenu(&menu);
+    buttons[2]->SetDropDownWidth(15);
+
+    m_model.items.clear();
+    open(4);
+    m_window->SetAlign(alClient);
+    const char16_t* names[] = {u"Flatbed 13.6", u"Low loader", u"Box trailer", u"Tipper"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        m_model.slot_text(i, kText) = names[i];
+        m_model.slot_text(i, kNumber) = UnicodeString(i == 0 ? u"24000" : i == 1 ? u"18500" : i == 2 ? u"12000" : u"9000");
+        m_model.slot_number(i, kCombo) = static_cast<std::uint32_t>(i % 3);
+        m_model.slot_text(i, kDate) = u"15.03.2023";
+        m_model.slot_number(i, kCheck) = i % 2;
+    }
+    m_model.slot_number(0, kColour) = 0xFF2050E0u;
+    m_model.slot_number(2, kColour) = 0xFF30A030u;
+    m_model.items[1].selected = m_model.items[2].selected = true;
+    m_window->UpdateGrid();
+    click(kText + 1, 0);
+    vcl_kv::Window::updateDesign->updateForm(&m_host);
+    user_input::move_to(*buttons[0], {20, 10});
+    process_messages();
+
+    const std::string name = "grid_window_theme" + std::to_string(theme) + ".png";
+    ASSERT_TRUE(save_window_png(m_host, std::string(BRENSO_PICTURE_DIR) + "/" + name));
+    EXPECT_EQ(grid().SortColNumber(), kText + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, GridWindowPictureTest, testing::Values(0, 2));

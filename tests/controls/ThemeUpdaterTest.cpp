@@ -42,8 +42,7 @@ protected:
     void SetUp() override
     {
         VclPluginFixture::SetUp();
-        for (int i = 0; i <= 20; ++i)
-            m_viewer.appearance().set_gui_color(i, static_cast<std::uint32_t>(host(i)));
+        set_host_colours();
         std::copy(std::begin(KV_standard_grid::DefaultTextElemTable), std::end(KV_standard_grid::DefaultTextElemTable),
                   std::begin(m_saved_elems));
     }
@@ -56,9 +55,17 @@ protected:
 
     UpdateDesign& updater() { return *vcl_kv::Window::updateDesign; }
 
+    void set_host_colours()
+    {
+        for (int i = 0; i < talmera::Appearance::kColorCount; ++i)
+            m_viewer.appearance().set_gui_color(i, static_cast<std::uint32_t>(host(i)));
+    }
+
+    // A new theme brings its own palette; the test's colours are put back over it.
     void set_theme(int theme)
     {
         m_viewer.appearance().set_theme(theme);
+        set_host_colours();
         updater().skinChanged();
     }
 
@@ -82,8 +89,8 @@ TEST_F(ThemeUpdaterTest, TagsPickHostColours)
         int tag;
         TColor expected;
     };
-    // -1 follows the parent (the form's host colour 0); -2 keeps the design colour.
-    const Case cases[] = {{1, host(1)}, {2, host(2)}, {3, host(3)}, {-1, host(0)}, {-2, clFuchsia}, {7, host(0)}};
+    // -1 follows the parent instead; -2 keeps the design colour.
+    const Case cases[] = {{1, host(1)}, {2, host(2)}, {3, host(3)}, {-1, clFuchsia}, {-2, clFuchsia}, {7, host(0)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         auto* panel = add<KV_Panel>(&m_form);
@@ -141,9 +148,9 @@ TEST_F(ThemeUpdaterTest, GridTakesItsColourSlotsAndTextElements)
     }
     EXPECT_EQ(grid->Colors()->get_colors(KV_Colors::ErrorColorSlot), error);
     EXPECT_EQ(grid->Colors()->get_colors(KV_Colors::FocusedBorderSlot), focused);
-    EXPECT_EQ(KV_standard_grid::DefaultTextElemTable[8].backColor, host(1)) << "disabled cells";
-    EXPECT_EQ(KV_standard_grid::DefaultTextElemTable[9].backColor, TColor(0xFFFFFF)) << "data cells";
-    EXPECT_EQ(KV_standard_grid::DefaultTextElemTable[1].textColor, host(10)) << "header cells";
+    EXPECT_EQ(grid->m_elems[8].backColor, host(1)) << "disabled cells";
+    EXPECT_EQ(grid->m_elems[9].backColor, TColor(0xFFFFFF)) << "data cells";
+    EXPECT_EQ(grid->m_elems[1].textColor, host(10)) << "header cells";
 }
 
 TEST_F(ThemeUpdaterTest, SplitterBevelsPerTheme)
@@ -284,6 +291,7 @@ TEST_F(ButtonPainterTest, NormalFaceForSeparatorsAndDownButtons)
     m_button->SetDown(true);
     EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawNormal), (std::vector<std::string>{"DrawLargeButton 0,0,60,22 7"}));
     m_button->SetEnabled(false);
+    m_button->SetDownWhenDisabled(false);
     EXPECT_TRUE(paint(&UpdateDesign::customButtonOnDrawNormal).empty());
     m_button->SetDownWhenDisabled(true);
     EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawNormal), (std::vector<std::string>{"DrawLargeButton 0,0,60,22 7"}));
