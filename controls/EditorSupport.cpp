@@ -1,5 +1,7 @@
 #include "controls/EditorSupport.h"
 
+#include "controls/WindowSizing.h"
+
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/win/Input.h"

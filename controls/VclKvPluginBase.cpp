@@ -49,6 +49,9 @@ void PluginBase::release_library_objects()
 {
     delete Window::localizer;
     Window::localizer = nullptr;
+    // The windows are gone by now: the skin goes first, then the updater and its painters.
+    if (Window::updateDesign != nullptr)
+        Window::updateDesign->freeSkin();
     delete Window::updateDesign;
     Window::updateDesign = nullptr;
 }

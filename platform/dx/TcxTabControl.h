@@ -1,6 +1,7 @@
 #pragma once
 // A row of tabs above a shared client area; each tab is a text of Tabs().
 
+#include "platform/dx/TcxLookAndFeel.h"
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TStrings.h"
 
@@ -12,6 +13,8 @@ public:
     int TabIndex() const { return m_tab_index; }
     void SetTabIndex(int index);
 
+    TcxLookAndFeel* LookAndFeel() { return &m_look_and_feel; }
+
     TNotifyEvent OnChange;
 
 protected:
@@ -20,4 +23,5 @@ protected:
 private:
     TStringList m_tabs;
     int m_tab_index{-1};
+    TcxLookAndFeel m_look_and_feel;
 };

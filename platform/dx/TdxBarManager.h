@@ -1,6 +1,7 @@
 #pragma once
 // The owner of a form's bars; each bar has a caption.
 
+#include "platform/dx/TcxLookAndFeel.h"
 #include "platform/vcl/TComponent.h"
 
 #include <memory>
@@ -37,7 +38,9 @@ class TdxBarManager : public TComponent {
 public:
     explicit TdxBarManager(TComponent* owner) : TComponent(owner) {}
     TdxBars* Bars() { return &m_bars; }
+    TcxLookAndFeel* LookAndFeel() { return &m_look_and_feel; }
 
 private:
     TdxBars m_bars;
+    TcxLookAndFeel m_look_and_feel;
 };

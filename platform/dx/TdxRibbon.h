@@ -1,6 +1,7 @@
 #pragma once
 // The ribbon: tabs, contexts (coloured groups of tabs) and the application button.
 
+#include "platform/dx/TdxCustomRibbonSkin.h"
 #include "platform/vcl/TCustomControl.h"
 
 #include <memory>
@@ -52,6 +53,30 @@ private:
     std::vector<std::unique_ptr<Item>> m_items;
 };
 
+// The ribbon's colour scheme: the skin it paints with. It holds a reference to the skin it is
+// given and lets go of the one it replaces, freeing a skin nobody else holds.
+class TdxRibbonColorScheme {
+public:
+    TdxRibbonColorScheme() = default;
+    ~TdxRibbonColorScheme() { TdxCustomRibbonSkin::release_and_free(m_skin); }
+    TdxRibbonColorScheme(const TdxRibbonColorScheme&) = delete;
+    TdxRibbonColorScheme& operator=(const TdxRibbonColorScheme&) = delete;
+
+    TdxCustomRibbonSkin* Skin() const { return m_skin; }
+    void SetSkin(TdxCustomRibbonSkin* skin)
+    {
+        if (skin == m_skin)
+            return;
+        if (skin != nullptr)
+            skin->AddRef();
+        TdxCustomRibbonSkin::release_and_free(m_skin);
+        m_skin = skin;
+    }
+
+private:
+    TdxCustomRibbonSkin* m_skin{nullptr};
+};
+
 class TdxRibbon : public TCustomControl {
 public:
     explicit TdxRibbon(TComponent* owner);
@@ -59,6 +84,7 @@ public:
     TdxRibbonItems<TdxRibbonTab>* Tabs() { return &m_tabs; }
     TdxRibbonItems<TdxRibbonContext>* Contexts() { return &m_contexts; }
     TdxRibbonApplicationButton* ApplicationButton() { return &m_application_button; }
+    TdxRibbonColorScheme* ColorScheme() { return &m_color_scheme; }
 
 protected:
     void Paint() override;
@@ -67,4 +93,5 @@ private:
     TdxRibbonItems<TdxRibbonTab> m_tabs;
     TdxRibbonItems<TdxRibbonContext> m_contexts;
     TdxRibbonApplicationButton m_application_button;
+    TdxRibbonColorScheme m_color_scheme;
 };

@@ -1,0 +1,313 @@
+// The theme updater: host colours by tag, the controls it reaches and styles by exact class,
+// skin names and ribbon skins per theme, the button painters' skin calls, and its painters and
+// skin going away with it.
+
+#include "tests/controls/plugin_base/VclPluginFixture.h"
+
+#include "controls/KV_Panel.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_splitter.h"
+#include "controls/KV_tree_grid.h"
+#include "controls/UpdateDesign.h"
+#include "controls/VclKvWindow.h"
+#include "platform/dx/TcxPageControl.h"
+#include "platform/dx/TcxTabControl.h"
+#include "platform/dx/TdxBarManager.h"
+#include "platform/dx/TdxCustomRibbonSkin.h"
+#include "platform/dx/TdxRibbon.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TGroupBox.h"
+#include "platform/vcl/TPopupMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+using vcl_kv::UpdateDesign;
+
+namespace {
+
+class PanelSubclass : public KV_Panel {
+public:
+    using KV_Panel::KV_Panel;
+};
+
+// Host colour i is 0x0100 + i, so each one tells where it came from.
+TColor host(int index) { return TColor(0x0100 + index); }
+
+class ThemeUpdaterTest : public test_support::VclPluginFixture {
+protected:
+    void SetUp() override
+    {
+        VclPluginFixture::SetUp();
+        set_host_colours();
+        std::copy(std::begin(KV_standard_grid::DefaultTextElemTable), std::end(KV_standard_grid::DefaultTextElemTable),
+                  std::begin(m_saved_elems));
+    }
+
+    void TearDown() override
+    {
+        std::copy(std::begin(m_saved_elems), std::end(m_saved_elems), std::begin(KV_standard_grid::DefaultTextElemTable));
+        VclPluginFixture::TearDown();
+    }
+
+    UpdateDesign& updater() { return *vcl_kv::Window::updateDesign; }
+
+    void set_host_colours()
+    {
+        for (int i = 0; i < talmera::Appearance::kColorCount; ++i)
+            m_viewer.appearance().set_gui_color(i, static_cast<std::uint32_t>(host(i)));
+    }
+
+    // A new theme brings its own palette; the test's colours are put back over it.
+    void set_theme(int theme)
+    {
+        m_viewer.appearance().set_theme(theme);
+        set_host_colours();
+        updater().skinChanged();
+    }
+
+    template <typename Control>
+    Control* add(TWinControl* parent)
+    {
+        auto* control = new Control(&m_form);
+        control->SetParent(parent);
+        return control;
+    }
+
+    TForm m_form{nullptr, 0};
+    TEXT_ELEM m_saved_elems[kDefaultTextElemCount];
+};
+
+}
+
+TEST_F(ThemeUpdaterTest, TagsPickHostColours)
+{
+    struct Case {
+        int tag;
+        TColor expected;
+    };
+    // -1 follows the parent instead; -2 keeps the design colour.
+    const Case cases[] = {{1, host(1)}, {2, host(2)}, {3, host(3)}, {-1, clFuchsia}, {-2, clFuchsia}, {7, host(0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto* panel = add<KV_Panel>(&m_form);
+        panel->SetColor(clFuchsia);
+        panel->SetTag(c.tag);
+        updater().updateForm(&m_form);
+        EXPECT_EQ(panel->Color(), c.expected);
+        EXPECT_EQ(panel->ParentColor(), c.tag == -1);
+        delete panel;
+    }
+    m_form.SetTag(2);
+    updater().updateForm(&m_form);
+    EXPECT_EQ(m_form.Color(), host(2));
+}
+
+TEST_F(ThemeUpdaterTest, PanelBordersFollowTheTheme)
+{
+    auto* panel = add<KV_Panel>(&m_form);
+    updater().updateForm(&m_form);
+    EXPECT_EQ(panel->ColorBorderHi(), host(0));
+    EXPECT_EQ(panel->ColorBorderLo(), host(5));
+    set_theme(1);
+    updater().updateForm(&m_form);
+    EXPECT_EQ(panel->ColorBorderHi(), host(4));
+}
+
+TEST_F(ThemeUpdaterTest, GridInsidePanelInsideGroupBoxIsReachedButAPanelSubclassIsNoPanel)
+{
+    auto* box = add<TGroupBox>(&m_form);
+    auto* panel = add<KV_Panel>(box);
+    auto* grid = add<KV_tree_grid>(panel);
+    auto* sub = add<PanelSubclass>(&m_form);
+    sub->SetTag(1);
+    sub->SetColor(clFuchsia);
+    auto* inner = add<KV_tree_grid>(sub);
+    updater().updateForm(&m_form);
+    EXPECT_EQ(grid->Colors()->BorderHi(), host(4));
+    EXPECT_EQ(inner->Colors()->BorderHi(), host(4));
+    EXPECT_EQ(sub->Color(), clFuchsia);
+    EXPECT_NE(sub->ColorBorderLo(), host(5));
+}
+
+TEST_F(ThemeUpdaterTest, GridTakesItsColourSlotsAndTextElements)
+{
+    auto* grid = add<KV_tree_grid>(&m_form);
+    const TColor error = grid->Colors()->get_colors(KV_Colors::ErrorColorSlot);
+    const TColor focused = grid->Colors()->get_colors(KV_Colors::FocusedBorderSlot);
+    updater().updateForm(&m_form);
+    const int expected[KV_Colors::SlotCount] = {4, 5, 11, 12, 16, 17, 18, 13, 14, 15, -1, 7, 9, 8, -1, 6};
+    for (int slot = 0; slot < KV_Colors::SlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        if (expected[slot] >= 0) {
+            EXPECT_EQ(grid->Colors()->get_colors(slot), host(expected[slot]));
+        }
+    }
+    EXPECT_EQ(grid->Colors()->get_colors(KV_Colors::ErrorColorSlot), error);
+    EXPECT_EQ(grid->Colors()->get_colors(KV_Colors::FocusedBorderSlot), focused);
+    EXPECT_EQ(grid->m_elems[8].backColor, host(1)) << "disabled cells";
+    EXPECT_EQ(grid->m_elems[9].backColor, TColor(0xFFFFFF)) << "data cells";
+    EXPECT_EQ(grid->m_elems[1].textColor, host(10)) << "header cells";
+}
+
+TEST_F(ThemeUpdaterTest, SplitterBevelsPerTheme)
+{
+    struct Case {
+        int theme;
+        TBevelType bevel;
+    };
+    const Case cases[] = {{0, bvtDots}, {1, bvtStripes}, {2, bvtStripes}, {5, bvtRaised}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        auto* splitter = add<KV_splitter>(&m_form);
+        splitter->setBevelType(bvtRaised);
+        set_theme(c.theme);
+        updater().updateForm(&m_form);
+        EXPECT_TRUE(splitter->Beveled());
+        EXPECT_EQ(splitter->BevelType(), c.bevel);
+        EXPECT_EQ(splitter->Color(), host(1));
+        EXPECT_EQ(splitter->ColorBorderHi(), host(0));
+        EXPECT_EQ(splitter->ColorBorderLo(), host(5));
+        delete splitter;
+    }
+}
+
+TEST_F(ThemeUpdaterTest, SkinNamesPerThemeAndBarManagersApart)
+{
+    struct Case {
+        int theme;
+        const char16_t* skin;
+        const char16_t* manager;
+    };
+    const Case cases[] = {{0, u"Office2013White", u"Office2013LightGray"},
+                          {1, u"Office2007Blue", u"Office2007Blue"},
+                          {2, u"Office2013DarkGray", u"Office2010Black"},
+                          {9, u"Office2013White", u"Office2013LightGray"}};
+    auto* pages = add<TcxPageControl>(&m_form);
+    auto* sheet = new TcxTabSheet(&m_form);
+    sheet->SetPageControl(pages);
+    auto* onSheet = add<KV_splitter>(sheet);
+    auto* tabs = add<TcxTabControl>(&m_form);
+    auto* manager = new TdxBarManager(&m_form);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        set_theme(c.theme);
+        updater().updateForm(&m_form);
+        EXPECT_EQ(pages->LookAndFeel()->SkinName(), UnicodeString(c.skin));
+        EXPECT_FALSE(pages->LookAndFeel()->NativeStyle());
+        EXPECT_EQ(tabs->LookAndFeel()->SkinName(), UnicodeString(c.skin));
+        EXPECT_EQ(manager->LookAndFeel()->SkinName(), UnicodeString(c.manager));
+        EXPECT_TRUE(manager->LookAndFeel()->NativeStyle()) << "left as it was";
+    }
+    EXPECT_TRUE(onSheet->Beveled()) << "the sheets' controls are reached";
+}
+
+TEST_F(ThemeUpdaterTest, RibbonsOwnTheirSkinOfTheTheme)
+{
+    auto* ribbon = add<TdxRibbon>(&m_form);
+    set_theme(2);
+    updater().updateForm(&m_form);
+    ASSERT_NE(ribbon->ColorScheme()->Skin(), nullptr);
+    EXPECT_NE(dynamic_cast<TdxBlackRibbon2010Skin*>(ribbon->ColorScheme()->Skin()), nullptr);
+    set_theme(1);
+    // The replaced skin is freed; the sanitizer build reports a leak otherwise.
+    updater().updateForm(&m_form);
+    EXPECT_NE(dynamic_cast<TdxBlueRibbonSkin*>(ribbon->ColorScheme()->Skin()), nullptr);
+    EXPECT_EQ(ribbon->ColorScheme()->Skin()->RefCount(), 1);
+}
+
+TEST_F(ThemeUpdaterTest, CustomButtonsGetTheirDropWidth)
+{
+    auto* button = add<KV_custom_button>(&m_form);
+    button->SetDropDownWidth(30);
+    updater().updateForm(&m_form);
+    EXPECT_EQ(button->DropDownWidth(), 15);
+}
+
+namespace {
+
+class ButtonPainterTest : public ThemeUpdaterTest {
+protected:
+    void SetUp() override
+    {
+        ThemeUpdaterTest::SetUp();
+        m_button = add<KV_custom_button>(&m_form);
+        m_button->SetBounds(0, 0, 60, 22);
+        m_button->SetDropDownWidth(15);
+        m_picture.SetSize(60, 22);
+    }
+
+    // The skin calls of one painter, as "name l,t,r,b state".
+    std::vector<std::string> paint(void (UpdateDesign::*painter)(KV_custom_button*, TCanvas*))
+    {
+        TdxCustomRibbonSkin* skin = updater().currentSkin();
+        skin->clearCalls();
+        (updater().*painter)(m_button, m_picture.Canvas());
+        std::vector<std::string> calls;
+        for (const TdxSkinCall& c : skin->calls())
+            calls.push_back(c.name + " " + std::to_string(c.rect.Left) + "," + std::to_string(c.rect.Top) + "," +
+                            std::to_string(c.rect.Right) + "," + std::to_string(c.rect.Bottom) + " " +
+                            std::to_string(c.state));
+        return calls;
+    }
+
+    KV_custom_button* m_button{nullptr};
+    TPopupMenu m_menu{nullptr};
+    TBitmap m_picture;
+};
+
+}
+
+TEST_F(ButtonPainterTest, SplitButtonOfSixtyPixelsPartsAtFortySixWithTheArrowAtFifty)
+{
+    m_button->SetPopupMenu(&m_menu);
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawHover),
+              (std::vector<std::string>{"DrawSmallButton 0,0,60,22 2", "DrawSmallButtonDropButtonMainPart 0,0,46,22 2",
+                                        "DrawSmallButtonDropButtonArrowPart 46,0,60,22 3", "DrawArrowDown 50,9,55,13 3"}));
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawDown),
+              (std::vector<std::string>{"DrawSmallButtonDropButtonMainPart 0,0,46,22 4",
+                                        "DrawSmallButtonDropButtonArrowPart 46,0,60,22 3", "DrawArrowDown 50,9,55,13 3"}));
+    m_button->SetWholeBtnDropDown(true);
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawDown),
+              (std::vector<std::string>{"DrawSmallButton 0,0,60,22 4", "DrawArrowDown 50,9,55,13 3"}));
+}
+
+TEST_F(ButtonPainterTest, VerticalSplitButtonPartsAlongItsHeight)
+{
+    m_button->SetBounds(0, 0, 40, 60);
+    m_button->SetVertical(true);
+    m_button->SetPopupMenu(&m_menu);
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawHover),
+              (std::vector<std::string>{"DrawLargeButtonDropButtonMainPart 0,0,40,46 2",
+                                        "DrawLargeButtonDropButtonArrowPart 0,46,40,60 3", "DrawArrowDown 18,50,23,54 3"}));
+}
+
+TEST_F(ButtonPainterTest, NormalFaceForSeparatorsAndDownButtons)
+{
+    m_button->SetGroupIndex(1);
+    m_button->SetDown(true);
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawNormal), (std::vector<std::string>{"DrawLargeButton 0,0,60,22 7"}));
+    m_button->SetEnabled(false);
+    m_button->SetDownWhenDisabled(false);
+    EXPECT_TRUE(paint(&UpdateDesign::customButtonOnDrawNormal).empty());
+    m_button->SetDownWhenDisabled(true);
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawNormal), (std::vector<std::string>{"DrawLargeButton 0,0,60,22 7"}));
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawHover), (std::vector<std::string>{"DrawSmallButton 0,0,60,22 6"}));
+    m_button->setSeparator(true);
+    m_button->SetBounds(0, 0, 8, 22);
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawNormal), (std::vector<std::string>{"DrawItemSeparator 2,0,6,22 0"}));
+}
+
+TEST_F(ThemeUpdaterTest, UnloadFreesTheSkinAndTheUpdaterAndClearsItsPainters)
+{
+    ASSERT_TRUE(static_cast<bool>(KV_custom_button::m_draw_normal));
+    m_plugin->on_plugin_unload();
+    m_plugin.reset();
+    EXPECT_EQ(vcl_kv::Window::updateDesign, nullptr);
+    EXPECT_FALSE(static_cast<bool>(KV_custom_button::m_draw_normal));
+    EXPECT_FALSE(static_cast<bool>(KV_custom_button::m_draw_hover));
+    EXPECT_FALSE(static_cast<bool>(KV_custom_button::m_draw_down));
+}
