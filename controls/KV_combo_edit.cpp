@@ -3,8 +3,8 @@
 #include "controls/DrawingHelpers.h"
 #include "controls/KV_editors_grid.h"
 #include "controls/KV_list_box.h"
-#include "platform/vcl/FontMetrics.h"
 #include "platform/vcl/TScreen.h"
+#include "platform/vcl/WrappedText.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemColors.h"
@@ -16,24 +16,6 @@ namespace {
 // One completion at a time across all combo edits: the text it sets changes the edit again.
 bool g_completing = false;
 
-// The height of the text broken into lines at the width, in the font.
-int wrapped_height(const TFont& font, const UnicodeString& text, int width)
-{
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(1, 1);
-    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
-    LOGFONTW logical = FontMetrics::logical(font);
-    HFONT handle = CreateFontIndirectW(&logical);
-    HGDIOBJ old_font = SelectObject(dc, handle);
-    RECT box{0, 0, std::max(width, 1), 0};
-    DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, old_font);
-    SelectObject(dc, old_bitmap);
-    DeleteObject(handle);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return box.bottom - box.top;
-}
 
 bool list_key(WORD key)
 {
@@ -236,7 +218,7 @@ void KV_combo_edit::listBoxOnMeasureItem(TWinControl*, int index, int& height)
     for (int column = 1; column < m_list->ColCount(); ++column)
         width -= m_list->get_col_widths(column);
     UnicodeString text = m_list->Virtual() ? UnicodeString(u"My") : item_text(index);
-    height = wrapped_height(*m_list->Font(), text, width) + 6;
+    height = wrapped_text_height(*m_list->Font(), text, width) + 6;
 }
 
 void KV_combo_edit::listBoxOnDrawItem(TWinControl*, int index, TRect rect, TOwnerDrawState state)

@@ -1,30 +1,8 @@
 #include "platform/vcl/TLabel.h"
 
 #include "platform/vcl/FontMetrics.h"
+#include "platform/vcl/WrappedText.h"
 #include "platform/win/Drawing.h"
-
-namespace {
-
-// The height of the text broken into lines at the width.
-int wrapped_height(const TFont& font, const UnicodeString& text, int width)
-{
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(1, 1);
-    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
-    LOGFONTW logical = FontMetrics::logical(font);
-    HFONT handle = CreateFontIndirectW(&logical);
-    HGDIOBJ old_font = SelectObject(dc, handle);
-    RECT box{0, 0, width, 0};
-    DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, old_font);
-    SelectObject(dc, old_bitmap);
-    DeleteObject(handle);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return box.bottom - box.top;
-}
-
-}
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
@@ -72,7 +50,7 @@ void TLabel::adjust_size()
         return;
     UnicodeString text = Caption().IsEmpty() ? UnicodeString(u" ") : Caption();
     if (m_word_wrap) {
-        SetBounds(Left(), Top(), Width(), wrapped_height(*Font(), text, Width()));
+        SetBounds(Left(), Top(), Width(), wrapped_text_height(*Font(), text, Width()));
         return;
     }
     TSize size = FontMetrics::text_extent(*Font(), text);
