@@ -162,6 +162,18 @@ void TControl::SetConstraints(const TSizeConstraints& constraints)
 
 void TControl::SetAutoSize(bool autoSize) { m_auto_size = autoSize; }
 
+bool TControl::CanAutoSize(int&, int&) { return true; }
+
+void TControl::DoAdjustSize()
+{
+    if (!m_auto_size)
+        return;
+    int width = m_width;
+    int height = m_height;
+    if (CanAutoSize(width, height) && (width != m_width || height != m_height))
+        SetBounds(m_left, m_top, width, height);
+}
+
 void TControl::Loaded()
 {
     TComponent::Loaded();
