@@ -67,6 +67,7 @@ public:
     TSizeConstraints* Constraints() { return &m_constraints; }
     void SetConstraints(const TSizeConstraints& constraints);
     bool AutoSize() const { return m_auto_size; }
+    // Turning it on takes the automatic size at once.
     virtual void SetAutoSize(bool autoSize);
     void Loaded() override;
 

@@ -7,8 +7,11 @@
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
+#include "platform/win/Drawing.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using test_support::WindowTest;
 
@@ -85,19 +88,29 @@ TEST_F(GroupBoxTest, CaptionInterruptsTheFrameAndIsClippedBeforeTheRightEdge)
     box->SetBounds(0, 0, 60, 40);
     box->SetColor(clWhite);
     box->SetParentColor(false);
-    box->Font()->SetColor(clBlack);
+    box->setColors(0, clRed);
+    box->setColors(1, clBlue);
     box->SetCaption(u"A caption far wider than the box");
+    std::vector<win::TextCall> calls;
+    win::set_text_call_observer([&](const win::TextCall& call) { calls.push_back(call); });
     paint(*box, 0, 0);
+    win::set_text_call_observer(nullptr);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rect.left, 8);
+    EXPECT_EQ(calls[0].rect.right, 52);
+    EXPECT_EQ(calls[0].rect.bottom, 10);
+    EXPECT_EQ(calls[0].format & (DT_SINGLELINE | DT_NOCLIP), DT_SINGLELINE);
     bool inked = false;
     for (int x = 8; x < 52; ++x)
         for (int y = 0; y < 10; ++y)
-            inked = inked || at(x, y) == clBlack;
+            inked = inked || (at(x, y) != clWhite && at(x, y) != clRed && at(x, y) != clBlue);
     EXPECT_TRUE(inked);
     // Past width - 8 the frame's top line shows again, untouched by text.
     for (int x = 52; x < 58; ++x) {
-        EXPECT_EQ(at(x, 4), box->ColorBorderLo()) << x;
-        for (int y : {0, 2, 6, 8})
-            EXPECT_NE(at(x, y), clBlack) << x << "," << y;
+        EXPECT_EQ(at(x, 4), clRed) << x;
+        EXPECT_EQ(at(x, 5), clBlue) << x;
+        for (int y : {0, 2, 7, 9})
+            EXPECT_EQ(at(x, y), clWhite) << x << "," << y;
     }
 }
 
@@ -154,11 +167,14 @@ TEST_F(GroupBoxTest, InvisibleItemTakesNoRowAndTheHeightFollowsTheList)
     EXPECT_EQ(group->Height(), 7 + 3 * 14 + 20);
 }
 
-TEST_F(GroupBoxTest, HeightStaysWithoutAutoSize)
+TEST_F(GroupBoxTest, HeightFollowsTheListOnlyWithAutoSize)
 {
     KV_label_group* group = label_group({u"Id", u"Name"});
     EXPECT_EQ(group->Labels()->totalHeight(), 7 + 2 * 14 + 20);
     EXPECT_EQ(group->Height(), 150);
+    group->SetAutoSize(true);
+    EXPECT_EQ(group->Height(), 7 + 2 * 14 + 20);
+    EXPECT_EQ(group->Width(), 200);
 }
 
 TEST_F(GroupBoxTest, TitleColumnStopsAtMaxTitleWidth)
@@ -174,9 +190,9 @@ TEST_F(GroupBoxTest, TitleColumnStopsAtMaxTitleWidth)
     group->SetColor(clWhite);
     group->SetParentColor(false);
     paint(*group, 0, 0);
-    EXPECT_EQ(at(12 + 49, 16), TColor(0x0000FF));
-    EXPECT_EQ(at(12 + 50, 16), clWhite);
-    EXPECT_EQ(at(74, 16), TColor(0xFF0000));
+    EXPECT_EQ(at(12 + 49, 27), TColor(0x0000FF));
+    EXPECT_EQ(at(12 + 50, 27), clWhite);
+    EXPECT_EQ(at(74, 27), TColor(0xFF0000));
 }
 
 TEST_F(GroupBoxTest, NoVisibleItemLeavesAnEmptyTitleColumn)
