@@ -140,6 +140,8 @@ void LabelCollection::Update(TCollectionItem*) { realignControls(); }
 KV_label_group::KV_label_group(TComponent* owner)
     : KV_GroupBox(owner), m_labels(std::make_unique<LabelCollection>(this))
 {
+    // The font is known from the start; a parent's font that differs arrives as a font change.
+    fontChangedHandler();
 }
 
 // The items free their labels while the group still holds them as children.

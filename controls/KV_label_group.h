@@ -79,7 +79,7 @@ public:
     void setLabels(const LabelCollection* labels);
     int MaxTitleWidth() const { return m_max_title_width; }
     void setMaxTitleWidth(int width);
-    // The height of a row: the text height of "Wy" + 4; 0 until the font is known.
+    // The height of a row: the text height of "Wy" + 4 in the group's font.
     int lineHeight() const { return m_line_height; }
 
     void fontChangedHandler();
