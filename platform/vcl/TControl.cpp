@@ -160,7 +160,25 @@ void TControl::SetConstraints(const TSizeConstraints& constraints)
     SetBounds(m_left, m_top, m_width, m_height);
 }
 
-void TControl::SetAutoSize(bool autoSize) { m_auto_size = autoSize; }
+void TControl::SetAutoSize(bool autoSize)
+{
+    if (autoSize == m_auto_size)
+        return;
+    m_auto_size = autoSize;
+    DoAdjustSize();
+}
+
+bool TControl::CanAutoSize(int&, int&) { return true; }
+
+void TControl::DoAdjustSize()
+{
+    if (!m_auto_size)
+        return;
+    int width = m_width;
+    int height = m_height;
+    if (CanAutoSize(width, height) && (width != m_width || height != m_height))
+        SetBounds(m_left, m_top, width, height);
+}
 
 void TControl::Loaded()
 {

@@ -67,6 +67,7 @@ public:
     TSizeConstraints* Constraints() { return &m_constraints; }
     void SetConstraints(const TSizeConstraints& constraints);
     bool AutoSize() const { return m_auto_size; }
+    // Turning it on takes the automatic size at once.
     virtual void SetAutoSize(bool autoSize);
     void Loaded() override;
 
@@ -171,6 +172,11 @@ protected:
     virtual void ParentChanged() {}
     // The size changed; the base raises OnResize.
     virtual void Resize();
+    // Asked by DoAdjustSize with the current size, which it may change; false keeps the control
+    // as it is. The base agrees to the size it was given.
+    virtual bool CanAutoSize(int& newWidth, int& newHeight);
+    // While AutoSize is set, takes the size CanAutoSize answers.
+    void DoAdjustSize();
 
     // Draws the control itself in its own coordinates; the base fills nothing.
     virtual void paint_control(TCanvas& canvas);

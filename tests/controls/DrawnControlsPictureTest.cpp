@@ -1,13 +1,16 @@
 // A form of the library's drawn controls for a person to look at: tab strips at the bottom and
-// the top, a row of tile buttons and a panel of markup texts, written to drawn_controls.png.
+// the top, a row of tile buttons, a group box, a label group of a transport's values and a panel
+// of markup texts, written to drawn_controls.png.
 
 #include "controls/DrawHTML.h"
 #include "controls/KV_Button.h"
 #include "controls/KV_TabSet.h"
+#include "controls/KV_label_group.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TImageList.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 
@@ -114,6 +117,31 @@ TEST_F(DrawnControlsPictureTest, Picture)
         if (i == 1)
             tile->set_checked(true);
     }
+
+    auto* route = new KV_GroupBox(&form);
+    route->SetParent(&form);
+    route->SetBounds(10, 116, 220, 44);
+    route->SetCaption(u"Route");
+    auto* stops = new TLabel(&form);
+    stops->SetParent(route);
+    stops->SetBounds(12, 18, 196, 16);
+    stops->SetCaption(u"Yard 2 \u2192 Site north, gate B");
+
+    auto* transport = new KV_label_group(&form);
+    transport->SetParent(&form);
+    transport->SetBounds(10, 166, 220, 100);
+    transport->SetCaption(u"Transport TR-104");
+    transport->SetAutoSize(true);
+    const char16_t* values[][2] = {
+        {u"Truck", u"Flatbed 40 t"}, {u"Loads", u"12"}, {u"Internal", u"not shown"},
+        {u"Total mass", u"18 450 kg"}, {u"Arrival", u"07:30"},
+    };
+    for (const auto& [title, text] : values) {
+        LabelItem* item = transport->Labels()->Add();
+        item->setTitle(title);
+        item->setText(text);
+    }
+    transport->Labels()->getItem(2)->setVisible(false);
 
     auto* html = new HtmlPanel(&form);
     html->SetParent(&form);
