@@ -169,9 +169,6 @@ void KV_combo_edit::take_focus()
     if (!CanFocus())
         return;
     SetFocus();
-    // The list lies outside the form, so the form may still count the edit as its active control.
-    if (!Focused())
-        ::SetFocus(Handle());
 }
 
 void KV_combo_edit::focus_after_choice()

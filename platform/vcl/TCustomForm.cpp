@@ -73,12 +73,14 @@ TPoint TCustomForm::ClientOffset() const { return TPoint{frame_width(), frame_wi
 
 void TCustomForm::SetActiveControl(TWinControl* control)
 {
-    if (control == m_active_control)
-        return;
-    if (control != nullptr && (control == this || GetParentForm(control) != this || !control->CanFocus()))
-        throw EInvalidOperation(u"Cannot focus a disabled or invisible window");
-    m_active_control = control;
-    if (control != nullptr && Visible())
+    if (control != m_active_control) {
+        if (control != nullptr && (control == this || GetParentForm(control) != this || !control->CanFocus()))
+            throw EInvalidOperation(u"Cannot focus a disabled or invisible window");
+        m_active_control = control;
+    }
+    // The active control may have lost the focus to a window outside the form (a drop-down list):
+    // naming it again gives the focus back.
+    if (control != nullptr && Visible() && ::GetFocus() != control->Handle())
         ::SetFocus(control->Handle());
 }
 
