@@ -16,6 +16,11 @@
 
 using TCanDragDrop = std::function<void(TObject* Sender, int origin, int destination, TPoint& point, bool& accept)>;
 using TGetEditorEvent = std::function<void(TObject* Sender, int colId, int row, TWinControl*& editor)>;
+class TStringList;
+class TXLSReadWriteII5;
+// Fill the workbook, or the lines of the CSV file, in place of the grid's own export.
+using TExportXlsEvent = std::function<void(TObject* Sender, TXLSReadWriteII5* workbook)>;
+using TExportCsvEvent = std::function<void(TObject* Sender, TStringList* lines)>;
 
 class KV_column_grid;
 class KV_save_dialog;
@@ -176,6 +181,18 @@ public:
     UnicodeString documentFolder() const { return m_document_folder; }
     UnicodeString getGridTitle() const;
 
+    // Export. The menu command asks SaveDialog for the file (nothing while it is null), writes the
+    // workbook or, with the second filter, the CSV file, and opens a written file when the
+    // dialog's box asks so. A file that cannot be written shows "grid.cant_write_file".
+    void ExportGridToFile();
+    // Each answers true when the file was written.
+    bool ExportToXls(const UnicodeString& fileName);
+    bool ExportToCsv(const UnicodeString& fileName);
+    // One line a row, hidden rows empty; every shown cell from column 1 on as "text"; with the
+    // quotes of the text doubled; a cell flagged GCS_MERGED as "";.
+    void exportCsvContent(TStringList* lines);
+    [[nodiscard]] bool trySaveXls(TXLSReadWriteII5* workbook, const UnicodeString& fileName);
+
     // The header button in cell (0, 0) and its menu.
     void setShowButtonAndMenu(bool on);
     void setButtonWidth(int width);
@@ -205,8 +222,13 @@ public:
     TNotifyEvent OnBeforePopupGridMenu;
     TNotifyEvent OnColumnDialogClose;
     TGetEditorEvent OnGetEditor;
+    TExportXlsEvent OnExportXls;
+    TExportCsvEvent OnExportCsv;
 
 protected:
+    // Exports each cell as it would be drawn.
+    friend class GridToXlsExporter;
+
     void ColWidthsChanged() override;
     // The accessibility object follows the window handle.
     void CreateWnd() override;

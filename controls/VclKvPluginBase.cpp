@@ -1,5 +1,8 @@
 #include "controls/VclKvPluginBase.h"
 
+#include "controls/ScreenShot.h"
+#include "platform/dx/TdxPNGImage.h"
+
 #include "common/Localization.h"
 #include "controls/KV_column_grid.h"
 #include "controls/KV_standard_grid.h"
@@ -69,6 +72,11 @@ UnicodeString PluginBase::getText(const char* key)
     if (Window::localizer == nullptr || key == nullptr)
         return {};
     return UnicodeString(viewer::get_text(Window::localizer->pluginHandle(), key));
+}
+
+std::unique_ptr<TdxPNGImage> PluginBase::getScreenShotAsPng(std::uint64_t width, std::uint64_t height)
+{
+    return GetScreenShotAsPng(pluginHandle, width, height);
 }
 
 }

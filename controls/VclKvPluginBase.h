@@ -4,6 +4,11 @@
 
 #include "controls/VclPluginBase.h"
 
+#include <cstdint>
+#include <memory>
+
+class TdxPNGImage;
+
 namespace vcl_kv {
 
 class PluginBase : public vcl::PluginBase {
@@ -21,6 +26,9 @@ public:
 
     // The host's text for the key while the localizer exists; empty otherwise.
     UnicodeString getText(const char* key);
+    // The host's view rendered at that size as a PNG image; null for an empty size or when the
+    // host cannot render.
+    std::unique_ptr<TdxPNGImage> getScreenShotAsPng(std::uint64_t width, std::uint64_t height);
 
 private:
     void release_library_objects();

@@ -36,3 +36,45 @@ std::unique_ptr<TBitmap> TdxPNGImage::GetAsBitmap() const
         (void)bitmap->assign_surface(m_surface);
     return bitmap;
 }
+
+void TdxPNGImage::Assign(const TPersistent& source)
+{
+    const auto* bitmap = dynamic_cast<const TBitmap*>(&source);
+    if (bitmap == nullptr) {
+        TPersistent::Assign(source);
+        return;
+    }
+    cairo_surface_t* copy = nullptr;
+    if (cairo_surface_t* pixels = bitmap->surface()) {
+        copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap->Width(), bitmap->Height());
+        cairo_t* cr = cairo_create(copy);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    if (m_surface != nullptr)
+        cairo_surface_destroy(m_surface);
+    m_surface = copy;
+}
+
+void TdxPNGImage::SaveToStream(TStream* stream) const
+{
+    if (m_surface == nullptr)
+        throw EInvalidGraphic(u"An empty picture cannot be written");
+    cairo_surface_flush(m_surface);
+    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* target = static_cast<TStream*>(closure);
+        return target->Write(data, length) == static_cast<std::int64_t>(length) ? CAIRO_STATUS_SUCCESS
+                                                                               : CAIRO_STATUS_WRITE_ERROR;
+    };
+    if (cairo_surface_write_to_png_stream(m_surface, write, stream) != CAIRO_STATUS_SUCCESS)
+        throw EWriteError(u"The picture could not be written");
+}
+
+void TdxPNGImage::SaveToFile(const UnicodeString& fileName) const
+{
+    if (m_surface == nullptr)
+        throw EInvalidGraphic(u"An empty picture cannot be written");
+    TFileStream file(fileName, fmCreate);
+    SaveToStream(&file);
+}

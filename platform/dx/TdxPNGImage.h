@@ -1,5 +1,6 @@
 #pragma once
-// A PNG picture read from a stream, which can be turned into a bitmap.
+// A PNG picture read from a stream or taken from a bitmap, which can be turned into a bitmap and
+// written as a PNG file.
 
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/SysUtils.h"
@@ -26,6 +27,14 @@ public:
     void LoadFromStream(TStream* stream);
     // A new bitmap of the picture (alpha over white); an empty one for an empty picture.
     std::unique_ptr<TBitmap> GetAsBitmap() const;
+    // Takes a copy of a bitmap's pixels (an empty bitmap empties the picture); EConvertError for
+    // anything else.
+    void Assign(const TPersistent& source) override;
+    // Writes the picture as PNG at the stream's position; EInvalidGraphic for an empty picture,
+    // EWriteError when the stream takes less.
+    void SaveToStream(TStream* stream) const;
+    // EFCreateError when the file cannot be created, and as SaveToStream.
+    void SaveToFile(const UnicodeString& fileName) const;
 
 private:
     cairo_surface_t* m_surface{nullptr};

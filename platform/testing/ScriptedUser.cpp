@@ -6,6 +6,7 @@
 #include "platform/vcl/TColorDialog.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TPopupMenu.h"
+#include "platform/win/DialogItems.h"
 #include "platform/win/MessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -47,16 +48,22 @@ ScriptedUser::ScriptedUser() : m_previous(Application->user()) { Application->se
 
 ScriptedUser::~ScriptedUser() { Application->set_user(m_previous); }
 
-void ScriptedUser::answer_message_box(int button) { m_answers.push_back({Kind::MessageBox, button, {}, {}, {}}); }
+void ScriptedUser::answer_message_box(int button) { m_answers.push_back({Kind::MessageBox, button, {}, {}, {}, 0, {}, {}}); }
 
 void ScriptedUser::answer_modal(int modalResult, std::function<void(TCustomForm&)> act)
 {
-    m_answers.push_back({Kind::ModalForm, modalResult, std::move(act), {}, {}});
+    m_answers.push_back({Kind::ModalForm, modalResult, std::move(act), {}, {}, 0, {}, {}});
 }
 
 void ScriptedUser::answer_dialog(std::optional<UnicodeString> value)
 {
-    m_answers.push_back({Kind::Dialog, 0, {}, std::move(value), {}});
+    m_answers.push_back({Kind::Dialog, 0, {}, std::move(value), {}, 0, {}, {}});
+}
+
+void ScriptedUser::answer_file_dialog(std::optional<UnicodeString> path, int filterIndex, std::optional<bool> checkBox,
+                                      std::function<void(HWND)> act)
+{
+    m_answers.push_back({Kind::Dialog, 0, {}, std::move(path), {}, filterIndex, checkBox, std::move(act)});
 }
 
 void ScriptedUser::answer_color(std::optional<TColor> color)
@@ -66,12 +73,12 @@ void ScriptedUser::answer_color(std::optional<TColor> color)
 
 void ScriptedUser::answer_popup(std::optional<UnicodeString> caption)
 {
-    m_answers.push_back({Kind::PopupMenu, 0, {}, std::move(caption), {}});
+    m_answers.push_back({Kind::PopupMenu, 0, {}, std::move(caption), {}, 0, {}, {}});
 }
 
 void ScriptedUser::answer_bar_popup(std::vector<UnicodeString> captions)
 {
-    m_answers.push_back({Kind::PopupMenu, 0, {}, {}, std::move(captions)});
+    m_answers.push_back({Kind::PopupMenu, 0, {}, {}, std::move(captions), 0, {}, {}});
 }
 
 std::optional<ScriptedUser::Answer> ScriptedUser::take(Kind kind, const UnicodeString& what)
@@ -112,6 +119,26 @@ bool ScriptedUser::common_dialog(CommonDialog, const UnicodeString& title, Unico
     if (!answer || !answer->value)
         return false;
     value = *answer->value;
+    return true;
+}
+
+bool ScriptedUser::file_dialog(FileDialogQuestion& question)
+{
+    m_questions.push_back({Kind::Dialog, question.title, {}, 0, {}});
+    auto answer = take(Kind::Dialog, question.title);
+    if (!answer)
+        return false;
+    if (answer->windowAct)
+        answer->windowAct(question.window);
+    if (!answer->value)
+        return false;
+    if (answer->filterIndex > 0)
+        question.filterIndex = answer->filterIndex;
+    if (answer->checkBox && (IsDlgButtonChecked(question.window, 1) == BST_CHECKED) != *answer->checkBox) {
+        if (!win::click_dialog_item(question.window, 1))
+            ADD_FAILURE() << "the dialog \"" << question.title << "\" has no check box";
+    }
+    question.fileName = *answer->value;
     return true;
 }
 

@@ -39,6 +39,13 @@ public:
     // Confirms the next common dialog with the value, or cancels it with nullopt.
     void answer_dialog(std::optional<UnicodeString> value);
 
+    // Confirms the next open or save dialog with the path, or cancels it with nullopt. The user
+    // first works with the dialog's window (`act`), then picks the filter (1-based; 0 keeps the
+    // offered one) and, when `checkBox` is given, clicks the template's check box (control id 1)
+    // if its state differs.
+    void answer_file_dialog(std::optional<UnicodeString> path, int filterIndex = 0,
+                            std::optional<bool> checkBox = std::nullopt, std::function<void(HWND)> act = {});
+
     // Chooses the colour in the next colour dialog, or cancels it with nullopt.
     void answer_color(std::optional<TColor> color);
 
@@ -55,6 +62,7 @@ public:
     int message_box(const UnicodeString& text, const UnicodeString& caption, UINT flags) override;
     int show_modal(TCustomForm& form) override;
     bool common_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value) override;
+    bool file_dialog(FileDialogQuestion& question) override;
     TMenuItem* popup_menu(TPopupMenu& menu, int x, int y) override;
     void bar_popup_menu(TdxBarCustomPopupMenu& menu, int x, int y) override;
 
@@ -65,6 +73,9 @@ private:
         std::function<void(TCustomForm&)> act;
         std::optional<UnicodeString> value;
         std::vector<UnicodeString> entries;
+        int filterIndex{0};
+        std::optional<bool> checkBox;
+        std::function<void(HWND)> windowAct;
     };
 
     // The next answer if it is of the kind; otherwise the test fails and nothing is answered.

@@ -86,6 +86,14 @@ bool TApplication::ask_dialog(CommonDialog kind, const UnicodeString& title, Uni
     return false;
 }
 
+bool TApplication::ask_file_dialog(FileDialogQuestion& question)
+{
+    if (m_user != nullptr)
+        return m_user->file_dialog(question);
+    report(u"dialog \"" + question.title.str() + u"\"");
+    return false;
+}
+
 namespace {
 TApplication g_application(nullptr);
 }

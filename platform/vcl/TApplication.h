@@ -41,6 +41,7 @@ public:
     // Used by modal forms and common dialogs to reach the user.
     int ask_modal(TCustomForm& form);
     bool ask_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value);
+    bool ask_file_dialog(FileDialogQuestion& question);
 
 private:
     HWND m_handle{nullptr};

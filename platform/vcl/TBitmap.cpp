@@ -1,6 +1,7 @@
 #include "platform/vcl/TBitmap.h"
 
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@ TBitmap::~TBitmap() { release(); }
 
 void TBitmap::release()
 {
+    m_scan_out = false;
+    m_scan.clear();
     m_canvas.SetHandle(nullptr);
     if (m_dc.cairo != nullptr)
         cairo_destroy(m_dc.cairo);
@@ -38,8 +41,57 @@ void TBitmap::SetSize(int width, int height)
     m_canvas.SetHandle(&m_dc);
 }
 
+void TBitmap::SetPixelFormat(TPixelFormat format)
+{
+    if (format == m_pixel_format)
+        return;
+    sync_scan_lines();
+    m_pixel_format = format;
+}
+
+std::uint8_t* TBitmap::ScanLine(int row)
+{
+    if (m_surface == nullptr || row < 0 || row >= m_height)
+        throw ERangeError(u"Scan line index out of range");
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    if (!m_scan_out) {
+        cairo_surface_flush(m_surface);
+        if (m_pixel_format == pf24bit) {
+            const std::uint8_t* data = cairo_image_surface_get_data(m_surface);
+            m_scan.resize(static_cast<std::size_t>(m_width) * 3 * static_cast<std::size_t>(m_height));
+            for (int y = 0; y < m_height; ++y)
+                for (int x = 0; x < m_width; ++x)
+                    std::copy_n(data + y * stride + x * 4, 3, m_scan.data() + (static_cast<std::size_t>(y) * m_width + x) * 3);
+        }
+        m_scan_out = true;
+    }
+    if (m_pixel_format == pf24bit)
+        return m_scan.data() + static_cast<std::size_t>(row) * m_width * 3;
+    return cairo_image_surface_get_data(m_surface) + static_cast<std::ptrdiff_t>(row) * stride;
+}
+
+void TBitmap::sync_scan_lines() const
+{
+    if (!m_scan_out)
+        return;
+    m_scan_out = false;
+    if (!m_scan.empty()) {
+        std::uint8_t* data = cairo_image_surface_get_data(m_surface);
+        const int stride = cairo_image_surface_get_stride(m_surface);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x) {
+                std::uint8_t* pixel = data + y * stride + x * 4;
+                std::copy_n(m_scan.data() + (static_cast<std::size_t>(y) * m_width + x) * 3, 3, pixel);
+                pixel[3] = 0xFF;
+            }
+        m_scan.clear();
+    }
+    cairo_surface_mark_dirty(m_surface);
+}
+
 bool TBitmap::save_png(const std::string& path)
 {
+    sync_scan_lines();
     if (m_surface == nullptr)
         return false;
     cairo_surface_flush(m_surface);
@@ -48,6 +100,7 @@ bool TBitmap::save_png(const std::string& path)
 
 bool TBitmap::save_png(TStream& stream)
 {
+    sync_scan_lines();
     if (m_surface == nullptr)
         return false;
     cairo_surface_flush(m_surface);
@@ -68,6 +121,7 @@ void TBitmap::Assign(const TPersistent& source)
     }
     if (other == this)
         return;
+    other->sync_scan_lines();
     if (other->m_surface == nullptr) {
         SetSize(0, 0);
         return;

@@ -1,6 +1,8 @@
 #include "platform/vcl/TStrings.h"
 
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/CodePages.h"
 
 #include <algorithm>
 
@@ -103,6 +105,13 @@ UnicodeString TStrings::Text() const
     for (const auto& item : m_items)
         text += item.first.str() + u"\r\n";
     return UnicodeString(std::move(text));
+}
+
+void TStrings::SaveToFile(const UnicodeString& fileName) const
+{
+    std::string bytes = win::utf16_to_ansi(Text().str());
+    TFileStream file(fileName, fmCreate);
+    file.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
 void TStrings::SetText(const UnicodeString& text)

@@ -30,6 +30,9 @@ public:
     UnicodeString Text() const;
     // Splits at CR LF, LF or CR.
     void SetText(const UnicodeString& text);
+    // Writes Text() in the ANSI code page (Windows-1250, '?' for what it cannot hold), without a
+    // byte-order mark; a file that cannot be created raises EFCreateError.
+    void SaveToFile(const UnicodeString& fileName) const;
 
     void BeginUpdate() { ++m_update_count; }
     void EndUpdate();

@@ -13,6 +13,17 @@ class TdxBarCustomPopupMenu;
 
 enum class CommonDialog { Open, Save, Color, Folder, InputQuery };
 
+// An open or save dialog as the user meets it: its window, which holds the controls of the
+// dialog's template, and the file name and filter it offers; the user's answer replaces those.
+struct FileDialogQuestion {
+    CommonDialog kind{CommonDialog::Open};
+    UnicodeString title;
+    HWND window{nullptr};
+    UnicodeString fileName;
+    // 1-based, as the filter's pairs.
+    int filterIndex{1};
+};
+
 class UserInteraction {
 public:
     virtual ~UserInteraction() = default;
@@ -23,6 +34,9 @@ public:
     // True when the user confirms the dialog, with `value` (a path, a colour, a text) set;
     // false when the user cancels it.
     virtual bool common_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value) = 0;
+    // True when the user confirms the file dialog, with the question's file name and filter index
+    // as chosen. The base asks common_dialog for the file name and keeps the filter.
+    virtual bool file_dialog(FileDialogQuestion& question);
     // The entry the user clicks in a popup menu shown at the screen point, or null when the user
     // closes the menu without one. The base closes it.
     virtual TMenuItem* popup_menu(TPopupMenu& menu, int x, int y);

@@ -11,6 +11,7 @@ constexpr UINT MB_YESNO = 0x04;
 constexpr UINT MB_RETRYCANCEL = 0x05;
 constexpr UINT MB_TYPEMASK = 0x0F;
 constexpr UINT MB_ICONERROR = 0x10;
+constexpr UINT MB_TASKMODAL = 0x2000;
 constexpr UINT MB_ICONHAND = MB_ICONERROR;
 constexpr UINT MB_ICONQUESTION = 0x20;
 constexpr UINT MB_ICONWARNING = 0x30;

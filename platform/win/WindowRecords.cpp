@@ -91,6 +91,7 @@ HWND create_window(const WindowParams& params, WindowProcedure procedure)
     window->exStyle = params.exStyle;
     window->text = params.text;
     window->classStyle = params.classStyle;
+    window->id = params.id;
     if (params.style & WS_CHILD)
         window->parent = params.parent;
     else

@@ -49,6 +49,8 @@ struct HWND__ {
     UINT classStyle{0};
     // That surface, kept between paints; freed with the record.
     std::shared_ptr<void> surface;
+    // The control id of a dialog's child window (GetDlgItem).
+    int id{0};
 };
 
 constexpr int GWL_STYLE = -16;
@@ -91,6 +93,7 @@ struct WindowParams {
     HWND parent{nullptr};
     std::u16string text;
     UINT classStyle{0};
+    int id{0};
 };
 
 // Creates a record and sends it WM_CREATE.

@@ -15,10 +15,12 @@ namespace test_support {
 struct XlsxReport {
     int status{-1};
     std::vector<std::string> problems;
-    // "Sheet!A1" -> field ("v", "f", "c", "fmt", "font", "fill", "border", "locked", "align") -> text
+    // "Sheet!A1" -> field ("v", "f", "c", "fmt", "font", "fill", "border", "locked", "align",
+    // "valign", "wrap", "bcolor") -> text
     std::map<std::string, std::map<std::string, std::string>> cells;
     std::vector<std::string> merges;             // "Sheet!A1:B2"
     std::map<std::string, std::string> widths;   // "Sheet!K" -> pixels
+    std::map<std::string, std::string> heights;  // "Sheet!3" -> pixels
     std::map<std::string, std::string> names;    // "Sheet!Print_Area" -> value
     std::string output;
 
@@ -69,6 +71,8 @@ inline XlsxReport check_xlsx(const std::string& path)
             report.merges.push_back(fields[1]);
         else if (fields.size() == 3 && fields[0] == "width")
             report.widths[fields[1]] = fields[2];
+        else if (fields.size() == 3 && fields[0] == "height")
+            report.heights[fields[1]] = fields[2];
         else if (fields.size() == 3 && fields[0] == "name")
             report.names[fields[1]] = fields[2];
     }

@@ -10,6 +10,8 @@ as "problem: ..." and makes the exit status 1 (2 when a file cannot be read at a
 
 With --dump the workbook is read through openpyxl and printed one fact a line, tab-separated:
     cell  Sheet!A1  v=<value>  [f=<formula>]  c=<cached value>  fmt=<number format>  font=...
+          (font=<colour>:<b i s o>:<name>:<size>, fill, border styles and colours left, top, right,
+          bottom, locked, align, valign, wrap)
     merge Sheet!A1:B2 / width Sheet!A <pixels> / height Sheet!1 <pixels> / name <name> <value>
 Values are JSON texts: strings quoted, numbers bare, dates as ISO texts, empty as null.
 """
@@ -245,6 +247,9 @@ def dump(path):
                 fields.append("border=" + ",".join(s.style or "-" for s in (b.left, b.top, b.right, b.bottom)))
                 fields.append("locked=" + ("1" if cell.protection.locked else "0"))
                 fields.append("align=" + (cell.alignment.horizontal or "-"))
+                fields.append("valign=" + (cell.alignment.vertical or "-"))
+                fields.append("wrap=" + ("1" if cell.alignment.wrap_text else "0"))
+                fields.append("bcolor=" + ",".join(rgb(s.color) for s in (b.left, b.top, b.right, b.bottom)))
                 print("\t".join(fields))
         for area in sheet.merged_cells.ranges:
             print(f"merge\t{sheet.title}!{area.coord}")
