@@ -74,6 +74,12 @@ BOOL click_dialog_item(HWND dialog, int id)
     return TRUE;
 }
 
+std::u16string dialog_item_text(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    return control != nullptr ? control->text : std::u16string();
+}
+
 }
 
 HWND GetDlgItem(HWND dialog, int id)
@@ -114,8 +120,3 @@ BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text)
     return TRUE;
 }
 
-std::u16string dialog_item_text(HWND dialog, int id)
-{
-    HWND control = GetDlgItem(dialog, id);
-    return control != nullptr ? control->text : std::u16string();
-}

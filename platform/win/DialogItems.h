@@ -46,6 +46,8 @@ void create_dialog_items(HWND dialog, const DialogTemplate& dialogTemplate);
 // The user clicks the control: an automatic check box toggles, and its dialog gets WM_COMMAND
 // with BN_CLICKED and the control's id. FALSE for a control the dialog does not have.
 BOOL click_dialog_item(HWND dialog, int id);
+// The control's text; empty for a missing control.
+std::u16string dialog_item_text(HWND dialog, int id);
 
 }
 
@@ -57,5 +59,3 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 // BST_CHECKED or BST_UNCHECKED; BST_UNCHECKED for a missing control.
 UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
-// The control's text; empty for a missing control.
-std::u16string dialog_item_text(HWND dialog, int id);

@@ -6,12 +6,14 @@
 #include "controls/GridToXlsExporter.h"
 #include "controls/KV_column_grid.h"
 #include "controls/KV_save_dialog.h"
+#include "controls/Tdlg_message.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/win/DialogItems.h"
+#include "platform/win/Drawing.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/xls/TXLSReadWriteII5.h"
@@ -185,7 +187,7 @@ TEST_F(GridExportTest, WorkbookShowsWhatTheGridShows)
     EXPECT_EQ(report.field("Sheet1!D3", "font").substr(0, 7), "800000:");
     EXPECT_NE(report.field("Sheet1!B2", "font").find(":b:"), std::string::npos) << report.field("Sheet1!B2", "font");
     EXPECT_NE(report.field("Sheet1!E3", "font").find(":i:"), std::string::npos);
-    for (const char* cell : {"Sheet1!A1", "Sheet1!C2", "Sheet1!E4"}) {
+    for (const char* cell : {"Sheet1!A1", "Sheet1!C3", "Sheet1!E4"}) {
         EXPECT_EQ(report.field(cell, "border"), "thin,thin,thin,thin") << cell;
         EXPECT_EQ(report.field(cell, "bcolor"), "indexed:8,indexed:8,indexed:8,indexed:8") << cell;
     }
@@ -277,8 +279,9 @@ TEST_F(GridExportTest, NumbersAreReadWithTheSeparatorsOfTheSettings)
         FormatSettings.ThousandSeparator = c.thousands;
         double value = 0;
         EXPECT_EQ(StringToNumber(UnicodeString(c.text), value), c.number);
-        if (c.number)
+        if (c.number) {
             EXPECT_DOUBLE_EQ(value, c.value);
+        }
     }
 }
 
@@ -342,13 +345,11 @@ TEST_F(GridExportTest, TargetThatCannotBeWrittenShowsTheBoxAndOpensNothing)
     for (int filter : {1, 2}) {
         SCOPED_TRACE(filter);
         m_user.answer_file_dialog(name("missing/folder/out.file"), filter);
-        m_user.answer_message_box(IDOK);
+        UnicodeString shown;
+        m_user.answer_modal(mrOk, [&](TCustomForm& form) { shown = dynamic_cast<Tdlg_message&>(form).MessageText(); });
         m_grid->ExportGridToFile();
-        ASSERT_FALSE(m_user.questions().empty());
-        const auto& box = m_user.questions().back();
-        EXPECT_EQ(box.text, UnicodeString(GetLocalizationText(TXT_GRID_CANT_WRITE_FILE)));
-        EXPECT_EQ(box.caption, UnicodeString(GetLocalizationText(TXT_WARNING_ERROR)));
-        EXPECT_EQ(box.flags & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_EQ(shown, UnicodeString(GetLocalizationText(TXT_GRID_CANT_WRITE_FILE)));
+        EXPECT_EQ(m_user.questions().back().text, UnicodeString(GetLocalizationText(TXT_WARNING_ERROR)));
     }
     EXPECT_TRUE(win_testing::shell_executions().empty());
 }

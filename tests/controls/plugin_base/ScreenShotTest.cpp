@@ -5,6 +5,7 @@
 
 #include "controls/ScreenShot.h"
 #include "platform/dx/TdxPNGImage.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/TBitmap.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,12 @@ bool fixed_render(viewer::PluginHandle, std::uint32_t width, std::uint32_t heigh
 
 class ScreenShotTest : public test_support::VclPluginFixture {
 protected:
+    void SetUp() override
+    {
+        VclPluginFixture::SetUp();
+        m_real_render = viewer::p_render_screenshot;
+    }
+
     void TearDown() override
     {
         viewer::p_render_screenshot = m_real_render;
@@ -45,7 +52,7 @@ protected:
 
     std::vector<std::string> call_names() const { return const_cast<talmera::Viewer&>(m_viewer).calls().names(); }
 
-    decltype(viewer::p_render_screenshot) m_real_render{viewer::p_render_screenshot};
+    decltype(viewer::p_render_screenshot) m_real_render{nullptr};
 };
 
 std::vector<std::uint8_t> scan_line(TBitmap& bitmap, int row)
