@@ -11,6 +11,8 @@
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/win/DialogItems.h"
 #include "platform/win/Drawing.h"
@@ -298,7 +300,8 @@ TEST_F(GridExportTest, DialogOffersTheGridTitleInTheDocumentFolderAndOpensTheFil
         EXPECT_EQ(IsDlgButtonChecked(window, 1), BST_CHECKED);
         EXPECT_EQ(win::dialog_item_text(window, 1), u"Otwórz w domyślnym programie");
     });
-    m_grid->ExportGridToFile();
+    // The header menu's second item is the export command.
+    m_grid->menuItemClick(m_grid->gridMenu()->Items()->Items(1));
     EXPECT_EQ(read_file(path("lista.xlsx")).substr(0, 2), "PK");
     ASSERT_EQ(win_testing::shell_executions().size(), 1u);
     EXPECT_EQ(win_testing::shell_executions()[0].operation, u"open");
