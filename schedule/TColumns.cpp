@@ -304,3 +304,7 @@ bool TColumns::Load(const UnicodeString& name)
 }
 
 }
+
+namespace KV {
+void TColumns::ShowDialog() {}
+}
