@@ -304,7 +304,3 @@ bool TColumns::Load(const UnicodeString& name)
 }
 
 }
-
-namespace KV {
-void TColumns::ShowDialog() {}
-}
