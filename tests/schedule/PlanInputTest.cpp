@@ -3,6 +3,8 @@
 
 #include "PlanFixture.h"
 
+#include "controls/DrawingHelpers.h"
+
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TDateTimePicker.h"
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -383,6 +386,77 @@ TEST_F(PlanInputTest, WheelMovesTheCurrentRowOrWithCtrlTheDays)
     process_messages();
     EXPECT_EQ(m_plan->Days.First, 23);
     EXPECT_EQ(current_row(), 6);
+}
+
+// --- Popup menus and the tree ---
+
+TEST_F(PlanInputTest, RightClicksOpenTheMenuOfWhatIsUnderThem)
+{
+    const char16_t* names[] = {u"work", u"plan", u"days", u"grid"};
+    std::vector<TPopupMenu*> menus;
+    for (const char16_t* name : names) {
+        menus.push_back(new TPopupMenu(m_plan.get()));
+        menus.back()->SetName(name);
+    }
+    m_plan->SetPopupWork(menus[0]);
+    m_plan->SetPopupPlan(menus[1]);
+    m_plan->SetPopupDays(menus[2]);
+    m_plan->SetPopupGrid(menus[3]);
+    const struct {
+        TPoint at;
+        TMouseButton button;
+        const char16_t* menu;
+        int pinnedDay;
+    } cases[] = {
+        {{day_x(4), row_y(0)}, mbRight, u"work", -1},
+        {{column_x(2), row_y(1)}, mbRight, u"grid", -1},
+        {{day_x(9) + 3, row_y(0)}, mbRight, u"plan", 9},
+        {{day_x(7) + 3, kHeader - 5}, mbLeft, u"days", 7},
+        // A row without works shows no pin, so the plan menu does not open there.
+        {{day_x(9) + 3, row_y(4)}, mbRight, nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.X);
+        if (c.menu != nullptr)
+            m_user.answer_popup(std::nullopt);
+        const std::size_t asked = m_user.questions().size();
+        press(c.at, c.button);
+        ASSERT_EQ(m_user.questions().size(), asked + (c.menu != nullptr ? 1 : 0));
+        if (c.menu != nullptr) {
+            EXPECT_EQ(m_user.questions().back().text, c.menu);
+            EXPECT_EQ(m_user.questions().back().at, m_plan->ClientToScreen(c.at));
+        }
+        EXPECT_EQ(m_plan->PinnedDay, c.pinnedDay);
+        release(c.button);
+    }
+
+    // Read-only, the same clicks still select but open nothing.
+    m_plan->ReadOnly = true;
+    const std::size_t asked = m_user.questions().size();
+    press(TPoint{day_x(4), row_y(2)}, mbRight);
+    release(mbRight);
+    EXPECT_EQ(m_user.questions().size(), asked);
+    EXPECT_EQ(selected_data(), &m_tasks[2].works[0]);
+}
+
+TEST_F(PlanInputTest, TreeSignCollapsesTheNodeAndRebuildsTheRows)
+{
+    Task child{"child"};
+    m_tree.add(child, m_tree.node_of(m_tasks[0]));
+    m_plan->Columns()->getItem(0)->setDrawTree(true);
+    m_plan->ForceRedraw();
+    ASSERT_EQ(row_names(*m_plan).substr(0, 9), "a child b");
+    std::vector<Smp_Node_Ex*> signed_nodes;
+    m_plan->OnTreeSign = [&signed_nodes](TObject*, Smp_Node_Ex* node) { signed_nodes.push_back(node); };
+
+    int x = 0;
+    while (x < 60 && !IsTreeClicked(m_plan->Rows[0]->Node, m_plan->Root()->level, x))
+        ++x;
+    ASSERT_LT(x, 60);
+    click(TPoint{x, row_y(0)});
+    EXPECT_EQ(row_names(*m_plan).substr(0, 5), "a b c");
+    EXPECT_EQ(signed_nodes, std::vector<Smp_Node_Ex*>{m_tree.node_of(m_tasks[0])});
+    EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
 }
 
 // --- Keys and selection ---
