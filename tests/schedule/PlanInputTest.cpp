@@ -14,6 +14,7 @@
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
+#include "platform/win/ScrollBars.h"
 
 #include <gtest/gtest.h>
 
@@ -459,6 +460,20 @@ TEST_F(PlanInputTest, TreeSignCollapsesTheNodeAndRebuildsTheRows)
     EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
 }
 
+TEST_F(PlanInputTest, DayBandShowsTheBalloonOfTheHoveredDay)
+{
+    move(TPoint{day_x(3) + 5, kHeader - 10});
+    EXPECT_EQ(m_plan->MouseState, KV::msDayHint);
+    EXPECT_EQ(m_plan->Cursor(), crHandPoint);
+    EXPECT_EQ(m_plan->HoverDay, 3);
+    EXPECT_EQ(m_plan->HoverText, m_plan->DayNumber(3));
+    move(TPoint{day_x(5) + 5, kHeader - 10});
+    EXPECT_EQ(m_plan->HoverDay, 5);
+    save_picture("day_balloon");
+    move(TPoint{day_x(5) + 5, row_y(3)});
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+}
+
 // --- Keys and selection ---
 
 TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
@@ -500,6 +515,17 @@ TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)
     EXPECT_EQ(selected_data(), &m_tasks[1].works[0]);
     key(VK_LEFT);
     EXPECT_EQ(selected_data(), nullptr);
+
+    // A work out of view brings its last day, or its first, into view.
+    m_plan->Days.setFirst(30);
+    m_plan->SelectWork(&m_plan->Rows[0]->Works[0]);
+    EXPECT_EQ(m_plan->Days.First, 5);
+    m_plan->Days.setFirst(0);
+    const int last = m_plan->Days.Last;
+    m_plan->Rows[1]->Works[0].Begin = last + 4;
+    m_plan->SelectWork(&m_plan->Rows[1]->Works[0]);
+    EXPECT_EQ(m_plan->Days.First, 5);
+    EXPECT_EQ(m_plan->Days.Last - 1, last + 4);
 }
 
 TEST_F(PlanInputTest, RefusedSelectionHoldsForClicksKeysAndWheel)
@@ -585,6 +611,14 @@ TEST_F(PlanInputTest, TextEditReportsOnlyChangesAndARefusalKeepsItOpen)
     EXPECT_EQ(current_row(), 0);
     EXPECT_EQ(current_column(), 4);
     EXPECT_EQ(editor_text(), u"x");
+    EXPECT_TRUE(m_plan->ActiveEditor()->Focused());
+    // So are the wheel and the scroll bar: the row stays where the editor is.
+    user_input::wheel(-WHEEL_DELTA);
+    process_messages();
+    m_plan->Perform(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(m_exits.size(), 4u);
+    EXPECT_EQ(current_row(), 0);
+    EXPECT_EQ(m_plan->Rows.First, 0);
     EXPECT_TRUE(m_plan->ActiveEditor()->Focused());
 
     m_accept = true;
