@@ -99,6 +99,9 @@ public:
 
     void setHeight(int height);
     TPlan* getPlan() const;
+    // Lets the user choose the order and visibility of the columns in the column dialog; OK
+    // applies them and repaints the plan.
+    void ShowDialog();
 
     // Writes the layout under "Software\Korvinta\Common" of the current user as the binary
     // value `name`: per ID from 0 up, the column's position, width and visibility (1 or 0) as

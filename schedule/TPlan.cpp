@@ -4,6 +4,7 @@
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TPopupMenu.h"
+#include "platform/win/ControlMessages.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/WindowPainting.h"
@@ -33,6 +34,7 @@ TPlan::TPlan(TComponent* owner)
 
 TPlan::~TPlan()
 {
+    deleteTimer();
     if (!LayoutName.IsEmpty())
         m_columns->Save(LayoutName);
     Links.Clear();
@@ -321,6 +323,10 @@ void TPlan::Resize()
 void TPlan::WndProc(TMessage& message)
 {
     if (message.Msg == WM_HSCROLL || message.Msg == WM_VSCROLL) {
+        message.Result = 0;
+        // An editor whose value is refused keeps its row in view.
+        if (message.Msg == WM_VSCROLL && !HideEditor(true))
+            return;
         TRange& range = message.Msg == WM_HSCROLL ? static_cast<TRange&>(Days) : Rows;
         int code = LOWORD(message.WParam);
         // The message's word wraps past 65,535; the bar keeps the thumb's place in full.
@@ -336,6 +342,13 @@ void TPlan::WndProc(TMessage& message)
         message.Result = 0;
         return;
     case WM_ERASEBKGND:
+        message.Result = 1;
+        return;
+    case WM_GETDLGCODE:
+        message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+        return;
+    case WM_MOUSEWHEEL:
+        mouse_wheel(message.WParam);
         message.Result = 1;
         return;
     case WM_NCPAINT:

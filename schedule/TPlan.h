@@ -10,6 +10,7 @@
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TDateTime.h"
+#include "platform/vcl/TTimer.h"
 #include "schedule/DateTexts.h"
 #include "schedule/TCell.h"
 #include "schedule/TColumns.h"
@@ -26,8 +27,11 @@
 #include <memory>
 #include <vector>
 
+class TDateTimePicker;
+class TEdit;
 class TImageList;
 class TPopupMenu;
+class TTimer;
 
 namespace KV {
 
@@ -35,6 +39,8 @@ enum TOption { opDrawWorks, opDrawLinks };
 using TOptions = Set<TOption>;
 
 enum TMouseState { msNone, msLink, msMoveWork, msResizeColumn, msMoveColumn, msDayHint, msPan };
+// The popup menus, in the order of their slots.
+enum TPopupEnum { peWork, peLink, pePlan, peDays, peGrid };
 
 struct TDateLabel {
     TColor Color{0};
@@ -213,6 +219,37 @@ public:
     // Dots the non-working days along the horizontal run at y, then moves back to (x, y).
     void DrawWorkingDaysLine(int x, int y, const TLink* link);
 
+    // --- Selection, keyboard and in-place editors ---
+
+    // Makes the cell current and scrolls its row into view; false, changing nothing, when
+    // OnSelectCell refuses.
+    bool SelectCell(TRow* row, TColumn* column);
+    // Selects the work (none for null), scrolls its days into view and selects the links that
+    // touch it; false, changing nothing, when OnSelectWork refuses.
+    bool SelectWork(TWork* work);
+    void SelectRow(int index);
+    void SelectNextRow(int n);
+    // False when the current row is the first (or there is none).
+    bool SelectPrevRow(int n);
+    // Opens the cell's editor after closing any open one; `key` is the virtual key that opened
+    // it, 0 for a click. A check cell opens no editor: its toggled value goes to OnEditorExit.
+    void ShowEditor(TRow* row, TColumn* column, WORD key);
+    // Closes the open editor, offering a changed value to OnEditorExit when `accept` is set.
+    // False when the handler refused the value: the editor stays open and has the focus again.
+    bool HideEditor(bool accept);
+    // The open editor control, or null.
+    TWinControl* ActiveEditor() const { return m_active_editor; }
+    // When set, the wheel scrolls the rows instead of moving the current row.
+    static bool useWinScrolling;
+
+    // --- Mouse ---
+
+    // Shows the popup menu of that slot at the client point, unless ReadOnly; `invalidate`
+    // repaints around the point first, so that the pin shows.
+    void Popup(TPopupEnum index, int x, int y, bool invalidate);
+    // The timer that scrolls while a link is drawn near an edge, or null.
+    TTimer* AutoScrollTimer() const { return m_timer.get(); }
+
     // --- The cell hint ---
 
     // Shows the full text of the cell in the hint window when it does not fit.
@@ -276,6 +313,21 @@ protected:
     // The feedback of the gesture in MouseState, on the window's paint context.
     void DrawDynamicState(HDC dc);
     void Resize() override;
+    void KeyDown(WORD& key, TShiftState shift) override;
+    // Escape ends a gesture.
+    void KeyPress(char16_t& key) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // The auto-scroll: a new timer ticks first after 100 ms, an existing one takes the interval
+    // (at least 10 ms); each tick scrolls one line towards the edge.
+    void createTimer(int interval, bool forward, bool vertical);
+    void deleteTimer();
+    void onTimer(TObject* sender);
+    // Tab and Enter accept the editor's value, Escape drops it.
+    void editorKeyDown(TObject* sender, WORD& key, TShiftState shift);
+    void editorKeyPress(TObject* sender, char16_t& key);
+    void dateCloseUp(TObject* sender);
     // Lets go of a freed popup menu or image list.
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -301,6 +353,23 @@ private:
     void draw_deadline_image(int left, int right, const TRect& bar);
     void draw_link_button(const TLink* link, bool atSource);
     HDC image_dc() const { return m_bitmap->Canvas()->Handle(); }
+    // The current row moves by the wheel's notches.
+    void mouse_wheel(WPARAM wParam);
+    // Puts the editor over the cell and gives it the focus.
+    void place_editor(TWinControl* editor, TRow* row, TColumn* column);
+    TEdit* text_editor();
+    TEdit* number_editor();
+    TDateTimePicker* date_editor();
+    void mouse_move_idle(TColumn* column, TRow* row, int x, int y);
+    void mouse_move_link(TColumn* column, TRow* row, int x, int y);
+    void mouse_move_day_hint(int x, int y);
+    void mouse_up_link(int y);
+    // The link being drawn: from the source handle to the target, at the rows' middles.
+    TPoint link_source_point() const;
+    TPoint link_end_point() const;
+    // The new first of the range, kept within its begin and end (the begin winning).
+    static int clamp_first(const TRange& range, int first);
+    void draw_work_shift(HDC dc);
 
     std::unique_ptr<KV_Colors> m_colors;
     std::unique_ptr<TColumns> m_columns;
@@ -322,6 +391,40 @@ private:
     int m_border_width{1};
     int m_client_w{0};
     int m_client_h{0};
+    // The in-place editors, made on first use and owned as components.
+    TEdit* m_text_edit{nullptr};
+    TEdit* m_number_edit{nullptr};
+    TDateTimePicker* m_date_picker{nullptr};
+    TWinControl* m_active_editor{nullptr};
+    // The cell's text read as a number or date when the editor opened; otherwise any accepted
+    // value is a change.
+    bool m_editor_start_valid{false};
+
+    // The gesture.
+    TPoint m_press;
+    TPoint m_mouse;
+    TLinkType m_link_source_type{ltStart};
+    int m_link_source_row{0};
+    int m_link_source_day{0};
+    int m_link_target_row{0};
+    int m_link_target_day{0};
+    bool m_snapped{false};
+    int m_grab_offset{0};
+    int m_grab_x{0};
+    int m_day_shift{0};
+    TColumn* m_resize_column{nullptr};
+    int m_resize_x{0};
+    int m_resize_offset{0};
+    TColumn* m_drag_column{nullptr};
+    TColumn* m_drop_column{nullptr};
+    int m_drop_mark{0};
+    bool m_header_pressed{false};
+    int m_pan_first{0};
+    int m_pan_x{0};
+    std::unique_ptr<TTimer> m_timer;
+    bool m_timer_forward{false};
+    bool m_timer_vertical{false};
+
     // The cell whose hint shows.
     TColumn* m_hint_column{nullptr};
     TRow* m_hint_row{nullptr};

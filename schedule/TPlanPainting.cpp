@@ -113,8 +113,6 @@ void TPlan::paint_window()
     EndPaint(Handle(), &paint);
 }
 
-void TPlan::DrawDynamicState(HDC) {}
-
 void TPlan::paint_frame()
 {
     HDC dc = GetWindowDC(Handle());

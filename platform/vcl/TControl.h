@@ -4,6 +4,7 @@
 // typed handlers below; a control without a window of its own gets its mouse messages from its
 // parent.
 
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Set.h"
 #include "platform/vcl/TComponent.h"
@@ -132,6 +133,10 @@ public:
     bool MouseCapture() const;
     void SetMouseCapture(bool capture);
 
+    // The cursor over the control, as last set.
+    TCursor Cursor() const { return m_cursor; }
+    void SetCursor(TCursor cursor) { m_cursor = cursor; }
+
     // The menu the control offers (not owned; let go when it is freed).
     TPopupMenu* PopupMenu() const { return m_popup_menu; }
     void SetPopupMenu(TPopupMenu* menu);
@@ -217,6 +222,7 @@ private:
     UnicodeString m_hint;
     TFont m_font;
     TColor m_color{clWindow};
+    TCursor m_cursor{crDefault};
     int m_invalidations{0};
 };
 

@@ -104,6 +104,8 @@ void TCustomEdit::type_char(char16_t key)
     UnicodeString text = Text();
     if (key == u'\b')
         text = caret.erase_back(text);
+    else if ((GetWindowLongW(Handle(), GWL_STYLE) & ES_NUMBER) != 0 && (key < u'0' || key > u'9'))
+        return;
     else if (key >= u' ' && (m_max_length == 0 || text.Length() - caret.SelLength() < m_max_length))
         text = caret.replace(text, UnicodeString(key));
     else

@@ -1,6 +1,7 @@
 #pragma once
 // The screen: its size and the forms that exist, in the order they were made.
 
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/Types.h"
 
@@ -26,9 +27,6 @@ private:
     TRect m_bounds;
 };
 
-using TCursor = int;
-constexpr TCursor crDefault = 0;
-constexpr TCursor crHourGlass = -11;
 
 class TScreen : public TComponent {
 public:

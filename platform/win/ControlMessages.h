@@ -28,6 +28,8 @@ constexpr DWORD ES_MULTILINE = 0x0004;
 // Where a one-line edit lays its text: ES_LEFT is 0.
 constexpr DWORD ES_CENTER = 0x0001;
 constexpr DWORD ES_RIGHT = 0x0002;
+// Typing accepts digits only (text set from code is not checked).
+constexpr DWORD ES_NUMBER = 0x2000;
 
 // Buttons: the elevation shield beside the caption (lParam non-zero shows it).
 constexpr UINT BCM_SETSHIELD = 0x160C;

@@ -1,0 +1,672 @@
+// The plan in the user's hands: scripted mouse, wheel and keys on the plan's window over an
+// application whose handlers change its data and rebuild the rows, as a real one does.
+
+#include "PlanFixture.h"
+
+#include "controls/DrawingHelpers.h"
+
+#include "platform/vcl/DateUtils.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TDateTimePicker.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
+#include "platform/win/ScrollBars.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plan_test {
+namespace {
+
+using KV::TPlan;
+
+// Five 60-pixel columns make a 300-pixel grid; the time area shows day 0 at x 320, 19 pixels a
+// day; rows are 24 pixels high below a 50-pixel header, ten whole rows in view.
+constexpr int kCols = 300;
+constexpr int kHeader = 50;
+constexpr int kRow = 24;
+constexpr int kClientW = 800;
+
+// The cells the application keeps for a task, as texts the plan shows.
+struct TaskCells {
+    UnicodeString amount;
+    UnicodeString due;
+    UnicodeString note;
+    bool done{false};
+};
+
+class PlanInputTest : public PlanTest {
+protected:
+    void SetUp() override
+    {
+        m_tasks = {{"a", {{2, 6}}}, {"b", {{10, 20}}}, {"c", {{4, 8}}}};
+        for (int i = 0; i < 17; ++i)
+            m_tasks.push_back({"t" + std::to_string(i)});
+        for (Task& task : m_tasks)
+            m_tree.add(task);
+        m_cells[&m_tasks[0]] = {u"12", u"05.03.2024", u"first", false};
+
+        m_plan = make_plan(kClientW, 290);
+        struct {
+            const char16_t* caption;
+            KV::TEditorType editor;
+        } columns[] = {{u"Task", KV::etText},
+                       {u"Amount", KV::etNumber},
+                       {u"Due", KV::etDateTime},
+                       {u"Done", KV::etBool},
+                       {u"Note", KV::etText}};
+        for (const auto& c : columns)
+            m_plan->Columns()->Add(c.caption, 60, true)->Editor = c.editor;
+        m_plan->Days.setEnd(365);
+        m_tree.connect(*m_plan);
+        connect_application();
+        m_plan->setRoot(m_tree.root());
+        m_plan->SetFocus();
+        m_plan->Invalidate();
+        process_messages();
+    }
+
+    void TearDown() override
+    {
+        m_plan.reset();
+        PlanTest::TearDown();
+    }
+
+    // The application: it shows its cells, stores accepted values, moves tasks and adds links,
+    // rebuilding the rows after each change.
+    void connect_application()
+    {
+        m_plan->OnCellSetData = [this](TObject*, KV::TCell& cell) {
+            const TaskCells& cells = m_cells[task_of(cell.Row)];
+            switch (cell.Column->Index()) {
+            case 0: cell.Value.Text = UnicodeString::FromUtf8(task_of(cell.Row)->name); break;
+            case 1: cell.Value.Text = cells.amount; break;
+            case 2: cell.Value.Text = cells.due; break;
+            case 3: cell.Value.Checked = cells.done; break;
+            default: cell.Value.Text = cells.note; break;
+            }
+        };
+        m_plan->OnEditorExit = [this](TObject*, KV::TRow* row, KV::TColumn* column, KV::TEditorValue& value) {
+            m_exits.push_back(value);
+            if (!m_accept)
+                return false;
+            TaskCells& cells = m_cells[task_of(row)];
+            switch (value.Type) {
+            case KV::etNumber: cells.amount = IntToStr(value.Number); break;
+            case KV::etDateTime: cells.due = DateToStr(value.Date); break;
+            case KV::etBool: cells.done = value.Checked; break;
+            default: (column->Index() == 4 ? cells.note : cells.amount) = value.Text; break;
+            }
+            return true;
+        };
+        m_plan->OnMoveWork = [this](TObject*, KV::TWork* work, int days) {
+            auto* moved = static_cast<TaskWork*>(work->Data);
+            moved->begin += days;
+            moved->end += days;
+            m_plan->ForceRedraw();
+        };
+        m_plan->OnSetLink = [this](TObject*, KV::TWork* from, KV::TLinkType fromType, KV::TWork* to,
+                                   KV::TLinkType toType) {
+            m_tree.links.push_back({task_of(from->Row), fromType, fromType == KV::ltStart ? from->Begin : from->End,
+                                    task_of(to->Row), toType, toType == KV::ltStart ? to->Begin : to->End});
+            m_plan->ForceRedraw();
+        };
+    }
+
+    static Task* task_of(const KV::TRow* row) { return static_cast<Task*>(row->Node->data); }
+
+    int day_x(int day) const { return kCols + 20 + (day - m_plan->Days.First) * 19; }
+    int row_y(int row) const { return kHeader + (row - m_plan->Rows.First) * kRow + kRow / 2; }
+    int column_x(int column) const { return m_plan->Columns()->getItem(column)->Left + 30; }
+    TPoint cell(int column, int row) const { return TPoint{column_x(column), row_y(row)}; }
+
+    void move(TPoint point)
+    {
+        user_input::move_to(*m_plan, point);
+        process_messages();
+    }
+    void press(TPoint point, TMouseButton button = mbLeft)
+    {
+        user_input::move_to(*m_plan, point);
+        user_input::press(button);
+        process_messages();
+    }
+    void release(TMouseButton button = mbLeft)
+    {
+        user_input::release(button);
+        process_messages();
+    }
+    void click(TPoint point, TMouseButton button = mbLeft)
+    {
+        press(point, button);
+        release(button);
+    }
+    void drag(TPoint from, TPoint to)
+    {
+        press(from);
+        move(to);
+        release();
+    }
+    void key(WORD key)
+    {
+        user_input::key(key);
+        process_messages();
+    }
+
+    int current_row() const { return m_plan->CurrentRow != nullptr ? m_plan->CurrentRow->Index : -1; }
+    int current_column() const { return m_plan->CurrentColumn != nullptr ? m_plan->CurrentColumn->Index() : -1; }
+    const void* selected_data() const
+    {
+        return m_plan->SelectedWork != nullptr ? m_plan->SelectedWork->Data : nullptr;
+    }
+    UnicodeString editor_text() const
+    {
+        auto* edit = dynamic_cast<TEdit*>(m_plan->ActiveEditor());
+        return edit != nullptr ? edit->Text() : UnicodeString(u"<no edit>");
+    }
+
+    void save_picture(const std::string& name)
+    {
+        const std::filesystem::path folder = std::filesystem::path(BRENSO_OUTPUT_DIR) / "plan_pictures";
+        std::filesystem::create_directories(folder);
+        process_messages();
+        EXPECT_TRUE(save_window_png(*m_plan, (folder / (name + ".png")).string()));
+    }
+
+    std::vector<Task> m_tasks;
+    TaskTree m_tree;
+    std::unique_ptr<TPlan> m_plan;
+    std::unordered_map<const Task*, TaskCells> m_cells;
+    std::vector<KV::TEditorValue> m_exits;
+    bool m_accept{true};
+};
+
+// --- Moving works ---
+
+TEST_F(PlanInputTest, DraggedWorkMovesItsTaskAndStaysSelected)
+{
+    const TPoint body{day_x(4) + 5, row_y(0)};
+    press(body);
+    EXPECT_EQ(m_plan->MouseState, KV::msMoveWork);
+    move(TPoint{body.X + 3 * 19, body.Y});
+    save_picture("work_drag");
+    release();
+
+    EXPECT_EQ(m_tasks[0].works[0].begin, 5);
+    EXPECT_EQ(m_tasks[0].works[0].end, 9);
+    EXPECT_EQ(m_plan->Rows[0]->Works[0].Begin, 5);
+    EXPECT_EQ(selected_data(), &m_tasks[0].works[0]);
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+    save_picture("work_dropped");
+}
+
+TEST_F(PlanInputTest, WorkIsNotMovedOnItsOwnDayAfterEscapeOrWhenReadOnly)
+{
+    enum Way { OwnDay, Escape, ReadOnly };
+    for (Way way : {OwnDay, Escape, ReadOnly}) {
+        SCOPED_TRACE(way);
+        m_plan->SelectWork(nullptr);
+        m_plan->ReadOnly = way == ReadOnly;
+        const TPoint body{day_x(4) + 5, row_y(0)};
+        press(body);
+        move(TPoint{body.X + (way == OwnDay ? 6 : 3 * 19), body.Y});
+        if (way == Escape)
+            key(VK_ESCAPE);
+        release();
+        EXPECT_EQ(m_tasks[0].works[0].begin, 2);
+        EXPECT_EQ(selected_data(), &m_tasks[0].works[0]) << "a press selects in every case";
+    }
+}
+
+// --- Drawing links ---
+
+TEST_F(PlanInputTest, LinkFromTheSelectedEndHandleToAnotherBeginIsAdded)
+{
+    const TPoint end_handle{day_x(6) - 2, row_y(0)};
+    // The first press selects the work and starts a move, even on its handle.
+    click(end_handle);
+    EXPECT_EQ(selected_data(), &m_tasks[0].works[0]);
+    EXPECT_TRUE(m_tree.links.empty());
+
+    press(end_handle);
+    ASSERT_EQ(m_plan->MouseState, KV::msLink);
+    // Near the begin handle of c, the end snaps onto it.
+    move(TPoint{day_x(4) + 8, row_y(2)});
+    save_picture("link_drawing");
+    release();
+
+    ASSERT_EQ(m_tree.links.size(), 1u);
+    const TaskLink& link = m_tree.links[0];
+    EXPECT_EQ(link.from, &m_tasks[0]);
+    EXPECT_EQ(link.fromType, KV::ltStop);
+    EXPECT_EQ(link.fromDay, 6);
+    EXPECT_EQ(link.to, &m_tasks[2]);
+    EXPECT_EQ(link.toType, KV::ltStart);
+    EXPECT_EQ(link.toDay, 4);
+    ASSERT_EQ(m_plan->Links.Count(), 1);
+    EXPECT_EQ(m_plan->Links[0]->From.Work, &m_plan->Rows[0]->Works[0]);
+    EXPECT_EQ(m_plan->Links[0]->To.Work, &m_plan->Rows[2]->Works[0]);
+    EXPECT_TRUE(m_plan->Links[0]->Selected);
+    save_picture("link_added");
+}
+
+TEST_F(PlanInputTest, LinkDroppedOnABodyOrOnItsSourceAddsNothing)
+{
+    // The middle of b's ten days lies 95 pixels from either handle.
+    for (TPoint drop : {TPoint{day_x(15), row_y(1)}, TPoint{day_x(2) + 2, row_y(0)}}) {
+        const TPoint end_handle{day_x(6) - 2, row_y(0)};
+        click(end_handle);
+        press(end_handle);
+        ASSERT_EQ(m_plan->MouseState, KV::msLink);
+        move(drop);
+        release();
+        EXPECT_TRUE(m_tree.links.empty());
+    }
+}
+
+TEST_F(PlanInputTest, LinkHeldNearTheRightEdgeScrollsTheDays)
+{
+    const TPoint end_handle{day_x(6) - 2, row_y(0)};
+    click(end_handle);
+    press(end_handle);
+    const TPoint edge{kClientW - 30, row_y(1)};
+    move(edge);
+    ASSERT_NE(m_plan->AutoScrollTimer(), nullptr);
+    EXPECT_EQ(m_plan->AutoScrollTimer()->Interval(), 100u);
+    m_clock.advance(100);
+    process_messages();
+    EXPECT_EQ(m_plan->Days.First, 1);
+    // Each further move near the edge sets the distance as the interval.
+    move(edge);
+    EXPECT_EQ(m_plan->AutoScrollTimer()->Interval(), 30u);
+    m_clock.advance(30);
+    process_messages();
+    EXPECT_EQ(m_plan->Days.First, 2);
+
+    move(TPoint{kClientW - 200, row_y(1)});
+    EXPECT_EQ(m_plan->AutoScrollTimer(), nullptr);
+    move(edge);
+    ASSERT_NE(m_plan->AutoScrollTimer(), nullptr);
+    key(VK_ESCAPE);
+    EXPECT_EQ(m_plan->AutoScrollTimer(), nullptr);
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+    m_clock.advance(500);
+    process_messages();
+    EXPECT_EQ(m_plan->Days.First, 2);
+    release();
+    EXPECT_TRUE(m_tree.links.empty());
+}
+
+// --- Columns ---
+
+TEST_F(PlanInputTest, ColumnEdgesResizeTheColumnBeforeThem)
+{
+    KV::TColumns& columns = *m_plan->Columns();
+    // The right edge of Amount, dragged 20 pixels right and then far left.
+    drag(TPoint{119, 10}, TPoint{139, 10});
+    EXPECT_EQ(columns.getItem(1)->Width(), 80);
+    drag(TPoint{139, 10}, TPoint{10, 10});
+    EXPECT_EQ(columns.getItem(1)->Width(), columns.MinWidth);
+    EXPECT_EQ(columns.Width, 60 + 15 + 60 * 3);
+
+    // With Due hidden, the left edge of Done resizes Amount, the nearest shown column.
+    columns.getItem(1)->setWidth(60);
+    columns.getItem(2)->setVisible(false);
+    const int done_left = columns.getItem(3)->Left;
+    ASSERT_EQ(done_left, 120);
+    move(TPoint{done_left + 3, 10});
+    EXPECT_EQ(m_plan->Cursor(), crHSplit);
+    drag(TPoint{done_left + 3, 10}, TPoint{done_left + 13, 10});
+    EXPECT_EQ(columns.getItem(1)->Width(), 70);
+    EXPECT_EQ(columns.getItem(2)->Width(), 60);
+
+    // The first column's left edge resizes nothing.
+    move(TPoint{2, 10});
+    EXPECT_EQ(m_plan->Cursor(), crDefault);
+    drag(TPoint{2, 10}, TPoint{40, 10});
+    EXPECT_EQ(columns.getItem(0)->Width(), 60);
+    EXPECT_EQ(columns.getItem(0)->Index(), 0);
+}
+
+TEST_F(PlanInputTest, HeaderDraggedMoreThanEightPixelsMovesTheColumn)
+{
+    KV::TColumns& columns = *m_plan->Columns();
+    KV::TColumn* note = columns.getItem(4);
+    drag(TPoint{column_x(4), 10}, TPoint{column_x(4) - 8, 10});
+    EXPECT_EQ(note->Index(), 4);
+    press(TPoint{column_x(4), 10});
+    move(TPoint{column_x(4) - 20, 10});
+    move(TPoint{column_x(1), 10});
+    EXPECT_EQ(m_plan->MouseState, KV::msMoveColumn);
+    release();
+    EXPECT_EQ(note->Index(), 1);
+    EXPECT_EQ(note->Left, 60);
+}
+
+// --- Panning and wheel ---
+
+TEST_F(PlanInputTest, PanningMovesTheAxisTwiceAgainstTheDrag)
+{
+    m_plan->Days.setFirst(50);
+    const TPoint free{day_x(60) + 5, row_y(5)};
+    press(free);
+    EXPECT_EQ(m_plan->MouseState, KV::msPan);
+    move(TPoint{free.X + 5 * 19, free.Y});
+    release();
+    EXPECT_EQ(m_plan->Days.First, 40);
+}
+
+TEST_F(PlanInputTest, WheelMovesTheCurrentRowOrWithCtrlTheDays)
+{
+    move(cell(0, 3));
+    m_plan->SelectRow(5);
+    user_input::wheel(-2 * WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(current_row(), 7);
+    user_input::wheel(WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(current_row(), 6);
+    user_input::wheel(-60);
+    process_messages();
+    EXPECT_EQ(current_row(), 6);
+
+    m_plan->Days.setFirst(20);
+    user_input::key_down(VK_CONTROL);
+    user_input::wheel(-3 * WHEEL_DELTA);
+    user_input::key_up(VK_CONTROL);
+    process_messages();
+    EXPECT_EQ(m_plan->Days.First, 23);
+    EXPECT_EQ(current_row(), 6);
+}
+
+// --- Popup menus and the tree ---
+
+TEST_F(PlanInputTest, RightClicksOpenTheMenuOfWhatIsUnderThem)
+{
+    const char16_t* names[] = {u"work", u"plan", u"days", u"grid"};
+    std::vector<TPopupMenu*> menus;
+    for (const char16_t* name : names) {
+        menus.push_back(new TPopupMenu(m_plan.get()));
+        menus.back()->SetName(name);
+    }
+    m_plan->SetPopupWork(menus[0]);
+    m_plan->SetPopupPlan(menus[1]);
+    m_plan->SetPopupDays(menus[2]);
+    m_plan->SetPopupGrid(menus[3]);
+    const struct {
+        TPoint at;
+        TMouseButton button;
+        const char16_t* menu;
+        int pinnedDay;
+    } cases[] = {
+        {{day_x(4), row_y(0)}, mbRight, u"work", -1},
+        {{column_x(2), row_y(1)}, mbRight, u"grid", -1},
+        {{day_x(9) + 3, row_y(0)}, mbRight, u"plan", 9},
+        {{day_x(7) + 3, kHeader - 5}, mbLeft, u"days", 7},
+        // A row without works shows no pin, so the plan menu does not open there.
+        {{day_x(9) + 3, row_y(4)}, mbRight, nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.X);
+        if (c.menu != nullptr)
+            m_user.answer_popup(std::nullopt);
+        const std::size_t asked = m_user.questions().size();
+        press(c.at, c.button);
+        ASSERT_EQ(m_user.questions().size(), asked + (c.menu != nullptr ? 1 : 0));
+        if (c.menu != nullptr) {
+            EXPECT_EQ(m_user.questions().back().text, c.menu);
+            EXPECT_EQ(m_user.questions().back().at, m_plan->ClientToScreen(c.at));
+        }
+        EXPECT_EQ(m_plan->PinnedDay, c.pinnedDay);
+        release(c.button);
+    }
+
+    // Read-only, the same clicks still select but open nothing.
+    m_plan->ReadOnly = true;
+    const std::size_t asked = m_user.questions().size();
+    press(TPoint{day_x(4), row_y(2)}, mbRight);
+    release(mbRight);
+    EXPECT_EQ(m_user.questions().size(), asked);
+    EXPECT_EQ(selected_data(), &m_tasks[2].works[0]);
+}
+
+TEST_F(PlanInputTest, TreeSignCollapsesTheNodeAndRebuildsTheRows)
+{
+    Task child{"child"};
+    m_tree.add(child, m_tree.node_of(m_tasks[0]));
+    m_plan->Columns()->getItem(0)->setDrawTree(true);
+    m_plan->ForceRedraw();
+    ASSERT_EQ(row_names(*m_plan).substr(0, 9), "a child b");
+    std::vector<Smp_Node_Ex*> signed_nodes;
+    m_plan->OnTreeSign = [&signed_nodes](TObject*, Smp_Node_Ex* node) { signed_nodes.push_back(node); };
+
+    int x = 0;
+    while (x < 60 && !IsTreeClicked(m_plan->Rows[0]->Node, m_plan->Root()->level, x))
+        ++x;
+    ASSERT_LT(x, 60);
+    click(TPoint{x, row_y(0)});
+    EXPECT_EQ(row_names(*m_plan).substr(0, 5), "a b c");
+    EXPECT_EQ(signed_nodes, std::vector<Smp_Node_Ex*>{m_tree.node_of(m_tasks[0])});
+    EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+}
+
+TEST_F(PlanInputTest, DayBandShowsTheBalloonOfTheHoveredDay)
+{
+    move(TPoint{day_x(3) + 5, kHeader - 10});
+    EXPECT_EQ(m_plan->MouseState, KV::msDayHint);
+    EXPECT_EQ(m_plan->Cursor(), crHandPoint);
+    EXPECT_EQ(m_plan->HoverDay, 3);
+    EXPECT_EQ(m_plan->HoverText, m_plan->DayNumber(3));
+    move(TPoint{day_x(5) + 5, kHeader - 10});
+    EXPECT_EQ(m_plan->HoverDay, 5);
+    save_picture("day_balloon");
+    move(TPoint{day_x(5) + 5, row_y(3)});
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+}
+
+// --- Keys and selection ---
+
+TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
+{
+    const struct {
+        const char* name;
+        int row, column;
+        WORD key;
+        int expectedRow, expectedColumn;
+    } cases[] = {
+        {"page down: nine rows", 2, 1, VK_NEXT, 11, 1},
+        {"page down stops at the last", 15, 1, VK_NEXT, 19, 1},
+        {"page up", 12, 1, VK_PRIOR, 3, 1},
+        {"page up stops at the first", 4, 1, VK_PRIOR, 0, 1},
+        {"home", 7, 2, VK_HOME, 0, 2},
+        {"end", 7, 2, VK_END, 19, 2},
+        {"up", 7, 2, VK_UP, 6, 2},
+        {"down", 7, 2, VK_DOWN, 8, 2},
+        {"left", 3, 2, VK_LEFT, 3, 1},
+        {"left stays at the fixed count", 3, 1, VK_LEFT, 3, 1},
+        {"right", 3, 2, VK_RIGHT, 3, 3},
+        {"right leaves the grid", 3, 4, VK_RIGHT, 3, -1},
+        {"left comes back to the last column", 3, -1, VK_LEFT, 3, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_plan->SelectCell(m_plan->Rows[c.row], c.column >= 0 ? m_plan->Columns()->getItem(c.column) : nullptr);
+        key(c.key);
+        EXPECT_EQ(current_row(), c.expectedRow);
+        EXPECT_EQ(current_column(), c.expectedColumn);
+    }
+}
+
+TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)
+{
+    m_plan->SelectCell(m_plan->Rows[1], m_plan->Columns()->getItem(4));
+    key(VK_RIGHT);
+    EXPECT_EQ(current_column(), -1);
+    EXPECT_EQ(selected_data(), &m_tasks[1].works[0]);
+    key(VK_LEFT);
+    EXPECT_EQ(selected_data(), nullptr);
+
+    // A work out of view brings its last day, or its first, into view.
+    m_plan->Days.setFirst(30);
+    m_plan->SelectWork(&m_plan->Rows[0]->Works[0]);
+    EXPECT_EQ(m_plan->Days.First, 5);
+    m_plan->Days.setFirst(0);
+    const int last = m_plan->Days.Last;
+    m_plan->Rows[1]->Works[0].Begin = last + 4;
+    m_plan->SelectWork(&m_plan->Rows[1]->Works[0]);
+    EXPECT_EQ(m_plan->Days.First, 5);
+    EXPECT_EQ(m_plan->Days.Last - 1, last + 4);
+}
+
+TEST_F(PlanInputTest, RefusedSelectionHoldsForClicksKeysAndWheel)
+{
+    m_plan->SelectCell(m_plan->Rows[3], m_plan->Columns()->getItem(2));
+    m_plan->OnSelectCell = [](TObject*, KV::TRow*, KV::TColumn*) { return false; };
+    click(cell(1, 6));
+    for (WORD k : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END, VK_LEFT, VK_RIGHT})
+        key(k);
+    user_input::wheel(-WHEEL_DELTA);
+    user_input::wheel(WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(current_row(), 3);
+    EXPECT_EQ(current_column(), 2);
+}
+
+TEST_F(PlanInputTest, CursorShowsWhatAPressWouldDo)
+{
+    m_plan->SelectWork(&m_plan->Rows[1]->Works[0]);
+    const struct {
+        TPoint at;
+        TCursor cursor;
+    } cases[] = {
+        {{day_x(15), row_y(1)}, crSizeWE},
+        {{day_x(10), row_y(1)}, crHandPoint},
+        {{day_x(24), row_y(1)}, crDefault},
+        {{180, 10}, crHSplit},
+        {{150, 10}, crDefault},
+    };
+    for (const auto& c : cases) {
+        move(c.at);
+        EXPECT_EQ(m_plan->Cursor(), c.cursor) << c.at.X << "," << c.at.Y;
+    }
+}
+
+// --- Editors ---
+
+TEST_F(PlanInputTest, TypedDigitLandsInTheNumberEdit)
+{
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(1));
+    key('7');
+    ASSERT_NE(m_plan->ActiveEditor(), nullptr);
+    EXPECT_EQ(editor_text(), u"7");
+    key(VK_RETURN);
+    EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+    ASSERT_EQ(m_exits.size(), 1u);
+    EXPECT_EQ(m_exits[0].Type, KV::etNumber);
+    EXPECT_EQ(m_exits[0].Number, 7);
+    EXPECT_EQ(m_cells[&m_tasks[0]].amount, u"7");
+
+    // Enter opens the editor with the cell's text; letters do not reach a number edit.
+    key(VK_RETURN);
+    EXPECT_EQ(editor_text(), u"7");
+    key('A');
+    EXPECT_EQ(editor_text(), u"7");
+    key(VK_ESCAPE);
+    EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+}
+
+TEST_F(PlanInputTest, TextEditReportsOnlyChangesAndARefusalKeepsItOpen)
+{
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(4));
+    key(VK_RETURN);
+    EXPECT_EQ(editor_text(), u"first");
+    key(VK_RETURN);
+    EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+    EXPECT_TRUE(m_exits.empty()) << "an unchanged text closes silently";
+
+    key('X');
+    key(VK_ESCAPE);
+    EXPECT_TRUE(m_exits.empty());
+    EXPECT_EQ(m_cells[&m_tasks[0]].note, u"first");
+
+    m_accept = false;
+    key('X');
+    key(VK_RETURN);
+    ASSERT_EQ(m_exits.size(), 1u);
+    EXPECT_EQ(m_exits[0].Text, u"x");
+    EXPECT_EQ(editor_text(), u"x");
+    // A click elsewhere is refused as well: the editor keeps its cell, its input and the focus.
+    click(cell(1, 5));
+    EXPECT_EQ(m_exits.size(), 2u);
+    EXPECT_EQ(current_row(), 0);
+    EXPECT_EQ(current_column(), 4);
+    EXPECT_EQ(editor_text(), u"x");
+    EXPECT_TRUE(m_plan->ActiveEditor()->Focused());
+    // So are the wheel and the scroll bar: the row stays where the editor is.
+    user_input::wheel(-WHEEL_DELTA);
+    process_messages();
+    m_plan->Perform(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(m_exits.size(), 4u);
+    EXPECT_EQ(current_row(), 0);
+    EXPECT_EQ(m_plan->Rows.First, 0);
+    EXPECT_TRUE(m_plan->ActiveEditor()->Focused());
+
+    m_accept = true;
+    click(cell(1, 5));
+    EXPECT_EQ(m_cells[&m_tasks[0]].note, u"x");
+    EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+    EXPECT_EQ(current_row(), 5);
+}
+
+TEST_F(PlanInputTest, CheckCellTogglesOnAClickNotOnALetter)
+{
+    const TPoint done = cell(3, 0);
+    click(done);
+    EXPECT_TRUE(m_exits.empty()) << "the first click only makes the cell current";
+    key('A');
+    EXPECT_TRUE(m_exits.empty());
+    click(done);
+    ASSERT_EQ(m_exits.size(), 1u);
+    EXPECT_EQ(m_exits[0].Type, KV::etBool);
+    EXPECT_TRUE(m_exits[0].Checked);
+    EXPECT_TRUE(m_cells[&m_tasks[0]].done);
+    EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+}
+
+TEST_F(PlanInputTest, DatesArriveAsWholeDaysAndTodayCountsInAnEmptyCell)
+{
+    m_clock.set_local_time(2024, 3, 9, 14, 30);
+    // Task b has no date: the picker opens on today, and closing it reports today.
+    m_plan->SelectCell(m_plan->Rows[1], m_plan->Columns()->getItem(2));
+    key(VK_RETURN);
+    auto* picker = dynamic_cast<TDateTimePicker*>(m_plan->ActiveEditor());
+    ASSERT_NE(picker, nullptr);
+    // The calendar opened and closed again.
+    key(VK_F4);
+    key(VK_F4);
+    EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+    ASSERT_EQ(m_exits.size(), 1u);
+    EXPECT_EQ(m_exits[0].Date.Val, EncodeDate(2024, 3, 9).Val);
+
+    // Task a's date moved a day on, closed by Enter.
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(2));
+    key(VK_RETURN);
+    key(VK_UP);
+    key(VK_RETURN);
+    ASSERT_EQ(m_exits.size(), 2u);
+    EXPECT_EQ(m_cells[&m_tasks[0]].due, u"06.03.2024");
+    EXPECT_EQ(m_exits[1].Date.Val, std::floor(m_exits[1].Date.Val));
+}
+
+}
+}
