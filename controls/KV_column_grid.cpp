@@ -858,8 +858,10 @@ void KV_column_grid::menuItemClick(TMenuItem* item)
     }
     switch (index) {
     case 0:
+        executeColumnDialog();
+        break;
     case 1:
-        // The column chooser and the export come with their own units.
+        // The export comes with its own unit.
         break;
     case 2:
         switchOneLineList();

@@ -19,6 +19,7 @@ using TGetEditorEvent = std::function<void(TObject* Sender, int colId, int row, 
 
 class KV_column_grid;
 class KV_save_dialog;
+class Tdlg_cols;
 class TImageList;
 class TMenuItem;
 class TPopupMenu;
@@ -180,6 +181,10 @@ public:
     void setShowButtonAndMenu(bool on);
     void setButtonWidth(int width);
     void setMenuColsVisible(bool on);
+    // The column chooser, shown modally; its check box is applied after it closes.
+    void executeColumnDialog();
+    // Fills the chooser's list and check box from the grid.
+    void load_cols_to_list(Tdlg_cols* dialog);
     bool pointInMenuButtonRect(int x, int y);
     bool headerButtonPressed() const { return m_button_pressed; }
     TPopupMenu* gridMenu() const { return m_menu; }
