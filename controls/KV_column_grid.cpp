@@ -954,7 +954,7 @@ void KV_column_grid::menuItemClick(TMenuItem* item)
     }
     switch (index) {
     case 0:
-        // The column chooser comes with its own unit.
+        executeColumnDialog();
         break;
     case 1:
         ExportGridToFile();

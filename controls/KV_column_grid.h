@@ -24,6 +24,7 @@ using TExportCsvEvent = std::function<void(TObject* Sender, TStringList* lines)>
 
 class KV_column_grid;
 class KV_save_dialog;
+class Tdlg_cols;
 class TImageList;
 class TMenuItem;
 class TPopupMenu;
@@ -197,6 +198,10 @@ public:
     void setShowButtonAndMenu(bool on);
     void setButtonWidth(int width);
     void setMenuColsVisible(bool on);
+    // The column chooser, shown modally; its check box is applied after it closes.
+    void executeColumnDialog();
+    // Fills the chooser's list and check box from the grid.
+    void load_cols_to_list(Tdlg_cols* dialog);
     bool pointInMenuButtonRect(int x, int y);
     bool headerButtonPressed() const { return m_button_pressed; }
     TPopupMenu* gridMenu() const { return m_menu; }

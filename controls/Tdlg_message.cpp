@@ -4,6 +4,7 @@
 #include "common/MessageBoxKV.h"
 #include "controls/KV_FONT.h"
 #include "controls/KV_Panel.h"
+#include "controls/MessageBoxAccessible.h"
 #include "platform/vcl/FontMetrics.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
@@ -101,6 +102,12 @@ Tdlg_message::Tdlg_message()
 
 Tdlg_message::~Tdlg_message()
 {
+    if (m_accessible != nullptr) {
+        // A client may still hold the object: it must never reach the freed dialog.
+        m_accessible->dialog_gone();
+        static_cast<IAccessible*>(m_accessible)->Release();
+        m_accessible = nullptr;
+    }
     // Buttons and labels have no owner: they leave their panels before the panels go.
     m_buttons.clear();
     m_labels.clear();
@@ -445,6 +452,21 @@ void Tdlg_message::FormShow(TObject*)
 void Tdlg_message::FormActivate(TObject*)
 {
     // A screen reader reads the box again when it comes back.
-    NotifyWinEvent(EVENT_OBJECT_SELECTION, Handle(), OBJID_CLIENT, CHILDID_SELF);
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    announce_message_box(Handle());
+}
+
+void Tdlg_message::WndProc(TMessage& message)
+{
+    if (message.Msg != WM_GETOBJECT) {
+        TSizeForm::WndProc(message);
+        return;
+    }
+    message.Result = 0;
+    if (static_cast<LONG>(message.LParam) != OBJID_CLIENT)
+        return;
+    if (m_accessible == nullptr) {
+        m_accessible = new MessageBoxAccessible(this);
+        announce_message_box(Handle());
+    }
+    message.Result = LresultFromObject(IID_IAccessible, message.WParam, static_cast<IAccessible*>(m_accessible));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class KV_Panel;
+class MessageBoxAccessible;
 class TButton;
 class TCheckBox;
 class TImage;
@@ -70,6 +71,11 @@ public:
     TButton* DefaultButton() const { return m_default_button; }
     const UnicodeString& MessageText() const { return m_text; }
 
+    // WM_GETOBJECT for the client area answers the box's accessibility object, made (and
+    // announced) on the first request; other object ids get 0. The rest goes to the form.
+    void WndProc(TMessage& message) override;
+    MessageBoxAccessible* accessibleObject() const { return m_accessible; }
+
     KV_Panel* pnl_btns{nullptr};
     TCheckBox* check_dont_show{nullptr};
     KV_Panel* pnl_main{nullptr};
@@ -101,4 +107,6 @@ private:
     int m_buttons_width{0};
     int m_message_width{0};
     UnicodeString m_text;
+    // One reference held from the first request until the dialog goes.
+    MessageBoxAccessible* m_accessible{nullptr};
 };

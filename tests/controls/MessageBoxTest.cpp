@@ -18,6 +18,7 @@
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/Accessibility.h"
 #include "platform/win/Fonts.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
@@ -275,6 +276,68 @@ TEST_F(MessageBoxTest, TheBoxStaysOnTopAndTellsScreenReadersWhenActivated)
     EXPECT_EQ(events[1].event, EVENT_OBJECT_FOCUS);
     EXPECT_EQ(events[1].window, window);
     EXPECT_EQ(events[1].idObject, OBJID_CLIENT);
+}
+
+TEST_F(MessageBoxTest, ScreenReaderReadsTheWholeMessageAndNeverTheFreedBox)
+{
+    IAccessible* object = nullptr;
+    show(u"Plik zapisano.\nCzy otworzyć go teraz?", 0x24, nullptr, nullptr, Leave::Escape, 0, nullptr, [&](Tdlg_message& box) {
+        win_testing::clear_win_events();
+        // Only the client area has an object; the first request announces the box.
+        EXPECT_EQ(SendMessageW(box.Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(-1)), 0);
+        EXPECT_TRUE(win_testing::win_events().empty());
+        for (int request = 0; request < 2; ++request) {
+            LRESULT answer = SendMessageW(box.Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+            IAccessible* got = nullptr;
+            ASSERT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&got)), S_OK);
+            if (object != nullptr)
+                object->Release();
+            object = got;
+        }
+        const auto& events = win_testing::win_events();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].event, EVENT_OBJECT_SELECTION);
+        EXPECT_EQ(events[1].event, EVENT_OBJECT_FOCUS);
+        EXPECT_EQ(events[1].window, box.Handle());
+        EXPECT_EQ(events[1].idChild, CHILDID_SELF);
+
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        ASSERT_EQ(object->get_accName(self, &name), S_OK);
+        EXPECT_EQ(std::u16string(name, SysStringLen(name)), u"Plik zapisano.\nCzy otworzyć go teraz?");
+        SysFreeString(name);
+        VARIANT answer;
+        EXPECT_EQ(object->get_accRole(self, &answer), S_OK);
+        EXPECT_EQ(answer.lVal, ROLE_SYSTEM_WINDOW);
+        // The box's own state comes from its window; it has no children and nothing selected.
+        EXPECT_EQ(object->get_accState(self, &answer), S_OK);
+        EXPECT_EQ(answer.vt, VT_I4);
+        long count = -1;
+        EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+        EXPECT_EQ(count, 0);
+        VARIANT child = self;
+        child.lVal = 1;
+        EXPECT_EQ(object->get_accState(child, &answer), E_INVALIDARG);
+        EXPECT_EQ(object->get_accSelection(&answer), S_FALSE);
+        EXPECT_EQ(answer.vt, VT_EMPTY);
+
+        // Activated again, the box is read again.
+        win_testing::clear_win_events();
+        box.FormActivate(&box);
+        EXPECT_EQ(win_testing::win_events().size(), 2u);
+    });
+    ASSERT_NE(object, nullptr);
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    EXPECT_EQ(object->get_accName(self, &name), RPC_E_DISCONNECTED);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(object->Release(), 0u);
 }
 
 TEST_F(MessageBoxTest, WithoutTheSystemMessageFontTheDesignFontStays)

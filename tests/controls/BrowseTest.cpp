@@ -1,0 +1,351 @@
+// The browse control: lines split into text and frames, column sizing, lazy and immediate
+// filling, the frames drawn as joined lines and blocks, keys and colours, and a framed report in
+// browse.png.
+
+#include "controls/KV_browse.h"
+#include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+// The code page 437 codes of the box characters the tests write; other characters must be ASCII.
+AnsiString cp437(const std::u16string& text)
+{
+    static const std::map<char16_t, unsigned char> kCodes = {
+        {u'│', 0xB3}, {u'┤', 0xB4}, {u'╢', 0xB6}, {u'╖', 0xB7}, {u'╗', 0xBB}, {u'╝', 0xBC}, {u'┐', 0xBF},
+        {u'└', 0xC0}, {u'┴', 0xC1}, {u'┬', 0xC2}, {u'├', 0xC3}, {u'─', 0xC4}, {u'┼', 0xC5}, {u'╟', 0xC7},
+        {u'╚', 0xC8}, {u'╔', 0xC9}, {u'╩', 0xCA}, {u'╦', 0xCB}, {u'╠', 0xCC}, {u'═', 0xCD}, {u'╬', 0xCE},
+        {u'╤', 0xD1}, {u'╥', 0xD2}, {u'╙', 0xD3}, {u'╓', 0xD6}, {u'╫', 0xD7}, {u'╪', 0xD8}, {u'┘', 0xD9},
+        {u'┌', 0xDA}, {u'█', 0xDB}, {u'▌', 0xDD}, {u'╒', 0xD5}, {u'╕', 0xB8}, {u'╘', 0xD4}, {u'╛', 0xBE}, {u'╡', 0xB5}, {u'╞', 0xC6}, {u'╣', 0xB9}, {u'║', 0xBA}, {u'╜', 0xBD},
+        {u'╧', 0xCF}, {u'╨', 0xD0}};
+    std::string bytes;
+    for (char16_t c : text) {
+        auto found = kCodes.find(c);
+        EXPECT_TRUE(found != kCodes.end() || c < 0x80) << "no code for " << static_cast<int>(c);
+        bytes.push_back(static_cast<char>(found != kCodes.end() ? found->second : c));
+    }
+    return AnsiString(bytes);
+}
+
+// Exposes the painting of one cell and records what the control paints.
+class ProbeBrowse : public KV_browse {
+public:
+    using KV_browse::DrawCell;
+    using KV_browse::KV_browse;
+    std::vector<int> prepared_rows;
+
+protected:
+    void prepare_draw(const UnicodeString& text, const TRect& rect, int col, int row) override
+    {
+        prepared_rows.push_back(row);
+        KV_browse::prepare_draw(text, rect, col, row);
+    }
+};
+
+class BrowseTest : public WindowTest {
+protected:
+    BrowseTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 420, 220);
+        m_browse = new ProbeBrowse(&m_form);
+        m_browse->SetParent(&m_form);
+        m_browse->SetBounds(0, 0, 400, 200);
+        m_browse->Font()->SetName(u"Courier New");
+        m_browse->Font()->SetHeight(-11);
+        m_form.Show();
+        m_browse->HandleNeeded();
+    }
+
+    // Lines from a vector, recording which rows were asked for.
+    void serve(const std::vector<AnsiString>& lines)
+    {
+        m_lines = lines;
+        m_browse->GetTextLine = [this](TObject*, int row, AnsiString& line, void* data) {
+            EXPECT_EQ(data, &m_lines);
+            m_asked.push_back(row);
+            if (row < 0 || row >= static_cast<int>(m_lines.size()))
+                return false;
+            line = m_lines[static_cast<size_t>(row)];
+            return true;
+        };
+    }
+
+    TBitmap& paint()
+    {
+        m_image.SetSize(m_browse->Width(), m_browse->Height());
+        m_browse->PaintTo(m_image.Canvas(), 0, 0);
+        return m_image;
+    }
+
+    bool dark(int x, int y) { return GetRValue(m_image.Canvas()->Pixels(x, y)) < 96; }
+
+    int letter_width() { return m_browse->Canvas()->TextWidth(u"W"); }
+    int letter_height() { return m_browse->Canvas()->TextHeight(u"W"); }
+
+    test_support::FixedFontMetrics m_metrics;
+    TForm m_form{nullptr, 0};
+    ProbeBrowse* m_browse{nullptr};
+    std::vector<AnsiString> m_lines;
+    std::vector<int> m_asked;
+    TBitmap m_image;
+};
+
+}
+
+TEST_F(BrowseTest, LinesSplitIntoTextAndFrames)
+{
+    struct Case {
+        const char* what;
+        AnsiString line;
+        bool draw_frames;
+        bool full;
+        AnsiString text;
+        AnsiString frames;
+    };
+    const Case cases[] = {
+        {"a rectangle's top", cp437(u"┌──┐"), true, true, "    ", cp437(u"┌──┐")},
+        {"0xB3 is ł without the full set", "a\xB3" "b", true, false, "a\xB3" "b", "   "},
+        {"0xB3 is │ with it", "a\xB3" "b", true, true, "a b", " \xB3 "},
+        {"0xB2 has no drawing and stays text", "\xB2" "x", true, false, "\xB2" "x", "  "},
+        {"0xB7 is a frame of both sets", "x\xB7", true, false, "x ", " \xB7"},
+        {"frames not drawn", cp437(u"│a│"), false, true, cp437(u"│a│"), ""},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_browse->DrawFrames = c.draw_frames;
+        m_browse->FullGrahics = c.full;
+        m_browse->add_line(c.line, row);
+        EXPECT_EQ(m_browse->Cells(0, row), UnicodeString(c.text));
+        EXPECT_EQ(m_browse->Cells(1, row), UnicodeString(c.frames));
+        ++row;
+    }
+
+    // ChangeText sees both parts and may change them.
+    m_browse->DrawFrames = true;
+    m_browse->FullGrahics = true;
+    m_browse->ChangeText = [](TObject*, int row, AnsiString& text, AnsiString& frames) {
+        EXPECT_EQ(row, 8);
+        text = AnsiString("T") + text;
+        frames = AnsiString(" ") + frames;
+    };
+    m_browse->add_line(cp437(u"a─"), 8);
+    EXPECT_EQ(m_browse->RowCount(), 9);
+    EXPECT_EQ(m_browse->Cells(0, 8), UnicodeString(u"Ta "));
+    EXPECT_EQ(m_browse->Cells(1, 8), UnicodeString(AnsiString(cp437(u"  ─"))));
+}
+
+TEST_F(BrowseTest, ColumnsCoverTheWidestLineInAtMostTwentySteps)
+{
+    const int w = letter_width();
+    ASSERT_EQ(3000 % w, 0);
+    m_browse->add_line(AnsiString(std::string(static_cast<size_t>(3000 / w), 'x')), 0);
+    EXPECT_EQ(m_browse->ColCount(), 20);
+    EXPECT_EQ(m_browse->stepWidth(), 151);  // ⌈3004 ÷ 20⌉
+    EXPECT_EQ(m_browse->ColWidths(19), 151);
+
+    // A short line keeps the step of the row height.
+    m_browse->add_line("abc", 0);
+    const int step = m_browse->Canvas()->TextHeight(u"Wy") + 4;
+    EXPECT_EQ(m_browse->stepWidth(), step);
+    EXPECT_EQ(m_browse->ColCount(), 2);
+    m_browse->add_line(AnsiString(std::string(static_cast<size_t>(10 * step / w), 'x')), 1);
+    EXPECT_EQ(m_browse->widestRow(), 1);
+    EXPECT_GE(m_browse->ColCount() * step, 10 * step / w * w + 4);
+}
+
+TEST_F(BrowseTest, LazyFillingReadsOnlyPaintedRowsAndAPresetLengthSizesFromRowZero)
+{
+    serve({"first", "second", "third"});
+    m_lines.resize(1000, "more");
+    m_browse->prepare(&m_lines, 80, 1000);
+    EXPECT_EQ(m_browse->RowCount(), 1000);
+    EXPECT_TRUE(m_asked.empty());
+    paint();
+    ASSERT_FALSE(m_asked.empty());
+    EXPECT_LT(m_asked.size(), 20u);
+    for (size_t i = 0; i < m_asked.size(); ++i)
+        EXPECT_EQ(m_asked[i], static_cast<int>(i));
+    EXPECT_EQ(m_browse->Cells(0, 1), UnicodeString(u"second"));
+    EXPECT_TRUE(m_browse->rowUnread(500));
+    // Sized from 80 "W"s, not from the short lines.
+    const int needed = 80 * letter_width() + 4;
+    EXPECT_GE(m_browse->ColCount() * m_browse->stepWidth(), needed);
+    EXPECT_LT((m_browse->ColCount() - 1) * m_browse->stepWidth(), needed);
+
+    // A row the source has no line for stays empty.
+    m_lines.resize(2);
+    m_browse->SetTopRow(500);
+    paint();
+    EXPECT_EQ(m_browse->Cells(0, 500), UnicodeString());
+    EXPECT_FALSE(m_browse->rowUnread(500));
+}
+
+TEST_F(BrowseTest, ImmediateFillingStopsAtTheCountOrTheSourcesEnd)
+{
+    serve({"a", "b", "c"});
+    m_browse->fill(&m_lines, 0);
+    EXPECT_EQ(m_browse->RowCount(), 3);
+    EXPECT_EQ(m_asked, (std::vector<int>{0, 1, 2, 3}));
+    m_asked.clear();
+    m_browse->fill(&m_lines, 2);
+    EXPECT_EQ(m_browse->RowCount(), 2);
+    EXPECT_EQ(m_asked, (std::vector<int>{0, 1}));
+
+    // Without a source, one line says so.
+    m_browse->GetTextLine = nullptr;
+    for (bool lazy : {true, false}) {
+        lazy ? m_browse->prepare(nullptr, 0, 50) : m_browse->fill(nullptr, 50);
+        EXPECT_EQ(m_browse->Cells(0, 0), UnicodeString(u"Brak funkcji danych !"));
+    }
+    EXPECT_EQ(m_browse->RowCount(), 1);
+}
+
+TEST_F(BrowseTest, FramesAreDrawnAsJoinedLines)
+{
+    m_browse->Font()->SetHeight(-11);
+    m_browse->set_font(m_browse->Font());
+    EXPECT_EQ(m_browse->Canvas()->Pen()->Width(), 1);
+    m_browse->add_line(cp437(u"┌──┐"), 0);
+    m_browse->add_line(cp437(u"─╖"), 1);
+    paint();
+    const int lw = letter_width();
+    const int top = 0;
+    const int bottom = letter_height() + 3;
+    const int ym = (top + bottom + 1) / 2;
+    auto xm = [lw](int i) { return (lw * i + lw * i + lw - 1 + 1) / 2; };
+    // The top of a rectangle: one unbroken line from the first corner's centre to the last's,
+    // and both corners go down to the cell's bottom.
+    for (int x = xm(0); x <= xm(3); ++x)
+        EXPECT_TRUE(dark(x, ym)) << x;
+    EXPECT_FALSE(dark(xm(0) - 2, ym));
+    EXPECT_FALSE(dark(xm(3) + 2, ym));
+    for (int y = ym; y <= bottom; ++y) {
+        EXPECT_TRUE(dark(xm(0), y)) << y;
+        EXPECT_TRUE(dark(xm(3), y)) << y;
+    }
+    EXPECT_FALSE(dark(xm(0), top));
+
+    // A single ─ covers its cell from edge to edge, through the centre pixel.
+    const int row1 = m_browse->RowHeights(0);
+    for (int x = 0; x < lw; ++x)
+        EXPECT_TRUE(dark(x, row1 + ym)) << x;
+    // ╖: a double line down from its middle, without a top.
+    EXPECT_TRUE(dark(xm(1) - 1, row1 + bottom));
+    EXPECT_TRUE(dark(xm(1) + 1, row1 + bottom));
+    EXPECT_FALSE(dark(xm(1) - 1, row1 + top + 1));
+
+    // A bold font doubles the pen.
+    m_browse->Font()->SetStyle(TFontStyles{fsBold});
+    m_browse->set_font(m_browse->Font());
+    EXPECT_EQ(m_browse->Canvas()->Pen()->Width(), 2);
+}
+
+TEST_F(BrowseTest, TwoControlsPaintingInTurnSkipNoRow)
+{
+    auto* other = new ProbeBrowse(&m_form);
+    other->SetParent(&m_form);
+    other->SetBounds(0, 0, 400, 100);
+    for (ProbeBrowse* browse : {m_browse, other}) {
+        for (int row = 0; row < 5; ++row)
+            browse->add_line(AnsiString(std::string(100, 'x')), row);
+        ASSERT_GT(browse->ColCount(), 2);
+    }
+    TBitmap image;
+    image.SetSize(400, 200);
+    m_browse->Canvas()->SetHandle(image.Canvas()->Handle());
+    other->Canvas()->SetHandle(image.Canvas()->Handle());
+    m_browse->DrawCell(0, 3, m_browse->CellRect(0, 3), TGridDrawState{});
+    // The other control's first cell painted in row 3 is its second column.
+    other->DrawCell(1, 3, other->CellRect(1, 3), TGridDrawState{});
+    // Within one control, only the first cell of a row draws it.
+    m_browse->DrawCell(1, 3, m_browse->CellRect(1, 3), TGridDrawState{});
+    m_browse->Canvas()->SetHandle(nullptr);
+    other->Canvas()->SetHandle(nullptr);
+    EXPECT_EQ(m_browse->prepared_rows, (std::vector<int>{3}));
+    EXPECT_EQ(other->prepared_rows, (std::vector<int>{3}));
+}
+
+TEST_F(BrowseTest, KeysScrollSidewaysOnlyWhileColumnsAreHiddenAndFocusSwitchesColours)
+{
+    m_browse->set_color(1, clSilver);
+    EXPECT_EQ(m_browse->Color(), clSilver);
+    m_browse->set_color(3, clYellow);
+    m_browse->set_color(2, clNavy);
+    m_browse->SetFocus();
+    process_messages();
+    EXPECT_EQ(m_browse->Color(), clYellow);
+    EXPECT_EQ(m_browse->Font()->Color(), clNavy);
+    EXPECT_EQ(m_browse->frameBrush()->Color(), clNavy);
+    EXPECT_EQ(m_browse->Canvas()->Pen()->Color(), clNavy);
+
+    m_browse->add_line("short", 0);
+    user_input::key(VK_RIGHT);
+    process_messages();
+    EXPECT_EQ(m_browse->LeftCol(), 0);
+
+    m_browse->add_line(AnsiString(std::string(200, 'x')), 1);
+    user_input::key(VK_RIGHT);
+    user_input::key(VK_RIGHT);
+    process_messages();
+    EXPECT_EQ(m_browse->LeftCol(), 2);
+    user_input::key(VK_LEFT);
+    process_messages();
+    EXPECT_EQ(m_browse->LeftCol(), 1);
+    // Right until the last column shows whole, then no further.
+    for (int i = 0; i < 40; ++i)
+        user_input::key(VK_RIGHT);
+    process_messages();
+    const int left = m_browse->LeftCol();
+    EXPECT_LE((m_browse->ColCount() - left) * m_browse->stepWidth(), m_browse->ClientWidth());
+    EXPECT_GT((m_browse->ColCount() - left + 1) * m_browse->stepWidth(), m_browse->ClientWidth());
+
+    // Down scrolls the view a line.
+    for (int row = 2; row < 40; ++row)
+        m_browse->add_line("line", row);
+    user_input::key(VK_DOWN);
+    process_messages();
+    EXPECT_EQ(m_browse->TopRow(), 1);
+    EXPECT_EQ(m_browse->Row(), 1);
+}
+
+TEST_F(BrowseTest, PictureOfAFramedReport)
+{
+    m_form.SetBounds(0, 0, 430, 350);
+    m_browse->SetBounds(0, 0, 430, 350);
+    m_browse->Font()->SetHeight(-22);
+    m_browse->set_font(m_browse->Font());
+    serve({
+        cp437(u"╔══════════════╦═══════╤═══════╗"),
+        cp437(u"║ Element      ║ Masa  │ Dlug. ║"),
+        cp437(u"╠══════════════╬═══════╪═══════╣"),
+        cp437(u"║ Slup S1      ║  4,20 │  6,00 ║"),
+        cp437(u"╟──────────────╫───────┼───────╢"),
+        cp437(u"║ Belka B2     ║  6,75 │ 12,00 ║"),
+        cp437(u"╚══════════════╩═══════╧═══════╝"),
+        cp437(u""),
+        cp437(u"┌─────┬─────┐  ╓──╥──╖  ╒══╤══╕"),
+        cp437(u"│ A   │ ██▌ │  ║  ║  ║  │  │  │"),
+        cp437(u"├─────┼─────┤  ╟──╫──╢  ╞══╪══╡"),
+        cp437(u"└─────┴─────┘  ╙──╨──╜  ╘══╧══╛"),
+    });
+    m_browse->prepare(&m_lines, 0, static_cast<int>(m_lines.size()));
+    m_browse->set_color(0, clBlack);
+    const std::string path = std::string(BRENSO_PICTURE_DIR) + "/browse.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(save_window_png(m_form, path));
+    EXPECT_FALSE(m_browse->rowUnread(11));
+}

@@ -1,0 +1,271 @@
+// The column chooser as the user works it: which columns it lists and how, toggling columns by
+// their check images, moving and restoring them, the align check box applied on closing, and its
+// picture in column_chooser.png.
+
+#include "common/Localization.h"
+#include "controls/KV_Panel.h"
+#include "controls/KV_column_grid.h"
+#include "controls/KV_custom_button.h"
+#include "controls/Tdlg_cols.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "tests/controls/DefaultGridFonts.h"
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using test_support::WindowTest;
+
+namespace {
+
+const GRID_COLUMN kColumns[] = {
+    {"sel", u"", nullptr, 30, false},
+    {"name", u"Nazwa", u"WWWWWWWW", 0, false},
+    {"kind", u"Rodzaj\nelementu", u"WWWWWW", 0, false},
+    {"mass", u"Masa", u"0000", 50, false},
+    {"note", u"Uwagi", nullptr, 80, true},
+    {"tag", u"Znacznik", nullptr, 60, false},
+};
+
+using Listed = std::vector<std::pair<UnicodeString, int>>;
+
+class ColumnChooserTest : public WindowTest {
+protected:
+    ColumnChooserTest()
+    {
+        SetLocalizationEvent(nullptr);
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 600, 240);
+        m_grid = new KV_column_grid(&m_form);
+        m_grid->setFontTable(m_fonts.table);
+        m_grid->setTextElemTable(default_text_elem);
+        m_grid->SetParent(&m_form);
+        m_grid->SetBounds(10, 10, 580, 200);
+    }
+
+    // Six columns, 1 the align column, 4 hidden, 3 disabled and 5 an align-marked one.
+    void set_up(int columns = 6)
+    {
+        m_init = INIT_GRID{columns, 5, columns > 1 ? 1 : -1, columns > 1 ? 1 : 0, 1, {}, -1, false};
+        std::strcpy(m_init.id, "chooser");
+        m_grid->SetColCount(columns);
+        m_grid->init_grid(&m_init, kColumns);
+        if (columns == 6) {
+            m_grid->Columns->getColumn(3)->Disabled = true;
+            m_grid->Columns->getColumn(5)->Align = true;
+        }
+    }
+
+    // Runs the chooser; `act` works with it while it is open.
+    void choose(std::function<void(Tdlg_cols&)> act)
+    {
+        m_user.answer_modal(mrOk, [act](TCustomForm& form) { act(dynamic_cast<Tdlg_cols&>(form)); });
+        m_grid->executeColumnDialog();
+    }
+
+    static Listed listed(Tdlg_cols& dialog)
+    {
+        Listed result;
+        for (int i = 0; i < dialog.list->Items()->Count(); ++i) {
+            TListItem* item = dialog.list->Items()->Item(i);
+            result.emplace_back(item->SubItems()->Strings(0), item->StateIndex());
+        }
+        return result;
+    }
+
+    // The middle of item `index`'s state image.
+    static TPoint state_point(Tdlg_cols& dialog, int index)
+    {
+        const TRect row = dialog.list->Items()->Item(index)->DisplayRect(drBounds);
+        const int y = (row.Top + row.Bottom) / 2;
+        for (int x = 0; x < row.Right; ++x) {
+            if (dialog.list->GetHitTestInfoAt(x, y).Contains(htOnStateIcon))
+                return {x + 6, y};
+        }
+        ADD_FAILURE() << "no state image in item " << index;
+        return {};
+    }
+
+    // A press on one item's state image and the release on another's.
+    static void press_release(Tdlg_cols& dialog, int pressed, int released, TMouseButton button = mbLeft)
+    {
+        user_input::move_to(*dialog.list, state_point(dialog, pressed));
+        user_input::press(button);
+        user_input::move_to(*dialog.list, state_point(dialog, released));
+        user_input::release(button);
+        Application->ProcessMessages();
+    }
+
+    std::vector<int> ids() const
+    {
+        std::vector<int> result;
+        for (int p = 0; p < m_grid->ColCount(); ++p)
+            result.push_back(m_grid->get_col_id(p));
+        return result;
+    }
+
+    DefaultGridFonts m_fonts;
+    TForm m_form{nullptr, 0};
+    KV_column_grid* m_grid{nullptr};
+    INIT_GRID m_init{};
+};
+
+const Listed kSetUpList{{u"Zaznaczenie", 3}, {u"Nazwa", 3},  {u"Rodzaj elementu", 1},
+                        {u"Masa", 3},        {u"Uwagi", 0}, {u"Znacznik", 3}};
+
+}
+
+TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
+{
+    set_up();
+    m_grid->Colors()->set_colors(KV_Colors::GradientLoSlot, TColor(0x00E0D0C0));
+    m_grid->Colors()->set_colors(KV_Colors::BorderLoSlot, TColor(0x00112233));
+    m_grid->Colors()->set_colors(KV_Colors::BorderHiSlot, TColor(0x00445566));
+    choose([](Tdlg_cols& d) {
+        EXPECT_EQ(listed(d), kSetUpList);
+        EXPECT_EQ(Tdlg_cols::item_position(d.list->Items()->Item(4)), 4);
+        EXPECT_EQ(d.Caption(), UnicodeString(u"Wybierz kolumny"));
+        EXPECT_TRUE(d.btn_dolicz->Enabled());
+        EXPECT_TRUE(d.btn_dolicz->Checked());
+        EXPECT_EQ(d.btn_dolicz->Caption(), UnicodeString(u"Przelicz kolumnę Nazwa"));
+        // Shown: item 1 selected, a white list, and room for one item more than there are.
+        EXPECT_EQ(d.list->ItemIndex(), 1);
+        EXPECT_FALSE(d.list->ParentColor());
+        EXPECT_EQ(d.list->Color(), clWhite);
+        const int item_height = d.list->Items()->Item(0)->DisplayRect(drBounds).Height();
+        EXPECT_EQ(d.ClientHeight(), d.list->HeaderHeight() + item_height * 7 + 33 + 2 * 4 + 26);
+        // The grid's colours reach the dialog and its own panels, not the panels within them.
+        EXPECT_EQ(d.Color(), TColor(0x00E0D0C0));
+        EXPECT_EQ(d.pnl_down->ColorBorderLo(), TColor(0x00112233));
+        EXPECT_EQ(d.pnl_hline->ColorBorderHi(), TColor(0x00445566));
+        EXPECT_EQ(d.bar_left->ColorBorderLo(), clBtnShadow);
+    });
+
+    // A column that is not Visible is not listed at all.
+    m_grid->Columns->getColumn(2)->setVisible(false);
+    choose([](Tdlg_cols& d) {
+        Listed expected = kSetUpList;
+        expected.erase(expected.begin() + 2);
+        EXPECT_EQ(listed(d), expected);
+    });
+}
+
+TEST_F(ColumnChooserTest, StateImageReleaseOnThePressedToggleableItemShowsOrHidesItsColumn)
+{
+    set_up();
+    choose([this](Tdlg_cols& d) {
+        press_release(d, 0, 0);  // column id 0
+        press_release(d, 1, 1);  // the align column
+        press_release(d, 3, 3);  // disabled
+        press_release(d, 5, 5);  // align-marked
+        EXPECT_EQ(listed(d), kSetUpList);
+
+        press_release(d, 4, 4);
+        EXPECT_EQ(d.list->Items()->Item(4)->StateIndex(), 1);
+        EXPECT_FALSE(m_grid->getColHidden(4));
+        press_release(d, 2, 2);
+        EXPECT_EQ(d.list->Items()->Item(2)->StateIndex(), 0);
+        EXPECT_TRUE(m_grid->getColHidden(2));
+
+        // Released on another item, or with the other button: nothing changes.
+        press_release(d, 2, 4);
+        press_release(d, 2, 2, mbRight);
+        EXPECT_EQ(d.list->Items()->Item(2)->StateIndex(), 0);
+        EXPECT_EQ(d.list->Items()->Item(4)->StateIndex(), 1);
+        EXPECT_TRUE(m_grid->getColHidden(2));
+        EXPECT_EQ(d.pressedItem(), nullptr);
+    });
+}
+
+TEST_F(ColumnChooserTest, MovingSkipsTheFirstItemAndExchangesListedColumnsThenDefaultsReturn)
+{
+    set_up();
+    m_grid->Columns->getColumn(3)->setVisible(false);
+    choose([this](Tdlg_cols& d) {
+        d.list->SetItemIndex(1);
+        d.btn_move_up->Click();  // nothing goes above the first item
+        EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        d.list->SetItemIndex(0);
+        d.btn_move_down->Click();
+        d.list->SetItemIndex(4);
+        d.btn_move_down->Click();
+        EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+        // Item 3 stands for position 4 and item 2 for position 2: not neighbours in the grid.
+        d.list->SetItemIndex(3);
+        d.btn_move_up->Click();
+        EXPECT_EQ(ids(), (std::vector<int>{0, 1, 4, 3, 2, 5}));
+        EXPECT_EQ(d.list->ItemIndex(), 2);
+        EXPECT_EQ(listed(d), (Listed{{u"Zaznaczenie", 3}, {u"Nazwa", 3}, {u"Uwagi", 0}, {u"Rodzaj elementu", 1}, {u"Znacznik", 3}}));
+        d.btn_move_down->Click();
+        EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+        d.btn_move_down->Click();
+        press_release(d, 2, 2);
+        EXPECT_TRUE(m_grid->getColHidden(2));
+        d.btn_default->Click();
+        EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        EXPECT_FALSE(m_grid->getColHidden(2));
+        EXPECT_TRUE(m_grid->getColHidden(4));
+        EXPECT_EQ(listed(d), (Listed{{u"Zaznaczenie", 3}, {u"Nazwa", 3}, {u"Rodzaj elementu", 1}, {u"Uwagi", 0}, {u"Znacznik", 3}}));
+    });
+}
+
+TEST_F(ColumnChooserTest, AlignCheckBoxCountsOnlyAfterClosing)
+{
+    set_up();
+    int closed = 0;
+    m_grid->OnColumnDialogClose = [&](TObject*) { ++closed; };
+    choose([this](Tdlg_cols& d) {
+        d.btn_dolicz->SetChecked(false);
+        EXPECT_EQ(m_grid->getAlignColId(), 1);
+    });
+    EXPECT_EQ(m_grid->getAlignColId(), -1);
+    EXPECT_EQ(closed, 1);
+
+    choose([](Tdlg_cols& d) {
+        EXPECT_FALSE(d.btn_dolicz->Checked());
+        d.btn_dolicz->SetChecked(true);
+    });
+    EXPECT_EQ(m_grid->getAlignColId(), 1);
+    EXPECT_EQ(m_grid->AlignColMinWidth(), m_grid->Columns->getColumn(1)->Width);
+    EXPECT_EQ(closed, 2);
+}
+
+TEST_F(ColumnChooserTest, OneItemListSelectsNothingAndMovesNothing)
+{
+    set_up(1);
+    choose([](Tdlg_cols& d) {
+        EXPECT_EQ(listed(d), (Listed{{u"Zaznaczenie", 3}}));
+        EXPECT_EQ(d.list->ItemIndex(), -1);
+        EXPECT_FALSE(d.btn_dolicz->Enabled());
+        EXPECT_EQ(d.btn_dolicz->Caption(), UnicodeString(u"Przelicz kolumny"));
+        d.btn_move_down->Click();
+        d.btn_move_up->Click();
+        EXPECT_EQ(d.list->Items()->Count(), 1);
+    });
+}
+
+TEST_F(ColumnChooserTest, HeaderMenuOpensItAndItsPictureIsWritten)
+{
+    set_up();
+    m_form.Show();
+    const std::string path = std::string(BRENSO_PICTURE_DIR) + "/column_chooser.png";
+    std::filesystem::remove(path);
+    m_user.answer_popup(UnicodeString(u"Wybierz kolumny"));
+    m_user.answer_modal(mrOk, [&](TCustomForm& form) {
+        auto& d = dynamic_cast<Tdlg_cols&>(form);
+        d.list->SetFocus();
+        EXPECT_TRUE(save_window_png(d, path));
+    });
+    m_grid->popupGridMenu();
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
