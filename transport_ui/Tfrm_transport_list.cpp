@@ -71,8 +71,9 @@ Item* owned(Tfrm_transport_list* form, const char16_t* name)
 }
 
 Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
-    : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin), transports(&plugin->transportList)
+    : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin)
 {
+    transports = &plugin->transportList;
     build_form();
     build_menus();
 
@@ -380,7 +381,7 @@ Transport* Tfrm_transport_list::transport_at(std::uint64_t item) const
     return item < transports->transports.size() ? transports->transports[static_cast<std::size_t>(item)] : nullptr;
 }
 
-Truck& Tfrm_transport_list::truck_of(const Transport* transport) const
+Truck& Tfrm_transport_list::truck_or_empty(const Transport* transport) const
 {
     return transport->truck != nullptr ? *transport->truck : plugin->truckLibrary.emptyTruck;
 }
@@ -430,7 +431,7 @@ void Tfrm_transport_list::DeleteItem(std::uint64_t item)
     Transport* transport = transport_at(item);
     if (transport == nullptr)
         return;
-    truck_of(transport).drop_use();
+    truck_or_empty(transport).drop_use();
     transports->transports.deleteItem(static_cast<std::size_t>(item));
     DataChanged();
 }
@@ -471,7 +472,7 @@ void Tfrm_transport_list::PrintValue(std::uint64_t item, std::uint64_t field, vc
     const Transport* transport = transport_at(item);
     if (transport == nullptr)
         return;
-    const Truck& truck = truck_of(transport);
+    const Truck& truck = truck_or_empty(transport);
     const long long left = left_load(*transport);
     bool red = false;
     switch (field) {
@@ -583,7 +584,7 @@ void Tfrm_transport_list::SetValueComboIndex(std::uint64_t item, std::uint64_t f
                                                                                    : &plugin->truckLibrary.emptyTruck;
     if (next == transport->truck)
         return;
-    truck_of(transport).drop_use();
+    truck_or_empty(transport).drop_use();
     next->add_use();
     transport->color = color_from_value(next->defaultColor);
     transport->truck = next;
@@ -675,7 +676,7 @@ void Tfrm_transport_list::buttonRemoveClick(TObject*)
         if (!transport->selected)
             continue;
         transport->details.GetAppendObjects(ids);
-        truck_of(transport).drop_use();
+        truck_or_empty(transport).drop_use();
     }
     const viewer::Color unassigned = color_from_value(transports->unassignedColor);
     for (std::uint64_t id : ids) {

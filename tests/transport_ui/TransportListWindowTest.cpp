@@ -8,6 +8,7 @@
 #include "controls/KV_number_edit.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/Tfrm_grid.h"
+#include "core/ColorValue.h"
 #include "core/Transport.h"
 #include "platform/dx/TcxColorComboBox.h"
 #include "platform/dx/TdxBarCustomPopupMenu.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +34,8 @@ namespace {
 using test_support::PlanningModelFixture;
 
 constexpr TColor kRed = static_cast<TColor>(0x0000FF);
+
+std::string utf8(const UnicodeString& text) { return win::utf16_to_utf8(text.str()); }
 
 class TransportListWindowTest : public PlanningModelFixture {
 protected:
@@ -111,7 +113,7 @@ protected:
         for (int col = 1; col <= 8; ++col) {
             grid().getCellData(col, row, grid().CellRect(col, row), nullptr, false);
             const GridCellData& cell = grid().cell();
-            text += (col == 1 ? "" : " | ") + cell.text.ToUtf8() + (cell.textColor == kRed ? " (red)" : "");
+            text += (col == 1 ? "" : " | ") + utf8(cell.text) + (cell.textColor == kRed ? " (red)" : "");
         }
         return text;
     }
@@ -142,7 +144,7 @@ protected:
         process_messages();
     }
 
-    static std::string day_text(int day) { return DateToStr(TDateTime(static_cast<double>(day))).ToUtf8(); }
+    static std::string day_text(int day) { return utf8(DateToStr(TDateTime(static_cast<double>(day)))); }
 
     Truck* t1{nullptr};
     Truck* t2{nullptr};
@@ -178,7 +180,7 @@ TEST_F(TransportListWindowTest, EmptyListShowsOneEmptyRowAndOnlyTheButtonsThatNe
     for (TControl* control : std::initializer_list<TControl*>{window().btn_renumber, window().btn_details,
                                                               window().btn_assign, window().buttonRemove,
                                                               window().btn_highlight, window().btn_animate})
-        EXPECT_FALSE(control->Enabled()) << control->Name().ToUtf8();
+        EXPECT_FALSE(control->Enabled()) << utf8(control->Name());
     EXPECT_FALSE(window().btn_export_transport_list->Enabled());
     EXPECT_FALSE(window().btn_export_csv->Enabled());
     EXPECT_TRUE(window().buttonAdd->Enabled());
@@ -209,7 +211,7 @@ TEST_F(TransportListWindowTest, ButtonsFollowTheSelectionAndTheAssemblySelection
     for (TControl* control : std::initializer_list<TControl*>{window().buttonRemove, window().btn_move_up,
                                                               window().btn_move_down, window().btn_animate,
                                                               window().btn_highlight, window().btn_zoom_to, window().btn_hide})
-        EXPECT_TRUE(control->Enabled()) << control->Name().ToUtf8();
+        EXPECT_TRUE(control->Enabled()) << utf8(control->Name());
     EXPECT_TRUE(window().btn_selected_trucks->Enabled());
 
     click({10});
@@ -248,11 +250,16 @@ TEST_F(TransportListWindowTest, TypedNumbersAreStoredAsTypedAndANumberPastThe32B
     user_input::key(VK_RETURN);
     process_messages();
     EXPECT_EQ(numbers(), (std::vector<int>{1, 1})) << "numbers need not be unique";
+    EXPECT_EQ(grid().Col(), 2) << "Enter went on to the truck";
     EXPECT_TRUE(list().modified);
 
     list().modified = false;
+    grid().SetCol(1);
+    grid().SetRow(1);
+    process_messages();
     m_user.answer_modal(mrOk);
     user_input::type(u"2147483648");
+    process_messages();
     user_input::key(VK_RETURN);
     process_messages();
     EXPECT_EQ(numbers(), (std::vector<int>{1, 1}));
@@ -390,6 +397,7 @@ TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheE
         std::sort(list().transports.begin(), list().transports.end(), [](auto* a, auto* b) { return a->number < b->number; });
         for (Transport* t : list().transports)
             t->selected = std::find(c.selected.begin(), c.selected.end(), t->number) != c.selected.end();
+        refresh();
         if (c.up)
             window().btn_move_up->Click();
         else
@@ -443,9 +451,13 @@ TEST_F(TransportListWindowTest, ShowingObjectsSelectsZoomsOrHidesTheSelectedTran
                                                       "zoom_to", "invalidate"};
 
     window().btn_zoom_to->Click();
+    const std::string current = std::to_string(controller().selectedObjectsId);
     const std::vector<std::string> zoomed = host_calls(shown);
-    for (const std::string& call : zoomed)
-        std::printf("%s\n", call.c_str());
+    EXPECT_EQ(std::vector<std::string>(zoomed.begin(), zoomed.begin() + 8),
+              (std::vector<std::string>{"select(" + current + ", false)", "set_object_active(50, true, true)",
+                                        "set_object_visible(50, 1, true)", "set_object_active(52, true, true)",
+                                        "set_object_visible(52, 1, true)", "select_many([50, 52], 2, 2)",
+                                        "zoom_to(" + current + ")", "invalidate()"}));
     EXPECT_EQ(host_selection_sorted(), (std::vector<std::uint64_t>{50, 52}));
     EXPECT_EQ(selected_assembly_ids(), (std::vector<std::uint64_t>{50, 52}));
     ASSERT_EQ(host_calls({"zoom_to"}).size(), 1u);
@@ -466,11 +478,8 @@ TEST_F(TransportListWindowTest, ShowingObjectsSelectsZoomsOrHidesTheSelectedTran
     list().transports[0]->selected = true;
     m_viewer.calls().clear();
     window().btn_hide->Click();
-    const std::vector<std::string> hidden = host_calls(shown);
-    for (const std::string& call : hidden)
-        std::printf("%s\n", call.c_str());
-    EXPECT_EQ(host_calls({"select_many", "zoom_to", "set_object_active"}).size(), 0u);
-    EXPECT_EQ(host_calls({"set_object_visible"}).size(), 2u);
+    EXPECT_EQ(host_calls(shown), (std::vector<std::string>{"select(" + current + ", false)", "set_object_visible(50, 0, true)",
+                                                         "set_object_visible(52, 0, true)", "invalidate()"}));
 }
 
 TEST_F(TransportListWindowTest, UnassignedColourRecoloursTheModelAndBlackLeavesDefaultColours)
