@@ -119,6 +119,7 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     btn_sort_profile->SetTag(1);
     btn_sort_length->SetTag(2);
     btn_sort_pos->SetTag(3);
+    // Another stored value leaves the default down.
     for (TdxBarButton* preset : {btn_sort_default, btn_sort_profile, btn_sort_length, btn_sort_pos})
         if (preset->Tag() == static_cast<NativeInt>(plugin->settings.ExportSortType))
             preset->SetDown(true);
@@ -288,8 +289,10 @@ void Tfrm_transport_list::build_menus()
     btn_part_per_part = option(u"btn_part_per_part");
     btn_transparent_before = option(u"btn_transparent_before");
     btn_transparent_after = option(u"btn_transparent_after");
+    // Groups span all buttons of the form, so this pair needs an index of its own beside the
+    // export presets' group 1.
     for (TdxBarButton* b : {btn_transparent_before, btn_transparent_after}) {
-        b->SetGroupIndex(1);
+        b->SetGroupIndex(2);
         b->SetAllowAllUp(true);
     }
     sep_animation = separator_item(u"sep_animation");
@@ -321,6 +324,7 @@ void Tfrm_transport_list::build_menus()
     btn_sort_pos = preset(u"btn_sort_pos", u"text.PosAProfileACountA");
     for (TdxBarButton* b : {btn_sort_default, btn_sort_profile, btn_sort_length, btn_sort_pos})
         btn_sort_presets->ItemLinks()->Add(b);
+    btn_sort_default->SetDown(true);
     btn_export_csv = bar_button(u"btn_export_csv", u"btn_export_csv", true);
     btn_export_transport_list = bar_button(u"btn_export_transport_list", u"btn_export_transport_list", true);
     links = popup_export->ItemLinks();

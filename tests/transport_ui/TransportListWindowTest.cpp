@@ -516,14 +516,36 @@ TEST_F(TransportListWindowTest, MenusHoldTheirEntriesAndThePresetOfTheSettings)
     EXPECT_EQ(window().popup_export->ItemLinks()->Count(), 5);
     EXPECT_EQ(window().popup_animation->ItemLinks()->Count(), 8);
     EXPECT_EQ(window().btn_sort_presets->ItemLinks()->Count(), 4);
-    EXPECT_EQ(window().btn_sort_pos->Tag(), 3);
     EXPECT_EQ(window().btn_export_csv->Caption(), UnicodeString(text("btn_export_csv")));
 
+    // The two latching groups do not reach into each other.
     window().btn_transparent_before->Click();
+    window().btn_sort_length->SetDown(true);
+    EXPECT_TRUE(window().btn_transparent_before->Down());
+    EXPECT_FALSE(window().btn_sort_default->Down());
     window().btn_transparent_after->Click();
     EXPECT_FALSE(window().btn_transparent_before->Down());
+    EXPECT_TRUE(window().btn_sort_length->Down());
     window().btn_transparent_after->Click();
     EXPECT_FALSE(window().btn_transparent_after->Down()) << "neither may be down";
+}
+
+TEST_F(TransportListWindowTest, StoredExportOrderIsThePresetDownInANewWindow)
+{
+    struct Case {
+        SortType stored;
+        int down;  // the preset's tag, -1 for none of the four
+    };
+    for (const Case& c : {Case{SortType::PosAProfileACountA, 3}, Case{static_cast<SortType>(7), 0}}) {
+        controller().settings.ExportSortType = c.stored;
+        std::unique_ptr<Tfrm_transport_list> window(make_object<Tfrm_transport_list>(&controller()));
+        int down = -1;
+        for (TdxBarButton* preset : {window->btn_sort_default, window->btn_sort_profile, window->btn_sort_length,
+                                     window->btn_sort_pos})
+            if (preset->Down())
+                down = down == -1 ? static_cast<int>(preset->Tag()) : 99;
+        EXPECT_EQ(down, c.down);
+    }
 }
 
 TEST_F(TransportListWindowTest, WindowPicture)
