@@ -221,7 +221,7 @@ TEST_F(TransportListWindowTest, ButtonsFollowTheSelectionAndTheAssemblySelection
     EXPECT_FALSE(window().btn_assign->Enabled()) << "assigning takes whole assemblies";
 }
 
-TEST_F(TransportListWindowTest, AddAppendsAnUnnumberedTruckTransportAsTheCurrentRow)
+TEST_F(TransportListWindowTest, AddAppendsATransportWithoutTruckAsTheCurrentRow)
 {
     transport(1, t1);
     refresh();
