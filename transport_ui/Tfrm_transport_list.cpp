@@ -1,9 +1,795 @@
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include "controller/Plugin.h"
+#include "controls/KV_Panel.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_number_edit.h"
+#include "controls/TdxPopup.h"
+#include "controls/Tfrm_grid.h"
+#include "core/ColorValue.h"
+#include "core/Transport.h"
+#include "core/TransportList.h"
+#include "core/ValueConverter.h"
+#include "host/ViewerApi.h"
+#include "platform/dx/TcxColorComboBox.h"
+#include "platform/dx/TcxImageList.h"
+#include "platform/dx/TdxBarCustomPopupMenu.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/dx/TdxBarManager.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TDateTime.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TOpenDialog.h"
+#include "platform/vcl/TStrings.h"
+#include "transport_ui/TransportListCompare.h"
+#include "transport_ui/TransportPictures.h"
 
-Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin) : vcl_kv::Dialog(plugin, nullptr), plugin(plugin) {}
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <memory>
 
-void Tfrm_transport_list::UpdateData() {}
+namespace {
 
-void Tfrm_transport_list::OnSelectionChange() {}
+enum Field : int {
+    kNumber = 0,
+    kTruck = 1,
+    kPhase = 2,
+    kInfo = 3,
+    kDate = 4,
+    kLoad = 5,
+    kLeft = 6,
+    kCount = 7,
+    kColor = 8,
+    kPerPart = 9,
+};
+
+constexpr TColor kRedText = static_cast<TColor>(0x0000FF);
+constexpr std::uint32_t kColorSet = 0xFF000000u;
+
+// The colour combo's own colours, as red, green and blue.
+constexpr unsigned char kCustomColors[16][3] = {
+    {0, 0, 0},     {255, 0, 0},     {252, 103, 3},   {255, 255, 0},   {0, 64, 128},    {0, 128, 255},
+    {166, 202, 240}, {128, 255, 255}, {0, 128, 0},   {128, 255, 128}, {192, 220, 192}, {128, 0, 255},
+    {255, 0, 255}, {255, 255, 255}, {192, 192, 192}, {128, 128, 128},
+};
+
+UnicodeString grouped(long long value)
+{
+    const long long held = std::clamp<long long>(value, INT_MIN, INT_MAX);
+    return property::ValueConverter().toString(static_cast<int>(held));
+}
+
+template <typename Item>
+Item* owned(Tfrm_transport_list* form, const char16_t* name)
+{
+    auto* item = new Item(form);
+    item->SetName(name);
+    return item;
+}
+
+}
+
+Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
+    : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin)
+{
+    transports = &plugin->transportList;
+    build_form();
+    build_menus();
+
+    struct FieldSpec {
+        int id;
+        const char* key;
+        const char16_t* mask;
+        vcl_kv::FieldType type;
+        bool align;
+        bool sortable;
+    };
+    static constexpr FieldSpec kFields[] = {
+        {kNumber, "column.number", u"8", vcl_kv::ftUInt, false, true},
+        {kTruck, "column.truck", u"888888888888", vcl_kv::ftCombo, false, true},
+        {kPhase, "column.phase", u"88888888", vcl_kv::ftString, false, true},
+        {kInfo, "column.info", u"88888888", vcl_kv::ftString, true, true},
+        {kDate, "column.date", u"8888888888", vcl_kv::ftDate, false, true},
+        {kLoad, "column.load", u"88888888", vcl_kv::ftUInt, false, true},
+        {kLeft, "column.left", u"88888888", vcl_kv::ftUInt, false, true},
+        {kCount, "column.objectCount", u"88888888", vcl_kv::ftUInt, false, true},
+        {kColor, "column.color", u"88888888", vcl_kv::ftColor, false, false},
+        {kPerPart, "column.per_part", u"88888888", vcl_kv::ftCheck, false, false},
+    };
+    for (const FieldSpec& spec : kFields)
+        fields.emplace_back(spec.id, UnicodeString(getText(spec.key)), spec.mask, spec.type, spec.align, spec.sortable);
+    std::sort(fields.begin(), fields.end());
+
+    grid = new vcl_kv::Tfrm_grid(plugin, this);
+    grid->SetParent(panel_grid);
+    grid->Show();
+    // Transport numbers are 32-bit signed: the editor refuses a bigger number rather than
+    // letting it wrap to a negative one.
+    grid->edt_int->SetMax(static_cast<double>(INT_MAX));
+
+    new TdxPopup(btn_animate, popup_animation, nullptr);
+    new TdxPopup(btn_export, popup_export, nullptr);
+
+    localize();
+    firstShow = true;
+    place_color_controls();
+
+    btn_sort_default->SetTag(0);
+    btn_sort_profile->SetTag(1);
+    btn_sort_length->SetTag(2);
+    btn_sort_pos->SetTag(3);
+    // Another stored value leaves the default down.
+    for (TdxBarButton* preset : {btn_sort_default, btn_sort_profile, btn_sort_length, btn_sort_pos})
+        if (preset->Tag() == static_cast<NativeInt>(plugin->settings.ExportSortType))
+            preset->SetDown(true);
+}
+
+Tfrm_transport_list::~Tfrm_transport_list() { delete grid; }
+
+// ---- the form ------------------------------------------------------------------------------------
+
+void Tfrm_transport_list::build_form()
+{
+    SetName(u"frm_transport_list");
+    SetCaption(u"frm_transport_list");
+    SetBorderStyle(bsSizeToolWin);
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-11);
+    SetClientWidth(761);
+    SetClientHeight(407);
+    Constraints()->MinWidth = 700;
+    Constraints()->MinHeight = 300;
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+
+    images = owned<TcxImageList>(this, u"images");
+    TransportPictures::FillImages(images);
+    imagesView = owned<TcxImageList>(this, u"imagesView");
+    TransportPictures::FillViewImages(imagesView);
+
+    auto panel = [this](const char16_t* name, TWinControl* parent, TAlign align, int size, int border) {
+        KV_Panel* p = owned<KV_Panel>(this, name);
+        p->SetParent(parent);
+        p->SetAlign(align);
+        if (align == alTop || align == alBottom)
+            p->SetHeight(size);
+        else if (align == alLeft || align == alRight)
+            p->SetWidth(size);
+        p->SetBorderWidth(border);
+        p->SetCaption(u"");
+        return p;
+    };
+    // Buttons line up from their panel's edge in the order they are made.
+    auto button = [this](const char16_t* name, TWinControl* parent, TAlign align, const char16_t* caption,
+                                     TcxImageList* list, int image, std::function<void(TObject*)> click) {
+        KV_custom_button* b = owned<KV_custom_button>(this, name);
+        b->SetParent(parent);
+        b->SetBounds(0, 0, 30, 29);
+        b->SetAlign(align);
+        b->SetCaption(caption);
+        if (caption[0] != u'\0')
+            b->SetHint(UnicodeString(caption) + u".hint");
+        b->SetShowHint(true);
+        if (list != nullptr) {
+            b->setImageList(list);
+            b->setImageIndex(image);
+        }
+        b->SetAutoSize(true);
+        if (click)
+            b->OnClick = std::move(click);
+        return b;
+    };
+    auto separator_button = [&button](const char16_t* name, TWinControl* parent) {
+        KV_custom_button* b = button(name, parent, alLeft, u"", nullptr, -1, {});
+        b->setSeparator(true);
+        b->SetVertical(true);
+        b->SetWidth(8);
+        b->SetEnabled(false);
+        return b;
+    };
+
+    panelTop = panel(u"panelTop", this, alTop, 35, 3);
+    panelTop->SetTag(1);
+    buttonAdd = button(u"buttonAdd", panelTop, alLeft, u"btn_add", images, 0, [this](TObject* s) { buttonAddClick(s); });
+    buttonRemove =
+        button(u"buttonRemove", panelTop, alLeft, u"btn_remove", images, 1, [this](TObject* s) { buttonRemoveClick(s); });
+    separator = separator_button(u"separator", panelTop);
+    btn_move_up =
+        button(u"btn_move_up", panelTop, alLeft, u"btn_move_up", images, 7, [this](TObject* s) { btn_move_upClick(s); });
+    btn_move_down = button(u"btn_move_down", panelTop, alLeft, u"btn_move_down", images, 8,
+                           [this](TObject* s) { btn_move_downClick(s); });
+    btn_renumber =
+        button(u"btn_renumber", panelTop, alLeft, u"btn_renumber", images, 9, [this](TObject* s) { btn_renumberClick(s); });
+    KV_custom_button1 = separator_button(u"KV_custom_button1", panelTop);
+    btn_assign = button(u"btn_assign", panelTop, alLeft, u"btn_assign", images, 12, [this](TObject* s) { btn_assignClick(s); });
+    btn_details =
+        button(u"btn_details", panelTop, alRight, u"btn_details", images, 11, [this](TObject* s) { btn_detailsClick(s); });
+
+    KV_Panel1 = panel(u"KV_Panel1", this, alBottom, 35, 3);
+    btn_colorize = button(u"btn_colorize", KV_Panel1, alLeft, u"btn_colorize", images, 14,
+                          [this](TObject* s) { btn_colorizeClick(s); });
+    Label1 = owned<TLabel>(this, u"Label1");
+    Label1->SetParent(KV_Panel1);
+    Label1->SetCaption(u"txt_unassigned_color");
+    cmb_color = owned<TcxColorComboBox>(this, u"cmb_color");
+    cmb_color->SetParent(KV_Panel1);
+    cmb_color->SetBounds(0, 5, 59, 21);
+    cmb_color->SetHint(u"btn_unasigned.hint");
+    cmb_color->SetShowHint(true);
+    cmb_color->SetAllowSelectColor(true);
+    for (const auto& rgb : kCustomColors)
+        cmb_color->AddCustomColor(static_cast<TColor>(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
+    cmb_color->OnChange = [this](TObject* s) { cmb_colorPropertiesEditValueChanged(s); };
+    btn_animate = button(u"btn_animate", KV_Panel1, alRight, u"btn_animate", images, 10, {});
+    btn_export = button(u"btn_export", KV_Panel1, alRight, u"btn_export", images, 5, {});
+    for (KV_custom_button* dropDown : {btn_export, btn_animate}) {
+        dropDown->SetWholeBtnDropDown(true);
+        dropDown->SetDropDownWidth(15);
+        dropDown->AdjustSize();
+    }
+
+    KV_Panel4 = panel(u"KV_Panel4", this, alRight, 32, 1);
+    panel_spacer = panel(u"panel_spacer", KV_Panel4, alTop, 17, 0);
+    panel_spacer->SetBevelOuter(bvNone);
+    auto view_button = [&](const char16_t* name, const char16_t* hint, int image, std::function<void(TObject*)> click) {
+        KV_custom_button* b = button(name, KV_Panel4, alTop, u"", imagesView, image, std::move(click));
+        b->SetAutoSize(false);
+        b->SetHeight(30);
+        b->SetWidth(30);
+        b->SetHint(hint);
+        return b;
+    };
+    btn_highlight = view_button(u"btn_highlight", u"btn_highight.hint", 2, [this](TObject* s) { btn_highlightClick(s); });
+    btn_zoom_to =
+        view_button(u"btn_zoom_to", u"btn_highight_zoom_to.hint", 3, [this](TObject* s) { btn_zoom_toClick(s); });
+    btn_hide = view_button(u"btn_hide", u"btn_hide.hint", 1, [this](TObject* s) { btn_hideClick(s); });
+
+    panel_grid = panel(u"panel_grid", this, alClient, 0, 1);
+
+    save_dialog = owned<TSaveDialog>(this, u"save_dialog");
+    save_dialog->SetDefaultExt(u"xlsx");
+    save_dialog->SetFilter(u"Excel|*.xlsx");
+    save_dialog->SetOptions(save_dialog->Options() << ofOverwritePrompt);
+    save_csv_dialog = owned<TSaveDialog>(this, u"save_csv_dialog");
+    save_csv_dialog->SetDefaultExt(u"csv");
+    save_csv_dialog->SetFilter(u"CSV|*.csv");
+    open_dialog = owned<TOpenDialog>(this, u"open_dialog");
+}
+
+void Tfrm_transport_list::build_menus()
+{
+    manager = owned<TdxBarManager>(this, u"manager");
+
+    auto bar_button = [this](const char16_t* name, const char16_t* caption, bool withHint) {
+        TdxBarButton* b = owned<TdxBarButton>(this, name);
+        b->SetCaption(caption);
+        b->SetHint(withHint ? UnicodeString(caption) + u".hint" : UnicodeString(name));
+        return b;
+    };
+    // A latching option that leaves the menu open when clicked.
+    auto option = [&bar_button](const char16_t* name) {
+        TdxBarButton* b = bar_button(name, name, true);
+        b->SetButtonStyle(bsChecked);
+        b->SetCloseSubMenuOnClick(false);
+        return b;
+    };
+    auto separator_item = [this](const char16_t* name) {
+        TdxBarSeparator* s = owned<TdxBarSeparator>(this, name);
+        s->SetCaption(name);
+        s->SetHint(name);
+        return s;
+    };
+
+    popup_animation = owned<TdxRibbonPopupMenu>(this, u"popup_animation");
+    popup_animation->OnPopup = [this](TObject* s) { popup_animationPopup(s); };
+    sep_options = separator_item(u"sep_options");
+    btn_reverse = option(u"btn_reverse");
+    btn_clear_background = option(u"btn_clear_background");
+    btn_part_per_part = option(u"btn_part_per_part");
+    btn_transparent_before = option(u"btn_transparent_before");
+    btn_transparent_after = option(u"btn_transparent_after");
+    // Groups span all buttons of the form, so this pair needs an index of its own beside the
+    // export presets' group 1.
+    for (TdxBarButton* b : {btn_transparent_before, btn_transparent_after}) {
+        b->SetGroupIndex(2);
+        b->SetAllowAllUp(true);
+    }
+    sep_animation = separator_item(u"sep_animation");
+    btn_play = bar_button(u"btn_play", u"btn_play", true);
+    btn_play->SetImageIndex(10);
+    TdxBarItemLinks* links = popup_animation->ItemLinks();
+    for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{sep_options, btn_reverse, btn_clear_background,
+                                                              btn_part_per_part, btn_transparent_before,
+                                                              btn_transparent_after, sep_animation, btn_play})
+        links->Add(item);
+    links->FindByItem(btn_transparent_before)->SetBeginGroup(true);
+
+    popup_export = owned<TdxRibbonPopupMenu>(this, u"popup_export");
+    popup_export->OnPopup = [this](TObject* s) { popup_exportPopup(s); };
+    btn_selected_trucks = bar_button(u"btn_selected_trucks", u"btn_selected_trucks", true);
+    btn_selected_trucks_single = bar_button(u"btn_selected_trucks_single", u"btn_selected_trucks_single", true);
+    btn_sort_presets = owned<TdxBarSubItem>(this, u"btn_sort_presets");
+    btn_sort_presets->SetCaption(u"btn_sort_presets");
+    auto preset = [&option](const char16_t* name, const char16_t* caption) {
+        TdxBarButton* b = option(name);
+        b->SetCaption(caption);
+        b->SetHint(caption);
+        b->SetGroupIndex(1);
+        return b;
+    };
+    btn_sort_default = preset(u"btn_sort_default", u"text.Default");
+    btn_sort_profile = preset(u"btn_sort_profile", u"text.ProfileDPosACountD");
+    btn_sort_length = preset(u"btn_sort_length", u"text.LengthDWeightDWidthD");
+    btn_sort_pos = preset(u"btn_sort_pos", u"text.PosAProfileACountA");
+    for (TdxBarButton* b : {btn_sort_default, btn_sort_profile, btn_sort_length, btn_sort_pos})
+        btn_sort_presets->ItemLinks()->Add(b);
+    btn_sort_default->SetDown(true);
+    btn_export_csv = bar_button(u"btn_export_csv", u"btn_export_csv", true);
+    btn_export_transport_list = bar_button(u"btn_export_transport_list", u"btn_export_transport_list", true);
+    links = popup_export->ItemLinks();
+    for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{btn_selected_trucks, btn_selected_trucks_single,
+                                                              btn_sort_presets, btn_export_csv, btn_export_transport_list})
+        links->Add(item);
+    links->FindByItem(btn_export_csv)->SetBeginGroup(true);
+}
+
+void Tfrm_transport_list::place_color_controls()
+{
+    const int left = btn_colorize->Left() + btn_colorize->Width() + 16;
+    Label1->SetLeft(left);
+    Label1->SetTop(3 + 8);
+    cmb_color->SetLeft(Label1->Left() + Label1->Width() + 6);
+}
+
+// ---- refreshing ------------------------------------------------------------------------------------
+
+void Tfrm_transport_list::UpdateData()
+{
+    // Showing the stored colour is no choice of the user's.
+    TNotifyEvent changed = std::move(cmb_color->OnChange);
+    cmb_color->OnChange = nullptr;
+    cmb_color->SetColorValue(static_cast<TColor>(transports->unassignedColor & 0xFFFFFFu));
+    cmb_color->OnChange = std::move(changed);
+
+    grid->ClearSort();
+    grid->UpdateGrid();
+    enable_assign();
+}
+
+void Tfrm_transport_list::OnSelectionChange() { enable_assign(); }
+
+void Tfrm_transport_list::enable_assign()
+{
+    btn_assign->SetEnabled(!transports->transports.empty() && !plugin->selectedAssemblies.empty() &&
+                           plugin->settings.selectionType == Config::WholeAssamblies);
+}
+
+void Tfrm_transport_list::DataChanged()
+{
+    transports->modified = true;
+    plugin->dataChanged(this);
+}
+
+std::vector<std::uint64_t> Tfrm_transport_list::GetSelectedObjects() const
+{
+    std::vector<std::uint64_t> ids;
+    for (const Transport* transport : transports->transports)
+        if (transport->selected)
+            transport->details.GetAppendObjects(ids);
+    return ids;
+}
+
+Transport* Tfrm_transport_list::transport_at(std::uint64_t item) const
+{
+    return item < transports->transports.size() ? transports->transports[static_cast<std::size_t>(item)] : nullptr;
+}
+
+Truck& Tfrm_transport_list::truck_or_empty(const Transport* transport) const
+{
+    return transport->truck != nullptr ? *transport->truck : plugin->truckLibrary.emptyTruck;
+}
+
+// ---- the grid model --------------------------------------------------------------------------------
+
+void Tfrm_transport_list::Sort(std::uint64_t field, bool ascending)
+{
+    using Compare = bool (*)(const Transport*, const Transport*);
+    Compare compare = nullptr;
+    switch (field) {
+    case kNumber: compare = TransportListCompare::CompareNumber; break;
+    case kTruck: compare = TransportListCompare::CompareTruckName; break;
+    case kPhase: compare = TransportListCompare::ComparePhase; break;
+    case kInfo: compare = TransportListCompare::CompareInfo; break;
+    case kDate: compare = TransportListCompare::CompareDate; break;
+    case kLoad: compare = TransportListCompare::CompareLoad; break;
+    case kLeft: compare = TransportListCompare::CompareLeft; break;
+    case kCount: compare = TransportListCompare::CompareCount; break;
+    default: return;
+    }
+    auto& list = transports->transports;
+    if (ascending)
+        std::sort(list.begin(), list.end(), compare);
+    else
+        std::sort(list.rbegin(), list.rend(), compare);
+}
+
+std::uint64_t Tfrm_transport_list::GetItemCount() { return transports->transports.size(); }
+
+void Tfrm_transport_list::Select(std::uint64_t item, bool selected)
+{
+    if (Transport* transport = transport_at(item))
+        transport->selected = selected;
+}
+
+bool Tfrm_transport_list::IsSelected(std::uint64_t item)
+{
+    const Transport* transport = transport_at(item);
+    return transport != nullptr && transport->selected;
+}
+
+bool Tfrm_transport_list::CanDeleteItem(std::uint64_t item) { return transport_at(item) != nullptr; }
+
+void Tfrm_transport_list::DeleteItem(std::uint64_t item)
+{
+    Transport* transport = transport_at(item);
+    if (transport == nullptr)
+        return;
+    truck_or_empty(transport).drop_use();
+    transports->transports.deleteItem(static_cast<std::size_t>(item));
+    DataChanged();
+}
+
+void Tfrm_transport_list::InsertItem(std::uint64_t)
+{
+    auto added = std::make_unique<Transport>();
+    added->truck = &plugin->truckLibrary.emptyTruck;
+    Transport* transport = transports->transports.push_back(std::move(added));
+    transport->number = static_cast<std::int32_t>(transports->transports.size());
+    DataChanged();
+}
+
+bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t) { return true; }
+
+bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
+{
+    auto& list = transports->transports;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i)
+        if (!list[i]->selected && list[i + 1]->selected)
+            std::swap(list[i], list[i + 1]);
+    return true;
+}
+
+bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t) { return true; }
+
+bool Tfrm_transport_list::MoveItemDown(std::uint64_t)
+{
+    auto& list = transports->transports;
+    for (std::size_t i = list.size(); i-- > 1;)
+        if (!list[i]->selected && list[i - 1]->selected)
+            std::swap(list[i], list[i - 1]);
+    return true;
+}
+
+void Tfrm_transport_list::PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data)
+{
+    const Transport* transport = transport_at(item);
+    if (transport == nullptr)
+        return;
+    const Truck& truck = truck_or_empty(transport);
+    const long long left = left_load(*transport);
+    bool red = false;
+    switch (field) {
+    case kNumber:
+        data.text = IntToStr(transport->number);
+        red = &truck == &plugin->truckLibrary.emptyTruck;
+        break;
+    case kTruck:
+        data.text = truck.name;
+        red = truck.maxLength < transport->length || truck.maxLoad < transport->load;
+        break;
+    case kPhase:
+        data.text = transport->phase;
+        break;
+    case kInfo:
+        data.text = transport->description;
+        break;
+    case kDate:
+        data.text = DateToStr(TDateTime(static_cast<double>(transport->date)));
+        break;
+    case kLoad:
+        data.text = grouped(transport->load);
+        red = left < 0;
+        break;
+    case kLeft:
+        data.text = grouped(left);
+        red = left < 0;
+        break;
+    case kCount:
+        data.text = IntToStr(static_cast<std::int64_t>(transport->details.items.size()));
+        break;
+    default:
+        break;
+    }
+    if (red)
+        data.textColor = kRedText;
+}
+
+bool Tfrm_transport_list::CanEditValue(std::uint64_t item, std::uint64_t field)
+{
+    if (transport_at(item) == nullptr)
+        return false;
+    return field == kNumber || field == kTruck || field == kInfo || field == kDate || field == kColor || field == kPerPart;
+}
+
+void Tfrm_transport_list::SetValueString(std::uint64_t item, std::uint64_t field, UnicodeString value)
+{
+    Transport* transport = transport_at(item);
+    if (transport == nullptr || field != kInfo || transport->description == value)
+        return;
+    transport->description = value;
+    DataChanged();
+}
+
+void Tfrm_transport_list::SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value)
+{
+    Transport* transport = transport_at(item);
+    if (transport == nullptr)
+        return;
+    switch (field) {
+    case kNumber: {
+        // Stored as it is, a bigger number would turn negative.
+        if (value > static_cast<std::uint32_t>(INT_MAX) || transport->number == static_cast<std::int32_t>(value))
+            return;
+        transport->number = static_cast<std::int32_t>(value);
+        break;
+    }
+    case kDate:
+        if (transport->date == static_cast<std::int32_t>(value))
+            return;
+        transport->date = static_cast<std::int32_t>(value);
+        break;
+    case kColor:
+        if (color_value(transport->color) == value)
+            return;
+        transport->color = color_from_value(value);
+        break;
+    case kPerPart:
+        if (transport->forcePerPart == (value != 0))
+            return;
+        transport->forcePerPart = value != 0;
+        break;
+    default:
+        return;
+    }
+    DataChanged();
+}
+
+std::uint32_t Tfrm_transport_list::GetValueUInt(std::uint64_t item, std::uint64_t field)
+{
+    const Transport* transport = transport_at(item);
+    if (transport == nullptr)
+        return 0;
+    switch (field) {
+    case kDate: return static_cast<std::uint32_t>(transport->date);
+    case kColor: return color_value(transport->color);
+    case kPerPart: return transport->forcePerPart ? 1 : 0;
+    default: return 0;
+    }
+}
+
+void Tfrm_transport_list::SetValueComboIndex(std::uint64_t item, std::uint64_t field, int index)
+{
+    Transport* transport = transport_at(item);
+    if (transport == nullptr || field != kTruck)
+        return;
+    auto& trucks = plugin->truckLibrary.trucks;
+    Truck* next = index >= 0 && static_cast<std::size_t>(index) < trucks.size() ? static_cast<Truck*>(trucks[static_cast<std::size_t>(index)])
+                                                                                   : &plugin->truckLibrary.emptyTruck;
+    if (next == transport->truck)
+        return;
+    truck_or_empty(transport).drop_use();
+    next->add_use();
+    transport->color = color_from_value(next->defaultColor);
+    transport->truck = next;
+    // The marks would otherwise still measure the old truck's limit.
+    transport->details.RecalcOverload(next->maxLoad);
+    DataChanged();
+}
+
+int Tfrm_transport_list::GetValueComboIndex(std::uint64_t item, std::uint64_t field)
+{
+    const Transport* transport = transport_at(item);
+    if (transport == nullptr || field != kTruck)
+        return -1;
+    const auto& trucks = plugin->truckLibrary.trucks;
+    for (std::size_t i = 0; i < trucks.size(); ++i)
+        if (trucks[i] == transport->truck)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool Tfrm_transport_list::HasValueComboItems(std::uint64_t item, std::uint64_t field)
+{
+    return transport_at(item) != nullptr && field == kTruck;
+}
+
+void Tfrm_transport_list::GetValueComboItems(std::uint64_t, std::uint64_t field, TStrings* items)
+{
+    if (field != kTruck || items == nullptr)
+        return;
+    for (const TruckLibrary::TruckItem* truck : plugin->truckLibrary.trucks)
+        items->Add(truck->name);
+}
+
+void Tfrm_transport_list::OnGridUpdate(bool anySelected, std::uint64_t, bool)
+{
+    if (grid == nullptr)
+        return;
+    for (TControl* control : std::initializer_list<TControl*>{buttonRemove, btn_move_up, btn_move_down, btn_animate,
+                                                              btn_highlight, btn_zoom_to, btn_hide})
+        control->SetEnabled(anySelected);
+    for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{btn_selected_trucks, btn_selected_trucks_single, btn_export_csv})
+        item->SetEnabled(anySelected);
+    const bool any = !transports->transports.empty();
+    btn_renumber->SetEnabled(any);
+    btn_details->SetEnabled(any);
+    btn_export_transport_list->SetEnabled(any);
+}
+
+void Tfrm_transport_list::OnGridDoubleClick() {}
+
+// ---- handlers ----------------------------------------------------------------------------------------
+
+void Tfrm_transport_list::focus_grid()
+{
+    if (grid->grid->Visible())
+        setActiveControl(grid->grid);
+}
+
+void Tfrm_transport_list::FormShow(TObject*)
+{
+    if (firstShow) {
+        setPosition(TopCentered);
+        firstShow = false;
+    }
+    UpdateData();
+}
+
+void Tfrm_transport_list::FormClose(TObject*, TCloseAction&) { focus_grid(); }
+
+void Tfrm_transport_list::popup_exportPopup(TObject*) { focus_grid(); }
+
+void Tfrm_transport_list::popup_animationPopup(TObject*) { focus_grid(); }
+
+void Tfrm_transport_list::buttonAddClick(TObject*)
+{
+    focus_grid();
+    InsertItem(transports->transports.size());
+    UpdateData();
+    grid->SetCurrentItem(transports->transports.size() - 1);
+}
+
+void Tfrm_transport_list::buttonRemoveClick(TObject*)
+{
+    focus_grid();
+    if (!plugin->confirm_message("confirm.remove"))
+        return;
+    std::vector<std::uint64_t> ids;
+    for (Transport* transport : transports->transports) {
+        if (!transport->selected)
+            continue;
+        transport->details.GetAppendObjects(ids);
+        truck_or_empty(transport).drop_use();
+    }
+    const viewer::Color unassigned = color_from_value(transports->unassignedColor);
+    for (std::uint64_t id : ids) {
+        transports->assemblyIndex.erase(id);
+        plugin->SetObjectColor(id, unassigned);
+    }
+    transports->transports.deleteIf(TransportListCompare::IsSelected);
+    UpdateData();
+    DataChanged();
+}
+
+void Tfrm_transport_list::btn_move_upClick(TObject*)
+{
+    focus_grid();
+    MoveItemUp(static_cast<std::uint64_t>(grid->CurrentItem()));
+    const auto& list = transports->transports;
+    auto first = std::find_if(list.begin(), list.end(), [](const Transport* t) { return t->selected; });
+    if (first != list.end())
+        grid->SetCurrentItem(static_cast<std::uint64_t>(first - list.begin()));
+    UpdateData();
+}
+
+void Tfrm_transport_list::btn_move_downClick(TObject*)
+{
+    focus_grid();
+    MoveItemDown(static_cast<std::uint64_t>(grid->CurrentItem()));
+    const auto& list = transports->transports;
+    auto last = std::find_if(list.rbegin(), list.rend(), [](const Transport* t) { return t->selected; });
+    if (last != list.rend())
+        grid->SetCurrentItem(static_cast<std::uint64_t>(std::distance(list.begin(), last.base()) - 1));
+    UpdateData();
+}
+
+void Tfrm_transport_list::btn_renumberClick(TObject*)
+{
+    focus_grid();
+    if (!plugin->confirm_message("confirm.renumber"))
+        return;
+    transports->Reorder();
+    UpdateData();
+    DataChanged();
+}
+
+void Tfrm_transport_list::btn_assignClick(TObject*)
+{
+    focus_grid();
+    const std::int64_t current = grid->CurrentItem();
+    Transport* transport = current >= 0 ? transport_at(static_cast<std::uint64_t>(current)) : nullptr;
+    if (transport != nullptr && plugin->AssignSelectedAssembliesToTransport(transport)) {
+        UpdateData();
+        DataChanged();
+    }
+}
+
+void Tfrm_transport_list::btn_detailsClick(TObject*)
+{
+    focus_grid();
+    const std::int64_t current = grid->CurrentItem();
+    if (Transport* transport = current >= 0 ? transport_at(static_cast<std::uint64_t>(current)) : nullptr)
+        plugin->ShowTransportDetails(transport);
+}
+
+void Tfrm_transport_list::show_selected_objects(bool zoom)
+{
+    focus_grid();
+    const std::vector<std::uint64_t> ids = GetSelectedObjects();
+    viewer::select(pluginHandle, plugin->selectedObjectsId, false);
+    for (std::uint64_t id : ids) {
+        viewer::set_object_active(pluginHandle, id, true, true);
+        viewer::set_object_visible(pluginHandle, id, viewer::Visible, true);
+    }
+    plugin->select(ids);
+    if (zoom && !ids.empty())
+        viewer::zoom_to(pluginHandle, plugin->selectedObjectsId);
+    viewer::invalidate(pluginHandle);
+    plugin->on_selection_change();
+}
+
+void Tfrm_transport_list::btn_highlightClick(TObject*) { show_selected_objects(false); }
+
+void Tfrm_transport_list::btn_zoom_toClick(TObject*) { show_selected_objects(true); }
+
+void Tfrm_transport_list::btn_hideClick(TObject*)
+{
+    focus_grid();
+    const std::vector<std::uint64_t> ids = GetSelectedObjects();
+    viewer::select(pluginHandle, plugin->selectedObjectsId, false);
+    for (std::uint64_t id : ids)
+        viewer::set_object_visible(pluginHandle, id, viewer::Hidden, true);
+    viewer::invalidate(pluginHandle);
+}
+
+void Tfrm_transport_list::cmb_colorPropertiesEditValueChanged(TObject*)
+{
+    const std::uint32_t value = static_cast<std::uint32_t>(ColorToRGB(cmb_color->ColorValue())) & 0xFFFFFFu;
+    if (value == transports->unassignedColor)
+        return;
+    DataChanged();
+    // Black keeps the unassigned objects in their own colours.
+    transports->unassignedColor = value != 0 ? (value | kColorSet) : 0;
+    btn_colorizeClick(cmb_color);
+}
+
+void Tfrm_transport_list::btn_colorizeClick(TObject*)
+{
+    focus_grid();
+    plugin->SetObjectColor(plugin->allObjectsId, color_from_value(transports->unassignedColor));
+    for (const Transport* transport : transports->transports)
+        for (const TransportDetails::TransportItem& item : transport->details.items)
+            plugin->SetObjectColor(item.id, transport->color);
+    viewer::invalidate(pluginHandle);
+}

@@ -1,18 +1,38 @@
 #pragma once
-// The transport list window: the transports of the plan, edited in a grid.
+// The transport list window: the transports of the plan, edited in a grid, and the starting
+// point of the exports and the animation.
 
-#include "controls/VclKvDialog.h"
+#include "controls/VectorGridDialog.h"
 #include "core/TransportDetails.h"
 #include "parameters/SortType.h"
+#include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+class KV_Panel;
+class KV_custom_button;
 class Plugin;
+class TLabel;
+class TOpenDialog;
+class TSaveDialog;
+class TStrings;
 class Transport;
+class TransportList;
+struct Truck;
 class TXLSWorksheet;
+class TcxColorComboBox;
+class TcxImageList;
+class TdxBarButton;
+class TdxBarManager;
+class TdxBarSeparator;
+class TdxBarSubItem;
+class TdxRibbonPopupMenu;
+namespace vcl_kv {
+class Tfrm_grid;
+}
 
 // One row of a transport workbook: the first item of a group of items that look alike, and how
 // many items the group holds.
@@ -59,14 +79,124 @@ void SetCellBorders(TXLSWorksheet* sheet, int row, int firstColumn, int count);
 // the separator, a double quote, CR or LF; else unchanged.
 UnicodeString filter_csv_value(const UnicodeString& value, char16_t separator);
 
-class Tfrm_transport_list : public vcl_kv::Dialog {
+class Tfrm_transport_list : public vcl_kv::VectorGridDialog {
 public:
+    // Builds the form, its fields and grid frame, the drop-down menus and the picture lists.
     explicit Tfrm_transport_list(Plugin* plugin);
+    // Frees the grid frame with the form.
+    ~Tfrm_transport_list() override;
 
-    // Refills the window from the transport list.
+    // Refills the window from the transport list: the unassigned colour, the grid, the buttons.
     void UpdateData();
     // The selection changed; called whether the window is visible or not.
     void OnSelectionChange();
+    // Marks the transport list as changed and reports it to the controller.
+    void DataChanged();
+    // The object ids of the items of all selected transports, in list order.
+    std::vector<std::uint64_t> GetSelectedObjects() const;
+
+    // The grid model. Indexes at or past the end are ignored: setters do nothing, queries answer
+    // false, 0 or -1.
+    void Sort(std::uint64_t field, bool ascending) override;
+    std::uint64_t GetItemCount() override;
+    void Select(std::uint64_t item, bool selected) override;
+    bool IsSelected(std::uint64_t item) override;
+    bool CanDeleteItem(std::uint64_t item) override;
+    void DeleteItem(std::uint64_t item) override;
+    // Appends a transport without truck, numbered by the new count; the index is not used.
+    void InsertItem(std::uint64_t item) override;
+    bool CanMoveItemUp(std::uint64_t item) override;
+    // Both move every selected transport one place; the index is not used.
+    bool MoveItemUp(std::uint64_t item) override;
+    bool CanMoveItemDown(std::uint64_t item) override;
+    bool MoveItemDown(std::uint64_t item) override;
+    void PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data) override;
+    bool CanEditValue(std::uint64_t item, std::uint64_t field) override;
+    void SetValueString(std::uint64_t item, std::uint64_t field, UnicodeString value) override;
+    // A number above the 32-bit signed range is refused.
+    void SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value) override;
+    std::uint32_t GetValueUInt(std::uint64_t item, std::uint64_t field) override;
+    // Any index outside the library's trucks puts the transport on no truck.
+    void SetValueComboIndex(std::uint64_t item, std::uint64_t field, int index) override;
+    int GetValueComboIndex(std::uint64_t item, std::uint64_t field) override;
+    bool HasValueComboItems(std::uint64_t item, std::uint64_t field) override;
+    void GetValueComboItems(std::uint64_t item, std::uint64_t field, TStrings* items) override;
+    void OnGridUpdate(bool anySelected, std::uint64_t currentItem, bool byUser) override;
+    void OnGridDoubleClick() override;
+
+    // Handlers.
+    void FormShow(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& action);
+    void buttonAddClick(TObject* Sender);
+    void buttonRemoveClick(TObject* Sender);
+    void btn_move_upClick(TObject* Sender);
+    void btn_move_downClick(TObject* Sender);
+    void btn_renumberClick(TObject* Sender);
+    void btn_assignClick(TObject* Sender);
+    void btn_detailsClick(TObject* Sender);
+    void btn_highlightClick(TObject* Sender);
+    void btn_zoom_toClick(TObject* Sender);
+    void btn_hideClick(TObject* Sender);
+    void btn_colorizeClick(TObject* Sender);
+    void cmb_colorPropertiesEditValueChanged(TObject* Sender);
+    void popup_exportPopup(TObject* Sender);
+    void popup_animationPopup(TObject* Sender);
+
+    // The form's controls and components, all owned by the form.
+    KV_Panel* panelTop{nullptr};
+    KV_custom_button* buttonAdd{nullptr};
+    KV_custom_button* buttonRemove{nullptr};
+    KV_custom_button* separator{nullptr};
+    KV_custom_button* btn_move_up{nullptr};
+    KV_custom_button* btn_move_down{nullptr};
+    KV_custom_button* btn_renumber{nullptr};
+    KV_custom_button* KV_custom_button1{nullptr};
+    KV_custom_button* btn_assign{nullptr};
+    KV_custom_button* btn_details{nullptr};
+    KV_Panel* KV_Panel1{nullptr};
+    KV_custom_button* btn_colorize{nullptr};
+    TLabel* Label1{nullptr};
+    TcxColorComboBox* cmb_color{nullptr};
+    KV_custom_button* btn_export{nullptr};
+    KV_custom_button* btn_animate{nullptr};
+    KV_Panel* KV_Panel4{nullptr};
+    KV_Panel* panel_spacer{nullptr};
+    KV_custom_button* btn_highlight{nullptr};
+    KV_custom_button* btn_zoom_to{nullptr};
+    KV_custom_button* btn_hide{nullptr};
+    KV_Panel* panel_grid{nullptr};
+    TcxImageList* images{nullptr};
+    TcxImageList* imagesView{nullptr};
+    TdxBarManager* manager{nullptr};
+    TdxRibbonPopupMenu* popup_animation{nullptr};
+    TdxBarSeparator* sep_options{nullptr};
+    TdxBarButton* btn_reverse{nullptr};
+    TdxBarButton* btn_clear_background{nullptr};
+    TdxBarButton* btn_part_per_part{nullptr};
+    TdxBarButton* btn_transparent_before{nullptr};
+    TdxBarButton* btn_transparent_after{nullptr};
+    TdxBarSeparator* sep_animation{nullptr};
+    TdxBarButton* btn_play{nullptr};
+    TdxRibbonPopupMenu* popup_export{nullptr};
+    TdxBarButton* btn_selected_trucks{nullptr};
+    TdxBarButton* btn_selected_trucks_single{nullptr};
+    TdxBarSubItem* btn_sort_presets{nullptr};
+    TdxBarButton* btn_sort_default{nullptr};
+    TdxBarButton* btn_sort_profile{nullptr};
+    TdxBarButton* btn_sort_length{nullptr};
+    TdxBarButton* btn_sort_pos{nullptr};
+    TdxBarButton* btn_export_csv{nullptr};
+    TdxBarButton* btn_export_transport_list{nullptr};
+    TSaveDialog* save_dialog{nullptr};
+    TSaveDialog* save_csv_dialog{nullptr};
+    TOpenDialog* open_dialog{nullptr};
+
+    // The grid frame in panel_grid.
+    vcl_kv::Tfrm_grid* grid{nullptr};
+    // The controller's transport list. Not owned.
+    TransportList* transports{nullptr};
+    // Until the first show places the window.
+    bool firstShow{true};
 
     // Exports. The workbook and file errors raise; the callers report them.
     // One transport's workbook from "template.xlsx", to `path` with its extension made ".xlsx";
@@ -100,6 +230,22 @@ public:
     Plugin* plugin{nullptr};
 
 private:
+    void build_form();
+    void build_menus();
+    // Places the label and the colour combo after the colourize button, whose width follows its
+    // caption.
+    void place_color_controls();
+    // The transport of the row, or null past the end.
+    Transport* transport_at(std::uint64_t item) const;
+    // The transport's truck; the library's empty truck when it has none.
+    Truck& truck_or_empty(const Transport* transport) const;
+    // Moves the focus to the grid when it is visible, so an open cell editor commits first.
+    void focus_grid();
+    // Empties the host selection, then selects (and with `zoom` frames) the objects of the
+    // selected transports.
+    void show_selected_objects(bool zoom);
+    void enable_assign();
+
     // The loaded model's file name with or without its extension; empty without a model.
     UnicodeString ModelFileName(bool withExtension);
     void OpenWithShell(const UnicodeString& path);

@@ -1,0 +1,558 @@
+// The transport list window in the loaded controller over a small model: its cells and red marks,
+// edits in the grid, sorting, moving, removing, the buttons' states and what it asks of the host.
+// Picture: transport_list.png.
+
+#include "tests/controller/PlanningModelFixture.h"
+
+#include "controls/KV_custom_button.h"
+#include "controls/KV_number_edit.h"
+#include "controls/KV_tree_grid.h"
+#include "controls/Tfrm_grid.h"
+#include "core/ColorValue.h"
+#include "core/Transport.h"
+#include "platform/dx/TcxColorComboBox.h"
+#include "platform/dx/TdxBarCustomPopupMenu.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/vcl/DateUtils.h"
+#include "platform/vcl/TDateTime.h"
+#include "platform/vcl/TStrings.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBoxes.h"
+#include "transport_ui/Tfrm_transport_details.h"
+#include "transport_ui/Tfrm_transport_list.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::PlanningModelFixture;
+
+constexpr TColor kRed = static_cast<TColor>(0x0000FF);
+
+std::string utf8(const UnicodeString& text) { return win::utf16_to_utf8(text.str()); }
+
+class TransportListWindowTest : public PlanningModelFixture {
+protected:
+    void SetUp() override
+    {
+        PlanningModelFixture::SetUp();
+        open_model({{50, 9000.0, 6000.0}, {52, 8000.0, 6000.0}, {54, 9000.0, 6000.0}});
+        controller().transportList.Clear();
+        controller().truckLibrary.Clear();
+        t1 = add_truck(u"T1", 24000, 13600, 0xFF0000C0u);
+        t2 = add_truck(u"T2", 20000, 12000, 0xFF00C000u);
+        t10 = add_truck(u"T10", 30000, 16000, 0xFFC00000u);
+        controller().on_button_click(static_cast<int>(controller().btnTransportListId));
+        ASSERT_NE(frm_transport_list, nullptr);
+        process_messages();
+        m_viewer.calls().clear();
+    }
+
+    Truck* add_truck(const char16_t* name, int maxLoad, int maxLength, std::uint32_t color)
+    {
+        auto truck = std::make_unique<TruckLibrary::TruckItem>();
+        truck->name = name;
+        truck->maxLoad = maxLoad;
+        truck->maxLength = maxLength;
+        truck->defaultColor = color;
+        return controller().truckLibrary.trucks.push_back(std::move(truck));
+    }
+
+    Truck* no_truck() { return &controller().truckLibrary.emptyTruck; }
+
+    // A transport on the truck (counted as a use) with items of these ids, weights and lengths.
+    struct Piece {
+        std::uint64_t id;
+        double weight;
+        double length;
+    };
+    Transport* transport(int number, Truck* truck, std::vector<Piece> pieces = {}, const char16_t* description = u"")
+    {
+        auto added = std::make_unique<Transport>();
+        added->number = number;
+        added->truck = truck;
+        truck->add_use();
+        added->description = description;
+        added->date = 46000;
+        added->color = color_from_value(truck->defaultColor);
+        for (const Piece& piece : pieces) {
+            TransportDetails::TransportItem item;
+            item.id = piece.id;
+            item.weight = piece.weight;
+            item.length = piece.length;
+            item.number = static_cast<int>(added->details.items.size()) + 1;
+            item.transport = added.get();
+            added->details.items.push_back(item);
+            controller().transportList.assemblyIndex[piece.id] = added.get();
+        }
+        added->Recalc(&controller(), false);
+        return controller().transportList.transports.push_back(std::move(added));
+    }
+
+    Tfrm_transport_list& window() { return *frm_transport_list; }
+    TransportList& list() { return controller().transportList; }
+    KV_tree_grid& grid() { return *window().grid->grid; }
+
+    // Refills the window, as the plug-in does after a change it made itself.
+    void refresh()
+    {
+        window().UpdateData();
+        process_messages();
+    }
+
+    // The row as shown: the texts of the eight text columns, " (red)" after a red one.
+    std::string row_text(int row)
+    {
+        std::string text;
+        for (int col = 1; col <= 8; ++col) {
+            grid().getCellData(col, row, grid().CellRect(col, row), nullptr, false);
+            const GridCellData& cell = grid().cell();
+            text += (col == 1 ? "" : " | ") + utf8(cell.text) + (cell.textColor == kRed ? " (red)" : "");
+        }
+        return text;
+    }
+
+    std::vector<int> numbers()
+    {
+        std::vector<int> result;
+        for (const Transport* t : list().transports)
+            result.push_back(t->number);
+        return result;
+    }
+
+    // The host calls of these names, in order.
+    std::vector<std::string> host_calls(std::initializer_list<const char*> names)
+    {
+        std::vector<std::string> result;
+        for (const talmera::HostCall& call : m_viewer.calls().calls())
+            for (const char* name : names)
+                if (call.name == name)
+                    result.push_back(call.to_string());
+        return result;
+    }
+
+    void click_cell(int col, int row)
+    {
+        const TRect r = grid().CellRect(col, row);
+        user_input::click(grid(), {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        process_messages();
+    }
+
+    static std::string day_text(int day) { return utf8(DateToStr(TDateTime(static_cast<double>(day)))); }
+
+    Truck* t1{nullptr};
+    Truck* t2{nullptr};
+    Truck* t10{nullptr};
+};
+
+}
+
+TEST_F(TransportListWindowTest, CellsShowTheTransportsWithRedMarksWhereALimitIsPassed)
+{
+    transport(1, no_truck(), {}, u"without truck");
+    transport(2, t1, {{50, 9000, 6000}, {52, 8000, 6000}, {54, 8000, 6000}});  // 25 000 kg on 24 000
+    transport(3, t1, {{10, 1000, 14000}});                                      // longer than 13 600
+    transport(4, t1, {{20, 1000, 13600.9}});                                    // 13 600 once truncated
+    refresh();
+    const std::string day = day_text(46000);
+    const std::vector<std::string> expected = {
+        "1 (red) | (no truck) |  | without truck | " + day + " | 0 | 0 | 0",
+        "2 | T1 (red) |  |  | " + day + " | 25 000 (red) | -1 000 (red) | 3",
+        "3 | T1 (red) |  |  | " + day + " | 1 000 | 23 000 | 1",
+        "4 | T1 |  |  | " + day + " | 1 000 | 23 000 | 1",
+    };
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(row_text(row), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
+}
+
+TEST_F(TransportListWindowTest, EmptyListShowsOneEmptyRowAndOnlyTheButtonsThatNeedNoTransport)
+{
+    click({10});
+    refresh();
+    EXPECT_EQ(grid().RowCount(), 2);
+    EXPECT_EQ(row_text(1), " |  |  |  |  |  |  | ");
+    for (TControl* control : std::initializer_list<TControl*>{window().btn_renumber, window().btn_details,
+                                                              window().btn_assign, window().buttonRemove,
+                                                              window().btn_highlight, window().btn_animate})
+        EXPECT_FALSE(control->Enabled()) << utf8(control->Name());
+    EXPECT_FALSE(window().btn_export_transport_list->Enabled());
+    EXPECT_FALSE(window().btn_export_csv->Enabled());
+    EXPECT_TRUE(window().buttonAdd->Enabled());
+    EXPECT_TRUE(window().btn_export->Enabled());
+    EXPECT_TRUE(window().btn_colorize->Enabled());
+
+    // Out-of-range rows are ignored by every operation.
+    vcl_kv::VectorGrid& model = window();
+    EXPECT_FALSE(model.CanEditValue(0, 0));
+    EXPECT_EQ(model.GetValueComboIndex(0, 1), -1);
+    model.SetValueUInt(0, 0, 5);
+    model.DeleteItem(0);
+    EXPECT_FALSE(list().modified);
+}
+
+TEST_F(TransportListWindowTest, ButtonsFollowTheSelectionAndTheAssemblySelection)
+{
+    Transport* first = transport(1, t1);
+    transport(2, t1);
+    refresh();
+    EXPECT_TRUE(window().btn_renumber->Enabled());
+    EXPECT_TRUE(window().btn_details->Enabled());
+    EXPECT_FALSE(window().buttonRemove->Enabled());
+    EXPECT_FALSE(window().btn_assign->Enabled()) << "nothing selected in the view";
+
+    click_cell(2, 1);
+    EXPECT_TRUE(first->selected);
+    for (TControl* control : std::initializer_list<TControl*>{window().buttonRemove, window().btn_move_up,
+                                                              window().btn_move_down, window().btn_animate,
+                                                              window().btn_highlight, window().btn_zoom_to, window().btn_hide})
+        EXPECT_TRUE(control->Enabled()) << utf8(control->Name());
+    EXPECT_TRUE(window().btn_selected_trucks->Enabled());
+
+    click({10});
+    EXPECT_TRUE(window().btn_assign->Enabled());
+    set_selection_type(Config::MainElements);
+    window().OnSelectionChange();
+    EXPECT_FALSE(window().btn_assign->Enabled()) << "assigning takes whole assemblies";
+}
+
+TEST_F(TransportListWindowTest, AddAppendsATransportWithoutTruckAsTheCurrentRow)
+{
+    transport(1, t1);
+    refresh();
+    window().buttonAdd->Click();
+    ASSERT_EQ(list().transports.size(), 2u);
+    const Transport* added = list().transports[1];
+    EXPECT_EQ(added->number, 2);
+    EXPECT_EQ(added->truck, no_truck());
+    EXPECT_EQ(added->date, static_cast<int>(static_cast<double>(Date())));
+    EXPECT_EQ(color_value(added->color), 0u);
+    EXPECT_EQ(window().grid->CurrentItem(), 1);
+    EXPECT_TRUE(list().modified);
+    EXPECT_EQ(row_text(2).substr(0, 8), "2 (red) ");
+}
+
+TEST_F(TransportListWindowTest, TypedNumbersAreStoredAsTypedAndANumberPastThe32BitRangeIsRefused)
+{
+    transport(1, t1);
+    transport(2, t1);
+    refresh();
+    grid().SetFocus();
+    grid().SetCol(1);
+    grid().SetRow(2);
+    process_messages();
+    user_input::type(u"1");
+    user_input::key(VK_RETURN);
+    process_messages();
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 1})) << "numbers need not be unique";
+    EXPECT_EQ(grid().Col(), 2) << "Enter went on to the truck";
+    EXPECT_TRUE(list().modified);
+
+    list().modified = false;
+    grid().SetCol(1);
+    grid().SetRow(1);
+    process_messages();
+    m_user.answer_modal(mrOk);
+    user_input::type(u"2147483648");
+    process_messages();
+    user_input::key(VK_RETURN);
+    process_messages();
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 1}));
+    EXPECT_FALSE(list().modified);
+    EXPECT_EQ(m_user.questions().size(), 1u) << "the editor says why";
+    user_input::key(VK_ESCAPE);
+    process_messages();
+
+    // Whoever calls the setter directly meets the same limit.
+    window().SetValueUInt(0, 0, 2147483648u);
+    window().SetValueUInt(0, 0, 2147483647u);
+    EXPECT_EQ(numbers(), (std::vector<int>{INT_MAX, 1}));
+}
+
+TEST_F(TransportListWindowTest, TruckChangeMovesTheUseColoursTheTransportAndMarksOverloadAnew)
+{
+    Transport* heavy = transport(1, t10, {{50, 9000, 6000}, {52, 8000, 6000}, {54, 9000, 6000}});
+    refresh();
+    ASSERT_FALSE(heavy->details.items[2].overloaded) << "30 000 kg take 26 000";
+    list().modified = false;
+
+    window().SetValueComboIndex(0, 1, 2);  // T10 again
+    EXPECT_FALSE(list().modified) << "the same truck is no change";
+
+    window().SetValueComboIndex(0, 1, 0);
+    EXPECT_EQ(heavy->truck, t1);
+    EXPECT_EQ(t10->useCount, 0u);
+    EXPECT_EQ(t1->useCount, 1u);
+    EXPECT_EQ(color_value(heavy->color), 0xFF0000C0u);
+    EXPECT_EQ(window().GetValueComboIndex(0, 1), 0);
+    EXPECT_TRUE(list().modified);
+    EXPECT_FALSE(heavy->details.items[1].overloaded);
+    EXPECT_TRUE(heavy->details.items[2].overloaded) << "26 000 kg on 24 000";
+
+    // Any index outside the library is no truck; a use never counted is not taken twice.
+    window().SetValueComboIndex(0, 1, 7);
+    EXPECT_EQ(heavy->truck, no_truck());
+    window().InsertItem(0);
+    window().SetValueComboIndex(1, 1, 1);
+    EXPECT_EQ(no_truck()->useCount, 0u);
+    EXPECT_EQ(t2->useCount, 1u);
+
+    TStringList names;
+    window().GetValueComboItems(0, 1, &names);
+    ASSERT_EQ(names.Count(), 3) << "the library's trucks, not the empty one";
+    EXPECT_EQ(names.Strings(2), UnicodeString(u"T10"));
+}
+
+TEST_F(TransportListWindowTest, EditsOfDescriptionDateColourAndPerPartAreStoredOnlyWhenChanged)
+{
+    Transport* t = transport(1, t1, {}, u"first");
+    refresh();
+    list().modified = false;
+    window().SetValueString(0, 3, u"first");
+    window().SetValueUInt(0, 4, 46000);
+    window().SetValueUInt(0, 9, 0);
+    EXPECT_FALSE(list().modified);
+
+    window().SetValueString(0, 3, u"second");
+    window().SetValueUInt(0, 4, 46001);
+    window().SetValueUInt(0, 9, 5);
+    EXPECT_EQ(t->description, UnicodeString(u"second"));
+    EXPECT_EQ(t->date, 46001);
+    EXPECT_TRUE(t->forcePerPart);
+    EXPECT_EQ(window().GetValueUInt(0, 9), 1u);
+    EXPECT_TRUE(list().modified);
+
+    // The colour cell goes through the colour dialog; black stores no colour at all.
+    grid().SetFocus();
+    for (auto [answer, stored] : {std::pair{TColor(0x0000FF), 0xFF0000FFu}, std::pair{clBlack, 0u}}) {
+        m_user.answer_color(answer);
+        grid().getCellData(9, 1, grid().CellRect(9, 1), nullptr, true);
+        process_messages();
+        EXPECT_EQ(color_value(t->color), stored);
+    }
+    EXPECT_FALSE(window().CanEditValue(0, 5)) << "the load is computed";
+}
+
+TEST_F(TransportListWindowTest, SortingRearrangesTheListByFieldAndAHeaderClickToggles)
+{
+    transport(1, t1, {{50, 9000, 6000}}, u"b");          // 15 000 left
+    transport(2, t10, {{52, 8000, 6000}}, u"a10");       // 22 000 left
+    transport(3, t2, {{10, 26000, 6000}}, u"A2");        // 6 000 over
+    transport(4, no_truck(), {{20, 25000, 6000}}, u"");  // 25 000 over
+    refresh();
+    struct Case {
+        int field;
+        bool ascending;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {1, true, {4, 1, 3, 2}},  // "(no truck)", T1, T2, T10
+        {1, false, {2, 3, 1, 4}},
+        {0, true, {1, 2, 3, 4}},
+        {3, true, {4, 3, 2, 1}},  // "", A2, a10, b
+        {5, false, {3, 4, 1, 2}},
+        {6, true, {4, 3, 1, 2}},  // the most overloaded first
+        {6, false, {2, 1, 3, 4}},
+        {0, false, {4, 3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        window().Sort(static_cast<std::uint64_t>(c.field), c.ascending);
+        EXPECT_EQ(numbers(), c.order) << "field " << c.field << (c.ascending ? " ascending" : " descending");
+    }
+    window().Sort(8, true);
+    window().Sort(9, true);
+    window().Sort(10, true);
+    EXPECT_EQ(numbers(), (std::vector<int>{4, 3, 2, 1})) << "colour and per part do not sort";
+    EXPECT_FALSE(list().modified);
+
+    click_cell(7, 0);
+    EXPECT_EQ(numbers(), (std::vector<int>{4, 3, 1, 2}));
+    click_cell(7, 0);
+    EXPECT_EQ(numbers(), (std::vector<int>{2, 1, 3, 4}));
+}
+
+TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheEdgeStays)
+{
+    for (int n = 1; n <= 5; ++n)
+        transport(n, t1);
+    refresh();
+    struct Case {
+        std::vector<int> selected;  // by number
+        bool up;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {{2, 4}, true, {2, 1, 4, 3, 5}},
+        {{2, 4}, false, {1, 3, 2, 5, 4}},
+        {{1, 2, 4}, true, {1, 2, 4, 3, 5}},
+        {{4, 5}, false, {1, 2, 3, 4, 5}},
+        {{3, 4}, false, {1, 2, 5, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        std::sort(list().transports.begin(), list().transports.end(), [](auto* a, auto* b) { return a->number < b->number; });
+        for (Transport* t : list().transports)
+            t->selected = std::find(c.selected.begin(), c.selected.end(), t->number) != c.selected.end();
+        refresh();
+        if (c.up)
+            window().btn_move_up->Click();
+        else
+            window().btn_move_down->Click();
+        EXPECT_EQ(numbers(), c.order);
+    }
+    EXPECT_EQ(window().grid->CurrentItem(), 4) << "the last selected transport after moving down";
+    EXPECT_FALSE(list().modified);
+}
+
+TEST_F(TransportListWindowTest, RemoveAsksThenUnassignsTheObjectsAndHidesTheirDetailsWindow)
+{
+    Transport* kept = transport(1, t1, {{10, 1000, 6000}});
+    Transport* gone = transport(2, t1, {{50, 9000, 6000}, {52, 8000, 6000}});
+    transport(3, t2, {})->selected = true;
+    gone->selected = true;
+    controller().ShowTransportDetails(gone);
+    refresh();
+    const std::uint64_t uses = t1->useCount;
+
+    m_user.answer_message_box(IDNO);
+    window().buttonRemove->Click();
+    EXPECT_EQ(list().transports.size(), 3u);
+    EXPECT_TRUE(host_calls({"set_object_color", "set_object_default_color"}).empty());
+
+    m_user.answer_message_box(IDYES);
+    window().buttonRemove->Click();
+    ASSERT_EQ(list().transports.size(), 1u);
+    EXPECT_EQ(list().transports[0], kept);
+    EXPECT_EQ(kept->number, 1);
+    EXPECT_EQ(t1->useCount, uses - 1);
+    EXPECT_EQ(t2->useCount, 0u);
+    EXPECT_EQ(list().assemblyIndex.count(50), 0u);
+    EXPECT_EQ(list().assemblyIndex.count(52), 0u);
+    EXPECT_EQ(list().assemblyIndex.count(10), 1u);
+    EXPECT_EQ(host_calls({"set_object_color", "set_object_default_color"}),
+              (std::vector<std::string>{"set_object_color(50, rgba(222,222,222,255), true)",
+                                        "set_object_color(52, rgba(222,222,222,255), true)"}));
+    EXPECT_TRUE(list().modified);
+    EXPECT_FALSE(frm_transport_details->Visible());
+    EXPECT_EQ(m_user.questions().at(1).flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+}
+
+TEST_F(TransportListWindowTest, ShowingObjectsSelectsZoomsOrHidesTheSelectedTransportsObjects)
+{
+    transport(1, t1, {{50, 9000, 6000}, {52, 8000, 6000}})->selected = true;
+    transport(2, t1, {{10, 1000, 6000}});
+    Transport* empty = transport(3, t1);
+    refresh();
+    const std::initializer_list<const char*> shown = {"select", "set_object_active", "set_object_visible", "select_many",
+                                                      "zoom_to", "invalidate"};
+
+    window().btn_zoom_to->Click();
+    const std::string current = std::to_string(controller().selectedObjectsId);
+    const std::vector<std::string> zoomed = host_calls(shown);
+    EXPECT_EQ(std::vector<std::string>(zoomed.begin(), zoomed.begin() + 8),
+              (std::vector<std::string>{"select(" + current + ", false)", "set_object_active(50, true, true)",
+                                        "set_object_visible(50, 1, true)", "set_object_active(52, true, true)",
+                                        "set_object_visible(52, 1, true)", "select_many([50, 52], 2, 2)",
+                                        "zoom_to(" + current + ")", "invalidate()"}));
+    EXPECT_EQ(host_selection_sorted(), (std::vector<std::uint64_t>{50, 52}));
+    EXPECT_EQ(selected_assembly_ids(), (std::vector<std::uint64_t>{50, 52}));
+    ASSERT_EQ(host_calls({"zoom_to"}).size(), 1u);
+
+    m_viewer.calls().clear();
+    window().btn_highlight->Click();
+    EXPECT_TRUE(host_calls({"zoom_to"}).empty());
+    EXPECT_EQ(host_selection_sorted(), (std::vector<std::uint64_t>{50, 52}));
+
+    // Selected transports without items select nothing and do not zoom.
+    list().transports[0]->selected = false;
+    empty->selected = true;
+    m_viewer.calls().clear();
+    window().btn_zoom_to->Click();
+    EXPECT_TRUE(host_calls({"zoom_to", "set_object_active"}).empty());
+    EXPECT_TRUE(host_selection().empty());
+
+    list().transports[0]->selected = true;
+    m_viewer.calls().clear();
+    window().btn_hide->Click();
+    EXPECT_EQ(host_calls(shown), (std::vector<std::string>{"select(" + current + ", false)", "set_object_visible(50, 0, true)",
+                                                         "set_object_visible(52, 0, true)", "invalidate()"}));
+}
+
+TEST_F(TransportListWindowTest, UnassignedColourRecoloursTheModelAndBlackLeavesDefaultColours)
+{
+    transport(1, t1, {{50, 9000, 6000}});
+    transport(2, no_truck(), {{10, 1000, 6000}});
+    refresh();
+    EXPECT_EQ(window().cmb_color->ColorValue(), TColor(0xDEDEDE));
+    EXPECT_FALSE(list().modified) << "showing the stored colour is no change";
+
+    window().cmb_color->SetColorValue(TColor(0x0000FF));
+    EXPECT_EQ(list().unassignedColor, 0xFF0000FFu);
+    EXPECT_TRUE(list().modified);
+    const std::string all = std::to_string(controller().allObjectsId);
+    EXPECT_EQ(host_calls({"set_object_color", "set_object_default_color", "invalidate"}),
+              (std::vector<std::string>{"set_object_color(" + all + ", rgba(255,0,0,255), true)",
+                                        "set_object_color(50, rgba(192,0,0,255), true)",
+                                        "set_object_default_color(10, true)", "invalidate()"}));
+
+    m_viewer.calls().clear();
+    window().cmb_color->SetColorValue(clBlack);
+    EXPECT_EQ(list().unassignedColor, 0u);
+    EXPECT_EQ(host_calls({"set_object_default_color"}).at(0), "set_object_default_color(" + all + ", true)");
+
+    // The colourize button is bound and recolours the same way.
+    m_viewer.calls().clear();
+    window().btn_colorize->Click();
+    EXPECT_EQ(host_calls({"set_object_color", "set_object_default_color", "invalidate"}).size(), 4u);
+}
+
+TEST_F(TransportListWindowTest, MenusHoldTheirEntriesAndThePresetOfTheSettings)
+{
+    EXPECT_TRUE(window().btn_sort_default->Down());
+    EXPECT_EQ(window().popup_export->ItemLinks()->Count(), 5);
+    EXPECT_EQ(window().popup_animation->ItemLinks()->Count(), 8);
+    EXPECT_EQ(window().btn_sort_presets->ItemLinks()->Count(), 4);
+    EXPECT_EQ(window().btn_export_csv->Caption(), UnicodeString(text("btn_export_csv")));
+
+    // The two latching groups do not reach into each other.
+    window().btn_transparent_before->Click();
+    window().btn_sort_length->SetDown(true);
+    EXPECT_TRUE(window().btn_transparent_before->Down());
+    EXPECT_FALSE(window().btn_sort_default->Down());
+    window().btn_transparent_after->Click();
+    EXPECT_FALSE(window().btn_transparent_before->Down());
+    EXPECT_TRUE(window().btn_sort_length->Down());
+    window().btn_transparent_after->Click();
+    EXPECT_FALSE(window().btn_transparent_after->Down()) << "neither may be down";
+}
+
+TEST_F(TransportListWindowTest, StoredExportOrderIsThePresetDownInANewWindow)
+{
+    struct Case {
+        SortType stored;
+        int down;  // the preset's tag, -1 for none of the four
+    };
+    for (const Case& c : {Case{SortType::PosAProfileACountA, 3}, Case{static_cast<SortType>(7), 0}}) {
+        controller().settings.ExportSortType = c.stored;
+        std::unique_ptr<Tfrm_transport_list> window(make_object<Tfrm_transport_list>(&controller()));
+        int down = -1;
+        for (TdxBarButton* preset : {window->btn_sort_default, window->btn_sort_profile, window->btn_sort_length,
+                                     window->btn_sort_pos})
+            if (preset->Down())
+                down = down == -1 ? static_cast<int>(preset->Tag()) : 99;
+        EXPECT_EQ(down, c.down);
+    }
+}
+
+TEST_F(TransportListWindowTest, WindowPicture)
+{
+    transport(1, t1, {{50, 9000, 6000}, {52, 8000, 6000}, {54, 8000, 6000}}, u"Hall A")->selected = true;
+    transport(2, t2, {{10, 1000, 14000}}, u"Hall B");
+    transport(3, no_truck());
+    refresh();
+    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/transport_list.png"));
+}
