@@ -106,13 +106,16 @@ UnicodeString marks(TControl& control)
 
 UnicodeString cell_text(const GridCellView& view)
 {
-    UnicodeString text = view.text;
+    UnicodeString text;
+    auto add = [&text](const UnicodeString& part) { text += (text.IsEmpty() ? u"" : u" ") + part; };
     if (view.box >= 0)
-        text = (view.box == 1 ? u"[x]" : view.box == 2 ? u"[-]" : u"[ ]") + (text.IsEmpty() ? u"" : u" " + text);
+        add(view.box == 1 ? u"[x]" : view.box == 2 ? u"[-]" : u"[ ]");
+    if (!view.text.IsEmpty())
+        add(view.text);
     if (view.red)
-        text += u" (red)";
+        add(u"(red)");
     if (view.filled)
-        text += u" (fill " + color_text(view.fill) + u")";
+        add(u"(fill " + color_text(view.fill) + u")");
     return text;
 }
 

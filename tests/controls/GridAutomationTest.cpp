@@ -72,7 +72,7 @@ protected:
 
         m_form.Show();
         m_grid->SetFocus();
-        ASSERT_EQ(m_host.run({u"window", u"Plan"}), u"");
+        EXPECT_EQ(m_host.run({u"window", u"Plan"}), u"");
     }
 
     void TearDown() override

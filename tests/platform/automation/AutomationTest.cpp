@@ -104,6 +104,7 @@ protected:
         m_color->SetName(u"cc_color");
         m_color->SetBounds(10, 220, 120, 24);
         m_color->AddCustomColor(clBlue, u"Blue");
+        m_color->SetAllowSelectColor(true);
         m_date = add<TDateTimePicker>(&m_form, u"dp_date", u"", 250);
         m_date->SetDate(EncodeDate(2024, 1, 2));
 

@@ -87,7 +87,7 @@ TEST_F(SessionWindowsTest, ModalWindowRunsTheNextLinesIndentedUntilItCloses)
                               "answer color #00FF00\n"
                               "press Colour...\n"
                               "print window\n"
-                              "expect edit ed_note \"fragile\"\n"
+                              "expect edit ed_note \"fragile\" focused\n"
                               "press OK\n"
                               "print windows\n"
                               "expect window \"Orders\" (frm_orders) 300x200\n");
