@@ -499,8 +499,10 @@ UnicodeString Automation::type(const Words& words)
         if (focused == nullptr || GetParentForm(focused) != form)
             return u"nothing in the window " + quoted(form->Caption()) + u" has the focus";
     }
-    // A line break is the Enter key.
+    // A line break, written \n, is the Enter key.
     std::u16string text = words[0].str();
+    for (std::size_t at; (at = text.find(u"\\n")) != std::u16string::npos;)
+        text.replace(at, 2, u"\n");
     std::size_t start = 0;
     for (std::size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1) {
         user_input::type(UnicodeString(text.substr(start, end - start)));
