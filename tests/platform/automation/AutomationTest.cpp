@@ -4,6 +4,8 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/KeyNames.h"
 #include "platform/dx/TcxColorComboBox.h"
+#include "platform/dx/TdxBarCustomPopupMenu.h"
+#include "platform/dx/TdxBarItem.h"
 #include "platform/testing/AutomationTestHost.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
@@ -326,6 +328,30 @@ TEST_F(AutomationTest, MenuOpenedByTheProgramTakesTheHostsEntry)
     m_menu->Popup(0, 0);
     EXPECT_EQ(m_menu_clicks, (std::vector<std::string>{"PDF"}));
     EXPECT_EQ(m_host.unanswered, (std::vector<std::string>{"menu \"pm_more\""}));
+}
+
+TEST_F(AutomationTest, BarPopupMenuOfAButtonTakesTheEntryAndCloses)
+{
+    TdxBarCustomPopupMenu tools(nullptr);
+    tools.SetName(u"bm_tools");
+    std::vector<std::string> clicked;
+    TdxBarButton recolour(nullptr), latch(nullptr);
+    recolour.SetCaption(u"Recolour");
+    recolour.OnClick = [&](TObject*) { clicked.push_back("Recolour"); };
+    latch.SetCaption(u"Latch");
+    latch.SetEnabled(false);
+    tools.ItemLinks()->Add(&recolour);
+    tools.ItemLinks()->Add(&latch);
+    auto* button = add<TButton>(&m_form, u"btn_tools", u"Tools", 100, 150);
+    button->OnClick = [&](TObject*) { tools.Popup(0, 0); };
+
+    ASSERT_EQ(run({u"window", u"Orders"}), u"");
+    EXPECT_EQ(run({u"press", u"Recolour", u"in", u"Tools"}), u"");
+    EXPECT_EQ(run({u"press", u"Latch", u"in", u"Tools"}), u"the menu entry \"Latch\" is disabled");
+    EXPECT_EQ(run({u"press", u"Nope", u"in", u"Tools"}), u"the menu \"bm_tools\" has no entry \"Nope\"");
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Recolour"}));
+    EXPECT_FALSE(tools.IsShowing());
+    delete button;
 }
 
 TEST_F(AutomationTest, GridCellsAreClickedByCaptionAndPrinted)
