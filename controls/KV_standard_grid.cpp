@@ -2,6 +2,7 @@
 
 #include "common/SystemUtilities.h"
 #include "controls/DrawingHelpers.h"
+#include "controls/GridAutomation.h"
 #include "platform/vcl/TClipboard.h"
 #include "platform/win/Bitmaps.h"
 #include "platform/win/Drawing.h"
@@ -148,6 +149,7 @@ KV_standard_grid::KV_standard_grid(TComponent* owner)
         bitmap->SetSize(1, 1);
     }
     m_canvas = bitmap->Canvas();
+    add_grid_automation();
     SetDefaultDrawing(false);
     SetBorderStyle(bsNone);
     SetBorderWidth(1);

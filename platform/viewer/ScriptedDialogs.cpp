@@ -47,6 +47,8 @@ std::string UnexpectedDialog::to_string() const
     if (kind == "message box") {
         line.append(" ").append(quoted(caption)).append(" ").append(quoted(text));
         line.append(" flags ").append(std::to_string(flags)).append(" answered ").append(std::to_string(answer));
+    } else if (kind == "popup menu") {
+        line.append(" ").append(quoted(text)).append(" closed");
     } else {
         line.append(" ").append(quoted(text)).append(" cancelled");
     }
@@ -79,16 +81,67 @@ void ScriptedDialogs::set_open_dialog_params(std::u16string filter, std::u16stri
     m_dialog_text = std::move(text);
 }
 
+void ScriptedDialogs::queue_open_file(std::optional<std::u16string> path)
+{
+    if (path)
+        queue_dialog_value(DialogKind::open, std::move(*path));
+    else
+        queue_dialog_cancel();
+}
+
+void ScriptedDialogs::queue_dialog_value(DialogKind kind, std::u16string value)
+{
+    // A file answer serves open and save dialogs alike.
+    m_file_answers.push_back({kind == DialogKind::save ? DialogKind::open : kind, std::move(value)});
+}
+
+void ScriptedDialogs::queue_dialog_cancel() { m_file_answers.push_back({std::nullopt, {}}); }
+
+std::optional<std::u16string> ScriptedDialogs::common_dialog(DialogKind kind, const std::u16string& title)
+{
+    static const char* const kNames[] = {"open file dialog", "save file dialog", "colour dialog", "folder dialog",
+                                         "input dialog"};
+    DialogKind wanted = kind == DialogKind::save ? DialogKind::open : kind;
+    std::string reason = "no answer was queued";
+    if (!m_file_answers.empty()) {
+        const DialogAnswer& next = m_file_answers.front();
+        if (!next.kind || *next.kind == wanted) {
+            std::optional<std::u16string> value;
+            if (next.kind)
+                value = next.value;
+            m_file_answers.pop_front();
+            return value;
+        }
+        reason = "the next answer is for another kind of dialog";
+    }
+    m_unexpected.push_back({kNames[static_cast<int>(kind)], {}, title, 0, kIdCancel, reason});
+    return std::nullopt;
+}
+
 bool ScriptedDialogs::open_file_dialog()
 {
-    m_chosen.reset();
-    if (m_file_answers.empty()) {
-        m_unexpected.push_back({"open file dialog", {}, m_filter, 0, kIdCancel, "no answer was queued"});
-        return false;
-    }
-    m_chosen = std::move(m_file_answers.front());
-    m_file_answers.pop_front();
+    m_chosen = common_dialog(DialogKind::open, m_filter);
     return m_chosen.has_value();
+}
+
+std::optional<int> ScriptedDialogs::take_window_answer()
+{
+    if (m_window_answers.empty())
+        return std::nullopt;
+    int result = m_window_answers.front();
+    m_window_answers.pop_front();
+    return result;
+}
+
+std::optional<std::u16string> ScriptedDialogs::popup_menu(const std::u16string& name)
+{
+    if (m_menu_answers.empty()) {
+        m_unexpected.push_back({"popup menu", {}, name, 0, 0, "no answer was queued"});
+        return std::nullopt;
+    }
+    std::u16string caption = std::move(m_menu_answers.front());
+    m_menu_answers.pop_front();
+    return caption;
 }
 
 const char16_t* ScriptedDialogs::open_dialog_file(std::uint32_t index) const

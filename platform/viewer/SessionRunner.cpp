@@ -6,6 +6,7 @@
 #include "platform/win/Spooler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -80,15 +81,28 @@ std::string check_caption_within(const ScriptLine& line)
     return "usage: " + line.action + " CAPTION [in WITHIN]";
 }
 
+constexpr const char* kAnswerUsage =
+    "answer yes|no|cancel|ok, answer file|folder PATH, answer color #RRGGBB, answer dialog cancel, "
+    "answer window ok|cancel, or answer menu CAPTION";
+
+bool is_color(const std::string& text)
+{
+    return text.size() == 7 && text[0] == '#' &&
+           std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 std::string check_answer(const ScriptLine& line)
 {
-    if (line.words[0] == "file")
-        return line.words.size() == 2 ? std::string() : "usage: answer file PATH";
+    const std::string& what = line.words[0];
+    if (line.words.size() == 2) {
+        const std::string& value = line.words[1];
+        bool fits = what == "file" || what == "folder" || what == "menu" || (what == "color" && is_color(value)) ||
+                    (what == "dialog" && value == "cancel") || (what == "window" && (value == "ok" || value == "cancel"));
+        return fits ? std::string() : std::string("usage: ") + kAnswerUsage;
+    }
     bool known = std::any_of(std::begin(kAnswers), std::end(kAnswers),
-                             [&](const AnswerName& answer) { return line.words[0] == answer.name; });
-    if (!known || line.words.size() != 1)
-        return "usage: answer yes|no|cancel|ok, or answer file PATH";
-    return {};
+                             [&](const AnswerName& answer) { return what == answer.name; });
+    return known ? std::string() : std::string("usage: ") + kAnswerUsage;
 }
 
 std::string check_printer(const ScriptLine& line)
@@ -115,7 +129,10 @@ SessionRunner::SessionRunner(Viewer& viewer, std::ostream& out)
     add_builtin_actions();
     add_builtin_printers();
     add_model_actions();
+    add_window_actions();
 }
+
+SessionRunner::~SessionRunner() { detach_window_modules(); }
 
 void SessionRunner::add_action(Action action)
 {
@@ -125,7 +142,7 @@ void SessionRunner::add_action(Action action)
 
 void SessionRunner::add_printer(std::string what, Printer printer) { m_printers[std::move(what)] = std::move(printer); }
 
-void SessionRunner::say(const std::string& line) { m_out << "  " << line << "\n"; }
+void SessionRunner::say(const std::string& line) { m_out << std::string(2 * m_depth + 2, ' ') << line << "\n"; }
 
 void SessionRunner::add_builtin_actions()
 {
@@ -149,7 +166,7 @@ void SessionRunner::add_builtin_actions()
                 }});
     add_action({"context", "context CAPTION [in WITHIN]", 1, 3, false, check_caption_within,
                 bind(&SessionRunner::click_context)});
-    add_action({"answer", "answer yes|no|cancel|ok, or answer file PATH", 1, 2, false, check_answer,
+    add_action({"answer", kAnswerUsage, 1, 2, false, check_answer,
                 bind(&SessionRunner::answer)});
     add_action({"save", "save PATH", 1, 1, false, nullptr, [this](const ScriptLine& line) {
                     if (ActionResult saved = m_viewer.save_project_as(line.words[0]); !saved)
@@ -257,6 +274,17 @@ ActionResult SessionRunner::run(std::string_view script, const std::string& name
     if (!errors.empty())
         return ActionResult::failure(join(errors));
 
+    // The plug-ins' windows answer to the script while it runs.
+    attach_window_modules();
+    struct Detach {
+        SessionRunner* runner;
+        ~Detach() { runner->detach_window_modules(); }
+    } detach{this};
+    m_name = name;
+    m_lines = std::move(lines);
+    m_next = 0;
+    m_depth = 0;
+    m_failure.clear();
     m_line = 0;
     m_printed.clear();
     m_printed_line = 0;
@@ -265,19 +293,54 @@ ActionResult SessionRunner::run(std::string_view script, const std::string& name
     m_dialogs_seen = m_viewer.dialogs().unexpected().size();
     m_answered_seen = m_viewer.dialogs().answered().size();
 
-    for (const ScriptLine& line : lines) {
-        m_out << line.number << "> " << line.action << (line.rest.empty() ? "" : " ") << line.rest << "\n";
-        m_line = line.number;
-        ActionResult done = m_actions.at(line.action).run(line);
-        note_new_dialogs();
-        if (!done)
-            return ActionResult::failure(name + ":" + std::to_string(line.number) + ": " + done.error);
+    while (m_next < m_lines.size()) {
+        if (!run_next_line())
+            return ActionResult::failure(m_failure);
     }
 
     std::vector<std::string> problems = end_of_script_problems();
     for (std::string& problem : problems)
         problem = name + ":" + problem;
     return problems.empty() ? ActionResult::success() : ActionResult::failure(join(problems));
+}
+
+bool SessionRunner::run_next_line()
+{
+    const ScriptLine& line = m_lines[m_next++];
+    m_out << std::string(2 * m_depth, ' ') << line.number << "> " << line.action << (line.rest.empty() ? "" : " ")
+          << line.rest << "\n";
+    m_line = line.number;
+    ActionResult done = m_actions.at(line.action).run(line);
+    m_line = line.number;
+    note_new_dialogs();
+    if (!done && m_failure.empty())
+        m_failure = m_name + ":" + std::to_string(line.number) + ": " + done.error;
+    return m_failure.empty();
+}
+
+int SessionRunner::run_inside_modal(const std::string& caption, const std::function<bool()>& still_open)
+{
+    if (std::optional<int> answer = m_viewer.dialogs().take_window_answer()) {
+        say("the modal window " + in_quotes(caption) + " answered " + (*answer == kIdOk ? "ok" : "cancel"));
+        return *answer;
+    }
+    say("the modal window " + in_quotes(caption) + " is current; the next lines run inside it");
+    int outer_line = m_line;
+    ++m_depth;
+    while (m_failure.empty() && still_open()) {
+        if (m_next >= m_lines.size()) {
+            m_failure = m_name + ":" + std::to_string(outer_line) + ": the script ended inside the modal window " +
+                        in_quotes(caption);
+            break;
+        }
+        run_next_line();
+    }
+    --m_depth;
+    m_line = outer_line;
+    if (!m_failure.empty())
+        return kIdCancel;
+    say("the modal window " + in_quotes(caption) + " closed");
+    return 0;
 }
 
 ActionResult SessionRunner::run_file(const std::string& path)
@@ -319,16 +382,23 @@ std::vector<std::string> SessionRunner::end_of_script_problems() const
     std::vector<std::pair<int, std::string>> problems = m_unexpected;
 
     // The answers are taken in order, so those left are the last ones queued of each kind.
-    std::size_t boxes_left = m_viewer.dialogs().box_answers_left();
-    std::size_t files_left = m_viewer.dialogs().file_answers_left();
+    std::map<AnswerQueue, std::size_t> left{
+        {AnswerQueue::box, m_viewer.dialogs().box_answers_left()},
+        {AnswerQueue::dialog, m_viewer.dialogs().file_answers_left()},
+        {AnswerQueue::window, m_viewer.dialogs().window_answers_left()},
+        {AnswerQueue::menu, m_viewer.dialogs().menu_answers_left()},
+    };
+    const std::map<AnswerQueue, const char*> asker{{AnswerQueue::box, "message box"},
+                                                   {AnswerQueue::dialog, "dialog"},
+                                                   {AnswerQueue::window, "modal window"},
+                                                   {AnswerQueue::menu, "popup menu"}};
     for (auto it = m_answers.rbegin(); it != m_answers.rend(); ++it) {
-        std::size_t& left = it->file ? files_left : boxes_left;
-        if (left == 0)
+        std::size_t& count = left[it->queue];
+        if (count == 0)
             continue;
-        --left;
-        std::string dialog = it->file ? "open-file dialog" : "message box";
+        --count;
         problems.emplace_back(it->line, std::to_string(it->line) + ": the answer " + it->text + " was never used: no " +
-                                            dialog + " asked for it");
+                                            asker.at(it->queue) + " asked for it");
     }
 
     std::stable_sort(problems.begin(), problems.end(),
@@ -403,20 +473,39 @@ ActionResult SessionRunner::click_context(const ScriptLine& line)
 
 ActionResult SessionRunner::answer(const ScriptLine& line)
 {
-    if (line.words[0] == "file") {
+    using Kind = ScriptedDialogs::DialogKind;
+    const std::string& what = line.words[0];
+    ScriptedDialogs& dialogs = m_viewer.dialogs();
+    if (what == "file" || what == "folder") {
         // A real dialog hands back a full path.
         std::string path = absolute_path(line.words[1]);
-        m_viewer.dialogs().queue_open_file(utf16(path));
-        m_answers.push_back({m_line, true, "file " + path});
-        say("the next open-file dialog chooses " + path);
-        return ActionResult::success();
+        dialogs.queue_dialog_value(what == "file" ? Kind::open : Kind::folder, utf16(path));
+        m_answers.push_back({m_line, AnswerQueue::dialog, what + " " + path});
+        say("the next " + std::string(what == "file" ? "file" : "folder") + " dialog chooses " + path);
+    } else if (what == "color") {
+        dialogs.queue_dialog_value(Kind::color, utf16(line.words[1]));
+        m_answers.push_back({m_line, AnswerQueue::dialog, "color " + line.words[1]});
+        say("the next colour dialog chooses " + line.words[1]);
+    } else if (what == "dialog") {
+        dialogs.queue_dialog_cancel();
+        m_answers.push_back({m_line, AnswerQueue::dialog, "dialog cancel"});
+        say("the next dialog is cancelled");
+    } else if (what == "window") {
+        dialogs.queue_window_answer(line.words[1] == "ok" ? kIdOk : kIdCancel);
+        m_answers.push_back({m_line, AnswerQueue::window, "window " + line.words[1]});
+        say("the next modal window answers " + line.words[1]);
+    } else if (what == "menu") {
+        dialogs.queue_menu_answer(utf16(line.words[1]));
+        m_answers.push_back({m_line, AnswerQueue::menu, "menu " + in_quotes(line.words[1])});
+        say("the next popup menu clicks " + in_quotes(line.words[1]));
+    } else {
+        for (const AnswerName& answer : kAnswers) {
+            if (what == answer.name)
+                dialogs.queue_message_box_answer(answer.answer);
+        }
+        m_answers.push_back({m_line, AnswerQueue::box, what});
+        say("the next message box answers " + what);
     }
-    for (const AnswerName& answer : kAnswers) {
-        if (line.words[0] == answer.name)
-            m_viewer.dialogs().queue_message_box_answer(answer.answer);
-    }
-    m_answers.push_back({m_line, false, line.words[0]});
-    say("the next message box answers " + line.words[0]);
     return ActionResult::success();
 }
 

@@ -7,6 +7,7 @@
 // add_printer, and the program adds printers of the plug-ins' own formats, which the host does
 // not read.
 
+#include "platform/automation/AutomationAbi.h"
 #include "platform/viewer/ActionResult.h"
 #include "platform/viewer/SessionScript.h"
 
@@ -48,7 +49,12 @@ public:
     // Delivers the model's queued events; answers how many went out.
     using EventPump = std::function<int()>;
 
+    // While a script runs, the runner drives the windows of every loaded plug-in that exports the
+    // automation entry, and answers for the user there.
     SessionRunner(Viewer& viewer, std::ostream& out);
+    ~SessionRunner();
+    SessionRunner(const SessionRunner&) = delete;
+    SessionRunner& operator=(const SessionRunner&) = delete;
 
     // Adds the action, or replaces the one of the same name.
     void add_action(Action action);
@@ -70,16 +76,35 @@ public:
     void say(const std::string& line);
 
 private:
+    enum class AnswerQueue { box, dialog, window, menu };
     struct QueuedAnswer {
         int line;
-        bool file;
+        AnswerQueue queue;
         std::string text;
+    };
+    // A plug-in module whose windows the script drives.
+    struct WindowModule {
+        PlatformAutomationAttach attach;
+        PlatformAutomationRun run;
     };
 
     void add_builtin_actions();
     void add_builtin_printers();
     // Opening model files, selecting, hovering, and printing the selection and the colours.
     void add_model_actions();
+    // The plug-ins' windows: window, close, press, type, key, pick, set, cell, edit, screenshot,
+    // print window and print windows.
+    void add_window_actions();
+    void attach_window_modules();
+    void detach_window_modules();
+    // Runs the action in the plug-in module that has the current window (the first one that
+    // knows the window for `window`); printed lines go to `printed` when given.
+    ActionResult run_window_action(const std::vector<std::string>& words, std::string* printed);
+    // A plug-in's modal window came up: the queued window answer, or the next lines run inside
+    // the window, echoed indented, while it stays open. Answers the modal result, or 0.
+    int run_inside_modal(const std::string& caption, const std::function<bool()>& still_open);
+    // Runs the next line of the script; false when it failed (the failure is kept).
+    bool run_next_line();
     std::string check_line(const ScriptLine& line) const;
     void note_new_dialogs();
     std::vector<std::string> end_of_script_problems() const;
@@ -106,7 +131,20 @@ private:
     ModelOpener m_model_opener;
     EventPump m_event_pump;
 
+    std::vector<WindowModule> m_window_modules;
+    std::size_t m_current_module{0};
+    PlatformAutomationHost m_automation_host{};
+    // The last value a plug-in's dialog took, kept for the module to read.
+    std::string m_dialog_value;
+
     // The state of one run.
+    std::string m_name;
+    std::vector<ScriptLine> m_lines;
+    std::size_t m_next{0};
+    // How many modal windows the running line sits in.
+    int m_depth{0};
+    // The first line that failed, as "name:line: what went wrong".
+    std::string m_failure;
     int m_line{0};
     std::vector<std::string> m_printed;
     int m_printed_line{0};

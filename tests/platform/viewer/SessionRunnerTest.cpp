@@ -131,12 +131,14 @@ TEST_F(SessionRunnerTest, ScriptWithErrorsRunsNoLineAndNamesEveryBadOne)
     EXPECT_EQ(result.error, "s:3: unknown action \"clik\"\n"
                             "s:4: usage: click CAPTION [in WITHIN]\n"
                             "s:5: cannot print \"everything\"; "
-                            "print one of: calls, colors, context, opened, project, ribbon, selection, shell\n"
+                            "print one of: calls, colors, context, opened, project, ribbon, selection, shell, window, windows\n"
                             "s:6: usage: expect TEXT\n"
                             "s:7: usage: message CODE [TEXT] (CODE a whole number)\n"
                             "s:8: usage: click-id ID (a control's number)\n"
-                            "s:9: usage: answer file PATH\n"
-                            "s:10: usage: answer yes|no|cancel|ok, or answer file PATH\n"
+                            "s:9: usage: answer yes|no|cancel|ok, answer file|folder PATH, answer color #RRGGBB, "
+                            "answer dialog cancel, answer window ok|cancel, or answer menu CAPTION\n"
+                            "s:10: usage: answer yes|no|cancel|ok, answer file|folder PATH, answer color #RRGGBB, "
+                            "answer dialog cancel, answer window ok|cancel, or answer menu CAPTION\n"
                             "s:11: a double quote is not closed\n"
                             "s:12: usage: events");
     EXPECT_TRUE(g.box_answers.empty());

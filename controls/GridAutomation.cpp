@@ -1,0 +1,38 @@
+#include "controls/GridAutomation.h"
+
+#include "controls/KV_standard_grid.h"
+#include "platform/automation/GridCellReading.h"
+
+#include <algorithm>
+
+namespace {
+
+bool read_cell(TCustomGrid& grid, int col, int row, GridCellView& view)
+{
+    auto* kv = dynamic_cast<KV_standard_grid*>(&grid);
+    if (kv == nullptr)
+        return false;
+    if (kv->UseChecks() && kv->FixedCols() > 0 && row >= kv->FixedRows())
+        view.check = kv->getChecks(row) ? 1 : 0;
+    // Read as an unselected cell, so that a selection's colours hide no mark.
+    TGridDrawState state;
+    if (col < kv->FixedCols() || row < kv->FixedRows())
+        state << gdFixed;
+    TRect rect(0, 0, std::max(0, kv->ColWidths(col)), std::max(0, kv->RowHeights(row)));
+    if (!kv->getCellData(col, row, rect, &state, false))
+        return true;
+    const GridCellData& cell = kv->cell();
+    view.text = cell.text;
+    if (!cell.subText.IsEmpty())
+        view.text += u" / " + cell.subText;
+    view.red = ColorToRGB(cell.GetTextColor()) == ColorToRGB(clRed);
+    view.filled = cell.backColor != COLOR_NOT_SET;
+    view.fill = cell.backColor;
+    if (cell.IsStateFlag(GCS_CHECKBOX) && cell.checkState != gcsNone)
+        view.box = static_cast<int>(cell.checkState);
+    return true;
+}
+
+}
+
+void add_grid_automation() { add_grid_cell_reader(&read_cell); }

@@ -1,0 +1,97 @@
+#pragma once
+// A module's windows driven as a user drives them: the forms and controls are found through the
+// screen, and every action goes in as mouse and keyboard messages, so the windows' own handlers,
+// focus moves and cell editors run. Hidden or disabled controls refuse. While it exists the
+// automation is the application's user: modal windows, common dialogs, popup menus and message
+// boxes that an action does not answer itself go to its host.
+//
+// Actions, as words: window CAPTION | close | press CONTROL [in MENU] | type TEXT [in CONTROL] |
+// key KEY... | pick ENTRY in CONTROL | set CONTROL VALUE | cell ROW COLUMN [shift|ctrl] |
+// cell ROW check | cell header COLUMN|check | edit ROW COLUMN VALUE | print window |
+// print windows | screenshot PATH.
+
+#include "platform/automation/AutomationHost.h"
+#include "platform/vcl/ComponentWeakRef.h"
+#include "platform/vcl/TCustomForm.h"
+#include "platform/vcl/UserInteraction.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TCustomGrid;
+
+class Automation : public UserInteraction {
+public:
+    // Reports a line of what happened (printed false) or of what a print printed (printed true).
+    using Reporter = std::function<void(bool printed, const UnicodeString& line)>;
+
+    // Becomes the application's user until destroyed.
+    explicit Automation(AutomationHost& host);
+    ~Automation() override;
+    Automation(const Automation&) = delete;
+    Automation& operator=(const Automation&) = delete;
+
+    // Runs one action; an empty answer when it was done, else why not.
+    UnicodeString run(const std::vector<UnicodeString>& words, const Reporter& report);
+
+    // The window actions go to; null when none was chosen or it went away.
+    TCustomForm* current() const { return m_current.get(); }
+
+    int message_box(const UnicodeString& text, const UnicodeString& caption, UINT flags) override;
+    int show_modal(TCustomForm& form) override;
+    bool common_dialog(CommonDialog kind, const UnicodeString& title, UnicodeString& value) override;
+    TMenuItem* popup_menu(TPopupMenu& menu, int x, int y) override;
+    void bar_popup_menu(TdxBarCustomPopupMenu& menu, int x, int y) override;
+
+private:
+    using Words = std::vector<UnicodeString>;
+
+    UnicodeString window(const Words& words);
+    UnicodeString close(const Words& words);
+    UnicodeString press(const Words& words);
+    UnicodeString type(const Words& words);
+    UnicodeString key(const Words& words);
+    UnicodeString pick(const Words& words);
+    UnicodeString set(const Words& words);
+    UnicodeString cell(const Words& words);
+    UnicodeString edit(const Words& words);
+    UnicodeString print(const Words& words);
+    UnicodeString screenshot(const Words& words);
+
+    // The current window, or why there is none.
+    UnicodeString need_window(TCustomForm*& form) const;
+    // The shown, enabled control of the current window by caption, hint or name, or why not.
+    UnicodeString find_control(const UnicodeString& what, TControl*& found) const;
+    // The grid actions work on: the focused one, else the first shown one.
+    UnicodeString find_grid(TCustomGrid*& grid) const;
+    // The grid column whose header shows the caption (or a column number), or why not.
+    UnicodeString find_column(TCustomGrid& grid, const UnicodeString& caption, int& col) const;
+    // Scrolls the cell into view and clicks it; `keys` are held meanwhile (VK_SHIFT, VK_CONTROL).
+    UnicodeString click_cell(TCustomGrid& grid, int col, int row, const std::vector<WORD>& keys);
+    void click(TControl& control);
+    void click_at(TControl& control, TPoint point, const std::vector<WORD>& keys = {});
+    UnicodeString focus(TControl& control);
+    // Puts the text in the focused edit as typed over its whole content.
+    void replace_text(const UnicodeString& text);
+    // Picks the entry of the focused combo box with the arrow keys.
+    UnicodeString pick_in(TControl& control, const UnicodeString& entry);
+    // Sets the value of a shown control the way its kind takes it.
+    UnicodeString set_value(TControl& control, const UnicodeString& value);
+    void pump();
+    void say(const UnicodeString& line);
+
+    AutomationHost& m_host;
+    UserInteraction* m_previous{nullptr};
+    ComponentWeakRef<TCustomForm> m_current;
+    const Reporter* m_report{nullptr};
+    // Answers that the running action gives itself: the entry to click in the menu it opens,
+    // and the value of the dialog it opens.
+    std::optional<UnicodeString> m_menu_entry;
+    bool m_menu_shown{false};
+    // Why the menu entry the action or the host chose could not be clicked.
+    UnicodeString m_menu_error;
+    std::optional<UnicodeString> m_dialog_value;
+    bool m_dialog_shown{false};
+};
