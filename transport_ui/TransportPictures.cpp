@@ -1,0 +1,250 @@
+#include "transport_ui/TransportPictures.h"
+
+#include "platform/dx/TcxImageList.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/win/Drawing.h"
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+// The bottom-left pixel keeps this colour, so the image list leaves it out everywhere.
+constexpr TColor kTransparent = static_cast<TColor>(0xFF00FF);
+
+// TColor values: blue, green and red bytes from the top.
+constexpr TColor kInk = static_cast<TColor>(0x473A2E);
+constexpr TColor kBlue = static_cast<TColor>(0xCC7329);
+constexpr TColor kLightBlue = static_cast<TColor>(0xF0CA9E);
+constexpr TColor kGreen = static_cast<TColor>(0x489E33);
+constexpr TColor kRed = static_cast<TColor>(0x2E33D1);
+constexpr TColor kYellow = static_cast<TColor>(0x26C2F2);
+constexpr TColor kOrange = static_cast<TColor>(0x1F85F2);
+constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
+constexpr TColor kGrey = static_cast<TColor>(0x999999);
+
+// A small pen-and-brush vocabulary over one picture's canvas.
+class Sketch {
+public:
+    explicit Sketch(TCanvas* canvas) : m_canvas(canvas) {}
+
+    void fill(int left, int top, int right, int bottom, TColor color)
+    {
+        m_canvas->Brush()->SetStyle(bsSolid);
+        m_canvas->Brush()->SetColor(color);
+        m_canvas->FillRect(TRect(left, top, right, bottom));
+    }
+    void box(int left, int top, int right, int bottom, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        m_canvas->Rectangle(left, top, right, bottom);
+    }
+    void line(std::initializer_list<TPoint> points, TColor color, int width = 1)
+    {
+        use(color, color, width);
+        const TPoint* p = points.begin();
+        m_canvas->MoveTo(p->X, p->Y);
+        for (++p; p != points.end(); ++p)
+            m_canvas->LineTo(p->X, p->Y);
+    }
+    void shape(std::initializer_list<TPoint> points, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        std::vector<POINT> corners;
+        for (const TPoint& p : points)
+            corners.push_back(POINT{p.X, p.Y});
+        Polygon(m_canvas->Handle(), corners.data(), static_cast<int>(corners.size()));
+    }
+    void ellipse(int left, int top, int right, int bottom, TColor face, TColor edge, bool hollow = false)
+    {
+        use(face, edge, 1);
+        if (hollow)
+            m_canvas->Brush()->SetStyle(bsClear);
+        Ellipse(m_canvas->Handle(), left, top, right, bottom);
+    }
+
+private:
+    void use(TColor face, TColor edge, int width)
+    {
+        m_canvas->Brush()->SetStyle(bsSolid);
+        m_canvas->Brush()->SetColor(face);
+        m_canvas->Pen()->SetStyle(psSolid);
+        m_canvas->Pen()->SetColor(edge);
+        m_canvas->Pen()->SetWidth(width);
+    }
+
+    TCanvas* m_canvas;
+};
+
+using Drawing = std::function<void(Sketch&)>;
+
+void truck(Sketch& s, int x, int y)
+{
+    s.box(x, y, x + 9, y + 6, kBlue, kInk);
+    s.shape({{x + 9, y + 2}, {x + 12, y + 2}, {x + 13, y + 4}, {x + 13, y + 6}, {x + 9, y + 6}}, kLightBlue, kInk);
+    s.ellipse(x + 1, y + 5, x + 5, y + 9, kInk, kInk);
+    s.ellipse(x + 8, y + 5, x + 12, y + 9, kInk, kInk);
+}
+
+void sheet(Sketch& s)
+{
+    s.box(3, 1, 13, 15, kPaper, kInk);
+    for (int y : {4, 7, 10})
+        s.line({{5, y}, {11, y}}, kGrey);
+}
+
+void arrow(Sketch& s, bool up)
+{
+    if (up) {
+        s.shape({{8, 2}, {14, 8}, {10, 8}, {10, 14}, {6, 14}, {6, 8}, {2, 8}}, kBlue, kInk);
+    } else {
+        s.shape({{8, 14}, {14, 8}, {10, 8}, {10, 2}, {6, 2}, {6, 8}, {2, 8}}, kBlue, kInk);
+    }
+}
+
+void eye(Sketch& s)
+{
+    s.ellipse(1, 4, 15, 12, kPaper, kInk);
+    s.ellipse(5, 5, 11, 11, kBlue, kInk);
+    s.fill(7, 7, 9, 9, kInk);
+}
+
+const std::vector<Drawing>& commands()
+{
+    static const std::vector<Drawing> kCommands = {
+        [](Sketch& s) {  // add
+            s.fill(7, 2, 10, 15, kGreen);
+            s.fill(2, 7, 15, 10, kGreen);
+        },
+        [](Sketch& s) {  // remove
+            s.line({{4, 4}, {13, 13}}, kRed, 3);
+            s.line({{13, 4}, {4, 13}}, kRed, 3);
+        },
+        [](Sketch& s) {  // edit
+            s.line({{3, 13}, {13, 3}}, kYellow, 3);
+            s.line({{2, 14}, {4, 12}}, kInk, 2);
+        },
+        [](Sketch& s) {  // copy
+            s.box(2, 1, 10, 11, kPaper, kInk);
+            s.box(6, 5, 14, 15, kPaper, kInk);
+        },
+        [](Sketch& s) {  // open
+            s.shape({{1, 4}, {6, 4}, {7, 6}, {14, 6}, {14, 13}, {1, 13}}, kYellow, kInk);
+        },
+        [](Sketch& s) {  // export
+            sheet(s);
+            s.shape({{8, 9}, {12, 9}, {12, 6}, {15, 11}, {12, 15}, {12, 13}, {8, 13}}, kGreen, kInk);
+        },
+        [](Sketch& s) {  // save
+            s.box(2, 2, 14, 14, kBlue, kInk);
+            s.fill(4, 3, 12, 8, kPaper);
+            s.fill(5, 10, 11, 14, kLightBlue);
+        },
+        [](Sketch& s) { arrow(s, true); },   // move up
+        [](Sketch& s) { arrow(s, false); },  // move down
+        [](Sketch& s) {                      // renumber
+            for (int y : {2, 7, 12}) {
+                s.fill(2, y, 5, y + 3, kBlue);
+                s.line({{7, y + 1}, {14, y + 1}}, kInk, 2);
+            }
+        },
+        [](Sketch& s) { s.shape({{4, 2}, {13, 8}, {4, 14}}, kGreen, kInk); },  // play
+        [](Sketch& s) {                                                        // details
+            sheet(s);
+            s.ellipse(7, 7, 13, 13, kLightBlue, kBlue);
+            s.line({{12, 12}, {15, 15}}, kBlue, 2);
+        },
+        [](Sketch& s) {  // assign
+            truck(s, 1, 5);
+            s.fill(11, 1, 13, 8, kGreen);
+            s.fill(9, 3, 15, 5, kGreen);
+        },
+        [](Sketch& s) { truck(s, 1, 4); },  // truck
+        [](Sketch& s) {                     // colourize
+            s.box(1, 1, 15, 15, kPaper, kInk);
+            s.fill(3, 3, 8, 8, kRed);
+            s.fill(8, 3, 13, 8, kGreen);
+            s.fill(3, 8, 8, 13, kBlue);
+            s.fill(8, 8, 13, 13, kYellow);
+        },
+        [](Sketch& s) {  // settings
+            s.ellipse(2, 2, 14, 14, kGrey, kInk);
+            s.ellipse(5, 5, 11, 11, kPaper, kInk);
+        },
+    };
+    return kCommands;
+}
+
+const std::vector<Drawing>& views()
+{
+    static const std::vector<Drawing> kViews = {
+        [](Sketch& s) { eye(s); },  // show
+        [](Sketch& s) {             // hide
+            eye(s);
+            s.line({{2, 14}, {14, 2}}, kRed, 2);
+        },
+        [](Sketch& s) {  // select
+            s.shape({{3, 1}, {12, 10}, {8, 10}, {10, 15}, {8, 15}, {6, 11}, {3, 13}}, kPaper, kInk);
+        },
+        [](Sketch& s) {  // zoom to
+            s.ellipse(1, 1, 11, 11, kLightBlue, kInk);
+            s.line({{9, 9}, {14, 14}}, kInk, 3);
+        },
+        [](Sketch& s) {  // transparent
+            s.box(1, 1, 11, 11, kLightBlue, kGrey);
+            s.box(5, 5, 15, 15, kPaper, kGrey);
+        },
+        [](Sketch& s) {  // isolate
+            s.box(1, 1, 15, 15, kPaper, kGrey);
+            s.fill(5, 5, 11, 11, kBlue);
+        },
+        [](Sketch& s) { s.box(2, 2, 14, 14, kOrange, kInk); },  // colour
+        [](Sketch& s) {                                         // clear colour
+            s.box(2, 2, 14, 14, kPaper, kInk);
+            s.line({{3, 13}, {13, 3}}, kRed, 2);
+        },
+        [](Sketch& s) {  // refresh
+            s.ellipse(2, 2, 14, 14, kPaper, kGreen);
+            s.shape({{9, 1}, {14, 4}, {9, 7}}, kGreen, kGreen);
+        },
+    };
+    return kViews;
+}
+
+// Replaces the list's pictures by the drawings at the indexes, in that order.
+void fill(TcxImageList* images, const std::vector<Drawing>& drawings, const std::vector<int>& indexes)
+{
+    images->Clear();
+    images->SetWidth(16);
+    images->SetHeight(16);
+    for (int index : indexes) {
+        TBitmap picture;
+        picture.SetSize(16, 16);
+        Sketch sketch(picture.Canvas());
+        sketch.fill(0, 0, 16, 16, kTransparent);
+        drawings.at(static_cast<std::size_t>(index))(sketch);
+        picture.Canvas()->SetPixels(0, 15, kTransparent);
+        images->Add(&picture, nullptr);
+    }
+}
+
+std::vector<int> first(int count)
+{
+    std::vector<int> indexes;
+    for (int i = 0; i < count; ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+}
+
+void TransportPictures::fill_commands(TcxImageList* images, int count)
+{
+    fill(images, commands(), first(std::clamp(count, 0, kCommandCount)));
+}
+
+void TransportPictures::fill_view(TcxImageList* images) { fill(images, views(), first(kViewCount)); }
+
+void TransportPictures::fill_library(TcxImageList* images) { fill(images, commands(), {0, 1, 2, 3, 4, 6, 13}); }
