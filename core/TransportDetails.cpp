@@ -1,6 +1,7 @@
 #include "core/TransportDetails.h"
 
 #include "core/AssemblyInfoSource.h"
+#include "core/LogicalCompare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,3 +94,28 @@ void TransportDetails::RecalcOverload(int maxLoad)
         item.overloaded = sum > maxLoad;
     }
 }
+
+namespace {
+
+bool less_number(double a, double b)
+{
+    if (std::isnan(a))
+        return !std::isnan(b);
+    return !std::isnan(b) && a < b;
+}
+
+}
+
+bool TransportDetails::CompareNumber(const TransportItem& a, const TransportItem& b) { return a.number < b.number; }
+bool TransportDetails::ComparePhase(const TransportItem& a, const TransportItem& b) { return LogicalCompare()(a.phase, b.phase); }
+bool TransportDetails::ComparePos(const TransportItem& a, const TransportItem& b) { return LogicalCompare()(a.pos, b.pos); }
+bool TransportDetails::CompareName(const TransportItem& a, const TransportItem& b) { return LogicalCompare()(a.name, b.name); }
+bool TransportDetails::CompareProfile(const TransportItem& a, const TransportItem& b)
+{
+    return LogicalCompare()(a.profile, b.profile);
+}
+bool TransportDetails::CompareWidth(const TransportItem& a, const TransportItem& b) { return less_number(a.width, b.width); }
+bool TransportDetails::CompareHeight(const TransportItem& a, const TransportItem& b) { return less_number(a.height, b.height); }
+bool TransportDetails::CompareLength(const TransportItem& a, const TransportItem& b) { return less_number(a.length, b.length); }
+bool TransportDetails::CompareWeight(const TransportItem& a, const TransportItem& b) { return less_number(a.weight, b.weight); }
+bool TransportDetails::CompareArea(const TransportItem& a, const TransportItem& b) { return less_number(a.area, b.area); }

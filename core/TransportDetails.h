@@ -52,6 +52,20 @@ public:
     // exceeds `maxLoad`.
     void RecalcOverload(int maxLoad);
 
+    // Strict less-than orders of the items on one key each. Texts compare in logical order (case
+    // ignored, digit runs by value); numbers exactly, with NaN before every number so that a sort
+    // stays well-defined.
+    static bool CompareNumber(const TransportItem& a, const TransportItem& b);
+    static bool ComparePhase(const TransportItem& a, const TransportItem& b);
+    static bool ComparePos(const TransportItem& a, const TransportItem& b);
+    static bool CompareName(const TransportItem& a, const TransportItem& b);
+    static bool CompareProfile(const TransportItem& a, const TransportItem& b);
+    static bool CompareWidth(const TransportItem& a, const TransportItem& b);
+    static bool CompareHeight(const TransportItem& a, const TransportItem& b);
+    static bool CompareLength(const TransportItem& a, const TransportItem& b);
+    static bool CompareWeight(const TransportItem& a, const TransportItem& b);
+    static bool CompareArea(const TransportItem& a, const TransportItem& b);
+
     std::vector<TransportItem> items;
     Transport* transport;
 };

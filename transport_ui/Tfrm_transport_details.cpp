@@ -1,9 +1,533 @@
 #include "transport_ui/Tfrm_transport_details.h"
 
 #include "controller/Plugin.h"
+#include "controls/KV_Panel.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_number_edit.h"
+#include "controls/TdxPopup.h"
+#include "controls/Tfrm_grid.h"
+#include "core/ColorValue.h"
+#include "core/Transport.h"
+#include "core/ValueConverter.h"
+#include "host/ViewerApi.h"
+#include "platform/dx/TcxImageList.h"
+#include "platform/dx/TdxBarCustomPopupMenu.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/dx/TdxBarManager.h"
+#include "platform/vcl/SysUtils.h"
+#include "transport_ui/TransportPictures.h"
 
-Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::Dialog(plugin, nullptr), plugin(plugin) {}
+#include <algorithm>
+#include <limits>
+#include <tuple>
 
-void Tfrm_transport_details::UpdateData() {}
+namespace {
 
-void Tfrm_transport_details::OnSelectionChange() {}
+enum Field : int { kNumber, kPhase, kPos, kName, kProfile, kWidth, kHeight, kLength, kWeight, kArea, kFieldCount };
+
+constexpr TColor kRedText = static_cast<TColor>(0x0000FF);
+constexpr TColor kPaleRed = static_cast<TColor>(0xEAEAFF);
+constexpr std::uint32_t kLargestNumber = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+
+using Item = TransportDetails::TransportItem;
+using Comparator = bool (*)(const Item&, const Item&);
+
+Comparator comparator(std::uint64_t field)
+{
+    static constexpr Comparator kComparators[kFieldCount] = {
+        TransportDetails::CompareNumber, TransportDetails::ComparePhase,  TransportDetails::ComparePos,
+        TransportDetails::CompareName,   TransportDetails::CompareProfile, TransportDetails::CompareWidth,
+        TransportDetails::CompareHeight, TransportDetails::CompareLength,  TransportDetails::CompareWeight,
+        TransportDetails::CompareArea,
+    };
+    return field < kFieldCount ? kComparators[field] : nullptr;
+}
+
+UnicodeString grouped(double value) { return property::ValueConverter().toString(static_cast<int>(truncate_to_int(value))); }
+
+}
+
+Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin)
+{
+    build_form();
+
+    struct FieldSpec {
+        const char* key;
+        const char16_t* mask;
+        vcl_kv::FieldType type;
+        bool align;
+    };
+    static constexpr FieldSpec kFields[kFieldCount] = {
+        {"column.number", u"8", vcl_kv::ftUInt, false},         {"column.phase", u"88888888", vcl_kv::ftString, false},
+        {"column.pos", u"88888888", vcl_kv::ftString, false},   {"column.name", u"88888888", vcl_kv::ftString, true},
+        {"column.profile", u"88888888", vcl_kv::ftString, false}, {"column.width", u"8", vcl_kv::ftUInt, false},
+        {"column.height", u"8", vcl_kv::ftUInt, false},         {"column.length", u"8", vcl_kv::ftUInt, false},
+        {"column.weight", u"8", vcl_kv::ftUInt, false},         {"column.area", u"8", vcl_kv::ftUInt, false},
+    };
+    for (int id = 0; id < kFieldCount; ++id) {
+        const FieldSpec& spec = kFields[id];
+        fields.push_back(Field(id, UnicodeString(getText(spec.key)), spec.mask, spec.type, spec.align, true));
+    }
+    std::sort(fields.begin(), fields.end());
+
+    gridFrame = make_object<vcl_kv::Tfrm_grid>(plugin, this);
+    gridFrame->SetParent(panel_grid);
+    gridFrame->SetVisible(true);
+    // The number editor refuses what an item number cannot hold, with its own message.
+    gridFrame->edt_int->SetMax(static_cast<double>(kLargestNumber));
+
+    localize();
+    firstShow = true;
+    new TdxPopup(btn_animate, popup_animation, nullptr);
+}
+
+Tfrm_transport_details::~Tfrm_transport_details()
+{
+    delete gridFrame;
+    gridFrame = nullptr;
+}
+
+// ---- the form --------------------------------------------------------------------------------------
+
+void Tfrm_transport_details::build_form()
+{
+    SetName(u"frm_transport_details");
+    SetBorderStyle(bsSizeToolWin);
+    SetClientWidth(633);
+    SetClientHeight(358);
+    SetConstraints(TSizeConstraints{600, 300, 0, 0});
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-11);
+    SetCaption(u"frm_transport_details");
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+
+    images = new TcxImageList(this);
+    images->SetName(u"images");
+    TransportPictures::fill_commands(images, 14);
+    imagesView = new TcxImageList(this);
+    imagesView->SetName(u"imagesView");
+    TransportPictures::fill_view(imagesView);
+
+    auto panel = [this](TWinControl* parent, const char16_t* name, TAlign align, int size, int border) {
+        auto* made = new KV_Panel(this);
+        made->SetName(name);
+        made->SetParent(parent);
+        made->SetBevelOuter(bvNone);
+        made->SetCaption(UnicodeString());
+        made->SetBorderWidth(border);
+        made->SetAlign(align);
+        if (align == alLeft || align == alRight)
+            made->SetWidth(size);
+        else if (align != alClient)
+            made->SetHeight(size);
+        return made;
+    };
+    // Buttons of a row are placed in the order made: each one starts past the last.
+    int next = 0;
+    auto button = [this, &next](TWinControl* parent, const char16_t* name, TAlign align, const char16_t* caption,
+                                const char16_t* hint, TcxImageList* list, int picture) {
+        auto* made = new KV_custom_button(this);
+        made->SetName(name);
+        made->SetParent(parent);
+        made->SetLeft(align == alRight ? 10000 - next : next);
+        next += 100;
+        made->SetAlign(align);
+        made->SetCaption(caption);
+        made->SetHint(hint);
+        made->SetShowHint(true);
+        made->setImageList(list);
+        made->setImageIndex(picture);
+        made->SetAutoSize(true);
+        return made;
+    };
+    auto divider = [this, &next](TWinControl* parent, const char16_t* name) {
+        auto* made = new KV_custom_button(this);
+        made->SetName(name);
+        made->SetParent(parent);
+        made->SetLeft(next);
+        next += 100;
+        made->SetAlign(alLeft);
+        made->setSeparator(true);
+        made->SetVertical(true);
+        made->SetWidth(8);
+        made->SetEnabled(false);
+        return made;
+    };
+
+    panelTop = panel(this, u"panelTop", alTop, 35, 3);
+    panelTop->SetTag(1);
+    btn_add = button(panelTop, u"btn_add", alLeft, u"btn_assign2", u"btn_assign2.hint", images, 12);
+    btn_add->OnClick = [this](TObject* sender) { btn_addClick(sender); };
+    buttonRemove = button(panelTop, u"buttonRemove", alLeft, u"btn_remove", u"btn_remove.hint", images, 1);
+    buttonRemove->OnClick = [this](TObject* sender) { buttonRemoveClick(sender); };
+    separator = divider(panelTop, u"separator");
+    btn_move_up = button(panelTop, u"btn_move_up", alLeft, u"btn_move_up", u"btn_move_up.hint", images, 7);
+    btn_move_up->OnClick = [this](TObject* sender) { btn_move_upClick(sender); };
+    btn_move_down = button(panelTop, u"btn_move_down", alLeft, u"btn_move_down", u"btn_move_down.hint", images, 8);
+    btn_move_down->OnClick = [this](TObject* sender) { btn_move_downClick(sender); };
+    btn_renumber = button(panelTop, u"btn_renumber", alLeft, u"btn_renumber", u"btn_renumber.hint", images, 9);
+    btn_renumber->OnClick = [this](TObject* sender) { btn_renumberClick(sender); };
+
+    KV_Panel1 = panel(this, u"KV_Panel1", alBottom, 35, 3);
+    next = 0;
+    btn_animate = button(KV_Panel1, u"btn_animate", alRight, u"btn_animate", u"btn_animate.hint", images, 10);
+    btn_animate->SetWholeBtnDropDown(true);
+
+    KV_Panel4 = panel(this, u"KV_Panel4", alRight, 32, 1);
+    spacer = panel(KV_Panel4, u"spacer", alTop, 17, 0);
+    spacer->SetVisible(false);
+    btn_highlight = new KV_custom_button(this);
+    btn_zoom_to = new KV_custom_button(this);
+    int top = 1;
+    for (auto [side, name, hint, picture] : {std::tuple{btn_highlight, u"btn_highlight", u"btn_highight.hint", 2},
+                                             std::tuple{btn_zoom_to, u"btn_zoom_to", u"btn_highight_zoom_to.hint", 3}}) {
+        side->SetName(name);
+        side->SetParent(KV_Panel4);
+        side->SetBounds(1, top, 30, 30);
+        side->SetHint(hint);
+        side->SetShowHint(true);
+        side->setImageList(imagesView);
+        side->setImageIndex(picture);
+        top += 30;
+    }
+    btn_highlight->OnClick = [this](TObject* sender) { btn_highlightClick(sender); };
+    btn_zoom_to->OnClick = [this](TObject* sender) { btn_zoom_toClick(sender); };
+
+    panel_grid = panel(this, u"panel_grid", alClient, 0, 1);
+
+    build_animation_menu();
+}
+
+void Tfrm_transport_details::build_animation_menu()
+{
+    manager = new TdxBarManager(this);
+    manager->SetName(u"manager");
+    popup_animation = new TdxRibbonPopupMenu(this);
+    popup_animation->SetName(u"popup_animation");
+
+    auto item = [this](auto* made, const char16_t* name, const char16_t* caption, const char16_t* hint) {
+        made->SetName(name);
+        made->SetCaption(caption);
+        made->SetHint(hint);
+        popup_animation->ItemLinks()->Add(made);
+        return made;
+    };
+    auto check = [&item, this](const char16_t* name, const char16_t* caption, const char16_t* hint) {
+        TdxBarButton* made = item(new TdxBarButton(this), name, caption, hint);
+        made->SetButtonStyle(bsChecked);
+        made->SetCloseSubMenuOnClick(false);
+        return made;
+    };
+    sep_options = item(new TdxBarSeparator(this), u"sep_options", u"sep_options", u"");
+    btn_reverse = check(u"btn_reverse", u"btn_reverse", u"btn_reverse.hint");
+    btn_clear_background = check(u"btn_clear_background", u"btn_clear_background", u"btn_clear_background.hint");
+    btn_transparent_before = check(u"btn_transparent_before", u"btn_transparent_before", u"btn_transparent_before.hint");
+    btn_transparent_before->SetGroupIndex(1);
+    btn_transparent_before->SetAllowAllUp(true);
+    btn_transparent_before->SetDown(true);
+    sep_animation = item(new TdxBarSeparator(this), u"sep_animation", u"sep_animation", u"");
+    // Playing comes with the animations; until then the entry does nothing.
+    btn_play = item(new TdxBarButton(this), u"btn_play", u"btn_play", u"btn_play.hint");
+    btn_play->SetImageIndex(10);
+}
+
+// ---- refreshing ----------------------------------------------------------------------------------
+
+void Tfrm_transport_details::FormShow(TObject*)
+{
+    if (firstShow) {
+        setPosition(Centered);
+        firstShow = false;
+    }
+    UpdateData();
+}
+
+void Tfrm_transport_details::UpdateData()
+{
+    if (transport != nullptr) {
+        const Truck& shown = truck();
+        property::ValueConverter converter;
+        UnicodeString caption = UnicodeString(getText("frm_transport_details"));
+        caption += u": " + IntToStr(transport->number) + u" / " + shown.name + u" / " + converter.toString(shown.maxLoad) +
+                   u" [kg] " + converter.toString(shown.maxLength) + u" [mm]";
+        SetCaption(caption);
+    }
+    gridFrame->ClearSort();
+    gridFrame->UpdateGrid();
+    btn_add->SetEnabled(can_assign());
+}
+
+void Tfrm_transport_details::OnSelectionChange() { btn_add->SetEnabled(can_assign()); }
+
+void Tfrm_transport_details::DataChanged() { plugin->dataChanged(this); }
+
+std::vector<std::uint64_t> Tfrm_transport_details::GetSelectedObjects()
+{
+    std::vector<std::uint64_t> ids;
+    if (transport != nullptr) {
+        for (const Item& item : transport->details.items)
+            if (item.selected)
+                ids.push_back(item.id);
+    }
+    return ids;
+}
+
+bool Tfrm_transport_details::can_assign() const
+{
+    return transport != nullptr && !plugin->selectedAssemblies.empty() &&
+           plugin->settings.selectionType == Config::WholeAssamblies;
+}
+
+bool Tfrm_transport_details::item_exists(std::uint64_t item) const
+{
+    return transport != nullptr && item < transport->details.items.size();
+}
+
+const Truck& Tfrm_transport_details::truck() const
+{
+    return transport != nullptr && transport->truck != nullptr ? *transport->truck : plugin->truckLibrary.emptyTruck;
+}
+
+void Tfrm_transport_details::recalc_overload()
+{
+    if (transport != nullptr)
+        transport->details.RecalcOverload(truck().maxLoad);
+}
+
+// ---- items ---------------------------------------------------------------------------------------
+
+void Tfrm_transport_details::Sort(std::uint64_t field, bool ascending)
+{
+    Comparator less = comparator(field);
+    if (transport != nullptr && less != nullptr) {
+        std::vector<Item>& items = transport->details.items;
+        if (ascending)
+            std::sort(items.begin(), items.end(), less);
+        else
+            std::sort(items.rbegin(), items.rend(), less);
+    }
+    // The marks follow the loading order, whatever was sorted.
+    recalc_overload();
+}
+
+std::uint64_t Tfrm_transport_details::GetItemCount() { return transport != nullptr ? transport->details.items.size() : 0; }
+
+void Tfrm_transport_details::Select(std::uint64_t item, bool selected)
+{
+    if (item_exists(item))
+        transport->details.items[item].selected = selected;
+}
+
+bool Tfrm_transport_details::IsSelected(std::uint64_t item)
+{
+    return item_exists(item) && transport->details.items[item].selected;
+}
+
+bool Tfrm_transport_details::CanDeleteItem(std::uint64_t item) { return item_exists(item); }
+
+void Tfrm_transport_details::DeleteItem(std::uint64_t item)
+{
+    if (!item_exists(item))
+        return;
+    auto& items = transport->details.items;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(item));
+    transport->Recalc(plugin, false);
+    DataChanged();
+}
+
+void Tfrm_transport_details::InsertItem(std::uint64_t) {}
+
+bool Tfrm_transport_details::CanMoveItemUp(std::uint64_t) { return true; }
+
+bool Tfrm_transport_details::MoveItemUp(std::uint64_t)
+{
+    if (transport == nullptr)
+        return true;
+    auto& items = transport->details.items;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        if (!items[i].selected && items[i + 1].selected)
+            std::swap(items[i], items[i + 1]);
+    }
+    recalc_overload();
+    return true;
+}
+
+bool Tfrm_transport_details::CanMoveItemDown(std::uint64_t) { return true; }
+
+bool Tfrm_transport_details::MoveItemDown(std::uint64_t)
+{
+    if (transport == nullptr)
+        return true;
+    auto& items = transport->details.items;
+    for (std::size_t i = items.size(); i-- > 1;) {
+        if (!items[i].selected && items[i - 1].selected)
+            std::swap(items[i], items[i - 1]);
+    }
+    recalc_overload();
+    return true;
+}
+
+void Tfrm_transport_details::PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data)
+{
+    if (!item_exists(item))
+        return;
+    const Item& shown = transport->details.items[item];
+    const Truck& limits = truck();
+    const bool tooLong = limits.maxLength < truncate_to_int(shown.length);
+    const bool tooHeavy = limits.maxLoad < truncate_to_int(shown.weight);
+    switch (field) {
+    case kNumber:
+        data.text = IntToStr(shown.number);
+        if (tooLong || tooHeavy)
+            data.textColor = kRedText;
+        break;
+    case kPhase: data.text = shown.phase; break;
+    case kPos: data.text = shown.pos; break;
+    case kName: data.text = shown.name; break;
+    case kProfile: data.text = shown.profile; break;
+    case kWidth: data.text = grouped(shown.width); break;
+    case kHeight: data.text = grouped(shown.height); break;
+    case kLength:
+        data.text = grouped(shown.length);
+        if (tooLong)
+            data.textColor = kRedText;
+        break;
+    case kWeight:
+        data.text = grouped(shown.weight);
+        if (shown.overloaded)
+            data.backColor = kPaleRed;
+        if (tooHeavy)
+            data.textColor = kRedText;
+        break;
+    case kArea: {
+        property::ValueConverter converter;
+        converter.decimals = 1;
+        data.text = converter.toString(shown.area);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool Tfrm_transport_details::CanEditValue(std::uint64_t item, std::uint64_t field) { return field == kNumber && item_exists(item); }
+
+void Tfrm_transport_details::SetValueString(std::uint64_t, std::uint64_t, UnicodeString) {}
+
+void Tfrm_transport_details::SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value)
+{
+    if (field != kNumber || !item_exists(item) || value > kLargestNumber)
+        return;
+    Item& edited = transport->details.items[item];
+    const auto number = static_cast<std::int32_t>(value);
+    if (edited.number == number)
+        return;
+    edited.number = number;
+    DataChanged();
+}
+
+std::uint32_t Tfrm_transport_details::GetValueUInt(std::uint64_t, std::uint64_t) { return 0; }
+
+void Tfrm_transport_details::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
+
+int Tfrm_transport_details::GetValueComboIndex(std::uint64_t, std::uint64_t) { return -1; }
+
+bool Tfrm_transport_details::HasValueComboItems(std::uint64_t, std::uint64_t) { return false; }
+
+void Tfrm_transport_details::GetValueComboItems(std::uint64_t, std::uint64_t, TStrings*) {}
+
+void Tfrm_transport_details::OnGridUpdate(bool anySelected, std::uint64_t, bool)
+{
+    if (gridFrame == nullptr)
+        return;
+    for (KV_custom_button* button : {buttonRemove, btn_move_up, btn_move_down, btn_animate, btn_highlight, btn_zoom_to})
+        button->SetEnabled(anySelected);
+    btn_renumber->SetEnabled(transport != nullptr && !transport->details.items.empty());
+    btn_add->SetEnabled(can_assign());
+}
+
+void Tfrm_transport_details::OnGridDoubleClick() {}
+
+// ---- handlers ------------------------------------------------------------------------------------
+
+void Tfrm_transport_details::btn_addClick(TObject*)
+{
+    if (transport == nullptr || !plugin->AssignSelectedAssembliesToTransport(transport))
+        return;
+    UpdateData();
+    DataChanged();
+}
+
+void Tfrm_transport_details::buttonRemoveClick(TObject*)
+{
+    if (transport == nullptr || !plugin->confirm_message("confirm.remove"))
+        return;
+    TransportList& list = plugin->transportList;
+    const viewer::Color unassigned = color_from_value(list.unassignedColor);
+    std::vector<Item> items;
+    items.swap(transport->details.items);
+    for (Item& item : items) {
+        if (item.selected) {
+            list.assemblyIndex.erase(item.id);
+            plugin->SetObjectColor(item.id, unassigned);
+        } else {
+            transport->details.items.push_back(std::move(item));
+        }
+    }
+    transport->Recalc(plugin, false);
+    UpdateData();
+    DataChanged();
+}
+
+void Tfrm_transport_details::btn_move_upClick(TObject*)
+{
+    MoveItemUp(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
+    const std::uint64_t count = GetItemCount();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (IsSelected(i)) {
+            gridFrame->SetCurrentItem(i);
+            break;
+        }
+    }
+    UpdateData();
+}
+
+void Tfrm_transport_details::btn_move_downClick(TObject*)
+{
+    MoveItemDown(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
+    for (std::uint64_t i = GetItemCount(); i-- > 0;) {
+        if (IsSelected(i)) {
+            gridFrame->SetCurrentItem(i);
+            break;
+        }
+    }
+    UpdateData();
+}
+
+void Tfrm_transport_details::btn_renumberClick(TObject*)
+{
+    if (transport == nullptr || !plugin->confirm_message("confirm.renumber"))
+        return;
+    transport->details.Reorder();
+    UpdateData();
+    DataChanged();
+}
+
+void Tfrm_transport_details::btn_highlightClick(TObject*) { show_selected_objects(false); }
+
+void Tfrm_transport_details::btn_zoom_toClick(TObject*) { show_selected_objects(true); }
+
+void Tfrm_transport_details::show_selected_objects(bool zoom)
+{
+    const std::vector<std::uint64_t> ids = GetSelectedObjects();
+    void* handle = plugin->pluginHandle;
+    viewer::select(handle, plugin->selectedObjectsId, false);
+    for (std::uint64_t id : ids) {
+        viewer::set_object_active(handle, id, true, true);
+        viewer::set_object_visible(handle, id, viewer::Visible, true);
+    }
+    plugin->select(ids);
+    if (zoom && !ids.empty())
+        viewer::zoom_to(handle, plugin->selectedObjectsId);
+    viewer::invalidate(handle);
+    plugin->on_selection_change();
+}

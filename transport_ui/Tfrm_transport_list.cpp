@@ -144,9 +144,9 @@ void Tfrm_transport_list::build_form()
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 
     images = owned<TcxImageList>(this, u"images");
-    TransportPictures::FillImages(images);
+    TransportPictures::fill_commands(images);
     imagesView = owned<TcxImageList>(this, u"imagesView");
-    TransportPictures::FillViewImages(imagesView);
+    TransportPictures::fill_view(imagesView);
 
     auto panel = [this](const char16_t* name, TWinControl* parent, TAlign align, int size, int border) {
         KV_Panel* p = owned<KV_Panel>(this, name);

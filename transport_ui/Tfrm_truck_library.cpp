@@ -1,10 +1,462 @@
 #include "transport_ui/Tfrm_truck_library.h"
 
 #include "controller/Plugin.h"
+#include "controls/KV_Panel.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_number_edit.h"
+#include "controls/Tfrm_grid.h"
+#include "core/TruckLibrary.h"
+#include "core/ValueConverter.h"
+#include "platform/dx/TcxImageList.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TMouse.h"
+#include "platform/vcl/TOpenDialog.h"
+#include "platform/vcl/TPopupMenu.h"
+#include "transport_ui/TransportPictures.h"
 
-Tfrm_truck_library::Tfrm_truck_library(Plugin* plugin)
-    : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), library(&plugin->truckLibrary)
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+enum Field : int { kName, kDescription, kMaxLoad, kMaxLength, kDefaultColor, kUsed, kFieldCount };
+
+constexpr std::uint32_t kLargestLimit = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+constexpr UINT kWarning = 0x30;
+constexpr UINT kError = 0x10;
+
+using Comparator = bool (*)(const Truck&, const Truck&);
+
+Comparator comparator(std::uint64_t field)
 {
+    switch (field) {
+    case kName: return Truck::CompareName;
+    case kDescription: return Truck::CompareDescription;
+    case kMaxLoad: return Truck::CompareLoad;
+    case kMaxLength: return Truck::CompareLength;
+    case kUsed: return Truck::CompareUsed;
+    default: return nullptr;
+    }
 }
 
-void Tfrm_truck_library::UpdateData() {}
+// A name beside the target that no other file has, for writing before the rename.
+std::filesystem::path scratch_beside(const std::filesystem::path& target)
+{
+    for (unsigned attempt = 0;; ++attempt) {
+        std::filesystem::path candidate = target;
+        candidate += ".saving" + std::to_string(attempt);
+        std::error_code error;
+        if (!std::filesystem::exists(candidate, error))
+            return candidate;
+    }
+}
+
+}
+
+Tfrm_truck_library::Tfrm_truck_library(Plugin* plugin)
+    : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin), library(&plugin->truckLibrary)
+{
+    build_form();
+
+    struct FieldSpec {
+        const char* key;
+        vcl_kv::FieldType type;
+        bool align;
+        bool sortable;
+    };
+    static constexpr FieldSpec kFields[kFieldCount] = {
+        {"column.Name", vcl_kv::ftString, false, true},      {"column.description", vcl_kv::ftString, true, true},
+        {"column.maxLoad", vcl_kv::ftUInt, false, true},     {"column.maxLength", vcl_kv::ftUInt, false, true},
+        {"column.defaultColor", vcl_kv::ftColor, false, false}, {"column.used", vcl_kv::ftUInt, false, true},
+    };
+    for (int id = 0; id < kFieldCount; ++id) {
+        const FieldSpec& spec = kFields[id];
+        const char16_t* mask = id == kName ? u"888888888888" : u"8888";
+        fields.push_back(Field(id, UnicodeString(getText(spec.key)), mask, spec.type, spec.align, spec.sortable));
+    }
+    std::sort(fields.begin(), fields.end());
+
+    gridFrame = make_object<vcl_kv::Tfrm_grid>(plugin, this);
+    gridFrame->SetParent(panel_grid);
+    gridFrame->SetVisible(true);
+    // The number editor refuses what a limit cannot hold, with its own message.
+    gridFrame->edt_int->SetMax(static_cast<double>(kLargestLimit));
+
+    localize();
+    firstShow = true;
+}
+
+Tfrm_truck_library::~Tfrm_truck_library()
+{
+    delete gridFrame;
+    gridFrame = nullptr;
+}
+
+// ---- the form --------------------------------------------------------------------------------------
+
+void Tfrm_truck_library::build_form()
+{
+    SetName(u"frm_truck_library");
+    SetBorderStyle(bsSizeToolWin);
+    SetClientWidth(484);
+    SetClientHeight(264);
+    SetConstraints(TSizeConstraints{500, 200, 0, 0});
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-11);
+    SetCaption(u"frm_truck_library");
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+
+    images = new TcxImageList(this);
+    images->SetName(u"images");
+    TransportPictures::fill_library(images);
+
+    panelTop = new KV_Panel(this);
+    panelTop->SetName(u"panelTop");
+    panelTop->SetParent(this);
+    panelTop->SetBevelOuter(bvNone);
+    panelTop->SetCaption(UnicodeString());
+    panelTop->SetBorderWidth(3);
+    panelTop->SetAlign(alTop);
+    panelTop->SetHeight(35);
+    panelTop->SetTag(1);
+
+    int next = 0;
+    auto button = [this, &next](const char16_t* name, TAlign align, const char16_t* caption, const char16_t* hint,
+                                int picture) {
+        auto* made = new KV_custom_button(this);
+        made->SetName(name);
+        made->SetParent(panelTop);
+        // Left-aligned buttons line up in the order made, right-aligned ones from the right edge.
+        made->SetLeft(align == alRight ? 10000 - next : next);
+        next += 100;
+        made->SetAlign(align);
+        made->SetCaption(caption);
+        made->SetHint(hint);
+        made->SetShowHint(true);
+        made->setImageList(images);
+        made->setImageIndex(picture);
+        made->SetAutoSize(true);
+        return made;
+    };
+    buttonAdd = button(u"buttonAdd", alLeft, u"btn_add", u"btn_add.hint", 0);
+    buttonAdd->OnClick = [this](TObject* sender) { buttonAddClick(sender); };
+    buttonRemove = button(u"buttonRemove", alLeft, u"btn_remove", u"btn_remove.hint", 1);
+    buttonRemove->OnClick = [this](TObject* sender) { buttonRemoveClick(sender); };
+    next = 0;
+    btn_save = button(u"btn_save", alRight, u"", u"btn_save.hint", 5);
+    btn_save->OnClick = [this](TObject* sender) { btn_saveClick(sender); };
+    btn_load = button(u"btn_load", alRight, u"", u"btn_load.hint", 4);
+    btn_load->OnClick = [this](TObject* sender) { btn_loadClick(sender); };
+
+    panel_grid = new KV_Panel(this);
+    panel_grid->SetName(u"panel_grid");
+    panel_grid->SetParent(this);
+    panel_grid->SetBevelOuter(bvNone);
+    panel_grid->SetCaption(UnicodeString());
+    panel_grid->SetBorderWidth(1);
+    panel_grid->SetAlign(alClient);
+
+    open_dialog = new TOpenDialog(this);
+    open_dialog->SetName(u"open_dialog");
+    open_dialog->SetDefaultExt(u"tlf");
+    save_dialog = new TSaveDialog(this);
+    save_dialog->SetName(u"save_dialog");
+    save_dialog->SetDefaultExt(u"tlf");
+    TOpenOptions options = save_dialog->Options();
+    save_dialog->SetOptions(options >> ofOverwritePrompt);
+
+    popup_import = new TPopupMenu(this);
+    popup_import->SetName(u"popup_import");
+    item_replace = new TMenuItem(this);
+    item_replace->SetName(u"item_replace");
+    item_replace->SetCaption(u"item_replace");
+    item_replace->OnClick = [this](TObject* sender) { item_replaceClick(sender); };
+    popup_import->Items()->Add(item_replace);
+    item_add = new TMenuItem(this);
+    item_add->SetName(u"item_add");
+    item_add->SetCaption(u"item_add");
+    item_add->OnClick = [this](TObject* sender) { item_addClick(sender); };
+    popup_import->Items()->Add(item_add);
+}
+
+// ---- refreshing ----------------------------------------------------------------------------------
+
+void Tfrm_truck_library::FormShow(TObject*)
+{
+    if (firstShow) {
+        setPosition(TopLeft);
+        firstShow = false;
+    }
+    refresh_grid();
+}
+
+void Tfrm_truck_library::FormClose(TObject*, TCloseAction&) { focus_grid(); }
+
+void Tfrm_truck_library::UpdateData() { refresh_grid(); }
+
+void Tfrm_truck_library::refresh_grid()
+{
+    gridFrame->ClearSort();
+    gridFrame->UpdateGrid();
+}
+
+void Tfrm_truck_library::DataChanged()
+{
+    library->modified = true;
+    plugin->dataChanged(this);
+}
+
+void Tfrm_truck_library::focus_grid()
+{
+    KV_tree_grid* grid = gridFrame->grid;
+    if (grid->Visible() && grid->CanFocus())
+        grid->SetFocus();
+}
+
+bool Tfrm_truck_library::item_exists(std::uint64_t item) const { return item < library->trucks.size(); }
+
+// ---- items ---------------------------------------------------------------------------------------
+
+void Tfrm_truck_library::Sort(std::uint64_t field, bool ascending)
+{
+    Comparator less = comparator(field);
+    if (less == nullptr)
+        return;
+    auto order = [less](const TruckLibrary::TruckItem* a, const TruckLibrary::TruckItem* b) { return less(*a, *b); };
+    std::vector<TruckLibrary::TruckItem*>& trucks = library->trucks;
+    if (ascending)
+        std::sort(trucks.begin(), trucks.end(), order);
+    else
+        std::sort(trucks.rbegin(), trucks.rend(), order);
+}
+
+std::uint64_t Tfrm_truck_library::GetItemCount() { return library->trucks.size(); }
+
+void Tfrm_truck_library::Select(std::uint64_t item, bool selected)
+{
+    if (item_exists(item))
+        library->trucks[item]->selected = selected;
+}
+
+bool Tfrm_truck_library::IsSelected(std::uint64_t item) { return item_exists(item) && library->trucks[item]->selected; }
+
+bool Tfrm_truck_library::CanDeleteItem(std::uint64_t item) { return item_exists(item); }
+
+void Tfrm_truck_library::DeleteItem(std::uint64_t item)
+{
+    if (!item_exists(item))
+        return;
+    const bool used = plugin->IsTruckUsed(library->trucks[item]);
+    assert(!used && "a truck that a transport uses is never deleted");
+    if (used)
+        return;
+    library->trucks.deleteItem(item);
+    DataChanged();
+}
+
+void Tfrm_truck_library::InsertItem(std::uint64_t item)
+{
+    auto truck = std::make_unique<TruckLibrary::TruckItem>();
+    truck->name = UnicodeString(getText("new_truck"));
+    auto& trucks = library->trucks;
+    if (item + 1 < trucks.size())
+        trucks.insert(trucks.begin() + static_cast<std::ptrdiff_t>(item + 1), std::move(truck));
+    else
+        trucks.push_back(std::move(truck));
+    DataChanged();
+}
+
+bool Tfrm_truck_library::CanMoveItemUp(std::uint64_t item) { return item > 0 && item < GetItemCount(); }
+
+bool Tfrm_truck_library::MoveItemUp(std::uint64_t item)
+{
+    if (!CanMoveItemUp(item))
+        return false;
+    std::swap(library->trucks[item - 1], library->trucks[item]);
+    return true;
+}
+
+bool Tfrm_truck_library::CanMoveItemDown(std::uint64_t item) { return item + 1 < GetItemCount(); }
+
+bool Tfrm_truck_library::MoveItemDown(std::uint64_t item)
+{
+    if (!CanMoveItemDown(item))
+        return false;
+    std::swap(library->trucks[item], library->trucks[item + 1]);
+    return true;
+}
+
+void Tfrm_truck_library::PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data)
+{
+    if (!item_exists(item))
+        return;
+    const TruckLibrary::TruckItem& truck = *library->trucks[item];
+    property::ValueConverter converter;
+    switch (field) {
+    case kName: data.text = truck.name; break;
+    case kDescription: data.text = truck.description; break;
+    case kMaxLoad: data.text = converter.toString(truck.maxLoad); break;
+    case kMaxLength: data.text = converter.toString(truck.maxLength); break;
+    case kUsed: data.text = UnicodeString::FromUtf8(std::to_string(truck.useCount)); break;
+    default: break;
+    }
+}
+
+bool Tfrm_truck_library::CanEditValue(std::uint64_t, std::uint64_t) { return true; }
+
+void Tfrm_truck_library::SetValueString(std::uint64_t item, std::uint64_t field, UnicodeString value)
+{
+    if (!item_exists(item) || (field != kName && field != kDescription))
+        return;
+    TruckLibrary::TruckItem& truck = *library->trucks[item];
+    UnicodeString& stored = field == kName ? truck.name : truck.description;
+    if (stored == value)
+        return;
+    stored = value;
+    DataChanged();
+}
+
+void Tfrm_truck_library::SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value)
+{
+    if (!item_exists(item))
+        return;
+    TruckLibrary::TruckItem& truck = *library->trucks[item];
+    if (field == kMaxLoad || field == kMaxLength) {
+        if (value > kLargestLimit)
+            return;
+        std::int32_t& limit = field == kMaxLoad ? truck.maxLoad : truck.maxLength;
+        const auto typed = static_cast<std::int32_t>(value);
+        if (limit == typed)
+            return;
+        limit = typed;
+    } else if (field == kDefaultColor) {
+        if (truck.defaultColor == value)
+            return;
+        truck.defaultColor = value;
+    } else {
+        return;
+    }
+    DataChanged();
+}
+
+std::uint32_t Tfrm_truck_library::GetValueUInt(std::uint64_t item, std::uint64_t field)
+{
+    return field == kDefaultColor && item_exists(item) ? library->trucks[item]->defaultColor : 0;
+}
+
+void Tfrm_truck_library::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
+
+int Tfrm_truck_library::GetValueComboIndex(std::uint64_t, std::uint64_t) { return 0; }
+
+bool Tfrm_truck_library::HasValueComboItems(std::uint64_t, std::uint64_t) { return false; }
+
+void Tfrm_truck_library::GetValueComboItems(std::uint64_t, std::uint64_t, TStrings*) {}
+
+void Tfrm_truck_library::OnGridUpdate(bool anySelected, std::uint64_t, bool) { buttonRemove->SetEnabled(anySelected); }
+
+void Tfrm_truck_library::OnGridDoubleClick() {}
+
+// ---- handlers ------------------------------------------------------------------------------------
+
+void Tfrm_truck_library::buttonAddClick(TObject*)
+{
+    focus_grid();
+    InsertItem(GetItemCount());
+    refresh_grid();
+    gridFrame->SetCurrentItem(GetItemCount() - 1);
+}
+
+void Tfrm_truck_library::buttonRemoveClick(TObject*)
+{
+    focus_grid();
+    auto& trucks = library->trucks;
+    const bool anyUsed = std::any_of(trucks.begin(), trucks.end(), [this](TruckLibrary::TruckItem* truck) {
+        return truck->selected && plugin->IsTruckUsed(truck);
+    });
+    if (anyUsed) {
+        plugin->message_box("error.trucks", kWarning);
+        return;
+    }
+    if (!plugin->confirm_message("confirm.remove"))
+        return;
+    trucks.deleteIf([](const TruckLibrary::TruckItem& truck) { return truck.selected; });
+    refresh_grid();
+    DataChanged();
+}
+
+void Tfrm_truck_library::btn_loadClick(TObject*)
+{
+    focus_grid();
+    const TPoint at = Mouse->CursorPos();
+    popup_import->Popup(at.X, at.Y);
+}
+
+void Tfrm_truck_library::item_replaceClick(TObject*) { load(false); }
+
+void Tfrm_truck_library::item_addClick(TObject*) { load(true); }
+
+void Tfrm_truck_library::load(bool add)
+{
+    auto& trucks = library->trucks;
+    if (!add && std::any_of(trucks.begin(), trucks.end(), [this](TruckLibrary::TruckItem* truck) { return plugin->IsTruckUsed(truck); })) {
+        plugin->message_box("error.trucks", kWarning);
+        return;
+    }
+    open_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
+    if (open_dialog->Execute()) {
+        // The file is read whole into a library of its own; only then do its trucks come over.
+        TruckLibrary read;
+        bool complete = false;
+        try {
+            TFileStream stream(open_dialog->FileName(), fmOpenRead | fmShareDenyWrite);
+            complete = read.Load(&stream, add);
+        } catch (const std::exception&) {
+            complete = false;
+        }
+        if (complete) {
+            if (!add) {
+                library->Clear();
+                library->idMap = read.idMap;
+            }
+            trucks.reserve(trucks.size() + read.trucks.size());
+            for (TruckLibrary::TruckItem* truck : read.trucks)
+                trucks.push_back(truck);
+            // The pointers belong to the library now.
+            read.trucks.erase(read.trucks.begin(), read.trucks.end());
+            DataChanged();
+        } else {
+            plugin->message_box("error.load", kError);
+        }
+    }
+    refresh_grid();
+}
+
+void Tfrm_truck_library::btn_saveClick(TObject*)
+{
+    focus_grid();
+    save_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
+    if (!save_dialog->Execute())
+        return;
+    // Written beside the target first and renamed over it, so a failed save keeps the old file.
+    const std::filesystem::path target(save_dialog->FileName().str());
+    const std::filesystem::path scratch = scratch_beside(target);
+    try {
+        {
+            TFileStream stream(UnicodeString(scratch.u16string()), fmCreate);
+            library->Save(&stream);
+        }
+        std::filesystem::rename(scratch, target);
+        library->modified = false;
+    } catch (const std::exception&) {
+        std::error_code ignored;
+        std::filesystem::remove(scratch, ignored);
+        plugin->message_box("error.save", kError);
+    }
+}

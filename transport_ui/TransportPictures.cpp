@@ -1,182 +1,250 @@
 #include "transport_ui/TransportPictures.h"
 
+#include "platform/dx/TcxImageList.h"
 #include "platform/vcl/TBitmap.h"
-#include "platform/vcl/TImageList.h"
+#include "platform/win/Drawing.h"
 
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
-#include <utility>
+#include <vector>
 
 namespace {
 
+// The bottom-left pixel keeps this colour, so the image list leaves it out everywhere.
 constexpr TColor kTransparent = static_cast<TColor>(0xFF00FF);
-constexpr TColor kGreen = static_cast<TColor>(0x2E9A2E);
-constexpr TColor kRed = static_cast<TColor>(0x2A2AD0);
-constexpr TColor kBlue = static_cast<TColor>(0xB86A1E);
-constexpr TColor kDark = static_cast<TColor>(0x404040);
-constexpr TColor kPaper = static_cast<TColor>(0xF4F4F4);
-constexpr TColor kAmber = static_cast<TColor>(0x1EA0F0);
 
-using Painter = std::function<void(TCanvas&)>;
+// TColor values: blue, green and red bytes from the top.
+constexpr TColor kInk = static_cast<TColor>(0x473A2E);
+constexpr TColor kBlue = static_cast<TColor>(0xCC7329);
+constexpr TColor kLightBlue = static_cast<TColor>(0xF0CA9E);
+constexpr TColor kGreen = static_cast<TColor>(0x489E33);
+constexpr TColor kRed = static_cast<TColor>(0x2E33D1);
+constexpr TColor kYellow = static_cast<TColor>(0x26C2F2);
+constexpr TColor kOrange = static_cast<TColor>(0x1F85F2);
+constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
+constexpr TColor kGrey = static_cast<TColor>(0x999999);
 
-void fill(TCanvas& c, TColor color, int left, int top, int right, int bottom)
+// A small pen-and-brush vocabulary over one picture's canvas.
+class Sketch {
+public:
+    explicit Sketch(TCanvas* canvas) : m_canvas(canvas) {}
+
+    void fill(int left, int top, int right, int bottom, TColor color)
+    {
+        m_canvas->Brush()->SetStyle(bsSolid);
+        m_canvas->Brush()->SetColor(color);
+        m_canvas->FillRect(TRect(left, top, right, bottom));
+    }
+    void box(int left, int top, int right, int bottom, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        m_canvas->Rectangle(left, top, right, bottom);
+    }
+    void line(std::initializer_list<TPoint> points, TColor color, int width = 1)
+    {
+        use(color, color, width);
+        const TPoint* p = points.begin();
+        m_canvas->MoveTo(p->X, p->Y);
+        for (++p; p != points.end(); ++p)
+            m_canvas->LineTo(p->X, p->Y);
+    }
+    void shape(std::initializer_list<TPoint> points, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        std::vector<POINT> corners;
+        for (const TPoint& p : points)
+            corners.push_back(POINT{p.X, p.Y});
+        Polygon(m_canvas->Handle(), corners.data(), static_cast<int>(corners.size()));
+    }
+    void ellipse(int left, int top, int right, int bottom, TColor face, TColor edge, bool hollow = false)
+    {
+        use(face, edge, 1);
+        if (hollow)
+            m_canvas->Brush()->SetStyle(bsClear);
+        Ellipse(m_canvas->Handle(), left, top, right, bottom);
+    }
+
+private:
+    void use(TColor face, TColor edge, int width)
+    {
+        m_canvas->Brush()->SetStyle(bsSolid);
+        m_canvas->Brush()->SetColor(face);
+        m_canvas->Pen()->SetStyle(psSolid);
+        m_canvas->Pen()->SetColor(edge);
+        m_canvas->Pen()->SetWidth(width);
+    }
+
+    TCanvas* m_canvas;
+};
+
+using Drawing = std::function<void(Sketch&)>;
+
+void truck(Sketch& s, int x, int y)
 {
-    c.Brush()->SetColor(color);
-    c.FillRect(TRect(left, top, right, bottom));
+    s.box(x, y, x + 9, y + 6, kBlue, kInk);
+    s.shape({{x + 9, y + 2}, {x + 12, y + 2}, {x + 13, y + 4}, {x + 13, y + 6}, {x + 9, y + 6}}, kLightBlue, kInk);
+    s.ellipse(x + 1, y + 5, x + 5, y + 9, kInk, kInk);
+    s.ellipse(x + 8, y + 5, x + 12, y + 9, kInk, kInk);
 }
 
-void box(TCanvas& c, TColor line, TColor face, int left, int top, int right, int bottom)
+void sheet(Sketch& s)
 {
-    c.Pen()->SetWidth(1);
-    c.Pen()->SetColor(line);
-    c.Brush()->SetColor(face);
-    c.Rectangle(left, top, right, bottom);
+    s.box(3, 1, 13, 15, kPaper, kInk);
+    for (int y : {4, 7, 10})
+        s.line({{5, y}, {11, y}}, kGrey);
 }
 
-void polyline(TCanvas& c, TColor color, int width, std::initializer_list<std::pair<int, int>> points)
+void arrow(Sketch& s, bool up)
 {
-    c.Pen()->SetColor(color);
-    c.Pen()->SetWidth(width);
-    bool first = true;
-    for (auto [x, y] : points) {
-        if (first)
-            c.MoveTo(x, y);
-        else
-            c.LineTo(x, y);
-        first = false;
+    if (up) {
+        s.shape({{8, 2}, {14, 8}, {10, 8}, {10, 14}, {6, 14}, {6, 8}, {2, 8}}, kBlue, kInk);
+    } else {
+        s.shape({{8, 14}, {14, 8}, {10, 8}, {10, 2}, {6, 2}, {6, 8}, {2, 8}}, kBlue, kInk);
     }
 }
 
-// An arrow along the column x from y1 to y2, its head at y2.
-void vertical_arrow(TCanvas& c, TColor color, int x, int y1, int y2)
+void eye(Sketch& s)
 {
-    fill(c, color, x - 1, std::min(y1, y2), x + 2, std::max(y1, y2));
-    const int step = y2 > y1 ? -1 : 1;
-    for (int i = 0; i < 5; ++i)
-        fill(c, color, x - 4 + i, y2 + step * (4 - i), x + 5 - i, y2 + step * (4 - i) + 1);
+    s.ellipse(1, 4, 15, 12, kPaper, kInk);
+    s.ellipse(5, 5, 11, 11, kBlue, kInk);
+    s.fill(7, 7, 9, 9, kInk);
 }
 
-// A truck seen from the side, the base of several pictures.
-void truck(TCanvas& c, TColor body)
+const std::vector<Drawing>& commands()
 {
-    fill(c, body, 1, 5, 10, 11);
-    fill(c, body, 10, 7, 14, 11);
-    fill(c, kPaper, 11, 8, 13, 9);
-    fill(c, kDark, 3, 11, 6, 14);
-    fill(c, kDark, 10, 11, 13, 14);
+    static const std::vector<Drawing> kCommands = {
+        [](Sketch& s) {  // add
+            s.fill(7, 2, 10, 15, kGreen);
+            s.fill(2, 7, 15, 10, kGreen);
+        },
+        [](Sketch& s) {  // remove
+            s.line({{4, 4}, {13, 13}}, kRed, 3);
+            s.line({{13, 4}, {4, 13}}, kRed, 3);
+        },
+        [](Sketch& s) {  // edit
+            s.line({{3, 13}, {13, 3}}, kYellow, 3);
+            s.line({{2, 14}, {4, 12}}, kInk, 2);
+        },
+        [](Sketch& s) {  // copy
+            s.box(2, 1, 10, 11, kPaper, kInk);
+            s.box(6, 5, 14, 15, kPaper, kInk);
+        },
+        [](Sketch& s) {  // open
+            s.shape({{1, 4}, {6, 4}, {7, 6}, {14, 6}, {14, 13}, {1, 13}}, kYellow, kInk);
+        },
+        [](Sketch& s) {  // export
+            sheet(s);
+            s.shape({{8, 9}, {12, 9}, {12, 6}, {15, 11}, {12, 15}, {12, 13}, {8, 13}}, kGreen, kInk);
+        },
+        [](Sketch& s) {  // save
+            s.box(2, 2, 14, 14, kBlue, kInk);
+            s.fill(4, 3, 12, 8, kPaper);
+            s.fill(5, 10, 11, 14, kLightBlue);
+        },
+        [](Sketch& s) { arrow(s, true); },   // move up
+        [](Sketch& s) { arrow(s, false); },  // move down
+        [](Sketch& s) {                      // renumber
+            for (int y : {2, 7, 12}) {
+                s.fill(2, y, 5, y + 3, kBlue);
+                s.line({{7, y + 1}, {14, y + 1}}, kInk, 2);
+            }
+        },
+        [](Sketch& s) { s.shape({{4, 2}, {13, 8}, {4, 14}}, kGreen, kInk); },  // play
+        [](Sketch& s) {                                                        // details
+            sheet(s);
+            s.ellipse(7, 7, 13, 13, kLightBlue, kBlue);
+            s.line({{12, 12}, {15, 15}}, kBlue, 2);
+        },
+        [](Sketch& s) {  // assign
+            truck(s, 1, 5);
+            s.fill(11, 1, 13, 8, kGreen);
+            s.fill(9, 3, 15, 5, kGreen);
+        },
+        [](Sketch& s) { truck(s, 1, 4); },  // truck
+        [](Sketch& s) {                     // colourize
+            s.box(1, 1, 15, 15, kPaper, kInk);
+            s.fill(3, 3, 8, 8, kRed);
+            s.fill(8, 3, 13, 8, kGreen);
+            s.fill(3, 8, 8, 13, kBlue);
+            s.fill(8, 8, 13, 13, kYellow);
+        },
+        [](Sketch& s) {  // settings
+            s.ellipse(2, 2, 14, 14, kGrey, kInk);
+            s.ellipse(5, 5, 11, 11, kPaper, kInk);
+        },
+    };
+    return kCommands;
 }
 
-void add(TImageList* list, const Painter& paint)
+const std::vector<Drawing>& views()
 {
-    TBitmap picture;
-    picture.SetSize(16, 16);
-    TCanvas* canvas = picture.Canvas();
-    fill(*canvas, kTransparent, 0, 0, 16, 16);
-    if (paint)
-        paint(*canvas);
-    // The bottom-left pixel gives the transparent colour, so it must stay transparent.
-    canvas->SetPixels(0, 15, kTransparent);
-    list->Add(&picture, nullptr);
+    static const std::vector<Drawing> kViews = {
+        [](Sketch& s) { eye(s); },  // show
+        [](Sketch& s) {             // hide
+            eye(s);
+            s.line({{2, 14}, {14, 2}}, kRed, 2);
+        },
+        [](Sketch& s) {  // select
+            s.shape({{3, 1}, {12, 10}, {8, 10}, {10, 15}, {8, 15}, {6, 11}, {3, 13}}, kPaper, kInk);
+        },
+        [](Sketch& s) {  // zoom to
+            s.ellipse(1, 1, 11, 11, kLightBlue, kInk);
+            s.line({{9, 9}, {14, 14}}, kInk, 3);
+        },
+        [](Sketch& s) {  // transparent
+            s.box(1, 1, 11, 11, kLightBlue, kGrey);
+            s.box(5, 5, 15, 15, kPaper, kGrey);
+        },
+        [](Sketch& s) {  // isolate
+            s.box(1, 1, 15, 15, kPaper, kGrey);
+            s.fill(5, 5, 11, 11, kBlue);
+        },
+        [](Sketch& s) { s.box(2, 2, 14, 14, kOrange, kInk); },  // colour
+        [](Sketch& s) {                                         // clear colour
+            s.box(2, 2, 14, 14, kPaper, kInk);
+            s.line({{3, 13}, {13, 3}}, kRed, 2);
+        },
+        [](Sketch& s) {  // refresh
+            s.ellipse(2, 2, 14, 14, kPaper, kGreen);
+            s.shape({{9, 1}, {14, 4}, {9, 7}}, kGreen, kGreen);
+        },
+    };
+    return kViews;
 }
 
-void add_all(TImageList* list, int count, std::initializer_list<std::pair<int, Painter>> pictures)
+// Replaces the list's pictures by the drawings at the indexes, in that order.
+void fill(TcxImageList* images, const std::vector<Drawing>& drawings, const std::vector<int>& indexes)
 {
-    list->Clear();
-    for (int index = 0; index < count; ++index) {
-        Painter paint;
-        for (const auto& [at, painter] : pictures)
-            if (at == index)
-                paint = painter;
-        add(list, paint);
+    images->Clear();
+    images->SetWidth(16);
+    images->SetHeight(16);
+    for (int index : indexes) {
+        TBitmap picture;
+        picture.SetSize(16, 16);
+        Sketch sketch(picture.Canvas());
+        sketch.fill(0, 0, 16, 16, kTransparent);
+        drawings.at(static_cast<std::size_t>(index))(sketch);
+        picture.Canvas()->SetPixels(0, 15, kTransparent);
+        images->Add(&picture, nullptr);
     }
 }
 
+std::vector<int> first(int count)
+{
+    std::vector<int> indexes;
+    for (int i = 0; i < count; ++i)
+        indexes.push_back(i);
+    return indexes;
 }
 
-void TransportPictures::FillImages(TImageList* list)
-{
-    add_all(list, 16,
-            {
-                {0,
-                 [](TCanvas& c) {
-                     truck(c, kBlue);
-                     fill(c, kGreen, 11, 0, 13, 6);
-                     fill(c, kGreen, 9, 2, 15, 4);
-                 }},
-                {1,
-                 [](TCanvas& c) {
-                     truck(c, kBlue);
-                     fill(c, kRed, 9, 1, 16, 4);
-                 }},
-                {5,
-                 [](TCanvas& c) {
-                     box(c, kDark, kPaper, 1, 1, 11, 15);
-                     for (int y = 4; y < 13; y += 3)
-                         fill(c, kGreen, 3, y, 9, y + 1);
-                     polyline(c, kBlue, 2, {{8, 8}, {14, 8}});
-                     polyline(c, kBlue, 2, {{11, 5}, {14, 8}, {11, 11}});
-                 }},
-                {7, [](TCanvas& c) { vertical_arrow(c, kBlue, 7, 14, 2); }},
-                {8, [](TCanvas& c) { vertical_arrow(c, kBlue, 7, 1, 13); }},
-                {9,
-                 [](TCanvas& c) {
-                     for (int row = 0; row < 3; ++row) {
-                         fill(c, kBlue, 1, 2 + row * 5, 4, 4 + row * 5);
-                         fill(c, kDark, 6, 2 + row * 5, 15, 4 + row * 5);
-                     }
-                 }},
-                {10,
-                 [](TCanvas& c) {
-                     for (int i = 0; i < 6; ++i)
-                         fill(c, kGreen, 4 + i, 2 + i, 5 + i, 14 - i);
-                 }},
-                {11,
-                 [](TCanvas& c) {
-                     box(c, kDark, kPaper, 1, 1, 15, 15);
-                     for (int y = 4; y < 13; y += 3) {
-                         fill(c, kBlue, 3, y, 5, y + 2);
-                         fill(c, kDark, 6, y, 13, y + 1);
-                     }
-                 }},
-                {12,
-                 [](TCanvas& c) {
-                     truck(c, kBlue);
-                     fill(c, kAmber, 3, 0, 7, 4);
-                     vertical_arrow(c, kGreen, 12, 0, 5);
-                 }},
-                {14,
-                 [](TCanvas& c) {
-                     fill(c, kRed, 1, 1, 8, 8);
-                     fill(c, kGreen, 8, 1, 15, 8);
-                     fill(c, kBlue, 1, 8, 8, 15);
-                     fill(c, kAmber, 8, 8, 15, 15);
-                 }},
-            });
 }
 
-void TransportPictures::FillViewImages(TImageList* list)
+void TransportPictures::fill_commands(TcxImageList* images, int count)
 {
-    add_all(list, 9,
-            {
-                {1,
-                 [](TCanvas& c) {
-                     box(c, kDark, kPaper, 2, 5, 14, 12);
-                     polyline(c, kRed, 2, {{2, 14}, {14, 2}});
-                 }},
-                {2,
-                 [](TCanvas& c) {
-                     box(c, kDark, kAmber, 2, 4, 14, 12);
-                     polyline(c, kDark, 1, {{1, 1}, {4, 1}});
-                     polyline(c, kDark, 1, {{1, 1}, {1, 4}});
-                     polyline(c, kDark, 1, {{12, 15}, {15, 15}});
-                     polyline(c, kDark, 1, {{15, 12}, {15, 15}});
-                 }},
-                {3,
-                 [](TCanvas& c) {
-                     box(c, kBlue, kPaper, 1, 1, 11, 11);
-                     fill(c, kAmber, 4, 4, 8, 8);
-                     polyline(c, kDark, 3, {{10, 10}, {15, 15}});
-                 }},
-            });
+    fill(images, commands(), first(std::clamp(count, 0, kCommandCount)));
 }
+
+void TransportPictures::fill_view(TcxImageList* images) { fill(images, views(), first(kViewCount)); }
+
+void TransportPictures::fill_library(TcxImageList* images) { fill(images, commands(), {0, 1, 2, 3, 4, 6, 13}); }

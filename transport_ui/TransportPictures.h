@@ -1,13 +1,23 @@
 #pragma once
-// The pictures of the transport windows' buttons, drawn in code: 16 x 16 pixels, with magenta
-// as the transparent colour. A place that no button shows stays an empty picture.
+// The pictures of the transport windows' two image lists, drawn in code at 16 x 16 pixels.
+// The command list (`images`): 0 add, 1 remove, 2 edit, 3 copy, 4 open, 5 export, 6 save,
+// 7 move up, 8 move down, 9 renumber, 10 play, 11 details, 12 assign, 13 truck, 14 colourize,
+// 15 settings. The view list (`imagesView`): 0 show, 1 hide, 2 select, 3 zoom to, 4 transparent,
+// 5 isolate, 6 colour, 7 clear colour, 8 refresh. The truck library's list: 0 add, 1 remove,
+// 2 edit, 3 copy, 4 open, 5 save, 6 truck.
 
-class TImageList;
+class TcxImageList;
 
-struct TransportPictures {
-    // The 16 pictures of the tool buttons: 0 add, 1 remove, 5 export, 7 up, 8 down, 9 renumber,
-    // 10 animate, 11 details, 12 assign, 14 colourize.
-    static void FillImages(TImageList* list);
-    // The 9 pictures of the view buttons: 1 hide, 2 highlight, 3 zoom to.
-    static void FillViewImages(TImageList* list);
+class TransportPictures {
+public:
+    static constexpr int kCommandCount = 16;
+    static constexpr int kViewCount = 9;
+    static constexpr int kLibraryCount = 7;
+
+    // Replaces the list's pictures by the first `count` command pictures (at most kCommandCount).
+    static void fill_commands(TcxImageList* images, int count = kCommandCount);
+    // Replaces the list's pictures by the view pictures.
+    static void fill_view(TcxImageList* images);
+    // Replaces the list's pictures by the truck library's.
+    static void fill_library(TcxImageList* images);
 };

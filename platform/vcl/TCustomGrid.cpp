@@ -510,9 +510,17 @@ void TCustomGrid::UpdateScrollRange()
     int maxCol = std::max(m_fixed_cols, first_to_show(info.Horz, ColCount() - 1));
     set_bar(SB_VERT, vertical, m_fixed_rows, RowCount() - 1, RowCount() - maxRow, m_top_left.Y);
     set_bar(SB_HORZ, horizontal, m_fixed_cols, ColCount() - 1, ColCount() - maxCol, m_top_left.X);
-    // A bar that comes or goes changes the client area, as a resize does.
-    if (hadVertical != vertical || hadHorizontal != horizontal)
+    // A bar that comes or goes changes the client area, as a resize does. The bars are set once
+    // for that resize: its handlers size the columns only after the grid's own handling, so
+    // setting them again from the old widths could make them come and go without end.
+    if ((hadVertical != vertical || hadHorizontal != horizontal) && !m_setting_bars) {
+        m_setting_bars = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{m_setting_bars};
         Perform(WM_SIZE, 0, MAKELPARAM(ClientWidth(), ClientHeight()));
+    }
 }
 
 void TCustomGrid::scroll(int bar, int request)

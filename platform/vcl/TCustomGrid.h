@@ -252,6 +252,8 @@ private:
     bool m_default_drawing{true};
     TBorderStyle m_border_style{bsSingle};
     int m_border_width{0};
+    // Set while the bars are being set: the size change they cause does not set them again.
+    bool m_setting_bars{false};
     bool m_editor_mode{false};
     TWinControl* m_editor{nullptr};
     TGridState m_state{gsNormal};

@@ -1,0 +1,451 @@
+// The transport details window in the loaded controller against the host stand-in: cell texts and
+// marks, sorting and moving with the overload marks, the number editor, removing, renumbering,
+// adding the selection, and the host calls of the view buttons. The window's picture lands in
+// transport_details.png.
+
+#include "tests/controller/PlanningModelFixture.h"
+
+#include "controls/KV_custom_button.h"
+#include "controls/KV_number_edit.h"
+#include "controls/Tfrm_grid.h"
+#include "core/Transport.h"
+#include "platform/dx/TdxBarCustomPopupMenu.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBoxes.h"
+#include "transport_ui/Tfrm_transport_details.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Item = TransportDetails::TransportItem;
+using Ids = std::vector<std::uint64_t>;
+
+constexpr TColor kRed = static_cast<TColor>(0x0000FF);
+constexpr TColor kPaleRed = static_cast<TColor>(0xEAEAFF);
+constexpr TColor kNone = COLOR_NOT_SET;
+
+struct ItemSpec {
+    std::uint64_t id;
+    const char16_t* pos;
+    double length;
+    double weight;
+    double area{0.0};
+    double width{0.0};
+};
+
+class TransportDetailsTest : public test_support::PlanningModelFixture {
+protected:
+    void SetUp() override
+    {
+        PlanningModelFixture::SetUp();
+        open_model({{50, 9000.0, 5000.0}, {52, 8000.0, 6000.0}, {54, 9000.0, 7000.0}, {56, 100.0, 3000.0}});
+        Plugin& plugin = controller();
+        plugin.transportList.Clear();
+        plugin.truckLibrary.Clear();
+        m_truck = new TruckLibrary::TruckItem;
+        m_truck->name = u"T1";
+        m_truck->maxLoad = 24000;
+        m_truck->maxLength = 13600;
+        plugin.truckLibrary.trucks.push_back(m_truck);
+        m_transport = new Transport;
+        m_transport->number = 3;
+        m_transport->truck = m_truck;
+        m_truck->add_use();
+        plugin.transportList.transports.push_back(m_transport);
+    }
+
+    // Puts the items on the shown transport, as an assignment would, numbered 1 to n.
+    void load(const std::vector<ItemSpec>& specs)
+    {
+        for (const ItemSpec& spec : specs) {
+            Item item;
+            item.id = spec.id;
+            item.pos = spec.pos;
+            item.length = spec.length;
+            item.weight = spec.weight;
+            item.area = spec.area;
+            item.width = spec.width;
+            item.number = static_cast<int>(m_transport->details.items.size()) + 1;
+            item.transport = m_transport;
+            m_transport->details.items.push_back(item);
+            controller().transportList.assemblyIndex[spec.id] = m_transport;
+        }
+        m_transport->Recalc(&controller(), false);
+    }
+
+    Tfrm_transport_details& open()
+    {
+        controller().ShowTransportDetails(m_transport);
+        process_messages();
+        window().gridFrame->grid->SetFocus();
+        process_messages();
+        m_viewer.calls().clear();
+        return window();
+    }
+
+    Tfrm_transport_details& window() { return *frm_transport_details; }
+    KV_tree_grid& grid() { return *window().gridFrame->grid; }
+
+    GridCellData cell(int item, int field)
+    {
+        grid().getCellData(field + 1, item + 1, grid().CellRect(field + 1, item + 1), nullptr, false);
+        return grid().cell();
+    }
+
+    void click_cell(int col, int row)
+    {
+        const TRect r = grid().CellRect(col, row);
+        user_input::click(grid(), {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        process_messages();
+    }
+
+    void select_items(const std::vector<bool>& marks)
+    {
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            m_transport->details.items[i].selected = marks[i];
+        window().UpdateData();
+    }
+
+    std::vector<std::u16string> positions() const
+    {
+        std::vector<std::u16string> order;
+        for (const Item& item : m_transport->details.items)
+            order.push_back(item.pos.str());
+        return order;
+    }
+
+    std::vector<bool> overloaded() const
+    {
+        std::vector<bool> marks;
+        for (const Item& item : m_transport->details.items)
+            marks.push_back(item.overloaded);
+        return marks;
+    }
+
+    // Whether the window reported a change since the last call: the project's need-save mark is
+    // set only by a report, and is taken back here.
+    bool reported()
+    {
+        const bool marked = controller().needSave;
+        controller().dataWasChanged(false);
+        return marked;
+    }
+
+    std::vector<std::string> host_calls()
+    {
+        std::vector<std::string> calls;
+        for (const auto& call : m_viewer.calls().calls())
+            calls.push_back(call.to_string());
+        return calls;
+    }
+
+    TruckLibrary::TruckItem* m_truck{nullptr};
+    Transport* m_transport{nullptr};
+};
+
+TEST_F(TransportDetailsTest, CaptionNamesTheTransportAndTheTruckLimits)
+{
+    open();
+    EXPECT_EQ(window().Caption().str(), text("frm_transport_details") + u": 3 / T1 / 24 000 [kg] 13 600 [mm]");
+    EXPECT_EQ(window().GetItemCount(), 0u);
+    EXPECT_FALSE(window().btn_renumber->Enabled()) << "no items";
+    EXPECT_FALSE(window().buttonRemove->Enabled());
+}
+
+TEST_F(TransportDetailsTest, CellTextsAndRedMarks)
+{
+    load({{50, u"A", 14000.0, 9000.0, 12.46, 2400.7},
+          {52, u"B", 13600.9, 8000.0, 3.0},
+          {54, u"C", 500.0, 25000.0, 1234.5}});
+    open();
+    struct Case {
+        int item;
+        int field;
+        const char16_t* text;
+        TColor textColor;
+        TColor backColor;
+    };
+    const Case cases[] = {
+        {0, 0, u"1", kRed, kNone},           // too long
+        {0, 7, u"14 000", kRed, kNone},      //
+        {0, 8, u"9 000", kNone, kNone},      // within the load so far
+        {0, 5, u"2 400", kNone, kNone},      // truncated
+        {0, 9, u"12,5", kNone, kNone},       //
+        {1, 0, u"2", kNone, kNone},          // 13 600.9 counts as 13 600
+        {1, 7, u"13 600", kNone, kNone},     //
+        {1, 9, u"3", kNone, kNone},          //
+        {2, 0, u"3", kRed, kNone},           // too heavy on its own
+        {2, 8, u"25 000", kRed, kPaleRed},   // and past the truck's load
+        {2, 7, u"500", kNone, kNone},        //
+        {2, 9, u"1 234,5", kNone, kNone},    //
+        {2, 2, u"C", kNone, kNone},          //
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.item << " field " << c.field);
+        const GridCellData shown = cell(c.item, c.field);
+        EXPECT_EQ(shown.text, UnicodeString(c.text));
+        if (c.textColor == kNone)
+            EXPECT_NE(shown.textColor, kRed);
+        else
+            EXPECT_EQ(shown.textColor, c.textColor);
+        if (c.backColor == kNone)
+            EXPECT_NE(shown.backColor, kPaleRed);
+        else
+            EXPECT_EQ(shown.backColor, c.backColor);
+    }
+}
+
+TEST_F(TransportDetailsTest, SortingByWeightRecomputesTheOverloadMarks)
+{
+    load({{50, u"A", 1000.0, 9000.0}, {52, u"B", 1000.0, 8000.0}, {54, u"C", 1000.0, 9000.0}});
+    open();
+    ASSERT_EQ(overloaded(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(cell(2, 8).backColor, kPaleRed);
+
+    click_cell(8 + 1, 0);  // ascending
+    EXPECT_EQ(positions().front(), u"B");
+    EXPECT_EQ(overloaded(), (std::vector<bool>{false, false, true}));
+    click_cell(8 + 1, 0);  // descending
+    EXPECT_EQ(positions().back(), u"B");
+    EXPECT_EQ(overloaded(), (std::vector<bool>{false, false, true})) << "the light one is last now, and marked";
+    EXPECT_EQ(m_transport->details.items[2].number, 2) << "sorting does not renumber";
+    EXPECT_FALSE(reported());
+}
+
+TEST_F(TransportDetailsTest, SortingPerFieldBothWays)
+{
+    load({{50, u"T10", 3000.0, 100.0}, {52, u"t2", 1000.0, 300.0}, {54, u"T1", 2000.0, 200.0}});
+    open();
+    struct Case {
+        int field;
+        bool ascending;
+        std::vector<std::u16string> order;
+    };
+    const std::vector<Case> cases = {
+        {2, true, {u"T1", u"t2", u"T10"}},   // logical order, case ignored
+        {2, false, {u"T10", u"t2", u"T1"}},  //
+        {7, true, {u"t2", u"T1", u"T10"}},   // length
+        {0, false, {u"T1", u"t2", u"T10"}},  // number
+        {12, true, {u"T1", u"t2", u"T10"}},  // no such field: unchanged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        window().Sort(static_cast<std::uint64_t>(c.field), c.ascending);
+        EXPECT_EQ(positions(), c.order);
+    }
+}
+
+TEST_F(TransportDetailsTest, NumberEditorStoresTheTypedNumberAndRefusesOneTooLarge)
+{
+    load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}});
+    open();
+    reported();
+    grid().SetCol(1);
+    grid().SetRow(2);
+    process_messages();
+    user_input::type(u"1");
+    user_input::key(VK_RETURN);
+    process_messages();
+    EXPECT_EQ(m_transport->details.items[1].number, 1) << "numbers may repeat";
+    EXPECT_TRUE(reported());
+
+    window().SetValueUInt(1, 0, 1);
+    EXPECT_FALSE(reported()) << "the same number";
+
+    grid().SetCol(1);
+    grid().SetRow(2);
+    process_messages();
+    m_user.answer_modal(mrOk);
+    user_input::type(u"2147483648");
+    user_input::key(VK_RETURN);
+    process_messages();
+    EXPECT_EQ(m_transport->details.items[1].number, 1);
+    EXPECT_EQ(m_user.questions().size(), 1u) << "the editor says why";
+    user_input::key(VK_ESCAPE);
+    process_messages();
+    window().SetValueUInt(1, 0, 3000000000u);
+    EXPECT_EQ(m_transport->details.items[1].number, 1) << "never stored negative";
+    EXPECT_FALSE(reported());
+
+    for (int field = 1; field < 10; ++field)
+        EXPECT_FALSE(window().CanEditValue(0, static_cast<std::uint64_t>(field))) << field;
+}
+
+TEST_F(TransportDetailsTest, MovingSelectedItemsKeepsNumbersAndMovesTheMarks)
+{
+    load({{50, u"A", 1000.0, 9000.0}, {52, u"B", 1000.0, 9000.0}, {54, u"C", 1000.0, 8000.0}, {56, u"D", 1000.0, 100.0}});
+    open();
+    select_items({false, true, false, true});
+    window().btn_move_upClick(nullptr);
+    EXPECT_EQ(positions(), (std::vector<std::u16string>{u"B", u"A", u"D", u"C"}));
+    EXPECT_EQ(window().gridFrame->CurrentItem(), 0) << "the first selected item";
+    EXPECT_EQ(overloaded(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(m_transport->details.items[0].number, 2);
+
+    select_items({true, false, false, false});
+    window().btn_move_upClick(nullptr);
+    EXPECT_EQ(positions().front(), u"B") << "a run at the top stays";
+
+    select_items({true, true, false, false});
+    window().btn_move_downClick(nullptr);
+    EXPECT_EQ(positions(), (std::vector<std::u16string>{u"D", u"B", u"A", u"C"}));
+    EXPECT_EQ(window().gridFrame->CurrentItem(), 2) << "the last selected item";
+    EXPECT_FALSE(reported());
+}
+
+TEST_F(TransportDetailsTest, RemovingAsksThenUnassignsTheSelectedItems)
+{
+    load({{50, u"A", 1000.0, 9000.0}, {52, u"B", 1000.0, 8000.0}, {54, u"C", 1000.0, 9000.0}});
+    open();
+    select_items({true, false, true});
+    reported();
+
+    m_user.answer_message_box(IDNO);
+    window().buttonRemoveClick(nullptr);
+    EXPECT_EQ(window().GetItemCount(), 3u);
+    EXPECT_FALSE(reported());
+
+    m_user.answer_message_box(IDYES);
+    window().buttonRemoveClick(nullptr);
+    ASSERT_EQ(m_user.questions().size(), 2u);
+    EXPECT_EQ(m_user.questions()[1].text.str(), text("confirm.remove"));
+    EXPECT_EQ(positions(), (std::vector<std::u16string>{u"B"}));
+    EXPECT_EQ(m_transport->details.items[0].number, 2) << "kept items keep their numbers";
+    EXPECT_EQ(m_transport->load, 8000);
+    EXPECT_EQ(controller().transportList.assemblyIndex.count(50), 0u);
+    EXPECT_EQ(controller().transportList.assemblyIndex.count(52), 1u);
+    std::vector<std::string> colours;
+    for (const auto& call : m_viewer.calls().calls_named("set_object_color"))
+        colours.push_back(call.to_string());
+    EXPECT_EQ(colours, (std::vector<std::string>{"set_object_color(50, rgba(222,222,222,255), true)",
+                                                 "set_object_color(54, rgba(222,222,222,255), true)"}));
+    EXPECT_TRUE(reported());
+    EXPECT_FALSE(window().buttonRemove->Enabled()) << "nothing selected is left";
+}
+
+TEST_F(TransportDetailsTest, RenumberingAfterAnEditGivesOneToN)
+{
+    load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}, {54, u"C", 1000.0, 100.0}});
+    open();
+    window().SetValueUInt(2, 0, 1);
+    reported();
+    m_user.answer_message_box(IDNO);
+    window().btn_renumberClick(nullptr);
+    EXPECT_EQ(m_transport->details.items[2].number, 1);
+    EXPECT_FALSE(reported());
+
+    m_user.answer_message_box(IDYES);
+    window().btn_renumberClick(nullptr);
+    EXPECT_EQ(m_user.questions()[1].text.str(), text("confirm.renumber"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_transport->details.items[static_cast<std::size_t>(i)].number, i + 1);
+    EXPECT_TRUE(reported());
+}
+
+TEST_F(TransportDetailsTest, HighlightAndZoomSelectTheItemsObjectsInTheView)
+{
+    load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}, {54, u"C", 1000.0, 100.0}});
+    open();
+    const std::string selected = std::to_string(controller().selectedObjectsId);
+    select_items({true, false, true});
+    m_viewer.calls().clear();
+
+    window().btn_highlightClick(nullptr);
+    std::vector<std::string> calls = host_calls();
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(calls[0], "select(" + selected + ", false)");
+    EXPECT_EQ(calls[1], "set_object_active(50, true, true)");
+    EXPECT_EQ(calls[2], "set_object_visible(50, 1, true)");
+    EXPECT_EQ(calls[3], "set_object_active(54, true, true)");
+    EXPECT_EQ(calls[4], "set_object_visible(54, 1, true)");
+    EXPECT_EQ(calls[5], "select_many([50, 54], 2, 2)");
+    EXPECT_EQ(calls_named("zoom_to"), 0u);
+    EXPECT_EQ(calls_named("invalidate"), 1u);
+    EXPECT_EQ(host_selection_sorted(), (Ids{50, 54}));
+    EXPECT_EQ(selected_assembly_ids(), (Ids{50, 54})) << "the selection handler ran";
+
+    m_viewer.calls().clear();
+    window().btn_zoom_toClick(nullptr);
+    ASSERT_EQ(calls_named("zoom_to"), 1u);
+    EXPECT_EQ(m_viewer.calls().calls_named("zoom_to")[0].to_string(), "zoom_to(" + selected + ")");
+
+    select_items({false, false, false});
+    m_viewer.calls().clear();
+    window().btn_zoom_toClick(nullptr);
+    EXPECT_EQ(calls_named("select_many"), 0u);
+    EXPECT_EQ(calls_named("zoom_to"), 0u) << "nothing to frame";
+    EXPECT_EQ(calls_named("invalidate"), 1u);
+}
+
+TEST_F(TransportDetailsTest, AddButtonFollowsTheSelectionAndAssignsIt)
+{
+    load({{50, u"A", 1000.0, 100.0}});
+    open();
+    EXPECT_FALSE(window().btn_add->Enabled());
+    click({52});
+    EXPECT_TRUE(window().btn_add->Enabled());
+    set_selection_type(Config::MainElements);
+    window().OnSelectionChange();
+    EXPECT_FALSE(window().btn_add->Enabled());
+    set_selection_type(Config::WholeAssamblies);
+    window().OnSelectionChange();
+    reported();
+
+    window().btn_addClick(nullptr);
+    EXPECT_EQ(window().GetItemCount(), 2u);
+    EXPECT_EQ(m_transport->details.items[1].id, 52u);
+    EXPECT_EQ(m_transport->load, 8100);
+    EXPECT_TRUE(reported());
+}
+
+TEST_F(TransportDetailsTest, ButtonsFollowTheSelectedItems)
+{
+    load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}});
+    open();
+    auto enabled = [this] {
+        Tfrm_transport_details& w = window();
+        std::vector<bool> states;
+        for (KV_custom_button* button :
+             {w.buttonRemove, w.btn_move_up, w.btn_move_down, w.btn_animate, w.btn_highlight, w.btn_zoom_to})
+            states.push_back(button->Enabled());
+        return states;
+    };
+    EXPECT_EQ(enabled(), std::vector<bool>(6, false));
+    EXPECT_TRUE(window().btn_renumber->Enabled());
+    click_cell(3, 2);
+    EXPECT_TRUE(window().IsSelected(1)) << "a click marks its row";
+    EXPECT_EQ(enabled(), std::vector<bool>(6, true));
+}
+
+TEST_F(TransportDetailsTest, AnimationMenuOffersItsOptionsAndKeepsThemLatched)
+{
+    open();
+    Tfrm_transport_details& w = window();
+    EXPECT_TRUE(w.btn_transparent_before->Down());
+    EXPECT_FALSE(w.btn_reverse->Down());
+    load({{50, u"A", 1000.0, 100.0}});
+    select_items({true});
+    m_user.answer_bar_popup({UnicodeString(text("btn_reverse")), UnicodeString(text("btn_transparent_before"))});
+    user_input::click(*w.btn_animate, {5, 5});
+    process_messages();
+    EXPECT_EQ(w.popup_animation->ShowCount(), 1);
+    EXPECT_TRUE(w.btn_reverse->Down());
+    EXPECT_FALSE(w.btn_transparent_before->Down()) << "released: the group allows all up";
+}
+
+TEST_F(TransportDetailsTest, WindowPicture)
+{
+    load({{50, u"P-50", 14000.0, 9000.0, 12.46, 2400.0},
+          {52, u"P-52", 6000.0, 8000.0, 3.0, 1200.0},
+          {54, u"P-54", 7000.0, 9000.0, 1234.5, 2000.0}});
+    m_transport->details.items[1].selected = true;
+    open();
+    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/transport_details.png"));
+}
+
+}

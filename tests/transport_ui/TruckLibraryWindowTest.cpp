@@ -1,0 +1,360 @@
+// The truck library window in the loaded controller against the host stand-in: item operations
+// and sorting, removing with its checks, loading (replace and add, all or nothing) and saving
+// through the file dialogs, and new limits reaching the transports. The window's picture lands in
+// truck_library.png.
+
+#include "tests/controller/PlanningModelFixture.h"
+
+#include "controls/KV_custom_button.h"
+#include "controls/Tfrm_grid.h"
+#include "core/Transport.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/TMouse.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/MessageBoxes.h"
+#include "transport_ui/Tfrm_transport_details.h"
+#include "transport_ui/Tfrm_truck_library.h"
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+constexpr const char* kTwoTrucks =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<TruckLibrary Version=\"1\">\n"
+    "  <Truck id=\"1\"><name>Crane</name><maxLoad>9000</maxLoad><maxLength>8000</maxLength></Truck>\n"
+    "  <Truck id=\"2\"><name>Van</name><maxLoad>3000</maxLoad><maxLength>4000</maxLength></Truck>\n"
+    "</TruckLibrary>\n";
+
+class TruckLibraryWindowTest : public test_support::PlanningModelFixture {
+protected:
+    void SetUp() override
+    {
+        PlanningModelFixture::SetUp();
+        open_model({{50, 9000.0, 5000.0}, {52, 8000.0, 6000.0}});
+        Plugin& plugin = controller();
+        plugin.transportList.Clear();
+        plugin.truckLibrary.Clear();
+        truck(u"T10", 24000, 13600, 3);
+        truck(u"t2", 22000, 12000, 0);
+        truck(u"T1", 28000, 20000, 1);
+    }
+
+    TruckLibrary::TruckItem* truck(const char16_t* name, int maxLoad, int maxLength, std::uint64_t used)
+    {
+        auto* added = new TruckLibrary::TruckItem;
+        added->name = name;
+        added->maxLoad = maxLoad;
+        added->maxLength = maxLength;
+        added->useCount = used;
+        controller().truckLibrary.trucks.push_back(added);
+        return added;
+    }
+
+    // A transport of the plan on the truck at that place of the library.
+    Transport* transport_on(std::size_t index)
+    {
+        auto* transport = new Transport;
+        transport->number = static_cast<int>(controller().transportList.transports.size()) + 1;
+        transport->truck = controller().truckLibrary.trucks[index];
+        controller().transportList.transports.push_back(transport);
+        return transport;
+    }
+
+    Tfrm_truck_library& open()
+    {
+        controller().on_button_click(static_cast<int>(controller().btnTruckLibraryId));
+        process_messages();
+        m_viewer.calls().clear();
+        return *frm_truck_library;
+    }
+
+    Tfrm_truck_library& window() { return *frm_truck_library; }
+    TruckLibrary& library() { return controller().truckLibrary; }
+
+    Names names()
+    {
+        Names order;
+        for (const auto* truck : library().trucks)
+            order.push_back(truck->name.str());
+        return order;
+    }
+
+    void select(std::initializer_list<std::size_t> rows)
+    {
+        for (auto* truck : library().trucks)
+            truck->selected = false;
+        for (std::size_t row : rows)
+            library().trucks[row]->selected = true;
+        window().UpdateData();
+    }
+
+    // Whether the window reported a change since the last call; the project's need-save mark is
+    // set only by a report, and is taken back here.
+    bool reported()
+    {
+        const bool marked = controller().needSave;
+        controller().dataWasChanged(false);
+        return marked;
+    }
+
+    // Opens the import menu from the load button and picks the entry; `then` queues the answers
+    // that the entry's questions get.
+    void import(const char* entry, const std::function<void()>& then = {})
+    {
+        m_user.answer_popup(UnicodeString(text(entry)));
+        if (then)
+            then();
+        window().btn_loadClick(nullptr);
+        process_messages();
+    }
+
+    std::u16string question(std::size_t index) { return m_user.questions().at(index).text.str(); }
+
+    test_support::TemporaryFolder m_files;
+};
+
+TEST_F(TruckLibraryWindowTest, SortingPerFieldAndBothWays)
+{
+    open();
+    struct Case {
+        int field;
+        bool ascending;
+        Names order;
+    };
+    const std::vector<Case> cases = {
+        {0, true, {u"T1", u"t2", u"T10"}},   // logical order, case ignored
+        {0, false, {u"T10", u"t2", u"T1"}},  //
+        {2, true, {u"t2", u"T10", u"T1"}},   // maxLoad
+        {3, false, {u"T1", u"T10", u"t2"}},  // maxLength
+        {5, true, {u"t2", u"T1", u"T10"}},   // used
+        {4, true, {u"t2", u"T1", u"T10"}},   // the colour does not sort
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        window().Sort(static_cast<std::uint64_t>(c.field), c.ascending);
+        EXPECT_EQ(names(), c.order);
+    }
+    EXPECT_FALSE(reported());
+    EXPECT_FALSE(library().modified);
+}
+
+TEST_F(TruckLibraryWindowTest, InsertingMovingAndEditingTrucks)
+{
+    open();
+    window().InsertItem(0);
+    EXPECT_EQ(names(), (Names{u"T10", text("new_truck"), u"t2", u"T1"}));
+    EXPECT_TRUE(library().modified);
+    EXPECT_TRUE(reported());
+    window().InsertItem(3);
+    window().InsertItem(99);
+    EXPECT_EQ(names().size(), 6u);
+    EXPECT_EQ(names()[4], text("new_truck")) << "after the last: appended";
+    EXPECT_EQ(library().trucks[5]->maxLoad, 0);
+    reported();
+
+    EXPECT_FALSE(window().MoveItemUp(0));
+    EXPECT_FALSE(window().MoveItemDown(5));
+    EXPECT_TRUE(window().MoveItemDown(0));
+    EXPECT_EQ(names()[1], u"T10");
+    EXPECT_FALSE(reported()) << "moves report nothing";
+
+    EXPECT_TRUE(window().CanEditValue(0, 5));
+    window().SetValueUInt(1, 5, 7);
+    EXPECT_EQ(library().trucks[1]->useCount, 3u) << "the used column takes no edit";
+    EXPECT_FALSE(reported());
+    window().SetValueUInt(1, 2, 3000000000u);
+    EXPECT_EQ(library().trucks[1]->maxLoad, 24000) << "never stored negative";
+    window().SetValueUInt(1, 2, 24000);
+    EXPECT_FALSE(reported()) << "the same value";
+    window().SetValueString(1, 1, u"Three axles");
+    window().SetValueUInt(1, 4, 0xFF0000FFu);
+    EXPECT_EQ(library().trucks[1]->description, u"Three axles");
+    EXPECT_EQ(window().GetValueUInt(1, 4), 0xFF0000FFu);
+    EXPECT_TRUE(reported());
+}
+
+TEST_F(TruckLibraryWindowTest, AddButtonAppendsAndMakesTheNewTruckCurrent)
+{
+    open();
+    window().buttonAddClick(nullptr);
+    EXPECT_EQ(names().back(), text("new_truck"));
+    EXPECT_EQ(window().gridFrame->CurrentItem(), 3);
+}
+
+TEST_F(TruckLibraryWindowTest, RemovingAUsedTruckRemovesNoneAndAsksNothing)
+{
+    transport_on(2);
+    open();
+    select({1, 2});
+    m_user.answer_message_box(IDOK);
+    window().buttonRemoveClick(nullptr);
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    EXPECT_EQ(question(0), text("error.trucks"));
+    EXPECT_EQ(m_user.questions()[0].flags, 0x30u);
+    EXPECT_EQ(names().size(), 3u);
+
+    select({0, 1});
+    m_user.answer_message_box(IDNO);
+    window().buttonRemoveClick(nullptr);
+    EXPECT_EQ(names().size(), 3u);
+    m_user.answer_message_box(IDYES);
+    window().buttonRemoveClick(nullptr);
+    EXPECT_EQ(question(2), text("confirm.remove"));
+    EXPECT_EQ(names(), (Names{u"T1"}));
+    EXPECT_TRUE(reported());
+    EXPECT_FALSE(window().buttonRemove->Enabled());
+}
+
+TEST_F(TruckLibraryWindowTest, DeletingAUsedTruckIsRefused)
+{
+    transport_on(0);
+    open();
+    EXPECT_DEBUG_DEATH(window().DeleteItem(0), "never deleted");
+    EXPECT_EQ(names().size(), 3u);
+    window().DeleteItem(1);
+    EXPECT_EQ(names(), (Names{u"T10", u"T1"}));
+}
+
+TEST_F(TruckLibraryWindowTest, ReplaceWithAUsedTruckWarnsBeforeAnyDialog)
+{
+    transport_on(1);
+    open();
+    import("item_replace", [this] { m_user.answer_message_box(IDOK); });
+    ASSERT_EQ(m_user.questions().size(), 2u);
+    EXPECT_EQ(m_user.questions()[0].kind, test_support::ScriptedUser::Kind::PopupMenu);
+    EXPECT_EQ(question(1), text("error.trucks"));
+    EXPECT_EQ(names().size(), 3u);
+}
+
+TEST_F(TruckLibraryWindowTest, ReplacingAndAddingTakeTheFilesTrucks)
+{
+    const auto file = m_files.write("two.tlf", kTwoTrucks);
+    open();
+    Mouse->SetCursorPos({300, 200});
+    const UnicodeString chosen = UnicodeString::FromUtf8(file.string());
+    import("item_replace", [&] { m_user.answer_dialog(chosen); });
+    EXPECT_EQ(m_user.questions()[0].at.X, 300) << "the menu opens at the mouse";
+    EXPECT_EQ(names(), (Names{u"Crane", u"Van"}));
+    EXPECT_EQ(library().idMap.size(), 2u);
+    EXPECT_TRUE(reported());
+
+    for (int round = 0; round < 2; ++round)
+        import("item_add", [&] { m_user.answer_dialog(chosen); });
+    EXPECT_EQ(names(), (Names{u"Crane", u"Van", u"Crane", u"Van", u"Crane", u"Van"}));
+    EXPECT_EQ(library().idMap.size(), 2u) << "adding maps no ids";
+    EXPECT_TRUE(reported());
+
+    import("item_add", [this] { m_user.answer_dialog(std::nullopt); });
+    EXPECT_EQ(names().size(), 6u);
+    EXPECT_FALSE(reported()) << "a cancelled dialog only refreshes";
+}
+
+TEST_F(TruckLibraryWindowTest, UnreadableFilesKeepTheLibrary)
+{
+    std::string truncated = kTwoTrucks;
+    truncated.resize(truncated.size() / 2);
+    const struct {
+        const char* name;
+        std::string content;
+        const char* entry;
+    } cases[] = {
+        {"truncated.tlf", truncated, "item_replace"},
+        {"truncated.tlf", truncated, "item_add"},
+        {"list.tlf", "<?xml version=\"1.0\"?><TransportList/>", "item_replace"},
+        {"missing.tlf", "", "item_replace"},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.entry);
+        std::filesystem::path path = m_files.path() / c.name;
+        if (!c.content.empty())
+            m_files.write(c.name, c.content);
+        import(c.entry, [&] {
+            m_user.answer_dialog(UnicodeString::FromUtf8(path.string()));
+            m_user.answer_message_box(IDOK);
+        });
+        EXPECT_EQ(question(m_user.questions().size() - 1), text("error.load"));
+        EXPECT_EQ(m_user.questions().back().flags, 0x10u);
+        EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1"}));
+        EXPECT_FALSE(reported());
+    }
+}
+
+TEST_F(TruckLibraryWindowTest, SavingClearsTheChangedMarkOnlyAndFailuresKeepWhatWasThere)
+{
+    open();
+    library().modified = true;
+    const std::filesystem::path target = m_files.write("trucks.tlf", "old");
+    m_user.answer_dialog(UnicodeString::FromUtf8(target.string()));
+    window().btn_saveClick(nullptr);
+    EXPECT_FALSE(library().modified);
+    EXPECT_FALSE(controller().needSave) << "the project's mark is left alone";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_files.path()), {}), 1) << "no scratch file left";
+    TruckLibrary reread;
+    {
+        TFileStream stream(UnicodeString::FromUtf8(target.string()), fmOpenRead);
+        ASSERT_TRUE(reread.Load(&stream, false));
+    }
+    EXPECT_EQ(reread.trucks.size(), 3u);
+
+    // A folder that does not exist, and a folder in the target's place.
+    const std::filesystem::path blocked = m_files.path() / "blocked.tlf";
+    std::filesystem::create_directories(blocked / "inside");
+    for (const std::filesystem::path& path : {m_files.path() / "none" / "trucks.tlf", blocked}) {
+        SCOPED_TRACE(path.string());
+        library().modified = true;
+        m_user.answer_dialog(UnicodeString::FromUtf8(path.string()));
+        m_user.answer_message_box(IDOK);
+        window().btn_saveClick(nullptr);
+        EXPECT_EQ(question(m_user.questions().size() - 1), text("error.save"));
+        EXPECT_TRUE(library().modified);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_files.path()), {}), 2) << "no scratch file left";
+}
+
+TEST_F(TruckLibraryWindowTest, LowerLimitsRecomputeTheTransportsAndTheirMarks)
+{
+    Transport* planned = transport_on(0);
+    TransportDetails::TransportItem heavy;
+    heavy.id = 50;
+    heavy.weight = 9000.0;
+    heavy.length = 5000.0;
+    heavy.number = 1;
+    heavy.transport = planned;
+    planned->details.items.push_back(heavy);
+    planned->Recalc(&controller(), false);
+    controller().ShowTransportDetails(planned);
+    open();
+    ASSERT_FALSE(planned->details.items[0].overloaded);
+
+    window().SetValueUInt(0, 2, 8000);
+    EXPECT_TRUE(planned->details.items[0].overloaded);
+    Tfrm_transport_details& details = *frm_transport_details;
+    KV_tree_grid& grid = *details.gridFrame->grid;
+    grid.getCellData(9, 1, grid.CellRect(9, 1), nullptr, false);
+    EXPECT_EQ(grid.cell().backColor, static_cast<TColor>(0xEAEAFF)) << "the visible details window follows";
+    EXPECT_NE(details.Caption().Pos(u"8 000 [kg]"), 0);
+}
+
+TEST_F(TruckLibraryWindowTest, WindowPicture)
+{
+    library().trucks[0]->defaultColor = 0xFF3080F0u;
+    library().trucks[0]->description = u"Semi-trailer with three axles";
+    library().trucks[1]->selected = true;
+    open();
+    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/truck_library.png"));
+}
+
+}
