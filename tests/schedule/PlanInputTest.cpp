@@ -440,6 +440,28 @@ TEST_F(PlanInputTest, RightClicksOpenTheMenuOfWhatIsUnderThem)
     EXPECT_EQ(selected_data(), &m_tasks[2].works[0]);
 }
 
+TEST_F(PlanInputTest, PressOnALinkButtonSelectsTheLinkAndOpensItsMenu)
+{
+    auto* menu = new TPopupMenu(m_plan.get());
+    menu->SetName(u"link");
+    m_plan->SetPopupLink(menu);
+    m_tree.links = {{&m_tasks[0], KV::ltStop, 6, &m_tasks[2], KV::ltStart, 4}};
+    m_plan->ForceRedraw();
+    click(TPoint{day_x(4), row_y(0)});
+    process_messages();
+    ASSERT_EQ(m_plan->LinkButtons.Count(), 1);
+    // The button stands by the end away from the current row.
+    const TRect button = m_plan->Links[0]->GetButtonRect(false);
+    ASSERT_EQ(m_plan->LinkButtons.GetLinkFromCursor(button.Left + 2, button.Top + 2), m_plan->Links[0]);
+
+    m_user.answer_popup(std::nullopt);
+    click(TPoint{button.Left + 2, button.Top + 2});
+    ASSERT_FALSE(m_user.questions().empty());
+    EXPECT_EQ(m_user.questions().back().text, u"link");
+    EXPECT_EQ(m_plan->SelectedLink, m_plan->Links[0]);
+    EXPECT_EQ(selected_data(), &m_tasks[0].works[0]) << "the press goes no further";
+}
+
 TEST_F(PlanInputTest, TreeSignCollapsesTheNodeAndRebuildsTheRows)
 {
     Task child{"child"};
