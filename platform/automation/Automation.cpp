@@ -500,9 +500,13 @@ UnicodeString Automation::type(const Words& words)
             return u"nothing in the window " + quoted(form->Caption()) + u" has the focus";
     }
     // A line break, written \n, is the Enter key.
-    std::u16string text = words[0].str();
-    for (std::size_t at; (at = text.find(u"\\n")) != std::u16string::npos;)
-        text.replace(at, 2, u"\n");
+    std::u16string text;
+    const std::u16string& written = words[0].str();
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        bool line_break = written[i] == u'\\' && i + 1 < written.size() && written[i + 1] == u'n';
+        text += line_break ? u'\n' : written[i];
+        i += line_break ? 1 : 0;
+    }
     std::size_t start = 0;
     for (std::size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1) {
         user_input::type(UnicodeString(text.substr(start, end - start)));

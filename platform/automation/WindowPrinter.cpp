@@ -217,8 +217,10 @@ std::vector<UnicodeString> WindowPrinter::window(TCustomForm& form)
     print_controls(form, u"  ", lines);
     for (int i = 0; i < form.ComponentCount(); ++i) {
         TComponent* component = form.Components(i);
+        // Menus without entries (a bar manager's helpers) say nothing.
         if (auto* menu = dynamic_cast<TPopupMenu*>(component)) {
-            lines.push_back(u"  menu " + menu->Name() + u": " + menu_entries(menu->Items(), {}));
+            if (UnicodeString entries = menu_entries(menu->Items(), {}); !entries.IsEmpty())
+                lines.push_back(u"  menu " + menu->Name() + u": " + entries);
         } else if (auto* bar = dynamic_cast<TdxBarCustomPopupMenu*>(component)) {
             UnicodeString text;
             for (int l = 0; l < bar->ItemLinks()->Count(); ++l) {
@@ -227,7 +229,8 @@ std::vector<UnicodeString> WindowPrinter::window(TCustomForm& form)
                     continue;
                 text += (text.IsEmpty() ? u"" : u", ") + quoted(item->Caption()) + (item->Enabled() ? u"" : u" disabled");
             }
-            lines.push_back(u"  menu " + bar->Name() + u": " + text);
+            if (!text.IsEmpty())
+                lines.push_back(u"  menu " + bar->Name() + u": " + text);
         }
     }
     return lines;
