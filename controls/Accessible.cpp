@@ -203,12 +203,8 @@ HRESULT Accessible::get_accSelection(VARIANT* children)
     VariantInit(children);
     if (m_disconnected)
         return RPC_E_DISCONNECTED;
-    const int selected = get_selection();
-    // No child id: nothing is selected.
-    if (selected == CHILDID_SELF)
-        return S_FALSE;
     children->vt = VT_I4;
-    children->lVal = selected;
+    children->lVal = get_selection();
     return S_OK;
 }
 

@@ -70,7 +70,6 @@ protected:
     virtual BSTR get_name(int id) = 0;
     virtual int get_role(int id) = 0;
     virtual int get_state(int id) = 0;
-    // The selected child's id; 0 when nothing is selected.
     virtual int get_selection() = 0;
 
 private:

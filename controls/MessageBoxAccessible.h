@@ -24,7 +24,7 @@ protected:
     BSTR get_name(int id) override;
     int get_role(int id) override;
     int get_state(int id) override;
-    // Nothing is selected.
+    // No child is selected: the box itself.
     int get_selection() override { return 0; }
 
 private:

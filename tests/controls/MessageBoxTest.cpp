@@ -321,8 +321,8 @@ TEST_F(MessageBoxTest, ScreenReaderReadsTheWholeMessageAndNeverTheFreedBox)
         VARIANT child = self;
         child.lVal = 1;
         EXPECT_EQ(object->get_accState(child, &answer), E_INVALIDARG);
-        EXPECT_EQ(object->get_accSelection(&answer), S_FALSE);
-        EXPECT_EQ(answer.vt, VT_EMPTY);
+        EXPECT_EQ(object->get_accSelection(&answer), S_OK);
+        EXPECT_EQ(answer.lVal, CHILDID_SELF);
 
         // Activated again, the box is read again.
         win_testing::clear_win_events();
