@@ -36,12 +36,38 @@ struct WindowSystem {
     win::PointerTargetFinder pointer_target{nullptr};
 };
 
-// Never freed: objects with static lifetime may still destroy their windows at exit.
+// Objects with static lifetime may still destroy their windows at exit, so the state outlives
+// the static objects of this file; it is freed once the module is being unloaded (or the
+// program ends) and its last window is gone, so a plug-in unloaded by its host leaves nothing.
+WindowSystem* g_state = nullptr;
+bool g_unloading = false;
+
 WindowSystem& system_state()
 {
-    static WindowSystem* state = new WindowSystem;
-    return *state;
+    if (g_state == nullptr)
+        g_state = new WindowSystem;
+    return *g_state;
 }
+
+void release_if_unused()
+{
+    if (g_unloading && g_state != nullptr && g_state->windows.empty()) {
+        delete g_state;
+        g_state = nullptr;
+    }
+}
+
+struct UnloadGuard {
+    UnloadGuard() = default;
+    UnloadGuard(const UnloadGuard&) = delete;
+    UnloadGuard& operator=(const UnloadGuard&) = delete;
+    ~UnloadGuard()
+    {
+        g_unloading = true;
+        release_if_unused();
+    }
+};
+UnloadGuard g_unload_guard;
 
 bool in_filter(UINT message, UINT low, UINT high) { return (low == 0 && high == 0) || (message >= low && message <= high); }
 
@@ -108,7 +134,10 @@ std::size_t posted_message_count() { return system_state().queue.size(); }
 
 }
 
-BOOL IsWindow(HWND window) { return window != nullptr && system_state().windows.count(window) != 0 ? TRUE : FALSE; }
+BOOL IsWindow(HWND window)
+{
+    return window != nullptr && g_state != nullptr && g_state->windows.count(window) != 0 ? TRUE : FALSE;
+}
 
 BOOL DestroyWindow(HWND window)
 {
@@ -131,6 +160,7 @@ BOOL DestroyWindow(HWND window)
     state.windows.erase(window);
     win::forget_window_objects(window);
     delete window;
+    release_if_unused();
     return TRUE;
 }
 
