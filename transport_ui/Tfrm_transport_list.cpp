@@ -120,9 +120,14 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     btn_sort_length->SetTag(2);
     btn_sort_pos->SetTag(3);
     // Another stored value leaves the default down.
+    UpdateSortButtons();
+
+    btn_selected_trucks->OnClick = [this](TObject* s) { btn_selected_trucksClick(s); };
+    btn_selected_trucks_single->OnClick = [this](TObject* s) { btn_selected_trucks_singleClick(s); };
+    btn_export_transport_list->OnClick = [this](TObject* s) { btn_export_transport_listClick(s); };
+    btn_export_csv->OnClick = [this](TObject* s) { btn_export_csvClick(s); };
     for (TdxBarButton* preset : {btn_sort_default, btn_sort_profile, btn_sort_length, btn_sort_pos})
-        if (preset->Tag() == static_cast<NativeInt>(plugin->settings.ExportSortType))
-            preset->SetDown(true);
+        preset->OnClick = [this](TObject* s) { btn_sort_click(s); };
 }
 
 Tfrm_transport_list::~Tfrm_transport_list() { delete grid; }

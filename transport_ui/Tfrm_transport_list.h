@@ -140,6 +140,17 @@ public:
     void btn_colorizeClick(TObject* Sender);
     void cmb_colorPropertiesEditValueChanged(TObject* Sender);
     void popup_exportPopup(TObject* Sender);
+    // The export entries: one workbook per selected transport (a folder for two or more), all
+    // selected transports in one workbook, the transport list workbook and the CSV file. A
+    // failure shows "error.save"; a cancelled dialog writes nothing.
+    void btn_selected_trucksClick(TObject* Sender);
+    void btn_selected_trucks_singleClick(TObject* Sender);
+    void btn_export_transport_listClick(TObject* Sender);
+    void btn_export_csvClick(TObject* Sender);
+    // The four export presets: the clicked one becomes the stored export order.
+    void btn_sort_click(TObject* Sender);
+    // Pushes down the preset of the stored export order; another value leaves the buttons alone.
+    void UpdateSortButtons();
     void popup_animationPopup(TObject* Sender);
 
     // The form's controls and components, all owned by the form.

@@ -5,6 +5,7 @@
 
 #include "controller/Plugin.h"
 #include "core/Transport.h"
+#include "controls/Folder_Dialog.h"
 #include "core/TransportList.h"
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
@@ -15,6 +16,8 @@
 #include "platform/vcl/TScreen.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/ShellStrings.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/vcl/TOpenDialog.h"
 #include "platform/xls/TXLSReadWriteII5.h"
 
 #include <algorithm>
@@ -542,5 +545,96 @@ void Tfrm_transport_list::ExportCsv(const std::vector<Transport*>& transports, c
         std::string bytes;
         append_utf16le(bytes, text);
         stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    }
+}
+
+// ---- the export menu ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr UINT kErrorIcon = 0x10;
+
+}
+
+void Tfrm_transport_list::btn_selected_trucksClick(TObject*)
+{
+    std::vector<Transport*> transports = SelectedTransportsWithItems();
+    if (transports.empty())
+        return;
+    if (transports.size() == 1) {
+        save_dialog->SetFileName(ExportFileName(transports.front()));
+        if (!save_dialog->Execute())
+            return;
+        try {
+            ExportToExcel(transports.front(), save_dialog->FileName(), true);
+        } catch (const std::exception&) {
+            plugin->message_box("error.save", kErrorIcon);
+        }
+        return;
+    }
+    Folder_Dialog dialog(this);
+    if (!dialog.execute())
+        return;
+    try {
+        ExportToExcelFolder(transports, dialog.folder);
+    } catch (const std::exception&) {
+        plugin->message_box("error.save", kErrorIcon);
+    }
+}
+
+void Tfrm_transport_list::btn_selected_trucks_singleClick(TObject*)
+{
+    std::vector<Transport*> transports = SelectedTransportsWithItems();
+    save_dialog->SetFileName(ExportManyFileName());
+    if (!save_dialog->Execute())
+        return;
+    try {
+        ExportToExcelMany(transports, save_dialog->FileName(), true);
+    } catch (const std::exception&) {
+        plugin->message_box("error.save", kErrorIcon);
+    }
+}
+
+void Tfrm_transport_list::btn_export_transport_listClick(TObject*)
+{
+    SortTransportsByNumber();
+    save_dialog->SetFileName(TransportListFileName());
+    if (!save_dialog->Execute())
+        return;
+    try {
+        ExportTransportList(save_dialog->FileName());
+    } catch (const std::exception&) {
+        plugin->message_box("error.save", kErrorIcon);
+    }
+}
+
+void Tfrm_transport_list::btn_export_csvClick(TObject*)
+{
+    SortTransportsByNumber();
+    std::vector<Transport*> transports = SelectedTransportsWithItems();
+    save_csv_dialog->SetFileName(CsvFileName());
+    if (!save_csv_dialog->Execute())
+        return;
+    try {
+        ExportCsv(transports, save_csv_dialog->FileName());
+    } catch (const std::exception&) {
+        plugin->message_box("error.save", kErrorIcon);
+    }
+}
+
+void Tfrm_transport_list::btn_sort_click(TObject* Sender)
+{
+    auto* button = dynamic_cast<TdxBarButton*>(Sender);
+    if (button == nullptr)
+        return;
+    plugin->settings.ExportSortType = static_cast<SortType>(button->Tag());
+    UpdateSortButtons();
+}
+
+void Tfrm_transport_list::UpdateSortButtons()
+{
+    for (TdxBarButton* preset : {btn_sort_default, btn_sort_profile, btn_sort_length, btn_sort_pos}) {
+        if (preset->Tag() == static_cast<NativeInt>(plugin->settings.ExportSortType))
+            preset->SetDown(true);
     }
 }

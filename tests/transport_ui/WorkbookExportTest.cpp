@@ -4,6 +4,9 @@
 #include "tests/transport_ui/ExportFixture.h"
 
 #include "controller/Plugin.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TScreen.h"
 
@@ -431,4 +434,46 @@ TEST_F(WorkbookExportTest, LibreOfficeReadsTheExportsAsWritten)
     EXPECT_NE(content.find("4300"), std::string::npos) << "the totals as LibreOffice computes them\n" << content;
 }
 
+}
+
+TEST_F(WorkbookExportTest, ExportEntriesAskForTheFileSortTheListAndReportFailures)
+{
+    test_support::ScriptedUser user;
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    Transport* second = transport(2, semi, u"B");
+    Transport* first = transport(1, semi, u"A");
+    for (Transport* t : {first, second})
+        item(t, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    second->selected = false;
+
+    // One selected transport: its workbook under the chosen name, opened afterwards.
+    user.answer_dialog(path("one.xlsx"));
+    window().btn_selected_trucksClick(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(file("one.xlsx")));
+    EXPECT_EQ(win_testing::shell_executions().size(), 1u);
+
+    // The CSV entry sorts the list by number first, also when its dialog is cancelled.
+    user.answer_dialog(std::nullopt);
+    window().btn_export_csvClick(nullptr);
+    ASSERT_EQ(controller().transportList.transports.size(), 2u);
+    EXPECT_EQ(controller().transportList.transports.front(), first);
+
+    // A target that cannot be written is reported with the error icon.
+    std::filesystem::create_directories(m_exports.path() / "blocked.xlsx" / "inside");
+    user.answer_dialog(path("blocked.xlsx"));
+    user.answer_message_box(IDOK);
+    window().btn_export_transport_listClick(nullptr);
+    ASSERT_FALSE(user.questions().empty());
+    EXPECT_EQ(user.questions().back().kind, test_support::ScriptedUser::Kind::MessageBox);
+    EXPECT_EQ(user.questions().back().text, UnicodeString(text("error.save")));
+    EXPECT_EQ(user.questions().back().flags & 0xF0u, 0x10u);
+    EXPECT_EQ(user.unused_answers(), 0u);
+
+    // A preset button stores its order and is the one down; another sender changes nothing.
+    window().btn_sort_click(window().btn_sort_length);
+    EXPECT_EQ(controller().settings.ExportSortType, SortType::LengthDWeightDWidthD);
+    EXPECT_TRUE(window().btn_sort_length->Down());
+    EXPECT_FALSE(window().btn_sort_default->Down());
+    window().btn_sort_click(nullptr);
+    EXPECT_EQ(controller().settings.ExportSortType, SortType::LengthDWeightDWidthD);
 }
