@@ -10,6 +10,7 @@
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/DateUtils.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
@@ -552,7 +553,16 @@ void Tfrm_transport_list::ExportCsv(const std::vector<Transport*>& transports, c
 
 namespace {
 
-constexpr UINT kErrorIcon = 0x10;
+// Runs one export of the menu; a file that could not be written is told to the user.
+template <typename Export>
+void export_or_tell(Plugin* plugin, Export&& run)
+{
+    try {
+        run();
+    } catch (const std::exception&) {
+        plugin->message_box("error.save", MB_ICONERROR);
+    }
+}
 
 }
 
@@ -565,21 +575,13 @@ void Tfrm_transport_list::btn_selected_trucksClick(TObject*)
         save_dialog->SetFileName(ExportFileName(transports.front()));
         if (!save_dialog->Execute())
             return;
-        try {
-            ExportToExcel(transports.front(), save_dialog->FileName(), true);
-        } catch (const std::exception&) {
-            plugin->message_box("error.save", kErrorIcon);
-        }
+        export_or_tell(plugin, [&] { ExportToExcel(transports.front(), save_dialog->FileName(), true); });
         return;
     }
     Folder_Dialog dialog(this);
     if (!dialog.execute())
         return;
-    try {
-        ExportToExcelFolder(transports, dialog.folder);
-    } catch (const std::exception&) {
-        plugin->message_box("error.save", kErrorIcon);
-    }
+    export_or_tell(plugin, [&] { ExportToExcelFolder(transports, dialog.folder); });
 }
 
 void Tfrm_transport_list::btn_selected_trucks_singleClick(TObject*)
@@ -588,11 +590,7 @@ void Tfrm_transport_list::btn_selected_trucks_singleClick(TObject*)
     save_dialog->SetFileName(ExportManyFileName());
     if (!save_dialog->Execute())
         return;
-    try {
-        ExportToExcelMany(transports, save_dialog->FileName(), true);
-    } catch (const std::exception&) {
-        plugin->message_box("error.save", kErrorIcon);
-    }
+    export_or_tell(plugin, [&] { ExportToExcelMany(transports, save_dialog->FileName(), true); });
 }
 
 void Tfrm_transport_list::btn_export_transport_listClick(TObject*)
@@ -601,11 +599,7 @@ void Tfrm_transport_list::btn_export_transport_listClick(TObject*)
     save_dialog->SetFileName(TransportListFileName());
     if (!save_dialog->Execute())
         return;
-    try {
-        ExportTransportList(save_dialog->FileName());
-    } catch (const std::exception&) {
-        plugin->message_box("error.save", kErrorIcon);
-    }
+    export_or_tell(plugin, [&] { ExportTransportList(save_dialog->FileName()); });
 }
 
 void Tfrm_transport_list::btn_export_csvClick(TObject*)
@@ -615,11 +609,7 @@ void Tfrm_transport_list::btn_export_csvClick(TObject*)
     save_csv_dialog->SetFileName(CsvFileName());
     if (!save_csv_dialog->Execute())
         return;
-    try {
-        ExportCsv(transports, save_csv_dialog->FileName());
-    } catch (const std::exception&) {
-        plugin->message_box("error.save", kErrorIcon);
-    }
+    export_or_tell(plugin, [&] { ExportCsv(transports, save_csv_dialog->FileName()); });
 }
 
 void Tfrm_transport_list::btn_sort_click(TObject* Sender)

@@ -9,6 +9,7 @@
 #include "core/ValueConverter.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/Streams.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TMouse.h"
@@ -28,8 +29,6 @@ namespace {
 enum Field : int { kName, kDescription, kMaxLoad, kMaxLength, kDefaultColor, kUsed, kFieldCount };
 
 constexpr std::uint32_t kLargestLimit = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
-constexpr UINT kWarning = 0x30;
-constexpr UINT kError = 0x10;
 
 using Comparator = bool (*)(const Truck&, const Truck&);
 
@@ -381,7 +380,7 @@ void Tfrm_truck_library::buttonRemoveClick(TObject*)
         return truck->selected && plugin->IsTruckUsed(truck);
     });
     if (anyUsed) {
-        plugin->message_box("error.trucks", kWarning);
+        plugin->message_box("error.trucks", MB_ICONWARNING);
         return;
     }
     if (!plugin->confirm_message("confirm.remove"))
@@ -406,7 +405,7 @@ void Tfrm_truck_library::load(bool add)
 {
     auto& trucks = library->trucks;
     if (!add && std::any_of(trucks.begin(), trucks.end(), [this](TruckLibrary::TruckItem* truck) { return plugin->IsTruckUsed(truck); })) {
-        plugin->message_box("error.trucks", kWarning);
+        plugin->message_box("error.trucks", MB_ICONWARNING);
         return;
     }
     open_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
@@ -432,7 +431,7 @@ void Tfrm_truck_library::load(bool add)
             read.trucks.erase(read.trucks.begin(), read.trucks.end());
             DataChanged();
         } else {
-            plugin->message_box("error.load", kError);
+            plugin->message_box("error.load", MB_ICONERROR);
         }
     }
     refresh_grid();
@@ -457,6 +456,6 @@ void Tfrm_truck_library::btn_saveClick(TObject*)
     } catch (const std::exception&) {
         std::error_code ignored;
         std::filesystem::remove(scratch, ignored);
-        plugin->message_box("error.save", kError);
+        plugin->message_box("error.save", MB_ICONERROR);
     }
 }
