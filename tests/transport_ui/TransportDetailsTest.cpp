@@ -463,8 +463,8 @@ TEST_F(TransportDetailsTest, PlayingSortsByNumberRecomputesTheMarksAndPlaysTheCh
     m_user.answer_modal(mrOk, [&](TCustomForm& form) {
         EXPECT_FALSE(window().Visible());
         EXPECT_EQ(form.Caption(), u"Loading one transport");
-        // Frame 0 hides the checked items, each later frame shows one.
-        EXPECT_EQ(static_cast<Tfrm_viewer_animation&>(form).player().GetFramesCount(), 3u);
+        // The reset, then each checked item first transparent (the menu's start state), then solid.
+        EXPECT_EQ(static_cast<Tfrm_viewer_animation&>(form).player().GetFramesCount(), 5u);
     });
     window().btn_playClick(nullptr);
     EXPECT_EQ(positions(), (std::vector<std::u16string>{u"C", u"B", u"A"}));
