@@ -15,10 +15,13 @@
 #include "platform/dx/TdxBarItem.h"
 #include "platform/dx/TdxBarManager.h"
 #include "platform/vcl/SysUtils.h"
+#include "transport_ui/Tfrm_viewer_animation.h"
+#include "transport_ui/TransportListAnimation.h"
 #include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -226,9 +229,9 @@ void Tfrm_transport_details::build_animation_menu()
     btn_transparent_before->SetAllowAllUp(true);
     btn_transparent_before->SetDown(true);
     sep_animation = item(new TdxBarSeparator(this), u"sep_animation", u"sep_animation", u"");
-    // Playing comes with the animations; until then the entry does nothing.
     btn_play = item(new TdxBarButton(this), u"btn_play", u"btn_play", u"btn_play.hint");
     btn_play->SetImageIndex(10);
+    btn_play->OnClick = [this](TObject* s) { btn_playClick(s); };
 }
 
 // ---- refreshing ----------------------------------------------------------------------------------
@@ -530,4 +533,26 @@ void Tfrm_transport_details::show_selected_objects(bool zoom)
         viewer::zoom_to(handle, plugin->selectedObjectsId);
     viewer::invalidate(handle);
     plugin->on_selection_change();
+}
+
+void Tfrm_transport_details::btn_playClick(TObject*)
+{
+    if (transport == nullptr)
+        return;
+    std::vector<Item>& items = transport->details.items;
+    std::sort(items.begin(), items.end(), TransportDetails::CompareNumber);
+    // The marks follow the new loading order, as after every other reorder.
+    recalc_overload();
+    UpdateData();
+    TransportListAnimation animation(transport, plugin);
+    animation.reverse = btn_reverse->Down();
+    animation.clearBackground = btn_clear_background->Down();
+    animation.transparentBefore = btn_transparent_before->Down();
+    // The player goes before the animation it plays.
+    auto player = std::make_unique<Tfrm_viewer_animation>(plugin, &animation);
+    Hide();
+    plugin->HideWindowsForAnimation();
+    animation.title = getText(animation.reverse ? "animation_transport_reverse" : "animation_transport");
+    player->ShowModal();
+    Show();
 }

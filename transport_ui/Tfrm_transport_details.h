@@ -74,6 +74,9 @@ public:
     void btn_renumberClick(TObject* Sender);
     void btn_highlightClick(TObject* Sender);
     void btn_zoom_toClick(TObject* Sender);
+    // Sorts the items by number, then plays the selected ones in the modal player with the
+    // popup's options; the transport windows are hidden meanwhile, and this one comes back after.
+    void btn_playClick(TObject* Sender);
 
     // The controller; the base's own pointer to the same object is of the base type.
     Plugin* plugin{nullptr};

@@ -21,6 +21,8 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TStrings.h"
+#include "transport_ui/Tfrm_viewer_animation.h"
+#include "transport_ui/TransportListAnimation.h"
 #include "transport_ui/TransportListCompare.h"
 #include "transport_ui/TransportPictures.h"
 
@@ -128,6 +130,8 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     btn_export_csv->OnClick = [this](TObject* s) { btn_export_csvClick(s); };
     for (TdxBarButton* preset : {btn_sort_default, btn_sort_profile, btn_sort_length, btn_sort_pos})
         preset->OnClick = [this](TObject* s) { btn_sort_click(s); };
+    btn_play->OnClick = [this](TObject* s) { btn_playClick(s); };
+    btn_reverse->OnClick = [this](TObject* s) { btn_reverseClick(s); };
 }
 
 Tfrm_transport_list::~Tfrm_transport_list() { delete grid; }
@@ -666,6 +670,33 @@ void Tfrm_transport_list::FormClose(TObject*, TCloseAction&) { focus_grid(); }
 void Tfrm_transport_list::popup_exportPopup(TObject*) { focus_grid(); }
 
 void Tfrm_transport_list::popup_animationPopup(TObject*) { focus_grid(); }
+
+void Tfrm_transport_list::btn_playClick(TObject*)
+{
+    SortTransportsByNumber();
+    TransportListAnimation animation(*transports, btn_part_per_part->Down(), plugin);
+    animation.reverse = btn_reverse->Down();
+    animation.clearBackground = btn_clear_background->Down();
+    animation.transparentBefore = btn_transparent_before->Down();
+    animation.transparentAfter = btn_transparent_after->Down();
+    // The player goes before the animation it plays.
+    auto player = std::make_unique<Tfrm_viewer_animation>(plugin, &animation);
+    Hide();
+    plugin->HideWindowsForAnimation();
+    animation.title = getText(animation.reverse ? "animation_transports_reverse" : "animation_transports");
+    player->ShowModal();
+    Show();
+}
+
+void Tfrm_transport_list::btn_reverseClick(TObject*)
+{
+    if (btn_reverse->Down()) {
+        btn_transparent_after->SetDown(false);
+        btn_transparent_after->SetEnabled(false);
+    } else {
+        btn_transparent_after->SetEnabled(true);
+    }
+}
 
 void Tfrm_transport_list::buttonAddClick(TObject*)
 {

@@ -152,6 +152,11 @@ public:
     // Pushes down the preset of the stored export order; another value leaves the buttons alone.
     void UpdateSortButtons();
     void popup_animationPopup(TObject* Sender);
+    // Plays the selected transports in number order in the modal player, with the popup's
+    // options; the transport windows are hidden meanwhile, and this one comes back after.
+    void btn_playClick(TObject* Sender);
+    // Reverse leaves no place for the transparent transport before: it is released and disabled.
+    void btn_reverseClick(TObject* Sender);
 
     // The form's controls and components, all owned by the form.
     KV_Panel* panelTop{nullptr};

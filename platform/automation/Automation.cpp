@@ -16,6 +16,8 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/TScreen.h"
+#include "platform/vcl/TSpinEdit.h"
+#include "platform/vcl/TTrackBar.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/CodePages.h"
@@ -160,6 +162,7 @@ UnicodeString Automation::run(const Words& words, const Reporter& report)
         {u"type", &Automation::type},     {u"key", &Automation::key},       {u"pick", &Automation::pick},
         {u"set", &Automation::set},       {u"cell", &Automation::cell},     {u"edit", &Automation::edit},
         {u"print", &Automation::print},   {u"screenshot", &Automation::screenshot},
+        {u"pump", &Automation::pump_messages},
     };
     // An action run inside a modal window that an outer action opened keeps the outer one's own
     // answers apart from its own.
@@ -344,6 +347,36 @@ UnicodeString Automation::pick_in(TControl& control, const UnicodeString& entry)
 
 UnicodeString Automation::set_value(TControl& control, const UnicodeString& value)
 {
+    if (auto* bar = dynamic_cast<TTrackBar*>(&control)) {
+        int position = 0;
+        if (!parse_count(value, position) || position < bar->Min() || position > bar->Max())
+            return u"the track bar " + quoted(control.Name()) + u" takes a position from " + IntToStr(bar->Min()) +
+                   u" to " + IntToStr(bar->Max()) + u", not " + quoted(value);
+        // The thumb is dragged there, as the user moves it.
+        const TRect from = bar->ThumbRect(bar->Position());
+        const TRect to = bar->ThumbRect(position);
+        const int y = (from.Top + from.Bottom) / 2;
+        user_input::move_to(control, TPoint{(from.Left + from.Right) / 2, y});
+        user_input::press();
+        user_input::move_to(control, TPoint{(to.Left + to.Right) / 2, y});
+        user_input::release();
+        pump();
+        if (bar->Position() != position)
+            return u"the track bar " + quoted(control.Name()) + u" stands at " + IntToStr(bar->Position()) +
+                   u", not " + value;
+        return {};
+    }
+    if (auto* spin = dynamic_cast<TSpinEdit*>(&control)) {
+        int number = 0;
+        if (!parse_count(value, number))
+            return u"the spin edit " + quoted(control.Name()) + u" takes a whole number, not " + quoted(value);
+        if (UnicodeString error = focus(control); !error.IsEmpty())
+            return error;
+        replace_text(value);
+        if (spin->Value() != number)
+            return u"the spin edit " + quoted(control.Name()) + u" keeps " + IntToStr(spin->Value()) + u", not " + value;
+        return {};
+    }
     if (auto* edit = dynamic_cast<TCustomEdit*>(&control)) {
         if (edit->ReadOnly())
             return u"the edit " + quoted(control.Name()) + u" is read-only";
@@ -699,6 +732,14 @@ UnicodeString Automation::print(const Words& words)
     }
     for (const UnicodeString& line : lines)
         (*m_report)(true, line);
+    return {};
+}
+
+UnicodeString Automation::pump_messages(const Words& words)
+{
+    if (!words.empty())
+        return u"usage: pump";
+    pump();
     return {};
 }
 

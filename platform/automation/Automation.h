@@ -8,7 +8,8 @@
 // Actions, as words: window CAPTION | close | press CONTROL [in MENU] | type TEXT [in CONTROL] |
 // key KEY... | pick ENTRY in CONTROL | set CONTROL VALUE | cell ROW COLUMN [shift|ctrl] |
 // cell ROW check | cell header COLUMN|check | edit ROW COLUMN VALUE | print window |
-// print windows | screenshot PATH.
+// print windows | screenshot PATH | pump (the module's queued messages and due timers, as the
+// driving program's time passes).
 
 #include "platform/automation/AutomationHost.h"
 #include "platform/vcl/ComponentWeakRef.h"
@@ -59,6 +60,7 @@ private:
     UnicodeString edit(const Words& words);
     UnicodeString print(const Words& words);
     UnicodeString screenshot(const Words& words);
+    UnicodeString pump_messages(const Words& words);
 
     // The current window, or why there is none.
     UnicodeString need_window(TCustomForm*& form) const;

@@ -22,7 +22,9 @@
 #include "platform/vcl/TRadioButton.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TSplitter.h"
+#include "platform/vcl/TTrackBar.h"
 
 #include <cstdio>
 
@@ -55,6 +57,10 @@ UnicodeString describe(TControl& control)
         return line(u"radio button", caption_of(*radio) + u" " + check_mark(radio->Checked()));
     if (dynamic_cast<TButton*>(&control) != nullptr || dynamic_cast<TSpeedButton*>(&control) != nullptr)
         return line(u"button", caption_of(control));
+    if (auto* bar = dynamic_cast<TTrackBar*>(&control))
+        return line(u"track bar", IntToStr(bar->Position()) + u" of " + IntToStr(bar->Min()) + u".." + IntToStr(bar->Max()));
+    if (dynamic_cast<TSpinEdit*>(&control) != nullptr)
+        return line(u"spin edit", quoted(control_text(control)));
     if (dynamic_cast<TCustomMemo*>(&control) != nullptr)
         return line(u"memo", quoted(control_text(control)));
     if (dynamic_cast<TCustomEdit*>(&control) != nullptr)

@@ -68,6 +68,8 @@ void TApplication::ProcessMessages()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    // What the user did meanwhile comes in with the next pump.
+    win::desktop_turn();
 }
 
 int TApplication::ask_modal(TCustomForm& form)

@@ -25,7 +25,8 @@ public:
     int MessageBox(const char16_t* text, const char16_t* caption, UINT flags = 0);
     // Dispatches every posted message and every timer that is due, until none is left. Each goes
     // to OnMessage first; a key-down then lets its control use it as a dialog key (CN_KEYDOWN) and
-    // otherwise makes its character (TranslateMessage) before it is dispatched.
+    // otherwise makes its character (TranslateMessage) before it is dispatched. Then the screen
+    // has its turn (win::desktop_turn), as the user's input would arrive meanwhile.
     void ProcessMessages();
 
     // Hides the hint shown for the control under the mouse. Without a screen no such hint is

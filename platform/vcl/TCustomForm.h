@@ -14,6 +14,9 @@ enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 // The buttons of the caption bar; without biSystemMenu there is no system menu and no close box.
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = Set<TBorderIcon>;
+// The states of a form that its code may ask about; fsModal while ShowModal runs.
+enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
+using TFormState = Set<TFormStateItem>;
 using TModalResult = int;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -80,6 +83,8 @@ public:
     TModalResult ModalResult() const { return m_modal_result; }
     void SetModalResult(TModalResult result) { m_modal_result = result; }
     bool Modal() const { return m_modal; }
+    // Only fsModal is kept.
+    TFormState FormState() const { return m_modal ? TFormState{fsModal} : TFormState{}; }
 
     void AfterConstruction() override;
     void WndProc(TMessage& message) override;

@@ -31,6 +31,18 @@ ActionResult DesktopServices::open_shell_request(std::size_t index) const
     return ActionResult::success();
 }
 
+void DesktopServices::take_turn()
+{
+    if (!m_turn || m_in_turn)
+        return;
+    m_in_turn = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{m_in_turn};
+    m_turn();
+}
+
 void DesktopServices::add_printer(DesktopPrinter printer, bool is_default)
 {
     if (is_default)

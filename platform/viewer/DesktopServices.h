@@ -6,6 +6,7 @@
 #include "platform/viewer/ActionResult.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,14 @@ public:
     // The spooler's list: one printer a line, "name<TAB>port<TAB>attributes<TAB>status<TAB>default".
     const std::u16string& spooler_text();
 
+    // What the user does while a module's message pump gives the screen its turn; the session
+    // runner sets it. A turn taken inside a turn does nothing.
+    void set_turn(std::function<void()> turn) { m_turn = std::move(turn); }
+    void take_turn();
+
 private:
+    std::function<void()> m_turn;
+    bool m_in_turn{false};
     std::vector<ShellRequest> m_requests;
     std::vector<DesktopPrinter> m_printers;
     std::u16string m_default;

@@ -117,4 +117,12 @@ DLL_EXPORT int platform_desktop_message_box(const char16_t* text, const char16_t
 DLL_EXPORT int platform_desktop_shell_execute(const char16_t* operation, const char16_t* file,
                                               const char16_t* parameters, const char16_t* directory, int show);
 DLL_EXPORT const char16_t* platform_desktop_printers();
+// The one clock of the program (platform/win/Clock.h): the program's own platform clock, which
+// every module's platform asks, so that the host's and the plug-ins' times agree.
+DLL_EXPORT std::uint64_t platform_clock_microseconds();
+DLL_EXPORT void platform_clock_sleep(std::uint64_t milliseconds);
+DLL_EXPORT std::int64_t platform_clock_local_milliseconds();
+// A module's message pump gives the screen its turn (platform/win/Desktop.h): what the user does
+// meanwhile happens now.
+DLL_EXPORT void platform_desktop_turn();
 }

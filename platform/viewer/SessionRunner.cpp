@@ -130,9 +130,16 @@ SessionRunner::SessionRunner(Viewer& viewer, std::ostream& out)
     add_builtin_printers();
     add_model_actions();
     add_window_actions();
+    add_time_actions();
 }
 
-SessionRunner::~SessionRunner() { detach_window_modules(); }
+SessionRunner::~SessionRunner()
+{
+    detach_window_modules();
+    m_viewer.desktop().set_turn(nullptr);
+    if (m_clock != nullptr)
+        win::set_clock_source(nullptr);
+}
 
 void SessionRunner::add_action(Action action)
 {
@@ -290,6 +297,7 @@ ActionResult SessionRunner::run(std::string_view script, const std::string& name
     m_printed_line = 0;
     m_answers.clear();
     m_unexpected.clear();
+    m_presses.clear();
     m_dialogs_seen = m_viewer.dialogs().unexpected().size();
     m_answered_seen = m_viewer.dialogs().answered().size();
 
@@ -400,6 +408,9 @@ std::vector<std::string> SessionRunner::end_of_script_problems() const
         problems.emplace_back(it->line, std::to_string(it->line) + ": the answer " + it->text + " was never used: no " +
                                             asker.at(it->queue) + " asked for it");
     }
+    for (const QueuedPress& press : m_presses)
+        problems.emplace_back(press.line, std::to_string(press.line) + ": the press of " + in_quotes(press.control) +
+                                              " never came: the clock did not move on far enough");
 
     std::stable_sort(problems.begin(), problems.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -9,11 +9,13 @@
 
 #include "platform/automation/AutomationAbi.h"
 #include "platform/viewer/ActionResult.h"
+#include "platform/viewer/SessionClock.h"
 #include "platform/viewer/SessionScript.h"
 
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -95,6 +97,12 @@ private:
     // The plug-ins' windows: window, close, press, type, key, pick, set, cell, edit, screenshot,
     // print window and print windows.
     void add_window_actions();
+    // Time: clock virtual, wait MS, and the presses queued with press CONTROL after MS.
+    void add_time_actions();
+    // Queues a press of the control in the current window until the clock has moved `ms` on.
+    ActionResult queue_press(const std::string& control, std::uint64_t ms);
+    // The screen's turn: the queued presses that are due, in order.
+    void deliver_due_presses();
     void attach_window_modules();
     void detach_window_modules();
     // Runs the action in the plug-in module that has the current window (the first one that
@@ -153,6 +161,17 @@ private:
     std::size_t m_answered_seen{0};
     // Each unexpected dialog with the line that raised it.
     std::vector<std::pair<int, std::string>> m_unexpected;
+
+    // Presses waiting for their time, in the order queued.
+    struct QueuedPress {
+        int line;
+        std::string control;
+        std::uint64_t due;  // in microseconds of the clock
+        std::uint64_t queued;
+    };
+    std::vector<QueuedPress> m_presses;
+    // The program's clock after clock virtual; real time before.
+    std::unique_ptr<SessionClock> m_clock;
 };
 
 }

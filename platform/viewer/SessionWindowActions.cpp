@@ -7,6 +7,7 @@
 #include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ struct WindowAction {
 constexpr WindowAction kWindowActions[] = {
     {"window", "window CAPTION", 1, 1},
     {"close", "close", 0, 0},
-    {"press", "press CONTROL [in MENU]", 1, 3},
+    {"press", "press CONTROL [in MENU], or press CONTROL after MS", 1, 3},
     {"type", "type TEXT [in CONTROL]", 1, 3},
     {"key", "key KEY...", 1, SessionRunner::kAnyCount},
     {"pick", "pick ENTRY in CONTROL", 3, 3},
@@ -62,6 +63,14 @@ std::string check_in(const ScriptLine& line, const char* usage)
     return {};
 }
 
+// MS of `after MS`: whole milliseconds.
+std::string check_delay(const std::string& ms)
+{
+    bool digits = !ms.empty() && ms.size() <= 9 &&
+                  std::all_of(ms.begin(), ms.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? std::string() : "usage: press CONTROL after MS (MS whole milliseconds)";
+}
+
 }
 
 void SessionRunner::add_window_actions()
@@ -73,8 +82,17 @@ void SessionRunner::add_window_actions()
             const char* usage = action.usage;
             check = [usage](const ScriptLine& line) { return check_in(line, usage); };
         }
+        if (name == "press") {
+            check = [](const ScriptLine& line) {
+                if (line.words.size() == 3 && line.words[1] == "after")
+                    return check_delay(line.words[2]);
+                return check_in(line, "press CONTROL [in MENU], or press CONTROL after MS");
+            };
+        }
         add_action({name, action.usage, action.min_words, action.max_words, false, check,
                     [this, name](const ScriptLine& line) {
+                        if (name == "press" && line.words.size() == 3 && line.words[1] == "after")
+                            return queue_press(line.words[0], std::stoull(line.words[2]));
                         std::vector<std::string> words{name};
                         words.insert(words.end(), line.words.begin(), line.words.end());
                         return run_window_action(words, nullptr);

@@ -1,5 +1,7 @@
 #include "platform/win/Clock.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -34,10 +36,11 @@ void civil_from_days(std::int64_t days, std::int64_t& year, unsigned& month, uns
 
 class RealClock : public win::ClockSource {
 public:
-    std::uint64_t now_milliseconds() override
+    std::uint64_t now_milliseconds() override { return now_microseconds() / 1000; }
+    std::uint64_t now_microseconds() override
     {
         auto elapsed = std::chrono::steady_clock::now() - m_start;
-        return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        return std::uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
     }
     void sleep(std::uint64_t milliseconds) override
     {
@@ -63,15 +66,68 @@ RealClock& real_clock()
     return clock;
 }
 
+// The clock of the program that exports one, asked through its C functions.
+class ProgramClock : public win::ClockSource {
+public:
+    using Microseconds = std::uint64_t (*)();
+    using SleepFunction = void (*)(std::uint64_t milliseconds);
+    using LocalMilliseconds = std::int64_t (*)();
+
+    // Null when the program exports no clock.
+    static ProgramClock* find()
+    {
+        static ProgramClock clock;
+        return clock.m_now != nullptr && clock.m_sleep != nullptr && clock.m_local != nullptr ? &clock : nullptr;
+    }
+
+    std::uint64_t now_milliseconds() override { return m_now() / 1000; }
+    std::uint64_t now_microseconds() override { return m_now(); }
+    void sleep(std::uint64_t milliseconds) override { m_sleep(milliseconds); }
+    std::int64_t local_milliseconds() override { return m_local(); }
+
+private:
+    ProgramClock()
+        : m_now(reinterpret_cast<Microseconds>(dlsym(RTLD_DEFAULT, "platform_clock_microseconds")))
+        , m_sleep(reinterpret_cast<SleepFunction>(dlsym(RTLD_DEFAULT, "platform_clock_sleep")))
+        , m_local(reinterpret_cast<LocalMilliseconds>(dlsym(RTLD_DEFAULT, "platform_clock_local_milliseconds")))
+    {
+    }
+
+    Microseconds m_now;
+    SleepFunction m_sleep;
+    LocalMilliseconds m_local;
+};
+
 win::ClockSource* g_source = nullptr;
 
-win::ClockSource& source() { return g_source != nullptr ? *g_source : real_clock(); }
+// In the program itself the exports answer from its own clock, so asking them there comes back
+// to the same source.
+win::ClockSource& source()
+{
+    if (g_source != nullptr)
+        return *g_source;
+    if (ProgramClock* program = ProgramClock::find())
+        return *program;
+    return real_clock();
+}
 
 }
 
 DWORD GetTickCount() { return DWORD(GetTickCount64()); }
 std::uint64_t GetTickCount64() { return source().now_milliseconds(); }
 void Sleep(DWORD milliseconds) { source().sleep(milliseconds); }
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency)
+{
+    frequency->QuadPart = 1000000;
+    return TRUE;
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count)
+{
+    count->QuadPart = static_cast<std::int64_t>(source().now_microseconds());
+    return TRUE;
+}
 
 void GetLocalTime(SYSTEMTIME* time)
 {
@@ -95,6 +151,8 @@ void GetLocalTime(SYSTEMTIME* time)
 namespace win {
 
 void set_clock_source(ClockSource* clock) { g_source = clock; }
+
+ClockSource& own_clock_source() { return g_source != nullptr ? *g_source : real_clock(); }
 
 std::int64_t milliseconds_since_1970(const SYSTEMTIME& time)
 {

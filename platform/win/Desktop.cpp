@@ -36,3 +36,15 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     std::u16string wide_caption = win::ansi_to_utf16(caption != nullptr ? caption : "");
     return MessageBoxW(owner, wide_text.c_str(), wide_caption.c_str(), type);
 }
+
+namespace win {
+
+void desktop_turn()
+{
+    using DesktopTurn = void (*)();
+    static const auto turn = reinterpret_cast<DesktopTurn>(dlsym(RTLD_DEFAULT, "platform_desktop_turn"));
+    if (turn != nullptr)
+        turn();
+}
+
+}

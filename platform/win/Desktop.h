@@ -9,3 +9,9 @@
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 // The same with 8-bit texts in the ANSI code page.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+namespace win {
+// Gives the screen its turn: what the user does while a module pumps its messages happens now.
+// The program answers through its export "platform_desktop_turn" (); without it nothing happens.
+void desktop_turn();
+}

@@ -16,6 +16,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 #include "transport_ui/Tfrm_transport_details.h"
+#include "transport_ui/Tfrm_viewer_animation.h"
 
 #include <string>
 #include <vector>
@@ -448,4 +449,26 @@ TEST_F(TransportDetailsTest, WindowPicture)
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/transport_details.png"));
 }
 
+}
+
+TEST_F(TransportDetailsTest, PlayingSortsByNumberRecomputesTheMarksAndPlaysTheCheckedItems)
+{
+    // Weighed in this order only the last of 9 000, 8 000, 9 000 passes the 24 000 kg.
+    load({{50, u"A", 1000.0, 9000.0}, {52, u"B", 1000.0, 8000.0}, {54, u"C", 1000.0, 9000.0}});
+    m_transport->details.items[0].number = 3;
+    m_transport->details.items[2].number = 1;
+    open();
+    select_items({true, false, true});
+    ASSERT_EQ(overloaded(), (std::vector<bool>{false, false, true}));
+    m_user.answer_modal(mrOk, [&](TCustomForm& form) {
+        EXPECT_FALSE(window().Visible());
+        EXPECT_EQ(form.Caption(), u"Loading one transport");
+        // The reset, then each checked item first transparent (the menu's start state), then solid.
+        EXPECT_EQ(static_cast<Tfrm_viewer_animation&>(form).player().GetFramesCount(), 5u);
+    });
+    window().btn_playClick(nullptr);
+    EXPECT_EQ(positions(), (std::vector<std::u16string>{u"C", u"B", u"A"}));
+    EXPECT_EQ(overloaded(), (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(window().Visible());
+    EXPECT_FALSE(reported());
 }

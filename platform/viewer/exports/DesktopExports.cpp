@@ -22,3 +22,9 @@ extern "C" DLL_EXPORT const char16_t* platform_desktop_printers()
     Viewer* viewer = Viewer::current();
     return viewer != nullptr ? viewer->desktop().spooler_text().c_str() : nullptr;
 }
+
+extern "C" DLL_EXPORT void platform_desktop_turn()
+{
+    if (Viewer* viewer = Viewer::current())
+        viewer->desktop().take_turn();
+}

@@ -1,0 +1,382 @@
+// The transport animation: the frames of the selected transports as host visibility calls, the
+// player's seeking and pacing on the virtual clock, its window's states, and playing from the
+// transport list window.
+
+#include "tests/controller/PlanningModelFixture.h"
+
+#include "controls/KV_custom_button.h"
+#include "core/Transport.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TSpinEdit.h"
+#include "platform/vcl/TTimer.h"
+#include "platform/vcl/TTrackBar.h"
+#include "platform/vcl/WindowImage.h"
+#include "transport_ui/Tfrm_transport_details.h"
+#include "transport_ui/Tfrm_transport_list.h"
+#include "transport_ui/Tfrm_truck_library.h"
+#include "transport_ui/Tfrm_viewer_animation.h"
+#include "transport_ui/TransportListAnimation.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::PlanningModelFixture;
+
+// A frame source that records which frames were set, and when by the platform clock.
+class RecordedFrames : public AnimationFrames {
+public:
+    explicit RecordedFrames(std::uint64_t count) : count(count) {}
+
+    std::uint64_t GetFramesCount() override { return count; }
+    void SetFrameNr(std::uint64_t n) override
+    {
+        set.push_back(n);
+        times.push_back(GetTickCount64());
+        if (onFrame)
+            onFrame(n);
+    }
+    bool IsKeyFrame(std::uint64_t) override { return false; }
+    UnicodeString GetFrameTitle(std::uint64_t n) override { return u"frame " + IntToStr(static_cast<int>(n)); }
+
+    std::uint64_t count;
+    std::vector<std::uint64_t> set;
+    std::vector<std::uint64_t> times;
+    std::function<void(std::uint64_t)> onFrame;
+};
+
+class TransportAnimationTest : public PlanningModelFixture {
+protected:
+    void SetUp() override
+    {
+        PlanningModelFixture::SetUp();
+        open_model({{50, 1000, 5000}, {52, 1000, 5000}, {54, 1000, 5000}, {56, 1000, 5000}, {58, 1000, 5000},
+                    {60, 1000, 5000}});
+        list().Clear();
+        m_truck = add_truck(u"T1");
+    }
+
+    TransportList& list() { return controller().transportList; }
+
+    Truck* add_truck(const char16_t* name)
+    {
+        auto truck = std::make_unique<TruckLibrary::TruckItem>();
+        truck->name = name;
+        truck->maxLoad = 24000;
+        truck->maxLength = 13600;
+        return controller().truckLibrary.trucks.push_back(std::move(truck));
+    }
+
+    Transport* transport(int number, std::vector<std::uint64_t> ids, bool selected = true)
+    {
+        auto added = std::make_unique<Transport>();
+        added->number = number;
+        added->truck = m_truck;
+        added->selected = selected;
+        for (std::uint64_t id : ids) {
+            TransportDetails::TransportItem item;
+            item.id = id;
+            item.number = static_cast<int>(added->details.items.size()) + 1;
+            item.transport = added.get();
+            added->details.items.push_back(item);
+        }
+        return list().transports.push_back(std::move(added));
+    }
+
+    // Transports 1 {50, 52}, 2 {54, 58} and 3 {56} selected; an unselected one and a selected
+    // empty one that no frame shows.
+    void plan()
+    {
+        transport(1, {50, 52});
+        transport(9, {60}, false);
+        transport(2, {54, 58});
+        transport(8, {});
+        transport(3, {56});
+    }
+
+    // The visibility calls since the last look, as "id:visibility" ("all" for the whole model).
+    std::string visibility()
+    {
+        std::string text;
+        for (const talmera::HostCall& call : m_viewer.calls().calls_named("set_object_visible")) {
+            std::string id = call.args[0] == std::to_string(controller().allObjectsId) ? "all" : call.args[0];
+            text += (text.empty() ? "" : " ") + id + ":" + call.args[1];
+        }
+        m_viewer.calls().clear();
+        return text;
+    }
+
+    std::vector<std::string> frames_shown(TransportListAnimation& animation)
+    {
+        std::vector<std::string> shown;
+        m_viewer.calls().clear();
+        for (std::uint64_t f = 0; f < animation.GetFramesCount(); ++f) {
+            animation.SetFrameNr(f);
+            shown.push_back(visibility());
+        }
+        return shown;
+    }
+
+    Truck* m_truck{nullptr};
+};
+
+struct FrameCase {
+    const char* name;
+    bool reverse;
+    bool clearBackground;
+    bool transparentBefore;
+    bool transparentAfter;
+    bool partPerPart;
+    bool forceFirst;  // the first transport is played part per part of its own
+    std::vector<std::string> frames;
+};
+
+const FrameCase kFrameCases[] = {
+    {"Plain", false, false, false, false, false, false,
+     {"50:0 52:0 54:0 58:0 56:0", "50:1 52:1", "54:1 58:1", "56:1"}},
+    {"TransparentBefore", false, false, true, false, false, false,
+     {"50:0 52:0 54:0 58:0 56:0", "50:2 52:2", "50:1 52:1", "54:2 58:2", "54:1 58:1", "56:2", "56:1"}},
+    {"TransparentAfter", false, false, false, true, false, false,
+     {"50:0 52:0 54:0 58:0 56:0", "50:1 52:1", "54:1 58:1 50:2 52:2", "56:1 54:2 58:2"}},
+    {"TransparentAfterInReverseHides", true, false, false, true, false, false,
+     {"50:1 52:1 54:1 58:1 56:1", "50:0 52:0", "54:0 58:0 50:0 52:0", "56:0 54:0 58:0"}},
+    {"Reverse", true, false, false, false, false, false,
+     {"50:1 52:1 54:1 58:1 56:1", "50:0 52:0", "54:0 58:0", "56:0"}},
+    {"PartPerPart", false, false, false, false, true, false,
+     {"50:0 52:0 54:0 58:0 56:0", "50:1", "52:1", "54:1", "58:1", "56:1"}},
+    {"ForcePerPartOfOneTransport", false, false, false, false, false, true,
+     {"50:0 52:0 54:0 58:0 56:0", "50:1", "52:1", "54:1 58:1", "56:1"}},
+    {"ClearBackground", false, true, false, false, false, false,
+     {"all:0 50:0 52:0 54:0 58:0 56:0", "50:1 52:1", "54:1 58:1", "56:1"}},
+};
+
+class TransportFramesTest : public TransportAnimationTest, public testing::WithParamInterface<FrameCase> {};
+
+}
+
+TEST_P(TransportFramesTest, FramesShowTheSelectedTransportsInListOrder)
+{
+    const FrameCase& c = GetParam();
+    plan();
+    list().transports[0]->forcePerPart = c.forceFirst;
+    TransportListAnimation animation(list(), c.partPerPart, &controller());
+    animation.reverse = c.reverse;
+    animation.clearBackground = c.clearBackground;
+    animation.transparentBefore = c.transparentBefore;
+    animation.transparentAfter = c.transparentAfter;
+    EXPECT_EQ(animation.GetFramesCount(), c.frames.size());
+    EXPECT_EQ(frames_shown(animation), c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, TransportFramesTest, testing::ValuesIn(kFrameCases),
+                         [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TransportAnimationTest, ResetEmptiesTheSelectionAndActivatesBeforeHiding)
+{
+    transport(1, {50});
+    TransportListAnimation animation(list(), false, &controller());
+    m_viewer.calls().clear();
+    animation.SetFrameNr(0);
+    std::vector<std::string> calls;
+    for (const talmera::HostCall& call : m_viewer.calls().calls())
+        calls.push_back(call.to_string());
+    const std::string selected = std::to_string(controller().selectedObjectsId);
+    EXPECT_EQ(calls, (std::vector<std::string>{"select(" + selected + ", false)", "set_object_active(50, true, true)",
+                                               "set_object_visible(50, 0, true)"}));
+}
+
+TEST_F(TransportAnimationTest, WithoutSelectedTransportsOnlyTheResetRemains)
+{
+    transport(1, {50}, false);
+    TransportListAnimation animation(list(), false, &controller());
+    EXPECT_EQ(animation.GetFramesCount(), 1u);
+    EXPECT_EQ(frames_shown(animation), std::vector<std::string>{""});
+    TransportListAnimation none(nullptr, &controller());
+    EXPECT_EQ(none.GetFramesCount(), 1u);
+}
+
+TEST_F(TransportAnimationTest, TitlesNameTheTransportAndItsTruck)
+{
+    plan();
+    TransportListAnimation animation(list(), false, &controller());
+    animation.transparentBefore = true;
+    animation.title = u"Loading";
+    EXPECT_EQ(animation.GetFrameTitle(0), u"Loading");
+    EXPECT_EQ(animation.GetFrameTitle(1), u"Loading: 1 - T1");
+    EXPECT_EQ(animation.GetFrameTitle(4), u"Loading: 2 - T1");
+    EXPECT_EQ(animation.GetFrameTitle(6), u"Loading: 3 - T1");
+    EXPECT_EQ(animation.GetFrameTitle(7), u"Loading");
+}
+
+TEST_F(TransportAnimationTest, OneTransportsSelectedItemsArePlayedOneByOne)
+{
+    Transport* shown = transport(4, {50, 52, 54});
+    shown->details.items[1].selected = false;
+    shown->details.items[0].selected = true;
+    shown->details.items[2].selected = true;
+    TransportListAnimation animation(shown, &controller());
+    EXPECT_TRUE(animation.partPerPart);
+    EXPECT_EQ(frames_shown(animation), (std::vector<std::string>{"50:0 54:0", "50:1", "54:1"}));
+}
+
+TEST_F(TransportAnimationTest, SeekingBackReplaysAndModalForwardSetsOnlyTheNewFrames)
+{
+    RecordedFrames frames(8);
+    Tfrm_viewer_animation player(&controller(), &frames);
+    EXPECT_EQ(frames.set, std::vector<std::uint64_t>{0});
+    m_user.answer_modal(mrOk, [&](TCustomForm&) {
+        player.trackbar->SetPosition(2);
+        frames.set.clear();
+        player.trackbar->SetPosition(5);
+        EXPECT_EQ(frames.set, (std::vector<std::uint64_t>{3, 4, 5}));
+        frames.set.clear();
+        player.trackbar->SetPosition(2);
+        EXPECT_EQ(frames.set, (std::vector<std::uint64_t>{0, 1, 2}));
+    });
+    player.ShowModal();
+
+    // Shown without ShowModal, every seek rebuilds the view.
+    player.Show();
+    frames.set.clear();
+    player.trackbar->SetPosition(4);
+    EXPECT_EQ(frames.set, (std::vector<std::uint64_t>{0, 1, 2, 3, 4}));
+    player.Hide();
+}
+
+TEST_F(TransportAnimationTest, PacingWaitsTheRestOfEachFramesShareButAfterTheLast)
+{
+    m_viewer.view().set_draw_time(0.1f);
+    RecordedFrames frames(4);
+    Tfrm_viewer_animation player(&controller(), &frames);
+    EXPECT_EQ(player.player().totalTime, 2u);
+    frames.set.clear();
+    frames.times.clear();
+    const std::uint64_t start = GetTickCount64();
+    player.btn_playClick(nullptr);
+    EXPECT_EQ(frames.set, (std::vector<std::uint64_t>{0, 1, 2, 3}));
+    EXPECT_EQ(frames.times, (std::vector<std::uint64_t>{start, start + 400, start + 800, start + 1200}));
+    EXPECT_EQ(GetTickCount64(), start + 1200);
+    // A finished run rests one past the last frame.
+    EXPECT_EQ(player.player().GetCurrentFrameNr(), 4u);
+    EXPECT_FALSE(player.player().IsPlaying());
+}
+
+TEST_F(TransportAnimationTest, AStopOnATimerEndsTheRunAtTheFrameShown)
+{
+    RecordedFrames frames(6);
+    Tfrm_viewer_animation player(&controller(), &frames);
+    player.edt_time->SetValue(6);
+    process_messages();
+    ASSERT_EQ(player.player().totalTime, 6u);
+    TTimer timer(nullptr);
+    timer.SetInterval(1500);
+    timer.OnTimer = [&](TObject*) {
+        timer.SetEnabled(false);
+        player.btn_playClick(nullptr);
+    };
+    frames.set.clear();
+    player.btn_playClick(nullptr);
+    // Frames come every second; the timer is due between the second and the third.
+    EXPECT_EQ(frames.set, (std::vector<std::uint64_t>{0, 1, 2}));
+    EXPECT_EQ(player.player().GetCurrentFrameNr(), 2u);
+    EXPECT_EQ(player.trackbar->Position(), 2);
+    EXPECT_EQ(player.btn_play->ImageIndex(), 1);
+}
+
+TEST_F(TransportAnimationTest, ControlsFollowTheFrameCountAndThePlaying)
+{
+    struct Case {
+        std::uint64_t count;
+        bool buttons;
+        bool trackbar;
+        int max;
+    };
+    for (const Case& c : {Case{0, false, false, 1}, Case{1, true, false, 1}, Case{5, true, true, 4}}) {
+        SCOPED_TRACE(c.count);
+        RecordedFrames frames(c.count);
+        Tfrm_viewer_animation player(&controller(), c.count == 0 ? nullptr : &frames);
+        player.UpdateControls();
+        EXPECT_EQ(player.btn_start->Enabled(), c.buttons);
+        EXPECT_EQ(player.btn_play->Enabled(), c.buttons);
+        EXPECT_EQ(player.btn_end->Enabled(), c.buttons);
+        EXPECT_EQ(player.trackbar->Enabled(), c.trackbar);
+        EXPECT_EQ(player.trackbar->Max(), c.max);
+        EXPECT_TRUE(player.edt_time->Enabled());
+    }
+
+    RecordedFrames frames(3);
+    Tfrm_viewer_animation player(&controller(), &frames);
+    bool checked = false;
+    frames.onFrame = [&](std::uint64_t n) {
+        if (n != 1)
+            return;
+        checked = true;
+        EXPECT_EQ(player.btn_play->ImageIndex(), 0);
+        EXPECT_FALSE(player.trackbar->Enabled());
+        EXPECT_FALSE(player.edt_time->Enabled());
+        EXPECT_TRUE(player.btn_start->Enabled());
+        EXPECT_EQ(player.Caption(), u"frame 0");
+    };
+    player.btn_playClick(nullptr);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(player.trackbar->Enabled());
+    EXPECT_EQ(player.btn_play->ImageIndex(), 1);
+}
+
+TEST_F(TransportAnimationTest, PlayingFromTheListSortsHidesTheWindowsAndShowsTheListAgain)
+{
+    plan();
+    Plugin& plugin = controller();
+    plugin.on_button_click(static_cast<int>(plugin.btnTransportListId));
+    plugin.on_button_click(static_cast<int>(plugin.btnTruckLibraryId));
+    plugin.ShowTransportDetails(list().transports[0]);
+    process_messages();
+    Tfrm_transport_list& window = *frm_transport_list;
+    window.btn_transparent_before->SetDown(true);
+
+    m_user.answer_modal(mrCancel, [&](TCustomForm& form) {
+        EXPECT_EQ(form.Name(), u"frm_viewer_animation");
+        EXPECT_TRUE(form.Modal());
+        EXPECT_FALSE(window.Visible());
+        EXPECT_FALSE(frm_transport_details->Visible());
+        EXPECT_FALSE(frm_truck_library->Visible());
+        auto& player = static_cast<Tfrm_viewer_animation&>(form);
+        EXPECT_EQ(player.trackbar->Max(), 6);
+        EXPECT_EQ(player.Caption(), u"Loading");
+        save_window_png(form, BRENSO_PICTURE_DIR "/viewer_animation.png");
+        player.btn_endClick(nullptr);
+        EXPECT_EQ(player.Caption(), u"Loading: 3 - T1");
+    });
+    window.btn_playClick(nullptr);
+
+    std::vector<int> numbers;
+    for (const Transport* t : list().transports)
+        numbers.push_back(t->number);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 8, 9}));
+    EXPECT_TRUE(window.Visible());
+    EXPECT_FALSE(frm_transport_details->Visible());
+    EXPECT_FALSE(frm_truck_library->Visible());
+    // The view keeps the last frame shown.
+    EXPECT_EQ(m_viewer.model()->find(56)->visibility, talmera::Visibility::visible);
+    EXPECT_EQ(m_viewer.model()->find(50)->visibility, talmera::Visibility::visible);
+}
+
+TEST_F(TransportAnimationTest, ReverseReleasesAndDisablesTransparentAfter)
+{
+    Plugin& plugin = controller();
+    plugin.on_button_click(static_cast<int>(plugin.btnTransportListId));
+    Tfrm_transport_list& window = *frm_transport_list;
+    window.btn_transparent_after->SetDown(true);
+    window.btn_reverse->SetDown(true);
+    window.btn_reverseClick(window.btn_reverse);
+    EXPECT_FALSE(window.btn_transparent_after->Down());
+    EXPECT_FALSE(window.btn_transparent_after->Enabled());
+    window.btn_reverse->SetDown(false);
+    window.btn_reverseClick(window.btn_reverse);
+    EXPECT_TRUE(window.btn_transparent_after->Enabled());
+    EXPECT_FALSE(window.btn_transparent_after->Down());
+}

@@ -1,0 +1,127 @@
+#include "transport_ui/Tfrm_viewer_animation.h"
+
+#include "controller/Plugin.h"
+#include "controls/KV_Panel.h"
+#include "controls/KV_custom_button.h"
+#include "host/ViewerApi.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TSpinEdit.h"
+#include "platform/vcl/TTrackBar.h"
+#include "transport_ui/AnimationPlayerControls.h"
+
+#include <algorithm>
+
+Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* frames)
+    : vcl_kv::Dialog(plugin, nullptr), animation(frames, plugin->pluginHandle, this)
+{
+    SetName(u"frm_viewer_animation");
+    SetCaption(u"txtAnimation");
+    SetBorderStyle(bsToolWindow);
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-11);
+    SetClientWidth(411);
+    SetClientHeight(34);
+    OnShow = [this](TObject* s) { FormShow(s); };
+
+    const AnimationPlayerControls controls = AnimationPlayerControls::build(*this);
+    KV_Panel1 = controls.panel;
+    btn_start = controls.btn_start;
+    btn_play = controls.btn_play;
+    btn_end = controls.btn_end;
+    trackbar = controls.trackbar;
+    edt_time = controls.edt_time;
+    images = controls.images;
+    Label1 = new TLabel(this);
+    Label1->SetName(u"Label1");
+    Label1->SetParent(KV_Panel1);
+    Label1->SetCaption(u"[s]");
+    Label1->SetBounds(edt_time->Left() + edt_time->Width() + 4, 10, 20, 13);
+
+    btn_start->OnClick = [this](TObject* s) { btn_startClick(s); };
+    btn_play->OnClick = [this](TObject* s) { btn_playClick(s); };
+    btn_end->OnClick = [this](TObject* s) { btn_endClick(s); };
+    trackbar->OnChange = [this](TObject* s) { trackbarChange(s); };
+    edt_time->OnChange = [this](TObject* s) { edt_timeChange(s); };
+
+    firstShow = true;
+    localize();
+    SetCaption(getText("txtAnimation"));
+    animation.totalTime = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, animation.GetFramesCount() / 2));
+    animation.SetCurrentFrameNr(0);
+    viewer::invalidate(pluginHandle);
+}
+
+void Tfrm_viewer_animation::FormShow(TObject*)
+{
+    if (firstShow) {
+        setPosition(TopCentered);
+        firstShow = false;
+    }
+    UpdateControls();
+}
+
+void Tfrm_viewer_animation::UpdateControls()
+{
+    const std::uint64_t count = animation.GetFramesCount();
+    const bool playing = animation.IsPlaying();
+    for (KV_custom_button* button : {btn_start, btn_end, btn_play})
+        button->SetEnabled(count > 0);
+    btn_play->setImageIndex(playing ? 0 : 1);
+    edt_time->SetEnabled(!playing);
+
+    // Showing where the player stands is no seek.
+    TNotifyEvent changed = std::move(trackbar->OnChange);
+    trackbar->OnChange = nullptr;
+    trackbar->SetMin(0);
+    trackbar->SetEnabled(count >= 2 && !playing);
+    // The range first, so that the position is not held inside an older one.
+    trackbar->SetMax(count >= 2 ? static_cast<int>(animation.GetLastFrameNr()) : 1);
+    trackbar->SetPosition(static_cast<int>(animation.GetCurrentFrameNr()));
+    trackbar->OnChange = std::move(changed);
+
+    TNotifyEvent timeChanged = std::move(edt_time->OnChange);
+    edt_time->OnChange = nullptr;
+    edt_time->SetValue(static_cast<int>(animation.totalTime));
+    edt_time->OnChange = std::move(timeChanged);
+
+    SetCaption(animation.GetCurrentFrameTitle());
+}
+
+void Tfrm_viewer_animation::trackbarChange(TObject*)
+{
+    const auto position = static_cast<std::uint64_t>(std::max(0, trackbar->Position()));
+    if (FormState().Contains(fsModal))
+        animation.PlayToFrame(position);
+    else
+        animation.SetCurrentFrameNr(position);
+    viewer::invalidate(pluginHandle);
+    UpdateControls();
+}
+
+void Tfrm_viewer_animation::edt_timeChange(TObject*) { animation.totalTime = static_cast<std::uint32_t>(edt_time->Value()); }
+
+void Tfrm_viewer_animation::btn_startClick(TObject*)
+{
+    animation.SetCurrentFrameNr(0);
+    viewer::invalidate(pluginHandle);
+    UpdateControls();
+}
+
+void Tfrm_viewer_animation::btn_endClick(TObject*)
+{
+    animation.SetCurrentFrameNr(animation.GetLastFrameNr());
+    viewer::invalidate(pluginHandle);
+    UpdateControls();
+}
+
+void Tfrm_viewer_animation::btn_playClick(TObject*)
+{
+    if (animation.IsPlaying()) {
+        btn_play->setImageIndex(1);
+        animation.Stop();
+    } else {
+        btn_play->setImageIndex(0);
+        animation.Play();
+    }
+    UpdateControls();
+}
