@@ -1,5 +1,6 @@
 #include "controls/GridAutomation.h"
 
+#include "controls/KV_column_grid.h"
 #include "controls/KV_standard_grid.h"
 #include "platform/automation/GridCellReading.h"
 
@@ -12,6 +13,11 @@ bool read_cell(TCustomGrid& grid, int col, int row, GridCellView& view)
     auto* kv = dynamic_cast<KV_standard_grid*>(&grid);
     if (kv == nullptr)
         return false;
+    if (auto* columns = dynamic_cast<KV_column_grid*>(kv); columns != nullptr && columns->Columns != nullptr) {
+        int id = columns->get_col_id(col);
+        if (id >= 0 && id < columns->Columns->Count())
+            view.column_id = UnicodeString(columns->Columns->getColumn(id)->Id);
+    }
     if (kv->UseChecks() && kv->FixedCols() > 0 && row >= kv->FixedRows())
         view.check = kv->getChecks(row) ? 1 : 0;
     // Read as an unselected cell, so that a selection's colours hide no mark.

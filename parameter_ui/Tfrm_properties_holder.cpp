@@ -1,5 +1,45 @@
 #include "parameter_ui/Tfrm_properties_holder.h"
 
 #include "controller/Plugin.h"
+#include "host/ViewerApi.h"
+#include "parameter_ui/Tfrm_properties.h"
 
-Tfrm_properties_holder::Tfrm_properties_holder(Plugin* plugin) : vcl_kv::Dialog(plugin, nullptr), plugin(plugin) {}
+Tfrm_properties_holder::Tfrm_properties_holder(Plugin* plugin) : vcl_kv::Dialog(plugin, nullptr), plugin(plugin)
+{
+    SetName(u"frm_properties_holder");
+    SetBorderStyle(bsSizeToolWin);
+    SetClientWidth(285);
+    SetClientHeight(291);
+    SetConstraints(TSizeConstraints{300, 300, 0, 0});
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-11);
+    SetCaption(u"brenso_properties");
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+    OnResize = [this](TObject* sender) { FormResize(sender); };
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    localize();
+}
+
+void Tfrm_properties_holder::FormClose(TObject*, TCloseAction&)
+{
+    if (frm_properties != nullptr)
+        frm_properties->docked = true;
+    viewer::show_tab_sheet(pluginHandle, plugin->tabSheetId, true);
+    viewer::activate_tab_sheet(pluginHandle, plugin->tabSheetId);
+}
+
+void Tfrm_properties_holder::FormResize(TObject*)
+{
+    if (frm_properties == nullptr || frm_properties->docked)
+        return;
+    frm_properties->SetClientWidth(ClientWidth());
+    frm_properties->SetClientHeight(ClientHeight());
+}
+
+void Tfrm_properties_holder::FormShow(TObject*)
+{
+    if (!m_first_show)
+        return;
+    m_first_show = false;
+    setPosition(TopLeft);
+}

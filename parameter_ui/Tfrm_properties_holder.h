@@ -1,7 +1,9 @@
 #pragma once
-// The floating window that holds the property panel while it is not docked.
+// The floating window that holds the property panel while it is not docked. Closing it docks the
+// panel again in the plug-in's tab sheet.
 
 #include "controls/VclKvDialog.h"
+#include "platform/vcl/TCustomForm.h"
 
 class Plugin;
 
@@ -9,6 +11,16 @@ class Tfrm_properties_holder : public vcl_kv::Dialog {
 public:
     explicit Tfrm_properties_holder(Plugin* plugin);
 
+    // Handlers.
+    // Docks the panel: the tab sheet is shown and activated, and its placement re-parents it.
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    // The panel fills the client area.
+    void FormResize(TObject* Sender);
+    void FormShow(TObject* Sender);
+
     // The controller; the base's own pointer to the same object is of the base type.
     Plugin* plugin{nullptr};
+
+private:
+    bool m_first_show{true};
 };

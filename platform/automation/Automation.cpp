@@ -9,6 +9,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TClipboard.h"
 #include "platform/vcl/TColorDialog.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomGrid.h"
@@ -20,10 +21,12 @@
 #include "platform/vcl/TTrackBar.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Input.h"
 
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -266,7 +269,8 @@ UnicodeString Automation::find_grid(TCustomGrid*& grid) const
 UnicodeString Automation::find_column(TCustomGrid& grid, const UnicodeString& caption, int& col) const
 {
     for (int c = 0; c < grid.ColCount(); ++c) {
-        if (read_grid_cell(grid, c, 0).text.Trim() == caption.Trim()) {
+        GridCellView header = read_grid_cell(grid, c, 0);
+        if (header.text.Trim() == caption.Trim() || (!header.column_id.IsEmpty() && header.column_id == caption)) {
             col = c;
             return grid.ColWidths(c) < 0 ? u"the column " + quoted(caption) + u" is hidden" : UnicodeString();
         }
@@ -280,11 +284,11 @@ UnicodeString Automation::find_column(TCustomGrid& grid, const UnicodeString& ca
 
 // ---- input --------------------------------------------------------------------------------------
 
-void Automation::click_at(TControl& control, TPoint point, const std::vector<WORD>& keys)
+void Automation::click_at(TControl& control, TPoint point, const std::vector<WORD>& keys, TMouseButton button)
 {
     {
         HeldKeys held(keys);
-        user_input::click(control, point);
+        user_input::click(control, point, button);
     }
     pump();
 }
@@ -431,7 +435,8 @@ UnicodeString Automation::set_value(TControl& control, const UnicodeString& valu
            quoted(control.Name());
 }
 
-UnicodeString Automation::click_cell(TCustomGrid& grid, int col, int row, const std::vector<WORD>& keys)
+UnicodeString Automation::click_cell(TCustomGrid& grid, int col, int row, const std::vector<WORD>& keys,
+                                     TMouseButton button)
 {
     // Scrolled to as the scroll bars would.
     if (row >= grid.FixedRows() && (row < grid.TopRow() || row >= grid.TopRow() + grid.VisibleRowCount()))
@@ -441,7 +446,7 @@ UnicodeString Automation::click_cell(TCustomGrid& grid, int col, int row, const 
     TRect rect = grid.CellRect(col, row);
     if (rect.Width() <= 0 || rect.Height() <= 0)
         return u"the cell cannot be brought into view";
-    click_at(grid, TPoint{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2}, keys);
+    click_at(grid, TPoint{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2}, keys, button);
     return {};
 }
 
@@ -608,7 +613,8 @@ UnicodeString Automation::set(const Words& words)
 
 UnicodeString Automation::cell(const Words& words)
 {
-    const UnicodeString usage = u"usage: cell ROW COLUMN [shift|ctrl], cell ROW check, or cell header COLUMN|check";
+    const UnicodeString usage =
+        u"usage: cell ROW COLUMN [shift|ctrl|right|middle], cell ROW check, or cell header COLUMN|check";
     if (words.size() < 2 || words.size() > 3)
         return usage;
     TCustomGrid* grid = nullptr;
@@ -616,6 +622,7 @@ UnicodeString Automation::cell(const Words& words)
         return error;
     int col = 0, row = 0;
     std::vector<WORD> keys;
+    TMouseButton button = mbLeft;
     if (words[0] == u"header") {
         if (words.size() != 2)
             return usage;
@@ -642,11 +649,15 @@ UnicodeString Automation::cell(const Words& words)
                 keys.push_back(VK_SHIFT);
             else if (words[2] == u"ctrl")
                 keys.push_back(VK_CONTROL);
+            else if (words[2] == u"right")
+                button = mbRight;
+            else if (words[2] == u"middle")
+                button = mbMiddle;
             else
                 return usage;
         }
     }
-    if (UnicodeString error = click_cell(*grid, col, row, keys); !error.IsEmpty())
+    if (UnicodeString error = click_cell(*grid, col, row, keys, button); !error.IsEmpty())
         return error;
     UnicodeString all;
     for (const UnicodeString& word : words)
@@ -719,10 +730,15 @@ UnicodeString Automation::edit(const Words& words)
 
 UnicodeString Automation::print(const Words& words)
 {
-    if (words.size() != 1 || (words[0] != u"window" && words[0] != u"windows"))
-        return u"usage: print window, or print windows";
+    if (words.size() == 2 && words[0] == u"placed")
+        return print_placed(words[1]);
+    if (words.size() != 1 || (words[0] != u"window" && words[0] != u"windows" && words[0] != u"clipboard"))
+        return u"usage: print window, print windows or print clipboard";
     std::vector<UnicodeString> lines;
-    if (words[0] == u"windows") {
+    if (words[0] == u"clipboard") {
+        lines.push_back(Clipboard()->HasFormat(CF_UNICODETEXT) ? u"clipboard: " + quoted(Clipboard()->AsText())
+                                                                : UnicodeString(u"clipboard: empty"));
+    } else if (words[0] == u"windows") {
         lines = WindowPrinter::windows();
     } else {
         TCustomForm* form = nullptr;
@@ -740,6 +756,24 @@ UnicodeString Automation::pump_messages(const Words& words)
     if (!words.empty())
         return u"usage: pump";
     pump();
+    return {};
+}
+
+UnicodeString Automation::print_placed(const UnicodeString& handle)
+{
+    std::string digits = win::utf16_to_utf8(handle.str());
+    std::uintptr_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
+        return u"usage: print placed HANDLE (a window handle as a number)";
+    HWND window = reinterpret_cast<HWND>(value);
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* form = Screen->Forms(i);
+        if (form->Parent() != nullptr || form->ParentWindow() != window)
+            continue;
+        (*m_report)(true, quoted(form->Caption()) + u" (" + form->Name() + u") " + IntToStr(form->Width()) + u"x" +
+                              IntToStr(form->Height()) + (form->Visible() ? u"" : u" hidden"));
+    }
     return {};
 }
 

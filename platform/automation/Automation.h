@@ -6,10 +6,10 @@
 // boxes that an action does not answer itself go to its host.
 //
 // Actions, as words: window CAPTION | close | press CONTROL [in MENU] | type TEXT [in CONTROL] |
-// key KEY... | pick ENTRY in CONTROL | set CONTROL VALUE | cell ROW COLUMN [shift|ctrl] |
+// key KEY... | pick ENTRY in CONTROL | set CONTROL VALUE | cell ROW COLUMN [shift|ctrl|right|middle] |
 // cell ROW check | cell header COLUMN|check | edit ROW COLUMN VALUE | print window |
-// print windows | screenshot PATH | pump (the module's queued messages and due timers, as the
-// driving program's time passes).
+// print windows | print clipboard | print placed HANDLE | screenshot PATH | pump (the module's
+// queued messages and due timers, as the driving program's time passes).
 
 #include "platform/automation/AutomationHost.h"
 #include "platform/vcl/ComponentWeakRef.h"
@@ -59,6 +59,8 @@ private:
     UnicodeString cell(const Words& words);
     UnicodeString edit(const Words& words);
     UnicodeString print(const Words& words);
+    // The forms placed into the window of that handle (a number): caption, name, size.
+    UnicodeString print_placed(const UnicodeString& handle);
     UnicodeString screenshot(const Words& words);
     UnicodeString pump_messages(const Words& words);
 
@@ -68,12 +70,15 @@ private:
     UnicodeString find_control(const UnicodeString& what, TControl*& found) const;
     // The grid actions work on: the focused one, else the first shown one.
     UnicodeString find_grid(TCustomGrid*& grid) const;
-    // The grid column whose header shows the caption (or a column number), or why not.
+    // The grid column whose header shows the caption, or that the grid names so, or of that
+    // number; or why not.
     UnicodeString find_column(TCustomGrid& grid, const UnicodeString& caption, int& col) const;
-    // Scrolls the cell into view and clicks it; `keys` are held meanwhile (VK_SHIFT, VK_CONTROL).
-    UnicodeString click_cell(TCustomGrid& grid, int col, int row, const std::vector<WORD>& keys);
+    // Scrolls the cell into view and clicks it with the button; `keys` are held meanwhile
+    // (VK_SHIFT, VK_CONTROL).
+    UnicodeString click_cell(TCustomGrid& grid, int col, int row, const std::vector<WORD>& keys,
+                             TMouseButton button = mbLeft);
     void click(TControl& control);
-    void click_at(TControl& control, TPoint point, const std::vector<WORD>& keys = {});
+    void click_at(TControl& control, TPoint point, const std::vector<WORD>& keys = {}, TMouseButton button = mbLeft);
     UnicodeString focus(TControl& control);
     // Puts the text in the focused edit as typed over its whole content.
     void replace_text(const UnicodeString& text);

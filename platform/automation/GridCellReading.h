@@ -16,6 +16,8 @@ struct GridCellView {
     int check{-1};
     // The cell's own check box: 1 checked, 0 not, 2 greyed, -1 none.
     int box{-1};
+    // The name the grid gives the cell's column, where it names its columns; empty otherwise.
+    UnicodeString column_id;
 };
 
 // Fills the view of a cell (row 0 the header) and answers true, or false for a grid it does not know.

@@ -192,8 +192,23 @@ void print_controls(TWinControl& parent, const UnicodeString& indent, std::vecto
 
 UnicodeString form_line(TCustomForm& form)
 {
-    return u"window " + quoted(form.Caption()) + u" (" + form.Name() + u") " + IntToStr(form.Width()) + u"x" +
-           IntToStr(form.Height()) + (form.Visible() ? u"" : u" hidden") + (form.Modal() ? u" modal" : u"");
+    UnicodeString line = u"window " + quoted(form.Caption()) + u" (" + form.Name() + u") " + IntToStr(form.Width()) +
+                         u"x" + IntToStr(form.Height()) + (form.Visible() ? u"" : u" hidden") +
+                         (form.Modal() ? u" modal" : u"");
+    if (TWinControl* container = form.placed_in())
+        line += u" in " + container->Name();
+    return line;
+}
+
+// The form, its controls and then the forms placed into it, each nested one indented further.
+void print_form(TCustomForm& form, const UnicodeString& indent, std::vector<UnicodeString>& lines)
+{
+    lines.push_back(indent + form_line(form));
+    print_controls(form, indent + u"  ", lines);
+    for (TWinControl* placed : form.placed_controls()) {
+        if (auto* inner = dynamic_cast<TCustomForm*>(placed))
+            print_form(*inner, indent + u"  ", lines);
+    }
 }
 
 }
@@ -219,8 +234,8 @@ UnicodeString readable_caption(const UnicodeString& caption)
 
 std::vector<UnicodeString> WindowPrinter::window(TCustomForm& form)
 {
-    std::vector<UnicodeString> lines{form_line(form)};
-    print_controls(form, u"  ", lines);
+    std::vector<UnicodeString> lines;
+    print_form(form, {}, lines);
     for (int i = 0; i < form.ComponentCount(); ++i) {
         TComponent* component = form.Components(i);
         // Menus without entries (a bar manager's helpers) say nothing.

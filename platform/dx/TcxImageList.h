@@ -12,6 +12,8 @@ public:
     void SetDrawsThroughPainter(bool on) { m_painter = on; }
     // Draws as TImageList::Draw does; through the painter where that is on.
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
+    // Draws the image unstretched, centred in the rectangle (a grid cell) and clipped to it.
+    void Draw(TCanvas* canvas, const TRect& rect, int index, bool enabled = true);
     int painter_draws() const { return m_painter_draws; }
 
 private:

@@ -4,12 +4,15 @@
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/TWinControl.h"
 
+#include <vector>
+
 namespace {
 
 TPoint screen_origin(const TControl& control)
 {
     TPoint place{control.Left(), control.Top()};
-    return control.Parent() != nullptr ? control.Parent()->ClientToScreen(place) : place;
+    const TControl* container = control.Parent() != nullptr ? control.Parent() : control.placed_in();
+    return container != nullptr ? container->ClientToScreen(place) : place;
 }
 
 bool contains(const TControl& control, const TPoint& position)
@@ -29,6 +32,11 @@ TControl* innermost(TControl& control, const TPoint& position, bool allowDisable
     auto* windowed = dynamic_cast<TWinControl*>(&control);
     if (windowed == nullptr)
         return &control;
+    std::vector<TWinControl*> placed = windowed->placed_controls();
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        if (candidate(**it, position, allowDisabled))
+            return innermost(**it, position, allowDisabled);
+    }
     for (int i = windowed->ControlCount() - 1; i >= 0; --i) {
         TControl* child = windowed->Controls(i);
         if (candidate(*child, position, allowDisabled))

@@ -278,6 +278,9 @@ void TCanvas::SetPixels(int x, int y, TColor color)
 {
     if (!HandleAllocated())
         return;
+    // A pixel outside the clipping region is left as it is, as the system's SetPixel does.
+    if (!cairo_in_clip(m_dc->cairo, x + 0.5, y + 0.5))
+        return;
     std::uint32_t* pixel = pixel_at(m_dc->cairo, x, y);
     if (pixel == nullptr)
         return;

@@ -3,6 +3,7 @@
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/TWinControl.h"
+#include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
 #include "platform/win/WindowPainting.h"
 
@@ -192,7 +193,8 @@ TPoint TControl::ClientToScreen(const TPoint& point) const
 {
     TPoint offset = ClientOffset();
     TPoint inParent{m_left + offset.X + point.X, m_top + offset.Y + point.Y};
-    return m_parent != nullptr ? m_parent->ClientToScreen(inParent) : inParent;
+    const TControl* container = m_parent != nullptr ? m_parent : placed_in();
+    return container != nullptr ? container->ClientToScreen(inParent) : inParent;
 }
 
 TPoint TControl::ScreenToClient(const TPoint& point) const
@@ -326,9 +328,24 @@ void TControl::WndProc(TMessage& message)
             Click();
         break;
     }
-    case WM_RBUTTONUP:
+    case WM_RBUTTONUP: {
         release_capture_after(message.WParam);
         MouseUp(mbRight, shift, x, y);
+        // The system follows a right click with the context-menu message, at the screen point.
+        TPoint screen = ClientToScreen(TPoint{x, y});
+        Perform(WM_CONTEXTMENU, 0, MAKELPARAM(screen.X, screen.Y));
+        break;
+    }
+    case WM_CONTEXTMENU:
+        // The control's own menu, else the nearest parent's, pops up for this control.
+        for (TControl* c = this; c != nullptr; c = c->m_parent) {
+            if (TPopupMenu* menu = c->m_popup_menu) {
+                menu->SetPopupComponent(this);
+                menu->Popup(x, y);
+                message.Result = 1;
+                break;
+            }
+        }
         break;
     case WM_MBUTTONUP:
         release_capture_after(message.WParam);

@@ -80,8 +80,12 @@ public:
     TRect ClientRect() const { return TRect(0, 0, ClientWidth(), ClientHeight()); }
     // Where the client area's top-left corner lies within the control.
     virtual TPoint ClientOffset() const { return {}; }
-    // The client point in screen coordinates: parents' client origins added up.
+    // The client point in screen coordinates: parents' client origins added up, up to the window
+    // a control without a parent is placed in (placed_in) when that is one of the platform's.
     TPoint ClientToScreen(const TPoint& point) const;
+    // The windowed control whose window this control, having no parent control, was placed
+    // into by its ParentWindow; null for any other control, or a window not of this platform.
+    virtual TWinControl* placed_in() const { return nullptr; }
     TPoint ScreenToClient(const TPoint& point) const;
 
     bool Visible() const { return m_visible; }

@@ -3,6 +3,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TCustomForm.h"
+#include "platform/vcl/TPopupMenu.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
 #include "platform/win/WindowPainting.h"
@@ -37,8 +38,8 @@ BOOL window_rect(HWND window, RECT* rect)
     if (control == nullptr)
         return FALSE;
     TPoint origin{control->Left(), control->Top()};
-    if (control->Parent() != nullptr)
-        origin = control->Parent()->ClientToScreen(origin);
+    if (const TControl* container = control->Parent() != nullptr ? control->Parent() : control->placed_in())
+        origin = container->ClientToScreen(origin);
     *rect = RECT{origin.X, origin.Y, origin.X + control->Width(), origin.Y + control->Height()};
     return TRUE;
 }
@@ -68,8 +69,26 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner)
     (void)placer_installed;
 }
 
+namespace {
+
+// The controls with a parent window, in the order they were placed.
+std::vector<TWinControl*>& placed_list()
+{
+    static std::vector<TWinControl*> list;
+    return list;
+}
+
+void forget_placed(TWinControl* control)
+{
+    std::vector<TWinControl*>& list = placed_list();
+    list.erase(std::remove(list.begin(), list.end(), control), list.end());
+}
+
+}
+
 TWinControl::~TWinControl()
 {
+    forget_placed(this);
     // Told while the children are still in place, so the form can see what it loses.
     if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this)
         form->forget_control(this);
@@ -229,8 +248,26 @@ void TWinControl::CreateWnd()
     controls_by_window()[m_handle] = this;
 }
 
+TWinControl* TWinControl::placed_in() const { return Parent() == nullptr ? FindControl(m_parent_window) : nullptr; }
+
+std::vector<TWinControl*> TWinControl::placed_controls() const
+{
+    std::vector<TWinControl*> placed;
+    if (m_handle == nullptr)
+        return placed;
+    for (TWinControl* control : placed_list()) {
+        if (control->Parent() == nullptr && control->m_parent_window == m_handle)
+            placed.push_back(control);
+    }
+    return placed;
+}
+
 void TWinControl::forget_handle()
 {
+    // The windows placed in this one went with it; a new window at the same address must not
+    // take them in.
+    for (TWinControl* control : placed_controls())
+        control->m_parent_window = nullptr;
     controls_by_window().erase(m_handle);
     m_handle = nullptr;
 }
@@ -261,6 +298,9 @@ void TWinControl::SetParentWindow(HWND window)
     if (window == m_parent_window)
         return;
     m_parent_window = window;
+    forget_placed(this);
+    if (window != nullptr)
+        placed_list().push_back(this);
     if (Parent() == nullptr)
         RecreateWnd();
 }
@@ -359,7 +399,7 @@ void TWinControl::WndProc(TMessage& message)
         return;
     switch (message.Msg) {
     case CN_KEYDOWN:
-        message.Result = use_dialog_key(message) ? 1 : 0;
+        message.Result = use_short_cut(message) || use_dialog_key(message) ? 1 : 0;
         return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -425,6 +465,46 @@ void TWinControl::WndProc(TMessage& message)
     }
 }
 
+namespace {
+
+// The enabled, visible entry (at any depth) that the short cut clicks; null for none.
+TMenuItem* entry_for(TMenuItem* item, TShortCut shortCut)
+{
+    for (int i = 0; i < item->Count(); ++i) {
+        TMenuItem* entry = item->Items(i);
+        if (!entry->Visible() || !entry->Enabled())
+            continue;
+        if (entry->ShortCut() == shortCut)
+            return entry;
+        if (TMenuItem* found = entry_for(entry, shortCut))
+            return found;
+    }
+    return nullptr;
+}
+
+}
+
+bool TWinControl::use_short_cut(const TMessage& message)
+{
+    auto shortCut = static_cast<TShortCut>(message.WParam & 0xFF);
+    if (GetKeyState(VK_SHIFT) < 0)
+        shortCut |= scShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        shortCut |= scCtrl;
+    if ((message.LParam & KF_ALTDOWN_BIT) != 0)
+        shortCut |= scAlt;
+    for (TControl* c = this; c != nullptr; c = c->Parent()) {
+        TPopupMenu* menu = c->PopupMenu();
+        if (menu == nullptr)
+            continue;
+        if (TMenuItem* entry = entry_for(menu->Items(), shortCut)) {
+            entry->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TWinControl::use_dialog_key(const TMessage& message)
 {
     LRESULT wanted = 0;
@@ -470,6 +550,10 @@ void TWinControl::paint_children(TCanvas& canvas)
             if (child->Visible() && (dynamic_cast<TWinControl*>(child) != nullptr) == windowed)
                 child->PaintTo(&canvas, offset.X + child->Left(), offset.Y + child->Top());
         }
+    }
+    for (TWinControl* placed : placed_controls()) {
+        if (placed->Visible())
+            placed->PaintTo(&canvas, offset.X + placed->Left(), offset.Y + placed->Top());
     }
 }
 

@@ -48,8 +48,13 @@ public:
     void DestroyHandle();
     void RecreateWnd() { DestroyHandle(); }
     // The window that a control without a parent control lives in or, for a form, stays above.
+    // Placed into a window of this platform, the control is that window's child as the user sees
+    // it: it lies in its client area, is painted with it and takes the mouse there.
     HWND ParentWindow() const { return m_parent_window; }
     void SetParentWindow(HWND window);
+    TWinControl* placed_in() const override;
+    // The controls without a parent control placed into this control's window, oldest first.
+    std::vector<TWinControl*> placed_controls() const;
 
     bool TabStop() const { return m_tab_stop; }
     void SetTabStop(bool tabStop) { m_tab_stop = tabStop; }
@@ -108,7 +113,7 @@ protected:
     // Fills the client area with the control's colour.
     void paint_control(TCanvas& canvas) override;
     // The visible children, clipped to the client area: the windowless ones first, as they lie
-    // under the windowed ones on the screen.
+    // under the windowed ones on the screen, and the controls placed into the window last.
     void paint_children(TCanvas& canvas) override;
 
 private:
@@ -118,6 +123,9 @@ private:
     // WM_ERASEBKGND and WM_PAINT carrying a context in wParam: the background, or the control
     // itself, painted into it.
     bool paint_into(TMessage& message);
+    // CN_KEYDOWN: a key that is the short cut of an entry of the popup menu of the control or of
+    // a parent clicks that entry; true when one did.
+    bool use_short_cut(const TMessage& message);
     // CN_KEYDOWN: Tab, Enter and Escape go to the form as a dialog key unless the control asks
     // for them (WM_GETDLGCODE); true when the form used the key.
     bool use_dialog_key(const TMessage& message);

@@ -4,6 +4,8 @@
 #include "platform/vcl/TWinControl.h"
 #include "platform/win/Input.h"
 
+#include <vector>
+
 namespace {
 
 // The window without a parent that the pointer was last moved over.
@@ -21,6 +23,18 @@ TWinControl* window_at(TWinControl& top, TPoint screen)
     for (bool deeper = true; deeper;) {
         deeper = false;
         TPoint point = found->ScreenToClient(screen);
+        // The windows placed into this one lie on top of its children, the last placed topmost.
+        std::vector<TWinControl*> placed = found->placed_controls();
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            TWinControl* child = *it;
+            if (!child->Visible() || !child->Enabled() || !child->BoundsRect().Contains(point))
+                continue;
+            found = child;
+            deeper = true;
+            break;
+        }
+        if (deeper)
+            continue;
         // The last child lies on top.
         for (int i = found->ControlCount() - 1; i >= 0; --i) {
             auto* child = dynamic_cast<TWinControl*>(found->Controls(i));
@@ -83,8 +97,8 @@ namespace user_input {
 void move_to(TControl& control, TPoint point)
 {
     TControl* top = &control;
-    while (top->Parent() != nullptr)
-        top = top->Parent();
+    while (TControl* container = top->Parent() != nullptr ? top->Parent() : top->placed_in())
+        top = container;
     auto* window = dynamic_cast<TWinControl*>(top);
     if (window == nullptr)
         return;

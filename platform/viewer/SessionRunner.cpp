@@ -13,6 +13,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 namespace talmera {
@@ -206,6 +207,16 @@ void SessionRunner::add_builtin_actions()
     add_action({"expect-not", "expect-not TEXT", 1, kAnyCount, true, nullptr,
                 [this](const ScriptLine& line) { return expect(line, false); }});
     add_action({"events", "events", 0, 0, false, nullptr, [this](const ScriptLine&) { return deliver_events(); }});
+    add_action({"needs", "needs PATH", 1, 1, false, nullptr, [this](const ScriptLine& line) {
+                    std::error_code error;
+                    if (std::filesystem::exists(line.words[0], error))
+                        return ActionResult::success();
+                    // Input that is not beside this checkout: the rest of the script is skipped.
+                    m_skipped = "the file " + absolute_path(line.words[0]) + " is absent";
+                    say("skipped: " + m_skipped);
+                    m_next = m_lines.size();
+                    return ActionResult::success();
+                }});
     add_action({"printer", "printer NAME PORT ready|offline|paused|error [default]", 3, 4, false, check_printer,
                 bind(&SessionRunner::add_printer_line)});
     add_action({"shell-open", "shell-open [N]", 0, 1, false,
@@ -288,6 +299,7 @@ ActionResult SessionRunner::run(std::string_view script, const std::string& name
         ~Detach() { runner->detach_window_modules(); }
     } detach{this};
     m_name = name;
+    m_skipped.clear();
     m_lines = std::move(lines);
     m_next = 0;
     m_depth = 0;
@@ -306,6 +318,8 @@ ActionResult SessionRunner::run(std::string_view script, const std::string& name
             return ActionResult::failure(m_failure);
     }
 
+    if (!m_skipped.empty())
+        return ActionResult::success();
     std::vector<std::string> problems = end_of_script_problems();
     for (std::string& problem : problems)
         problem = name + ":" + problem;

@@ -70,6 +70,9 @@ public:
     ActionResult run_file(const std::string& path);
 
     Viewer& viewer() { return m_viewer; }
+    // Why the last run skipped the rest of its script (a `needs` whose file is absent); empty
+    // when it ran to its end or failed.
+    const std::string& skipped() const { return m_skipped; }
     // What the plug-ins save at this moment, sub-file name to bytes, for printers of their
     // content. They save into a project that goes nowhere: no file is written, the open project
     // and its mark stay as they were, and the calls of this save are not the user's.
@@ -108,6 +111,8 @@ private:
     // Runs the action in the plug-in module that has the current window (the first one that
     // knows the window for `window`); printed lines go to `printed` when given.
     ActionResult run_window_action(const std::vector<std::string>& words, std::string* printed);
+    // Each tab sheet: id, caption, shown or hidden, active, and the plug-in window placed in it.
+    ActionResult print_sheets(std::string& out);
     // A plug-in's modal window came up: the queued window answer, or the next lines run inside
     // the window, echoed indented, while it stays open. Answers the modal result, or 0.
     int run_inside_modal(const std::string& caption, const std::function<bool()>& still_open);
@@ -153,6 +158,7 @@ private:
     int m_depth{0};
     // The first line that failed, as "name:line: what went wrong".
     std::string m_failure;
+    std::string m_skipped;
     int m_line{0};
     std::vector<std::string> m_printed;
     int m_printed_line{0};

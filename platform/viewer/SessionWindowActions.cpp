@@ -8,6 +8,7 @@
 #include "platform/win/CodePages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ constexpr WindowAction kWindowActions[] = {
     {"key", "key KEY...", 1, SessionRunner::kAnyCount},
     {"pick", "pick ENTRY in CONTROL", 3, 3},
     {"set", "set CONTROL VALUE", 2, 2},
-    {"cell", "cell ROW COLUMN [shift|ctrl], cell ROW check, or cell header COLUMN|check", 2, 3},
+    {"cell", "cell ROW COLUMN [shift|ctrl|right|middle], cell ROW check, or cell header COLUMN|check", 2, 3},
     {"edit", "edit ROW COLUMN VALUE", 3, 3},
     {"screenshot", "screenshot PATH", 1, 1},
 };
@@ -98,9 +99,10 @@ void SessionRunner::add_window_actions()
                         return run_window_action(words, nullptr);
                     }});
     }
-    for (const char* what : {"window", "windows"}) {
+    for (const char* what : {"window", "windows", "clipboard"}) {
         add_printer(what, [this, what](std::string& out) { return run_window_action({"print", what}, &out); });
     }
+    add_printer("sheets", [this](std::string& out) { return print_sheets(out); });
 
     m_automation_host.context = this;
     m_automation_host.modal = [](void* context, const char* caption, int (*still_open)(void*), void* window) {
@@ -153,6 +155,27 @@ void SessionRunner::detach_window_modules()
         module.attach(nullptr);
     m_window_modules.clear();
     m_current_module = 0;
+}
+
+ActionResult SessionRunner::print_sheets(std::string& out)
+{
+    for (const auto& sheet : m_viewer.tab_sheets().sheets()) {
+        // The sheet's window is the host's; the plug-in module knows what it placed there.
+        std::string placed;
+        std::string handle = std::to_string(reinterpret_cast<std::uintptr_t>(sheet->window()));
+        const char* words[] = {"print", "placed", handle.c_str()};
+        for (const WindowModule& module : m_window_modules) {
+            Reports reports{this, &placed, {}};
+            module.run(3, words, report, &reports);
+        }
+        if (!placed.empty() && placed.back() == '\n')
+            placed.pop_back();
+        std::replace(placed.begin(), placed.end(), '\n', ';');
+        out += "sheet " + std::to_string(sheet->id) + " " + in_quotes(win::utf16_to_utf8(sheet->caption)) + ": " +
+               (sheet->visible ? "shown" : "hidden") + (m_viewer.tab_sheets().active() == sheet->id ? ", active" : "") +
+               ", holds " + (placed.empty() ? std::string("nothing") : placed) + "\n";
+    }
+    return ActionResult::success();
 }
 
 ActionResult SessionRunner::run_window_action(const std::vector<std::string>& words, std::string* printed)

@@ -27,6 +27,16 @@ void TabSheets::activate(std::uint32_t id)
         m_active = id;
 }
 
+void TabSheets::show(std::uint32_t id, bool shown)
+{
+    TabSheet* target = sheet(id);
+    if (target == nullptr || target->visible == shown)
+        return;
+    target->visible = shown;
+    if (shown && std::find(m_pending.begin(), m_pending.end(), id) == m_pending.end())
+        m_pending.push_back(id);
+}
+
 void TabSheets::set_client_size(int width, int height)
 {
     m_client_width = width;

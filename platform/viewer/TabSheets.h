@@ -34,6 +34,9 @@ public:
 
     // Brings the sheet to the front; an unknown id changes nothing.
     void activate(std::uint32_t id);
+    // Shows or hides the sheet. A hidden sheet shown again is laid out anew: its placement is
+    // queued for the owner, as a new sheet's is. An unknown id changes nothing.
+    void show(std::uint32_t id, bool shown);
     std::uint32_t active() const { return m_active; }
 
     // The client size the host reports for every sheet.

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The exit code of a script that skipped itself, as test runners count a skipped test.
+constexpr int kSkipped = 77;
+
 struct Options {
     std::string plugin_path;
     std::string model_path;
@@ -150,6 +153,9 @@ int main(int argc, char** argv)
             std::cout.flush();
             std::cerr << "talmera: " << played.error << "\n";
             exit_code = 1;
+        } else if (!runner.skipped().empty()) {
+            std::cout << "talmera: skipped the script: " << runner.skipped() << "\n";
+            exit_code = kSkipped;
         }
     }
 

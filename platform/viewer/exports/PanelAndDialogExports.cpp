@@ -28,9 +28,8 @@ HOST_API void viewer_api_activate_tab_sheet(void* h, std::uint32_t sheet)
 
 HOST_API void viewer_api_show_tab_sheet(void* h, std::uint32_t sheet, bool shown)
 {
-    Call call = record(h, "show_tab_sheet", {number_arg(sheet), bool_arg(shown)});
-    if (TabSheet* target = call.plugin != nullptr ? call.viewer->tab_sheets().sheet(sheet) : nullptr)
-        target->visible = shown;
+    if (Call call = record(h, "show_tab_sheet", {number_arg(sheet), bool_arg(shown)}); call.plugin != nullptr)
+        call.viewer->tab_sheets().show(sheet, shown);
 }
 
 HOST_API void viewer_api_show_ifc_structure_grid(void* h, bool shown)

@@ -282,6 +282,17 @@ TEST_F(RibbonTest, TabSheetPlacementIsReportedWhenEventsAreDelivered)
     EXPECT_EQ(m_viewer.tab_sheets().active(), second);
     EXPECT_FALSE(m_viewer.tab_sheets().sheet(sheet)->visible);
     EXPECT_TRUE(m_viewer.tab_sheets().structure_grid_shown());
+    EXPECT_EQ(m_viewer.deliver_tab_sheet_placements(), 0) << "hiding lays nothing out";
+
+    // Shown again, the sheet is laid out anew; showing a shown sheet changes nothing.
+    g_placements.clear();
+    viewer_api_show_tab_sheet(g_handle, sheet, true);
+    viewer_api_show_tab_sheet(g_handle, sheet, true);
+    viewer_api_show_tab_sheet(g_handle, second, true);
+    EXPECT_EQ(m_viewer.deliver_tab_sheet_placements(), 1);
+    ASSERT_EQ(g_placements.size(), 1u);
+    EXPECT_EQ(g_placements[0].id, sheet);
+    EXPECT_TRUE(m_viewer.tab_sheets().sheet(sheet)->visible);
 }
 
 TEST_F(RibbonTest, CallsWithAHandleTheViewerNeverGaveOutChangeNothing)

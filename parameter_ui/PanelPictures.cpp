@@ -1,0 +1,52 @@
+#include "parameter_ui/PanelPictures.h"
+
+#include "platform/dx/TcxImageList.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TCanvas.h"
+
+namespace {
+
+// The bottom-left pixel keeps this colour, so the image list leaves it out everywhere.
+constexpr TColor kTransparent = static_cast<TColor>(0xFF00FF);
+// TColor values: blue, green and red bytes from the top.
+constexpr TColor kInk = static_cast<TColor>(0x473A2E);
+constexpr TColor kBlue = static_cast<TColor>(0xCC7329);
+constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
+
+void fill_rect(TCanvas* canvas, int left, int top, int right, int bottom, TColor color)
+{
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(color);
+    canvas->FillRect(TRect(left, top, right, bottom));
+}
+
+void docked_sign(TCanvas* canvas)
+{
+    // The window: a frame with a blue title bar.
+    fill_rect(canvas, 0, 3, 9, 12, kInk);
+    fill_rect(canvas, 1, 6, 8, 11, kPaper);
+    fill_rect(canvas, 1, 4, 8, 6, kBlue);
+    // The arrow from its middle out past the top-right corner.
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetColor(kInk);
+    canvas->Pen()->SetWidth(1);
+    for (int step = 0; step < 6; ++step)
+        fill_rect(canvas, 4 + step, 7 - step, 6 + step, 8 - step, kInk);
+    fill_rect(canvas, 7, 0, 12, 1, kInk);
+    fill_rect(canvas, 11, 0, 12, 5, kInk);
+}
+
+}
+
+void PanelPictures::fill(TcxImageList* images)
+{
+    images->Clear();
+    images->SetWidth(kSize);
+    images->SetHeight(kSize);
+    TBitmap picture;
+    picture.SetSize(kSize, kSize);
+    fill_rect(picture.Canvas(), 0, 0, kSize, kSize, kTransparent);
+    docked_sign(picture.Canvas());
+    picture.Canvas()->SetPixels(0, kSize - 1, kTransparent);
+    images->Add(&picture, nullptr);
+}
