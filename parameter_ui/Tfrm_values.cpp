@@ -1,10 +1,780 @@
 #include "parameter_ui/Tfrm_values.h"
 
 #include "controller/Plugin.h"
+#include "controls/KV_Panel.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_tree_grid.h"
+#include "controls/Tfrm_grid.h"
+#include "core/Utils.h"
+#include "core/ValueConverter.h"
+#include "host/ViewerApi.h"
+#include "parameter_ui/ValuesPictures.h"
+#include "parameters/Parameter.h"
+#include "platform/dx/TcxImageList.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TColorDialog.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TStrings.h"
+#include "platform/win/ShellStrings.h"
 
-Tfrm_values::Tfrm_values(Plugin* plugin, Parameter* parameter)
-    : vcl_kv::Dialog(plugin, nullptr), parameter(parameter), plugin(plugin)
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace {
+
+enum Field : int {
+    kValue = 0,
+    kInfo = 1,
+    kObjects = 2,
+};
+
+constexpr TColor kGreyText = static_cast<TColor>(0x808080);
+constexpr std::uint32_t kColorSet = 0xFF000000u;
+
+bool is_c_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// The integer at the start of `text`, read as a "%d" scan reads it: white space skipped, an
+// optional sign, then decimal digits. Nothing when no digit follows or the number leaves the
+// 32-bit range. `blank` tells whether the text held nothing but white space.
+std::optional<std::int32_t> leading_int(std::u16string_view text, bool& blank)
 {
+    std::size_t i = 0;
+    while (i < text.size() && is_c_space(text[i]))
+        ++i;
+    blank = i == text.size();
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    if (i == text.size() || text[i] < u'0' || text[i] > u'9')
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > static_cast<std::int64_t>(INT_MAX) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX || value < INT_MIN)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
 }
 
-void Tfrm_values::UpdateData() {}
+// One term of a filter text: an integer range, or a pattern matched against whole names.
+class FilterTerm {
+public:
+    explicit FilterTerm(const UnicodeString& token)
+    {
+        const std::u16string& text = token.str();
+        const bool range = text.size() >= 5 && text.front() == u'[' && text.back() == u']' &&
+                           text.find(u'-') != std::u16string::npos;
+        if (!range) {
+            m_pattern = utils::createRegex(text, false, false);
+            return;
+        }
+        m_range = true;
+        const std::u16string_view inner = std::u16string_view(text).substr(1, text.size() - 2);
+        bool blank = false;
+        const std::optional<std::int32_t> low = leading_int(inner, blank);
+        const std::optional<std::int32_t> high = leading_int(inner.substr(inner.find(u'-') + 1), blank);
+        if (low && high) {
+            m_low = *low;
+            m_high = *high;
+            m_readable = true;
+        }
+    }
+
+    bool isRange() const { return m_range; }
+
+    // The uncategorized group is never matched.
+    bool matches(const Group& group) const { return !group.uncategorized && matches(group.name); }
+
+    bool matches(const UnicodeString& name) const
+    {
+        if (!m_range)
+            return m_pattern != nullptr && boost::u32regex_match(name.c_str(), *m_pattern);
+        if (!m_readable)
+            return false;
+        // A name of white space alone reads as 0; a name that begins with anything but a number
+        // never matches.
+        bool blank = false;
+        const std::optional<std::int32_t> value = leading_int(name.str(), blank);
+        const std::int32_t number = value ? *value : 0;
+        if (!value && !blank)
+            return false;
+        return m_low <= number && number <= m_high;
+    }
+
+private:
+    bool m_range{false};
+    bool m_readable{false};
+    std::int32_t m_low{0};
+    std::int32_t m_high{0};
+    std::unique_ptr<boost::u32regex> m_pattern;
+};
+
+// The trimmed, non-empty pieces of the text between its ";" separators, in order.
+std::vector<UnicodeString> filter_tokens(const UnicodeString& text)
+{
+    std::vector<UnicodeString> tokens;
+    const std::u16string& all = text.str();
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t end = all.find(u';', start);
+        if (end == std::u16string::npos)
+            end = all.size();
+        UnicodeString token = UnicodeString(all.substr(start, end - start)).Trim();
+        if (!token.IsEmpty())
+            tokens.push_back(std::move(token));
+        start = end + 1;
+    }
+    return tokens;
+}
+
+// The sum of 32-bit counts as the row keeps it, wrapping as 32-bit numbers do.
+std::int32_t add_count(std::int32_t sum, std::uint64_t count)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum) + static_cast<std::uint32_t>(count));
+}
+
+bool logical_less(const UnicodeString& a, const UnicodeString& b) { return StrCmpLogicalW(a.c_str(), b.c_str()) < 0; }
+
+// Sorts ascending with the strict order, or descending as the ascending order reversed.
+template <typename Iterator, typename Less>
+void sort_range(Iterator first, Iterator last, bool ascending, Less less)
+{
+    if (ascending)
+        std::sort(first, last, less);
+    else
+        std::sort(std::make_reverse_iterator(last), std::make_reverse_iterator(first), less);
+}
+
+template <typename Item>
+Item* owned(Tfrm_values* form, const char16_t* name)
+{
+    auto* item = new Item(form);
+    item->SetName(name);
+    return item;
+}
+
+}
+
+Tfrm_values::Tfrm_values(Plugin* plugin, Parameter* parameter)
+    : vcl_kv::VectorGridDialog(plugin, nullptr), parameter(parameter), plugin(plugin)
+{
+    build_form();
+
+    fields.emplace_back(kValue, UnicodeString(getText("column.Value")), u"8888888888", vcl_kv::ftString, true, true);
+    fields.emplace_back(kInfo, UnicodeString(getText("column.info")), u"88888", vcl_kv::ftString, true, true);
+    fields.emplace_back(kObjects, UnicodeString(getText("column.Objects")), u"88888888", vcl_kv::ftUInt, false, true);
+    std::sort(fields.begin(), fields.end());
+
+    gridFrame = new vcl_kv::Tfrm_grid(plugin, this);
+    gridFrame->SetParent(panel_grid);
+    gridFrame->Show();
+
+    localize();
+    firstShow = true;
+    groupValues = false;
+    filterActive = false;
+}
+
+Tfrm_values::~Tfrm_values() { delete gridFrame; }
+
+// ---- the form ------------------------------------------------------------------------------------
+
+void Tfrm_values::build_form()
+{
+    SetName(u"frm_values");
+    SetCaption(u"frm_values");
+    SetBorderStyle(bsSizeToolWin);
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-11);
+    SetClientWidth(306);
+    SetClientHeight(318);
+    Constraints()->MinWidth = 250;
+    Constraints()->MinHeight = 250;
+    OnShow = [this](TObject* s) { FormShow(s); };
+
+    images = owned<TcxImageList>(this, u"images");
+    ValuesPictures::fill(images);
+    color_dlg = owned<TColorDialog>(this, u"color_dlg");
+
+    auto panel = [this](const char16_t* name, TAlign align, int size, int border) {
+        KV_Panel* p = owned<KV_Panel>(this, name);
+        p->SetParent(this);
+        p->SetAlign(align);
+        if (align == alTop || align == alBottom)
+            p->SetHeight(size);
+        else if (align == alLeft || align == alRight)
+            p->SetWidth(size);
+        p->SetBorderWidth(border);
+        p->SetCaption(u"");
+        return p;
+    };
+    // Buttons line up from their panel's edge in the order they are made.
+    auto button = [this](const char16_t* name, TWinControl* parent, TAlign align, int width, int height, int image,
+                         const char16_t* hint, std::function<void(TObject*)> click) {
+        KV_custom_button* b = owned<KV_custom_button>(this, name);
+        b->SetParent(parent);
+        b->SetBounds(0, 0, width, height);
+        b->SetAlign(align);
+        b->SetCaption(u"");
+        b->SetHint(hint);
+        b->SetShowHint(true);
+        b->setImageList(images);
+        b->setImageIndex(image);
+        b->OnClick = std::move(click);
+        return b;
+    };
+
+    panel_top = panel(u"panel_top", alTop, 35, 3);
+    panel_top->SetTag(1);
+    lbl_filter = owned<TLabel>(this, u"lbl_filter");
+    lbl_filter->SetParent(panel_top);
+    lbl_filter->SetCaption(u"Filter:");
+    lbl_filter->SetAlign(alLeft);
+    btn_clear_filter = button(u"btn_clear_filter", panel_top, alLeft, 30, 29, 0, u"btn_clear_filter.hint",
+                              [this](TObject* s) { btn_clear_filterClick(s); });
+    btn_group_values = button(u"btn_group_values", panel_top, alRight, 30, 29, 1, u"btn_group_values.hint",
+                              [this](TObject* s) { btn_group_valuesClick(s); });
+    btn_group_values->SetGroupIndex(1);
+    btn_group_values->SetAllowAllUp(true);
+    KV_custom_button1 = button(u"KV_custom_button1", panel_top, alRight, 23, 23, 2, u"btn_remove_filter.hint",
+                               [this](TObject* s) { btn_remove_filter(s); });
+    KV_custom_button2 = button(u"KV_custom_button2", panel_top, alRight, 23, 23, 3, u"btn_add_filter.hint",
+                               [this](TObject* s) { btn_add_filter(s); });
+    cmb_filter = owned<TComboBox>(this, u"cmb_filter");
+    cmb_filter->SetParent(panel_top);
+    cmb_filter->SetStyle(csDropDown);
+    cmb_filter->SetAlign(alClient);
+    cmb_filter->OnChange = [this](TObject* s) { cmb_filterChange(s); };
+
+    KV_Panel2 = panel(u"KV_Panel2", alTop, 2, 0);
+    KV_Panel2->SetBevelOuter(bvLowered);
+
+    KV_Panel4 = panel(u"KV_Panel4", alRight, 32, 1);
+    auto view_button = [&](const char16_t* name, int image, const char16_t* hint, std::function<void(TObject*)> click) {
+        return button(name, KV_Panel4, alTop, 30, 30, image, hint, std::move(click));
+    };
+    btn_select = view_button(u"btn_select", 4, u"btn_select.hint", [this](TObject* s) { btn_selectClick(s); });
+    btn_zoom_to = view_button(u"btn_zoom_to", 5, u"btn_zoom_to.hint", [this](TObject* s) { btn_zoom_toClick(s); });
+    btn_show = view_button(u"btn_show", 6, u"btn_show.hint", [this](TObject* s) { btn_showClick(s); });
+    btn_hide = view_button(u"btn_hide", 7, u"btn_hide.hint", [this](TObject* s) { btn_hideClick(s); });
+    btn_activate = view_button(u"btn_activate", 8, u"btn_activate.hint", [this](TObject* s) { btn_activateClick(s); });
+    btn_deactivate =
+        view_button(u"btn_deactivate", 9, u"btn_deactivate.hint", [this](TObject* s) { btn_deactivateClick(s); });
+    btn_set_color =
+        view_button(u"btn_set_color", 10, u"btn_set_color.hint", [this](TObject* s) { btn_set_colorClick(s); });
+
+    KV_Panel1 = panel(u"KV_Panel1", alBottom, 32, 1);
+    btn_animation = button(u"btn_animation", KV_Panel1, alRight, 30, 30, 15, u"btn_animation.hint",
+                           [this](TObject* s) { btn_animationClick(s); });
+    btn_animation->SetCaption(u"btn_animate");
+    btn_animation->SetAutoSize(true);
+    btn_configure = button(u"btn_configure", KV_Panel1, alRight, 30, 30, 14, u"btn_configure.hint",
+                           [this](TObject* s) { btn_configureClick(s); });
+    btn_configure->SetVisible(false);
+    btn_recalc = button(u"btn_recalc", KV_Panel1, alRight, 30, 30, 13, u"btn_recalc.hint",
+                        [this](TObject* s) { btn_recalcClick(s); });
+    btn_recalc->SetVisible(false);
+    btn_move_down = button(u"btn_move_down", KV_Panel1, alRight, 30, 30, 12, u"btn_move_down.hint",
+                           [this](TObject* s) { btn_move_downClick(s); });
+    btn_move_up = button(u"btn_move_up", KV_Panel1, alRight, 30, 30, 11, u"btn_move_up.hint",
+                         [this](TObject* s) { btn_move_upClick(s); });
+    cbx_auto_select = owned<TCheckBox>(this, u"cbx_auto_select");
+    cbx_auto_select->SetParent(KV_Panel1);
+    cbx_auto_select->SetBounds(8, 7, 150, 17);
+    cbx_auto_select->SetCaption(u"cbx_auto_select");
+    cbx_auto_select->OnClick = [this](TObject* s) { cbx_auto_selectClick(s); };
+
+    panel_grid = panel(u"panel_grid", alClient, 0, 0);
+}
+
+// ---- refreshing ------------------------------------------------------------------------------------
+
+void Tfrm_values::FormShow(TObject*)
+{
+    if (firstShow) {
+        setPosition(TopCentered);
+        firstShow = false;
+    }
+    UpdateData();
+}
+
+void Tfrm_values::UpdateData()
+{
+    SetCaption(parameter->name);
+    gridFrame->grid->setColHidden(kInfo + 1, parameter->secondPropertyName.IsEmpty());
+    if (parameter->groups.empty()) {
+        plugin->updateValues(parameter);
+        TStrings* items = cmb_filter->Items();
+        items->BeginUpdate();
+        items->Clear();
+        for (const UnicodeString& filter : parameter->filters)
+            items->Add(filter);
+        items->EndUpdate();
+        ApplyFilter(cmb_filter->Text());
+    }
+    gridFrame->ClearSort();
+    gridFrame->UpdateGrid();
+    btn_group_values->SetEnabled(!cmb_filter->Text().Trim().IsEmpty());
+    btn_group_values->SetDown(groupValues);
+    updateBottomButtons();
+}
+
+void Tfrm_values::onSelectionChange() {}
+
+void Tfrm_values::updateBottomButtons()
+{
+    btn_recalc->SetVisible(false);
+    btn_recalc->SetEnabled(!parameter->propertySet.IsEmpty() && !parameter->propertyName.IsEmpty());
+    btn_animation->SetEnabled(!filterActive);
+    btn_move_up->SetEnabled(!filterActive);
+    btn_move_down->SetEnabled(!filterActive);
+}
+
+void Tfrm_values::updateTopButtons(int) {}
+
+void Tfrm_values::updateGrid() {}
+
+// ---- filtering -------------------------------------------------------------------------------------
+
+void Tfrm_values::ApplyFilter(UnicodeString text)
+{
+    rows.clear();
+    filterActive = false;
+    std::vector<FilterTerm> terms;
+    std::vector<UnicodeString> tokens = filter_tokens(text);
+    for (const UnicodeString& token : tokens)
+        terms.emplace_back(token);
+    filterActive = !terms.empty();
+
+    if (groupValues) {
+        for (std::size_t t = 0; t < terms.size(); ++t) {
+            FilteredGroups row;
+            row.name = tokens[t];
+            std::set<UnicodeString> infos;
+            for (Group* group : parameter->groups) {
+                if (!terms[t].matches(*group))
+                    continue;
+                row.groups.push_back(group);
+                row.count = add_count(row.count, group->count());
+                infos.insert(group->info);
+            }
+            for (const UnicodeString& info : infos) {
+                if (!info.IsEmpty())
+                    row.info += (row.info.IsEmpty() ? u"" : u"; ") + info;
+            }
+            rows.push_back(std::move(row));
+        }
+        return;
+    }
+
+    if (!filterActive)
+        return;
+    for (Group* group : parameter->groups) {
+        if (group->uncategorized)
+            continue;
+        FilteredGroups row;
+        row.name = group->name;
+        row.info = group->info;
+        row.groups.push_back(group);
+        row.count = static_cast<std::int32_t>(group->count());
+        row.unmatched = true;
+        rows.push_back(std::move(row));
+    }
+    for (const FilterTerm& term : terms) {
+        for (FilteredGroups& row : rows) {
+            if (row.unmatched && (term.isRange() ? term.matches(*row.groups.front()) : term.matches(row.name)))
+                row.unmatched = false;
+        }
+    }
+    std::erase_if(rows, [](const FilteredGroups& row) { return row.unmatched; });
+}
+
+// ---- the grid model --------------------------------------------------------------------------------
+
+FilteredGroups* Tfrm_values::row_at(std::uint64_t item)
+{
+    return filterActive && item < rows.size() ? &rows[static_cast<std::size_t>(item)] : nullptr;
+}
+
+Group* Tfrm_values::group_at(std::uint64_t item)
+{
+    return !filterActive && item < parameter->groups.size() ? parameter->groups[static_cast<std::size_t>(item)] : nullptr;
+}
+
+void Tfrm_values::Sort(std::uint64_t field, bool ascending)
+{
+    if (field > kObjects)
+        return;
+    if (filterActive) {
+        switch (field) {
+        case kValue:
+            sort_range(rows.begin(), rows.end(), ascending,
+                       [](const FilteredGroups& a, const FilteredGroups& b) { return logical_less(a.name, b.name); });
+            break;
+        case kInfo:
+            sort_range(rows.begin(), rows.end(), ascending,
+                       [](const FilteredGroups& a, const FilteredGroups& b) { return logical_less(a.info, b.info); });
+            break;
+        default:
+            sort_range(rows.begin(), rows.end(), ascending,
+                       [](const FilteredGroups& a, const FilteredGroups& b) { return a.count < b.count; });
+            break;
+        }
+        return;
+    }
+    // The uncategorized group stays last in both directions.
+    auto& groups = parameter->groups;
+    auto last = std::stable_partition(groups.begin(), groups.end(), [](const Group* g) { return !g->uncategorized; });
+    switch (field) {
+    case kValue:
+        sort_range(groups.begin(), last, ascending, [](const Group* a, const Group* b) { return logical_less(a->name, b->name); });
+        break;
+    case kInfo:
+        sort_range(groups.begin(), last, ascending, [](const Group* a, const Group* b) { return logical_less(a->info, b->info); });
+        break;
+    default:
+        sort_range(groups.begin(), last, ascending, [](const Group* a, const Group* b) { return a->count() < b->count(); });
+        break;
+    }
+}
+
+std::uint64_t Tfrm_values::GetItemCount() { return filterActive ? rows.size() : parameter->groups.size(); }
+
+void Tfrm_values::Select(std::uint64_t item, bool selected)
+{
+    if (FilteredGroups* row = row_at(item))
+        row->selected = selected;
+    else if (Group* group = group_at(item))
+        group->selected = selected;
+}
+
+bool Tfrm_values::IsSelected(std::uint64_t item)
+{
+    if (const FilteredGroups* row = row_at(item))
+        return row->selected;
+    const Group* group = group_at(item);
+    return group != nullptr && group->selected;
+}
+
+bool Tfrm_values::CanDeleteItem(std::uint64_t) { return false; }
+
+void Tfrm_values::DeleteItem(std::uint64_t) {}
+
+void Tfrm_values::InsertItem(std::uint64_t) {}
+
+bool Tfrm_values::CanMoveItemUp(std::uint64_t) { return false; }
+
+bool Tfrm_values::MoveItemUp(std::uint64_t)
+{
+    auto& groups = parameter->groups;
+    for (std::size_t i = 0; i + 2 < groups.size(); ++i) {
+        if (!groups[i]->selected && groups[i + 1]->selected)
+            std::swap(groups[i], groups[i + 1]);
+    }
+    return true;
+}
+
+bool Tfrm_values::CanMoveItemDown(std::uint64_t) { return false; }
+
+bool Tfrm_values::MoveItemDown(std::uint64_t)
+{
+    auto& groups = parameter->groups;
+    for (std::size_t i = groups.size() < 3 ? 0 : groups.size() - 2; i-- > 0;) {
+        if (groups[i]->selected && !groups[i + 1]->selected)
+            std::swap(groups[i], groups[i + 1]);
+    }
+    return true;
+}
+
+void Tfrm_values::PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data)
+{
+    const property::ValueConverter converter;
+    if (const FilteredGroups* row = row_at(item)) {
+        switch (field) {
+        case kValue:
+            data.text = row->name;
+            data.italic = true;
+            break;
+        case kInfo:
+            data.text = row->info;
+            data.textColor = kGreyText;
+            break;
+        case kObjects:
+            data.text = converter.toString(row->count);
+            break;
+        default:
+            break;
+        }
+    } else if (const Group* group = group_at(item)) {
+        switch (field) {
+        case kValue:
+            data.text = group->name;
+            data.italic = group->uncategorized;
+            break;
+        case kInfo:
+            data.text = group->info;
+            data.textColor = kGreyText;
+            break;
+        case kObjects:
+            if (!group->uncategorized)
+                data.text = converter.toString(static_cast<std::int32_t>(group->count()));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool Tfrm_values::CanEditValue(std::uint64_t, std::uint64_t) { return false; }
+
+void Tfrm_values::SetValueString(std::uint64_t, std::uint64_t, UnicodeString) {}
+
+void Tfrm_values::SetValueUInt(std::uint64_t, std::uint64_t, std::uint32_t) {}
+
+std::uint32_t Tfrm_values::GetValueUInt(std::uint64_t, std::uint64_t) { return 0; }
+
+void Tfrm_values::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
+
+int Tfrm_values::GetValueComboIndex(std::uint64_t, std::uint64_t) { return 0; }
+
+bool Tfrm_values::HasValueComboItems(std::uint64_t, std::uint64_t) { return false; }
+
+void Tfrm_values::GetValueComboItems(std::uint64_t, std::uint64_t, TStrings*) {}
+
+void Tfrm_values::OnGridUpdate(bool, std::uint64_t, bool changedByUser)
+{
+    if (changedByUser && cbx_auto_select->Checked())
+        btn_selectClick(this);
+}
+
+void Tfrm_values::OnGridDoubleClick()
+{
+    if (!cbx_auto_select->Checked())
+        btn_selectClick(this);
+}
+
+// ---- the marked groups -----------------------------------------------------------------------------
+
+void Tfrm_values::getSelectedGroups(std::vector<Group*>& out)
+{
+    out.clear();
+    if (filterActive) {
+        for (const FilteredGroups& row : rows) {
+            if (row.selected)
+                out.insert(out.end(), row.groups.begin(), row.groups.end());
+        }
+        return;
+    }
+    for (Group* group : parameter->groups) {
+        if (group->selected)
+            out.push_back(group);
+    }
+}
+
+bool Tfrm_values::selectGroups()
+{
+    viewer::select(pluginHandle, plugin->selectedObjectsId, false);
+    std::vector<Group*> groups;
+    getSelectedGroups(groups);
+    for (Group* group : groups)
+        plugin->select(group->getObjects());
+    return !groups.empty();
+}
+
+void Tfrm_values::redraw(bool any)
+{
+    if (any)
+        viewer::invalidate(pluginHandle);
+}
+
+// ---- commands on the model -------------------------------------------------------------------------
+
+void Tfrm_values::btn_selectClick(TObject*)
+{
+    redraw(selectGroups());
+    plugin->on_selection_change();
+}
+
+void Tfrm_values::btn_zoom_toClick(TObject*)
+{
+    if (selectGroups()) {
+        viewer::zoom_to(pluginHandle, plugin->selectedObjectsId);
+        redraw(true);
+    }
+    plugin->on_selection_change();
+}
+
+void Tfrm_values::btn_showClick(TObject*)
+{
+    std::vector<Group*> groups;
+    getSelectedGroups(groups);
+    for (Group* group : groups)
+        group->show(true);
+    redraw(!groups.empty());
+    plugin->on_selection_change();
+}
+
+void Tfrm_values::btn_hideClick(TObject*)
+{
+    std::vector<Group*> groups;
+    getSelectedGroups(groups);
+    for (Group* group : groups)
+        group->show(false);
+    redraw(!groups.empty());
+}
+
+void Tfrm_values::btn_activateClick(TObject*)
+{
+    std::vector<Group*> groups;
+    getSelectedGroups(groups);
+    for (Group* group : groups)
+        group->activate(true);
+    for (Group* group : groups)
+        group->show(true);
+    redraw(!groups.empty());
+    plugin->on_selection_change();
+}
+
+void Tfrm_values::btn_deactivateClick(TObject*)
+{
+    std::vector<Group*> groups;
+    getSelectedGroups(groups);
+    for (Group* group : groups)
+        group->activate(false);
+    redraw(!groups.empty());
+    plugin->on_selection_change();
+}
+
+void Tfrm_values::btn_set_colorClick(TObject*)
+{
+    if (!color_dlg->Execute())
+        return;
+    const auto chosen = static_cast<std::uint32_t>(color_dlg->Color()) & 0xFFFFFFu;
+    const std::uint32_t colour = chosen == 0 ? 0 : (kColorSet | chosen);
+    std::vector<Group*> groups;
+    getSelectedGroups(groups);
+    for (Group* group : groups)
+        group->setColor(static_cast<std::int32_t>(colour));
+    if (groups.empty())
+        return;
+    viewer::select(pluginHandle, plugin->selectedObjectsId, false);
+    redraw(true);
+    plugin->on_selection_change();
+}
+
+void Tfrm_values::btn_animationClick(TObject*)
+{
+    Hide();
+    playAnimation();
+    Show();
+}
+
+void Tfrm_values::playAnimation() {}
+
+void Tfrm_values::btn_recalcClick(TObject*)
+{
+    plugin->updateValues(parameter);
+    UpdateData();
+}
+
+void Tfrm_values::btn_configureClick(TObject*) { plugin->configureParameters(parameter); }
+
+void Tfrm_values::cbx_auto_selectClick(TObject*)
+{
+    gridFrame->AutoSelect = cbx_auto_select->Checked();
+    if (cbx_auto_select->Checked())
+        btn_selectClick(cbx_auto_select);
+}
+
+// ---- reordering ------------------------------------------------------------------------------------
+
+void Tfrm_values::btn_move_upClick(TObject*)
+{
+    MoveItemUp(0);
+    const auto& groups = parameter->groups;
+    auto first = std::find_if(groups.begin(), groups.end(), [](const Group* g) { return g->selected; });
+    if (first != groups.end())
+        gridFrame->SetCurrentItem(static_cast<std::uint64_t>(first - groups.begin()));
+    UpdateData();
+}
+
+void Tfrm_values::btn_move_downClick(TObject*)
+{
+    MoveItemDown(0);
+    const auto& groups = parameter->groups;
+    auto last = std::find_if(groups.rbegin(), groups.rend(), [](const Group* g) { return g->selected; });
+    if (last != groups.rend())
+        gridFrame->SetCurrentItem(static_cast<std::uint64_t>(std::distance(groups.begin(), last.base()) - 1));
+    UpdateData();
+}
+
+// ---- filter text and saved filters -----------------------------------------------------------------
+
+void Tfrm_values::cmb_filterChange(TObject*)
+{
+    ApplyFilter(cmb_filter->Text());
+    UpdateData();
+}
+
+void Tfrm_values::btn_clear_filterClick(TObject*)
+{
+    // The emptied text is applied once, below.
+    TNotifyEvent changed = std::move(cmb_filter->OnChange);
+    cmb_filter->OnChange = nullptr;
+    cmb_filter->SetText(u"");
+    cmb_filter->OnChange = std::move(changed);
+    ApplyFilter(cmb_filter->Text());
+    UpdateData();
+}
+
+void Tfrm_values::btn_group_valuesClick(TObject*)
+{
+    groupValues = btn_group_values->Down();
+    ApplyFilter(cmb_filter->Text());
+    UpdateData();
+}
+
+void Tfrm_values::btn_add_filter(TObject*)
+{
+    const UnicodeString text = cmb_filter->Text().Trim();
+    TStrings* items = cmb_filter->Items();
+    bool known = false;
+    for (int i = 0; i < items->Count() && !known; ++i)
+        known = items->Strings(i) == text;
+    if (!text.IsEmpty() && !known)
+        items->Add(text);
+    UpdateParameterFilters();
+    plugin->dataChanged(this);
+}
+
+void Tfrm_values::btn_remove_filter(TObject*)
+{
+    const UnicodeString text = cmb_filter->Text().Trim();
+    TStrings* items = cmb_filter->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        if (items->Strings(i) == text) {
+            items->Delete(i);
+            break;
+        }
+    }
+    UpdateParameterFilters();
+    ApplyFilter(cmb_filter->Text());
+    UpdateData();
+    plugin->dataChanged(this);
+}
+
+void Tfrm_values::UpdateParameterFilters()
+{
+    parameter->filters.clear();
+    TStrings* items = cmb_filter->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        parameter->filters.push_back(items->Strings(i));
+}

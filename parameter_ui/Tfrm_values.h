@@ -1,19 +1,165 @@
 #pragma once
-// The values window of one parameter: its value groups, and commands that act on them in the view.
+// The values window of one parameter: its value groups, one row each with name, info and object
+// count, and commands that act on the marked groups in the view. A filter line narrows the rows
+// by integer ranges and wildcard patterns, or merges each filter term into one row.
 
-#include "controls/VclKvDialog.h"
+#include "controls/VectorGridDialog.h"
+#include "platform/vcl/UnicodeString.h"
 
+#include <cstdint>
+#include <vector>
+
+class Group;
+class KV_Panel;
+class KV_custom_button;
 class Parameter;
 class Plugin;
+class TCheckBox;
+class TColorDialog;
+class TComboBox;
+class TLabel;
+class TcxImageList;
+namespace vcl_kv {
+class Tfrm_grid;
+}
 
-class Tfrm_values : public vcl_kv::Dialog {
+// One row of the filtered view: the groups it stands for, in the parameter's order.
+struct FilteredGroups {
+    UnicodeString name;
+    UnicodeString info;
+    std::vector<Group*> groups;
+    std::int32_t count{0};
+    bool selected{false};
+    // Set while the narrowing filter has not yet found a term that matches the row.
+    bool unmatched{false};
+};
+
+class Tfrm_values : public vcl_kv::VectorGridDialog {
 public:
+    // Builds the form, its fields and grid frame; fills nothing until the first show.
     Tfrm_values(Plugin* plugin, Parameter* parameter);
+    // Frees the grid frame with the form.
+    ~Tfrm_values() override;
 
-    // Classifies the parameter when it has no groups, then refreshes the window.
+    // Caption, info column, the groups (classified when there are none, with the saved filters
+    // and the filter text applied again), the grid and the buttons.
     void UpdateData();
+    // The viewer's selection changed; the window shows nothing of it.
+    void onSelectionChange();
 
+    // Rebuilds the rows from the text: terms separated by ";", each an integer range "[a-b]" or a
+    // wildcard pattern. A text without terms leaves the unfiltered view.
+    void ApplyFilter(UnicodeString text);
+    void updateBottomButtons();
+    void updateTopButtons(int);
+    void updateGrid();
+    // The groups of the marked rows (or the marked groups), in row order; a group held by two
+    // marked rows comes twice.
+    void getSelectedGroups(std::vector<Group*>& out);
+    // Replaces the host selection by the selectable objects of the marked groups; false when no
+    // group is marked.
+    bool selectGroups();
+    // The parameter's saved filters become the filter combo's entries.
+    void UpdateParameterFilters();
+
+    // The grid model. Items are the rows while a filter is active, else the parameter's groups;
+    // indexes at or past the end are ignored.
+    void Sort(std::uint64_t field, bool ascending) override;
+    std::uint64_t GetItemCount() override;
+    void Select(std::uint64_t item, bool selected) override;
+    bool IsSelected(std::uint64_t item) override;
+    bool CanDeleteItem(std::uint64_t item) override;
+    void DeleteItem(std::uint64_t item) override;
+    void InsertItem(std::uint64_t item) override;
+    bool CanMoveItemUp(std::uint64_t item) override;
+    // Both move every marked group one place, never the last group; the index is not used.
+    bool MoveItemUp(std::uint64_t item) override;
+    bool CanMoveItemDown(std::uint64_t item) override;
+    bool MoveItemDown(std::uint64_t item) override;
+    void PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data) override;
+    bool CanEditValue(std::uint64_t item, std::uint64_t field) override;
+    void SetValueString(std::uint64_t item, std::uint64_t field, UnicodeString value) override;
+    void SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value) override;
+    std::uint32_t GetValueUInt(std::uint64_t item, std::uint64_t field) override;
+    void SetValueComboIndex(std::uint64_t item, std::uint64_t field, int index) override;
+    int GetValueComboIndex(std::uint64_t item, std::uint64_t field) override;
+    bool HasValueComboItems(std::uint64_t item, std::uint64_t field) override;
+    void GetValueComboItems(std::uint64_t item, std::uint64_t field, TStrings* items) override;
+    void OnGridUpdate(bool anySelected, std::uint64_t currentItem, bool changedByUser) override;
+    void OnGridDoubleClick() override;
+
+    // Handlers.
+    void FormShow(TObject* Sender);
+    void cmb_filterChange(TObject* Sender);
+    void btn_clear_filterClick(TObject* Sender);
+    void btn_group_valuesClick(TObject* Sender);
+    void btn_add_filter(TObject* Sender);
+    void btn_remove_filter(TObject* Sender);
+    void btn_selectClick(TObject* Sender);
+    void btn_zoom_toClick(TObject* Sender);
+    void btn_showClick(TObject* Sender);
+    void btn_hideClick(TObject* Sender);
+    void btn_activateClick(TObject* Sender);
+    void btn_deactivateClick(TObject* Sender);
+    // Black gives the objects back their default colour; a cancelled dialog changes nothing.
+    void btn_set_colorClick(TObject* Sender);
+    void btn_move_upClick(TObject* Sender);
+    void btn_move_downClick(TObject* Sender);
+    void btn_recalcClick(TObject* Sender);
+    void btn_configureClick(TObject* Sender);
+    // Plays the groups in the value-group player, this window hidden meanwhile.
+    void btn_animationClick(TObject* Sender);
+    void cbx_auto_selectClick(TObject* Sender);
+
+    // The form's controls and components, all owned by the form.
+    KV_Panel* panel_top{nullptr};
+    TLabel* lbl_filter{nullptr};
+    KV_custom_button* btn_clear_filter{nullptr};
+    TComboBox* cmb_filter{nullptr};
+    KV_custom_button* btn_group_values{nullptr};
+    KV_custom_button* KV_custom_button1{nullptr};
+    KV_custom_button* KV_custom_button2{nullptr};
+    KV_Panel* KV_Panel2{nullptr};
+    KV_Panel* KV_Panel4{nullptr};
+    KV_custom_button* btn_select{nullptr};
+    KV_custom_button* btn_zoom_to{nullptr};
+    KV_custom_button* btn_show{nullptr};
+    KV_custom_button* btn_hide{nullptr};
+    KV_custom_button* btn_activate{nullptr};
+    KV_custom_button* btn_deactivate{nullptr};
+    KV_custom_button* btn_set_color{nullptr};
+    KV_Panel* KV_Panel1{nullptr};
+    TCheckBox* cbx_auto_select{nullptr};
+    KV_custom_button* btn_move_up{nullptr};
+    KV_custom_button* btn_move_down{nullptr};
+    KV_custom_button* btn_recalc{nullptr};
+    KV_custom_button* btn_configure{nullptr};
+    KV_custom_button* btn_animation{nullptr};
+    KV_Panel* panel_grid{nullptr};
+    TcxImageList* images{nullptr};
+    TColorDialog* color_dlg{nullptr};
+
+    // The parameter shown and the controller; neither owned. The base's own pointer to the
+    // controller is of the base type.
     Parameter* parameter{nullptr};
-    // The controller; the base's own pointer to the same object is of the base type.
     Plugin* plugin{nullptr};
+    // In panel_grid; freed with the window.
+    vcl_kv::Tfrm_grid* gridFrame{nullptr};
+    // The rows of the last filtering; shown only while filterActive.
+    std::vector<FilteredGroups> rows;
+    // Until the first show places the window.
+    bool firstShow{true};
+    // One merged row per filter term instead of the matching groups.
+    bool groupValues{false};
+    // The last filter text held at least one term.
+    bool filterActive{false};
+
+private:
+    void build_form();
+    FilteredGroups* row_at(std::uint64_t item);
+    Group* group_at(std::uint64_t item);
+    // Redraws the view when any group was acted on.
+    void redraw(bool any);
+    // Runs the value-group player modally over the parameter.
+    void playAnimation();
 };

@@ -1,0 +1,212 @@
+#include "parameter_ui/ValuesPictures.h"
+
+#include "platform/dx/TcxImageList.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/win/Drawing.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+// The bottom-left pixel keeps this colour, so the image list leaves it out everywhere.
+constexpr TColor kTransparent = static_cast<TColor>(0xFF00FF);
+
+// TColor values: blue, green and red bytes from the top.
+constexpr TColor kInk = static_cast<TColor>(0x473A2E);
+constexpr TColor kBlue = static_cast<TColor>(0xCC7329);
+constexpr TColor kLightBlue = static_cast<TColor>(0xF0CA9E);
+constexpr TColor kGreen = static_cast<TColor>(0x489E33);
+constexpr TColor kRed = static_cast<TColor>(0x2E33D1);
+constexpr TColor kYellow = static_cast<TColor>(0x26C2F2);
+constexpr TColor kOrange = static_cast<TColor>(0x1F85F2);
+constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
+constexpr TColor kGrey = static_cast<TColor>(0x999999);
+
+class Sketch {
+public:
+    explicit Sketch(TCanvas* canvas) : m_canvas(canvas) {}
+
+    void fill(int left, int top, int right, int bottom, TColor color)
+    {
+        m_canvas->Brush()->SetStyle(bsSolid);
+        m_canvas->Brush()->SetColor(color);
+        m_canvas->FillRect(TRect(left, top, right, bottom));
+    }
+    void box(int left, int top, int right, int bottom, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        m_canvas->Rectangle(left, top, right, bottom);
+    }
+    void line(std::initializer_list<TPoint> points, TColor color, int width = 1)
+    {
+        use(color, color, width);
+        const TPoint* p = points.begin();
+        m_canvas->MoveTo(p->X, p->Y);
+        for (++p; p != points.end(); ++p)
+            m_canvas->LineTo(p->X, p->Y);
+    }
+    void shape(std::initializer_list<TPoint> points, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        std::vector<POINT> corners;
+        for (const TPoint& p : points)
+            corners.push_back(POINT{p.X, p.Y});
+        Polygon(m_canvas->Handle(), corners.data(), static_cast<int>(corners.size()));
+    }
+    void ellipse(int left, int top, int right, int bottom, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        Ellipse(m_canvas->Handle(), left, top, right, bottom);
+    }
+
+private:
+    void use(TColor face, TColor edge, int width)
+    {
+        m_canvas->Brush()->SetStyle(bsSolid);
+        m_canvas->Brush()->SetColor(face);
+        m_canvas->Pen()->SetStyle(psSolid);
+        m_canvas->Pen()->SetColor(edge);
+        m_canvas->Pen()->SetWidth(width);
+    }
+
+    TCanvas* m_canvas;
+};
+
+using Drawing = std::function<void(Sketch&)>;
+
+void funnel(Sketch& s, TColor face)
+{
+    s.shape({{1, 2}, {15, 2}, {10, 8}, {10, 14}, {6, 12}, {6, 8}}, face, kInk);
+}
+
+void eye(Sketch& s)
+{
+    s.ellipse(1, 4, 15, 12, kPaper, kInk);
+    s.ellipse(5, 5, 11, 11, kBlue, kInk);
+    s.fill(7, 7, 9, 9, kInk);
+}
+
+void cube(Sketch& s, TColor face)
+{
+    s.shape({{2, 5}, {8, 2}, {14, 5}, {14, 12}, {8, 15}, {2, 12}}, face, kInk);
+    s.line({{2, 5}, {8, 8}, {14, 5}}, kInk);
+    s.line({{8, 8}, {8, 15}}, kInk);
+}
+
+void arrow(Sketch& s, bool up)
+{
+    if (up)
+        s.shape({{8, 2}, {14, 8}, {10, 8}, {10, 14}, {6, 14}, {6, 8}, {2, 8}}, kBlue, kInk);
+    else
+        s.shape({{8, 14}, {14, 8}, {10, 8}, {10, 2}, {6, 2}, {6, 8}, {2, 8}}, kBlue, kInk);
+}
+
+void bars(Sketch& s, bool ascending)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int width = ascending ? 4 + 4 * i : 12 - 4 * i;
+        s.fill(2, 2 + 5 * i, 2 + width, 5 + 5 * i, kBlue);
+    }
+}
+
+const std::vector<Drawing>& drawings()
+{
+    static const std::vector<Drawing> kDrawings = {
+        [](Sketch& s) {  // clear filter
+            funnel(s, kLightBlue);
+            s.line({{9, 9}, {15, 15}}, kRed, 2);
+            s.line({{15, 9}, {9, 15}}, kRed, 2);
+        },
+        [](Sketch& s) {  // merge terms
+            for (int y : {2, 6, 10})
+                s.fill(1, y, 6, y + 3, kBlue);
+            s.line({{6, 3}, {9, 8}, {6, 12}}, kInk);
+            s.line({{9, 8}, {10, 8}}, kInk);
+            s.box(10, 5, 15, 11, kOrange, kInk);
+        },
+        [](Sketch& s) { s.fill(3, 7, 13, 10, kRed); },  // remove filter
+        [](Sketch& s) {                                 // add filter
+            s.fill(7, 3, 10, 14, kGreen);
+            s.fill(3, 7, 14, 10, kGreen);
+        },
+        [](Sketch& s) {  // select
+            s.shape({{3, 1}, {12, 10}, {8, 10}, {10, 15}, {8, 15}, {6, 11}, {3, 13}}, kPaper, kInk);
+        },
+        [](Sketch& s) {  // zoom to
+            s.ellipse(1, 1, 11, 11, kLightBlue, kInk);
+            s.line({{9, 9}, {14, 14}}, kInk, 3);
+        },
+        [](Sketch& s) { eye(s); },  // show
+        [](Sketch& s) {             // hide
+            eye(s);
+            s.line({{2, 14}, {14, 2}}, kRed, 2);
+        },
+        [](Sketch& s) { cube(s, kYellow); },  // activate
+        [](Sketch& s) { cube(s, kGrey); },    // deactivate
+        [](Sketch& s) {                       // colour
+            s.box(1, 1, 15, 15, kPaper, kInk);
+            s.fill(3, 3, 8, 8, kRed);
+            s.fill(8, 3, 13, 8, kGreen);
+            s.fill(3, 8, 8, 13, kBlue);
+            s.fill(8, 8, 13, 13, kYellow);
+        },
+        [](Sketch& s) { arrow(s, true); },   // move up
+        [](Sketch& s) { arrow(s, false); },  // move down
+        [](Sketch& s) {                      // recalculate
+            s.ellipse(2, 2, 14, 14, kPaper, kGreen);
+            s.shape({{9, 1}, {14, 4}, {9, 7}}, kGreen, kGreen);
+        },
+        [](Sketch& s) {  // configure
+            s.ellipse(2, 2, 14, 14, kGrey, kInk);
+            s.ellipse(5, 5, 11, 11, kPaper, kInk);
+        },
+        [](Sketch& s) { s.shape({{4, 2}, {13, 8}, {4, 14}}, kGreen, kInk); },  // animate
+        [](Sketch& s) { funnel(s, kLightBlue); },                               // filter
+        [](Sketch& s) {                                                         // save
+            s.box(2, 2, 14, 14, kBlue, kInk);
+            s.fill(4, 3, 12, 8, kPaper);
+            s.fill(5, 10, 11, 14, kLightBlue);
+        },
+        [](Sketch& s) { s.shape({{1, 4}, {6, 4}, {7, 6}, {14, 6}, {14, 13}, {1, 13}}, kYellow, kInk); },  // open
+        [](Sketch& s) {                                                                                 // pause
+            s.box(3, 2, 7, 14, kBlue, kInk);
+            s.box(9, 2, 13, 14, kBlue, kInk);
+        },
+        [](Sketch& s) { s.box(3, 3, 13, 13, kRed, kInk); },  // stop
+        [](Sketch& s) {                                      // transparent
+            s.box(1, 1, 11, 11, kLightBlue, kGrey);
+            s.box(5, 5, 15, 15, kPaper, kGrey);
+        },
+        [](Sketch& s) {  // isolate
+            s.box(1, 1, 15, 15, kPaper, kGrey);
+            s.fill(5, 5, 11, 11, kBlue);
+        },
+        [](Sketch& s) { bars(s, true); },   // sort ascending
+        [](Sketch& s) { bars(s, false); },  // sort descending
+        [](Sketch& s) {                     // default colour
+            s.box(2, 2, 14, 14, kPaper, kInk);
+            s.line({{3, 13}, {13, 3}}, kRed, 2);
+        },
+    };
+    return kDrawings;
+}
+
+}
+
+void ValuesPictures::fill(TcxImageList* images)
+{
+    images->Clear();
+    images->SetWidth(16);
+    images->SetHeight(16);
+    for (const Drawing& drawing : drawings()) {
+        TBitmap picture;
+        picture.SetSize(16, 16);
+        Sketch sketch(picture.Canvas());
+        sketch.fill(0, 0, 16, 16, kTransparent);
+        drawing(sketch);
+        picture.Canvas()->SetPixels(0, 15, kTransparent);
+        images->Add(&picture, nullptr);
+    }
+}

@@ -1,0 +1,415 @@
+// The values window in the loaded controller over a small model: filtering in both modes,
+// sorting, moving, the commands on the marked groups and what they ask of the host, auto-select
+// and the saved filters. Picture: values.png.
+
+#include "tests/controller/PlanningModelFixture.h"
+
+#include "controls/KV_custom_button.h"
+#include "controls/KV_tree_grid.h"
+#include "controls/Tfrm_grid.h"
+#include "parameter_ui/Tfrm_values.h"
+#include "parameters/Parameter.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::PlanningModelFixture;
+
+std::string utf8(const UnicodeString& text) { return win::utf16_to_utf8(text.str()); }
+
+// A group to make: its name, info and objects.
+struct GroupSpec {
+    const char16_t* name;
+    const char16_t* info;
+    std::vector<std::uint64_t> ids;
+};
+
+class ValuesWindowTest : public PlanningModelFixture {
+protected:
+    void SetUp() override
+    {
+        PlanningModelFixture::SetUp();
+        open_model();
+        m_parameter = controller().parameterList.addParameter(u"Marks", -1);
+        m_parameter->propertySet = u"Assembly";
+        m_parameter->propertyName = u"Pos";
+        m_parameter->secondPropertyName = u"Name";
+    }
+
+    // The parameter's groups, then the uncategorized one (holding `uncategorized`), and the
+    // window opened from the ribbon.
+    void open(const std::vector<GroupSpec>& groups, std::vector<std::uint64_t> uncategorized = {30})
+    {
+        for (const GroupSpec& spec : groups) {
+            Group* group = m_parameter->groups.addGroup(spec.name, -1);
+            group->info = spec.info;
+            group->setObjects(spec.ids);
+        }
+        m_parameter->groups.getUncategorized(controller().pluginHandle)->setObjects(uncategorized);
+        controller().updateGroupButtons();
+        controller().on_button_click(static_cast<int>(controller().parameterGuis[m_parameter].valuesButtonId));
+        ASSERT_NE(window_or_null(), nullptr);
+        process_messages();
+        m_viewer.calls().clear();
+    }
+
+    Tfrm_values* window_or_null() { return controller().parameterGuis[m_parameter].valuesWindow; }
+    Tfrm_values& window() { return *window_or_null(); }
+    vcl_kv::VectorGrid& model() { return window(); }
+    KV_tree_grid& grid() { return *window().gridFrame->grid; }
+
+    // The items as shown: "name | info | count", "(i)" after an italic name, "[x]" before a
+    // marked item.
+    std::vector<std::string> shown()
+    {
+        std::vector<std::string> lines;
+        for (std::uint64_t item = 0; item < model().GetItemCount(); ++item) {
+            vcl_kv::PrintData value, info, count;
+            model().PrintValue(item, 0, value);
+            model().PrintValue(item, 1, info);
+            model().PrintValue(item, 2, count);
+            lines.push_back(std::string(model().IsSelected(item) ? "[x] " : "") + utf8(value.text) +
+                            (value.italic ? " (i)" : "") + " | " + utf8(info.text) + " | " + utf8(count.text));
+        }
+        return lines;
+    }
+
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> result;
+        for (const Group* group : m_parameter->groups)
+            result.push_back(utf8(group->name));
+        return result;
+    }
+
+    void press(KV_custom_button* button)
+    {
+        user_input::click(*button, {button->Width() / 2, button->Height() / 2});
+        process_messages();
+    }
+
+    // Replaces the filter text as the user does: clears it with its button, then types.
+    void filter(const UnicodeString& text)
+    {
+        press(window().btn_clear_filter);
+        user_input::click(*window().cmb_filter, {10, 5});
+        user_input::type(text);
+        process_messages();
+    }
+
+    void mark(std::initializer_list<std::uint64_t> items)
+    {
+        for (std::uint64_t item : items)
+            model().Select(item, true);
+    }
+
+    void click_row(int row, bool twice = false)
+    {
+        const TRect r = grid().CellRect(1, row);
+        const TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        user_input::click(grid(), at);
+        if (twice) {
+            user_input::press_again();
+            user_input::release();
+        }
+        process_messages();
+    }
+
+    // The host calls of these names, in order.
+    std::vector<std::string> host_calls(std::initializer_list<const char*> names)
+    {
+        std::vector<std::string> result;
+        for (const talmera::HostCall& call : m_viewer.calls().calls())
+            for (const char* name : names)
+                if (call.name == name)
+                    result.push_back(call.to_string());
+        return result;
+    }
+
+    // The calls of the acting host functions up to the first redraw; what the controller asks
+    // after the selection change is its own.
+    std::vector<std::string> calls_to_redraw()
+    {
+        std::vector<std::string> result;
+        for (const std::string& call : host_calls({"select", "select_many", "zoom_to", "set_object_visible",
+                                                   "set_object_active", "set_object_color",
+                                                   "set_object_default_color", "invalidate"})) {
+            result.push_back(call);
+            if (call == "invalidate()")
+                break;
+        }
+        return result;
+    }
+
+    Parameter* m_parameter{nullptr};
+};
+
+// Names that read as numbers, that begin with one, that do not, and that are too big for one.
+const std::vector<GroupSpec> kNamed = {
+    {u"1", u"", {1001}},       {u"10", u"", {1002, 1003}}, {u"1a", u"", {1004}}, {u"20", u"", {1005}},
+    {u"29", u"", {1006}},      {u"30", u"", {1007}},       {u"a", u"", {1008}},  {u"abc", u"", {1009}},
+    {u"-3", u"", {1010}},      {u"5x", u"", {1011}},       {u"x5", u"", {1012}}, {u"", u"", {1013}},
+    {u"99999999999", u"", {1014}},
+};
+
+}
+
+TEST_F(ValuesWindowTest, FilterTextNarrowsOrMergesByRangesAndPatterns)
+{
+    open(kNamed);
+    struct Case {
+        const char16_t* text;
+        std::vector<std::string> narrowed;
+        std::vector<std::string> merged;
+    };
+    const Case cases[] = {
+        {u"1*;[20-29]", {"1 (i) |  | 1", "10 (i) |  | 2", "1a (i) |  | 1", "20 (i) |  | 1", "29 (i) |  | 1"},
+         {"1* (i) |  | 4", "[20-29] (i) |  | 2"}},
+        {u"a*;[1-3]", {"1 (i) |  | 1", "1a (i) |  | 1", "a (i) |  | 1", "abc (i) |  | 1"}, {"a* (i) |  | 2", "[1-3] (i) |  | 2"}},
+        // A group matched by two terms counts in both merged rows.
+        {u"1*;[1-3]", {"1 (i) |  | 1", "10 (i) |  | 2", "1a (i) |  | 1"}, {"1* (i) |  | 4", "[1-3] (i) |  | 2"}},
+        {u"A?C", {"abc (i) |  | 1"}, {"A?C (i) |  | 1"}},
+        {u"[ 5-10]", {"10 (i) |  | 2", "5x (i) |  | 1"}, {"[ 5-10] (i) |  | 3"}},
+        {u"[a-b]", {}, {"[a-b] (i) |  | 0"}},
+        {u"[-5-10]", {"1 (i) |  | 1", "1a (i) |  | 1", "-3 (i) |  | 1", "5x (i) |  | 1", " (i) |  | 1"},
+         {"[-5-10] (i) |  | 5"}},
+        {u"[5-]", {}, {"[5-] (i) |  | 0"}},
+        {u"[10-5]", {}, {"[10-5] (i) |  | 0"}},
+        {u"x5", {"x5 (i) |  | 1"}, {"x5 (i) |  | 1"}},
+        // Numbers beyond 32 bits are unreadable: the bound makes the range match nothing, the
+        // name never matches.
+        {u"[1-99999999999]", {}, {"[1-99999999999] (i) |  | 0"}},
+        {u"[0-2147483647]",
+         {"1 (i) |  | 1", "10 (i) |  | 2", "1a (i) |  | 1", "20 (i) |  | 1", "29 (i) |  | 1", "30 (i) |  | 1",
+          "5x (i) |  | 1", " (i) |  | 1"},
+         {"[0-2147483647] (i) |  | 9"}},
+    };
+    for (bool merged : {false, true}) {
+        if (merged != window().btn_group_values->Down()) {
+            filter(u"x");
+            press(window().btn_group_values);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(utf8(c.text) + (merged ? " merged" : " narrowed"));
+            filter(c.text);
+            EXPECT_EQ(shown(), merged ? c.merged : c.narrowed);
+            // The move and animation buttons act on the unfiltered list only.
+            EXPECT_FALSE(window().btn_move_up->Enabled());
+            EXPECT_FALSE(window().btn_animation->Enabled());
+        }
+    }
+}
+
+TEST_F(ValuesWindowTest, TextWithoutTermsShowsEveryGroupWithItsOwnMark)
+{
+    open({{u"B", u"x", {10}}, {u"A", u"y", {20, 40, 41}}});
+    m_parameter->groups[1]->selected = true;
+    for (const char16_t* text : {u"  ;; ; ", u""}) {
+        SCOPED_TRACE(utf8(text));
+        filter(text);
+        EXPECT_EQ(shown(), (std::vector<std::string>{"B | x | 1", "[x] A | y | 3", "(uncategorized) (i) |  | "}));
+        EXPECT_TRUE(window().btn_move_up->Enabled());
+        EXPECT_TRUE(window().btn_move_down->Enabled());
+        EXPECT_TRUE(window().btn_animation->Enabled());
+    }
+    EXPECT_FALSE(window().btn_group_values->Enabled());
+    EXPECT_FALSE(grid().getColHidden(2));
+
+    // Without a second property there is no info column.
+    m_parameter->secondPropertyName = u"";
+    window().UpdateData();
+    EXPECT_TRUE(grid().getColHidden(2));
+}
+
+TEST_F(ValuesWindowTest, MergedRowJoinsTheDistinctInfosOfItsGroupsInOrder)
+{
+    open({{u"k1", u"B", {1}}, {u"k2", u"", {2}}, {u"k3", u"A", {3}}, {u"k4", u"B", {4}}, {u"m", u"C", {5}}});
+    filter(u"x");
+    press(window().btn_group_values);
+    filter(u"k*");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"k* (i) | A; B | 4"}));
+}
+
+TEST_F(ValuesWindowTest, SortingKeepsTheUncategorizedGroupLastAndTheOrderOutlivesTheFilter)
+{
+    open({{u"B10", u"b", {1, 2}}, {u"b2", u"c", {3}}, {u"A", u"a", {4, 5, 6}}});
+    struct Case {
+        std::uint64_t field;
+        bool ascending;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, true, {"A", "b2", "B10", "(uncategorized)"}},  {0, false, {"B10", "b2", "A", "(uncategorized)"}},
+        {1, true, {"A", "B10", "b2", "(uncategorized)"}},  {1, false, {"b2", "B10", "A", "(uncategorized)"}},
+        {2, true, {"b2", "B10", "A", "(uncategorized)"}},  {2, false, {"A", "B10", "b2", "(uncategorized)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << (c.ascending ? " up" : " down"));
+        model().Sort(c.field, c.ascending);
+        EXPECT_EQ(names(), c.order);
+    }
+
+    // The groups' order stays through filtering; sorting the filtered view orders only its rows.
+    filter(u"*");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A (i) | a | 3", "B10 (i) | b | 2", "b2 (i) | c | 1"}));
+    model().Sort(0, false);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"B10 (i) | b | 2", "b2 (i) | c | 1", "A (i) | a | 3"}));
+    filter(u"");
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B10", "b2", "(uncategorized)"}));
+}
+
+TEST_F(ValuesWindowTest, MovesShiftTheMarkedGroupsButNeverTheLast)
+{
+    open({{u"A", u"", {1}}, {u"B", u"", {2}}, {u"C", u"", {3}}});
+    mark({1, 2});
+    press(window().btn_move_up);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "A", "(uncategorized)"}));
+    EXPECT_EQ(window().gridFrame->CurrentItem(), 0);
+    press(window().btn_move_up);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "A", "(uncategorized)"}));
+    press(window().btn_move_down);
+    press(window().btn_move_down);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "(uncategorized)"}));
+    EXPECT_EQ(window().gridFrame->CurrentItem(), 2);
+
+    // Of two groups the second is the last: nothing moves.
+    for (Group* group : m_parameter->groups)
+        group->selected = true;
+    m_parameter->groups[0]->selected = false;
+    m_parameter->groups.deleteItem(0);
+    m_parameter->groups.deleteItem(0);
+    window().MoveItemUp(0);
+    window().MoveItemDown(0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"C", "(uncategorized)"}));
+}
+
+TEST_F(ValuesWindowTest, MoveDownOfTheFirstOfThreeGroups)
+{
+    open({{u"A", u"", {1}}, {u"B", u"", {2}}});
+    mark({0});
+    press(window().btn_move_down);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "A", "(uncategorized)"}));
+    EXPECT_EQ(window().gridFrame->CurrentItem(), 1);
+}
+
+TEST_F(ValuesWindowTest, CommandsActOnTheGroupsOfTheMarkedRows)
+{
+    open({{u"10", u"", {10}}, {u"20", u"", {20}}, {u"40", u"", {40}}});
+    struct Case {
+        KV_custom_button* Tfrm_values::*button;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {&Tfrm_values::btn_select, {"select(18446744073709551614, false)", "select_many([10], 1, 2)", "select_many([40], 1, 2)", "invalidate()"}},
+        {&Tfrm_values::btn_zoom_to,
+         {"select(18446744073709551614, false)", "select_many([10], 1, 2)", "select_many([40], 1, 2)",
+          "zoom_to(18446744073709551614)", "invalidate()"}},
+        {&Tfrm_values::btn_hide, {"set_object_visible(10, 0, true)", "set_object_visible(40, 0, true)", "invalidate()"}},
+        {&Tfrm_values::btn_show, {"set_object_visible(10, 1, true)", "set_object_visible(40, 1, true)", "invalidate()"}},
+        {&Tfrm_values::btn_activate,
+         {"set_object_active(10, true, true)", "set_object_active(40, true, true)", "set_object_visible(10, 1, true)",
+          "set_object_visible(40, 1, true)", "invalidate()"}},
+        {&Tfrm_values::btn_deactivate, {"set_object_active(10, false, true)", "set_object_active(40, false, true)", "invalidate()"}},
+    };
+    // Rows "1*" and "4*" in the merged view: the marks are the rows', not the groups'.
+    filter(u"x");
+    press(window().btn_group_values);
+    filter(u"1*;2*;4*");
+    mark({0, 2});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8((window().*c.button)->Name()));
+        m_viewer.calls().clear();
+        press(window().*c.button);
+        EXPECT_EQ(calls_to_redraw(), c.calls);
+    }
+
+    // Cleared, the filter shows the groups with their own marks, which the rows never touched.
+    filter(u"");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"10 |  | 1", "20 |  | 1", "40 |  | 1", "(uncategorized) (i) |  | "}));
+    m_viewer.calls().clear();
+    press(window().btn_hide);
+    EXPECT_EQ(calls_to_redraw(), std::vector<std::string>{});
+}
+
+TEST_F(ValuesWindowTest, ColourFromTheDialogSetsTheMarkedGroupsAndBlackResetsThem)
+{
+    open({{u"10", u"", {10}}, {u"20", u"", {20}}});
+    mark({1});
+    m_user.answer_color(static_cast<TColor>(0x0000FF));
+    press(window().btn_set_color);
+    EXPECT_EQ(calls_to_redraw(), (std::vector<std::string>{"set_object_color(20, rgba(255,0,0,255), true)",
+                                                         "select(18446744073709551614, false)", "invalidate()"}));
+
+    m_viewer.calls().clear();
+    m_user.answer_color(static_cast<TColor>(0));
+    press(window().btn_set_color);
+    EXPECT_EQ(calls_to_redraw(), (std::vector<std::string>{"set_object_default_color(20, true)",
+                                                         "select(18446744073709551614, false)", "invalidate()"}));
+
+    m_viewer.calls().clear();
+    m_user.answer_color(std::nullopt);
+    press(window().btn_set_color);
+    EXPECT_TRUE(m_viewer.calls().calls().empty());
+}
+
+TEST_F(ValuesWindowTest, AutoSelectSelectsOnClickElseADoubleClickDoes)
+{
+    open({{u"10", u"", {10}}, {u"20", u"", {20}}});
+    click_row(2);
+    EXPECT_TRUE(host_selection().empty());
+    click_row(2, true);
+    EXPECT_EQ(host_selection_sorted(), (std::vector<std::uint64_t>{20}));
+
+    // Ticking the box selects the marked groups at once; then each click does.
+    click({});
+    user_input::click(*window().cbx_auto_select, {5, 8});
+    process_messages();
+    EXPECT_TRUE(window().gridFrame->AutoSelect);
+    EXPECT_EQ(host_selection_sorted(), (std::vector<std::uint64_t>{20}));
+    click_row(1);
+    EXPECT_EQ(host_selection_sorted(), (std::vector<std::uint64_t>{10}));
+    EXPECT_EQ(shown()[0], "[x] 10 |  | 1");
+    EXPECT_EQ(shown()[1], "20 |  | 1");
+}
+
+TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChanged)
+{
+    open({{u"10", u"", {10}}});
+    auto saved = [this] {
+        std::vector<std::string> texts;
+        for (const UnicodeString& text : m_parameter->filters)
+            texts.push_back(utf8(text));
+        return texts;
+    };
+    press(window().KV_custom_button2);
+    EXPECT_TRUE(saved().empty());
+    EXPECT_TRUE(controller().needSave);
+
+    for (const char16_t* text : {u"  abc ", u"abc", u"ABC"}) {
+        filter(text);
+        press(window().KV_custom_button2);
+    }
+    EXPECT_EQ(saved(), (std::vector<std::string>{"abc", "ABC"}));
+    EXPECT_EQ(window().cmb_filter->Items()->Count(), 2);
+
+    filter(u" abc");
+    press(window().KV_custom_button1);
+    EXPECT_EQ(saved(), (std::vector<std::string>{"ABC"}));
+}
+
+TEST_F(ValuesWindowTest, WindowPicture)
+{
+    open({{u"1", u"Beam", {10}}, {u"2", u"Column", {20, 40}}, {u"3", u"Slab", {41}}});
+    m_parameter->groups[1]->selected = true;
+    window().UpdateData();
+    process_messages();
+    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/values.png"));
+}
