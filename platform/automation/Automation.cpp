@@ -428,6 +428,11 @@ UnicodeString Automation::window(const Words& words)
             continue;
         }
         m_current.reset(form);
+        // Choosing a window brings it to the front, as a click on its caption does.
+        if (GetActiveWindow() != form->Handle()) {
+            SetActiveWindow(form->Handle());
+            pump();
+        }
         say(u"the window " + quoted(form->Caption()) + u" is current");
         return {};
     }
@@ -583,9 +588,17 @@ UnicodeString Automation::cell(const Words& words)
         return error;
     int col = 0, row = 0;
     std::vector<WORD> keys;
-    if (words[0] == u"header") {
+    // "header:2" names the second fixed row.
+    int headerRow = words[0] == u"header" ? 1 : 0;
+    if (words[0].Pos(u"header:") == 1 && !parse_count(words[0].SubString(8, words[0].Length() - 7), headerRow))
+        return usage;
+    if (headerRow > 0) {
         if (words.size() != 2)
             return usage;
+        if (headerRow > 1 && headerRow > grid->FixedRows())
+            return u"the grid " + quoted(grid->Name()) + u" has " + IntToStr(grid->FixedRows()) + u" header rows, not " +
+                   IntToStr(headerRow);
+        row = headerRow - 1;
         if (words[1] != u"check") {
             if (UnicodeString error = find_column(*grid, words[1], col); !error.IsEmpty())
                 return error;
