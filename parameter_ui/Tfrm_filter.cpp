@@ -1,10 +1,706 @@
 #include "parameter_ui/Tfrm_filter.h"
 
 #include "controller/Plugin.h"
+#include "controls/KV_Panel.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_tree_grid.h"
+#include "controls/TdxPopup.h"
+#include "parameter_ui/FilterPictures.h"
+#include "parameters/Parameter.h"
+#include "platform/dx/TcxImageList.h"
+#include "platform/dx/TdxBarCustomPopupMenu.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/vcl/InputQuery.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TColorDialog.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TOpenDialog.h"
+#include "platform/win/Drawing.h"
+#include "platform/win/ShellStrings.h"
+#include "platform/xmldom/XMLDocument.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+
+enum ColumnId : int { kNone, kName, kInfo, kSelect, kAllowSelect, kTransparent, kInactive, kColor, kColumnCount };
+
+constexpr int kFixedRows = 2;
+constexpr UINT kWarning = 0x30;
+constexpr UINT kError = 0x10;
+constexpr std::uint32_t kColorSet = 0xFF000000u;
+
+bool is_switch(int columnId) { return columnId >= kSelect && columnId <= kInactive; }
+
+bool& switch_of(ValueConfig& value, int columnId)
+{
+    switch (columnId) {
+    case kSelect: return value.select;
+    case kAllowSelect: return value.allowSelect;
+    case kTransparent: return value.transparent;
+    default: return value.inactive;
+    }
+}
+
+bool has_color(std::int32_t color) { return static_cast<std::uint32_t>(color) >= 0x01000000u; }
+
+template <typename Item>
+Item* owned(Tfrm_filter* form, const char16_t* name)
+{
+    auto* item = new Item(form);
+    item->SetName(name);
+    return item;
+}
+
+// A document that holds group configurations: one whose root is the list element, or any other
+// root with configurations directly below it.
+bool holds_configurations(const IXMLNode& root)
+{
+    if (!root)
+        return false;
+    if (root.NodeName() == UnicodeString(u"GroupConfigList"))
+        return true;
+    IXMLNodeList children = root.ChildNodes();
+    for (int i = 0; i < children.Count(); ++i) {
+        IXMLNode child = children[i];
+        if (child.NodeType() == ntElement && child.NodeName() == UnicodeString(u"GroupConfig"))
+            return true;
+    }
+    return false;
+}
+
+}
 
 Tfrm_filter::Tfrm_filter(Plugin* plugin, Parameter* parameter)
     : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), parameter(parameter)
 {
+    build_form();
+    firstShow = true;
+    configIndex = 0;
+    listChanged = false;
+    localize();
+    init_grid();
+    new TdxPopup(btn_add_filter, popuo_add, nullptr);
 }
 
-void Tfrm_filter::update() {}
+Tfrm_filter::~Tfrm_filter()
+{
+    // Every grid draws its check boxes from the shared pictures: they must not outlive the list.
+    if (KV_standard_grid::CheckboxImages.list() == images)
+        KV_standard_grid::CheckboxImages.setList(nullptr);
+}
+
+// ---- the form ------------------------------------------------------------------------------------
+
+void Tfrm_filter::build_form()
+{
+    SetName(u"frm_filter");
+    SetCaption(u"frm_filter");
+    SetBorderStyle(bsSizeToolWin);
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-11);
+    SetClientWidth(559);
+    SetClientHeight(376);
+    Constraints()->MinWidth = 575;
+    Constraints()->MinHeight = 300;
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnMouseActivate = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y, int hit, TMouseActivate& a) {
+        FormMouseActivate(s, b, sh, x, y, hit, a);
+    };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+
+    images = owned<TcxImageList>(this, u"images");
+    FilterPictures::fill(images);
+
+    auto panel = [this](const char16_t* name, TWinControl* parent, TAlign align, int size, int border) {
+        KV_Panel* p = owned<KV_Panel>(this, name);
+        p->SetParent(parent);
+        p->SetAlign(align);
+        if (align == alTop || align == alBottom)
+            p->SetHeight(size);
+        else if (align == alLeft || align == alRight)
+            p->SetWidth(size);
+        p->SetBorderWidth(border);
+        p->SetBevelOuter(bvNone);
+        p->SetCaption(u"");
+        return p;
+    };
+    // Buttons line up from their panel's edge in the order they are made.
+    auto button = [this](const char16_t* name, TAlign align, const char16_t* hint, int image,
+                         std::function<void(TObject*)> click) {
+        KV_custom_button* b = owned<KV_custom_button>(this, name);
+        b->SetParent(KV_Panel1);
+        b->SetBounds(0, 0, 30, 30);
+        b->SetAlign(align);
+        b->SetCaption(u"");
+        b->SetHint(hint);
+        b->SetShowHint(true);
+        b->setImageList(images);
+        b->setImageIndex(image);
+        b->SetAutoSize(true);
+        b->OnClick = std::move(click);
+        return b;
+    };
+
+    KV_Panel1 = panel(u"KV_Panel1", this, alTop, 32, 1);
+    KV_Panel1->SetTag(1);
+    btn_add_filter = button(u"btn_add_filter", alLeft, u"btn_add_filter.hint", 0,
+                            [this](TObject* s) { btn_add_filterClick(s); });
+    btn_add_filter->SetDropDownWidth(15);
+    btn_add_filter->AdjustSize();
+    // The list keeps 4 pixels to its left, above and to its right.
+    panel_combo = panel(u"panel_combo", KV_Panel1, alLeft, 192, 0);
+    combo_name = owned<TComboBox>(this, u"combo_name");
+    combo_name->SetParent(panel_combo);
+    combo_name->SetStyle(csDropDownList);
+    combo_name->SetBounds(4, 4, 184, 21);
+    combo_name->OnSelect = [this](TObject* s) { combo_nameSelect(s); };
+    btn_edit = button(u"btn_edit", alLeft, u"btn_edit_filter.hint", 2, [this](TObject* s) { btn_editClick(s); });
+    btn_move_up =
+        button(u"btn_move_up", alLeft, u"btn_move_filter_up.hint", 3, [this](TObject* s) { btn_move_upClick(s); });
+    btn_move_down =
+        button(u"btn_move_down", alLeft, u"btn_move_filter_down.hint", 4, [this](TObject* s) { btn_move_downClick(s); });
+    btn_remove = button(u"btn_remove", alLeft, u"btn_remove_filter.hint", 5, [this](TObject* s) { btn_removeClick(s); });
+    KV_custom_button1 = button(u"KV_custom_button1", alRight, u"btn_save.hint", 10,
+                               [this](TObject* s) { KV_custom_button1Click(s); });
+    btn_import = button(u"btn_import", alRight, u"btn_load.hint", 9, [this](TObject* s) { btn_importClick(s); });
+    for (KV_custom_button* icon : {KV_custom_button1, btn_import}) {
+        icon->SetAutoSize(false);
+        icon->SetBounds(0, 0, 30, 30);
+    }
+    btn_apply = button(u"btn_apply", alRight, u"btn_apply_filter.hint", 6, [this](TObject* s) { btn_applyClick(s); });
+
+    KV_Panel2 = panel(u"KV_Panel2", this, alBottom, 32, 0);
+    cbx_auto_apply = owned<TCheckBox>(this, u"cbx_auto_apply");
+    cbx_auto_apply->SetParent(KV_Panel2);
+    cbx_auto_apply->SetCaption(u"cbx_auto_apply");
+    cbx_auto_apply->SetBounds(8, 0, 400, 32);
+    cbx_auto_apply->OnClick = [this](TObject* s) { cbx_auto_applyClick(s); };
+
+    grid = owned<KV_tree_grid>(this, u"grid");
+    grid->SetParent(this);
+    grid->SetAlign(alClient);
+    grid->setShowBorder(false);
+    grid->SetDefaultDrawing(false);
+    grid->OnCellData = [this](TObject* s, GridCellData& c) { gridCellData(s, c); };
+    grid->OnCellFinish = [this](TObject* s, TCanvas* canvas, TRect r, GridCellData& c) { gridCellFinish(s, canvas, r, c); };
+    grid->OnCheckboxClick = [this](TObject* s, GridCellData& c) { gridCheckboxClick(s, c); };
+    grid->OnClickHead = [this](TObject* s, int col, int row) { gridClickHead(s, col, row); };
+
+    popuo_add = owned<TdxRibbonPopupMenu>(this, u"popuo_add");
+    btn_add_copy = owned<TdxBarButton>(this, u"btn_add_copy");
+    btn_add_copy->SetCaption(u"btn_add_copy");
+    btn_add_copy->SetHint(u"btn_add_copy");
+    btn_add_copy->OnClick = [this](TObject* s) { btn_add_copyClick(s); };
+    popuo_add->ItemLinks()->Add(btn_add_copy);
+
+    openDialog = owned<TOpenDialog>(this, u"openDialog");
+    openDialog->SetDefaultExt(u"xml");
+    openDialog->SetFilter(u"XML|*.xml");
+    saveDialog = owned<TSaveDialog>(this, u"saveDialog");
+    saveDialog->SetDefaultExt(u"xml");
+    saveDialog->SetFilter(u"XML|*.xml");
+    saveDialog->SetOptions(saveDialog->Options() << ofOverwritePrompt);
+    color_dlg = owned<TColorDialog>(this, u"color_dlg");
+}
+
+void Tfrm_filter::init_grid()
+{
+    INIT_GRID init{};
+    init.colCount = kColumnCount;
+    init.rowCount = 3;
+    init.alignColId = -2;
+    init.fixedCols = 1;
+    init.fixedRows = kFixedRows;
+    std::snprintf(init.id, sizeof init.id, "%s", "GridFilter");
+    struct Column {
+        const char* id;
+        const char* key;
+        int width;
+    };
+    static constexpr Column kColumns[kColumnCount] = {
+        {"None", nullptr, 15},
+        {"Name", "column.Value", 80},
+        {"Info", "column.info", 80},
+        {"Select", "column.Select", 80},
+        {"AllowSelect", "column.AllowSelect", 80},
+        {"Transparent", "column.Transparent", 80},
+        {"Innactive", "column.Innactive", 80},
+        {"Color", "column.Color", 50},
+    };
+    GRID_COLUMN columns[kColumnCount];
+    for (int i = 0; i < kColumnCount; ++i)
+        columns[i] = GRID_COLUMN{kColumns[i].id, nullptr, i == kNone ? nullptr : u"88888", kColumns[i].width, false};
+    grid->init_grid(&init, columns, nullptr, false);
+    for (int i = 0; i < kColumnCount; ++i) {
+        if (kColumns[i].key != nullptr)
+            grid->Columns->getColumn(i)->Caption = UnicodeString(getText(kColumns[i].key));
+    }
+    grid->setShowButtonAndMenu(false);
+    grid->setUseChecks(false);
+    grid->Columns->getColumn(kName)->Align = true;
+    grid->Columns->getColumn(kInfo)->Align = true;
+    grid->setColHidden(kInfo, parameter->secondPropertyName.IsEmpty());
+    // Set after the grid's own set-up, which keeps the handler out while it runs.
+    grid->OnSelectCell = [this](TObject* s, int col, int row, bool& can) { gridSelectCell(s, col, row, can); };
+}
+
+// ---- refreshing ----------------------------------------------------------------------------------
+
+void Tfrm_filter::FormShow(TObject*)
+{
+    if (firstShow) {
+        setPosition(TopCentered);
+        firstShow = false;
+    }
+    sort();
+    update();
+    listChanged = false;
+}
+
+void Tfrm_filter::FormActivate(TObject*)
+{
+    sort();
+    update();
+}
+
+void Tfrm_filter::FormMouseActivate(TObject*, TMouseButton, TShiftState, int, int, int, TMouseActivate&)
+{
+    sort();
+    update();
+}
+
+void Tfrm_filter::FormClose(TObject*, TCloseAction&)
+{
+    if (listChanged)
+        plugin->updateGroupButtons();
+}
+
+void Tfrm_filter::onModelLoad() {}
+
+void Tfrm_filter::update()
+{
+    SetCaption(parameter->name);
+    GroupConfigList& configs = parameter->groupConfigs;
+    if (!configs.empty() && configIndex >= configs.size())
+        configIndex = configs.size() - 1;
+    // Emptied first, so the box shows the new name of an entry at the same place.
+    combo_name->SetItemIndex(-1);
+    TStrings* items = combo_name->Items();
+    items->BeginUpdate();
+    items->Clear();
+    if (getCurrentGroupConfig() != nullptr) {
+        for (const GroupConfig* config : configs)
+            items->Add(config->name);
+    }
+    items->EndUpdate();
+    combo_name->SetItemIndex(getCurrentGroupConfig() != nullptr ? static_cast<int>(configIndex) : -1);
+    if (!Visible())
+        return;
+    if (parameter->groups.empty())
+        plugin->updateValues(parameter);
+    updateGrid();
+    updateButtons();
+}
+
+void Tfrm_filter::updateGrid()
+{
+    KV_standard_grid::CheckboxImages.setList(images);
+    KV_standard_grid::CheckboxImages.checked = FilterPictures::kChecked;
+    KV_standard_grid::CheckboxImages.unchecked = FilterPictures::kUnchecked;
+    KV_standard_grid::CheckboxImages.grayed = FilterPictures::kGrayed;
+    const std::size_t groups = getCurrentGroupConfig() != nullptr ? std::max<std::size_t>(1, parameter->groups.size()) : 1;
+    grid->SetRowCount(kFixedRows + static_cast<int>(std::min<std::size_t>(groups, std::numeric_limits<int>::max() - kFixedRows)));
+    grid->UpdateView();
+}
+
+void Tfrm_filter::updateButtons()
+{
+    const bool current = getCurrentGroupConfig() != nullptr;
+    btn_remove->SetEnabled(current);
+    btn_edit->SetEnabled(current);
+    btn_apply->SetEnabled(current);
+    btn_add_copy->SetEnabled(current);
+    btn_move_up->SetEnabled(current && configIndex > 0);
+    btn_move_down->SetEnabled(configIndex + 1 < parameter->groupConfigs.size());
+}
+
+GroupConfig* Tfrm_filter::getCurrentGroupConfig()
+{
+    return configIndex < parameter->groupConfigs.size() ? parameter->groupConfigs[configIndex] : nullptr;
+}
+
+int Tfrm_filter::getIndex(int row) { return row - kFixedRows; }
+
+Group* Tfrm_filter::getGroup(int row)
+{
+    const int index = getIndex(row);
+    if (index < 0 || static_cast<std::size_t>(index) >= parameter->groups.size())
+        return nullptr;
+    return parameter->groups[static_cast<std::size_t>(index)];
+}
+
+ValueConfig& Tfrm_filter::entry(GroupConfig& config, const Group& group)
+{
+    return config.values[group.uncategorized ? UnicodeString() : group.name];
+}
+
+// ---- sorting -------------------------------------------------------------------------------------
+
+void Tfrm_filter::gridClickHead(TObject*, int column, int)
+{
+    if (grid->get_col_id(column) == kName) {
+        if (grid->SortColNumber() == column)
+            grid->setSortColType(grid->SortColType() == sctUp ? sctDown : sctUp);
+        else {
+            grid->setSortColNumber(column);
+            grid->setSortColType(sctUp);
+        }
+    }
+    sort();
+    grid->UpdateView();
+}
+
+void Tfrm_filter::sort()
+{
+    if (grid->SortColNumber() < 0 || grid->get_col_id(grid->SortColNumber()) != kName)
+        return;
+    const bool ascending = grid->SortColType() == sctUp;
+    std::vector<Group*>& groups = parameter->groups;
+    std::stable_sort(groups.begin(), groups.end(), [ascending](const Group* a, const Group* b) {
+        if (a->uncategorized != b->uncategorized)
+            return b->uncategorized;
+        const int order = StrCmpLogicalW(a->name.c_str(), b->name.c_str());
+        return ascending ? order < 0 : order > 0;
+    });
+}
+
+// ---- cells ---------------------------------------------------------------------------------------
+
+int Tfrm_filter::column_state(int columnId)
+{
+    GroupConfig* config = getCurrentGroupConfig();
+    std::size_t set = 0;
+    for (auto& [name, value] : config->values)
+        set += switch_of(value, columnId) ? 1 : 0;
+    return set == 0 ? gcsUnchecked : set == config->values.size() ? gcsChecked : gcsGrayed;
+}
+
+void Tfrm_filter::gridCellData(TObject*, GridCellData& cell)
+{
+    GroupConfig* config = getCurrentGroupConfig();
+    if (config == nullptr || cell.row < 1)
+        return;
+    const int id = cell.colId;
+    if (cell.row == 1) {
+        if (is_switch(id)) {
+            cell.AddStateFlag(GCS_CHECKBOX);
+            cell.checkState = static_cast<GridCheckboxState>(column_state(id));
+        }
+        return;
+    }
+    Group* group = getGroup(cell.row);
+    if (group == nullptr)
+        return;
+    ValueConfig& value = entry(*config, *group);
+    switch (id) {
+    case kNone:
+        cell.cellType = gctFixed;
+        break;
+    case kName:
+        cell.text = group->name;
+        if (group->uncategorized)
+            cell.AddStateFlag(GCS_ITALIC);
+        break;
+    case kInfo:
+        cell.text = group->info;
+        cell.textColor = static_cast<TColor>(0x808080);
+        break;
+    case kColor:
+        cell.text = u"...";
+        cell.AddTextFlag(DT_CENTER);
+        // The dialog opens once the grid has finished asking for the cell.
+        if (cell.forEditor)
+            PostMessageW(Handle(), WM_PICK_COLOR, static_cast<WPARAM>(cell.row), 0);
+        else
+            cell.EnableEditor();
+        break;
+    default:
+        if (is_switch(id)) {
+            cell.AddStateFlag(GCS_CHECKBOX);
+            cell.checkState = switch_of(value, id) ? gcsChecked : gcsUnchecked;
+        }
+        break;
+    }
+}
+
+void Tfrm_filter::gridCellFinish(TObject*, TCanvas* canvas, TRect rect, GridCellData& cell)
+{
+    GroupConfig* config = getCurrentGroupConfig();
+    Group* group = getGroup(cell.row);
+    if (config == nullptr || group == nullptr || cell.row < kFixedRows || cell.colId != kColor)
+        return;
+    const std::int32_t color = entry(*config, *group).color;
+    if (!has_color(color))
+        return;
+    rect.Left += 2;
+    rect.Top += 2;
+    rect.Right -= 2;
+    rect.Bottom -= 2;
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(static_cast<TColor>(static_cast<std::uint32_t>(color) & 0xFFFFFFu));
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetColor(static_cast<TColor>(0x808080));
+    canvas->Rectangle(rect);
+}
+
+void Tfrm_filter::gridSelectCell(TObject*, int, int row, bool&)
+{
+    updateButtons();
+    grid->InvalidateRow(row);
+    grid->InvalidateRow(grid->Row());
+}
+
+// ---- switches and colours ------------------------------------------------------------------------
+
+void Tfrm_filter::gridCheckboxClick(TObject*, GridCellData& cell)
+{
+    GroupConfig* config = getCurrentGroupConfig();
+    const int id = cell.colId;
+    if (config == nullptr || !is_switch(id))
+        return;
+    if (cell.row == 1) {
+        if (cell.checkButton == gcbRight || cell.checkButton == gcbMiddle) {
+            for (auto& [name, value] : config->values)
+                switch_of(value, id) = !switch_of(value, id);
+        } else {
+            const bool anySet = std::any_of(config->values.begin(), config->values.end(),
+                                            [id](auto& item) { return switch_of(item.second, id); });
+            for (auto& [name, value] : config->values)
+                switch_of(value, id) = !anySet;
+        }
+    } else if (Group* group = getGroup(cell.row)) {
+        bool& flag = switch_of(entry(*config, *group), id);
+        flag = !flag;
+    } else {
+        return;
+    }
+    report_change();
+    grid->UpdateView();
+    apply_if_auto();
+}
+
+void Tfrm_filter::pick_color(int row)
+{
+    GroupConfig* config = getCurrentGroupConfig();
+    Group* group = getGroup(row);
+    if (config == nullptr || group == nullptr)
+        return;
+    ValueConfig& value = entry(*config, *group);
+    color_dlg->SetColor(static_cast<TColor>(static_cast<std::uint32_t>(value.color) & 0xFFFFFFu));
+    if (!color_dlg->Execute())
+        return;
+    const auto chosen = static_cast<std::uint32_t>(color_dlg->Color()) & 0xFFFFFFu;
+    // Black stands for no colour: the objects keep their own.
+    value.color = static_cast<std::int32_t>(chosen == 0 ? 0u : kColorSet | chosen);
+    report_change();
+    grid->InvalidateRow(row);
+    apply_if_auto();
+}
+
+void Tfrm_filter::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_PICK_COLOR) {
+        pick_color(static_cast<int>(message.WParam));
+        return;
+    }
+    vcl_kv::Dialog::WndProc(message);
+}
+
+// ---- configurations ------------------------------------------------------------------------------
+
+void Tfrm_filter::apply_if_auto()
+{
+    if (!cbx_auto_apply->Checked())
+        return;
+    btn_applyClick(nullptr);
+}
+
+void Tfrm_filter::report_change() { plugin->dataChanged(this); }
+
+void Tfrm_filter::insert_config(GroupConfig* config)
+{
+    std::unique_ptr<GroupConfig> owned(config);
+    GroupConfigList& configs = parameter->groupConfigs;
+    if (configIndex + 1 < configs.size())
+        configs.insert(configs.begin() + static_cast<std::ptrdiff_t>(configIndex + 1), std::move(owned));
+    else
+        configs.push_back(std::move(owned));
+    ++configIndex;
+}
+
+bool Tfrm_filter::ask_name(const UnicodeString& preset, UnicodeString& name)
+{
+    // The dialog's two words are shown as they stand.
+    UnicodeString answer = preset;
+    if (!InputQuery(u"name", u"enter", answer))
+        return false;
+    answer = answer.Trim();
+    if (answer.IsEmpty()) {
+        const UnicodeString text(getText("warning.empty_name"));
+        const UnicodeString caption(getText("txtWarning"));
+        Application->MessageBox(text.c_str(), caption.c_str(), kWarning);
+        return false;
+    }
+    name = answer;
+    return true;
+}
+
+void Tfrm_filter::btn_add_filterClick(TObject*)
+{
+    UnicodeString name;
+    if (!ask_name(UnicodeString(getText("txtNewFilter")), name))
+        return;
+    auto config = std::make_unique<GroupConfig>();
+    config->name = name;
+    insert_config(config.release());
+    listChanged = true;
+    report_change();
+    update();
+    apply_if_auto();
+}
+
+void Tfrm_filter::btn_add_copyClick(TObject*)
+{
+    GroupConfig* current = getCurrentGroupConfig();
+    if (current == nullptr)
+        return;
+    auto copy = std::make_unique<GroupConfig>(*current);
+    copy->name = UnicodeString(getText("txtCopy")) + u" - " + current->name;
+    insert_config(copy.release());
+    listChanged = true;
+    report_change();
+    update();
+    apply_if_auto();
+}
+
+void Tfrm_filter::btn_editClick(TObject*)
+{
+    GroupConfig* current = getCurrentGroupConfig();
+    if (current == nullptr)
+        return;
+    UnicodeString name;
+    if (!ask_name(current->name, name))
+        return;
+    current->name = name;
+    update();
+    listChanged = true;
+    report_change();
+}
+
+void Tfrm_filter::btn_removeClick(TObject*)
+{
+    if (getCurrentGroupConfig() == nullptr)
+        return;
+    parameter->groupConfigs.deleteItem(configIndex);
+    update();
+    listChanged = true;
+    report_change();
+    apply_if_auto();
+}
+
+void Tfrm_filter::btn_move_upClick(TObject*)
+{
+    GroupConfigList& configs = parameter->groupConfigs;
+    if (configIndex > 0 && configIndex < configs.size()) {
+        std::swap(configs[configIndex - 1], configs[configIndex]);
+        --configIndex;
+        listChanged = true;
+        report_change();
+    }
+    update();
+}
+
+void Tfrm_filter::btn_move_downClick(TObject*)
+{
+    GroupConfigList& configs = parameter->groupConfigs;
+    if (configIndex + 1 < configs.size()) {
+        std::swap(configs[configIndex], configs[configIndex + 1]);
+        ++configIndex;
+        listChanged = true;
+        report_change();
+    }
+    update();
+}
+
+void Tfrm_filter::combo_nameSelect(TObject*)
+{
+    configIndex = static_cast<std::uint64_t>(std::max(0, combo_name->ItemIndex()));
+    update();
+    apply_if_auto();
+}
+
+void Tfrm_filter::btn_applyClick(TObject*)
+{
+    const std::size_t count = parameter->groupConfigs.size();
+    // An index past the list applies nothing.
+    plugin->applyValueConfig(parameter, configIndex < count ? static_cast<int>(configIndex) : -1);
+}
+
+void Tfrm_filter::cbx_auto_applyClick(TObject*) { apply_if_auto(); }
+
+// ---- files ---------------------------------------------------------------------------------------
+
+void Tfrm_filter::btn_importClick(TObject*)
+{
+    if (openDialog->Execute()) {
+        // Read whole into a list of its own first, so a broken file leaves the configurations.
+        GroupConfigList read;
+        bool complete = false;
+        try {
+            IXMLDocument document = NewXMLDocument();
+            {
+                TFileStream file(openDialog->FileName(), fmOpenRead);
+                document.LoadFromStream(&file);
+            }
+            IXMLNode root = document.DocumentElement();
+            complete = holds_configurations(root);
+            if (complete)
+                read.load(root, false);
+        } catch (const std::exception&) {
+            complete = false;
+        }
+        if (complete) {
+            static_cast<std::vector<GroupConfig*>&>(parameter->groupConfigs).swap(read);
+            listChanged = true;
+            report_change();
+            apply_if_auto();
+        } else {
+            plugin->message_box("error.load", kError);
+        }
+    }
+    update();
+}
+
+void Tfrm_filter::KV_custom_button1Click(TObject*)
+{
+    saveDialog->SetFileName(parameter->name);
+    if (saveDialog->Execute()) {
+        try {
+            parameter->groupConfigs.save(saveDialog->FileName());
+        } catch (const std::exception&) {
+            plugin->message_box("error.save", kError);
+        }
+    }
+    update();
+}

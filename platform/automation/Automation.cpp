@@ -466,6 +466,11 @@ UnicodeString Automation::window(const Words& words)
             continue;
         }
         m_current.reset(form);
+        // Choosing a window brings it to the front, as a click on its caption does.
+        if (GetActiveWindow() != form->Handle()) {
+            SetActiveWindow(form->Handle());
+            pump();
+        }
         say(u"the window " + quoted(form->Caption()) + u" is current");
         return {};
     }
@@ -614,7 +619,7 @@ UnicodeString Automation::set(const Words& words)
 UnicodeString Automation::cell(const Words& words)
 {
     const UnicodeString usage =
-        u"usage: cell ROW COLUMN [shift|ctrl|right|middle], cell ROW check, or cell header COLUMN|check";
+        u"usage: cell ROW COLUMN [shift|ctrl|right|middle], cell ROW check, or cell header[:N] COLUMN|check";
     if (words.size() < 2 || words.size() > 3)
         return usage;
     TCustomGrid* grid = nullptr;
@@ -623,9 +628,17 @@ UnicodeString Automation::cell(const Words& words)
     int col = 0, row = 0;
     std::vector<WORD> keys;
     TMouseButton button = mbLeft;
-    if (words[0] == u"header") {
+    // "header:2" names the second fixed row.
+    int headerRow = words[0] == u"header" ? 1 : 0;
+    if (words[0].Pos(u"header:") == 1 && !parse_count(words[0].SubString(8, words[0].Length() - 7), headerRow))
+        return usage;
+    if (headerRow > 0) {
         if (words.size() != 2)
             return usage;
+        if (headerRow > 1 && headerRow > grid->FixedRows())
+            return u"the grid " + quoted(grid->Name()) + u" has " + IntToStr(grid->FixedRows()) + u" header rows, not " +
+                   IntToStr(headerRow);
+        row = headerRow - 1;
         if (words[1] != u"check") {
             if (UnicodeString error = find_column(*grid, words[1], col); !error.IsEmpty())
                 return error;

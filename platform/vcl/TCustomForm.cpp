@@ -4,6 +4,7 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TMouse.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/win/Input.h"
 #include "platform/win/ShellExecute.h"
@@ -258,6 +259,24 @@ void TCustomForm::WndProc(TMessage& message)
         message.Result = 1;
         return;
     }
+    case WM_MOUSEACTIVATE: {
+        TMouseActivate answer = maDefault;
+        if (OnMouseActivate) {
+            const UINT press = HIWORD(message.LParam);
+            const TMouseButton button = press == WM_RBUTTONDOWN ? mbRight : press == WM_MBUTTONDOWN ? mbMiddle : mbLeft;
+            TShiftState shift;
+            if (GetKeyState(VK_SHIFT) < 0)
+                shift << ssShift;
+            if (GetKeyState(VK_CONTROL) < 0)
+                shift << ssCtrl;
+            if (GetKeyState(VK_MENU) < 0)
+                shift << ssAlt;
+            const TPoint at = Mouse->CursorPos();
+            OnMouseActivate(this, button, shift, at.X, at.Y, LOWORD(message.LParam), answer);
+        }
+        message.Result = answer == maDefault ? MA_ACTIVATE : static_cast<LRESULT>(answer);
+        return;
+    }
     case WM_ACTIVATE:
         if (LOWORD(message.WParam) != WA_INACTIVE)
             Activate();
@@ -273,10 +292,18 @@ void TCustomForm::WndProc(TMessage& message)
                 ::SetFocus(m_active_control->Handle());
             DoShow();
             // A top-level form that is shown becomes the active window.
-            if (Parent() == nullptr && Visible())
-                SendMessageW(Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
-        } else
+            if (Parent() == nullptr && Visible()) {
+                if (::GetActiveWindow() == Handle())
+                    SendMessageW(Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+                else
+                    ::SetActiveWindow(Handle());
+            }
+        } else {
+            // A hidden form is no longer the active window.
+            if (HandleAllocated() && ::GetActiveWindow() == Handle())
+                ::SetActiveWindow(nullptr);
             DoHide();
+        }
         return;
     default:
         TWinControl::WndProc(message);

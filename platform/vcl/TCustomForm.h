@@ -20,6 +20,11 @@ using TFormState = Set<TFormStateItem>;
 using TModalResult = int;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+// What a click into an inactive form does: maDefault activates it, as maActivate does; the "eat"
+// answers drop the click.
+enum TMouseActivate { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
+using TMouseActivateEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y,
+                                               int HitTest, TMouseActivate& MouseActivate)>;
 
 constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;
@@ -96,9 +101,13 @@ public:
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
-    // The form became the active window (WM_ACTIVATE), as it does when it is shown.
+    // The form became the active window (WM_ACTIVATE): when it is shown, made active
+    // (SetActiveWindow), or clicked while another window was active.
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
+    // A click into the form while another window is active (WM_MOUSEACTIVATE), before the form
+    // is activated; X and Y are the pointer's screen position.
+    TMouseActivateEvent OnMouseActivate;
     TNotifyEvent OnHide;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;

@@ -83,8 +83,8 @@ std::string check_caption_within(const ScriptLine& line)
 }
 
 constexpr const char* kAnswerUsage =
-    "answer yes|no|cancel|ok, answer file|folder PATH, answer color #RRGGBB, answer dialog cancel, "
-    "answer window ok|cancel, or answer menu CAPTION";
+    "answer yes|no|cancel|ok, answer file|folder PATH, answer color #RRGGBB, answer text TEXT, "
+    "answer dialog cancel, answer window ok|cancel, or answer menu CAPTION";
 
 bool is_color(const std::string& text)
 {
@@ -97,7 +97,8 @@ std::string check_answer(const ScriptLine& line)
     const std::string& what = line.words[0];
     if (line.words.size() == 2) {
         const std::string& value = line.words[1];
-        bool fits = what == "file" || what == "folder" || what == "menu" || (what == "color" && is_color(value)) ||
+        bool fits = what == "file" || what == "folder" || what == "menu" || what == "text" ||
+                    (what == "color" && is_color(value)) ||
                     (what == "dialog" && value == "cancel") || (what == "window" && (value == "ok" || value == "cancel"));
         return fits ? std::string() : std::string("usage: ") + kAnswerUsage;
     }
@@ -511,6 +512,10 @@ ActionResult SessionRunner::answer(const ScriptLine& line)
         dialogs.queue_dialog_value(Kind::color, utf16(line.words[1]));
         m_answers.push_back({m_line, AnswerQueue::dialog, "color " + line.words[1]});
         say("the next colour dialog chooses " + line.words[1]);
+    } else if (what == "text") {
+        dialogs.queue_dialog_value(Kind::input, utf16(line.words[1]));
+        m_answers.push_back({m_line, AnswerQueue::dialog, "text " + in_quotes(line.words[1])});
+        say("the next input dialog answers " + in_quotes(line.words[1]));
     } else if (what == "dialog") {
         dialogs.queue_dialog_cancel();
         m_answers.push_back({m_line, AnswerQueue::dialog, "dialog cancel"});

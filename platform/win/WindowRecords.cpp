@@ -33,6 +33,7 @@ struct WindowSystem {
     std::vector<Timer> timers;
     HWND focus{nullptr};
     HWND capture{nullptr};
+    HWND active{nullptr};
     win::PointerTargetFinder pointer_target{nullptr};
 };
 
@@ -86,6 +87,34 @@ void bind(Queued& entry)
     win::PointerTargetFinder finder = system_state().pointer_target;
     m.hwnd = finder != nullptr ? finder(m.pt, &client) : nullptr;
     m.lParam = MAKELPARAM(client.x, client.y);
+}
+
+// Makes `window` the active window; `how` is the WM_ACTIVATE code it gets.
+HWND activate(HWND window, WPARAM how)
+{
+    WindowSystem& state = system_state();
+    HWND previous = state.active;
+    if (window == previous)
+        return previous;
+    state.active = window;
+    if (IsWindow(previous))
+        SendMessageW(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
+    if (IsWindow(window) && state.active == window)
+        SendMessageW(window, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(previous));
+    return previous;
+}
+
+// The window of a click, walked up to the window without a parent record.
+HWND top_level(HWND window)
+{
+    while ((window->style & WS_CHILD) != 0 && IsWindow(window->parent))
+        window = window->parent;
+    return window;
+}
+
+bool is_button_press(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
 }
 
 void link_child(HWND parent, HWND child)
@@ -150,6 +179,8 @@ BOOL DestroyWindow(HWND window)
         state.focus = nullptr;
     if (state.capture == window)
         ReleaseCapture();
+    if (state.active == window)
+        state.active = nullptr;
     SendMessageW(window, WM_DESTROY, 0, 0);
     // WM_DESTROY may have made children: they go too.
     while (window->lastChild != nullptr)
@@ -295,6 +326,17 @@ LRESULT DispatchMessageW(const MSG* message)
 {
     if (message == nullptr || message->hwnd == nullptr)
         return 0;
+    if (is_button_press(message->message) && IsWindow(message->hwnd)) {
+        HWND top = top_level(message->hwnd);
+        if (top != system_state().active) {
+            LRESULT answer = SendMessageW(top, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                          MAKELPARAM(HTCLIENT, message->message));
+            if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT)
+                activate(top, WA_CLICKACTIVE);
+            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT || !IsWindow(message->hwnd))
+                return 0;
+        }
+    }
     LRESULT result = SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
     if (message->message == WM_PAINT && IsWindow(message->hwnd)) {
         message->hwnd->invalidAll = false;
@@ -376,3 +418,7 @@ BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement)
     *placement = answer;
     return TRUE;
 }
+
+HWND SetActiveWindow(HWND window) { return activate(IsWindow(window) ? window : nullptr, WA_ACTIVE); }
+
+HWND GetActiveWindow() { return g_state != nullptr && IsWindow(g_state->active) ? g_state->active : nullptr; }

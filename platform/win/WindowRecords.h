@@ -137,13 +137,22 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // is due. FALSE when none.
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 // Hands the message to its window's procedure; messages of destroyed windows are dropped. What a
-// window leaves invalid after its WM_PAINT is validated, as the default procedure does.
+// window leaves invalid after its WM_PAINT is validated, as the default procedure does. A button
+// press in a top-level window that is not the active one first sends it WM_MOUSEACTIVATE; the
+// window is activated (WA_CLICKACTIVE) when it answers MA_ACTIVATE or MA_ACTIVATEANDEAT, and
+// the press is dropped for the two "eat" answers.
 LRESULT DispatchMessageW(const MSG* message);
 
 // Moves the keyboard focus, with WM_KILLFOCUS to the window losing it and WM_SETFOCUS to the one
 // gaining it; answers the window that had it.
 HWND SetFocus(HWND window);
 HWND GetFocus();
+
+// Makes the top-level window the active one, with WM_ACTIVATE (WA_INACTIVE) to the window that
+// was active and WM_ACTIVATE (WA_ACTIVE) to the new one; nothing is sent when it already is.
+// Null leaves no window active. Answers the window that was active.
+HWND SetActiveWindow(HWND window);
+HWND GetActiveWindow();
 
 // Sends the mouse messages to the window, wherever the pointer is, until ReleaseCapture; the
 // window losing the capture gets WM_CAPTURECHANGED. Answers the window that had it.

@@ -3,12 +3,14 @@
 
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/ComponentWeakRef.h"
+#include "platform/vcl/InputQuery.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TPanel.h"
+#include "platform/vcl/UserInput.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageBoxes.h"
 
@@ -211,4 +213,77 @@ TEST_F(FormTest, FormClosedWithFreeOnCloseClearsWeakReferencesAndTellsItsWatcher
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(watcher.watched, nullptr);
     EXPECT_EQ(watcher.told, 1);
+}
+
+TEST_F(FormTest, ClickIntoAnInactiveFormActivatesItUnlessTheFormRefuses)
+{
+    struct Counts {
+        int activated{0};
+        int deactivated{0};
+        int mouseActivated{0};
+        int clicks{0};
+    };
+    auto watched = [](TForm& form, Counts& counts, int left) {
+        form.SetBounds(left, 0, 200, 150);
+        form.OnActivate = [&counts](TObject*) { ++counts.activated; };
+        form.OnDeactivate = [&counts](TObject*) { ++counts.deactivated; };
+        auto* button = new TButton(&form);
+        button->SetParent(&form);
+        button->SetBounds(10, 10, 80, 24);
+        button->OnClick = [&counts](TObject*) { ++counts.clicks; };
+        return button;
+    };
+    TForm first(nullptr, 0), second(nullptr, 0);
+    Counts one, two;
+    TButton* firstButton = watched(first, one, 0);
+    watched(second, two, 300);
+    first.OnMouseActivate = [&one](TObject*, TMouseButton button, TShiftState, int, int, int hit, TMouseActivate& answer) {
+        ++one.mouseActivated;
+        EXPECT_EQ(button, mbLeft);
+        EXPECT_EQ(hit, HTCLIENT);
+        (void)answer;
+    };
+    first.Show();
+    second.Show();
+    EXPECT_EQ(GetActiveWindow(), second.Handle());
+    EXPECT_EQ(one.activated, 1);
+    EXPECT_EQ(one.deactivated, 1);
+
+    // A click into the active form asks nothing; one into the inactive form activates it and goes on.
+    user_input::click(*firstButton, TPoint{5, 5});
+    process_messages();
+    EXPECT_EQ(GetActiveWindow(), first.Handle());
+    EXPECT_EQ(one.mouseActivated, 1);
+    EXPECT_EQ(one.activated, 2);
+    EXPECT_EQ(two.deactivated, 1);
+    EXPECT_EQ(one.clicks, 1);
+    user_input::click(*firstButton, TPoint{5, 5});
+    process_messages();
+    EXPECT_EQ(one.mouseActivated, 1);
+    EXPECT_EQ(one.clicks, 2);
+
+    // A form may keep another window active and eat the click.
+    SetActiveWindow(second.Handle());
+    first.OnMouseActivate = [](TObject*, TMouseButton, TShiftState, int, int, int, TMouseActivate& answer) {
+        answer = maNoActivateAndEat;
+    };
+    user_input::click(*firstButton, TPoint{5, 5});
+    process_messages();
+    EXPECT_EQ(GetActiveWindow(), second.Handle());
+    EXPECT_EQ(one.clicks, 2);
+
+    second.Hide();
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+TEST_F(FormTest, InputQueryIsAnsweredByTheUserOrKeepsTheValue)
+{
+    UnicodeString value = u"preset";
+    m_user.answer_dialog(UnicodeString(u"typed"));
+    EXPECT_TRUE(InputQuery(u"name", u"enter", value));
+    EXPECT_EQ(value, u"typed");
+    EXPECT_EQ(m_user.questions().back().text, u"name");
+    m_user.answer_dialog(std::nullopt);
+    EXPECT_FALSE(InputQuery(u"name", u"enter", value));
+    EXPECT_EQ(value, u"typed");
 }

@@ -136,9 +136,9 @@ TEST_F(SessionRunnerTest, ScriptWithErrorsRunsNoLineAndNamesEveryBadOne)
                             "s:7: usage: message CODE [TEXT] (CODE a whole number)\n"
                             "s:8: usage: click-id ID (a control's number)\n"
                             "s:9: usage: answer yes|no|cancel|ok, answer file|folder PATH, answer color #RRGGBB, "
-                            "answer dialog cancel, answer window ok|cancel, or answer menu CAPTION\n"
+                            "answer text TEXT, answer dialog cancel, answer window ok|cancel, or answer menu CAPTION\n"
                             "s:10: usage: answer yes|no|cancel|ok, answer file|folder PATH, answer color #RRGGBB, "
-                            "answer dialog cancel, answer window ok|cancel, or answer menu CAPTION\n"
+                            "answer text TEXT, answer dialog cancel, answer window ok|cancel, or answer menu CAPTION\n"
                             "s:11: a double quote is not closed\n"
                             "s:12: usage: events");
     EXPECT_TRUE(g.box_answers.empty());

@@ -5,6 +5,7 @@
 
 #include "HostUiTestSupport.h"
 #include "platform/viewer/SessionRunner.h"
+#include "platform/vcl/InputQuery.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TColorDialog.h"
 #include "platform/vcl/TEdit.h"
@@ -19,8 +20,8 @@ using talmera::ActionResult;
 namespace {
 
 constexpr const char* kAnswerUsageForTest =
-    "answer yes|no|cancel|ok, answer file|folder PATH, answer color #RRGGBB, answer dialog cancel, "
-    "answer window ok|cancel, or answer menu CAPTION";
+    "answer yes|no|cancel|ok, answer file|folder PATH, answer color #RRGGBB, answer text TEXT, "
+    "answer dialog cancel, answer window ok|cancel, or answer menu CAPTION";
 
 TButton* add_button(TWinControl* parent, const char16_t* caption, int top)
 {
@@ -60,6 +61,11 @@ protected:
             dialog.SetTitle(u"Open orders");
             m_opened = dialog.Execute() ? dialog.FileName() : UnicodeString(u"(cancelled)");
         };
+        add_button(&m_form, u"Rename...", 70)->OnClick = [this](TObject*) {
+            UnicodeString name = u"Orders";
+            m_name = InputQuery(u"name", u"enter", name) ? name : UnicodeString(u"(cancelled)");
+        };
+        m_form.OnActivate = [this](TObject*) { ++m_activations; };
         m_form.Show();
     }
 
@@ -75,6 +81,8 @@ protected:
     UnicodeString m_note;
     UnicodeString m_opened;
     TColor m_color{clNone};
+    UnicodeString m_name;
+    int m_activations{0};
 };
 
 }
@@ -154,4 +162,25 @@ TEST_F(SessionWindowsTest, WindowActionsAreCheckedBeforeTheScriptRuns)
                                 std::string(kAnswerUsageForTest) + "\n" +
                             "s:6: usage: " + kAnswerUsageForTest);
     EXPECT_EQ(m_out.str(), "");
+}
+
+TEST_F(SessionWindowsTest, InputQueryTakesTheAnsweredTextAndChoosingAWindowActivatesIt)
+{
+    TForm other(nullptr, 0);
+    other.SetCaption(u"Notes");
+    other.SetBounds(400, 0, 100, 100);
+    other.Show();
+    const int before = m_activations;
+    ActionResult result = run("window Orders\n"
+                              "answer text \"Night shift\"\n"
+                              "press Rename...\n");
+    ASSERT_TRUE(result) << result.error << "\n" << m_out.str();
+    EXPECT_EQ(m_activations, before + 1);
+    EXPECT_EQ(m_name, u"Night shift");
+    EXPECT_NE(m_out.str().find("the input dialog \"name\" chose Night shift"), std::string::npos) << m_out.str();
+
+    result = run("window Orders\nanswer dialog cancel\npress Rename...\n");
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(m_activations, before + 1);
+    EXPECT_EQ(m_name, u"(cancelled)");
 }

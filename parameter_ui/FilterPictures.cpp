@@ -1,0 +1,190 @@
+#include "parameter_ui/FilterPictures.h"
+
+#include "platform/dx/TcxImageList.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/win/Drawing.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+// The bottom-left pixel keeps this colour, so the image list leaves it out everywhere.
+constexpr TColor kTransparent = static_cast<TColor>(0xFF00FF);
+
+// TColor values: blue, green and red bytes from the top.
+constexpr TColor kInk = static_cast<TColor>(0x473A2E);
+constexpr TColor kBlue = static_cast<TColor>(0xCC7329);
+constexpr TColor kLightBlue = static_cast<TColor>(0xF0CA9E);
+constexpr TColor kGreen = static_cast<TColor>(0x489E33);
+constexpr TColor kRed = static_cast<TColor>(0x2E33D1);
+constexpr TColor kYellow = static_cast<TColor>(0x26C2F2);
+constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
+constexpr TColor kGrey = static_cast<TColor>(0x999999);
+constexpr TColor kBoxEdge = static_cast<TColor>(0x707070);
+constexpr TColor kMark = static_cast<TColor>(0x303030);
+
+// A small pen-and-brush vocabulary over one picture's canvas.
+class Sketch {
+public:
+    explicit Sketch(TCanvas* canvas) : m_canvas(canvas) {}
+
+    void fill(int left, int top, int right, int bottom, TColor color)
+    {
+        m_canvas->Brush()->SetStyle(bsSolid);
+        m_canvas->Brush()->SetColor(color);
+        m_canvas->FillRect(TRect(left, top, right, bottom));
+    }
+    void box(int left, int top, int right, int bottom, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        m_canvas->Rectangle(left, top, right, bottom);
+    }
+    void line(std::initializer_list<TPoint> points, TColor color, int width = 1)
+    {
+        use(color, color, width);
+        const TPoint* p = points.begin();
+        m_canvas->MoveTo(p->X, p->Y);
+        for (++p; p != points.end(); ++p)
+            m_canvas->LineTo(p->X, p->Y);
+    }
+    void shape(std::initializer_list<TPoint> points, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        std::vector<POINT> corners;
+        for (const TPoint& p : points)
+            corners.push_back(POINT{p.X, p.Y});
+        Polygon(m_canvas->Handle(), corners.data(), static_cast<int>(corners.size()));
+    }
+    void ellipse(int left, int top, int right, int bottom, TColor face, TColor edge)
+    {
+        use(face, edge, 1);
+        Ellipse(m_canvas->Handle(), left, top, right, bottom);
+    }
+
+private:
+    void use(TColor face, TColor edge, int width)
+    {
+        m_canvas->Brush()->SetStyle(bsSolid);
+        m_canvas->Brush()->SetColor(face);
+        m_canvas->Pen()->SetStyle(psSolid);
+        m_canvas->Pen()->SetColor(edge);
+        m_canvas->Pen()->SetWidth(width);
+    }
+
+    TCanvas* m_canvas;
+};
+
+using Drawing = std::function<void(Sketch&)>;
+
+void check_box(Sketch& s) { s.box(2, 2, 15, 15, clWhite, kBoxEdge); }
+
+void arrow(Sketch& s, bool up)
+{
+    if (up)
+        s.shape({{8, 2}, {14, 8}, {10, 8}, {10, 14}, {6, 14}, {6, 8}, {2, 8}}, kBlue, kInk);
+    else
+        s.shape({{8, 14}, {14, 8}, {10, 8}, {10, 2}, {6, 2}, {6, 8}, {2, 8}}, kBlue, kInk);
+}
+
+void sheet(Sketch& s)
+{
+    s.box(3, 1, 13, 15, kPaper, kInk);
+    for (int y : {4, 7, 10})
+        s.line({{5, y}, {11, y}}, kGrey);
+}
+
+const std::vector<Drawing>& drawings()
+{
+    static const std::vector<Drawing> kDrawings = {
+        [](Sketch& s) {  // add
+            s.fill(7, 2, 10, 15, kGreen);
+            s.fill(2, 7, 15, 10, kGreen);
+        },
+        [](Sketch& s) {  // copy
+            s.box(2, 1, 10, 11, kPaper, kInk);
+            s.box(6, 5, 14, 15, kPaper, kInk);
+        },
+        [](Sketch& s) {  // rename
+            s.line({{3, 13}, {13, 3}}, kYellow, 3);
+            s.line({{2, 14}, {4, 12}}, kInk, 2);
+        },
+        [](Sketch& s) { arrow(s, true); },   // move up
+        [](Sketch& s) { arrow(s, false); },  // move down
+        [](Sketch& s) {                      // remove
+            s.line({{4, 4}, {13, 13}}, kRed, 3);
+            s.line({{13, 4}, {4, 13}}, kRed, 3);
+        },
+        [](Sketch& s) {  // apply
+            s.line({{2, 8}, {6, 12}, {14, 3}}, kGreen, 3);
+        },
+        [](Sketch& s) { check_box(s); },  // unchecked box
+        [](Sketch& s) {                   // checked box
+            check_box(s);
+            s.line({{5, 8}, {7, 11}, {12, 5}}, kMark, 2);
+        },
+        [](Sketch& s) {  // import
+            s.shape({{1, 4}, {6, 4}, {7, 6}, {14, 6}, {14, 13}, {1, 13}}, kYellow, kInk);
+        },
+        [](Sketch& s) {  // export
+            sheet(s);
+            s.shape({{8, 9}, {12, 9}, {12, 6}, {15, 11}, {12, 15}, {12, 13}, {8, 13}}, kGreen, kInk);
+        },
+        [](Sketch& s) {  // select
+            s.shape({{3, 1}, {12, 10}, {8, 10}, {10, 15}, {8, 15}, {6, 11}, {3, 13}}, kPaper, kInk);
+        },
+        [](Sketch& s) {  // allow select
+            s.shape({{3, 1}, {12, 10}, {8, 10}, {10, 15}, {8, 15}, {6, 11}, {3, 13}}, kLightBlue, kInk);
+            s.line({{10, 3}, {12, 5}, {15, 1}}, kGreen, 2);
+        },
+        [](Sketch& s) {  // transparent
+            s.box(1, 1, 11, 11, kLightBlue, kGrey);
+            s.box(5, 5, 15, 15, kPaper, kGrey);
+        },
+        [](Sketch& s) {  // inactive
+            s.box(2, 2, 14, 14, kGrey, kInk);
+            s.line({{3, 13}, {13, 3}}, kPaper, 2);
+        },
+        [](Sketch& s) {  // colour
+            s.box(1, 1, 15, 15, kPaper, kInk);
+            s.fill(3, 3, 8, 8, kRed);
+            s.fill(8, 3, 13, 8, kGreen);
+            s.fill(3, 8, 8, 13, kBlue);
+            s.fill(8, 8, 13, 13, kYellow);
+        },
+        [](Sketch& s) {  // configuration
+            for (int y : {2, 7, 12}) {
+                s.fill(2, y, 5, y + 3, kBlue);
+                s.line({{7, y + 1}, {14, y + 1}}, kInk, 2);
+            }
+        },
+        [](Sketch& s) {  // automatic apply
+            s.ellipse(2, 2, 14, 14, kPaper, kGreen);
+            s.shape({{9, 1}, {14, 4}, {9, 7}}, kGreen, kGreen);
+        },
+        [](Sketch& s) {  // grayed box
+            check_box(s);
+            s.fill(5, 5, 12, 12, kMark);
+        },
+    };
+    return kDrawings;
+}
+
+}
+
+void FilterPictures::fill(TcxImageList* images)
+{
+    images->Clear();
+    images->SetWidth(16);
+    images->SetHeight(16);
+    for (const Drawing& drawing : drawings()) {
+        TBitmap picture;
+        picture.SetSize(16, 16);
+        Sketch sketch(picture.Canvas());
+        sketch.fill(0, 0, 16, 16, kTransparent);
+        drawing(sketch);
+        picture.Canvas()->SetPixels(0, 15, kTransparent);
+        images->Add(&picture, nullptr);
+    }
+}

@@ -1,0 +1,571 @@
+// The group-configuration editor in the loaded controller over a parameter whose groups are A, B
+// and the uncategorized one: the configuration operations and their buttons, the switch and
+// colour cells, the whole-column boxes, applying, import and export, sorting by name, closing and
+// freeing the window. The scripted user answers the dialogs; the window's picture lands in
+// group_configurations.png.
+
+#include "tests/controller/YardModelFixture.h"
+
+#include "controls/KV_custom_button.h"
+#include "controls/KV_tree_grid.h"
+#include "parameters/Parameter.h"
+#include "parameter_ui/Tfrm_filter.h"
+#include "platform/dx/TcxImageList.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TOpenDialog.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBoxes.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+// Columns of the editor's grid, by id.
+constexpr int kNameColumn = 1;
+constexpr int kSelectColumn = 3;
+constexpr int kTransparentColumn = 5;
+constexpr int kColorColumn = 7;
+
+constexpr std::int32_t kRed = static_cast<std::int32_t>(0xFF0000FFu);
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t count_of(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class GroupConfigEditorTest : public test_support::YardModelFixture {
+protected:
+    void SetUp() override
+    {
+        YardModelFixture::SetUp();
+        auto made = std::make_unique<Parameter>();
+        made->name = u"Kind";
+        made->fromProperty = true;
+        made->propertySet = u"Data";
+        made->propertyName = u"Kind";
+        m_parameter = controller().parameterList.push_back(std::move(made));
+        controller().updateGroupButtons();
+    }
+
+    Tfrm_filter& open()
+    {
+        controller().on_button_click(static_cast<int>(controller().parameterGuis.at(m_parameter).filterButtonId));
+        process_messages();
+        m_viewer.calls().clear();
+        return window();
+    }
+
+    Tfrm_filter& window() { return *controller().parameterGuis.at(m_parameter).filterWindow; }
+    KV_tree_grid& grid() { return *window().grid; }
+    GroupConfigList& configs() { return m_parameter->groupConfigs; }
+
+    // Configurations made behind the window's back, the window then refreshed.
+    void give(std::initializer_list<const char16_t*> names, std::uint64_t current)
+    {
+        for (const char16_t* name : names) {
+            auto config = std::make_unique<GroupConfig>();
+            config->name = name;
+            configs().push_back(std::move(config));
+        }
+        window().configIndex = current;
+        window().update();
+    }
+
+    Names names()
+    {
+        Names out;
+        for (const GroupConfig* config : configs())
+            out.push_back(config->name.str());
+        return out;
+    }
+
+    Names group_names()
+    {
+        Names out;
+        for (const Group* group : m_parameter->groups)
+            out.push_back(group->uncategorized ? u"U" : group->name.str());
+        return out;
+    }
+
+    // The entry of the group named (the empty name for the uncategorized one) in the current
+    // configuration.
+    ValueConfig& value(const char16_t* name) { return window().getCurrentGroupConfig()->values[name]; }
+
+    // The grid row of the group named, or -1.
+    int row_of(const char16_t* name)
+    {
+        for (std::size_t i = 0; i < m_parameter->groups.size(); ++i) {
+            const Group* group = m_parameter->groups[i];
+            if ((group->uncategorized ? UnicodeString() : group->name) == UnicodeString(name))
+                return static_cast<int>(i) + 2;
+        }
+        return -1;
+    }
+
+    void click_cell(int columnId, int row, TMouseButton button = mbLeft)
+    {
+        TRect rect = grid().CellRect(grid().get_col_nr(columnId), row);
+        user_input::click(grid(), TPoint{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2}, button);
+        process_messages();
+    }
+
+    void click_header(int columnId) { click_cell(columnId, 0); }
+
+    // Paints the grid as the screen would; the picture is dropped.
+    void paint(TBitmap& picture)
+    {
+        picture.SetSize(grid().Width(), grid().Height());
+        grid().PaintTo(picture.Canvas(), 0, 0);
+    }
+
+    // The colour the grid shows near the top of the cell, below the cell's own frame.
+    TColor shown_color(int columnId, int row)
+    {
+        TBitmap picture;
+        paint(picture);
+        TRect rect = grid().CellRect(grid().get_col_nr(columnId), row);
+        return picture.Canvas()->Pixels((rect.Left + rect.Right) / 2, rect.Top + 4);
+    }
+
+    std::size_t applied() { return calls_named("invalidate"); }
+    std::size_t ribbon_rebuilds() { return calls_named("create_dropdown_button"); }
+
+    // Whether the editor marked the project as needing a save since the last call.
+    bool reported()
+    {
+        const bool marked = controller().needSave;
+        controller().dataWasChanged(false);
+        return marked;
+    }
+
+    std::filesystem::path file(const char* name, const std::string& content)
+    {
+        std::filesystem::path path = m_files.path() / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    // Imports the file; a refused one shows a message box, which the user confirms.
+    void import(const std::filesystem::path& path, bool refused = false)
+    {
+        m_user.answer_file_dialog(UnicodeString(path.u16string()));
+        if (refused)
+            m_user.answer_message_box(IDOK);
+        window().btn_importClick(nullptr);
+        process_messages();
+    }
+
+    Parameter* m_parameter{nullptr};
+    test_support::TemporaryFolder m_files;
+};
+
+TEST_F(GroupConfigEditorTest, WithoutConfigurationsOnlyAddImportAndExportWork)
+{
+    Tfrm_filter& w = open();
+    EXPECT_EQ(w.combo_name->Items()->Count(), 0);
+    EXPECT_EQ(grid().RowCount(), 3);
+    EXPECT_EQ(grid().GetCellText(grid().get_col_nr(kNameColumn), 2), u"");
+    for (TControl* control : std::initializer_list<TControl*>{w.btn_edit, w.btn_remove, w.btn_apply, w.btn_move_up, w.btn_move_down})
+        EXPECT_FALSE(control->Enabled()) << control->Name();
+    EXPECT_FALSE(w.btn_add_copy->Enabled());
+    for (TControl* control : std::initializer_list<TControl*>{w.btn_add_filter, w.btn_import, w.KV_custom_button1})
+        EXPECT_TRUE(control->Enabled()) << control->Name();
+
+    m_user.answer_dialog(UnicodeString(u"  Erection  "));
+    w.btn_add_filterClick(nullptr);
+    EXPECT_EQ(m_user.questions().back().text, u"name");
+    EXPECT_EQ(names(), (Names{u"Erection"}));
+    EXPECT_EQ(w.configIndex, 0u);
+    EXPECT_EQ(w.combo_name->ItemIndex(), 0);
+    EXPECT_EQ(grid().RowCount(), 5);
+    EXPECT_TRUE(w.btn_remove->Enabled());
+    EXPECT_TRUE(w.btn_add_copy->Enabled());
+    EXPECT_FALSE(w.btn_move_up->Enabled());
+    EXPECT_TRUE(reported());
+}
+
+TEST_F(GroupConfigEditorTest, AddedAndCopiedConfigurationsComeRightAfterTheCurrentOne)
+{
+    open();
+    give({u"A", u"B", u"C"}, 1);
+    value(u"B").transparent = true;
+    m_user.answer_dialog(UnicodeString(u"X"));
+    window().btn_add_filterClick(nullptr);
+    EXPECT_EQ(names(), (Names{u"A", u"B", u"X", u"C"}));
+    EXPECT_EQ(window().configIndex, 2u);
+    EXPECT_FALSE(configs()[2]->values[u"B"].transparent);
+
+    window().configIndex = 1;
+    window().btn_add_copyClick(nullptr);
+    const std::u16string copy = text("txtCopy") + u" - B";
+    EXPECT_EQ(names(), (Names{u"A", u"B", copy, u"X", u"C"}));
+    EXPECT_EQ(window().configIndex, 2u);
+    EXPECT_TRUE(configs()[2]->values.at(u"B").transparent);
+    EXPECT_EQ(window().combo_name->Items()->Strings(2), copy);
+    EXPECT_TRUE(window().listChanged);
+}
+
+TEST_F(GroupConfigEditorTest, RemovingFallsBackToTheNewLastConfiguration)
+{
+    struct Case {
+        std::initializer_list<const char16_t*> given;
+        std::uint64_t current;
+        Names left;
+        int shown;
+    };
+    for (const Case& c : {Case{{u"A", u"B", u"C"}, 2, {u"A", u"B"}, 1}, Case{{u"A", u"B", u"C"}, 0, {u"B", u"C"}, 0},
+                          Case{{u"Only"}, 0, {}, -1}}) {
+        SCOPED_TRACE(c.left.size());
+        configs().clear();
+        open();
+        give(c.given, c.current);
+        window().btn_removeClick(nullptr);
+        EXPECT_EQ(names(), c.left);
+        EXPECT_EQ(window().combo_name->ItemIndex(), c.shown);
+        EXPECT_EQ(window().combo_name->Items()->Count(), static_cast<int>(c.left.size()));
+        EXPECT_EQ(window().btn_remove->Enabled(), !c.left.empty());
+    }
+}
+
+TEST_F(GroupConfigEditorTest, MovingAndChoosingFollowTheList)
+{
+    open();
+    give({u"A", u"B", u"C"}, 0);
+    EXPECT_FALSE(window().btn_move_up->Enabled());
+    window().btn_move_downClick(nullptr);
+    window().btn_move_downClick(nullptr);
+    EXPECT_EQ(names(), (Names{u"B", u"C", u"A"}));
+    EXPECT_EQ(window().configIndex, 2u);
+    EXPECT_FALSE(window().btn_move_down->Enabled());
+    window().btn_move_upClick(nullptr);
+    EXPECT_EQ(names(), (Names{u"B", u"A", u"C"}));
+    EXPECT_EQ(window().combo_name->ItemIndex(), 1);
+
+    window().combo_name->SetItemIndex(2);
+    window().combo_nameSelect(nullptr);
+    EXPECT_EQ(window().configIndex, 2u);
+    EXPECT_TRUE(window().btn_move_up->Enabled());
+}
+
+TEST_F(GroupConfigEditorTest, BlankOrCancelledNamesChangeNothing)
+{
+    open();
+    give({u"Keep"}, 0);
+    for (bool rename : {false, true}) {
+        SCOPED_TRACE(rename);
+        m_user.answer_dialog(UnicodeString(u" \t "));
+        m_user.answer_message_box(IDOK);
+        rename ? window().btn_editClick(nullptr) : window().btn_add_filterClick(nullptr);
+        const auto& box = m_user.questions().back();
+        EXPECT_EQ(box.text, text("warning.empty_name"));
+        EXPECT_EQ(box.caption, text("txtWarning"));
+        EXPECT_EQ(box.flags, 0x30u);
+        m_user.answer_dialog(std::nullopt);
+        rename ? window().btn_editClick(nullptr) : window().btn_add_filterClick(nullptr);
+    }
+    EXPECT_EQ(names(), (Names{u"Keep"}));
+    EXPECT_FALSE(window().listChanged);
+    EXPECT_FALSE(reported());
+
+    m_user.answer_dialog(UnicodeString(u" Night shift "));
+    window().btn_editClick(nullptr);
+    EXPECT_EQ(names(), (Names{u"Night shift"}));
+    EXPECT_EQ(window().combo_name->Text(), u"Night shift");
+    EXPECT_TRUE(reported());
+    EXPECT_EQ(applied(), 0u);
+}
+
+TEST_F(GroupConfigEditorTest, LookingAtAConfigurationGivesEveryGroupAnEntryThatExportWrites)
+{
+    open();
+    give({u"Fresh"}, 0);
+    configs()[0]->values[u"Gone"].inactive = true;
+    TBitmap picture;
+    paint(picture);
+    const auto& values = configs()[0]->values;
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_TRUE(values.at(u"").allowSelect);
+    EXPECT_FALSE(values.at(u"A").select);
+    EXPECT_TRUE(values.count(u"B"));
+
+    const std::filesystem::path target = m_files.path() / "Kind.xml";
+    m_user.answer_file_dialog(UnicodeString(target.u16string()));
+    window().KV_custom_button1Click(nullptr);
+    EXPECT_EQ(window().saveDialog->FileName(), UnicodeString(target.u16string()));
+    const std::string written = read_file(target);
+    EXPECT_EQ(count_of(written, "<Value>"), 4u);
+    EXPECT_EQ(count_of(written, "<GroupConfig>"), 1u);
+}
+
+TEST_F(GroupConfigEditorTest, WholeColumnBoxClearsSetsAndInverts)
+{
+    open();
+    give({u"Mixed"}, 0);
+    TBitmap picture;
+    paint(picture);
+    value(u"A").select = true;
+    struct Step {
+        TMouseButton button;
+        bool a, b, u;
+    };
+    // Left clears when any is set and sets all otherwise; right and middle invert each entry.
+    const Step steps[] = {{mbLeft, false, false, false}, {mbLeft, true, true, true}, {mbRight, false, false, false}};
+    for (const Step& step : steps) {
+        click_cell(kSelectColumn, 1, step.button);
+        EXPECT_EQ(value(u"A").select, step.a);
+        EXPECT_EQ(value(u"B").select, step.b);
+        EXPECT_EQ(value(u"").select, step.u);
+    }
+    value(u"B").select = true;
+    click_cell(kSelectColumn, 1, mbMiddle);
+    EXPECT_EQ(value(u"A").select, true);
+    EXPECT_EQ(value(u"B").select, false);
+    EXPECT_TRUE(reported());
+}
+
+TEST_F(GroupConfigEditorTest, SwitchCellTogglesItsGroupAndAppliesOnlyWithAutoApply)
+{
+    open();
+    give({u"Erection"}, 0);
+    click_cell(kTransparentColumn, row_of(u"B"));
+    EXPECT_TRUE(value(u"B").transparent);
+    EXPECT_FALSE(value(u"A").transparent);
+    EXPECT_TRUE(reported());
+    EXPECT_EQ(applied(), 0u);
+    EXPECT_FALSE(window().listChanged);
+
+    window().cbx_auto_apply->SetChecked(true);
+    EXPECT_EQ(applied(), 1u);
+    click_cell(kTransparentColumn, row_of(u"B"));
+    EXPECT_FALSE(value(u"B").transparent);
+    EXPECT_EQ(applied(), 2u);
+    window().btn_applyClick(nullptr);
+    EXPECT_EQ(applied(), 3u);
+    window().cbx_auto_apply->SetChecked(false);
+    EXPECT_EQ(applied(), 3u);
+    window().btn_applyClick(nullptr);
+    EXPECT_EQ(applied(), 4u);
+}
+
+TEST_F(GroupConfigEditorTest, ColourCellStoresTheChosenColourAndBlackRemovesIt)
+{
+    open();
+    give({u"Erection"}, 0);
+    window().cbx_auto_apply->SetChecked(true);
+    m_viewer.calls().clear();
+    const int row = row_of(u"A");
+    click_cell(kColorColumn, row);
+    const TColor background = shown_color(kColorColumn, row);
+
+    struct Step {
+        std::optional<TColor> answer;
+        std::int32_t stored;
+        std::size_t applied;
+    };
+    const Step steps[] = {{TColor(0x0000FF), kRed, 1}, {std::nullopt, kRed, 1}, {clBlack, 0, 2}};
+    for (const Step& step : steps) {
+        // Enter opens the cell's editor: here the colour dialog.
+        m_user.answer_color(step.answer);
+        user_input::key(VK_RETURN);
+        process_messages();
+        EXPECT_EQ(value(u"A").color, step.stored);
+        EXPECT_EQ(applied(), step.applied);
+        EXPECT_EQ(shown_color(kColorColumn, row), step.stored != 0 ? TColor(0x0000FF) : background);
+    }
+    EXPECT_EQ(m_viewer.model()->find(20)->color, std::nullopt);
+}
+
+TEST_F(GroupConfigEditorTest, ChoosingAConfigurationAppliesItWithAutoApply)
+{
+    open();
+    give({u"Plain", u"Red"}, 0);
+    configs()[1]->values[u"A"].color = kRed;
+    window().cbx_auto_apply->SetChecked(true);
+    window().combo_name->SetItemIndex(1);
+    window().combo_nameSelect(nullptr);
+    ASSERT_TRUE(m_viewer.model()->find(20)->color.has_value());
+    EXPECT_EQ(m_viewer.model()->find(20)->color->red, 0xFF);
+}
+
+TEST_F(GroupConfigEditorTest, ImportTakesOnlyWholeConfigurationFiles)
+{
+    open();
+    give({u"Mine"}, 0);
+    const std::string foreign = "<?xml version=\"1.0\"?>\n<Presets><GroupConfig><name>Theirs</name>"
+                                "<Value><name>A</name><select>true</select></Value></GroupConfig></Presets>\n";
+    struct Case {
+        const char* what;
+        std::string content;
+        Names after;
+    };
+    const Case cases[] = {
+        {"malformed", "<GroupConfigList><GroupConfig><name>Half</name>", {u"Mine"}},
+        {"parameter file",
+         "<ParasmeterList><Parameter><name>P</name><GroupConfigList><GroupConfig><name>Inner</name></GroupConfig>"
+         "</GroupConfigList></Parameter></ParasmeterList>",
+         {u"Mine"}},
+        {"foreign root", foreign, {u"Theirs"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool refused = c.after == Names{u"Mine"};
+        window().listChanged = false;
+        import(file("in.xml", c.content), refused);
+        EXPECT_EQ(names(), c.after);
+        EXPECT_EQ(window().listChanged, !refused);
+        EXPECT_EQ(reported(), !refused);
+        if (refused) {
+            EXPECT_EQ(m_user.questions().back().text, text("error.load"));
+        }
+    }
+    EXPECT_TRUE(value(u"A").select);
+}
+
+TEST_F(GroupConfigEditorTest, ExportThenImportGivesTheSameList)
+{
+    open();
+    give({u"One", u"Two"}, 1);
+    configs()[0]->values[u""].color = static_cast<std::int32_t>(0xFF808080u);
+    configs()[1]->values[u"B"] = ValueConfig{true, false, true, true, kRed};
+    const std::filesystem::path path = m_files.path() / "both.xml";
+    m_user.answer_file_dialog(UnicodeString(path.u16string()));
+    window().KV_custom_button1Click(nullptr);
+
+    std::vector<GroupConfig> before;
+    for (const GroupConfig* config : configs())
+        before.push_back(*config);
+    configs().clear();
+    window().update();
+    import(path);
+    ASSERT_EQ(configs().size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(configs()[i]->name, before[i].name);
+        ASSERT_EQ(configs()[i]->values.size(), before[i].values.size());
+        for (const auto& [name, v] : before[i].values) {
+            const ValueConfig& read = configs()[i]->values.at(name);
+            EXPECT_EQ(std::tuple(read.select, read.allowSelect, read.transparent, read.inactive, read.color),
+                      std::tuple(v.select, v.allowSelect, v.transparent, v.inactive, v.color));
+        }
+    }
+}
+
+TEST_F(GroupConfigEditorTest, ClosingRebuildsTheRibbonOnlyAfterTheListChanged)
+{
+    open();
+    give({u"Erection"}, 0);
+    click_cell(kSelectColumn, row_of(u"A"));
+    window().Close();
+    EXPECT_EQ(ribbon_rebuilds(), 0u);
+
+    open();
+    m_user.answer_dialog(UnicodeString(u"Assembly"));
+    window().btn_add_filterClick(nullptr);
+    window().Close();
+    EXPECT_EQ(ribbon_rebuilds(), controller().parameterList.size());
+    const auto texts = m_viewer.calls().calls_named("set_button_text");
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const talmera::HostCall& call) {
+        return call.to_string().find("Assembly") != std::string::npos;
+    }));
+}
+
+TEST_F(GroupConfigEditorTest, NameHeaderSortsUpThenDownWithUncategorizedLast)
+{
+    open();
+    give({u"Erection"}, 0);
+    std::vector<Group*>& groups = m_parameter->groups;
+    std::reverse(groups.begin(), groups.end());
+    ASSERT_EQ(group_names(), (Names{u"U", u"B", u"A"}));
+    click_header(kNameColumn);
+    EXPECT_EQ(group_names(), (Names{u"A", u"B", u"U"}));
+    EXPECT_EQ(grid().GetCellText(grid().get_col_nr(kNameColumn), 2), u"A");
+    click_header(kNameColumn);
+    EXPECT_EQ(group_names(), (Names{u"B", u"A", u"U"}));
+    EXPECT_EQ(grid().SortColType(), sctDown);
+    // Another header changes no sort setting.
+    click_header(kSelectColumn);
+    EXPECT_EQ(group_names(), (Names{u"B", u"A", u"U"}));
+}
+
+TEST_F(GroupConfigEditorTest, ClickIntoTheInactiveEditorPicksUpGroupsChangedElsewhere)
+{
+    open();
+    give({u"Erection"}, 0);
+    click_header(kNameColumn);
+    TForm other(nullptr, 0);
+    other.SetBounds(0, 0, 100, 100);
+    other.Show();
+    ASSERT_NE(GetActiveWindow(), window().Handle());
+    std::vector<Group*>& groups = m_parameter->groups;
+    std::reverse(groups.begin(), groups.end());
+    click_cell(kSelectColumn, 0);
+    EXPECT_EQ(GetActiveWindow(), window().Handle());
+    EXPECT_EQ(group_names(), (Names{u"A", u"B", u"U"}));
+}
+
+TEST_F(GroupConfigEditorTest, FreedEditorLeavesNoPicturesToOtherGrids)
+{
+    Tfrm_filter& w = open();
+    give({u"Erection"}, 0);
+    ASSERT_EQ(KV_standard_grid::CheckboxImages.list(), static_cast<TImageList*>(w.images));
+    TForm host(nullptr, 0);
+    host.SetBounds(0, 0, 200, 100);
+    auto* other = new KV_tree_grid(&host);
+    other->SetParent(&host);
+    other->SetAlign(alClient);
+    other->OnCellData = [](TObject*, GridCellData& cell) {
+        cell.AddStateFlag(GCS_CHECKBOX);
+        cell.checkState = gcsChecked;
+    };
+    host.Show();
+
+    controller().parameterList.clear();
+    controller().updateGroupButtons();
+    EXPECT_EQ(KV_standard_grid::CheckboxImages.list(), nullptr);
+    TBitmap picture;
+    picture.SetSize(200, 100);
+    other->PaintTo(picture.Canvas(), 0, 0);
+}
+
+TEST_F(GroupConfigEditorTest, WindowPicture)
+{
+    m_parameter->secondPropertySet = u"Other";
+    m_parameter->secondPropertyName = u"Kind";
+    open();
+    give({u"Erection", u"Assembly"}, 0);
+    value(u"A").color = kRed;
+    value(u"B").transparent = true;
+    value(u"").allowSelect = false;
+    window().update();
+    const std::filesystem::path path = std::filesystem::path(BRENSO_PICTURE_DIR) / "group_configurations.png";
+    ASSERT_TRUE(save_window_png(window(), path.string()));
+}
+
+}
