@@ -154,8 +154,8 @@ TEST_F(SessionWindowsTest, UnansweredDialogIsCancelledAndFailsTheScriptAtItsEnd)
 TEST_F(SessionWindowsTest, WindowActionsAreCheckedBeforeTheScriptRuns)
 {
     ActionResult result = run("press\npress OK in\ntype a b\npick x y z\nanswer color red\nanswer window maybe\n");
-    EXPECT_EQ(result.error, "s:1: usage: press CONTROL [in MENU]\n"
-                            "s:2: usage: press CONTROL [in MENU]\n"
+    EXPECT_EQ(result.error, "s:1: usage: press CONTROL [in MENU], or press CONTROL after MS\n"
+                            "s:2: usage: press CONTROL [in MENU], or press CONTROL after MS\n"
                             "s:3: usage: type TEXT [in CONTROL]\n"
                             "s:4: usage: pick ENTRY in CONTROL\n"
                             "s:5: usage: " +
