@@ -131,7 +131,8 @@ TEST_F(SessionRunnerTest, ScriptWithErrorsRunsNoLineAndNamesEveryBadOne)
     EXPECT_EQ(result.error, "s:3: unknown action \"clik\"\n"
                             "s:4: usage: click CAPTION [in WITHIN]\n"
                             "s:5: cannot print \"everything\"; "
-                            "print one of: calls, colors, context, opened, project, ribbon, selection, shell, window, windows\n"
+                            "print one of: calls, clipboard, colors, context, opened, project, ribbon, selection, sheets, "
+                            "shell, window, windows\n"
                             "s:6: usage: expect TEXT\n"
                             "s:7: usage: message CODE [TEXT] (CODE a whole number)\n"
                             "s:8: usage: click-id ID (a control's number)\n"
@@ -329,6 +330,18 @@ TEST_F(SessionRunnerTest, RemoveSubFileTakesOneSubFileOutOfAProjectFile)
               "s:1: the project " + path("plan.tlm") + " has no sub-file \"kutarn/truckLibrary\"");
     EXPECT_EQ(run("remove-sub-file " + path("none.tlm") + " kutarn/x").error,
               "s:1: cannot open the project " + path("none.tlm") + ": there is no such file");
+}
+
+TEST_F(SessionRunnerTest, NeedsSkipsTheRestOfTheScriptWithoutItsFile)
+{
+    ActionResult result = run("needs " + path("model.ifc") + "\nneeds " + path("absent.ifc") +
+                              "\nanswer yes\nclick Assign\n");
+    EXPECT_TRUE(result) << result.error;
+    EXPECT_EQ(m_runner.skipped(), "the file " + path("absent.ifc") + " is absent");
+    EXPECT_TRUE(g.box_answers.empty()) << "no line after the skip ran, and its answer is not missed";
+
+    EXPECT_TRUE(run("needs " + path("model.ifc") + "\n"));
+    EXPECT_EQ(m_runner.skipped(), "");
 }
 
 TEST_F(SessionRunnerTest, EventsDeliverTabSheetPlacementsAndTheModelsQueue)
