@@ -17,10 +17,12 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/win/ShellStrings.h"
+#include "transport_ui/Tfrm_animation.h"
 
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -672,12 +674,11 @@ void Tfrm_values::btn_set_colorClick(TObject*)
 
 void Tfrm_values::btn_animationClick(TObject*)
 {
+    auto player = std::make_unique<Tfrm_animation>(plugin, parameter);
     Hide();
-    playAnimation();
+    player->ShowModal();
     Show();
 }
-
-void Tfrm_values::playAnimation() {}
 
 void Tfrm_values::btn_recalcClick(TObject*)
 {

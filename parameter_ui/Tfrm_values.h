@@ -160,6 +160,4 @@ private:
     Group* group_at(std::uint64_t item);
     // Redraws the view when any group was acted on.
     void redraw(bool any);
-    // Runs the value-group player modally over the parameter.
-    void playAnimation();
 };
