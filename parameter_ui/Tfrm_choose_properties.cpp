@@ -321,8 +321,6 @@ void Tfrm_choose_properties::UpdateData()
     updateButtons(grid->Row());
 }
 
-void Tfrm_choose_properties::refresh() { UpdateData(); }
-
 void Tfrm_choose_properties::updateButtons(int row)
 {
     const bool filter = is_filter_row(row);
@@ -387,7 +385,7 @@ void Tfrm_choose_properties::tab_controlChange(TObject*)
     case 1: currentList = &plugin->filtersMainElements; break;
     default: currentList = &plugin->filtersDefault; break;
     }
-    refresh();
+    UpdateData();
 }
 
 void Tfrm_choose_properties::WndProc(TMessage& message)
@@ -441,7 +439,7 @@ void Tfrm_choose_properties::gridSelectCell(TObject*, GridSelectCell& move)
 
 void Tfrm_choose_properties::after_edit()
 {
-    refresh();
+    UpdateData();
     plugin->dataChanged(this);
 }
 
@@ -566,7 +564,7 @@ void Tfrm_choose_properties::buttonAddClick(TObject*)
     const int row = grid->Row();
     const int index = is_filter_row(row) ? index_of(row) : -1;
     currentList->addFilter(textNew, {}, {}, PropertyFilter::Assembly, PropertyFilter::Unique, index);
-    refresh();
+    UpdateData();
 }
 
 void Tfrm_choose_properties::buttonRemoveClick(TObject*)
@@ -575,7 +573,7 @@ void Tfrm_choose_properties::buttonRemoveClick(TObject*)
     const int row = grid->Row();
     if (is_filter_row(row))
         currentList->filters.erase(currentList->filters.begin() + index_of(row));
-    refresh();
+    UpdateData();
 }
 
 void Tfrm_choose_properties::buttonMoveUpClick(TObject*)
@@ -630,7 +628,7 @@ void Tfrm_choose_properties::btn_loadClick(TObject*)
             plugin->message_box("error.load", MB_ICONERROR);
         }
     }
-    refresh();
+    UpdateData();
 }
 
 void Tfrm_choose_properties::btn_saveClick(TObject*)
@@ -652,7 +650,7 @@ void Tfrm_choose_properties::btn_saveClick(TObject*)
             plugin->message_box("error.save", MB_ICONERROR);
         }
     }
-    refresh();
+    UpdateData();
 }
 
 void Tfrm_choose_properties::load_preset(const char16_t* file)
@@ -666,7 +664,7 @@ void Tfrm_choose_properties::load_preset(const char16_t* file)
     }
     if (read)
         currentList->filters = std::move(read->filters);
-    refresh();
+    UpdateData();
     if (read)
         plugin->dataChanged(this);
 }

@@ -120,8 +120,6 @@ private:
     PropertyFilter& filter_at(int row) const;
     // The row after the filters, through which a filter is added.
     bool is_add_new_row(int row) const;
-    // Rows, view and buttons after the list changed in the window.
-    void refresh();
     // What every editor does once it stored its value.
     void after_edit();
     // Reads the preset of the plug-in folder into the current list; a preset that cannot be read

@@ -413,7 +413,7 @@ TEST_F(PropertyChooserTest, ListsReplacedOutsideTheWindowAreShownAndStaleRowsRea
     EXPECT_EQ(grid().RowCount(), grid().FixedRows() + 3 + 1);
 }
 
-TEST_F(PropertyChooserTest, AnEditRecomputesTheTransportsFromTheNewFilters)
+TEST_F(PropertyChooserTest, AnEditRecomputesTheTransportsAndRefreshesThePanelFromTheNewFilters)
 {
     Plugin& plugin = controller();
     ASSERT_FALSE(plugin.transportList.transports.empty());
@@ -431,6 +431,15 @@ TEST_F(PropertyChooserTest, AnEditRecomputesTheTransportsFromTheNewFilters)
     type_in(row, 3, u"Length");
     EXPECT_EQ(transport->load, 5000) << "the weight is now read from the length";
     EXPECT_TRUE(reported());
+
+    // The panel is refreshed with the selection: once a filter reads main elements, the selected
+    // assembly's main element is measured for it.
+    click({10});
+    ASSERT_EQ(selected_assembly_ids(), (std::vector<std::uint64_t>{10}));
+    ASSERT_TRUE(plugin.selectedAssemblies.begin()->mainElements.empty());
+    choose(1, 4, 1);
+    ASSERT_EQ(whole().filters[0].source, PropertyFilter::MainElement);
+    EXPECT_EQ(plugin.selectedAssemblies.begin()->mainElements, (std::vector<std::uint64_t>{11}));
 
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/property_chooser.png"));
 }
