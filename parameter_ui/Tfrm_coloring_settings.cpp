@@ -10,8 +10,8 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TLabel.h"
-#include "platform/win/Drawing.h"
 #include "platform/win/CodePages.h"
+#include "platform/win/Drawing.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <algorithm>
