@@ -334,6 +334,9 @@ void Plugin::on_model_load()
         // The assembly values depend on the whole-assembly filters just replaced.
         assemblyInfoCache.clear();
     }
+    // The chooser's rows follow the lists the load replaced, shown or not.
+    if (frm_choose_properties != nullptr)
+        frm_choose_properties->UpdateData();
 }
 
 void Plugin::on_save_tlm()

@@ -1,12 +1,677 @@
 #include "parameter_ui/Tfrm_choose_properties.h"
 
 #include "controller/Plugin.h"
+#include "controls/KV_Panel.h"
+#include "controls/KV_combo.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_line_edit.h"
+#include "controls/KV_tree_grid.h"
+#include "core/PropertyCache.h"
+#include "core/PropertyFilterList.h"
+#include "parameter_ui/ChooserPictures.h"
+#include "platform/dx/TcxImageList.h"
+#include "platform/dx/TcxTabControl.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TMouse.h"
+#include "platform/vcl/TOpenDialog.h"
+#include "platform/vcl/TPopupMenu.h"
+#include "platform/win/Drawing.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/Messages.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Posted to the window when a combo's list closed: the grid takes the focus back, so the combo's
+// exit handler stores the choice.
+constexpr UINT kFocusGrid = 1124;
+
+enum Column : int { kNone, kName, kPropertySet, kPropertyName, kSource, kValue, kColumnCount };
+
+// The names from which the controller fills the assemblies' values for the transport windows.
+constexpr const char16_t* kAssemblyInfoNames[] = {u"Pos.",   u"Teilsystem", u"Name",    u"Profil",       u"Laenge",
+                                                  u"Hoehe", u"Breite",     u"Flaeche", u"Gewicht_netto"};
+
+constexpr TColor kGreyText = static_cast<TColor>(0x808080);
+
+// The text of a number; none for a number past the texts.
+UnicodeString text_of(const std::vector<UnicodeString>& texts, int number)
+{
+    return number >= 0 && static_cast<std::size_t>(number) < texts.size() ? texts[static_cast<std::size_t>(number)]
+                                                                           : UnicodeString();
+}
+
+bool is_assembly_info_name(const UnicodeString& name)
+{
+    return std::any_of(std::begin(kAssemblyInfoNames), std::end(kAssemblyInfoNames),
+                       [&name](const char16_t* known) { return name == known; });
+}
+
+// The caption's text with the system's name in place of its first "%s"; every other character,
+// "%" among them, stays as it is.
+UnicodeString caption_with(const UnicodeString& text, const char16_t* system)
+{
+    std::u16string caption = text.str();
+    std::size_t at = caption.find(u"%s");
+    if (at != std::u16string::npos)
+        caption.replace(at, 2, system);
+    return UnicodeString(caption);
+}
+
+// A name beside the target that no other file has, for writing before the rename.
+std::filesystem::path scratch_beside(const std::filesystem::path& target)
+{
+    for (unsigned attempt = 0;; ++attempt) {
+        std::filesystem::path candidate = target;
+        candidate += ".saving" + std::to_string(attempt);
+        std::error_code error;
+        if (!std::filesystem::exists(candidate, error))
+            return candidate;
+    }
+}
+
+// Reads a property-filter file into a list of its own: null when the file cannot be read or is
+// no property-filter list.
+std::unique_ptr<PropertyFilterList> read_list(const UnicodeString& path)
+{
+    auto read = std::make_unique<PropertyFilterList>();
+    TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
+    if (!read->Load(&stream))
+        return nullptr;
+    return read;
+}
+
+}
 
 Tfrm_choose_properties::Tfrm_choose_properties(Plugin* plugin)
     : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), currentList(&plugin->filtersWholeAssamblies)
 {
+    build_form();
+    localize();
+    setup_grid();
+
+    for (const char* key : {"source.assembly", "source.main_element", "source.element", "source.selected_geometry"})
+        textSources.emplace_back(getText(key));
+    for (const char* key : {"value.unique", "value.sum", "value.all"})
+        textValues.emplace_back(getText(key));
+    for (const UnicodeString& text : textSources)
+        cmb_source->Items()->Add(text);
+    for (const UnicodeString& text : textValues)
+        cmb_value->Items()->Add(text);
+    grid->TStringGrid::SetDefaultRowHeight(grid->DefaultRowHeight() + 2);
+    textNew = getText("txtNew");
+    textAddNew = getText("txtAddNew");
+    cacheDirty = true;
+    firstShow = true;
 }
 
-void Tfrm_choose_properties::onModelLoad() {}
+// ---- the form --------------------------------------------------------------------------------------
 
-void Tfrm_choose_properties::UpdateData() {}
+void Tfrm_choose_properties::build_form()
+{
+    SetName(u"frm_choose_properties");
+    SetBorderStyle(bsSizeToolWin);
+    SetClientWidth(604);
+    SetClientHeight(361);
+    SetConstraints(TSizeConstraints{620, 400, 0, 0});
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-11);
+    SetCaption(u"frm_choose_properties");
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+
+    images = new TcxImageList(this);
+    images->SetName(u"images");
+    ChooserPictures::fill(images);
+
+    tab_control = new TcxTabControl(this);
+    tab_control->SetName(u"tab_control");
+    tab_control->SetParent(this);
+    tab_control->SetAlign(alClient);
+    tab_control->LookAndFeel()->SetNativeStyle(false);
+    tab_control->LookAndFeel()->SetSkinName(u"Office2013White");
+    for (const char16_t* key : {u"ribbon.btn_select_assembly", u"ribbon.btn_select_main", u"ribbon.btn_select_default"})
+        tab_control->Tabs()->Add(key);
+    tab_control->OnChange = [this](TObject* sender) { tab_controlChange(sender); };
+
+    panelTop = new KV_Panel(this);
+    panelTop->SetName(u"panelTop");
+    panelTop->SetParent(tab_control);
+    panelTop->SetBevelOuter(bvNone);
+    panelTop->SetCaption(UnicodeString());
+    panelTop->SetBorderWidth(3);
+    panelTop->SetAlign(alTop);
+    panelTop->SetHeight(35);
+    panelTop->SetTag(1);
+
+    int next = 0;
+    auto button = [this, &next](const char16_t* name, TAlign align, const char16_t* caption, const char16_t* hint,
+                                int picture) {
+        auto* made = new KV_custom_button(this);
+        made->SetName(name);
+        made->SetParent(panelTop);
+        // Left-aligned buttons line up in the order made, right-aligned ones from the right edge.
+        made->SetLeft(align == alRight ? 10000 - next : next);
+        next += 100;
+        made->SetAlign(align);
+        made->SetCaption(caption);
+        made->SetHint(hint);
+        made->SetShowHint(true);
+        made->setImageList(images);
+        made->setImageIndex(picture);
+        made->SetAutoSize(true);
+        return made;
+    };
+    buttonAdd = button(u"buttonAdd", alLeft, u"btn_add", u"btn_add.hint", 0);
+    buttonAdd->OnClick = [this](TObject* sender) { buttonAddClick(sender); };
+    buttonRemove = button(u"buttonRemove", alLeft, u"btn_remove", u"btn_remove.hint", 1);
+    buttonRemove->OnClick = [this](TObject* sender) { buttonRemoveClick(sender); };
+    separator = button(u"separator", alLeft, u"", u"", -1);
+    separator->setSeparator(true);
+    separator->SetEnabled(false);
+    buttonMoveUp = button(u"buttonMoveUp", alLeft, u"btn_move_up", u"btn_move_up.hint", 2);
+    buttonMoveUp->OnClick = [this](TObject* sender) { buttonMoveUpClick(sender); };
+    buttonMoveDown = button(u"buttonMoveDown", alLeft, u"btn_move_down", u"btn_move_down.hint", 3);
+    buttonMoveDown->OnClick = [this](TObject* sender) { buttonMoveDownClick(sender); };
+    next = 0;
+    btn_defaults = button(u"btn_defaults", alRight, u"", u"btn_defaults.hint", 9);
+    btn_defaults->OnClick = [this](TObject* sender) { btn_defaultsClick(sender); };
+    btn_save = button(u"btn_save", alRight, u"", u"btn_save.hint", 11);
+    btn_save->OnClick = [this](TObject* sender) { btn_saveClick(sender); };
+    btn_load = button(u"btn_load", alRight, u"", u"btn_load.hint", 10);
+    btn_load->OnClick = [this](TObject* sender) { btn_loadClick(sender); };
+
+    grid = new KV_tree_grid(this);
+    grid->SetName(u"grid");
+    grid->SetParent(tab_control);
+    grid->SetAlign(alClient);
+    grid->setShowBorder(false);
+    grid->SetDefaultDrawing(false);
+    grid->setUseChecks(false);
+    grid->DblClickActivateEditor = true;
+    grid->OnSelectCellEx = [this](TObject* s, GridSelectCell& move) { gridSelectCell(s, move); };
+    grid->OnCellData = [this](TObject* s, GridCellData& cell) { gridCellData(s, cell); };
+
+    edt_name = new KV_line_edit(this);
+    edt_name->SetName(u"edt_name");
+    edt_name->SetParent(tab_control);
+    edt_name->SetVisible(false);
+    edt_name->OnExit = [this](TObject* s, bool&) { edt_nameExit(s); };
+
+    auto combo = [this](const char16_t* name, TComboBoxStyle style) {
+        auto* made = new KV_combo(this);
+        made->SetName(name);
+        made->SetParent(tab_control);
+        made->SetVisible(false);
+        made->SetStyle(style);
+        made->OnCloseUp = [this](TObject* s) { comboCloseUp(s); };
+        return made;
+    };
+    cmb_set = combo(u"cmb_set", csDropDown);
+    cmb_set->OnExit = [this](TObject* s) { cmb_setExit(s); };
+    cmb_propery = combo(u"cmb_propery", csDropDown);
+    cmb_propery->OnEnter = [this](TObject* s) { cmb_properyEnter(s); };
+    cmb_propery->OnExit = [this](TObject* s) { cmb_properyExit(s); };
+    cmb_source = combo(u"cmb_source", csDropDownList);
+    cmb_source->OnEnter = [this](TObject* s) { cmb_sourceEnter(s); };
+    cmb_source->OnExit = [this](TObject* s) { cmb_sourceExit(s); };
+    cmb_value = combo(u"cmb_value", csDropDownList);
+    cmb_value->OnEnter = [this](TObject* s) { cmb_valueEnter(s); };
+    cmb_value->OnExit = [this](TObject* s) { cmb_valueExit(s); };
+
+    open_dialog = new TOpenDialog(this);
+    open_dialog->SetName(u"open_dialog");
+    open_dialog->SetFilter(u"XML|*.xml");
+    open_dialog->SetDefaultExt(u"xml");
+    save_dialog = new TSaveDialog(this);
+    save_dialog->SetName(u"save_dialog");
+    save_dialog->SetFilter(u"XML|*.xml");
+    save_dialog->SetDefaultExt(u"xml");
+    save_dialog->SetOptions(save_dialog->Options() << ofOverwritePrompt);
+
+    popup = new TPopupMenu(this);
+    popup->SetName(u"popup");
+    auto entry = [this](const char16_t* name, const char16_t* caption, void (Tfrm_choose_properties::*handler)(TObject*)) {
+        auto* item = new TMenuItem(this);
+        item->SetName(name);
+        item->SetCaption(caption);
+        item->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
+        popup->Items()->Add(item);
+        return item;
+    };
+    menu_def_tekla = entry(u"menu_def_tekla", u"TEKLA", &Tfrm_choose_properties::menu_def_teklaClick);
+    aveva_bocad = entry(u"aveva_bocad", u"AVEVA_Bocad", &Tfrm_choose_properties::aveva_bocadClick);
+    menu_def_bocad = entry(u"menu_def_bocad", u"Bocad", &Tfrm_choose_properties::menu_def_bocadClick);
+}
+
+void Tfrm_choose_properties::setup_grid()
+{
+    INIT_GRID init{};
+    init.colCount = kColumnCount;
+    init.rowCount = 2;
+    init.alignColId = -2;
+    init.fixedCols = 1;
+    init.fixedRows = 1;
+    std::snprintf(init.id, sizeof init.id, "%s", "GridColumns");
+    init.treeColId = 3;
+    static const GRID_COLUMN kColumns[kColumnCount] = {
+        {"None", nullptr, nullptr, 15, false},
+        {"Name", u"column.Name", u"8888888888888", 90, false},
+        {"PropertySet", u"column.PropertySet", u"8888888888888", 140, false},
+        {"PropertyName", u"column.PropertyName", u"8888888888888", 120, false},
+        {"Source", u"column.Source", u"8888888888888", 80, false},
+        {"Value", u"column.Value", u"8888888888888", 80, false},
+    };
+    grid->init_grid(&init, kColumns, nullptr, false);
+    // The captions are language keys; the header shows their texts.
+    for (int id = kName; id < kColumnCount; ++id) {
+        KV_column* column = grid->Columns->getColumn(id);
+        column->Caption = UnicodeString(getText(AnsiString(kColumns[id].caption).c_str()));
+    }
+    grid->Columns->getColumn(kPropertySet)->Align = true;
+    grid->setShowButtonAndMenu(false);
+    grid->setUseChecks(false);
+    grid->setColEditors(kName, edt_name);
+    grid->setColEditors(kPropertySet, cmb_set);
+    grid->setColEditors(kPropertyName, cmb_propery);
+    grid->setColEditors(kSource, cmb_source);
+    grid->setColEditors(kValue, cmb_value);
+}
+
+// ---- rows -------------------------------------------------------------------------------------------
+
+int Tfrm_choose_properties::index_of(int row) const { return row - grid->FixedRows(); }
+
+bool Tfrm_choose_properties::is_filter_row(int row) const
+{
+    int index = index_of(row);
+    return index >= 0 && static_cast<std::size_t>(index) < currentList->filters.size();
+}
+
+PropertyFilter& Tfrm_choose_properties::filter_at(int row) const
+{
+    assert(is_filter_row(row));
+    return currentList->filters[static_cast<std::size_t>(index_of(row))];
+}
+
+bool Tfrm_choose_properties::is_add_new_row(int row) const
+{
+    return index_of(row) >= 0 && static_cast<std::size_t>(index_of(row)) == currentList->filters.size();
+}
+
+void Tfrm_choose_properties::updateGrid()
+{
+    grid->SetRowCount(grid->FixedRows() + static_cast<int>(currentList->filters.size()) + 1);
+    grid->UpdateView();
+}
+
+void Tfrm_choose_properties::UpdateData()
+{
+    updateGrid();
+    updateButtons(grid->Row());
+}
+
+void Tfrm_choose_properties::updateButtons(int row)
+{
+    const bool filter = is_filter_row(row);
+    const int index = index_of(row);
+    buttonMoveUp->SetEnabled(filter && index > 0);
+    buttonMoveDown->SetEnabled(filter && static_cast<std::size_t>(index) + 1 < currentList->filters.size());
+    buttonRemove->SetEnabled(filter);
+}
+
+void Tfrm_choose_properties::exitEditors()
+{
+    if (grid->Visible() && grid->CanFocus())
+        grid->SetFocus();
+}
+
+void Tfrm_choose_properties::onModelLoad()
+{
+    cacheDirty = true;
+    if (Visible())
+        updateCache();
+}
+
+void Tfrm_choose_properties::updateCache()
+{
+    exitEditors();
+    cmb_set->Items()->BeginUpdate();
+    cmb_set->Items()->Clear();
+    for (const char16_t* name : plugin->getPropertyCache()->setNames) {
+        if (name != nullptr)
+            cmb_set->Items()->Add(name);
+    }
+    cmb_set->Items()->EndUpdate();
+    cacheDirty = false;
+}
+
+// ---- showing ----------------------------------------------------------------------------------------
+
+void Tfrm_choose_properties::FormShow(TObject*)
+{
+    if (firstShow) {
+        setPosition(TopCentered);
+        tab_control->SetTabIndex(0);
+        currentList = &plugin->filtersWholeAssamblies;
+        firstShow = false;
+    }
+    static const char16_t* const kSystems[] = {u"Tekla", u"AVEVA_Bocad", u"Bocad"};
+    const int kind = plugin->exporterKind;
+    SetCaption(kind >= 1 && kind <= 3 ? caption_with(getText("frm_choose_properties"), kSystems[kind - 1]) : UnicodeString());
+    UpdateData();
+    if (cacheDirty)
+        updateCache();
+}
+
+void Tfrm_choose_properties::FormClose(TObject*, TCloseAction&) { exitEditors(); }
+
+void Tfrm_choose_properties::tab_controlChange(TObject*)
+{
+    // An open editor stores into the list it was opened on.
+    exitEditors();
+    switch (tab_control->TabIndex()) {
+    case 0: currentList = &plugin->filtersWholeAssamblies; break;
+    case 1: currentList = &plugin->filtersMainElements; break;
+    default: currentList = &plugin->filtersDefault; break;
+    }
+    UpdateData();
+}
+
+void Tfrm_choose_properties::WndProc(TMessage& message)
+{
+    if (message.Msg == kFocusGrid) {
+        if (grid->Visible())
+            setActiveControl(grid);
+        return;
+    }
+    vcl_kv::Dialog::WndProc(message);
+}
+
+// ---- the grid's events ------------------------------------------------------------------------------
+
+void Tfrm_choose_properties::gridCellData(TObject*, GridCellData& cell)
+{
+    if (cell.row < grid->FixedRows())
+        return;
+    cell.AddTextFlag(DT_VCENTER);
+    if (cell.row == grid->Row())
+        cell.AddStateFlag(GCS_HIGHLIGHTED);
+    if (is_filter_row(cell.row)) {
+        const PropertyFilter& filter = filter_at(cell.row);
+        switch (cell.colId) {
+        case kName:
+            cell.text = filter.name;
+            if (currentList == &plugin->filtersWholeAssamblies && is_assembly_info_name(filter.name))
+                cell.AddStateFlag(GCS_BOLD);
+            break;
+        case kPropertySet: cell.text = filter.propertySetName; break;
+        case kPropertyName: cell.text = filter.propertyName; break;
+        case kSource: cell.text = text_of(textSources, filter.source); break;
+        case kValue: cell.text = text_of(textValues, filter.value); break;
+        default: break;
+        }
+    } else if (is_add_new_row(cell.row) && cell.colId == kName) {
+        if (!cell.forEditor)
+            cell.text = textAddNew;
+        cell.textColor = kGreyText;
+    }
+}
+
+void Tfrm_choose_properties::gridSelectCell(TObject*, GridSelectCell& move)
+{
+    updateButtons(move.newRow);
+    grid->InvalidateRow(move.newRow);
+    grid->InvalidateRow(move.currentRow);
+}
+
+// ---- editors ----------------------------------------------------------------------------------------
+
+void Tfrm_choose_properties::after_edit()
+{
+    UpdateData();
+    plugin->dataChanged(this);
+}
+
+void Tfrm_choose_properties::edt_nameExit(TObject*)
+{
+    const int row = grid->Row();
+    const UnicodeString text = edt_name->Text();
+    if (is_filter_row(row))
+        filter_at(row).name = text;
+    else if (is_add_new_row(row) && !text.Trim().IsEmpty())
+        currentList->addFilter(text, {}, {}, PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    after_edit();
+}
+
+void Tfrm_choose_properties::cmb_setExit(TObject*)
+{
+    const int row = grid->Row();
+    const UnicodeString text = cmb_set->Text();
+    if (is_filter_row(row))
+        filter_at(row).propertySetName = text;
+    else if (is_add_new_row(row) && !text.Trim().IsEmpty())
+        currentList->addFilter(textNew, text, {}, PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    after_edit();
+}
+
+void Tfrm_choose_properties::cmb_properyEnter(TObject*)
+{
+    const int row = grid->Row();
+    const UnicodeString typed = cmb_propery->Text();
+    property::Cache* cache = plugin->getPropertyCache();
+    cmb_propery->Items()->BeginUpdate();
+    cmb_propery->Items()->Clear();
+    const UnicodeString set = is_filter_row(row) ? filter_at(row).propertySetName
+                                                 : UnicodeString();
+    if (set.IsEmpty()) {
+        for (const char16_t* name : cache->propertyNames) {
+            if (name != nullptr)
+                cmb_propery->Items()->Add(name);
+        }
+    } else {
+        // The pairs of one set follow each other, from the first pair of that set.
+        const std::u16string wanted = set.str();
+        for (auto it = cache->properties.lower_bound(property::PropertyInfo{wanted.c_str(), nullptr});
+             it != cache->properties.end() && it->setName != nullptr && wanted == it->setName; ++it) {
+            if (it->propertyName != nullptr)
+                cmb_propery->Items()->Add(it->propertyName);
+        }
+    }
+    cmb_propery->Items()->EndUpdate();
+    // Refilling the list keeps what the cell showed.
+    cmb_propery->SetText(typed);
+}
+
+void Tfrm_choose_properties::cmb_properyExit(TObject*)
+{
+    const int row = grid->Row();
+    const UnicodeString text = cmb_propery->Text();
+    if (is_filter_row(row))
+        filter_at(row).propertyName = text;
+    else if (is_add_new_row(row) && !text.Trim().IsEmpty())
+        currentList->addFilter(textNew, {}, text, PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    after_edit();
+}
+
+void Tfrm_choose_properties::cmb_sourceEnter(TObject*)
+{
+    const int row = grid->Row();
+    if (is_filter_row(row)) {
+        const int source = filter_at(row).source;
+        cmb_source->SetItemIndex(source >= 1 && source <= 3 ? source : 0);
+    }
+    cmb_source->SetDroppedDown(true);
+}
+
+void Tfrm_choose_properties::cmb_sourceExit(TObject*)
+{
+    const int row = grid->Row();
+    const int chosen = cmb_source->ItemIndex();
+    if (is_filter_row(row)) {
+        // A list with no entry chosen stores nothing.
+        if (chosen >= 0 && chosen <= 3)
+            filter_at(row).source = static_cast<PropertyFilter::Source>(chosen);
+    } else if (is_add_new_row(row)) {
+        const auto source = chosen >= 0 && chosen <= 3 ? static_cast<PropertyFilter::Source>(chosen) : PropertyFilter::Assembly;
+        currentList->addFilter(textNew, {}, {}, source, PropertyFilter::Unique, -1);
+    }
+    after_edit();
+}
+
+void Tfrm_choose_properties::cmb_valueEnter(TObject*)
+{
+    const int row = grid->Row();
+    if (is_filter_row(row)) {
+        const int value = filter_at(row).value;
+        if (value >= 0 && value <= 2)
+            cmb_value->SetItemIndex(value);
+    }
+    cmb_value->SetDroppedDown(true);
+}
+
+void Tfrm_choose_properties::cmb_valueExit(TObject*)
+{
+    const int row = grid->Row();
+    const int chosen = cmb_value->ItemIndex();
+    if (is_filter_row(row)) {
+        if (chosen >= 0 && chosen <= 2)
+            filter_at(row).value = static_cast<PropertyFilter::Value>(chosen);
+    } else if (is_add_new_row(row)) {
+        const auto value = chosen >= 0 && chosen <= 2 ? static_cast<PropertyFilter::Value>(chosen) : PropertyFilter::Unique;
+        currentList->addFilter(textNew, {}, {}, PropertyFilter::Assembly, value, -1);
+    }
+    after_edit();
+}
+
+void Tfrm_choose_properties::comboCloseUp(TObject*) { PostMessageW(Handle(), kFocusGrid, 0, 0); }
+
+// ---- buttons ----------------------------------------------------------------------------------------
+
+void Tfrm_choose_properties::buttonAddClick(TObject*)
+{
+    exitEditors();
+    const int row = grid->Row();
+    const int index = is_filter_row(row) ? index_of(row) : -1;
+    currentList->addFilter(textNew, {}, {}, PropertyFilter::Assembly, PropertyFilter::Unique, index);
+    UpdateData();
+}
+
+void Tfrm_choose_properties::buttonRemoveClick(TObject*)
+{
+    exitEditors();
+    const int row = grid->Row();
+    if (is_filter_row(row))
+        currentList->filters.erase(currentList->filters.begin() + index_of(row));
+    UpdateData();
+}
+
+void Tfrm_choose_properties::buttonMoveUpClick(TObject*)
+{
+    exitEditors();
+    const int row = grid->Row();
+    if (!is_filter_row(row) || index_of(row) == 0)
+        return;
+    auto& filters = currentList->filters;
+    const auto index = static_cast<std::size_t>(index_of(row));
+    std::swap(filters[index - 1], filters[index]);
+    grid->UpdateView();
+    grid->setRow(row - 1);
+    updateButtons(grid->Row());
+}
+
+void Tfrm_choose_properties::buttonMoveDownClick(TObject*)
+{
+    exitEditors();
+    const int row = grid->Row();
+    if (!is_filter_row(row) || !is_filter_row(row + 1))
+        return;
+    auto& filters = currentList->filters;
+    const auto index = static_cast<std::size_t>(index_of(row));
+    std::swap(filters[index], filters[index + 1]);
+    grid->UpdateView();
+    grid->setRow(row + 1);
+    updateButtons(grid->Row());
+}
+
+void Tfrm_choose_properties::btn_defaultsClick(TObject*)
+{
+    exitEditors();
+    const TPoint at = Mouse->CursorPos();
+    popup->Popup(at.X, at.Y);
+}
+
+void Tfrm_choose_properties::btn_loadClick(TObject*)
+{
+    exitEditors();
+    if (open_dialog->Execute()) {
+        std::unique_ptr<PropertyFilterList> read;
+        try {
+            read = read_list(open_dialog->FileName());
+        } catch (const std::exception&) {
+            read.reset();
+        }
+        if (read) {
+            currentList->filters = std::move(read->filters);
+            plugin->dataChanged(this);
+        } else {
+            plugin->message_box("error.load", MB_ICONERROR);
+        }
+    }
+    UpdateData();
+}
+
+void Tfrm_choose_properties::btn_saveClick(TObject*)
+{
+    exitEditors();
+    if (save_dialog->Execute()) {
+        // Written beside the target first and renamed over it, so a failed save keeps the old file.
+        const std::filesystem::path target(save_dialog->FileName().str());
+        const std::filesystem::path scratch = scratch_beside(target);
+        try {
+            {
+                TFileStream stream(UnicodeString(scratch.u16string()), fmCreate);
+                currentList->Save(&stream);
+            }
+            std::filesystem::rename(scratch, target);
+        } catch (const std::exception&) {
+            std::error_code ignored;
+            std::filesystem::remove(scratch, ignored);
+            plugin->message_box("error.save", MB_ICONERROR);
+        }
+    }
+    UpdateData();
+}
+
+void Tfrm_choose_properties::load_preset(const char16_t* file)
+{
+    exitEditors();
+    std::unique_ptr<PropertyFilterList> read;
+    try {
+        read = read_list(UnicodeString(plugin->get_file(file)));
+    } catch (const std::exception&) {
+        read.reset();
+    }
+    if (read)
+        currentList->filters = std::move(read->filters);
+    UpdateData();
+    if (read)
+        plugin->dataChanged(this);
+}
+
+// Every preset fills the list shown from its whole-assembly file.
+void Tfrm_choose_properties::menu_def_teklaClick(TObject*) { load_preset(u"tekla/filtersWholeAssamblies.xml"); }
+
+void Tfrm_choose_properties::aveva_bocadClick(TObject*) { load_preset(u"bocad/filtersWholeAssamblies.xml"); }
+
+void Tfrm_choose_properties::menu_def_bocadClick(TObject*) { load_preset(u"bocad_1/filtersWholeAssamblies.xml"); }

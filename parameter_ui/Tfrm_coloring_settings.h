@@ -4,11 +4,19 @@
 
 #include "controls/VclKvDialog.h"
 #include "parameters/CSV.h"
+#include "platform/vcl/Types.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
 
+class GridCellData;
+class KV_Panel;
+class KV_tree_grid;
 class Plugin;
+class TButton;
+class TCanvas;
+class TEdit;
+class TLabel;
 class TStream;
 
 class Tfrm_coloring_settings : public vcl_kv::Dialog {
@@ -48,6 +56,23 @@ public:
     // whose root "path" holds it; any other document raises and changes nothing.
     void loadFromTLM(TStream* stream);
 
+    // Asks the host's open dialog for a status list; a chosen file's path goes into the edit box.
+    void getFileNameFromDialog();
+    // Rows for the colour table (one empty row without it), then the view.
+    void updateGrid();
+
+    // Handlers.
+    void FormShow(TObject* Sender);
+    void btn_openClick(TObject* Sender);
+    // Takes the edit box's path when it names an existing ".csv" file and closes the window;
+    // otherwise says so and changes nothing.
+    void btn_okClick(TObject* Sender);
+    // Status and description of the row; a row shorter than that shows the fields it has.
+    void gridOnCellData(TObject* Sender, GridCellData& cell);
+    // The colour swatch of the row; grey for a row past the table, without a colour or with one
+    // that is not three numbers.
+    void gridCellFinish(TObject* Sender, TCanvas* canvas, TRect rect, GridCellData& cell);
+
     // The controller; the base's own pointer to the same object is of the base type.
     Plugin* plugin{nullptr};
     UnicodeString pathToMainCSV;
@@ -57,4 +82,17 @@ public:
     CSV settingsCSV;
     // Set by the controller before it reads a project's path; chooses the reference path.
     bool loadedFromProject{false};
+
+    KV_tree_grid* grid{nullptr};
+    KV_Panel* panelBottom{nullptr};
+    TLabel* label_path{nullptr};
+    TEdit* edit_path{nullptr};
+    TButton* btn_open{nullptr};
+    TButton* btn_ok{nullptr};
+
+private:
+    void build_form();
+    void setup_grid();
+    // The row of the colour table that a grid row shows; null past the table or without one.
+    const std::vector<UnicodeString>* table_row(int row) const;
 };

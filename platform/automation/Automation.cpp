@@ -4,6 +4,7 @@
 #include "platform/automation/KeyNames.h"
 #include "platform/automation/WindowPrinter.h"
 #include "platform/dx/TcxColorComboBox.h"
+#include "platform/dx/TcxTabControl.h"
 #include "platform/dx/TdxBarCustomPopupMenu.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/vcl/SysUtils.h"
@@ -320,8 +321,31 @@ void Automation::replace_text(const UnicodeString& text)
     pump();
 }
 
+UnicodeString Automation::pick_tab(TcxTabControl& tabs, const UnicodeString& tab)
+{
+    int target = -1;
+    UnicodeString all;
+    for (int i = 0; i < tabs.Tabs()->Count(); ++i) {
+        UnicodeString caption = readable_caption(tabs.Tabs()->Strings(i));
+        if (caption == tab && target < 0)
+            target = i;
+        all += (i == 0 ? u"" : u", ") + quoted(caption);
+    }
+    if (target < 0)
+        return u"the tab control " + quoted(tabs.Name()) + u" has no tab " + quoted(tab) + u"; it has " +
+               (all.IsEmpty() ? UnicodeString(u"none") : all);
+    // The tab is clicked where it is drawn, as a user clicks it.
+    TRect rect = tabs.TabRect(target);
+    click_at(tabs, TPoint{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2});
+    if (tabs.TabIndex() != target)
+        return u"the tab control " + quoted(tabs.Name()) + u" did not switch to " + quoted(tab);
+    return {};
+}
+
 UnicodeString Automation::pick_in(TControl& control, const UnicodeString& entry)
 {
+    if (auto* tabs = dynamic_cast<TcxTabControl*>(&control))
+        return pick_tab(*tabs, entry);
     auto* combo = dynamic_cast<TComboBox*>(&control);
     if (combo == nullptr)
         return u"the control " + quoted(control.Name()) + u" has no entries to pick";

@@ -77,7 +77,11 @@ UnicodeString describe(TControl& control)
         return line(u"grid", {});
     if (auto* tabs = dynamic_cast<TcxTabControl*>(&control)) {
         int index = tabs->TabIndex();
-        return line(u"tabs", index >= 0 && index < tabs->Tabs()->Count() ? quoted(tabs->Tabs()->Strings(index)) : UnicodeString());
+        UnicodeString shows = index >= 0 && index < tabs->Tabs()->Count() ? quoted(tabs->Tabs()->Strings(index)) : UnicodeString();
+        const TcxLookAndFeel& look = *tabs->LookAndFeel();
+        if (!look.NativeStyle() && !look.SkinName().IsEmpty())
+            shows += (shows.IsEmpty() ? u"" : u" ") + UnicodeString(u"skin ") + look.SkinName();
+        return line(u"tabs", shows);
     }
     if (auto* pages = dynamic_cast<TcxPageControl*>(&control))
         return line(u"pages", pages->ActivePage() != nullptr ? caption_of(*pages->ActivePage()) : UnicodeString());

@@ -4,6 +4,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/KeyNames.h"
 #include "platform/dx/TcxColorComboBox.h"
+#include "platform/dx/TcxTabControl.h"
 #include "platform/dx/TdxBarCustomPopupMenu.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/testing/AutomationTestHost.h"
@@ -399,6 +400,44 @@ TEST_F(AutomationTest, GridCellsAreClickedByCaptionAndPrinted)
     std::string picture = (folder.path() / "orders.png").string();
     EXPECT_EQ(run({u"screenshot", UnicodeString::FromUtf8(picture)}), u"");
     EXPECT_GT(std::filesystem::file_size(picture), 0u);
+}
+
+TEST_F(AutomationTest, TabsArePickedByClickingThemAndShowTheirSkin)
+{
+    TForm form(nullptr, 0);
+    form.SetName(u"frm_tabs");
+    form.SetCaption(u"Tabs");
+    form.SetBounds(0, 0, 300, 200);
+    auto* tabs = new TcxTabControl(&form);
+    tabs->SetParent(&form);
+    tabs->SetName(u"tab_lists");
+    tabs->SetAlign(alClient);
+    for (const char16_t* caption : {u"First", u"Second", u"Third"})
+        tabs->Tabs()->Add(caption);
+    tabs->LookAndFeel()->SetNativeStyle(false);
+    tabs->LookAndFeel()->SetSkinName(u"Office2013White");
+    auto* page = new TPanel(&form);
+    page->SetParent(tabs);
+    page->SetName(u"pnl_page");
+    page->SetAlign(alClient);
+    std::vector<int> changes;
+    tabs->OnChange = [&](TObject*) { changes.push_back(tabs->TabIndex()); };
+    form.Show();
+
+    ASSERT_EQ(run({u"window", u"Tabs"}), u"");
+    EXPECT_EQ(run({u"pick", u"Third", u"in", u"tab_lists"}), u"");
+    EXPECT_EQ(run({u"pick", u"Second", u"in", u"tab_lists"}), u"");
+    EXPECT_EQ(changes, (std::vector<int>{2, 1}));
+    EXPECT_EQ(run({u"pick", u"Fourth", u"in", u"tab_lists"}),
+              u"the tab control \"tab_lists\" has no tab \"Fourth\"; it has \"First\", \"Second\", \"Third\"");
+    // The page lies below the row of tabs, which takes the clicks.
+    EXPECT_GE(page->Top(), tabs->TabRect(0).Bottom);
+    EXPECT_EQ(tabs->IndexOfTabAt(2, page->Top() + 5), -1);
+
+    ASSERT_EQ(run({u"print", u"window"}), u"");
+    ASSERT_GE(m_host.printed.size(), 2u);
+    EXPECT_EQ(m_host.printed[1], "  tabs tab_lists \"Second\" skin Office2013White");
+    form.Hide();
 }
 
 TEST(KeyNamesTest, KeysParseWithTheirModifiers)

@@ -1,0 +1,447 @@
+// The property chooser in the loaded controller against the host stand-in: its cells and marks,
+// edits through the cell editors (the last row adding filters), the buttons, list files and
+// presets, the caption, and what a model load and an edit reach beyond the window. The window's
+// picture lands in property_chooser.png.
+
+#include "tests/controller/PlanningModelFixture.h"
+
+#include "controls/KV_combo.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_line_edit.h"
+#include "controls/KV_tree_grid.h"
+#include "core/Transport.h"
+#include "parameter_ui/Tfrm_choose_properties.h"
+#include "platform/dx/TcxTabControl.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBoxes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::string>;
+using Filters = std::vector<PropertyFilter>;
+
+PropertyFilter filter(const char16_t* name, const char16_t* set = u"", const char16_t* property = u"",
+                      PropertyFilter::Source source = PropertyFilter::Assembly,
+                      PropertyFilter::Value value = PropertyFilter::Unique)
+{
+    return PropertyFilter{name, set, property, source, value};
+}
+
+class PropertyChooserTest : public test_support::PlanningModelFixture {
+protected:
+    void SetUp() override
+    {
+        PlanningModelFixture::SetUp();
+        open_model({{50, 9000.0, 5000.0}});
+    }
+
+    Tfrm_choose_properties& open()
+    {
+        controller().on_button_click(static_cast<int>(controller().btnChoosePropertiesId));
+        process_messages();
+        return window();
+    }
+
+    Tfrm_choose_properties& window() { return *frm_choose_properties; }
+    KV_tree_grid& grid() { return *window().grid; }
+    PropertyFilterList& whole() { return controller().filtersWholeAssamblies; }
+    PropertyFilterList& main() { return controller().filtersMainElements; }
+
+    void show_list(const Filters& filters, int tab = 0)
+    {
+        PropertyFilterList* lists[] = {&whole(), &main(), &controller().filtersDefault};
+        lists[tab]->filters = filters;
+        window().tab_control->SetTabIndex(tab);
+        window().UpdateData();
+        process_messages();
+    }
+
+    // The data rows as the grid shows them, the cells from the name on joined by " | ".
+    Rows rows()
+    {
+        Rows shown;
+        for (int row = grid().FixedRows(); row < grid().RowCount(); ++row) {
+            std::string line;
+            for (int col = 1; col < grid().ColCount(); ++col)
+                line += (col == 1 ? "" : " | ") + win::utf16_to_utf8(grid().GetCellText(col, row).str());
+            shown.push_back(line);
+        }
+        return shown;
+    }
+
+    void go_to(int row, int col)
+    {
+        grid().SetFocus();
+        grid().SetCol(col);
+        grid().setRow(row);
+        process_messages();
+    }
+
+public:
+    // Opens the cell's text editor with Enter, puts the text in and ends with Enter.
+    void type_in(int row, int col, const char16_t* text)
+    {
+        go_to(row, col);
+        user_input::key(VK_RETURN);
+        process_messages();
+        auto* editor = dynamic_cast<TCustomEdit*>(FindControl(GetFocus()));
+        auto* combo = dynamic_cast<TComboBox*>(FindControl(GetFocus()));
+        ASSERT_TRUE(editor != nullptr || combo != nullptr) << "the cell opened no editor";
+        if (editor != nullptr)
+            editor->SetText(text);
+        else
+            combo->SetText(text);
+        finish_edit();
+    }
+
+    // Opens the cell's list with Enter, steps down `steps` entries and closes it with Enter.
+    void choose(int row, int col, int steps)
+    {
+        go_to(row, col);
+        user_input::key(VK_RETURN);
+        process_messages();
+        for (int i = 0; i < steps; ++i)
+            user_input::key(VK_DOWN);
+        finish_edit();
+    }
+
+protected:
+    void finish_edit()
+    {
+        user_input::key(VK_RETURN);
+        process_messages();
+        if (FindControl(GetFocus()) != &grid()) {
+            user_input::key(VK_RETURN);
+            process_messages();
+        }
+        ASSERT_EQ(FindControl(GetFocus()), &grid()) << "the grid has the focus back";
+    }
+
+    // Whether the window reported a change since the last call; the project's need-save mark is
+    // set only by a report, and is taken back here.
+    bool reported()
+    {
+        const bool marked = controller().needSave;
+        controller().dataWasChanged(false);
+        return marked;
+    }
+
+    std::string button_states()
+    {
+        std::string states;
+        for (KV_custom_button* button : {window().buttonMoveUp, window().buttonMoveDown, window().buttonRemove})
+            states += button->Enabled() ? '+' : '-';
+        return states;
+    }
+
+    static Filters read_filters(const std::filesystem::path& path)
+    {
+        PropertyFilterList list;
+        TFileStream stream(UnicodeString(path.u16string()), fmOpenRead);
+        EXPECT_TRUE(list.Load(&stream));
+        return list.filters;
+    }
+
+    // A model of one object with one property in the set.
+    void open_other_model(const char16_t* set)
+    {
+        auto model = std::make_unique<talmera::Model>();
+        model->add_root(1).add_property_set(set).add_text(u"Phase", u"2");
+        m_viewer.open_model(std::move(model), u"/models/other.ifc");
+        m_viewer.process_events();
+        process_messages();
+    }
+
+    test_support::TemporaryFolder m_files;
+};
+
+TEST_F(PropertyChooserTest, EditsOnAListStoreWhatTheEditorsHold)
+{
+    struct Case {
+        const char* what;
+        Filters before;
+        std::function<void(PropertyChooserTest&)> edit;
+        Filters after;
+        Rows shown;
+    };
+    const Filters one{filter(u"Mark", u"Set", u"Prop", PropertyFilter::Element, PropertyFilter::Sum)};
+    const Case cases[] = {
+        {"a typed name on the last row adds a filter", {}, [](auto& t) { t.type_in(1, 1, u" Mark"); },
+         {filter(u" Mark")}, {" Mark |  |  | Assembly | Unique", "Add new... |  |  |  | "}},
+        {"a blank name adds nothing", {}, [](auto& t) { t.type_in(1, 1, u"   "); }, {}, {"Add new... |  |  |  | "}},
+        {"a property set on the last row adds a new filter", {}, [](auto& t) { t.type_in(1, 2, u"Tekla Common"); },
+         {filter(u"New", u"Tekla Common")}, {"New | Tekla Common |  | Assembly | Unique", "Add new... |  |  |  | "}},
+        {"a source on the last row adds a new filter", {}, [](auto& t) { t.choose(1, 4, 3); },
+         {filter(u"New", u"", u"", PropertyFilter::Element)}, {"New |  |  | Elements | Unique", "Add new... |  |  |  | "}},
+        {"a list left with no entry on the last row adds assembly and unique", {},
+         [](auto& t) { t.choose(1, 5, 0); }, {filter(u"New")}, {"New |  |  | Assembly | Unique", "Add new... |  |  |  | "}},
+        {"a filter's name may become empty", one, [](auto& t) { t.type_in(1, 1, u""); },
+         {filter(u"", u"Set", u"Prop", PropertyFilter::Element, PropertyFilter::Sum)},
+         {" | Set | Prop | Elements | Sum", "Add new... |  |  |  | "}},
+        {"a filter's source and value are chosen from their lists", one,
+         [](auto& t) {
+             t.choose(1, 4, 1);  // from Elements on to Selected geometry
+             t.choose(1, 5, 1);  // from Sum on to All
+         },
+         {filter(u"Mark", u"Set", u"Prop", PropertyFilter::SelectedGeometry, PropertyFilter::All)},
+         {"Mark | Set | Prop | Selected geometry | All", "Add new... |  |  |  | "}},
+        {"a value outside the list shows nothing and keeps it when no entry is chosen",
+         {filter(u"Odd", u"", u"", PropertyFilter::Assembly, static_cast<PropertyFilter::Value>(3))},
+         [](auto& t) { t.choose(1, 5, 0); },
+         {filter(u"Odd", u"", u"", PropertyFilter::Assembly, static_cast<PropertyFilter::Value>(3))},
+         {"Odd |  |  | Assembly | ", "Add new... |  |  |  | "}},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show_list(c.before, 2);
+        reported();
+        c.edit(*this);
+        EXPECT_EQ(controller().filtersDefault.filters, c.after);
+        EXPECT_EQ(rows(), c.shown);
+        EXPECT_TRUE(reported()) << "every edit is reported";
+    }
+}
+
+TEST_F(PropertyChooserTest, AssemblyValueNamesAreBoldOnlyOnTheFirstTabAndTheCurrentRowIsHighlighted)
+{
+    open();
+    const Filters names{filter(u"Gewicht_netto"), filter(u"Weight"), filter(u"Pos.")};
+    show_list(names, 0);
+    go_to(2, 1);
+    auto state = [this](int col, int row) { return grid().GetCellState(col, row); };
+    EXPECT_TRUE(state(1, 1) & GCS_BOLD);
+    EXPECT_FALSE(state(1, 2) & GCS_BOLD);
+    EXPECT_TRUE(state(1, 3) & GCS_BOLD);
+    for (int row = 1; row <= 4; ++row) {
+        for (int col = 1; col <= 5; ++col)
+            EXPECT_EQ((state(col, row) & GCS_HIGHLIGHTED) != 0, row == 2) << "row " << row << ", column " << col;
+    }
+    go_to(4, 3);
+    EXPECT_TRUE(state(1, 4) & GCS_HIGHLIGHTED) << "the last row too";
+
+    show_list(names, 1);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_FALSE(state(1, row) & GCS_BOLD) << "row " << row;
+}
+
+TEST_F(PropertyChooserTest, ButtonsFollowTheCurrentRow)
+{
+    open();
+    show_list({}, 0);
+    EXPECT_EQ(button_states(), "---") << "an empty list has only its last row";
+    EXPECT_EQ(rows(), (Rows{"Add new... |  |  |  | "}));
+
+    show_list({filter(u"A"), filter(u"B"), filter(u"C")}, 0);
+    const std::pair<int, const char*> cases[] = {{1, "-++"}, {2, "+++"}, {3, "+-+"}, {4, "---"}};
+    for (auto [row, states] : cases) {
+        go_to(row, 1);
+        EXPECT_EQ(button_states(), states) << "row " << row;
+    }
+}
+
+TEST_F(PropertyChooserTest, AddRemoveAndMovesChangeTheListWithoutReporting)
+{
+    open();
+    show_list({filter(u"A", u"SA", u"PA", PropertyFilter::Element), filter(u"B"), filter(u"C")}, 0);
+    reported();
+    go_to(2, 1);
+    window().buttonAddClick(nullptr);
+    go_to(5, 1);
+    window().buttonAddClick(nullptr);
+    EXPECT_EQ(rows(), (Rows{"A | SA | PA | Elements | Unique", "New |  |  | Assembly | Unique", "B |  |  | Assembly | Unique",
+                            "C |  |  | Assembly | Unique", "New |  |  | Assembly | Unique", "Add new... |  |  |  | "}));
+
+    go_to(1, 1);
+    window().buttonMoveDownClick(nullptr);
+    EXPECT_EQ(grid().Row(), 2) << "the current row follows the filter";
+    window().buttonMoveDownClick(nullptr);
+    window().buttonMoveUpClick(nullptr);
+    EXPECT_EQ(whole().filters[1], filter(u"A", u"SA", u"PA", PropertyFilter::Element)) << "all five fields move";
+    go_to(3, 1);
+    window().buttonRemoveClick(nullptr);
+    go_to(1, 1);
+    window().buttonRemoveClick(nullptr);
+    EXPECT_EQ(rows(), (Rows{"A | SA | PA | Elements | Unique", "C |  |  | Assembly | Unique", "New |  |  | Assembly | Unique",
+                            "Add new... |  |  |  | "}));
+    EXPECT_FALSE(reported()) << "the next edit, load or preset reports these";
+}
+
+TEST_F(PropertyChooserTest, ListFilesReplaceTheListOnlyWhenTheyAreFilterLists)
+{
+    open();
+    const Filters before{filter(u"Kept", u"Set", u"Prop")};
+    show_list(before, 1);
+    reported();
+
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const Case refused[] = {
+        {"another root", "<?xml version=\"1.0\"?><TruckLibrary><Truck id=\"1\"/></TruckLibrary>"},
+        {"not well-formed", "<PropertyFilterList><PropertyFilter><name>Half"},
+        {"empty", ""},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::path file = m_files.write("refused.xml", c.content);
+        m_user.answer_file_dialog(UnicodeString(file.u16string()));
+        m_user.answer_message_box(IDOK);
+        window().btn_loadClick(nullptr);
+        process_messages();
+        EXPECT_EQ(m_user.questions().back().text, UnicodeString(text("error.load")));
+        EXPECT_EQ(m_user.questions().back().flags, MB_ICONERROR);
+        EXPECT_EQ(main().filters, before);
+        EXPECT_FALSE(reported());
+    }
+
+    // A list written by the window reads back into another tab's list.
+    std::filesystem::path saved = m_files.path() / "saved.xml";
+    m_user.answer_file_dialog(UnicodeString(saved.u16string()));
+    window().btn_saveClick(nullptr);
+    EXPECT_EQ(read_filters(saved), before);
+    EXPECT_FALSE(reported()) << "a save changes nothing";
+
+    window().tab_control->SetTabIndex(2);
+    m_user.answer_file_dialog(UnicodeString(saved.u16string()));
+    window().btn_loadClick(nullptr);
+    process_messages();
+    EXPECT_EQ(controller().filtersDefault.filters, before);
+    EXPECT_EQ(rows(), (Rows{"Kept | Set | Prop | Assembly | Unique", "Add new... |  |  |  | "}));
+    EXPECT_TRUE(reported());
+}
+
+TEST_F(PropertyChooserTest, PresetsFillTheListShownFromTheirWholeAssemblyFile)
+{
+    open();
+    show_list({filter(u"Old")}, 1);
+    reported();
+    m_user.answer_popup(UnicodeString(u"Bocad"));
+    window().btn_defaultsClick(nullptr);
+    process_messages();
+    const Filters preset = read_filters(plugin_folder() / "bocad_1" / "filtersWholeAssamblies.xml");
+    ASSERT_FALSE(preset.empty());
+    EXPECT_EQ(main().filters, preset);
+    EXPECT_NE(whole().filters, preset) << "the first tab's list stays";
+    EXPECT_TRUE(reported());
+
+    // A preset that cannot be read changes nothing and says nothing.
+    std::filesystem::remove(plugin_folder() / "tekla" / "filtersWholeAssamblies.xml");
+    std::ofstream(plugin_folder() / "bocad" / "filtersWholeAssamblies.xml") << "<other/>";
+    for (const char16_t* entry : {u"TEKLA", u"AVEVA_Bocad"}) {
+        m_user.answer_popup(UnicodeString(entry));
+        window().btn_defaultsClick(nullptr);
+        process_messages();
+        EXPECT_EQ(main().filters, preset);
+        EXPECT_FALSE(reported());
+    }
+}
+
+TEST_F(PropertyChooserTest, CaptionNamesTheRecognisedExporterAndShowsOtherPercentSignsAsTyped)
+{
+    unload_plugin();
+    std::ofstream(plugin_folder() / "lang.en", std::ios::app) << "frm_choose_properties=100% of %s, not %s %d\n";
+    open_model();
+    open();
+    const std::pair<int, const char16_t*> cases[] = {
+        {0, u""},
+        {1, u"100% of Tekla, not %s %d"},
+        {2, u"100% of AVEVA_Bocad, not %s %d"},
+        {3, u"100% of Bocad, not %s %d"},
+    };
+    for (auto [kind, caption] : cases) {
+        controller().exporterKind = kind;
+        window().Hide();
+        window().Show();
+        process_messages();
+        EXPECT_EQ(window().Caption(), caption) << "exporter " << kind;
+    }
+}
+
+TEST_F(PropertyChooserTest, EditorsOfferTheModelsPropertySetsAndTheRowsPropertyNames)
+{
+    open();
+    auto items = [](KV_combo* combo) {
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < combo->Items()->Count(); ++i)
+            texts.push_back(combo->Items()->Strings(i).str());
+        return texts;
+    };
+    EXPECT_EQ(items(window().cmb_set), (std::vector<std::u16string>{u"Assembly"}));
+
+    show_list({filter(u"W", u"Assembly")}, 0);
+    go_to(1, 3);
+    user_input::key(VK_RETURN);
+    process_messages();
+    EXPECT_EQ(items(window().cmb_propery), (std::vector<std::u16string>{u"Length", u"Name", u"Phase", u"Pos", u"Weight"}));
+    user_input::key(VK_ESCAPE);
+    process_messages();
+    EXPECT_EQ(FindControl(GetFocus()), &grid());
+
+    // A new model's sets are offered at once while the window is shown.
+    open_other_model(u"Tekla Common");
+    EXPECT_EQ(items(window().cmb_set), (std::vector<std::u16string>{u"Tekla Common"}));
+}
+
+TEST_F(PropertyChooserTest, ListsReplacedOutsideTheWindowAreShownAndStaleRowsReadNothing)
+{
+    open();
+    show_list({filter(u"A"), filter(u"B"), filter(u"C")}, 0);
+    go_to(3, 1);
+    // The lists change behind the window, as a model load replaces them.
+    whole().filters = {filter(u"Only")};
+    grid().Invalidate();
+    EXPECT_EQ(rows(), (Rows{"Only |  |  | Assembly | Unique", "Add new... |  |  |  | ", " |  |  |  | ", " |  |  |  | "}));
+    type_in(3, 1, u"Lost");
+    EXPECT_EQ(whole().filters, (Filters{filter(u"Only")})) << "a row past the list stores nothing";
+
+    // A model load shows the lists it leaves, the window hidden or not.
+    whole().filters = {filter(u"A"), filter(u"B"), filter(u"C")};
+    window().Hide();
+    open_other_model(u"Assembly");
+    EXPECT_EQ(grid().RowCount(), grid().FixedRows() + 3 + 1);
+}
+
+TEST_F(PropertyChooserTest, AnEditRecomputesTheTransportsAndRefreshesThePanelFromTheNewFilters)
+{
+    Plugin& plugin = controller();
+    ASSERT_FALSE(plugin.transportList.transports.empty());
+    Transport* transport = plugin.transportList.transports.front();
+    click({50});
+    ASSERT_TRUE(plugin.AssignSelectedAssembliesToTransport(transport));
+    ASSERT_EQ(transport->load, 9000);
+
+    open();
+    window().tab_control->SetTabIndex(0);
+    int row = 0;
+    for (std::size_t i = 0; i < whole().filters.size(); ++i)
+        row = whole().filters[i].name == u"Gewicht_netto" ? static_cast<int>(i) + 1 : row;
+    ASSERT_GT(row, 0);
+    type_in(row, 3, u"Length");
+    EXPECT_EQ(transport->load, 5000) << "the weight is now read from the length";
+    EXPECT_TRUE(reported());
+
+    // The panel is refreshed with the selection: once a filter reads main elements, the selected
+    // assembly's main element is measured for it.
+    click({10});
+    ASSERT_EQ(selected_assembly_ids(), (std::vector<std::uint64_t>{10}));
+    ASSERT_TRUE(plugin.selectedAssemblies.begin()->mainElements.empty());
+    choose(1, 4, 1);
+    ASSERT_EQ(whole().filters[0].source, PropertyFilter::MainElement);
+    EXPECT_EQ(plugin.selectedAssemblies.begin()->mainElements, (std::vector<std::uint64_t>{11}));
+
+    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/property_chooser.png"));
+}
+
+}
