@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,19 @@ TEST_F(ParameterEditorTest, PropertyNameListsFollowThePropertySet)
             second.insert(second.end(), c.names.begin(), c.names.end());
             EXPECT_EQ(items(editor.cmb_second_property_name), second);
         }
+    });
+}
+
+TEST_F(ParameterEditorTest, AModelLoadRefillsThePropertySetsAtTheNextShow)
+{
+    run(nullptr, [](Tfrm_params&) {});
+    auto model = std::make_unique<talmera::Model>();
+    model->add_root(1);
+    model->add_object(2, 1, "IfcElementAssembly", u"X").add_property_set(u"Other").add_text(u"Mark", u"X");
+    m_viewer.open_model(std::move(model), u"/models/other.ifc");
+    m_viewer.process_events();
+    run(nullptr, [](Tfrm_params& editor) {
+        EXPECT_EQ(items(editor.cmb_property_set), (std::vector<std::u16string>{u" Brenso - Assembly", u"Other"}));
     });
 }
 
