@@ -1,10 +1,669 @@
 #include "parameter_ui/Tfrm_params.h"
 
 #include "controller/Plugin.h"
+#include "controls/KV_Panel.h"
+#include "controls/KV_combo.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_line_edit.h"
+#include "controls/KV_multi_edit.h"
+#include "controls/KV_tree_grid.h"
+#include "core/PropertyCache.h"
+#include "parameter_ui/Tfrm_select_image.h"
+#include "parameters/Parameter.h"
+#include "parameters/ParasmeterList.h"
+#include "platform/dx/TcxImageList.h"
+#include "platform/dx/TdxPNGImage.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TGroupBox.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TListView.h"
+#include "platform/vcl/TOpenDialog.h"
+#include "platform/vcl/TShape.h"
+#include "platform/win/Drawing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr UINT kWarning = 0x30;
+constexpr UINT kError = 0x10;
+constexpr TColor kGrey = static_cast<TColor>(0x808080);
+// The editor's command pictures and the parameters' icons, drawn into the plug-in folder.
+constexpr int kCommandPictures = 11;
+constexpr int kIconPictures = 61;
+
+// Fills the list with "<folder>/0.png" and on; a picture that cannot be read stays blank, so that
+// the indexes still match the files.
+void fill_from_files(TcxImageList* list, const UnicodeString& folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        TdxPNGImage png;
+        try {
+            TFileStream file(folder + u"/" + IntToStr(i) + u".png", fmOpenRead | fmShareDenyWrite);
+            png.LoadFromStream(&file);
+        } catch (const std::exception&) {
+        }
+        std::unique_ptr<TBitmap> image = png.GetAsBitmap();
+        std::unique_ptr<TBitmap> mask = png.mask_bitmap();
+        if (image->Width() == 0) {
+            image->SetSize(list->Width(), list->Height());
+            mask->SetSize(list->Width(), list->Height());
+        }
+        list->Add(image.get(), mask.get());
+    }
+}
+
+}
 
 Tfrm_params::Tfrm_params(Plugin* plugin)
     : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), parameters(&plugin->parameterList)
 {
+    build_form();
+
+    INIT_GRID init{};
+    init.colCount = 2;
+    init.rowCount = 2;
+    init.alignColId = 1;
+    init.fixedCols = 1;
+    init.fixedRows = 1;
+    std::snprintf(init.id, sizeof init.id, "%s", "gridParams");
+    static const GRID_COLUMN kColumns[2] = {
+        {"None", nullptr, nullptr, 15, false},
+        {"Name", u"column.Name", u"8888888888888", 90, false},
+    };
+    grid->init_grid(&init, kColumns, nullptr, false);
+    grid->setShowButtonAndMenu(false);
+    grid->setUseChecks(false);
+    grid->setColEditors(1, edt_name);
+    grid->Columns->getColumn(1)->Caption = UnicodeString(getText("column.Name"));
+
+    localize();
+    textNew = UnicodeString(getText("txtNew"));
+    textAddNew = UnicodeString(getText("txtAddNew"));
+    cacheDirty = true;
+
+    frm_select_image = new Tfrm_select_image(this);
+    frm_select_image->SetCaption(UnicodeString(getText("frm_select_image")));
+    frm_select_image->setImages(button_images);
 }
 
-void Tfrm_params::onModelLoad() {}
+// ---- the form --------------------------------------------------------------------------------------
+
+void Tfrm_params::build_form()
+{
+    SetName(u"frm_params");
+    SetBorderStyle(bsSizeToolWin);
+    SetClientWidth(484);
+    SetClientHeight(461);
+    SetConstraints(TSizeConstraints{500, 500, 0, 0});
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-11);
+    SetCaption(u"frm_params");
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+
+    const UnicodeString folder = plugin->get_file(u"").c_str();
+    images = new TcxImageList(this);
+    images->SetName(u"images");
+    fill_from_files(images, folder + u"params", kCommandPictures);
+    button_images = new TcxImageList(this);
+    button_images->SetName(u"button_images");
+    button_images->SetWidth(32);
+    button_images->SetHeight(32);
+    fill_from_files(button_images, folder + u"images", kIconPictures);
+
+    panelTop = new KV_Panel(this);
+    panelTop->SetName(u"panelTop");
+    panelTop->SetParent(this);
+    panelTop->SetBevelOuter(bvNone);
+    panelTop->SetCaption(UnicodeString());
+    panelTop->SetBorderWidth(3);
+    panelTop->SetAlign(alTop);
+    panelTop->SetHeight(35);
+    panelTop->SetTag(1);
+
+    int next = 0;
+    auto button = [this, &next](const char16_t* name, TAlign align, const char16_t* caption, const char16_t* hint,
+                                int picture) {
+        auto* made = new KV_custom_button(this);
+        made->SetName(name);
+        made->SetParent(panelTop);
+        // Left-aligned buttons line up in the order made, right-aligned ones from the right edge.
+        made->SetLeft(align == alRight ? 10000 - next : next);
+        next += 100;
+        made->SetAlign(align);
+        made->SetCaption(caption);
+        made->SetHint(hint);
+        made->SetShowHint(!UnicodeString(hint).IsEmpty());
+        made->setImageList(images);
+        made->setImageIndex(picture);
+        made->SetAutoSize(true);
+        return made;
+    };
+    buttonAdd = button(u"buttonAdd", alLeft, u"btn_add", u"", 0);
+    buttonAdd->OnClick = [this](TObject* sender) { buttonAddClick(sender); };
+    buttonRemove = button(u"buttonRemove", alLeft, u"btn_remove", u"", 1);
+    buttonRemove->OnClick = [this](TObject* sender) { buttonRemoveClick(sender); };
+    separator = button(u"separator", alLeft, u"", u"", -1);
+    separator->setSeparator(true);
+    separator->SetAutoSize(false);
+    separator->SetWidth(8);
+    separator->SetEnabled(false);
+    buttonMoveUp = button(u"buttonMoveUp", alLeft, u"btn_move_up", u"", 2);
+    buttonMoveUp->OnClick = [this](TObject* sender) { buttonMoveUpClick(sender); };
+    buttonMoveDown = button(u"buttonMoveDown", alLeft, u"btn_move_down", u"", 3);
+    buttonMoveDown->OnClick = [this](TObject* sender) { buttonMoveDownClick(sender); };
+    next = 0;
+    btn_save = button(u"btn_save", alRight, u"", u"btn_save.hint", 5);
+    btn_save->OnClick = [this](TObject* sender) { btn_saveClick(sender); };
+    btn_load = button(u"btn_load", alRight, u"", u"btn_load.hint", 4);
+    btn_load->OnClick = [this](TObject* sender) { btn_loadClick(sender); };
+
+    KV_Panel1 = new KV_Panel(this);
+    KV_Panel1->SetName(u"KV_Panel1");
+    KV_Panel1->SetParent(this);
+    KV_Panel1->SetBevelOuter(bvNone);
+    KV_Panel1->SetCaption(UnicodeString());
+    KV_Panel1->SetAlign(alRight);
+    KV_Panel1->SetWidth(222);
+    build_panel();
+
+    grid = new KV_tree_grid(this);
+    grid->SetName(u"grid");
+    grid->SetParent(this);
+    grid->SetAlign(alClient);
+    grid->setShowBorder(false);
+    grid->SetDefaultDrawing(false);
+    grid->TStringGrid::SetDefaultRowHeight(24);
+    grid->OnCellData = [this](TObject* s, GridCellData& c) { gridCellData(s, c); };
+    grid->OnSelectCell = [this](TObject* s, int col, int row, bool& can) { gridSelectCell(s, col, row, can); };
+    grid->OnSelectNextCell = [this](TObject* s, int col, int row, int& nextCol, int& nextRow, char key) {
+        gridSelectNextCell(s, col, row, nextCol, nextRow, key);
+    };
+
+    edt_name = new KV_line_edit(this);
+    edt_name->SetName(u"edt_name");
+    edt_name->SetParent(this);
+    edt_name->SetVisible(false);
+    edt_name->OnExit = [this](TObject* s, bool&) { edt_nameExit(s); };
+
+    openDialog = new TOpenDialog(this);
+    openDialog->SetName(u"openDialog");
+    openDialog->SetDefaultExt(u"xml");
+    openDialog->SetFilter(u"XML|*.xml");
+    saveDialog = new TSaveDialog(this);
+    saveDialog->SetName(u"saveDialog");
+    saveDialog->SetDefaultExt(u"xml");
+    saveDialog->SetFilter(u"XML|*.xml");
+    TOpenOptions options = saveDialog->Options();
+    saveDialog->SetOptions(options << ofOverwritePrompt);
+}
+
+void Tfrm_params::build_panel()
+{
+    int top = 8;
+    auto label = [this, &top](const char16_t* name, const char16_t* caption, TWinControl* parent, int left) {
+        auto* made = new TLabel(this);
+        made->SetName(name);
+        made->SetParent(parent);
+        made->SetCaption(caption);
+        made->SetLeft(left);
+        made->SetTop(top);
+        top += 16;
+        return made;
+    };
+    auto combo = [this, &top](const char16_t* name, TWinControl* parent, int left, int width) {
+        auto* made = new KV_combo(this);
+        made->SetName(name);
+        made->SetParent(parent);
+        made->SetStyle(csDropDown);
+        made->SetBounds(left, top, width, 21);
+        top += 30;
+        return made;
+    };
+
+    lbl_description = label(u"lbl_description", u"lbl_description", KV_Panel1, 8);
+    memo_description = new KV_multi_edit(this);
+    memo_description->SetName(u"memo_description");
+    memo_description->SetParent(KV_Panel1);
+    memo_description->SetBounds(8, top, 193, 46);
+    memo_description->SetWantReturns(false);
+    memo_description->OnExit = [this](TObject* s, bool&) { memo_descriptionExit(s); };
+    top += 54;
+
+    Label1 = label(u"Label1", u"lbl_image", KV_Panel1, 8);
+    shape = new TShape(this);
+    shape->SetName(u"shape");
+    shape->SetParent(KV_Panel1);
+    shape->SetBounds(8, top, 42, 42);
+    shape->Brush()->SetStyle(bsClear);
+    btn_image = new KV_custom_button(this);
+    btn_image->SetName(u"btn_image");
+    btn_image->SetParent(KV_Panel1);
+    btn_image->SetBounds(9, top + 1, 40, 40);
+    btn_image->setShowCaption(false);
+    btn_image->setImageList(button_images);
+    btn_image->OnClick = [this](TObject* sender) { btn_imageClick(sender); };
+    top += 52;
+
+    cbx_from_property = new TCheckBox(this);
+    cbx_from_property->SetName(u"cbx_from_property");
+    cbx_from_property->SetParent(KV_Panel1);
+    cbx_from_property->SetCaption(u"cbx_from_property");
+    cbx_from_property->SetBounds(8, top, 193, 17);
+    cbx_from_property->OnClick = [this](TObject* sender) { cbx_from_propertyClick(sender); };
+    top += 26;
+
+    lbl_property_set = label(u"lbl_property_set", u"lbl_property_set", KV_Panel1, 8);
+    cmb_property_set = combo(u"cmb_property_set", KV_Panel1, 8, 193);
+    cmb_property_set->OnExit = [this](TObject* s) { cmb_property_setExit(s); };
+    lbl_property_name = label(u"lbl_property_name", u"lbl_property_name", KV_Panel1, 8);
+    cmb_property_name = combo(u"cmb_property_name", KV_Panel1, 8, 193);
+    cmb_property_name->OnEnter = [this](TObject* s) { cmb_property_nameEnter(s); };
+    cmb_property_name->OnExit = [this](TObject* s) { cmb_property_nameExit(s); };
+
+    GroupBox1 = new TGroupBox(this);
+    GroupBox1->SetName(u"GroupBox1");
+    GroupBox1->SetParent(KV_Panel1);
+    GroupBox1->SetCaption(u"lbl_second_property_name");
+    GroupBox1->SetBounds(8, top, 201, 70);
+    top = 20;
+    Label2 = label(u"Label2", u"lbl_property_name", GroupBox1, 8);
+    cmb_second_property_name = combo(u"cmb_second_property_name", GroupBox1, 8, 185);
+    cmb_second_property_name->OnEnter = [this](TObject* s) { cmb_second_property_nameEnter(s); };
+    cmb_second_property_name->OnExit = [this](TObject* s) { cmb_second_property_nameExit(s); };
+}
+
+// ---- showing and refreshing ----------------------------------------------------------------------
+
+void Tfrm_params::FormShow(TObject*)
+{
+    if (firstShow) {
+        setPosition(TopCentered);
+        firstShow = false;
+    }
+    update();
+    if (cacheDirty)
+        updateCache();
+    listChanged = false;
+}
+
+void Tfrm_params::FormClose(TObject*, TCloseAction&) { exitEditors(); }
+
+void Tfrm_params::onModelLoad()
+{
+    cacheDirty = true;
+    if (Visible())
+        updateCache();
+}
+
+void Tfrm_params::exitEditors()
+{
+    if (grid->Visible() && grid->CanFocus())
+        grid->SetFocus();
+}
+
+void Tfrm_params::updateGrid()
+{
+    grid->SetRowCount(static_cast<int>(parameters->size()) + 2);
+    grid->UpdateView();
+}
+
+void Tfrm_params::update()
+{
+    updateGrid();
+    if (startIndex != -1) {
+        grid->setRow(std::min(startIndex + 1, grid->RowCount() - 1));
+        startIndex = -1;
+    }
+    updateButtons(grid->Row());
+    updatePanel(grid->Row());
+}
+
+Parameter* Tfrm_params::parameter_at(int row) const
+{
+    if (row < 1 || static_cast<std::size_t>(row - 1) >= parameters->size())
+        return nullptr;
+    return (*parameters)[static_cast<std::size_t>(row - 1)];
+}
+
+Parameter* Tfrm_params::current() const { return parameter_at(grid->Row()); }
+
+void Tfrm_params::updateButtons(int row)
+{
+    const bool onParameter = parameter_at(row) != nullptr;
+    buttonRemove->SetEnabled(onParameter);
+    buttonMoveUp->SetEnabled(onParameter && row > 1);
+    buttonMoveDown->SetEnabled(onParameter && static_cast<std::size_t>(row) < parameters->size());
+    buttonAdd->SetEnabled(true);
+    btn_load->SetEnabled(true);
+    btn_save->SetEnabled(true);
+}
+
+void Tfrm_params::updatePanel(int row)
+{
+    Parameter* p = parameter_at(row);
+    const bool on = p != nullptr;
+    memo_description->SetEnabled(on);
+    memo_description->setText(on ? p->description : UnicodeString());
+    btn_image->SetEnabled(on);
+    btn_image->setImageIndex(on ? p->iconNr : -1);
+    shape->Pen()->SetColor(on ? clBlack : kGrey);
+    // Set quietly: showing a parameter changes nothing.
+    TNotifyEvent click = std::exchange(cbx_from_property->OnClick, nullptr);
+    cbx_from_property->SetEnabled(on);
+    cbx_from_property->SetChecked(on && p->fromProperty);
+    cbx_from_property->OnClick = std::move(click);
+    const bool combos = on && p->fromProperty;
+    cmb_property_set->SetEnabled(combos);
+    cmb_property_set->SetText(on ? p->propertySet : UnicodeString());
+    cmb_property_name->SetEnabled(combos);
+    cmb_property_name->SetText(on ? p->propertyName : UnicodeString());
+    cmb_second_property_name->SetEnabled(combos);
+    cmb_second_property_name->SetText(on ? p->secondPropertyName : UnicodeString());
+}
+
+void Tfrm_params::updateCache()
+{
+    exitEditors();
+    TStrings* items = cmb_property_set->Items();
+    items->BeginUpdate();
+    items->Clear();
+    items->Add(plugin->assemblyPropertySetName);
+    if (property::Cache* cache = plugin->getPropertyCache()) {
+        for (const char16_t* name : cache->setNames)
+            items->Add(UnicodeString(name));
+    }
+    items->EndUpdate();
+    cacheDirty = false;
+}
+
+void Tfrm_params::report() { plugin->dataChanged(this); }
+
+// ---- the grid --------------------------------------------------------------------------------------
+
+void Tfrm_params::gridCellData(TObject*, GridCellData& cell)
+{
+    if (cell.row < 1)
+        return;
+    cell.AddTextFlag(DT_VCENTER);
+    if (cell.row == grid->Row())
+        cell.AddStateFlag(GCS_HIGHLIGHTED);
+    if (cell.colId != 1)
+        return;
+    if (const Parameter* p = parameter_at(cell.row)) {
+        cell.text = p->name;
+    } else if (cell.forEditor) {
+        cell.text = UnicodeString();
+    } else {
+        cell.text = textAddNew;
+        cell.textColor = kGrey;
+    }
+}
+
+void Tfrm_params::gridSelectCell(TObject*, int, int row, bool&)
+{
+    updateButtons(row);
+    updatePanel(row);
+    grid->InvalidateRow(row);
+    grid->InvalidateRow(grid->Row());
+}
+
+void Tfrm_params::gridSelectNextCell(TObject*, int column, int row, int& nextColumn, int& nextRow, char)
+{
+    nextColumn = column;
+    nextRow = row;
+}
+
+// ---- editing the current parameter ---------------------------------------------------------------
+
+void Tfrm_params::edt_nameExit(TObject*)
+{
+    const UnicodeString typed = edt_name->Text();
+    auto warn = [this](const char* key) {
+        Application->MessageBox(getText(key), getText("txtWarning"), kWarning);
+    };
+    if (typed.Trim().IsEmpty()) {
+        warn("warning.empty_name");
+        return;
+    }
+    Parameter* edited = current();
+    const bool taken = std::any_of(parameters->begin(), parameters->end(),
+                                   [&](const Parameter* other) { return other != edited && other->name == typed; });
+    if (taken) {
+        warn("warning.parameter_name");
+        return;
+    }
+    if (edited != nullptr) {
+        if (edited->name != typed) {
+            edited->name = typed;
+            listChanged = true;
+            report();
+        }
+    } else {
+        parameters->addParameter(typed, -1);
+        listChanged = true;
+        report();
+    }
+    update();
+}
+
+void Tfrm_params::memo_descriptionExit(TObject*)
+{
+    Parameter* p = current();
+    if (p == nullptr || memo_description->getText() == p->description)
+        return;
+    p->description = memo_description->getText();
+    listChanged = true;
+    report();
+}
+
+void Tfrm_params::cbx_from_propertyClick(TObject*)
+{
+    Parameter* p = current();
+    if (p == nullptr)
+        return;
+    p->fromProperty = cbx_from_property->Checked();
+    updatePanel(grid->Row());
+    report();
+}
+
+void Tfrm_params::cmb_property_setExit(TObject*)
+{
+    Parameter* p = current();
+    if (p == nullptr)
+        return;
+    p->propertySet = cmb_property_set->Text();
+    p->secondPropertySet = p->propertySet;
+    p->groups.clear();
+    report();
+}
+
+void Tfrm_params::property_names(TStrings* names)
+{
+    const UnicodeString set = cmb_property_set->Text();
+    if (set == plugin->assemblyPropertySetName) {
+        std::set<std::u16string> sorted;
+        for (const PropertyFilter& filter : plugin->filtersWholeAssamblies.filters)
+            sorted.insert(filter.name.str());
+        for (const std::u16string& name : sorted)
+            names->Add(UnicodeString(name));
+        return;
+    }
+    property::Cache* cache = plugin->getPropertyCache();
+    if (cache == nullptr)
+        return;
+    if (set.IsEmpty()) {
+        for (const char16_t* name : cache->propertyNames)
+            names->Add(UnicodeString(name));
+        return;
+    }
+    // The pairs of one set follow each other, from the first pair of that set on.
+    const property::CompareStringW less;
+    for (auto it = cache->properties.lower_bound(property::PropertyInfo{set.c_str(), nullptr});
+         it != cache->properties.end() && !less(set.c_str(), it->setName); ++it)
+        names->Add(UnicodeString(it->propertyName));
+}
+
+void Tfrm_params::cmb_property_nameEnter(TObject*)
+{
+    TStrings* items = cmb_property_name->Items();
+    items->BeginUpdate();
+    items->Clear();
+    property_names(items);
+    items->EndUpdate();
+}
+
+void Tfrm_params::cmb_property_nameExit(TObject*)
+{
+    Parameter* p = current();
+    if (p == nullptr)
+        return;
+    p->propertyName = cmb_property_name->Text();
+    p->groups.clear();
+    report();
+}
+
+void Tfrm_params::cmb_second_property_nameEnter(TObject*)
+{
+    TStrings* items = cmb_second_property_name->Items();
+    items->BeginUpdate();
+    items->Clear();
+    items->Add(UnicodeString());
+    property_names(items);
+    items->EndUpdate();
+}
+
+void Tfrm_params::cmb_second_property_nameExit(TObject*)
+{
+    Parameter* p = current();
+    if (p == nullptr)
+        return;
+    p->secondPropertyName = cmb_second_property_name->Text();
+    p->groups.clear();
+    report();
+}
+
+void Tfrm_params::btn_imageClick(TObject*)
+{
+    exitEditors();
+    Parameter* p = current();
+    if (p != nullptr && frm_select_image != nullptr) {
+        // Only a picture picked in this run counts.
+        TListView* list = frm_select_image->lv_images;
+        TLVSelectItemEvent onSelect = std::exchange(list->OnSelectItem, nullptr);
+        list->SetSelected(nullptr);
+        list->OnSelectItem = std::move(onSelect);
+        const bool picked = frm_select_image->ShowModal() == mrOk;
+        TListItem* chosen = list->Selected();
+        if (picked && chosen != nullptr && chosen->ImageIndex() != p->iconNr) {
+            p->iconNr = chosen->ImageIndex();
+            // The ribbon's drop-down shows the icon.
+            listChanged = true;
+            report();
+        }
+    }
+    updatePanel(grid->Row());
+}
+
+// ---- list operations -------------------------------------------------------------------------------
+
+void Tfrm_params::release(Parameter* parameter) { plugin->forgetParameter(parameter); }
+
+void Tfrm_params::buttonAddClick(TObject*)
+{
+    exitEditors();
+    parameters->addParameter(textNew, grid->Row() - 1);
+    update();
+    listChanged = true;
+    report();
+}
+
+void Tfrm_params::buttonRemoveClick(TObject*)
+{
+    exitEditors();
+    listChanged = true;
+    const int row = grid->Row();
+    Parameter* p = parameter_at(row);
+    if (p == nullptr)
+        return;
+    release(p);
+    parameters->deleteItem(static_cast<std::size_t>(row - 1));
+    update();
+    report();
+}
+
+void Tfrm_params::buttonMoveUpClick(TObject*)
+{
+    exitEditors();
+    listChanged = true;
+    const int row = grid->Row();
+    if (parameter_at(row) == nullptr || row < 2)
+        return;
+    std::swap((*parameters)[static_cast<std::size_t>(row - 1)], (*parameters)[static_cast<std::size_t>(row - 2)]);
+    grid->UpdateView();
+    grid->setRow(row - 1);
+    report();
+}
+
+void Tfrm_params::buttonMoveDownClick(TObject*)
+{
+    exitEditors();
+    listChanged = true;
+    const int row = grid->Row();
+    if (parameter_at(row) == nullptr || parameter_at(row + 1) == nullptr)
+        return;
+    std::swap((*parameters)[static_cast<std::size_t>(row - 1)], (*parameters)[static_cast<std::size_t>(row)]);
+    grid->UpdateView();
+    grid->setRow(row + 1);
+    report();
+}
+
+void Tfrm_params::btn_loadClick(TObject*)
+{
+    exitEditors();
+    if (openDialog->Execute()) {
+        // The file is read whole into a list of its own; only a parameter file replaces the list.
+        ParasmeterList read;
+        bool complete = false;
+        try {
+            TFileStream stream(openDialog->FileName(), fmOpenRead | fmShareDenyWrite);
+            complete = read.load(&stream);
+        } catch (const std::exception&) {
+            complete = false;
+        }
+        if (complete) {
+            for (Parameter* old : *parameters)
+                release(old);
+            // The old parameters go with `read`.
+            static_cast<std::vector<Parameter*>&>(*parameters).swap(read);
+            report();
+        } else {
+            plugin->message_box("error.load", kError);
+        }
+        listChanged = true;
+    }
+    update();
+}
+
+void Tfrm_params::btn_saveClick(TObject*)
+{
+    exitEditors();
+    if (saveDialog->Execute()) {
+        try {
+            TFileStream stream(saveDialog->FileName(), fmCreate);
+            parameters->save(&stream);
+        } catch (const std::exception&) {
+            plugin->message_box("error.save", kError);
+        }
+    }
+    update();
+}

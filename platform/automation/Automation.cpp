@@ -16,6 +16,7 @@
 #include "platform/vcl/TCustomGrid.h"
 #include "platform/vcl/TDateTimePicker.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TListView.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/TSpinEdit.h"
@@ -349,6 +350,9 @@ UnicodeString Automation::pick_in(TControl& control, const UnicodeString& entry)
     auto* combo = dynamic_cast<TComboBox*>(&control);
     if (combo == nullptr)
         return u"the control " + quoted(control.Name()) + u" has no entries to pick";
+    // Taking the focus comes first, as with a click: an enter handler may fill the list.
+    if (UnicodeString error = focus(control); !error.IsEmpty())
+        return error;
     int target = combo->Items()->IndexOf(entry);
     if (target < 0) {
         UnicodeString entries;
@@ -357,8 +361,6 @@ UnicodeString Automation::pick_in(TControl& control, const UnicodeString& entry)
         return u"the combo box " + quoted(control.Name()) + u" has no entry " + quoted(entry) + u"; it has " +
                (entries.IsEmpty() ? UnicodeString(u"none") : entries);
     }
-    if (UnicodeString error = focus(control); !error.IsEmpty())
-        return error;
     // One arrow at a time, as a user steps through the list; each step may change the entries.
     for (int steps = 0; combo->ItemIndex() != target && steps <= combo->Items()->Count(); ++steps) {
         user_input::key(combo->ItemIndex() < target ? VK_DOWN : VK_UP);
@@ -614,14 +616,42 @@ UnicodeString Automation::key(const Words& words)
     return {};
 }
 
+UnicodeString Automation::pick_item(TControl& control, const UnicodeString& number)
+{
+    auto* list = dynamic_cast<TCustomListView*>(&control);
+    if (list == nullptr)
+        return u"the control " + quoted(control.Name()) + u" has no items to pick by number";
+    int index = -1;
+    if (!parse_count(number, index) || index < 0)
+        return u"an item is picked by its number from 0, as #N, not " + quoted(u"#" + number);
+    if (index >= list->Items()->Count())
+        return u"the list view " + quoted(control.Name()) + u" has " + IntToStr(list->Items()->Count()) +
+               u" items, not #" + number;
+    // Scrolled to, then clicked, as a user does.
+    TListItem* item = list->Items()->Item(index);
+    item->MakeVisible(false);
+    const TRect rect = item->DisplayRect(drIcon);
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return u"the item #" + number + u" of " + quoted(control.Name()) + u" is not shown";
+    ComponentWeakRef<TControl> clicked(&control);
+    click_at(control, TPoint{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2});
+    // The click may have ended the list's window.
+    if (auto* still = dynamic_cast<TCustomListView*>(clicked.get()); still != nullptr && still->ItemIndex() != index)
+        return u"the list view " + quoted(control.Name()) + u" did not take the item #" + number;
+    return {};
+}
+
 UnicodeString Automation::pick(const Words& words)
 {
     if (words.size() != 3 || words[1] != u"in")
-        return u"usage: pick ENTRY in CONTROL";
+        return u"usage: pick ENTRY in CONTROL, or pick #N in CONTROL";
     TControl* control = nullptr;
     if (UnicodeString error = find_control(words[2], control); !error.IsEmpty())
         return error;
-    if (UnicodeString error = pick_in(*control, words[0]); !error.IsEmpty())
+    const bool byNumber = words[0].Length() > 1 && words[0][1] == u'#' && dynamic_cast<TCustomListView*>(control) != nullptr;
+    UnicodeString error = byNumber ? pick_item(*control, words[0].SubString(2, words[0].Length() - 1))
+                                   : pick_in(*control, words[0]);
+    if (!error.IsEmpty())
         return error;
     say(u"picked " + quoted(words[0]) + u" in " + quoted(words[2]));
     return {};

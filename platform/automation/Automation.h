@@ -6,7 +6,8 @@
 // boxes that an action does not answer itself go to its host.
 //
 // Actions, as words: window CAPTION | close | press CONTROL [in MENU] | type TEXT [in CONTROL] |
-// key KEY... | pick ENTRY|TAB in CONTROL | set CONTROL VALUE | cell ROW COLUMN [shift|ctrl|right|middle] |
+// key KEY... | pick ENTRY|TAB in CONTROL | pick #N in CONTROL | set CONTROL VALUE |
+// cell ROW COLUMN [shift|ctrl|right|middle] |
 // cell ROW check | cell header COLUMN|check | edit ROW COLUMN VALUE | print window |
 // print windows | print clipboard | print placed HANDLE | screenshot PATH | pump (the module's
 // queued messages and due timers, as the driving program's time passes).
@@ -83,10 +84,12 @@ private:
     UnicodeString focus(TControl& control);
     // Puts the text in the focused edit as typed over its whole content.
     void replace_text(const UnicodeString& text);
-    // Picks the entry of the focused combo box with the arrow keys, or clicks the tab of a tab
+    // Focuses the combo box, then picks the entry with the arrow keys; or clicks the tab of a tab
     // control.
     UnicodeString pick_in(TControl& control, const UnicodeString& entry);
     UnicodeString pick_tab(TcxTabControl& tabs, const UnicodeString& tab);
+    // Clicks the list view's item of that number (from 0).
+    UnicodeString pick_item(TControl& control, const UnicodeString& number);
     // Sets the value of a shown control the way its kind takes it.
     UnicodeString set_value(TControl& control, const UnicodeString& value);
     void pump();

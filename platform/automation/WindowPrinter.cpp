@@ -17,10 +17,12 @@
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TListBox.h"
+#include "platform/vcl/TListView.h"
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/TRadioButton.h"
 #include "platform/vcl/TScreen.h"
+#include "platform/vcl/TShape.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TSplitter.h"
@@ -71,6 +73,14 @@ UnicodeString describe(TControl& control)
         return line(u"colour combo", color_text(colors->ColorValue()));
     if (auto* picker = dynamic_cast<TDateTimePicker*>(&control))
         return line(u"date", quoted(picker->Text()));
+    if (auto* view = dynamic_cast<TCustomListView*>(&control)) {
+        TListItem* selected = view->Selected();
+        UnicodeString shows = IntToStr(view->Items()->Count()) + u" items";
+        if (selected != nullptr)
+            shows += u", selected #" + IntToStr(selected->Index()) +
+                     (selected->Caption().IsEmpty() ? UnicodeString() : u" " + quoted(selected->Caption()));
+        return line(u"list view", shows);
+    }
     if (auto* list = dynamic_cast<TCustomListBox*>(&control))
         return line(u"list", IntToStr(list->Items()->Count()) + u" entries");
     if (dynamic_cast<TCustomGrid*>(&control) != nullptr)
@@ -91,6 +101,8 @@ UnicodeString describe(TControl& control)
         return line(u"group", caption_of(control));
     if (dynamic_cast<TImage*>(&control) != nullptr)
         return line(u"image", {});
+    if (auto* frame = dynamic_cast<TShape*>(&control))
+        return line(u"shape", u"pen " + color_text(frame->Pen()->Color()));
     if (dynamic_cast<TSplitter*>(&control) != nullptr)
         return line(u"splitter", {});
     // Controls of the libraries above the platform are named by their class.

@@ -2,6 +2,9 @@
 
 #include "platform/vcl/Streams.h"
 
+#include <cstddef>
+#include <cstdint>
+
 TdxPNGImage::~TdxPNGImage()
 {
     if (m_surface != nullptr)
@@ -35,6 +38,28 @@ std::unique_ptr<TBitmap> TdxPNGImage::GetAsBitmap() const
     if (m_surface != nullptr)
         (void)bitmap->assign_surface(m_surface);
     return bitmap;
+}
+
+std::unique_ptr<TBitmap> TdxPNGImage::mask_bitmap() const
+{
+    auto mask = std::make_unique<TBitmap>();
+    if (m_surface == nullptr)
+        return mask;
+    cairo_surface_flush(m_surface);
+    const int width = Width(), height = Height();
+    mask->SetSize(width, height);
+    const cairo_format_t format = cairo_image_surface_get_format(m_surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    TCanvas* canvas = mask->Canvas();
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const bool clear = format == CAIRO_FORMAT_ARGB32 && (row[x] >> 24) < 128;
+            canvas->SetPixels(x, y, clear ? clWhite : clBlack);
+        }
+    }
+    return mask;
 }
 
 void TdxPNGImage::Assign(const TPersistent& source)

@@ -27,6 +27,9 @@ public:
     void LoadFromStream(TStream* stream);
     // A new bitmap of the picture (alpha over white); an empty one for an empty picture.
     std::unique_ptr<TBitmap> GetAsBitmap() const;
+    // The image-list mask of the picture: white where it is more transparent than opaque, black
+    // elsewhere; an empty bitmap for an empty picture.
+    std::unique_ptr<TBitmap> mask_bitmap() const;
     // Takes a copy of a bitmap's pixels (an empty bitmap empties the picture); EConvertError for
     // anything else.
     void Assign(const TPersistent& source) override;

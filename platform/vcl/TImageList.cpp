@@ -19,11 +19,23 @@ void TImageList::SetHeight(int height)
     Clear();
 }
 
-int TImageList::Add(TBitmap* image, TBitmap*)
+int TImageList::Add(TBitmap* image, TBitmap* mask)
 {
     if (image == nullptr)
         return -1;
-    return AddMasked(image, image->Canvas()->Pixels(0, image->Height() - 1));
+    if (mask == nullptr)
+        return AddMasked(image, image->Canvas()->Pixels(0, image->Height() - 1));
+    Image added{std::vector<TColor>(static_cast<size_t>(m_width * m_height), clNone), clNone};
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            const bool clear = x >= mask->Width() || y >= mask->Height() || mask->Canvas()->Pixels(x, y) == clWhite;
+            if (!clear)
+                added.pixels[static_cast<size_t>(y * m_width + x)] = image->Canvas()->Pixels(x, y);
+        }
+    }
+    m_images.push_back(std::move(added));
+    changed();
+    return Count() - 1;
 }
 
 int TImageList::AddMasked(TBitmap* image, TColor maskColor)

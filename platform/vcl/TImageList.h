@@ -1,7 +1,7 @@
 #pragma once
 // A list of images of one size, drawn by index. An image keeps its own pixels; the pixels of its
-// transparent colour (the bottom-left pixel of the image added, for AddMasked the colour given)
-// are left out when it is drawn. A control that shows a list watches it with FreeNotification.
+// transparent colour (the bottom-left pixel of the image added, for AddMasked the colour given),
+// or those its mask marks, are left out when it is drawn. A control that shows a list watches it with FreeNotification.
 
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TComponent.h"
@@ -22,7 +22,8 @@ public:
     int Count() const { return static_cast<int>(m_images.size()); }
 
     // Copies the image's top-left Width() x Height() pixels; answers its index, or -1 for a null
-    // image. The mask is not used: the bottom-left pixel gives the transparent colour.
+    // image. With a mask, its white pixels are the transparent ones; without one, the pixels of the
+    // image's bottom-left colour are.
     int Add(TBitmap* image, TBitmap* mask);
     int AddMasked(TBitmap* image, TColor maskColor);
     void Delete(int index);

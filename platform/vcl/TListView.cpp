@@ -14,6 +14,8 @@ namespace {
 constexpr int kStateIndent = 4;
 constexpr int kGap = 2;
 constexpr int kTextIndent = 6;
+// Around an icon view's large image, across and below.
+constexpr int kIconSpacing = 20;
 
 [[noreturn]] void out_of_bounds(int index) { throw EListError(u"List index out of bounds (" + IntToStr(index) + u")"); }
 
@@ -128,6 +130,48 @@ int TListColumns::width_of(const TListColumn& column) const
     return std::max(width, column.m_min_width);
 }
 
+// ---- groups ------------------------------------------------------------------------------------
+
+void TListGroup::SetGroupID(int id)
+{
+    if (id == m_group_id)
+        return;
+    m_group_id = id;
+    m_owner->changed();
+}
+
+void TListGroup::SetHeader(const UnicodeString& header)
+{
+    if (header == m_header)
+        return;
+    m_header = header;
+    m_owner->changed();
+}
+
+TListGroup* TListGroups::Add()
+{
+    m_groups.push_back(std::make_unique<TListGroup>(this));
+    changed();
+    return m_groups.back().get();
+}
+
+TListGroup* TListGroups::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        out_of_bounds(index);
+    return m_groups[static_cast<size_t>(index)].get();
+}
+
+void TListGroups::Clear()
+{
+    if (m_groups.empty())
+        return;
+    m_groups.clear();
+    changed();
+}
+
+void TListGroups::changed() { m_owner->items_changed(); }
+
 // ---- items -------------------------------------------------------------------------------------
 
 TListItem::TListItem(TListItems* owner) : m_owner(owner)
@@ -162,6 +206,14 @@ void TListItem::SetImageIndex(int index)
     if (index == m_image_index)
         return;
     m_image_index = index;
+    changed();
+}
+
+void TListItem::SetGroupID(int id)
+{
+    if (id == m_group_id)
+        return;
+    m_group_id = id;
     changed();
 }
 
@@ -300,7 +352,7 @@ void TCustomListView::SetStateImages(TImageList* images)
 {
     if (images == m_state_images)
         return;
-    if (m_state_images != nullptr && m_state_images != m_small_images)
+    if (m_state_images != nullptr && m_state_images != m_small_images && m_state_images != m_large_images)
         m_state_images->RemoveFreeNotification(this);
     m_state_images = images;
     if (images != nullptr)
@@ -312,12 +364,32 @@ void TCustomListView::SetSmallImages(TImageList* images)
 {
     if (images == m_small_images)
         return;
-    if (m_small_images != nullptr && m_small_images != m_state_images)
+    if (m_small_images != nullptr && m_small_images != m_state_images && m_small_images != m_large_images)
         m_small_images->RemoveFreeNotification(this);
     m_small_images = images;
     if (images != nullptr)
         images->FreeNotification(this);
     Invalidate();
+}
+
+void TCustomListView::SetLargeImages(TImageList* images)
+{
+    if (images == m_large_images)
+        return;
+    if (m_large_images != nullptr && m_large_images != m_small_images && m_large_images != m_state_images)
+        m_large_images->RemoveFreeNotification(this);
+    m_large_images = images;
+    if (images != nullptr)
+        images->FreeNotification(this);
+    items_changed();
+}
+
+void TCustomListView::SetGroupView(bool on)
+{
+    if (on == m_group_view)
+        return;
+    m_group_view = on;
+    items_changed();
 }
 
 void TCustomListView::Notification(TComponent* component, TOperation operation)
@@ -329,6 +401,8 @@ void TCustomListView::Notification(TComponent* component, TOperation operation)
         m_state_images = nullptr;
     if (component == m_small_images)
         m_small_images = nullptr;
+    if (component == m_large_images)
+        m_large_images = nullptr;
 }
 
 int TCustomListView::ItemIndex() const { return m_selected != nullptr ? m_selected->Index() : -1; }
@@ -361,7 +435,7 @@ int TCustomListView::inner_width() const { return std::max(ClientWidth() - 2 * b
 
 int TCustomListView::HeaderHeight() const
 {
-    if (!m_show_column_headers)
+    if (!m_show_column_headers || icon_view())
         return 0;
     return FontMetrics::text_extent(*Font(), u"Wy").cy + 6;
 }
@@ -404,6 +478,8 @@ int TCustomListView::label_left() const
 
 TRect TCustomListView::item_rect(int index, TDisplayCode code) const
 {
+    if (icon_view())
+        return icon_item_rect(index, code);
     const int top = border() + HeaderHeight() + (index - m_top_index) * RowHeight();
     const int bottom = top + RowHeight();
     std::vector<int> edges = column_edges();
@@ -437,6 +513,15 @@ THitTests TCustomListView::GetHitTestInfoAt(int x, int y) const
         result << htToRight;
     if (!result.Empty())
         return result;
+    if (icon_view()) {
+        for (int i = 0; i < m_items.Count(); ++i) {
+            if (icon_item_rect(i, drIcon).Contains(TPoint{x, y}))
+                return result << htOnItem << htOnIcon;
+            if (icon_item_rect(i, drLabel).Contains(TPoint{x, y}))
+                return result << htOnItem << htOnLabel;
+        }
+        return result << htNowhere;
+    }
     const int rows_top = border() + HeaderHeight();
     const int index = y >= rows_top ? m_top_index + (y - rows_top) / RowHeight() : -1;
     std::vector<int> edges = column_edges();
@@ -461,6 +546,13 @@ TListItem* TCustomListView::GetItemAt(int x, int y) const
 {
     if (!GetHitTestInfoAt(x, y).Contains(htOnItem))
         return nullptr;
+    if (icon_view()) {
+        for (int i = 0; i < m_items.Count(); ++i) {
+            if (icon_item_rect(i, drSelectBounds).Contains(TPoint{x, y}))
+                return m_items.Item(i);
+        }
+        return nullptr;
+    }
     return m_items.Item(m_top_index + (y - border() - HeaderHeight()) / RowHeight());
 }
 
@@ -489,12 +581,15 @@ void TCustomListView::item_removing(TListItem* item)
     // A null item: every item goes.
     if (item == nullptr || item == m_selected)
         m_selected = nullptr;
-    if (item == nullptr)
+    if (item == nullptr) {
         m_top_index = 0;
+        m_icon_scroll = 0;
+    }
 }
 
 void TCustomListView::items_changed()
 {
+    set_icon_scroll(m_icon_scroll);
     set_top(m_top_index);
     Invalidate();
 }
@@ -510,6 +605,17 @@ void TCustomListView::set_top(int index)
 
 void TCustomListView::make_visible(int index)
 {
+    if (icon_view()) {
+        const TRect cell = icon_item_rect(index, drBounds);
+        if (cell.Width() == 0)
+            return;
+        const int top = border(), bottom = ClientHeight() - border();
+        if (cell.Top < top)
+            set_icon_scroll(m_icon_scroll - (top - cell.Top));
+        else if (cell.Bottom > bottom)
+            set_icon_scroll(m_icon_scroll + (cell.Bottom - bottom));
+        return;
+    }
     if (index < m_top_index)
         set_top(index);
     else if (index >= m_top_index + VisibleRowCount())
@@ -525,6 +631,20 @@ void TCustomListView::KeyDown(WORD& key, TShiftState shift)
     if (count == 0)
         return;
     int index = ItemIndex();
+    if (icon_view()) {
+        const int columns = icon_layout().columns;
+        switch (key) {
+        case VK_LEFT: index = std::max(index - 1, 0); break;
+        case VK_RIGHT: index = std::min(index + 1, count - 1); break;
+        case VK_UP: index = index < 0 ? 0 : std::max(index - columns, index % columns); break;
+        case VK_DOWN: index = index < 0 ? 0 : (index + columns < count ? index + columns : index); break;
+        case VK_HOME: index = 0; break;
+        case VK_END: index = count - 1; break;
+        default: return;
+        }
+        SetItemIndex(index);
+        return;
+    }
     switch (key) {
     case VK_UP:
         index = std::max(index - 1, 0);
@@ -574,7 +694,10 @@ bool TCustomListView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mou
 {
     if (TWinControl::DoMouseWheel(shift, wheelDelta, mousePos))
         return true;
-    set_top(m_top_index - wheelDelta / WHEEL_DELTA * 3);
+    if (icon_view())
+        set_icon_scroll(m_icon_scroll - wheelDelta / WHEEL_DELTA * icon_cell_height());
+    else
+        set_top(m_top_index - wheelDelta / WHEEL_DELTA * 3);
     return true;
 }
 
@@ -609,6 +732,10 @@ void TCustomListView::paint_control(TCanvas& canvas)
     }
     DcStateSaver saved(canvas.Handle());
     IntersectClipRect(canvas.Handle(), border(), border(), Width() - border(), Height() - border());
+    if (icon_view()) {
+        paint_icons(canvas);
+        return;
+    }
     paint_header(canvas);
     IntersectClipRect(canvas.Handle(), border(), border() + HeaderHeight(), Width() - border(), Height() - border());
     m_canvas.SetHandle(canvas.Handle());
@@ -704,4 +831,146 @@ void TCustomListView::draw_item(TCanvas& canvas, TListItem& item, bool selection
             caption = item.SubItems()->Strings(static_cast<int>(column) - 1);
         canvas.TextRect(cell, left + (column == 0 ? kGap : kTextIndent), text_top, caption);
     }
+}
+
+// ---- icon view ---------------------------------------------------------------------------------
+
+int TCustomListView::icon_cell_width() const
+{
+    const int image = m_large_images != nullptr ? m_large_images->Width() : 32;
+    return std::max(image, 32) + 2 * kIconSpacing;
+}
+
+int TCustomListView::icon_cell_height() const
+{
+    const int image = m_large_images != nullptr ? m_large_images->Height() : 32;
+    return std::max(image, 32) + kIconSpacing + FontMetrics::text_extent(*Font(), u"Wy").cy + 4;
+}
+
+TCustomListView::IconLayout TCustomListView::icon_layout() const
+{
+    IconLayout layout;
+    const int cellWidth = icon_cell_width(), cellHeight = icon_cell_height();
+    layout.columns = std::max(inner_width() / cellWidth, 1);
+    layout.cells.assign(static_cast<size_t>(m_items.Count()), TRect());
+    const int origin = border() + kIconSpacing / 2 - m_icon_scroll;
+    int y = 0;
+    auto flow = [&](auto belongs) {
+        int column = 0;
+        for (int i = 0; i < m_items.Count(); ++i) {
+            if (!belongs(*m_items.Item(i)))
+                continue;
+            if (column == layout.columns) {
+                column = 0;
+                y += cellHeight;
+            }
+            const int left = border() + column * cellWidth;
+            layout.cells[static_cast<size_t>(i)] = TRect(left, origin + y, left + cellWidth, origin + y + cellHeight);
+            ++column;
+        }
+        if (column > 0)
+            y += cellHeight;
+    };
+    if (m_group_view && m_groups.Count() > 0) {
+        const int headerHeight = FontMetrics::text_extent(*Font(), u"Wy").cy + 8;
+        for (int g = 0; g < m_groups.Count(); ++g) {
+            const TListGroup* group = m_groups.Items(g);
+            if (!group->Header().IsEmpty()) {
+                layout.headers.emplace_back(TRect(border(), origin + y, border() + inner_width(), origin + y + headerHeight),
+                                            group->Header());
+                y += headerHeight;
+            }
+            flow([group](const TListItem& item) { return item.GroupID() == group->GroupID(); });
+        }
+    } else {
+        flow([](const TListItem&) { return true; });
+    }
+    layout.height = y + kIconSpacing / 2;
+    return layout;
+}
+
+TRect TCustomListView::icon_item_rect(int index, TDisplayCode code) const
+{
+    if (index < 0 || index >= m_items.Count())
+        return TRect();
+    const TRect cell = icon_layout().cells[static_cast<size_t>(index)];
+    if (cell.Width() == 0 || code == drBounds)
+        return cell;
+    const int imageWidth = m_large_images != nullptr ? m_large_images->Width() : 32;
+    const int imageHeight = m_large_images != nullptr ? m_large_images->Height() : 32;
+    const int left = cell.Left + (cell.Width() - imageWidth) / 2;
+    const TRect icon(left - 3, cell.Top, left + imageWidth + 3, cell.Top + imageHeight + 6);
+    const TRect label(cell.Left + 2, icon.Bottom, cell.Right - 2, cell.Bottom - kIconSpacing / 2);
+    switch (code) {
+    case drIcon: return icon;
+    case drLabel: return label;
+    default: return TRect(label.Left, icon.Top, label.Right, label.Bottom);
+    }
+}
+
+void TCustomListView::set_icon_scroll(int offset)
+{
+    const int visible = ClientHeight() - 2 * border();
+    const int largest = icon_view() ? std::max(icon_layout().height + kIconSpacing / 2 - visible, 0) : 0;
+    offset = std::clamp(offset, 0, largest);
+    if (offset == m_icon_scroll)
+        return;
+    m_icon_scroll = offset;
+    Invalidate();
+}
+
+void TCustomListView::paint_icons(TCanvas& canvas)
+{
+    const IconLayout layout = icon_layout();
+    canvas.Font()->Assign(*Font());
+    for (const auto& [rect, header] : layout.headers) {
+        canvas.Font()->SetColor(clHighlight);
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.TextRect(rect, rect.Left + kTextIndent, rect.Top + 4, header);
+        canvas.Pen()->SetColor(clBtnShadow);
+        canvas.MoveTo(rect.Left + kTextIndent, rect.Bottom - 2);
+        canvas.LineTo(rect.Right - kTextIndent, rect.Bottom - 2);
+    }
+    m_canvas.SetHandle(canvas.Handle());
+    const int bottom = Height() - border();
+    for (int i = 0; i < m_items.Count(); ++i) {
+        const TRect& cell = layout.cells[static_cast<size_t>(i)];
+        if (cell.Width() == 0 || cell.Bottom <= border() || cell.Top >= bottom)
+            continue;
+        TListItem& item = *m_items.Item(i);
+        TCustomDrawState state;
+        const bool selected = &item == m_selected;
+        if (selected)
+            state << cdsSelected;
+        if (selected && Focused())
+            state << cdsFocused;
+        m_canvas.Font()->Assign(*Font());
+        m_canvas.Brush()->SetStyle(bsSolid);
+        m_canvas.Brush()->SetColor(EffectiveColor());
+        if (CustomDrawItem(&item, state))
+            draw_icon_item(m_canvas, item, cell, selected && (Focused() || !m_hide_selection));
+    }
+    m_canvas.SetHandle(nullptr);
+}
+
+void TCustomListView::draw_icon_item(TCanvas& canvas, TListItem& item, const TRect& cell, bool selectionShown)
+{
+    const int index = item.Index();
+    const TRect icon = icon_item_rect(index, drIcon);
+    const TRect label = icon_item_rect(index, drLabel);
+    if (selectionShown) {
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.Brush()->SetColor(Focused() ? clHighlight : clBtnFace);
+        canvas.FillRect(icon);
+        if (!item.Caption().IsEmpty())
+            canvas.FillRect(label);
+    }
+    if (m_large_images != nullptr && item.ImageIndex() >= 0)
+        m_large_images->Draw(&canvas, icon.Left + 3, icon.Top + 3, item.ImageIndex(), Enabled());
+    if (item.Caption().IsEmpty())
+        return;
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.Font()->SetColor(!Enabled() ? clGrayText : selectionShown && Focused() ? clHighlightText : canvas.Font()->Color());
+    const int width = canvas.TextWidth(item.Caption());
+    canvas.TextRect(label, std::max(label.Left, cell.Left + (cell.Width() - width) / 2), label.Top + 2, item.Caption());
 }

@@ -3,7 +3,10 @@
 // the item's state image, its small image and its caption; the other columns show its sub-items.
 // One item at a time is selected (ItemIndex); with RowSelect the whole row shows it and answers
 // the mouse, otherwise only column 0 does. Items can be drawn by the owner through
-// OnCustomDrawItem, inserted, deleted and sorted. Other view styles are kept but drawn as report.
+// OnCustomDrawItem, inserted, deleted and sorted. In icon view the items flow in rows of cells,
+// each its large image over its caption, and with GroupView they come group by group (a group's
+// header above its items when it has one; an item of no group is not shown). The small-icon and
+// list views are kept but drawn as report.
 
 #include "platform/vcl/BorderStyle.h"
 #include "platform/vcl/Set.h"
@@ -13,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TCustomListView;
@@ -68,6 +72,42 @@ private:
     bool m_auto_size{false};
 };
 
+class TListGroups;
+
+class TListGroup {
+public:
+    explicit TListGroup(TListGroups* owner) : m_owner(owner) {}
+
+    int GroupID() const { return m_group_id; }
+    void SetGroupID(int id);
+    // An empty header shows no header band.
+    const UnicodeString& Header() const { return m_header; }
+    void SetHeader(const UnicodeString& header);
+
+private:
+    TListGroups* m_owner;
+    int m_group_id{0};
+    UnicodeString m_header;
+};
+
+class TListGroups {
+public:
+    explicit TListGroups(TCustomListView* owner) : m_owner(owner) {}
+
+    TListGroup* Add();
+    int Count() const { return static_cast<int>(m_groups.size()); }
+    // Indexes outside the list raise EListError.
+    TListGroup* Items(int index) const;
+    void Clear();
+
+private:
+    friend class TListGroup;
+    void changed();
+
+    TCustomListView* m_owner;
+    std::vector<std::unique_ptr<TListGroup>> m_groups;
+};
+
 class TListColumns {
 public:
     explicit TListColumns(TCustomListView* owner) : m_owner(owner) {}
@@ -108,9 +148,12 @@ public:
     // The image of the state image list drawn before the item (-1 none).
     int StateIndex() const { return m_state_index; }
     void SetStateIndex(int index);
-    // The image of the small image list (-1 none).
+    // The image of the small image list, and in icon view of the large one (-1 none).
     int ImageIndex() const { return m_image_index; }
     void SetImageIndex(int index);
+    // The group the item shows in while the list's GroupView is on.
+    int GroupID() const { return m_group_id; }
+    void SetGroupID(int id);
     bool Selected() const;
     void SetSelected(bool selected);
     bool Focused() const { return Selected(); }
@@ -132,6 +175,7 @@ private:
     void* m_data{nullptr};
     int m_state_index{-1};
     int m_image_index{-1};
+    int m_group_id{-1};
 };
 
 class TListItems {
@@ -182,6 +226,9 @@ public:
 
     TListColumns* Columns() { return &m_columns; }
     TListItems* Items() { return &m_items; }
+    TListGroups* Groups() { return &m_groups; }
+    bool GroupView() const { return m_group_view; }
+    void SetGroupView(bool on);
 
     TViewStyle ViewStyle() const { return m_view_style; }
     void SetViewStyle(TViewStyle style);
@@ -208,6 +255,8 @@ public:
     void SetStateImages(TImageList* images);
     TImageList* SmallImages() const { return m_small_images; }
     void SetSmallImages(TImageList* images);
+    TImageList* LargeImages() const { return m_large_images; }
+    void SetLargeImages(TImageList* images);
 
     // The selected item's index, or -1. Selecting raises OnSelectItem for the item left, then for
     // the new one.
@@ -254,8 +303,27 @@ protected:
 
 private:
     friend class TListColumns;
+    friend class TListGroups;
     friend class TListItem;
     friend class TListItems;
+
+    // Where icon view puts each item (an empty rectangle for an item it does not show) and its
+    // group headers, in client coordinates at the current scroll position.
+    struct IconLayout {
+        std::vector<TRect> cells;
+        std::vector<std::pair<TRect, UnicodeString>> headers;
+        // Cells in one row, and the height of everything from the top of the first row.
+        int columns{1};
+        int height{0};
+    };
+    bool icon_view() const { return m_view_style == vsIcon; }
+    IconLayout icon_layout() const;
+    int icon_cell_width() const;
+    int icon_cell_height() const;
+    TRect icon_item_rect(int index, TDisplayCode code) const;
+    void set_icon_scroll(int offset);
+    void paint_icons(TCanvas& canvas);
+    void draw_icon_item(TCanvas& canvas, TListItem& item, const TRect& cell, bool selectionShown);
 
     int border() const;
     // The client width inside the border.
@@ -281,6 +349,11 @@ private:
     TListItem* m_selected{nullptr};
     TImageList* m_state_images{nullptr};
     TImageList* m_small_images{nullptr};
+    TImageList* m_large_images{nullptr};
+    TListGroups m_groups{this};
+    bool m_group_view{false};
+    // Icon view's scroll position, in pixels from the top.
+    int m_icon_scroll{0};
     TViewStyle m_view_style{vsIcon};
     TBorderStyle m_border_style{bsSingle};
     int m_top_index{0};

@@ -233,8 +233,15 @@ void SessionRunner::add_builtin_actions()
 void SessionRunner::add_builtin_printers()
 {
     add_printer("calls", [this](std::string& out) {
-        for (const HostCall& call : m_viewer.calls().calls())
-            out += call.to_string() + "\n";
+        // Paths under the folder talmera runs in show relative to it, as scripts write them.
+        std::error_code error;
+        const std::string here = std::filesystem::current_path(error).string() + "/";
+        for (const HostCall& call : m_viewer.calls().calls()) {
+            std::string line = call.to_string();
+            for (std::size_t at = 0; !error && (at = line.find("\"" + here, at)) != std::string::npos;)
+                line.erase(at + 1, here.size());
+            out += line + "\n";
+        }
         m_viewer.calls().clear();
         return ActionResult::success();
     });

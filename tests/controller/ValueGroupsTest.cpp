@@ -6,6 +6,7 @@
 
 #include "controller/FilteringAlgorithm.h"
 #include "parameters/Parameter.h"
+#include "controls/KV_tree_grid.h"
 #include "parameter_ui/Tfrm_params.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TScreen.h"
@@ -210,19 +211,20 @@ TEST_F(ValueGroupsTest, ConfigureParametersStartsOnTheParameterAndRebuildsTheRib
     p.updateGroupButtons();
     std::vector<int> before = p.parameterButtonIds;
 
-    int startIndex = -2;
-    m_user.answer_modal(mrOk, [&](TCustomForm& form) { startIndex = static_cast<Tfrm_params&>(form).startIndex; });
+    // The editor starts on the parameter's row; without one it stays on the row it was on.
+    int row = -2;
+    m_user.answer_modal(mrOk, [&](TCustomForm& form) { row = static_cast<Tfrm_params&>(form).grid->Row(); });
     p.configureParameters(p.parameterList[1]);
-    EXPECT_EQ(startIndex, 1);
+    EXPECT_EQ(row, 2);
     EXPECT_EQ(p.parameterButtonIds, before);
 
     m_user.answer_modal(mrOk, [&](TCustomForm& form) {
         auto& window = static_cast<Tfrm_params&>(form);
-        startIndex = window.startIndex;
+        row = window.grid->Row();
         window.listChanged = true;
     });
     p.configureParameters(nullptr);
-    EXPECT_EQ(startIndex, -1);
+    EXPECT_EQ(row, 2);
     EXPECT_NE(p.parameterButtonIds, before);
     for (int id : before)
         EXPECT_FALSE(m_viewer.ribbon().control(static_cast<std::uint32_t>(id))->visible) << id;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -251,6 +252,125 @@ void parameter_icon(cairo_t* cr, int number)
     cairo_fill(cr);
 }
 
+// A round sign of the colour with a white mark: a plus, a minus or a cross.
+void sign(cairo_t* cr, Rgb colour, char mark)
+{
+    cairo_arc(cr, 16, 16, 13, 0, 2 * M_PI);
+    set(cr, colour);
+    cairo_fill(cr);
+    set(cr, kPaper);
+    cairo_set_line_width(cr, 5);
+    if (mark == 'x') {
+        cairo_move_to(cr, 10, 10);
+        cairo_line_to(cr, 22, 22);
+        cairo_move_to(cr, 22, 10);
+        cairo_line_to(cr, 10, 22);
+    } else {
+        cairo_move_to(cr, 8, 16);
+        cairo_line_to(cr, 24, 16);
+        if (mark == '+') {
+            cairo_move_to(cr, 16, 8);
+            cairo_line_to(cr, 16, 24);
+        }
+    }
+    cairo_stroke(cr);
+}
+
+// A thick arrow pointing up or down.
+void arrow(cairo_t* cr, bool up)
+{
+    cairo_save(cr);
+    if (!up) {
+        cairo_translate(cr, 0, 32);
+        cairo_scale(cr, 1, -1);
+    }
+    cairo_move_to(cr, 16, 2);
+    cairo_line_to(cr, 29, 16);
+    cairo_line_to(cr, 21, 16);
+    cairo_line_to(cr, 21, 29);
+    cairo_line_to(cr, 11, 29);
+    cairo_line_to(cr, 11, 16);
+    cairo_line_to(cr, 3, 16);
+    cairo_close_path(cr);
+    fill_and_outline(cr, kBlue, kInk, 1.5);
+    cairo_restore(cr);
+}
+
+void open_folder(cairo_t* cr)
+{
+    cairo_move_to(cr, 2, 7);
+    cairo_line_to(cr, 12, 7);
+    cairo_line_to(cr, 15, 10);
+    cairo_line_to(cr, 28, 10);
+    cairo_line_to(cr, 28, 27);
+    cairo_line_to(cr, 2, 27);
+    cairo_close_path(cr);
+    fill_and_outline(cr, kYellow, kInk, 1.5);
+    cairo_move_to(cr, 2, 27);
+    cairo_line_to(cr, 7, 15);
+    cairo_line_to(cr, 31, 15);
+    cairo_line_to(cr, 28, 27);
+    cairo_close_path(cr);
+    fill_and_outline(cr, kOrange, kInk, 1.5);
+}
+
+void disk(cairo_t* cr)
+{
+    rounded_rect(cr, 3, 3, 26, 26, 2);
+    fill_and_outline(cr, kBlue, kInk, 1.5);
+    cairo_rectangle(cr, 8, 3, 16, 9);
+    fill_and_outline(cr, kPaper, kInk, 1.2);
+    cairo_rectangle(cr, 7, 17, 18, 12);
+    fill_and_outline(cr, kPaper, kInk, 1.2);
+}
+
+void pencil(cairo_t* cr)
+{
+    cairo_move_to(cr, 5, 27);
+    cairo_line_to(cr, 7, 20);
+    cairo_line_to(cr, 22, 5);
+    cairo_line_to(cr, 27, 10);
+    cairo_line_to(cr, 12, 25);
+    cairo_close_path(cr);
+    fill_and_outline(cr, kYellow, kInk, 1.5);
+}
+
+void sheets(cairo_t* cr)
+{
+    for (int i = 0; i < 2; ++i) {
+        cairo_rectangle(cr, 4 + i * 8, 4 + i * 8, 16, 20);
+        fill_and_outline(cr, kPaper, kInk, 1.5);
+    }
+}
+
+void picture(cairo_t* cr)
+{
+    cairo_rectangle(cr, 3, 5, 26, 22);
+    fill_and_outline(cr, kPaper, kInk, 1.5);
+    cairo_move_to(cr, 5, 25);
+    cairo_line_to(cr, 13, 14);
+    cairo_line_to(cr, 19, 21);
+    cairo_line_to(cr, 22, 17);
+    cairo_line_to(cr, 27, 25);
+    cairo_close_path(cr);
+    set(cr, kGreen);
+    cairo_fill(cr);
+    cairo_arc(cr, 22, 11, 2.5, 0, 2 * M_PI);
+    set(cr, kYellow);
+    cairo_fill(cr);
+}
+
+// The parameter list editor's command pictures, params/0.png to params/10.png: add, remove, move
+// up, move down, load, save, edit, copy, icon, properties, delete.
+const Drawing kEditorPictures[] = {
+    [](cairo_t* cr) { sign(cr, kGreen, '+'); }, [](cairo_t* cr) { sign(cr, kRed, '-'); },
+    [](cairo_t* cr) { arrow(cr, true); },       [](cairo_t* cr) { arrow(cr, false); },
+    open_folder,                                disk,
+    pencil,                                     sheets,
+    picture,                                    property_list,
+    [](cairo_t* cr) { sign(cr, kRed, 'x'); },
+};
+
 bool write_png(const std::filesystem::path& path, int size, const Drawing& draw)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
@@ -290,6 +410,7 @@ int main(int argc, char** argv)
     std::filesystem::path folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder / "images", error);
+    std::filesystem::create_directories(folder / "params", error);
 
     bool ok = true;
     ok = write_button(folder, "btn_select_only_visible", true, eye) && ok;
@@ -302,6 +423,8 @@ int main(int argc, char** argv)
     ok = write_png(folder / "btn_assign_trucks.png", 16, [](cairo_t* cr) { truck_with_sign(cr, true); }) && ok;
     ok = write_png(folder / "btn_remove_trucks.png", 16, [](cairo_t* cr) { truck_with_sign(cr, false); }) && ok;
     ok = write_png(folder / "filter.png", 16, funnel) && ok;
+    for (std::size_t i = 0; i < std::size(kEditorPictures); ++i)
+        ok = write_png(folder / "params" / (std::to_string(i) + ".png"), 16, kEditorPictures[i]) && ok;
     for (int i = 0; i < kParameterIcons; ++i)
         ok = write_png(folder / "images" / (std::to_string(i) + ".png"), 32, [i](cairo_t* cr) { parameter_icon(cr, i); }) && ok;
     return ok ? 0 : 1;

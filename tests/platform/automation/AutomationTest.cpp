@@ -20,11 +20,13 @@
 #include "platform/vcl/TDateTimePicker.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TListView.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/win/Input.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -471,4 +473,31 @@ TEST(KeyNamesTest, KeysParseWithTheirModifiers)
     }
 }
 
+}
+
+TEST_F(AutomationTest, PickFocusesFirstAndPicksListItemsByNumber)
+{
+    // The list fills itself when it takes the focus, as a click gives it.
+    auto* filled = add<TComboBox>(&m_form, u"cb_filled", u"", 280);
+    filled->OnEnter = [filled](TObject*) {
+        filled->Items()->Clear();
+        for (const char16_t* entry : {u"north", u"south"})
+            filled->Items()->Add(entry);
+    };
+    auto* pictures = add<TListView>(&m_form, u"lv_pictures", u"", 310);
+    pictures->SetBounds(10, 310, 200, 120);
+    for (int i = 0; i < 3; ++i)
+        pictures->Items()->Add()->SetImageIndex(i);
+    ASSERT_EQ(run({u"window", u"Orders"}), u"");
+
+    EXPECT_EQ(run({u"pick", u"south", u"in", u"cb_filled"}), u"");
+    EXPECT_EQ(filled->ItemIndex(), 1);
+    EXPECT_EQ(run({u"pick", u"#2", u"in", u"lv_pictures"}), u"");
+    EXPECT_EQ(pictures->ItemIndex(), 2);
+    EXPECT_EQ(run({u"pick", u"#3", u"in", u"lv_pictures"}), u"the list view \"lv_pictures\" has 3 items, not #3");
+    EXPECT_EQ(run({u"pick", u"#x", u"in", u"lv_pictures"}), u"an item is picked by its number from 0, as #N, not \"#x\"");
+    m_host.printed.clear();
+    ASSERT_EQ(run({u"print", u"window"}), u"");
+    EXPECT_NE(std::find(m_host.printed.begin(), m_host.printed.end(), "  list view lv_pictures 3 items, selected #2 focused"),
+              m_host.printed.end());
 }

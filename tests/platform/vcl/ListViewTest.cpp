@@ -244,3 +244,97 @@ TEST_F(ListViewTest, FreedImageListIsLetGo)
     EXPECT_EQ(m_list->SmallImages(), nullptr);
     EXPECT_EQ(m_list->StateImages(), &m_images);
 }
+
+TEST_F(ListViewTest, IconViewFlowsGroupedItemsAndPicksThemByMouseAndKeys)
+{
+    // 32 x 32 pictures in a list 200 px wide: 72 px cells, two to a row.
+    TImageList large(nullptr);
+    large.SetWidth(32);
+    large.SetHeight(32);
+    m_list->Items()->Clear();
+    m_list->SetViewStyle(vsIcon);
+    m_list->SetLargeImages(&large);
+    m_list->SetGroupView(true);
+    m_list->Groups()->Add()->SetGroupID(0);
+    for (int i = 0; i < 6; ++i) {
+        TListItem* item = m_list->Items()->Add();
+        item->SetImageIndex(i);
+        item->SetGroupID(0);
+    }
+    std::vector<std::pair<TListItem*, bool>> reported;
+    m_list->OnSelectItem = [&](TObject*, TListItem* item, bool selected) { reported.emplace_back(item, selected); };
+
+    EXPECT_EQ(m_list->HeaderHeight(), 0);
+    const TRect first = m_list->Items()->Item(0)->DisplayRect(drBounds);
+    const TRect fourth = m_list->Items()->Item(3)->DisplayRect(drBounds);
+    EXPECT_EQ(fourth.Left, first.Right) << "two to a row";
+    EXPECT_EQ(fourth.Top, first.Top + first.Height());
+
+    const TRect icon = m_list->Items()->Item(3)->DisplayRect(drIcon);
+    press_at(TPoint{(icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2});
+    EXPECT_EQ(m_list->ItemIndex(), 3);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], std::make_pair(m_list->Items()->Item(3), true));
+
+    struct Step {
+        WORD key;
+        int index;
+    };
+    for (Step step : {Step{VK_LEFT, 2}, Step{VK_UP, 0}, Step{VK_DOWN, 2}, Step{VK_DOWN, 4}, Step{VK_DOWN, 4},
+                      Step{VK_RIGHT, 5}, Step{VK_HOME, 0}}) {
+        user_input::key(step.key);
+        process_messages();
+        EXPECT_EQ(m_list->ItemIndex(), step.index) << step.key;
+    }
+    // A press between the cells takes the selection away.
+    press_at(TPoint{first.Left + 2, first.Bottom - 2});
+    EXPECT_EQ(m_list->Selected(), nullptr);
+
+    // An item of no group is left out in group view, and shown without it.
+    m_list->Items()->Item(1)->SetGroupID(3);
+    EXPECT_EQ(m_list->Items()->Item(1)->DisplayRect(drBounds).Width(), 0);
+    EXPECT_EQ(m_list->Items()->Item(2)->DisplayRect(drBounds).Left, first.Right);
+    m_list->SetGroupView(false);
+    EXPECT_EQ(m_list->Items()->Item(1)->DisplayRect(drBounds).Left, first.Right);
+    m_list->SetLargeImages(nullptr);
+}
+
+TEST_F(ListViewTest, IconViewScrollsToTheSelectedItem)
+{
+    TImageList large(nullptr);
+    large.SetWidth(32);
+    large.SetHeight(32);
+    m_list->Items()->Clear();
+    m_list->SetViewStyle(vsIcon);
+    m_list->SetLargeImages(&large);
+    for (int i = 0; i < 40; ++i)
+        m_list->Items()->Add()->SetImageIndex(i);
+    m_list->SetItemIndex(39);
+    const TRect last = m_list->Items()->Item(39)->DisplayRect(drBounds);
+    EXPECT_LE(last.Bottom, m_list->ClientHeight());
+    EXPECT_GT(last.Top, 0);
+    EXPECT_LT(m_list->Items()->Item(0)->DisplayRect(drBounds).Top, 0);
+    m_list->SetLargeImages(nullptr);
+}
+
+TEST_F(ListViewTest, MaskedPicturesLeaveTheMaskedPixelsOut)
+{
+    TBitmap picture;
+    picture.SetSize(13, 13);
+    picture.Canvas()->Brush()->SetColor(clRed);
+    picture.Canvas()->FillRect(TRect(0, 0, 13, 13));
+    TBitmap mask;
+    mask.SetSize(13, 13);
+    mask.Canvas()->Brush()->SetColor(clBlack);
+    mask.Canvas()->FillRect(TRect(0, 0, 13, 13));
+    mask.Canvas()->SetPixels(0, 0, clWhite);
+    TImageList list(nullptr);
+    list.SetWidth(13);
+    list.SetHeight(13);
+    ASSERT_EQ(list.Add(&picture, &mask), 0);
+    TBitmap target;
+    target.SetSize(13, 13);
+    list.Draw(target.Canvas(), 0, 0, 0);
+    EXPECT_EQ(target.Canvas()->Pixels(0, 0), clWhite) << "masked";
+    EXPECT_EQ(target.Canvas()->Pixels(12, 12), clRed) << "the bottom-left colour counts only without a mask";
+}

@@ -1,0 +1,454 @@
+// The parameter list editor run modally by the loaded controller over a small model: the list
+// operations and the name cell, the side panel and its property lists, loading and saving
+// parameter files, the icon chooser, and parameters that leave the list while the controller
+// keeps windows for them. The editor's and the chooser's pictures land in parameters.png and
+// parameter_icons.png.
+
+#include "tests/controller/PlanningModelFixture.h"
+
+#include "controls/KV_combo.h"
+#include "controls/KV_custom_button.h"
+#include "controls/KV_line_edit.h"
+#include "controls/KV_multi_edit.h"
+#include "controls/KV_tree_grid.h"
+#include "parameter_ui/Tfrm_params.h"
+#include "parameter_ui/Tfrm_select_image.h"
+#include "parameter_ui/Tfrm_values.h"
+#include "parameters/Parameter.h"
+#include "platform/dx/TcxImageList.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TListView.h"
+#include "platform/vcl/TShape.h"
+#include "platform/vcl/WindowImage.h"
+#include "platform/win/MessageBoxes.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+class ParameterEditorTest : public test_support::PlanningModelFixture {
+protected:
+    void SetUp() override
+    {
+        PlanningModelFixture::SetUp();
+        open_model();
+        controller().parameterList.clear();
+        for (const char16_t* name : {u"A", u"B", u"C"})
+            controller().parameterList.addParameter(name, -1);
+        controller().updateGroupButtons();
+        controller().dataWasChanged(false);
+    }
+
+    // Runs the editor started on `start` (null for none); `act` works in it while it is open, and
+    // `answers` queues what the user answers there.
+    void run(Parameter* start, const std::function<void(Tfrm_params&)>& act, const std::function<void()>& answers = {})
+    {
+        m_user.answer_modal(mrCancel, [act](TCustomForm& form) { act(static_cast<Tfrm_params&>(form)); });
+        if (answers)
+            answers();
+        controller().configureParameters(start);
+        process_messages();
+    }
+
+    Parameter* parameter(std::size_t index) { return controller().parameterList[index]; }
+
+    Names names()
+    {
+        Names out;
+        for (const Parameter* p : controller().parameterList)
+            out.push_back(p->name.str());
+        return out;
+    }
+
+    static void go_to(Tfrm_params& editor, int row) { editor.grid->setRow(row); }
+
+    // Types into the name cell's editor and leaves it.
+    static void type_name(Tfrm_params& editor, int row, const char16_t* name)
+    {
+        go_to(editor, row);
+        editor.edt_name->SetText(name);
+        editor.edt_nameExit(editor.edt_name);
+    }
+
+    bool reported()
+    {
+        const bool marked = controller().needSave;
+        controller().dataWasChanged(false);
+        return marked;
+    }
+
+    std::u16string last_question() { return m_user.questions().back().text.str(); }
+
+    static std::vector<std::u16string> items(KV_combo* combo)
+    {
+        std::vector<std::u16string> out;
+        for (int i = 0; i < combo->Items()->Count(); ++i)
+            out.push_back(combo->Items()->Strings(i).str());
+        return out;
+    }
+
+    // Writes the text into a file of the test's folder and names it for the open dialog.
+    UnicodeString file(const std::string& name, const std::string& content)
+    {
+        std::filesystem::path path = m_files.path() / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return UnicodeString(path.u16string());
+    }
+
+    test_support::TemporaryFolder m_files;
+};
+
+TEST_F(ParameterEditorTest, ListOperationsAndNames)
+{
+    // Each case starts from A, B, C on a fresh run of the editor.
+    struct Case {
+        const char* what;
+        std::function<void(Tfrm_params&)> act;
+        Names names;
+        std::u16string warning;  // the key of the warning shown, if any
+        bool listChanged;
+    };
+    const std::u16string added = text("txtNew");
+    const std::vector<Case> cases = {
+        {"add before B", [](Tfrm_params& e) { go_to(e, 2); e.buttonAddClick(nullptr); },
+         {u"A", added, u"B", u"C"}, u"", true},
+        {"add on the add-new row", [](Tfrm_params& e) { go_to(e, 4); e.buttonAddClick(nullptr); },
+         {u"A", u"B", u"C", added}, u"", true},
+        {"name typed on the add-new row", [](Tfrm_params& e) { type_name(e, 4, u"D"); },
+         {u"A", u"B", u"C", u"D"}, u"", true},
+        {"empty name on the add-new row", [](Tfrm_params& e) { type_name(e, 4, u""); },
+         {u"A", u"B", u"C"}, u"warning.empty_name", false},
+        {"blank name", [](Tfrm_params& e) { type_name(e, 2, u"   "); },
+         {u"A", u"B", u"C"}, u"warning.empty_name", false},
+        {"duplicate name", [](Tfrm_params& e) { type_name(e, 2, u"A"); },
+         {u"A", u"B", u"C"}, u"warning.parameter_name", false},
+        {"the own name again", [](Tfrm_params& e) { type_name(e, 2, u"B"); },
+         {u"A", u"B", u"C"}, u"", false},
+        {"blank-padded name kept as typed", [](Tfrm_params& e) { type_name(e, 2, u" B2 "); },
+         {u"A", u" B2 ", u"C"}, u"", true},
+        {"move up", [](Tfrm_params& e) { go_to(e, 3); e.buttonMoveUpClick(nullptr); },
+         {u"A", u"C", u"B"}, u"", true},
+        {"move down from the last does nothing but marks", [](Tfrm_params& e) { go_to(e, 3); e.buttonMoveDownClick(nullptr); },
+         {u"A", u"B", u"C"}, u"", true},
+        {"remove", [](Tfrm_params& e) { go_to(e, 1); e.buttonRemoveClick(nullptr); },
+         {u"B", u"C"}, u"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller().parameterList.clear();
+        for (const char16_t* name : {u"A", u"B", u"C"})
+            controller().parameterList.addParameter(name, -1);
+        controller().updateGroupButtons();
+        const std::size_t asked = m_user.questions().size();
+        bool changed = false;
+        run(
+            nullptr,
+            [&](Tfrm_params& editor) {
+                c.act(editor);
+                changed = editor.listChanged;
+            },
+            [&] {
+                if (!c.warning.empty())
+                    m_user.answer_message_box(IDOK);
+            });
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(changed, c.listChanged);
+        if (c.warning.empty()) {
+            EXPECT_EQ(m_user.questions().size(), asked + 1) << "only the editor itself";
+        } else {
+            ASSERT_EQ(m_user.questions().size(), asked + 2);
+            EXPECT_EQ(m_user.questions()[asked + 1].text.str(), text(win::utf16_to_utf8(c.warning).c_str()));
+            EXPECT_EQ(m_user.questions()[asked + 1].caption.str(), text("txtWarning"));
+            EXPECT_EQ(m_user.questions()[asked + 1].flags, 0x30u);
+        }
+        for (const Parameter* p : controller().parameterList) {
+            if (p->name == added || p->name == u"D") {
+                EXPECT_EQ(p->iconNr, 26);
+            }
+        }
+    }
+}
+
+TEST_F(ParameterEditorTest, NewParameterBecomesCurrentAndTheListChangeRebuildsTheRibbon)
+{
+    run(parameter(1), [&](Tfrm_params& editor) {
+        EXPECT_EQ(editor.grid->Row(), 2) << "the start parameter's row";
+        EXPECT_EQ(editor.startIndex, -1);
+        editor.buttonAddClick(nullptr);
+        EXPECT_EQ(editor.grid->Row(), 2);
+        EXPECT_EQ(editor.memo_description->getText(), u"");
+        EXPECT_EQ(editor.btn_image->ImageIndex(), 26);
+        EXPECT_TRUE(reported());
+    });
+    EXPECT_EQ(controller().parameterGuis.size(), 4u) << "the new parameter has its drop-down";
+}
+
+TEST_F(ParameterEditorTest, StartWithoutParameterKeepsTheCurrentRow)
+{
+    run(parameter(2), [](Tfrm_params&) {});
+    run(nullptr, [](Tfrm_params& editor) { EXPECT_EQ(editor.grid->Row(), 3) << "where the last run left it"; });
+}
+
+TEST_F(ParameterEditorTest, SidePanelFollowsTheRowAndRemovingTheLastEmptiesIt)
+{
+    parameter(2)->description = u"third";
+    parameter(2)->fromProperty = true;
+    parameter(2)->propertySet = u"Assembly";
+    parameter(2)->iconNr = 5;
+    run(parameter(2), [&](Tfrm_params& editor) {
+        EXPECT_EQ(editor.memo_description->getText(), u"third");
+        EXPECT_TRUE(editor.cbx_from_property->Checked());
+        EXPECT_TRUE(editor.cmb_property_set->Enabled());
+        EXPECT_EQ(editor.cmb_property_set->Text(), u"Assembly");
+        EXPECT_EQ(editor.btn_image->ImageIndex(), 5);
+        EXPECT_EQ(editor.shape->Pen()->Color(), clBlack);
+        EXPECT_FALSE(reported()) << "showing a parameter changes nothing";
+
+        editor.buttonRemoveClick(nullptr);
+        EXPECT_EQ(editor.grid->Row(), 3) << "the add-new row";
+        for (TControl* button : {editor.buttonRemove, editor.buttonMoveUp, editor.buttonMoveDown})
+            EXPECT_FALSE(button->Enabled()) << button->Name().str();
+        EXPECT_TRUE(editor.buttonAdd->Enabled());
+        EXPECT_FALSE(editor.memo_description->Enabled());
+        EXPECT_EQ(editor.memo_description->getText(), u"");
+        EXPECT_FALSE(editor.btn_image->Enabled());
+        EXPECT_EQ(editor.btn_image->ImageIndex(), -1);
+        EXPECT_EQ(editor.shape->Pen()->Color(), static_cast<TColor>(0x808080));
+        EXPECT_FALSE(editor.cbx_from_property->Enabled());
+        EXPECT_FALSE(editor.cbx_from_property->Checked());
+        EXPECT_FALSE(editor.cmb_property_set->Enabled());
+        EXPECT_EQ(editor.cmb_property_set->Text(), u"");
+
+        // Nothing to act on here.
+        editor.buttonRemoveClick(nullptr);
+        editor.memo_descriptionExit(nullptr);
+        editor.cmb_property_setExit(nullptr);
+    });
+    EXPECT_EQ(names(), (Names{u"A", u"B"}));
+}
+
+TEST_F(ParameterEditorTest, PropertyEditsDropTheGroupsAndOnlyTheDescriptionMarksTheList)
+{
+    controller().updateValues(parameter(0));
+    ASSERT_FALSE(parameter(0)->groups.empty());
+    run(parameter(0), [&](Tfrm_params& editor) {
+        editor.cbx_from_property->SetChecked(true);
+        EXPECT_TRUE(parameter(0)->fromProperty) << "a change of the box is the user's";
+        EXPECT_TRUE(editor.cmb_property_name->Enabled());
+        EXPECT_TRUE(reported());
+        EXPECT_FALSE(editor.listChanged);
+
+        editor.cmb_property_set->SetText(u"Assembly");
+        editor.cmb_property_setExit(nullptr);
+        EXPECT_EQ(parameter(0)->propertySet, u"Assembly");
+        EXPECT_EQ(parameter(0)->secondPropertySet, u"Assembly");
+        EXPECT_TRUE(parameter(0)->groups.empty());
+        EXPECT_TRUE(reported());
+
+        editor.cmb_property_name->SetText(u"Phase");
+        editor.cmb_property_nameExit(nullptr);
+        editor.cmb_second_property_name->SetText(u"Name");
+        editor.cmb_second_property_nameExit(nullptr);
+        EXPECT_EQ(parameter(0)->propertyName, u"Phase");
+        EXPECT_EQ(parameter(0)->secondPropertyName, u"Name");
+        EXPECT_FALSE(editor.listChanged);
+
+        editor.memo_description->setText(u"by phase");
+        editor.memo_descriptionExit(nullptr);
+        EXPECT_EQ(parameter(0)->description, u"by phase");
+        EXPECT_TRUE(editor.listChanged);
+    });
+    // The next user of the groups classifies again.
+    controller().updateValues(parameter(0));
+    EXPECT_EQ(parameter(0)->groups.size(), 2u) << "phase 1 and the uncategorized group";
+}
+
+TEST_F(ParameterEditorTest, PropertyNameListsFollowThePropertySet)
+{
+    // Two filters of one name collapse; the pseudo set's names come sorted.
+    controller().filtersWholeAssamblies.addFilter(u"Name", u"Assembly", u"Pos", PropertyFilter::Assembly,
+                                                  PropertyFilter::Unique, -1);
+    struct Case {
+        std::u16string set;
+        std::vector<std::u16string> names;
+    };
+    const std::vector<Case> cases = {
+        {u"", {u"Length", u"Name", u"Phase", u"Pos", u"Weight"}},
+        {u" Brenso - Assembly", {u"Gewicht_netto", u"Laenge", u"Name", u"Pos.", u"Teilsystem"}},
+        {u"Assembly", {u"Length", u"Name", u"Phase", u"Pos", u"Weight"}},
+        {u"Nowhere", {}},
+    };
+    run(parameter(0), [&](Tfrm_params& editor) {
+        EXPECT_EQ(items(editor.cmb_property_set), (std::vector<std::u16string>{u" Brenso - Assembly", u"Assembly"}));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(win::utf16_to_utf8(c.set));
+            editor.cmb_property_set->SetText(c.set);
+            editor.cmb_property_nameEnter(nullptr);
+            EXPECT_EQ(items(editor.cmb_property_name), c.names);
+            editor.cmb_second_property_nameEnter(nullptr);
+            std::vector<std::u16string> second{u""};
+            second.insert(second.end(), c.names.begin(), c.names.end());
+            EXPECT_EQ(items(editor.cmb_second_property_name), second);
+        }
+    });
+}
+
+TEST_F(ParameterEditorTest, AModelLoadRefillsThePropertySetsAtTheNextShow)
+{
+    run(nullptr, [](Tfrm_params&) {});
+    auto model = std::make_unique<talmera::Model>();
+    model->add_root(1);
+    model->add_object(2, 1, "IfcElementAssembly", u"X").add_property_set(u"Other").add_text(u"Mark", u"X");
+    m_viewer.open_model(std::move(model), u"/models/other.ifc");
+    m_viewer.process_events();
+    run(nullptr, [](Tfrm_params& editor) {
+        EXPECT_EQ(items(editor.cmb_property_set), (std::vector<std::u16string>{u" Brenso - Assembly", u"Other"}));
+    });
+}
+
+TEST_F(ParameterEditorTest, LoadingReplacesTheListOnlyWithAWholeParameterFile)
+{
+    const std::string good =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ParasmeterList>"
+        "<Parameter><name>Loaded</name><iconNr>9</iconNr></Parameter></ParasmeterList>";
+    struct Case {
+        const char* what;
+        std::string content;
+        Names names;
+    };
+    const std::vector<Case> cases = {
+        {"malformed", "<ParasmeterList><Parameter><name>X</name>", {u"A", u"B", u"C"}},
+        {"a group-configuration file",
+         "<?xml version=\"1.0\"?><GroupConfigList><GroupConfig><name>G</name></GroupConfig></GroupConfigList>",
+         {u"A", u"B", u"C"}},
+        {"a parameter file", good, {u"Loaded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool fails = c.names.size() == 3;
+        const UnicodeString path = file("list.xml", c.content);
+        bool changed = false;
+        run(
+            parameter(0),
+            [&](Tfrm_params& editor) {
+                editor.btn_loadClick(nullptr);
+                changed = editor.listChanged;
+                EXPECT_EQ(editor.grid->RowCount(), static_cast<int>(c.names.size()) + 2);
+            },
+            [&] {
+                m_user.answer_file_dialog(path);
+                if (fails)
+                    m_user.answer_message_box(IDOK);
+            });
+        EXPECT_EQ(names(), c.names);
+        EXPECT_TRUE(changed);
+        if (fails) {
+            EXPECT_EQ(last_question(), text("error.load"));
+            EXPECT_EQ(m_user.questions().back().flags, 0x10u);
+        }
+    }
+    EXPECT_EQ(parameter(0)->iconNr, 9);
+}
+
+TEST_F(ParameterEditorTest, SavedFileLoadsBackAndAFailedSaveSaysSo)
+{
+    parameter(1)->description = u"second";
+    const UnicodeString path((m_files.path() / "saved.xml").u16string());
+    run(nullptr, [](Tfrm_params& editor) { editor.btn_saveClick(nullptr); }, [&] { m_user.answer_file_dialog(path); });
+    controller().parameterList.clear();
+    run(nullptr, [](Tfrm_params& editor) { editor.btn_loadClick(nullptr); }, [&] { m_user.answer_file_dialog(path); });
+    EXPECT_EQ(names(), (Names{u"A", u"B", u"C"}));
+    EXPECT_EQ(parameter(1)->description, u"second");
+
+    run(nullptr, [](Tfrm_params& editor) { editor.btn_saveClick(nullptr); }, [&] {
+        m_user.answer_file_dialog(UnicodeString((m_files.path() / "missing" / "x.xml").u16string()));
+        m_user.answer_message_box(IDOK);
+    });
+    EXPECT_EQ(last_question(), text("error.save"));
+}
+
+TEST_F(ParameterEditorTest, IconChooserCountsOnlyAPickOfThisRun)
+{
+    run(parameter(0), [&](Tfrm_params& editor) {
+        // The pick ends the chooser's modal run from inside the editor's.
+        m_user.answer_modal(mrCancel, [](TCustomForm& chooser) {
+            TListView* list = static_cast<Tfrm_select_image&>(chooser).lv_images;
+            EXPECT_EQ(list->Items()->Count(), 61);
+            EXPECT_EQ(list->Selected(), nullptr) << "nothing preselected";
+            list->SetItemIndex(7);
+            EXPECT_EQ(chooser.ModalResult(), mrOk);
+            EXPECT_TRUE(save_window_png(chooser, BRENSO_PICTURE_DIR "/parameter_icons.png"));
+        });
+        editor.btn_imageClick(nullptr);
+        EXPECT_EQ(parameter(0)->iconNr, 7);
+        EXPECT_EQ(editor.btn_image->ImageIndex(), 7);
+        EXPECT_TRUE(editor.listChanged) << "the ribbon shows the new icon";
+        EXPECT_TRUE(reported());
+    });
+    run(parameter(1), [&](Tfrm_params& editor) {
+        // Closed without a pick: the icon picked for A last time does not come over.
+        m_user.answer_modal(mrCancel);
+        editor.btn_imageClick(nullptr);
+        EXPECT_EQ(parameter(1)->iconNr, 26);
+        EXPECT_FALSE(editor.listChanged);
+        EXPECT_FALSE(reported());
+    });
+    const std::vector<talmera::HostCall> images = m_viewer.calls().calls_named("set_button_image");
+    EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](const talmera::HostCall& call) {
+        return call.args.back().find("images/7.png") != std::string::npos;
+    })) << "the rebuilt drop-down shows the icon";
+}
+
+TEST_F(ParameterEditorTest, FreedParametersTakeTheirWindowsAlong)
+{
+    // Removing and loading both free parameters whose values windows are open.
+    for (const char* how : {"remove", "load"}) {
+        SCOPED_TRACE(how);
+        controller().parameterList.clear();
+        controller().parameterList.addParameter(u"A", -1);
+        controller().updateGroupButtons();
+        Parameter* freed = parameter(0);
+        controller().on_button_click(static_cast<int>(controller().parameterGuis[freed].valuesButtonId));
+        ASSERT_NE(controller().parameterGuis[freed].valuesWindow, nullptr);
+        const UnicodeString one = file("one.xml", "<ParasmeterList><Parameter><name>B</name></Parameter></ParasmeterList>");
+        run(
+            freed,
+            [&](Tfrm_params& editor) {
+                const std::size_t windows = controller().windows.size();
+                if (std::string(how) == "remove")
+                    editor.buttonRemoveClick(nullptr);
+                else
+                    editor.btn_loadClick(nullptr);
+                EXPECT_EQ(controller().parameterGuis.count(freed), 0u);
+                EXPECT_EQ(controller().windows.size(), windows - 1);
+            },
+            [&] {
+                if (std::string(how) == "load")
+                    m_user.answer_file_dialog(one);
+            });
+    }
+}
+
+TEST_F(ParameterEditorTest, EditorPicture)
+{
+    parameter(0)->description = u"Assemblies by phase";
+    parameter(0)->fromProperty = true;
+    parameter(0)->propertySet = u"Assembly";
+    parameter(0)->propertyName = u"Phase";
+    run(parameter(0), [](Tfrm_params& editor) {
+        EXPECT_EQ(editor.images->Count(), 11);
+        EXPECT_EQ(editor.button_images->Count(), 61);
+        EXPECT_TRUE(save_window_png(editor, BRENSO_PICTURE_DIR "/parameters.png"));
+    });
+}
+
+}
