@@ -75,7 +75,7 @@ TEST_F(GridButtonsAndPlacementTest, CellsTakeEachButtonAndColumnsTheirIds)
     EXPECT_EQ(m_downs, (std::vector<std::string>{"right 2,1", "middle 1,2", "left 0,0"}));
 
     EXPECT_EQ(run({u"cell", u"1", u"Truck", u"left"}),
-              u"usage: cell ROW COLUMN [shift|ctrl|right|middle], cell ROW check, or cell header COLUMN|check");
+              u"usage: cell ROW COLUMN [shift|ctrl|right|middle], cell ROW check, or cell header[:N] COLUMN|check");
     EXPECT_EQ(run({u"cell", u"1", u"Id7"}), u"the grid \"grid_named\" has no column \"Id7\"");
 }
 
