@@ -1,5 +1,6 @@
 #include "parameter_ui/ChooserPictures.h"
 
+#include "controls/Sketch.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/win/Drawing.h"
@@ -9,18 +10,7 @@
 
 namespace {
 
-// The bottom-left pixel keeps this colour, so the image list leaves it out everywhere.
-constexpr TColor kTransparent = static_cast<TColor>(0xFF00FF);
-
-// TColor values: blue, green and red bytes from the top.
-constexpr TColor kInk = static_cast<TColor>(0x473A2E);
-constexpr TColor kBlue = static_cast<TColor>(0xCC7329);
-constexpr TColor kLightBlue = static_cast<TColor>(0xF0CA9E);
-constexpr TColor kGreen = static_cast<TColor>(0x489E33);
-constexpr TColor kRed = static_cast<TColor>(0x2E33D1);
-constexpr TColor kYellow = static_cast<TColor>(0x26C2F2);
-constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
-constexpr TColor kGrey = static_cast<TColor>(0x999999);
+using namespace sketch;
 
 void fill_rect(TCanvas* canvas, int left, int top, int right, int bottom, TColor color)
 {

@@ -1,82 +1,17 @@
 #include "parameter_ui/FilterPictures.h"
 
-#include "platform/dx/TcxImageList.h"
-#include "platform/vcl/TBitmap.h"
-#include "platform/win/Drawing.h"
+#include "controls/Sketch.h"
 
-#include <functional>
-#include <initializer_list>
 #include <vector>
 
 namespace {
 
-// The bottom-left pixel keeps this colour, so the image list leaves it out everywhere.
-constexpr TColor kTransparent = static_cast<TColor>(0xFF00FF);
-
-// TColor values: blue, green and red bytes from the top.
-constexpr TColor kInk = static_cast<TColor>(0x473A2E);
-constexpr TColor kBlue = static_cast<TColor>(0xCC7329);
-constexpr TColor kLightBlue = static_cast<TColor>(0xF0CA9E);
-constexpr TColor kGreen = static_cast<TColor>(0x489E33);
-constexpr TColor kRed = static_cast<TColor>(0x2E33D1);
-constexpr TColor kYellow = static_cast<TColor>(0x26C2F2);
-constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
-constexpr TColor kGrey = static_cast<TColor>(0x999999);
+// Colours of these pictures beyond the shared palette.
 constexpr TColor kBoxEdge = static_cast<TColor>(0x707070);
 constexpr TColor kMark = static_cast<TColor>(0x303030);
 
-// A small pen-and-brush vocabulary over one picture's canvas.
-class Sketch {
-public:
-    explicit Sketch(TCanvas* canvas) : m_canvas(canvas) {}
-
-    void fill(int left, int top, int right, int bottom, TColor color)
-    {
-        m_canvas->Brush()->SetStyle(bsSolid);
-        m_canvas->Brush()->SetColor(color);
-        m_canvas->FillRect(TRect(left, top, right, bottom));
-    }
-    void box(int left, int top, int right, int bottom, TColor face, TColor edge)
-    {
-        use(face, edge, 1);
-        m_canvas->Rectangle(left, top, right, bottom);
-    }
-    void line(std::initializer_list<TPoint> points, TColor color, int width = 1)
-    {
-        use(color, color, width);
-        const TPoint* p = points.begin();
-        m_canvas->MoveTo(p->X, p->Y);
-        for (++p; p != points.end(); ++p)
-            m_canvas->LineTo(p->X, p->Y);
-    }
-    void shape(std::initializer_list<TPoint> points, TColor face, TColor edge)
-    {
-        use(face, edge, 1);
-        std::vector<POINT> corners;
-        for (const TPoint& p : points)
-            corners.push_back(POINT{p.X, p.Y});
-        Polygon(m_canvas->Handle(), corners.data(), static_cast<int>(corners.size()));
-    }
-    void ellipse(int left, int top, int right, int bottom, TColor face, TColor edge)
-    {
-        use(face, edge, 1);
-        Ellipse(m_canvas->Handle(), left, top, right, bottom);
-    }
-
-private:
-    void use(TColor face, TColor edge, int width)
-    {
-        m_canvas->Brush()->SetStyle(bsSolid);
-        m_canvas->Brush()->SetColor(face);
-        m_canvas->Pen()->SetStyle(psSolid);
-        m_canvas->Pen()->SetColor(edge);
-        m_canvas->Pen()->SetWidth(width);
-    }
-
-    TCanvas* m_canvas;
-};
-
-using Drawing = std::function<void(Sketch&)>;
+using Drawing = Sketch::Drawing;
+using namespace sketch;
 
 void check_box(Sketch& s) { s.box(2, 2, 15, 15, clWhite, kBoxEdge); }
 
@@ -175,16 +110,5 @@ const std::vector<Drawing>& drawings()
 
 void FilterPictures::fill(TcxImageList* images)
 {
-    images->Clear();
-    images->SetWidth(16);
-    images->SetHeight(16);
-    for (const Drawing& drawing : drawings()) {
-        TBitmap picture;
-        picture.SetSize(16, 16);
-        Sketch sketch(picture.Canvas());
-        sketch.fill(0, 0, 16, 16, kTransparent);
-        drawing(sketch);
-        picture.Canvas()->SetPixels(0, 15, kTransparent);
-        images->Add(&picture, nullptr);
-    }
+    Sketch::fill_list(images, drawings());
 }

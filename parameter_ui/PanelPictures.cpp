@@ -1,17 +1,13 @@
 #include "parameter_ui/PanelPictures.h"
 
+#include "controls/Sketch.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCanvas.h"
 
 namespace {
 
-// The bottom-left pixel keeps this colour, so the image list leaves it out everywhere.
-constexpr TColor kTransparent = static_cast<TColor>(0xFF00FF);
-// TColor values: blue, green and red bytes from the top.
-constexpr TColor kInk = static_cast<TColor>(0x473A2E);
-constexpr TColor kBlue = static_cast<TColor>(0xCC7329);
-constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
+using namespace sketch;
 
 void fill_rect(TCanvas* canvas, int left, int top, int right, int bottom, TColor color)
 {

@@ -1,0 +1,69 @@
+#include "controls/Sketch.h"
+
+#include "platform/dx/TcxImageList.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/win/Drawing.h"
+
+void Sketch::fill(int left, int top, int right, int bottom, TColor color)
+{
+    m_canvas->Brush()->SetStyle(bsSolid);
+    m_canvas->Brush()->SetColor(color);
+    m_canvas->FillRect(TRect(left, top, right, bottom));
+}
+
+void Sketch::box(int left, int top, int right, int bottom, TColor face, TColor edge)
+{
+    use(face, edge, 1);
+    m_canvas->Rectangle(left, top, right, bottom);
+}
+
+void Sketch::line(std::initializer_list<TPoint> points, TColor color, int width)
+{
+    use(color, color, width);
+    const TPoint* p = points.begin();
+    m_canvas->MoveTo(p->X, p->Y);
+    for (++p; p != points.end(); ++p)
+        m_canvas->LineTo(p->X, p->Y);
+}
+
+void Sketch::shape(std::initializer_list<TPoint> points, TColor face, TColor edge)
+{
+    use(face, edge, 1);
+    std::vector<POINT> corners;
+    for (const TPoint& p : points)
+        corners.push_back(POINT{p.X, p.Y});
+    Polygon(m_canvas->Handle(), corners.data(), static_cast<int>(corners.size()));
+}
+
+void Sketch::ellipse(int left, int top, int right, int bottom, TColor face, TColor edge, bool hollow)
+{
+    use(face, edge, 1);
+    if (hollow)
+        m_canvas->Brush()->SetStyle(bsClear);
+    Ellipse(m_canvas->Handle(), left, top, right, bottom);
+}
+
+void Sketch::fill_list(TcxImageList* images, const std::vector<Drawing>& drawings)
+{
+    images->Clear();
+    images->SetWidth(16);
+    images->SetHeight(16);
+    for (const Drawing& drawing : drawings) {
+        TBitmap picture;
+        picture.SetSize(16, 16);
+        Sketch sketch(picture.Canvas());
+        sketch.fill(0, 0, 16, 16, sketch::kTransparent);
+        drawing(sketch);
+        picture.Canvas()->SetPixels(0, 15, sketch::kTransparent);
+        images->Add(&picture, nullptr);
+    }
+}
+
+void Sketch::use(TColor face, TColor edge, int width)
+{
+    m_canvas->Brush()->SetStyle(bsSolid);
+    m_canvas->Brush()->SetColor(face);
+    m_canvas->Pen()->SetStyle(psSolid);
+    m_canvas->Pen()->SetColor(edge);
+    m_canvas->Pen()->SetWidth(width);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The windows' small image-list pictures, drawn in code: the palette they share, a pen-and-brush
+// vocabulary over one picture's canvas, and the filling of an image list from such drawings.
+
+#include "platform/vcl/TColor.h"
+#include "platform/vcl/Types.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class TCanvas;
+class TcxImageList;
+
+namespace sketch {
+
+// The bottom-left pixel keeps this colour, so the image list leaves it out everywhere.
+constexpr TColor kTransparent = static_cast<TColor>(0xFF00FF);
+
+// TColor values: blue, green and red bytes from the top.
+constexpr TColor kInk = static_cast<TColor>(0x473A2E);
+constexpr TColor kBlue = static_cast<TColor>(0xCC7329);
+constexpr TColor kLightBlue = static_cast<TColor>(0xF0CA9E);
+constexpr TColor kGreen = static_cast<TColor>(0x489E33);
+constexpr TColor kRed = static_cast<TColor>(0x2E33D1);
+constexpr TColor kYellow = static_cast<TColor>(0x26C2F2);
+constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
+constexpr TColor kGrey = static_cast<TColor>(0x999999);
+
+}
+
+class Sketch {
+public:
+    using Drawing = std::function<void(Sketch&)>;
+
+    explicit Sketch(TCanvas* canvas) : m_canvas(canvas) {}
+
+    void fill(int left, int top, int right, int bottom, TColor color);
+    void box(int left, int top, int right, int bottom, TColor face, TColor edge);
+    void line(std::initializer_list<TPoint> points, TColor color, int width = 1);
+    void shape(std::initializer_list<TPoint> points, TColor face, TColor edge);
+    // A hollow ellipse draws its outline alone.
+    void ellipse(int left, int top, int right, int bottom, TColor face, TColor edge, bool hollow = false);
+
+    // Replaces the list's pictures by the drawings, 16 x 16 pixels each, in that order.
+    static void fill_list(TcxImageList* images, const std::vector<Drawing>& drawings);
+
+private:
+    void use(TColor face, TColor edge, int width);
+
+    TCanvas* m_canvas;
+};
