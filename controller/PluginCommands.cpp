@@ -291,7 +291,8 @@ void Plugin::UpdateGui()
 
 bool Plugin::panelReadsMainElements()
 {
-    if (frm_properties == nullptr)
+    // A panel not shown reads nothing: it is filled when it is placed.
+    if (frm_properties == nullptr || !frm_properties->Visible())
         return false;
     const std::vector<PropertyFilter>& filters = getCurrentFilterList()->filters;
     return std::any_of(filters.begin(), filters.end(),
@@ -300,7 +301,9 @@ bool Plugin::panelReadsMainElements()
 
 void Plugin::updatePropertyPanel()
 {
-    if (frm_properties == nullptr)
+    // A panel not shown yet is filled when the host places it (on_tab_sheet_placement): reading
+    // its filters over a large selection at every change would be wasted until then.
+    if (frm_properties == nullptr || !frm_properties->Visible())
         return;
     // A selection made before the panel's filters changed may still lack them.
     bool readsMainElements = panelReadsMainElements();

@@ -134,8 +134,12 @@ void Plugin::on_tab_sheet_placement(viewer::TabSheetPlacement* placement)
     frm_properties->SetParentWindow(placement->parent);
     frm_properties->SetClientWidth(placement->clientWidth);
     frm_properties->SetClientHeight(placement->clientHeight);
-    if (!frm_properties->Visible())
+    if (!frm_properties->Visible()) {
         frm_properties->Show();
+        // Selections made while it was not shown left it unfilled.
+        frm_properties->currentList = getCurrentFilterList();
+        updatePropertyPanel();
+    }
 }
 
 void Plugin::SetSelection()

@@ -88,7 +88,9 @@ TEST_F(SelectionTest, MainElementsAreMeasuredWhereTheyAreLookedAtAndOncePerModel
     EXPECT_EQ(host_selection(), (Ids{11}));
     EXPECT_EQ(calls_named("get_bounds"), 2u) << "each element once, for the click and the event it raised";
 
-    // The property panel shows whole assemblies through a filter that reads main elements.
+    // The shown property panel shows whole assemblies through a filter that reads main elements.
+    m_viewer.tab_sheets().set_client_size(300, 500);
+    m_viewer.deliver_tab_sheet_placements();
     set_selection_type(Config::WholeAssamblies);
     controller().filtersWholeAssamblies.addFilter(u"Profile", u"Assembly", u"Profile", PropertyFilter::MainElement,
                                                   PropertyFilter::Unique, -1);

@@ -432,8 +432,10 @@ TEST_F(PropertyChooserTest, AnEditRecomputesTheTransportsAndRefreshesThePanelFro
     EXPECT_EQ(transport->load, 5000) << "the weight is now read from the length";
     EXPECT_TRUE(reported());
 
-    // The panel is refreshed with the selection: once a filter reads main elements, the selected
-    // assembly's main element is measured for it.
+    // The shown panel is refreshed with the selection: once a filter reads main elements, the
+    // selected assembly's main element is measured for it.
+    m_viewer.tab_sheets().set_client_size(300, 500);
+    m_viewer.deliver_tab_sheet_placements();
     click({10});
     ASSERT_EQ(selected_assembly_ids(), (std::vector<std::uint64_t>{10}));
     ASSERT_TRUE(plugin.selectedAssemblies.begin()->mainElements.empty());

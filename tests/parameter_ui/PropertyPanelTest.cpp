@@ -167,6 +167,46 @@ TEST_F(PropertyPanelTest, TransportRowJoinsOneLabelPerTransportInTextOrder)
         EXPECT_EQ(row(number).rfind("Transport |", 0), std::string::npos) << row(number);
 }
 
+// The panel before the host has placed it: selections read nothing for it, and placing it fills it
+// with the selection of that moment.
+class PropertyPanelNotPlacedTest : public test_support::PlanningModelFixture {
+protected:
+    void SetUp() override
+    {
+        PlanningModelFixture::SetUp();
+        open_model({{50, 9000.0, 5000.0}});
+        controller().filtersWholeAssamblies.addFilter(u"Profil", u"Assembly", u"Profile", PropertyFilter::MainElement,
+                                                      PropertyFilter::Unique, -1);
+        m_viewer.calls().clear();
+    }
+
+    int calls_named(const char* name)
+    {
+        int count = 0;
+        for (const talmera::HostCall& call : m_viewer.calls().calls())
+            count += call.name == name ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(PropertyPanelNotPlacedTest, SelectionsWaitForThePlacementThatFillsThePanel)
+{
+    click({11, 21});
+    click({51});
+    EXPECT_FALSE(frm_properties->Visible());
+    EXPECT_TRUE(frm_properties->rows.empty());
+    EXPECT_EQ(calls_named("get_object_properties"), 0) << "no filter is read for a panel not shown";
+    EXPECT_EQ(calls_named("get_bounds"), 0) << "whole assemblies need no main element while the panel is not shown";
+
+    m_viewer.tab_sheets().set_client_size(300, 500);
+    m_viewer.deliver_tab_sheet_placements();
+    ASSERT_TRUE(frm_properties->Visible());
+    ASSERT_GE(frm_properties->rows.size(), 3u);
+    EXPECT_EQ(frm_properties->rows[0].value, u"1") << "the selection of the moment: the assembly of 51";
+    EXPECT_EQ(frm_properties->rows[1].value, u"P-50");
+    EXPECT_GT(calls_named("get_bounds"), 0) << "its main-element filter needs the main element once shown";
+}
+
 TEST_F(PropertyPanelTest, ValueIsCopiedByTheMenuOnARightClickAndByCtrlC)
 {
     click({51});
