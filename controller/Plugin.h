@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -69,7 +70,9 @@ public:
     // Frees the parameter's windows and drops its entry of parameterGuis.
     void forgetParameter(Parameter* parameter);
     // Pushes the settings to the selection buttons and refreshes the property panel.
-    void UpdateGui();
+    void UpdateGui() { UpdateGui(false); }
+    // The same after a selection event: the panel is not filled again with what it shows.
+    void UpdateGui(bool afterSelectionEvent);
     // The button part of UpdateGui alone.
     void UpdateRibbon();
     // The filter set of the current selection type.
@@ -224,11 +227,25 @@ private:
     // Whether the property panel's filters read the main elements of the selected assemblies.
     bool panelReadsMainElements();
     // The selected assemblies' main elements, measured where the property panel's filters read
-    // them; then the panel shows the selection.
-    void updatePropertyPanel();
+    // them; then the panel shows the selection. With `sameSelectionSkips` a refresh that would
+    // show exactly what the previous selection event showed is left out.
+    void updatePropertyPanel(bool sameSelectionSkips = false);
     // The whole-assembly filters that fill AssemblyInfo, ready to be evaluated anew. Kept while
     // the filters stay the same, since it learns the host's names; dropped at every model load.
     FilterResults& assemblyInfoResults();
+
+    // What the panel was last filled from by a selection event: a click raises a second event
+    // (the plug-in's own selection) that usually changes nothing the panel shows. Cleared by
+    // every other refresh, by the next selection event and by a model load, so it only ever
+    // spares the second of two back-to-back events.
+    struct PanelInputs {
+        int type{-1};
+        const PropertyFilterList* list{nullptr};
+        std::vector<std::uint64_t> assemblies;  // each id followed by its main element or 0
+        std::vector<std::uint64_t> ids;         // empty when the panel shows no id
+        bool operator==(const PanelInputs&) const = default;
+    };
+    std::optional<PanelInputs> m_panelShownBySelection;
 
     std::unique_ptr<FilterResults> m_assemblyInfoResults;
     std::vector<PropertyFilter> m_assemblyInfoFilters;

@@ -280,13 +280,13 @@ void Plugin::updateGroupButtons()
     }
 }
 
-void Plugin::UpdateGui()
+void Plugin::UpdateGui(bool afterSelectionEvent)
 {
     UpdateRibbon();
     if (frm_properties == nullptr)
         return;
     frm_properties->currentList = getCurrentFilterList();
-    updatePropertyPanel();
+    updatePropertyPanel(afterSelectionEvent);
 }
 
 bool Plugin::panelReadsMainElements()
@@ -299,8 +299,10 @@ bool Plugin::panelReadsMainElements()
                        [](const PropertyFilter& filter) { return filter.source == PropertyFilter::MainElement; });
 }
 
-void Plugin::updatePropertyPanel()
+void Plugin::updatePropertyPanel(bool sameSelectionSkips)
 {
+    std::optional<PanelInputs> previous = std::move(m_panelShownBySelection);
+    m_panelShownBySelection.reset();
     // A panel not shown yet is filled when the host places it (on_tab_sheet_placement): reading
     // its filters over a large selection at every change would be wasted until then.
     if (frm_properties == nullptr || !frm_properties->Visible())
@@ -316,7 +318,32 @@ void Plugin::updatePropertyPanel()
         }
         it = next;
     }
+    if (!sameSelectionSkips) {
+        frm_properties->UpdateData(settings.selectionType, selectedAssemblies, selection);
+        return;
+    }
+    // The panel shows the ids themselves in the count of the default type and through filters
+    // on the selected geometry; otherwise only the assemblies.
+    PanelInputs inputs;
+    inputs.type = settings.selectionType;
+    inputs.list = frm_properties->currentList;
+    for (const Assembly& assembly : selectedAssemblies) {
+        inputs.assemblies.push_back(assembly.id);
+        inputs.assemblies.push_back(assembly.mainElements.empty() ? 0 : assembly.mainElements.front());
+    }
+    bool readsIds = settings.selectionType == Config::Default;
+    if (inputs.list != nullptr) {
+        const std::vector<PropertyFilter>& filters = inputs.list->filters;
+        readsIds = readsIds || std::any_of(filters.begin(), filters.end(), [](const PropertyFilter& filter) {
+                       return filter.source == PropertyFilter::SelectedGeometry;
+                   });
+    }
+    if (readsIds)
+        inputs.ids = selection;  // in order: a sum over them may depend on it
+    if (previous && *previous == inputs)
+        return;
     frm_properties->UpdateData(settings.selectionType, selectedAssemblies, selection);
+    m_panelShownBySelection = std::move(inputs);
 }
 
 void Plugin::UpdateRibbon()

@@ -91,7 +91,7 @@ void Plugin::on_selection_change()
             viewer::invalidate(pluginHandle);
     }
 
-    UpdateGui();
+    UpdateGui(true);
     if (frm_transport_list != nullptr)
         frm_transport_list->OnSelectionChange();
     if (frm_transport_details != nullptr)

@@ -167,6 +167,28 @@ TEST_F(PropertyPanelTest, TransportRowJoinsOneLabelPerTransportInTextOrder)
         EXPECT_EQ(row(number).rfind("Transport |", 0), std::string::npos) << row(number);
 }
 
+TEST_F(PropertyPanelTest, AClickReadsThePanelsFiltersOnceThoughItRaisesTwoSelectionEvents)
+{
+    auto reads = [this] {
+        int count = 0;
+        for (const talmera::HostCall& call : m_viewer.calls().calls())
+            count += call.name == "get_object_properties" ? 1 : 0;
+        m_viewer.calls().clear();
+        return count;
+    };
+    // A part clicked: the plug-in selects its assembly, and the host reports that as well.
+    click({51});
+    EXPECT_EQ(reads(), 1) << "the assembly's rows, for the panel's filters";
+    EXPECT_EQ(row(2), "Pos. | P-50 | ");
+    // The same part again is a new click, and the panel is filled again.
+    click({51});
+    EXPECT_EQ(reads(), 1);
+    // What the panel shows changed between two clicks of the same part: the second shows it.
+    assign({51}, transport(4, u"Van"));
+    click({51});
+    EXPECT_EQ(last_row(), "Transport | 4 - Van | ");
+}
+
 // The panel before the host has placed it: selections read nothing for it, and placing it fills it
 // with the selection of that moment.
 class PropertyPanelNotPlacedTest : public test_support::PlanningModelFixture {

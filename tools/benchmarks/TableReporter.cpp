@@ -32,6 +32,7 @@ const std::map<std::string, Row> kRows = {
     {"reopen_transport_20k", {"read one transport of 20,000 items", ""}},
     {"status_colouring", {"colour by status list", "colouring"}},
     {"select_unassigned", {"select unassigned (all)", ""}},
+    {"select_unassigned_panel", {"select unassigned, panel shown", ""}},
     {"value_groups", {"value groups by one property", ""}},
 };
 

@@ -13,6 +13,7 @@
 #include "core/Transport.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
+#include "parameter_ui/Tfrm_properties.h"
 #include "parameters/Parameter.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/CodePages.h"
@@ -533,6 +534,18 @@ void select_unassigned(benchmark::State& state, BenchHost& host)
     host.viewer().process_events();
 }
 
+// The same with the property panel shown in its sheet: each of the click's selection events also
+// reads the panel's filters over every selected assembly. No target: the panel was not part of the
+// step when the targets were set, and it reads the selection as a walk would.
+void select_unassigned_panel(benchmark::State& state, BenchHost& host)
+{
+    host.viewer().tab_sheets().set_client_size(300, 500);
+    host.viewer().deliver_tab_sheet_placements();
+    select_unassigned(state, host);
+    if (frm_properties == nullptr || !frm_properties->Visible())
+        set_complete(state, 0);
+}
+
 // Every assembly put into a value group by its cast-unit name.
 void value_groups(benchmark::State& state, BenchHost& host)
 {
@@ -576,6 +589,7 @@ const Operation kOperations[] = {
     {"reopen_transport_20k", [](benchmark::State& s, BenchHost& h) { reopen_transport(s, h, 20000); }},
     {"status_colouring", status_colouring},
     {"select_unassigned", select_unassigned},
+    {"select_unassigned_panel", select_unassigned_panel},
     {"value_groups", value_groups},
 };
 
