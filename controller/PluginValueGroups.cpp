@@ -1,6 +1,7 @@
 #include "controller/Plugin.h"
 
 #include "controller/FilteringAlgorithm.h"
+#include "core/FlatHashMap.h"
 #include "host/ViewerApi.h"
 #include "parameters/CSV.h"
 #include "parameters/Group.h"
@@ -14,8 +15,10 @@
 #include "platform/vcl/TScreen.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -50,6 +53,11 @@ void forSubtree(Tree::Node* start, Visit visit)
         node = node != start ? node->nextSibling : nullptr;
     }
 }
+
+// Spreads a text over the bits of a hash key.
+struct TextBits {
+    std::uint64_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+};
 
 // One colour call of a group: the object, its colour, and its node's place in the host's order.
 struct Paint {
@@ -86,9 +94,9 @@ bool placeDisjoint(Tree& tree, std::vector<Paint>& paints)
     return disjoint;
 }
 
-// Makes the colour calls. When no object is coloured twice the order of the calls cannot change
-// the colours, and they go in the order of the host's list of all objects, which the host answers faster
-// than the groups' order; otherwise in the order given, where a later call wins.
+// Makes the colour calls. When no object is coloured twice, the order of the calls cannot change
+// the colours, and they go in the order of the host's list of all objects, which the host
+// answers faster than the groups' order; otherwise in the order given, where a later call wins.
 void paint(Tree& tree, std::vector<Paint>& paints)
 {
     if (placeDisjoint(tree, paints))
@@ -188,8 +196,8 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
         for (std::uint64_t id : group->getObjects())
             paints.push_back({group, id, value.color, 0});
     }
-    // The colour is the host's only state these calls set, so colouring after every group's
-    // other calls leaves the same view.
+    // Colour calls change nothing that selecting, showing or activating changes, so making them
+    // after every group's other calls leaves the same view.
     paint(*tree, paints);
     viewer::invalidate(pluginHandle);
 }
@@ -250,8 +258,9 @@ void Plugin::colorize()
     };
     constexpr std::size_t kRemembered = 32;
     std::vector<Looked> looked;
-    // The colour of each listed position, in the list's order.
-    std::vector<std::pair<UnicodeString, std::uint32_t>> listed;
+    // The colour of each listed position; of a position listed more than once the last row
+    // counts. The texts stay in the list.
+    utils::FlatHashMap<std::u16string_view, std::uint32_t, TextBits> listed;
     listed.reserve(statuses.getMatrixCSV().size());
     for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {
         // A row without a position names nothing to colour.
@@ -270,7 +279,8 @@ void Plugin::colorize()
         }
         if (!found)
             ++uncoloured;
-        listed.emplace_back(row[1], color);
+        if (auto [entry, added] = listed.insert(row[1].str(), color); !added)
+            *entry = color;
     }
     // One word for the whole list, however many rows went without a colour.
     if (uncoloured > 0) {
@@ -279,10 +289,6 @@ void Plugin::colorize()
             text.replace(at, 2, IntToStr(uncoloured).str());
         viewer::message_box(pluginHandle, pluginName.c_str(), text.c_str(), 0x30);
     }
-    // By position; of a position listed more than once the last row counts.
-    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto kept = std::unique(listed.rbegin(), listed.rend(), [](const auto& a, const auto& b) { return a.first == b.first; });
-    listed.erase(listed.begin(), kept.base());
 
     updateValues(parameter.get());
 
@@ -294,10 +300,8 @@ void Plugin::colorize()
     auto next = config->values.begin();
     for (Group* group : parameter->groups) {
         ValueConfig value = fallback;
-        auto position = std::lower_bound(listed.begin(), listed.end(), group->name,
-                                         [](const auto& entry, const UnicodeString& name) { return entry.first < name; });
-        if (position != listed.end() && position->first == group->name)
-            value.color = static_cast<std::int32_t>(position->second);
+        if (const std::uint32_t* color = listed.find(group->name.str()))
+            value.color = static_cast<std::int32_t>(*color);
         next = std::next(config->values.try_emplace(next, group->name, value));
     }
     config->values[UnicodeString()] = fallback;
