@@ -8,6 +8,7 @@
 #include "parameters/Group.h"
 #include "parameters/Parameter.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -57,19 +58,18 @@ FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : p
             bool classified = custom ? filterCustomPropoerties(id) : filterPropoerties(id);
             it.next(!classified);
         }
-        // Room and names first, so that handing the groups over cannot fail half-way.
+        makeGroups();
+        // Room first, so that handing the groups over cannot fail half-way.
         parameter->groups.reserve(parameter->groups.size() + groups.size());
-        for (auto& [value, group] : groups)
-            group->name = value;
     } catch (...) {
         // The groups are not the parameter's yet.
-        for (auto& [value, group] : groups)
+        for (Group* group : groups)
             delete group;
         groups.clear();
         throw;
     }
 
-    for (auto& [value, group] : groups)
+    for (Group* group : groups)
         parameter->groups.push_back(group);
 
     if (parameter->secondPropertyName.IsEmpty())
@@ -116,7 +116,7 @@ bool FilteringAlgorithm::filterPropoerties(std::uint64_t id)
             continue;
         if (!parameter->propertySet.IsEmpty() && !sameText(it.setName, parameter->propertySet))
             continue;
-        groupOf(it.converter.toString(row))->add(id);
+        m_classified.emplace_back(it.converter.toString(row), id);
         return true;
     }
     return false;
@@ -127,7 +127,7 @@ bool FilteringAlgorithm::filterCustomPropoerties(std::uint64_t id)
     UnicodeString value;
     if (!filterValue(id, value))
         return false;
-    groupOf(value)->add(id);
+    m_classified.emplace_back(std::move(value), id);
     return true;
 }
 
@@ -157,10 +157,20 @@ bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
     return false;
 }
 
-Group* FilteringAlgorithm::groupOf(const UnicodeString& value)
+void FilteringAlgorithm::makeGroups()
 {
-    Group*& group = groups[value];
-    if (group == nullptr)
-        group = new Group(plugin->pluginHandle);
-    return group;
+    // Stable, so that the objects of a value stay in the walk's order.
+    std::stable_sort(m_classified.begin(), m_classified.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    groups.reserve(m_classified.size());
+    for (auto run = m_classified.begin(); run != m_classified.end();) {
+        auto group = std::make_unique<Group>(plugin->pluginHandle);
+        auto end = run;
+        for (; end != m_classified.end() && end->first == run->first; ++end)
+            group->add(end->second);
+        group->name = std::move(run->first);
+        groups.push_back(group.release());
+        run = end;
+    }
+    m_classified.clear();
 }

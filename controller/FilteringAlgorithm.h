@@ -7,8 +7,9 @@
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class FilterResults;
 class Group;
@@ -37,12 +38,12 @@ public:
     Plugin* plugin{nullptr};
     Parameter* parameter{nullptr};
     PropertyFilter filter;
-    // By value text in code-unit order. The groups belong to the parameter once handed over.
-    std::map<UnicodeString, Group*> groups;
+    // One per value text, in code-unit order. The groups belong to the parameter once handed over.
+    std::vector<Group*> groups;
 
 private:
-    // The group of the value text, made on first use.
-    Group* groupOf(const UnicodeString& value);
+    // Makes `groups` from the classified objects: each group holds its objects in the walk's order.
+    void makeGroups();
     // Makes the evaluation of `filter`, which serves every object until the filter changes.
     void useFilter();
     // The first value of the filter over the object's assembly and the object itself; false when
@@ -52,4 +53,7 @@ private:
     // One record buffer and one evaluation for the whole walk, not one per object.
     std::unique_ptr<property::FastIterator> m_properties;
     std::unique_ptr<FilterResults> m_filterResults;
+    // The objects classified so far with their value texts, in the walk's order. Sorting them once
+    // at the end costs less than looking every value up in a tree of groups.
+    std::vector<std::pair<UnicodeString, std::uint64_t>> m_classified;
 };

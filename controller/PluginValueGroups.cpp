@@ -1,8 +1,10 @@
 #include "controller/Plugin.h"
 
 #include "controller/FilteringAlgorithm.h"
+#include "core/FlatHashMap.h"
 #include "host/ViewerApi.h"
 #include "parameters/CSV.h"
+#include "parameters/Group.h"
 #include "parameters/Parameter.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_filter.h"
@@ -13,8 +15,11 @@
 #include "platform/vcl/TScreen.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -47,6 +52,57 @@ void forSubtree(Tree::Node* start, Visit visit)
             node = node->parent;
         node = node != start ? node->nextSibling : nullptr;
     }
+}
+
+// Spreads a text over the bits of a hash key.
+struct TextBits {
+    std::uint64_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+};
+
+// One colour call of a group: the object, its colour, and its node's place in the host's order.
+struct Paint {
+    Group* group;
+    std::uint64_t id;
+    std::int32_t colour;
+    std::uint32_t at;
+};
+
+// Finds each object's place in the tree and answers whether no object would be coloured twice:
+// none is listed twice and none lies below another listed one, as the host colours an object
+// with everything below it. False also when an object has no node. Uses the nodes' marks as
+// scratch and leaves them 0.
+bool placeDisjoint(Tree& tree, std::vector<Paint>& paints)
+{
+    constexpr std::int32_t kListed = -1;
+    bool disjoint = true;
+    std::size_t placed = 0;
+    for (; placed < paints.size(); ++placed) {
+        const std::uint32_t* at = tree.index.find(paints[placed].id);
+        if (at == nullptr || tree.nodes[*at].data.mark == kListed) {
+            disjoint = false;
+            break;
+        }
+        paints[placed].at = *at;
+        tree.nodes[*at].data.mark = kListed;
+    }
+    for (std::size_t i = 0; disjoint && i < placed; ++i) {
+        for (Tree::Node* up = tree.nodes[paints[i].at].parent; up != nullptr && disjoint; up = up->parent)
+            disjoint = up->data.mark != kListed;
+    }
+    for (std::size_t i = 0; i < placed; ++i)
+        tree.nodes[paints[i].at].data.mark = 0;
+    return disjoint;
+}
+
+// Makes the colour calls. When no object is coloured twice, the order of the calls cannot change
+// the colours, and they go in the order of the host's list of all objects, which the host
+// answers faster than the groups' order; otherwise in the order given, where a later call wins.
+void paint(Tree& tree, std::vector<Paint>& paints)
+{
+    if (placeDisjoint(tree, paints))
+        std::sort(paints.begin(), paints.end(), [](const Paint& a, const Paint& b) { return a.at < b.at; });
+    for (const Paint& p : paints)
+        p.group->setColor(p.id, p.colour);
 }
 
 }
@@ -120,6 +176,7 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
     // lookup starts where the previous one ended, and a group out of that order is looked up
     // from there the long way.
     const UnicodeString noName;
+    std::vector<Paint> paints;
     auto next = config->values.begin();
     for (Group* group : parameter->groups) {
         // Looking the value up completes the configuration with the defaults.
@@ -136,8 +193,12 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
             group->setTransparent();
         if (value.inactive)
             group->activate(false);
-        group->setColor(value.color);
+        for (std::uint64_t id : group->getObjects())
+            paints.push_back({group, id, value.color, 0});
     }
+    // Colour calls change nothing that selecting, showing or activating changes, so making them
+    // after every group's other calls leaves the same view.
+    paint(*tree, paints);
     viewer::invalidate(pluginHandle);
 }
 
@@ -197,6 +258,10 @@ void Plugin::colorize()
     };
     constexpr std::size_t kRemembered = 32;
     std::vector<Looked> looked;
+    // The colour of each listed position; of a position listed more than once the last row
+    // counts. The texts stay in the list.
+    utils::FlatHashMap<std::u16string_view, std::uint32_t, TextBits> listed;
+    listed.reserve(statuses.getMatrixCSV().size());
     for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {
         // A row without a position names nothing to colour.
         if (row.size() < 2)
@@ -214,9 +279,8 @@ void Plugin::colorize()
         }
         if (!found)
             ++uncoloured;
-        ValueConfig value;
-        value.color = static_cast<std::int32_t>(color);
-        config->values[row[1]] = value;
+        if (auto [entry, added] = listed.insert(row[1].str(), color); !added)
+            *entry = color;
     }
     // One word for the whole list, however many rows went without a colour.
     if (uncoloured > 0) {
@@ -228,14 +292,18 @@ void Plugin::colorize()
 
     updateValues(parameter.get());
 
-    // Until now the configuration holds exactly the positions of the status list; each group
-    // adds at most its own name.
+    // Each group gets its position's colour, or that of "-" when the list does not name it; so
+    // does everything outside the classified objects, and a group without a name.
     ValueConfig fallback;
     fallback.color = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(u"-"));
     // In the order of the names, as in applyValueConfig.
     auto next = config->values.begin();
-    for (Group* group : parameter->groups)
-        next = std::next(config->values.try_emplace(next, group->name, fallback));
+    for (Group* group : parameter->groups) {
+        ValueConfig value = fallback;
+        if (const std::uint32_t* color = listed.find(group->name.str()))
+            value.color = static_cast<std::int32_t>(*color);
+        next = std::next(config->values.try_emplace(next, group->name, value));
+    }
     config->values[UnicodeString()] = fallback;
 
     applyValueConfig(parameter.get(), 0);

@@ -5,6 +5,7 @@
 #include "platform/vcl/FileFunctions.h"
 #include "platform/win/CodePages.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,7 @@ void CSV::addDataToMatrix()
         std::vector<UnicodeString> row;
         if (!line.empty()) {
             std::u16string text = win::ansi_to_utf16(line);
+            row.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u';')) + 1);
             std::size_t start = 0;
             for (;;) {
                 std::size_t separator = text.find(u';', start);

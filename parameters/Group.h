@@ -5,8 +5,9 @@
 #include "host/ViewerTypes.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class Group {
@@ -18,21 +19,20 @@ public:
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 
-    std::uint64_t count() const { return objects.size(); }
-    bool isEmpty() const { return objects.empty(); }
-    bool contains(std::uint64_t id) const { return objects.count(id) != 0; }
+    std::uint64_t count() const { return vct.size(); }
+    bool isEmpty() const { return vct.empty(); }
+    bool contains(std::uint64_t id) const;
 
-    // Each change of the ids empties the cached array.
+    // An id is held once, however often it is added.
     virtual void add(std::uint64_t id);
     virtual void remove(std::uint64_t id);
     virtual void clear();
     // Replaces the ids by `ids`; duplicates collapse.
     virtual void setObjects(const std::vector<std::uint64_t>& ids);
 
-    // Fills the cached array from the set when it is empty.
-    void updateVct() const;
-    // The ids as an array; valid until the group next changes.
-    const std::vector<std::uint64_t>& getObjects() const;
+    // The ids in the order they were added, except that a removal moves the last one into the
+    // gap; valid until the group next changes.
+    const std::vector<std::uint64_t>& getObjects() const { return vct; }
 
     // Selects the objects, adding them to the host's selection (add) or replacing it. An empty
     // group asks the host nothing.
@@ -52,7 +52,14 @@ public:
     viewer::PluginHandle handle{nullptr};
 
 protected:
-    std::unordered_set<std::uint64_t> objects;
-    // Empty, or the ids of `objects` in the set's order.
-    mutable std::vector<std::uint64_t> vct;
+    // Up to this many ids are searched in the array; a larger group keeps an index. Most groups
+    // hold one object or a few, and then an index would cost more than it saves.
+    static constexpr std::size_t kSearched = 16;
+
+    // The position of the id in `vct`; vct.size() when the group does not hold it.
+    std::size_t indexOf(std::uint64_t id) const;
+
+    std::vector<std::uint64_t> vct;
+    // Each id's position in `vct` while the group holds more than kSearched ids; empty otherwise.
+    std::unordered_map<std::uint64_t, std::size_t> positions;
 };

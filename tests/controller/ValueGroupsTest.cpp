@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +65,12 @@ class ValueGroupsTest : public test_support::YardModelFixture {
 protected:
     std::u16string uncategorized() { return text("uncategorized"); }
     bool frozen(std::uint64_t id) { return controller().getObjectTree()->find(id)->data.frozen; }
+    // The colour the host keeps for the object as "red,green,blue"; "own" for none.
+    std::string colour(talmera::ObjectId id)
+    {
+        std::optional<Color> c = model().find(id)->color;
+        return c ? std::to_string(c->red) + "," + std::to_string(c->green) + "," + std::to_string(c->blue) : "own";
+    }
 };
 
 TEST_F(ValueGroupsTest, ModelPropertySplitsAssembliesInTextOrderWithUncategorizedLast)
@@ -201,6 +209,54 @@ TEST_F(ApplyValueConfigTest, ResetsTheViewThenShowsEachGroupAsItsEntrySays)
     controller().applyValueConfig(m_parameter.get(), 0);
     EXPECT_FALSE(frozen(21));
     EXPECT_TRUE(model().is_selected(20));
+}
+
+TEST_F(ApplyValueConfigTest, ColoursReachTheHostInTheModelsOrderWithTheSameResult)
+{
+    // The groups come as "10" {10, 30}, "9" {20} and the uncategorized {3, 40}.
+    m_parameter->groupConfigs[0]->values[u""].color = static_cast<std::int32_t>(0xFF00FF00u);
+    controller().applyValueConfig(m_parameter.get(), 0);
+
+    std::vector<std::string> coloured;
+    for (const talmera::HostCall& call : m_viewer.calls().calls()) {
+        if (call.name == "set_object_color" || call.name == "set_object_default_color")
+            coloured.push_back(call.args.at(0));
+    }
+    EXPECT_EQ(coloured, (std::vector<std::string>{"10", "20", "30", "40", "3"}));
+    const std::pair<talmera::ObjectId, const char*> expected[] = {
+        {10, "255,0,0"}, {11, "255,0,0"}, {30, "255,0,0"}, {20, "own"}, {21, "own"}, {40, "0,255,0"}, {3, "0,255,0"}, {4, "0,255,0"},
+    };
+    for (const auto& [id, shown] : expected)
+        EXPECT_EQ(colour(id), shown) << id;
+}
+
+TEST_F(ValueGroupsTest, GroupsSharingObjectsAreColouredInTheirOwnOrder)
+{
+    // Where one object would be coloured twice, a later group wins, as the groups are listed.
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> first;
+        std::vector<std::uint64_t> second;
+        talmera::ObjectId looked;
+    };
+    const Case cases[] = {
+        {"a part before its assembly", {21}, {20}, 21},
+        {"an assembly before its part", {20}, {21}, 21},
+        {"one object in both", {20}, {20}, 20},
+        {"an object the tree does not know", {99, 10}, {10}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = parameter(u"Data", u"Mark");
+        p->groups.addGroup(u"first", -1)->setObjects(c.first);
+        p->groups.addGroup(u"second", -1)->setObjects(c.second);
+        auto config = std::make_unique<GroupConfig>();
+        config->values[u"first"].color = static_cast<std::int32_t>(0xFFFF0000u);   // blue
+        config->values[u"second"].color = static_cast<std::int32_t>(0xFF0000FFu);  // red
+        p->groupConfigs.push_back(std::move(config));
+        controller().applyValueConfig(p.get(), 0);
+        EXPECT_EQ(colour(c.looked), "255,0,0");
+    }
 }
 
 TEST_F(ValueGroupsTest, ConfigureParametersStartsOnTheParameterAndRebuildsTheRibbonAfterChanges)

@@ -221,6 +221,46 @@ TEST_F(GroupTest, TheCachedArrayFollowsEveryChange)
     EXPECT_EQ(m_group.count(), 0u);
 }
 
+TEST_F(GroupTest, GroupsOfAnySizeHoldEachIdOnceThroughAddsAndRemovals)
+{
+    // Small groups are searched, large ones indexed: sizes on both sides of the change, and a
+    // group shrinking back across it.
+    for (std::uint64_t size : {3u, 16u, 17u, 40u}) {
+        SCOPED_TRACE(size);
+        Group group(m_handle);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::uint64_t id = 1; id <= size; ++id)
+                group.add(id * 10);
+        }
+        ASSERT_EQ(group.count(), size);
+        std::vector<std::uint64_t> added;
+        for (std::uint64_t id = 1; id <= size; ++id)
+            added.push_back(id * 10);
+        EXPECT_EQ(group.getObjects(), added);
+
+        std::vector<std::uint64_t> kept;
+        for (std::uint64_t id = 1; id <= size; ++id) {
+            if (id % 3 != 0 && id != size) {
+                group.remove(id * 10);
+                group.remove(id * 10);
+            } else {
+                kept.push_back(id * 10);
+            }
+        }
+        group.remove(5);
+        EXPECT_EQ(sorted(group.getObjects()), kept);
+        for (std::uint64_t id = 1; id <= size; ++id)
+            EXPECT_EQ(group.contains(id * 10), std::find(kept.begin(), kept.end(), id * 10) != kept.end()) << id;
+
+        // Added again: each id once.
+        for (std::uint64_t id = 1; id <= size; ++id)
+            group.add(id * 10);
+        EXPECT_EQ(sorted(group.getObjects()), added);
+        group.setObjects(added);
+        EXPECT_EQ(group.getObjects(), added);
+    }
+}
+
 TEST_F(GroupTest, TheUncategorizedGroupIsMadeOnceAndFoundByItsFlag)
 {
     GroupList groups;
