@@ -43,18 +43,18 @@ void Sketch::ellipse(int left, int top, int right, int bottom, TColor face, TCol
     Ellipse(m_canvas->Handle(), left, top, right, bottom);
 }
 
-void Sketch::fill_list(TcxImageList* images, const std::vector<Drawing>& drawings)
+void Sketch::fill_list(TcxImageList* images, const std::vector<Drawing>& drawings, int size)
 {
     images->Clear();
-    images->SetWidth(16);
-    images->SetHeight(16);
+    images->SetWidth(size);
+    images->SetHeight(size);
     for (const Drawing& drawing : drawings) {
         TBitmap picture;
-        picture.SetSize(16, 16);
+        picture.SetSize(size, size);
         Sketch sketch(picture.Canvas());
-        sketch.fill(0, 0, 16, 16, sketch::kTransparent);
+        sketch.fill(0, 0, size, size, sketch::kTransparent);
         drawing(sketch);
-        picture.Canvas()->SetPixels(0, 15, sketch::kTransparent);
+        picture.Canvas()->SetPixels(0, size - 1, sketch::kTransparent);
         images->Add(&picture, nullptr);
     }
 }
