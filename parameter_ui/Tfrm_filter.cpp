@@ -280,8 +280,6 @@ void Tfrm_filter::update()
     GroupConfigList& configs = parameter->groupConfigs;
     if (!configs.empty() && configIndex >= configs.size())
         configIndex = configs.size() - 1;
-    // Emptied first, so the box shows the new name of an entry at the same place.
-    combo_name->SetItemIndex(-1);
     TStrings* items = combo_name->Items();
     items->BeginUpdate();
     items->Clear();
