@@ -5,6 +5,7 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
+#include "controls/MarkedItems.h"
 #include "controls/Tfrm_grid.h"
 #include "core/Utils.h"
 #include "core/ValueConverter.h"
@@ -469,10 +470,8 @@ bool Tfrm_values::CanMoveItemUp(std::uint64_t) { return false; }
 bool Tfrm_values::MoveItemUp(std::uint64_t)
 {
     auto& groups = parameter->groups;
-    for (std::size_t i = 0; i + 2 < groups.size(); ++i) {
-        if (!groups[i]->selected && groups[i + 1]->selected)
-            std::swap(groups[i], groups[i + 1]);
-    }
+    // The last group, the uncategorized one, stays last.
+    marked_items::move_up(groups.begin(), groups.empty() ? groups.end() : std::prev(groups.end()));
     return true;
 }
 
@@ -481,10 +480,7 @@ bool Tfrm_values::CanMoveItemDown(std::uint64_t) { return false; }
 bool Tfrm_values::MoveItemDown(std::uint64_t)
 {
     auto& groups = parameter->groups;
-    for (std::size_t i = groups.size() < 3 ? 0 : groups.size() - 2; i-- > 0;) {
-        if (groups[i]->selected && !groups[i + 1]->selected)
-            std::swap(groups[i], groups[i + 1]);
-    }
+    marked_items::move_down(groups.begin(), groups.empty() ? groups.end() : std::prev(groups.end()));
     return true;
 }
 

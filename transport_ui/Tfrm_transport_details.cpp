@@ -5,6 +5,7 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
+#include "controls/MarkedItems.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
 #include "core/ColorValue.h"
@@ -316,11 +317,7 @@ bool Tfrm_transport_details::MoveItemUp(std::uint64_t)
 {
     if (transport == nullptr)
         return true;
-    auto& items = transport->details.items;
-    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-        if (!items[i].selected && items[i + 1].selected)
-            std::swap(items[i], items[i + 1]);
-    }
+    marked_items::move_up(transport->details.items.begin(), transport->details.items.end());
     recalc_overload();
     return true;
 }
@@ -331,11 +328,7 @@ bool Tfrm_transport_details::MoveItemDown(std::uint64_t)
 {
     if (transport == nullptr)
         return true;
-    auto& items = transport->details.items;
-    for (std::size_t i = items.size(); i-- > 1;) {
-        if (!items[i].selected && items[i - 1].selected)
-            std::swap(items[i], items[i - 1]);
-    }
+    marked_items::move_down(transport->details.items.begin(), transport->details.items.end());
     recalc_overload();
     return true;
 }

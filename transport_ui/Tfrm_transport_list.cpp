@@ -5,6 +5,7 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
+#include "controls/MarkedItems.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
 #include "core/ColorValue.h"
@@ -435,10 +436,7 @@ bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t) { return true; }
 
 bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
 {
-    auto& list = transports->transports;
-    for (std::size_t i = 0; i + 1 < list.size(); ++i)
-        if (!list[i]->selected && list[i + 1]->selected)
-            std::swap(list[i], list[i + 1]);
+    marked_items::move_up(transports->transports.begin(), transports->transports.end());
     return true;
 }
 
@@ -446,10 +444,7 @@ bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t) { return true; }
 
 bool Tfrm_transport_list::MoveItemDown(std::uint64_t)
 {
-    auto& list = transports->transports;
-    for (std::size_t i = list.size(); i-- > 1;)
-        if (!list[i]->selected && list[i - 1]->selected)
-            std::swap(list[i], list[i - 1]);
+    marked_items::move_down(transports->transports.begin(), transports->transports.end());
     return true;
 }
 
