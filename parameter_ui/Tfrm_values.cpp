@@ -324,6 +324,8 @@ void Tfrm_values::UpdateData()
 
 void Tfrm_values::onSelectionChange() {}
 
+void Tfrm_values::releaseGroups() { rows.clear(); }
+
 void Tfrm_values::updateBottomButtons()
 {
     btn_recalc->SetVisible(false);
