@@ -139,17 +139,7 @@ void Tdlg_cols::build_form()
 
     build_images();
     auto panel = [this](TWinControl* parent, const char16_t* name, TAlign align, int size) {
-        auto* made = new KV_Panel(this);
-        made->SetName(name);
-        made->SetParent(parent);
-        made->SetCaption(UnicodeString());
-        made->SetBevelOuter(bvNone);
-        made->SetAlign(align);
-        if (align == alLeft || align == alRight)
-            made->SetWidth(size);
-        else if (align != alClient)
-            made->SetHeight(size);
-        return made;
+        return KV_Panel::make(this, name, parent, align, size, 0);
     };
 
     pnl_down = panel(this, u"pnl_down", alBottom, 33);

@@ -123,17 +123,7 @@ void Tfrm_filter::build_form()
     FilterPictures::fill(images);
 
     auto panel = [this](const char16_t* name, TWinControl* parent, TAlign align, int size, int border) {
-        KV_Panel* p = owned<KV_Panel>(this, name);
-        p->SetParent(parent);
-        p->SetAlign(align);
-        if (align == alTop || align == alBottom)
-            p->SetHeight(size);
-        else if (align == alLeft || align == alRight)
-            p->SetWidth(size);
-        p->SetBorderWidth(border);
-        p->SetBevelOuter(bvNone);
-        p->SetCaption(u"");
-        return p;
+        return KV_Panel::make(this, name, parent, align, size, border);
     };
     KV_Panel1 = panel(u"KV_Panel1", this, alTop, 32, 1);
     KV_Panel1->SetTag(1);

@@ -208,17 +208,9 @@ void Tfrm_values::build_form()
     ValuesPictures::fill(images);
     color_dlg = owned<TColorDialog>(this, u"color_dlg");
 
+    // Raised, as the window's panels are.
     auto panel = [this](const char16_t* name, TAlign align, int size, int border) {
-        KV_Panel* p = owned<KV_Panel>(this, name);
-        p->SetParent(this);
-        p->SetAlign(align);
-        if (align == alTop || align == alBottom)
-            p->SetHeight(size);
-        else if (align == alLeft || align == alRight)
-            p->SetWidth(size);
-        p->SetBorderWidth(border);
-        p->SetCaption(u"");
-        return p;
+        return KV_Panel::make(this, name, this, align, size, border, true);
     };
     panel_top = panel(u"panel_top", alTop, 35, 3);
     panel_top->SetTag(1);

@@ -114,18 +114,7 @@ void Tfrm_transport_details::build_form()
     TransportPictures::fill_view(imagesView);
 
     auto panel = [this](TWinControl* parent, const char16_t* name, TAlign align, int size, int border) {
-        auto* made = new KV_Panel(this);
-        made->SetName(name);
-        made->SetParent(parent);
-        made->SetBevelOuter(bvNone);
-        made->SetCaption(UnicodeString());
-        made->SetBorderWidth(border);
-        made->SetAlign(align);
-        if (align == alLeft || align == alRight)
-            made->SetWidth(size);
-        else if (align != alClient)
-            made->SetHeight(size);
-        return made;
+        return KV_Panel::make(this, name, parent, align, size, border);
     };
     panelTop = panel(this, u"panelTop", alTop, 35, 3);
     panelTop->SetTag(1);

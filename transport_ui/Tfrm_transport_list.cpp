@@ -159,17 +159,9 @@ void Tfrm_transport_list::build_form()
     imagesView = owned<TcxImageList>(this, u"imagesView");
     TransportPictures::fill_view(imagesView);
 
+    // Raised, as the window's panels are.
     auto panel = [this](const char16_t* name, TWinControl* parent, TAlign align, int size, int border) {
-        KV_Panel* p = owned<KV_Panel>(this, name);
-        p->SetParent(parent);
-        p->SetAlign(align);
-        if (align == alTop || align == alBottom)
-            p->SetHeight(size);
-        else if (align == alLeft || align == alRight)
-            p->SetWidth(size);
-        p->SetBorderWidth(border);
-        p->SetCaption(u"");
-        return p;
+        return KV_Panel::make(this, name, parent, align, size, border, true);
     };
     panelTop = panel(u"panelTop", this, alTop, 35, 3);
     panelTop->SetTag(1);
