@@ -292,12 +292,15 @@ void Plugin::on_model_load()
 
     bool added = viewer::file_was_added(pluginHandle);
     for (auto& [parameter, gui] : parameterGuis) {
-        if (!added)
-            parameter->groups.clear();
         if (gui.valuesWindow != nullptr)
             gui.valuesWindow->Hide();
         if (gui.filterWindow != nullptr)
             gui.filterWindow->Hide();
+        if (added)
+            continue;
+        if (gui.valuesWindow != nullptr)
+            gui.valuesWindow->releaseGroups();
+        parameter->groups.clear();
     }
     if (added)
         return;

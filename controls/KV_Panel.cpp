@@ -5,6 +5,24 @@
 
 KV_Panel::KV_Panel(TComponent* owner) : TPanel(owner) {}
 
+KV_Panel* KV_Panel::make(TComponent* owner, const char16_t* name, TWinControl* parent, TAlign align, int size,
+                         int border, bool raised)
+{
+    auto* panel = new KV_Panel(owner);
+    panel->SetName(name);
+    panel->SetParent(parent);
+    panel->SetAlign(align);
+    if (align == alTop || align == alBottom)
+        panel->SetHeight(size);
+    else if (align == alLeft || align == alRight)
+        panel->SetWidth(size);
+    panel->SetBorderWidth(border);
+    if (!raised)
+        panel->SetBevelOuter(bvNone);
+    panel->SetCaption(u"");
+    return panel;
+}
+
 void KV_Panel::set_colors(int index, TColor color)
 {
     if (index == 0)

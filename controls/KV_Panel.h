@@ -7,6 +7,11 @@
 class KV_Panel : public TPanel {
 public:
     explicit KV_Panel(TComponent* owner);
+    // A panel of a window's layout: owned by `owner`, named, in `parent`, aligned, `size` pixels
+    // across its alignment (its width at a side, its height at the top or bottom, nothing for
+    // alClient), with a border of `border` pixels and no caption; flat unless `raised`.
+    static KV_Panel* make(TComponent* owner, const char16_t* name, TWinControl* parent, TAlign align, int size,
+                          int border, bool raised = false);
 
     TColor ColorBorderLo() const { return m_border_lo; }
     TColor ColorBorderHi() const { return m_border_hi; }

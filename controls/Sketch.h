@@ -42,8 +42,18 @@ public:
     // A hollow ellipse draws its outline alone.
     void ellipse(int left, int top, int right, int bottom, TColor face, TColor edge, bool hollow = false);
 
-    // Replaces the list's pictures by the drawings, 16 x 16 pixels each, in that order.
-    static void fill_list(TcxImageList* images, const std::vector<Drawing>& drawings);
+    // Pictures the windows share, at 16 x 16 pixels.
+    void plus();
+    void cross();
+    void arrow(bool up);
+    void folder();
+    void disk();
+    // A sheet with three lines of text.
+    void sheet();
+    void eye();
+
+    // Replaces the list's pictures by the drawings, square of `size` pixels each, in that order.
+    static void fill_list(TcxImageList* images, const std::vector<Drawing>& drawings, int size = 16);
 
 private:
     void use(TColor face, TColor edge, int width);

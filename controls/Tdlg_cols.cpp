@@ -1,6 +1,7 @@
 #include "controls/Tdlg_cols.h"
 
 #include "common/Localization.h"
+#include "controls/ButtonRow.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_column_grid.h"
 #include "controls/KV_custom_button.h"
@@ -138,17 +139,7 @@ void Tdlg_cols::build_form()
 
     build_images();
     auto panel = [this](TWinControl* parent, const char16_t* name, TAlign align, int size) {
-        auto* made = new KV_Panel(this);
-        made->SetName(name);
-        made->SetParent(parent);
-        made->SetCaption(UnicodeString());
-        made->SetBevelOuter(bvNone);
-        made->SetAlign(align);
-        if (align == alLeft || align == alRight)
-            made->SetWidth(size);
-        else if (align != alClient)
-            made->SetHeight(size);
-        return made;
+        return KV_Panel::make(this, name, parent, align, size, 0);
     };
 
     pnl_down = panel(this, u"pnl_down", alBottom, 33);
@@ -209,22 +200,19 @@ void Tdlg_cols::build_form()
     bar_left->SetTag(-1);
     bar_left->SetBorderWidth(2);
     bar_left->SetShowHint(false);
-    auto button = [this](const char16_t* name, int image, KV_BUTTON_POS position, const char16_t* hint) {
-        auto* made = new KV_custom_button(this);
-        made->SetName(name);
-        made->SetParent(bar_left);
-        made->SetBounds(0, 0, 28, 28);
-        made->SetAlign(alTop);
+    // The bar shows no hints, so neither do its buttons.
+    ButtonRow row(this, bar_left, images_cols);
+    row.setAutoSize(false);
+    row.setShowHints(false);
+    row.setButtonSize(28, 28);
+    btn_move_up = row.add(u"btn_move_up", alTop, 1, u"", u"Przenieś w górę|Przenosi kolumnę w górę");
+    btn_move_down = row.add(u"btn_move_down", alTop, 2, u"", u"Przenieś w dół|Przenosi kolumnę w dół");
+    btn_default = row.add(u"btn_default", alTop, 0, u"", u"Przywróć domyślne|Przywraca domyślne ustawienia kolumn");
+    for (KV_custom_button* made : {btn_move_up, btn_move_down, btn_default})
         made->SetVertical(true);
-        made->setImageList(images_cols);
-        made->setImageIndex(image);
-        made->SetPosition(position);
-        made->SetHint(hint);
-        return made;
-    };
-    btn_move_up = button(u"btn_move_up", 1, BP_LEFT, u"Przenieś w górę|Przenosi kolumnę w górę");
-    btn_move_down = button(u"btn_move_down", 2, BP_CENTER, u"Przenieś w dół|Przenosi kolumnę w dół");
-    btn_default = button(u"btn_default", 0, BP_RIGHT, u"Przywróć domyślne|Przywraca domyślne ustawienia kolumn");
+    btn_move_up->SetPosition(BP_LEFT);
+    btn_move_down->SetPosition(BP_CENTER);
+    btn_default->SetPosition(BP_RIGHT);
 
     pnl_hline = panel(this, u"pnl_hline", alBottom, 2);
     pnl_hline->SetBevelOuter(bvLowered);

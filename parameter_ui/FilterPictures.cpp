@@ -15,28 +15,10 @@ using namespace sketch;
 
 void check_box(Sketch& s) { s.box(2, 2, 15, 15, clWhite, kBoxEdge); }
 
-void arrow(Sketch& s, bool up)
-{
-    if (up)
-        s.shape({{8, 2}, {14, 8}, {10, 8}, {10, 14}, {6, 14}, {6, 8}, {2, 8}}, kBlue, kInk);
-    else
-        s.shape({{8, 14}, {14, 8}, {10, 8}, {10, 2}, {6, 2}, {6, 8}, {2, 8}}, kBlue, kInk);
-}
-
-void sheet(Sketch& s)
-{
-    s.box(3, 1, 13, 15, kPaper, kInk);
-    for (int y : {4, 7, 10})
-        s.line({{5, y}, {11, y}}, kGrey);
-}
-
 const std::vector<Drawing>& drawings()
 {
     static const std::vector<Drawing> kDrawings = {
-        [](Sketch& s) {  // add
-            s.fill(7, 2, 10, 15, kGreen);
-            s.fill(2, 7, 15, 10, kGreen);
-        },
+        &Sketch::plus,   // add
         [](Sketch& s) {  // copy
             s.box(2, 1, 10, 11, kPaper, kInk);
             s.box(6, 5, 14, 15, kPaper, kInk);
@@ -45,12 +27,9 @@ const std::vector<Drawing>& drawings()
             s.line({{3, 13}, {13, 3}}, kYellow, 3);
             s.line({{2, 14}, {4, 12}}, kInk, 2);
         },
-        [](Sketch& s) { arrow(s, true); },   // move up
-        [](Sketch& s) { arrow(s, false); },  // move down
-        [](Sketch& s) {                      // remove
-            s.line({{4, 4}, {13, 13}}, kRed, 3);
-            s.line({{13, 4}, {4, 13}}, kRed, 3);
-        },
+        [](Sketch& s) { s.arrow(true); },   // move up
+        [](Sketch& s) { s.arrow(false); },  // move down
+        &Sketch::cross,                     // remove
         [](Sketch& s) {  // apply
             s.line({{2, 8}, {6, 12}, {14, 3}}, kGreen, 3);
         },
@@ -59,11 +38,9 @@ const std::vector<Drawing>& drawings()
             check_box(s);
             s.line({{5, 8}, {7, 11}, {12, 5}}, kMark, 2);
         },
-        [](Sketch& s) {  // import
-            s.shape({{1, 4}, {6, 4}, {7, 6}, {14, 6}, {14, 13}, {1, 13}}, kYellow, kInk);
-        },
-        [](Sketch& s) {  // export
-            sheet(s);
+        &Sketch::folder,  // import
+        [](Sketch& s) {   // export
+            s.sheet();
             s.shape({{8, 9}, {12, 9}, {12, 6}, {15, 11}, {12, 15}, {12, 13}, {8, 13}}, kGreen, kInk);
         },
         [](Sketch& s) {  // select

@@ -1,6 +1,7 @@
 #include "parameter_ui/Tfrm_choose_properties.h"
 
 #include "controller/Plugin.h"
+#include "controls/ButtonRow.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_custom_button.h"
@@ -154,42 +155,18 @@ void Tfrm_choose_properties::build_form()
     panelTop->SetHeight(35);
     panelTop->SetTag(1);
 
-    int next = 0;
-    auto button = [this, &next](const char16_t* name, TAlign align, const char16_t* caption, const char16_t* hint,
-                                int picture) {
-        auto* made = new KV_custom_button(this);
-        made->SetName(name);
-        made->SetParent(panelTop);
-        // Left-aligned buttons line up in the order made, right-aligned ones from the right edge.
-        made->SetLeft(align == alRight ? 10000 - next : next);
-        next += 100;
-        made->SetAlign(align);
-        made->SetCaption(caption);
-        made->SetHint(hint);
-        made->SetShowHint(true);
-        made->setImageList(images);
-        made->setImageIndex(picture);
-        made->SetAutoSize(true);
-        return made;
-    };
-    buttonAdd = button(u"buttonAdd", alLeft, u"btn_add", u"btn_add.hint", 0);
-    buttonAdd->OnClick = [this](TObject* sender) { buttonAddClick(sender); };
-    buttonRemove = button(u"buttonRemove", alLeft, u"btn_remove", u"btn_remove.hint", 1);
-    buttonRemove->OnClick = [this](TObject* sender) { buttonRemoveClick(sender); };
-    separator = button(u"separator", alLeft, u"", u"", -1);
-    separator->setSeparator(true);
-    separator->SetEnabled(false);
-    buttonMoveUp = button(u"buttonMoveUp", alLeft, u"btn_move_up", u"btn_move_up.hint", 2);
-    buttonMoveUp->OnClick = [this](TObject* sender) { buttonMoveUpClick(sender); };
-    buttonMoveDown = button(u"buttonMoveDown", alLeft, u"btn_move_down", u"btn_move_down.hint", 3);
-    buttonMoveDown->OnClick = [this](TObject* sender) { buttonMoveDownClick(sender); };
-    next = 0;
-    btn_defaults = button(u"btn_defaults", alRight, u"", u"btn_defaults.hint", 9);
-    btn_defaults->OnClick = [this](TObject* sender) { btn_defaultsClick(sender); };
-    btn_save = button(u"btn_save", alRight, u"", u"btn_save.hint", 11);
-    btn_save->OnClick = [this](TObject* sender) { btn_saveClick(sender); };
-    btn_load = button(u"btn_load", alRight, u"", u"btn_load.hint", 10);
-    btn_load->OnClick = [this](TObject* sender) { btn_loadClick(sender); };
+    ButtonRow row(this, panelTop, images);
+    buttonAdd = row.add(u"buttonAdd", alLeft, 0, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
+    buttonRemove = row.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+                           [this](TObject* s) { buttonRemoveClick(s); });
+    separator = row.addSeparator(u"separator");
+    buttonMoveUp = row.add(u"buttonMoveUp", alLeft, 2, u"btn_move_up", u"btn_move_up.hint",
+                           [this](TObject* s) { buttonMoveUpClick(s); });
+    buttonMoveDown = row.add(u"buttonMoveDown", alLeft, 3, u"btn_move_down", u"btn_move_down.hint",
+                             [this](TObject* s) { buttonMoveDownClick(s); });
+    btn_defaults = row.add(u"btn_defaults", alRight, 9, u"", u"btn_defaults.hint", [this](TObject* s) { btn_defaultsClick(s); });
+    btn_save = row.add(u"btn_save", alRight, 11, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
+    btn_load = row.add(u"btn_load", alRight, 10, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
 
     grid = new KV_tree_grid(this);
     grid->SetName(u"grid");

@@ -1,6 +1,7 @@
 #include "parameter_ui/Tfrm_filter.h"
 
 #include "controller/Plugin.h"
+#include "controls/ButtonRow.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
@@ -122,39 +123,14 @@ void Tfrm_filter::build_form()
     FilterPictures::fill(images);
 
     auto panel = [this](const char16_t* name, TWinControl* parent, TAlign align, int size, int border) {
-        KV_Panel* p = owned<KV_Panel>(this, name);
-        p->SetParent(parent);
-        p->SetAlign(align);
-        if (align == alTop || align == alBottom)
-            p->SetHeight(size);
-        else if (align == alLeft || align == alRight)
-            p->SetWidth(size);
-        p->SetBorderWidth(border);
-        p->SetBevelOuter(bvNone);
-        p->SetCaption(u"");
-        return p;
+        return KV_Panel::make(this, name, parent, align, size, border);
     };
-    // Buttons line up from their panel's edge in the order they are made.
-    auto button = [this](const char16_t* name, TAlign align, const char16_t* hint, int image,
-                         std::function<void(TObject*)> click) {
-        KV_custom_button* b = owned<KV_custom_button>(this, name);
-        b->SetParent(KV_Panel1);
-        b->SetBounds(0, 0, 30, 30);
-        b->SetAlign(align);
-        b->SetCaption(u"");
-        b->SetHint(hint);
-        b->SetShowHint(true);
-        b->setImageList(images);
-        b->setImageIndex(image);
-        b->SetAutoSize(true);
-        b->OnClick = std::move(click);
-        return b;
-    };
-
     KV_Panel1 = panel(u"KV_Panel1", this, alTop, 32, 1);
     KV_Panel1->SetTag(1);
-    btn_add_filter = button(u"btn_add_filter", alLeft, u"btn_add_filter.hint", 0,
-                            [this](TObject* s) { btn_add_filterClick(s); });
+    ButtonRow row(this, KV_Panel1, images);
+    row.setButtonSize(30, 30);
+    btn_add_filter = row.add(u"btn_add_filter", alLeft, 0, u"", u"btn_add_filter.hint",
+                             [this](TObject* s) { btn_add_filterClick(s); });
     btn_add_filter->SetDropDownWidth(15);
     btn_add_filter->AdjustSize();
     // The list keeps 4 pixels to its left, above and to its right.
@@ -164,20 +140,21 @@ void Tfrm_filter::build_form()
     combo_name->SetStyle(csDropDownList);
     combo_name->SetBounds(4, 4, 184, 21);
     combo_name->OnSelect = [this](TObject* s) { combo_nameSelect(s); };
-    btn_edit = button(u"btn_edit", alLeft, u"btn_edit_filter.hint", 2, [this](TObject* s) { btn_editClick(s); });
-    btn_move_up =
-        button(u"btn_move_up", alLeft, u"btn_move_filter_up.hint", 3, [this](TObject* s) { btn_move_upClick(s); });
-    btn_move_down =
-        button(u"btn_move_down", alLeft, u"btn_move_filter_down.hint", 4, [this](TObject* s) { btn_move_downClick(s); });
-    btn_remove = button(u"btn_remove", alLeft, u"btn_remove_filter.hint", 5, [this](TObject* s) { btn_removeClick(s); });
-    KV_custom_button1 = button(u"KV_custom_button1", alRight, u"btn_save.hint", 10,
-                               [this](TObject* s) { KV_custom_button1Click(s); });
-    btn_import = button(u"btn_import", alRight, u"btn_load.hint", 9, [this](TObject* s) { btn_importClick(s); });
-    for (KV_custom_button* icon : {KV_custom_button1, btn_import}) {
-        icon->SetAutoSize(false);
-        icon->SetBounds(0, 0, 30, 30);
-    }
-    btn_apply = button(u"btn_apply", alRight, u"btn_apply_filter.hint", 6, [this](TObject* s) { btn_applyClick(s); });
+    btn_edit = row.add(u"btn_edit", alLeft, 2, u"", u"btn_edit_filter.hint", [this](TObject* s) { btn_editClick(s); });
+    btn_move_up = row.add(u"btn_move_up", alLeft, 3, u"", u"btn_move_filter_up.hint",
+                          [this](TObject* s) { btn_move_upClick(s); });
+    btn_move_down = row.add(u"btn_move_down", alLeft, 4, u"", u"btn_move_filter_down.hint",
+                            [this](TObject* s) { btn_move_downClick(s); });
+    btn_remove =
+        row.add(u"btn_remove", alLeft, 5, u"", u"btn_remove_filter.hint", [this](TObject* s) { btn_removeClick(s); });
+    // The file buttons keep their square.
+    row.setAutoSize(false);
+    KV_custom_button1 = row.add(u"KV_custom_button1", alRight, 10, u"", u"btn_save.hint",
+                                [this](TObject* s) { KV_custom_button1Click(s); });
+    btn_import = row.add(u"btn_import", alRight, 9, u"", u"btn_load.hint", [this](TObject* s) { btn_importClick(s); });
+    row.setAutoSize(true);
+    btn_apply =
+        row.add(u"btn_apply", alRight, 6, u"", u"btn_apply_filter.hint", [this](TObject* s) { btn_applyClick(s); });
 
     KV_Panel2 = panel(u"KV_Panel2", this, alBottom, 32, 0);
     cbx_auto_apply = owned<TCheckBox>(this, u"cbx_auto_apply");
@@ -293,8 +270,6 @@ void Tfrm_filter::update()
     GroupConfigList& configs = parameter->groupConfigs;
     if (!configs.empty() && configIndex >= configs.size())
         configIndex = configs.size() - 1;
-    // Emptied first, so the box shows the new name of an entry at the same place.
-    combo_name->SetItemIndex(-1);
     TStrings* items = combo_name->Items();
     items->BeginUpdate();
     items->Clear();

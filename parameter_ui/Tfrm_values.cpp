@@ -1,9 +1,11 @@
 #include "parameter_ui/Tfrm_values.h"
 
 #include "controller/Plugin.h"
+#include "controls/ButtonRow.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
+#include "controls/MarkedItems.h"
 #include "controls/Tfrm_grid.h"
 #include "core/Utils.h"
 #include "core/ValueConverter.h"
@@ -206,50 +208,30 @@ void Tfrm_values::build_form()
     ValuesPictures::fill(images);
     color_dlg = owned<TColorDialog>(this, u"color_dlg");
 
+    // Raised, as the window's panels are.
     auto panel = [this](const char16_t* name, TAlign align, int size, int border) {
-        KV_Panel* p = owned<KV_Panel>(this, name);
-        p->SetParent(this);
-        p->SetAlign(align);
-        if (align == alTop || align == alBottom)
-            p->SetHeight(size);
-        else if (align == alLeft || align == alRight)
-            p->SetWidth(size);
-        p->SetBorderWidth(border);
-        p->SetCaption(u"");
-        return p;
+        return KV_Panel::make(this, name, this, align, size, border, true);
     };
-    // Buttons line up from their panel's edge in the order they are made.
-    auto button = [this](const char16_t* name, TWinControl* parent, TAlign align, int width, int height, int image,
-                         const char16_t* hint, std::function<void(TObject*)> click) {
-        KV_custom_button* b = owned<KV_custom_button>(this, name);
-        b->SetParent(parent);
-        b->SetBounds(0, 0, width, height);
-        b->SetAlign(align);
-        b->SetCaption(u"");
-        b->SetHint(hint);
-        b->SetShowHint(true);
-        b->setImageList(images);
-        b->setImageIndex(image);
-        b->OnClick = std::move(click);
-        return b;
-    };
-
     panel_top = panel(u"panel_top", alTop, 35, 3);
     panel_top->SetTag(1);
     lbl_filter = owned<TLabel>(this, u"lbl_filter");
     lbl_filter->SetParent(panel_top);
     lbl_filter->SetCaption(u"Filter:");
     lbl_filter->SetAlign(alLeft);
-    btn_clear_filter = button(u"btn_clear_filter", panel_top, alLeft, 30, 29, 0, u"btn_clear_filter.hint",
-                              [this](TObject* s) { btn_clear_filterClick(s); });
-    btn_group_values = button(u"btn_group_values", panel_top, alRight, 30, 29, 1, u"btn_group_values.hint",
-                              [this](TObject* s) { btn_group_valuesClick(s); });
+    ButtonRow top(this, panel_top, images);
+    top.setAutoSize(false);
+    top.setButtonSize(30, 29);
+    btn_clear_filter = top.add(u"btn_clear_filter", alLeft, 0, u"", u"btn_clear_filter.hint",
+                               [this](TObject* s) { btn_clear_filterClick(s); });
+    btn_group_values = top.add(u"btn_group_values", alRight, 1, u"", u"btn_group_values.hint",
+                               [this](TObject* s) { btn_group_valuesClick(s); });
     btn_group_values->SetGroupIndex(1);
     btn_group_values->SetAllowAllUp(true);
-    KV_custom_button1 = button(u"KV_custom_button1", panel_top, alRight, 23, 23, 2, u"btn_remove_filter.hint",
-                               [this](TObject* s) { btn_remove_filter(s); });
-    KV_custom_button2 = button(u"KV_custom_button2", panel_top, alRight, 23, 23, 3, u"btn_add_filter.hint",
-                               [this](TObject* s) { btn_add_filter(s); });
+    top.setButtonSize(23, 23);
+    KV_custom_button1 = top.add(u"KV_custom_button1", alRight, 2, u"", u"btn_remove_filter.hint",
+                                [this](TObject* s) { btn_remove_filter(s); });
+    KV_custom_button2 = top.add(u"KV_custom_button2", alRight, 3, u"", u"btn_add_filter.hint",
+                                [this](TObject* s) { btn_add_filter(s); });
     cmb_filter = owned<TComboBox>(this, u"cmb_filter");
     cmb_filter->SetParent(panel_top);
     cmb_filter->SetStyle(csDropDown);
@@ -260,34 +242,37 @@ void Tfrm_values::build_form()
     KV_Panel2->SetBevelOuter(bvLowered);
 
     KV_Panel4 = panel(u"KV_Panel4", alRight, 32, 1);
-    auto view_button = [&](const char16_t* name, int image, const char16_t* hint, std::function<void(TObject*)> click) {
-        return button(name, KV_Panel4, alTop, 30, 30, image, hint, std::move(click));
-    };
-    btn_select = view_button(u"btn_select", 4, u"btn_select.hint", [this](TObject* s) { btn_selectClick(s); });
-    btn_zoom_to = view_button(u"btn_zoom_to", 5, u"btn_zoom_to.hint", [this](TObject* s) { btn_zoom_toClick(s); });
-    btn_show = view_button(u"btn_show", 6, u"btn_show.hint", [this](TObject* s) { btn_showClick(s); });
-    btn_hide = view_button(u"btn_hide", 7, u"btn_hide.hint", [this](TObject* s) { btn_hideClick(s); });
-    btn_activate = view_button(u"btn_activate", 8, u"btn_activate.hint", [this](TObject* s) { btn_activateClick(s); });
+    ButtonRow view(this, KV_Panel4, images);
+    view.setAutoSize(false);
+    view.setButtonSize(30, 30);
+    btn_select = view.add(u"btn_select", alTop, 4, u"", u"btn_select.hint", [this](TObject* s) { btn_selectClick(s); });
+    btn_zoom_to = view.add(u"btn_zoom_to", alTop, 5, u"", u"btn_zoom_to.hint", [this](TObject* s) { btn_zoom_toClick(s); });
+    btn_show = view.add(u"btn_show", alTop, 6, u"", u"btn_show.hint", [this](TObject* s) { btn_showClick(s); });
+    btn_hide = view.add(u"btn_hide", alTop, 7, u"", u"btn_hide.hint", [this](TObject* s) { btn_hideClick(s); });
+    btn_activate =
+        view.add(u"btn_activate", alTop, 8, u"", u"btn_activate.hint", [this](TObject* s) { btn_activateClick(s); });
     btn_deactivate =
-        view_button(u"btn_deactivate", 9, u"btn_deactivate.hint", [this](TObject* s) { btn_deactivateClick(s); });
+        view.add(u"btn_deactivate", alTop, 9, u"", u"btn_deactivate.hint", [this](TObject* s) { btn_deactivateClick(s); });
     btn_set_color =
-        view_button(u"btn_set_color", 10, u"btn_set_color.hint", [this](TObject* s) { btn_set_colorClick(s); });
+        view.add(u"btn_set_color", alTop, 10, u"", u"btn_set_color.hint", [this](TObject* s) { btn_set_colorClick(s); });
 
     KV_Panel1 = panel(u"KV_Panel1", alBottom, 32, 1);
-    btn_animation = button(u"btn_animation", KV_Panel1, alRight, 30, 30, 15, u"btn_animation.hint",
-                           [this](TObject* s) { btn_animationClick(s); });
-    btn_animation->SetCaption(u"btn_animate");
+    ButtonRow bottom(this, KV_Panel1, images);
+    bottom.setAutoSize(false);
+    bottom.setButtonSize(30, 30);
+    btn_animation = bottom.add(u"btn_animation", alRight, 15, u"btn_animate", u"btn_animation.hint",
+                               [this](TObject* s) { btn_animationClick(s); });
     btn_animation->SetAutoSize(true);
-    btn_configure = button(u"btn_configure", KV_Panel1, alRight, 30, 30, 14, u"btn_configure.hint",
-                           [this](TObject* s) { btn_configureClick(s); });
+    btn_configure = bottom.add(u"btn_configure", alRight, 14, u"", u"btn_configure.hint",
+                               [this](TObject* s) { btn_configureClick(s); });
     btn_configure->SetVisible(false);
-    btn_recalc = button(u"btn_recalc", KV_Panel1, alRight, 30, 30, 13, u"btn_recalc.hint",
-                        [this](TObject* s) { btn_recalcClick(s); });
+    btn_recalc =
+        bottom.add(u"btn_recalc", alRight, 13, u"", u"btn_recalc.hint", [this](TObject* s) { btn_recalcClick(s); });
     btn_recalc->SetVisible(false);
-    btn_move_down = button(u"btn_move_down", KV_Panel1, alRight, 30, 30, 12, u"btn_move_down.hint",
-                           [this](TObject* s) { btn_move_downClick(s); });
-    btn_move_up = button(u"btn_move_up", KV_Panel1, alRight, 30, 30, 11, u"btn_move_up.hint",
-                         [this](TObject* s) { btn_move_upClick(s); });
+    btn_move_down = bottom.add(u"btn_move_down", alRight, 12, u"", u"btn_move_down.hint",
+                               [this](TObject* s) { btn_move_downClick(s); });
+    btn_move_up =
+        bottom.add(u"btn_move_up", alRight, 11, u"", u"btn_move_up.hint", [this](TObject* s) { btn_move_upClick(s); });
     cbx_auto_select = owned<TCheckBox>(this, u"cbx_auto_select");
     cbx_auto_select->SetParent(KV_Panel1);
     cbx_auto_select->SetBounds(8, 7, 150, 17);
@@ -330,6 +315,8 @@ void Tfrm_values::UpdateData()
 }
 
 void Tfrm_values::onSelectionChange() {}
+
+void Tfrm_values::releaseGroups() { rows.clear(); }
 
 void Tfrm_values::updateBottomButtons()
 {
@@ -477,10 +464,8 @@ bool Tfrm_values::CanMoveItemUp(std::uint64_t) { return false; }
 bool Tfrm_values::MoveItemUp(std::uint64_t)
 {
     auto& groups = parameter->groups;
-    for (std::size_t i = 0; i + 2 < groups.size(); ++i) {
-        if (!groups[i]->selected && groups[i + 1]->selected)
-            std::swap(groups[i], groups[i + 1]);
-    }
+    // The last group, the uncategorized one, stays last.
+    marked_items::move_up(groups.begin(), groups.empty() ? groups.end() : std::prev(groups.end()));
     return true;
 }
 
@@ -489,10 +474,7 @@ bool Tfrm_values::CanMoveItemDown(std::uint64_t) { return false; }
 bool Tfrm_values::MoveItemDown(std::uint64_t)
 {
     auto& groups = parameter->groups;
-    for (std::size_t i = groups.size() < 3 ? 0 : groups.size() - 2; i-- > 0;) {
-        if (groups[i]->selected && !groups[i + 1]->selected)
-            std::swap(groups[i], groups[i + 1]);
-    }
+    marked_items::move_down(groups.begin(), groups.empty() ? groups.end() : std::prev(groups.end()));
     return true;
 }
 

@@ -46,6 +46,9 @@ public:
     void UpdateData();
     // The viewer's selection changed; the window shows nothing of it.
     void onSelectionChange();
+    // Forgets the rows of the filtered view before the parameter's groups go; the next show
+    // filters the new groups.
+    void releaseGroups();
 
     // Rebuilds the rows from the text: terms separated by ";", each an integer range "[a-b]" or a
     // wildcard pattern. A text without terms leaves the unfiltered view.

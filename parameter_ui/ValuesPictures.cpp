@@ -17,26 +17,11 @@ void funnel(Sketch& s, TColor face)
     s.shape({{1, 2}, {15, 2}, {10, 8}, {10, 14}, {6, 12}, {6, 8}}, face, kInk);
 }
 
-void eye(Sketch& s)
-{
-    s.ellipse(1, 4, 15, 12, kPaper, kInk);
-    s.ellipse(5, 5, 11, 11, kBlue, kInk);
-    s.fill(7, 7, 9, 9, kInk);
-}
-
 void cube(Sketch& s, TColor face)
 {
     s.shape({{2, 5}, {8, 2}, {14, 5}, {14, 12}, {8, 15}, {2, 12}}, face, kInk);
     s.line({{2, 5}, {8, 8}, {14, 5}}, kInk);
     s.line({{8, 8}, {8, 15}}, kInk);
-}
-
-void arrow(Sketch& s, bool up)
-{
-    if (up)
-        s.shape({{8, 2}, {14, 8}, {10, 8}, {10, 14}, {6, 14}, {6, 8}, {2, 8}}, kBlue, kInk);
-    else
-        s.shape({{8, 14}, {14, 8}, {10, 8}, {10, 2}, {6, 2}, {6, 8}, {2, 8}}, kBlue, kInk);
 }
 
 void bars(Sketch& s, bool ascending)
@@ -74,9 +59,9 @@ const std::vector<Drawing>& drawings()
             s.ellipse(1, 1, 11, 11, kLightBlue, kInk);
             s.line({{9, 9}, {14, 14}}, kInk, 3);
         },
-        [](Sketch& s) { eye(s); },  // show
-        [](Sketch& s) {             // hide
-            eye(s);
+        &Sketch::eye,    // show
+        [](Sketch& s) {  // hide
+            s.eye();
             s.line({{2, 14}, {14, 2}}, kRed, 2);
         },
         [](Sketch& s) { cube(s, kYellow); },  // activate
@@ -88,8 +73,8 @@ const std::vector<Drawing>& drawings()
             s.fill(3, 8, 8, 13, kBlue);
             s.fill(8, 8, 13, 13, kYellow);
         },
-        [](Sketch& s) { arrow(s, true); },   // move up
-        [](Sketch& s) { arrow(s, false); },  // move down
+        [](Sketch& s) { s.arrow(true); },   // move up
+        [](Sketch& s) { s.arrow(false); },  // move down
         [](Sketch& s) {                      // recalculate
             s.ellipse(2, 2, 14, 14, kPaper, kGreen);
             s.shape({{9, 1}, {14, 4}, {9, 7}}, kGreen, kGreen);
@@ -100,13 +85,9 @@ const std::vector<Drawing>& drawings()
         },
         [](Sketch& s) { s.shape({{4, 2}, {13, 8}, {4, 14}}, kGreen, kInk); },  // animate
         [](Sketch& s) { funnel(s, kLightBlue); },                               // filter
-        [](Sketch& s) {                                                         // save
-            s.box(2, 2, 14, 14, kBlue, kInk);
-            s.fill(4, 3, 12, 8, kPaper);
-            s.fill(5, 10, 11, 14, kLightBlue);
-        },
-        [](Sketch& s) { s.shape({{1, 4}, {6, 4}, {7, 6}, {14, 6}, {14, 13}, {1, 13}}, kYellow, kInk); },  // open
-        [](Sketch& s) {                                                                                 // pause
+        &Sketch::disk,                                                          // save
+        &Sketch::folder,                                                        // open
+        [](Sketch& s) {                                                         // pause
             s.box(3, 2, 7, 14, kBlue, kInk);
             s.box(9, 2, 13, 14, kBlue, kInk);
         },

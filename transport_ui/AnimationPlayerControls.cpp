@@ -1,5 +1,6 @@
 #include "transport_ui/AnimationPlayerControls.h"
 
+#include "controls/ButtonRow.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "platform/dx/TcxImageList.h"
@@ -8,59 +9,70 @@
 #include "platform/vcl/TTrackBar.h"
 #include "transport_ui/TransportPictures.h"
 
-AnimationPlayerControls AnimationPlayerControls::build(TForm& form)
+#include <utility>
+
+void AnimationPlayerControls::build_player(TForm& form)
 {
-    AnimationPlayerControls made;
-    made.images = new TcxImageList(&form);
-    made.images->SetName(u"images");
-    TransportPictures::fill_player(made.images);
+    images = new TcxImageList(&form);
+    images->SetName(u"images");
+    TransportPictures::fill_player(images);
 
-    made.panel = new KV_Panel(&form);
-    made.panel->SetName(u"KV_Panel1");
-    made.panel->SetParent(&form);
-    made.panel->SetAlign(alTop);
-    made.panel->SetHeight(33);
-    made.panel->SetBorderWidth(1);
-    made.panel->SetBevelOuter(bvNone);
-    made.panel->SetCaption(u"");
+    KV_Panel1 = new KV_Panel(&form);
+    KV_Panel1->SetName(u"KV_Panel1");
+    KV_Panel1->SetParent(&form);
+    KV_Panel1->SetAlign(alTop);
+    KV_Panel1->SetHeight(33);
+    KV_Panel1->SetBorderWidth(1);
+    KV_Panel1->SetBevelOuter(bvNone);
+    KV_Panel1->SetCaption(u"");
 
-    // Lined up from the left in the order they are made.
-    int left = 1;
-    auto button = [&](const char16_t* name, int image) {
-        auto* b = new KV_custom_button(&form);
-        b->SetName(name);
-        b->SetParent(made.panel);
-        b->SetBounds(left, 1, 38, 31);
-        b->SetAlign(alLeft);
-        b->SetCaption(u"");
-        b->setShowCaption(false);
-        b->setImageList(made.images);
-        b->setImageIndex(image);
-        b->SetShowHint(true);
-        b->SetAutoSize(true);
-        left += b->Width();
-        return b;
-    };
-    made.btn_start = button(u"btn_start", 3);
-    made.btn_play = button(u"btn_play", 1);
-    made.btn_end = button(u"btn_end", 4);
+    ButtonRow row(&form, KV_Panel1, images);
+    row.setButtonSize(38, 31);
+    row.setShowCaptions(false);
+    btn_start = row.add(u"btn_start", alLeft, 3, u"", u"");
+    btn_play = row.add(u"btn_play", alLeft, 1, u"", u"");
+    btn_end = row.add(u"btn_end", alLeft, 4, u"", u"");
+    int left = btn_end->Left() + btn_end->Width();
 
-    made.trackbar = new TTrackBar(&form);
-    made.trackbar->SetName(u"trackbar");
-    made.trackbar->SetParent(made.panel);
-    made.trackbar->SetBounds(left, 1, 188, 31);
-    made.trackbar->SetAlign(alLeft);
-    made.trackbar->SetShowSelRange(false);
-    left += made.trackbar->Width();
+    trackbar = new TTrackBar(&form);
+    trackbar->SetName(u"trackbar");
+    trackbar->SetParent(KV_Panel1);
+    trackbar->SetBounds(left, 1, 188, 31);
+    trackbar->SetAlign(alLeft);
+    trackbar->SetShowSelRange(false);
+    left += trackbar->Width();
 
-    made.edt_time = new TSpinEdit(&form);
-    made.edt_time->SetName(u"edt_time");
-    made.edt_time->SetParent(made.panel);
-    made.edt_time->SetBounds(left + 4, 6, 49, 22);
-    made.edt_time->SetMinValue(1);
-    made.edt_time->SetMaxValue(600);
-    made.edt_time->SetValue(3);
-    made.edt_time->SetHint(u"end_time.hint");
-    made.edt_time->SetShowHint(true);
-    return made;
+    edt_time = new TSpinEdit(&form);
+    edt_time->SetName(u"edt_time");
+    edt_time->SetParent(KV_Panel1);
+    edt_time->SetBounds(left + 4, 6, 49, 22);
+    edt_time->SetMinValue(1);
+    edt_time->SetMaxValue(600);
+    edt_time->SetValue(3);
+    edt_time->SetHint(u"end_time.hint");
+    edt_time->SetShowHint(true);
+}
+
+void AnimationPlayerControls::show_player(std::uint64_t count, std::uint64_t last, std::uint64_t current, bool playing,
+                                          int seconds)
+{
+    for (KV_custom_button* button : {btn_start, btn_end, btn_play})
+        button->SetEnabled(count > 0);
+    btn_play->setImageIndex(playing ? 0 : 1);
+    edt_time->SetEnabled(!playing);
+
+    // Showing where the player stands is no seek.
+    TNotifyEvent changed = std::move(trackbar->OnChange);
+    trackbar->OnChange = nullptr;
+    trackbar->SetMin(0);
+    trackbar->SetEnabled(count >= 2 && !playing);
+    // The range first, so that the position is not held inside an older one.
+    trackbar->SetMax(count >= 2 ? static_cast<int>(last) : 1);
+    trackbar->SetPosition(static_cast<int>(current));
+    trackbar->OnChange = std::move(changed);
+
+    TNotifyEvent timeChanged = std::move(edt_time->OnChange);
+    edt_time->OnChange = nullptr;
+    edt_time->SetValue(seconds);
+    edt_time->OnChange = std::move(timeChanged);
 }

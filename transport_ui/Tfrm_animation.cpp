@@ -7,7 +7,6 @@
 #include "parameters/Parameter.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
-#include "transport_ui/AnimationPlayerControls.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,14 +23,7 @@ Tfrm_animation::Tfrm_animation(Plugin* plugin, Parameter* parameter)
     SetClientHeight(33);
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    const AnimationPlayerControls controls = AnimationPlayerControls::build(*this);
-    KV_Panel1 = controls.panel;
-    btn_start = controls.btn_start;
-    btn_play = controls.btn_play;
-    btn_end = controls.btn_end;
-    trackbar = controls.trackbar;
-    edt_time = controls.edt_time;
-    images = controls.images;
+    build_player(*this);
     btn_start->OnClick = [this](TObject* s) { btn_startClick(s); };
     btn_play->OnClick = [this](TObject* s) { btn_playClick(s); };
     btn_end->OnClick = [this](TObject* s) { btn_endClick(s); };
@@ -66,26 +58,8 @@ void Tfrm_animation::FormShow(TObject*)
 void Tfrm_animation::update()
 {
     const std::uint64_t count = animation.getFramesCount();
-    const bool playing = animation.isPlaying();
-    for (KV_custom_button* button : {btn_start, btn_end, btn_play})
-        button->SetEnabled(count > 0);
-    btn_play->setImageIndex(playing ? 0 : 1);
-    edt_time->SetEnabled(!playing);
-
-    // Showing where the player stands is no seek.
-    TNotifyEvent changed = std::move(trackbar->OnChange);
-    trackbar->OnChange = nullptr;
-    trackbar->SetMin(0);
-    trackbar->SetEnabled(count >= 2 && !playing);
-    // The range first, so that the position is not held inside an older one.
-    trackbar->SetMax(count >= 2 ? static_cast<int>(count - 1) : 1);
-    trackbar->SetPosition(static_cast<int>(animation.getCurrentFrameIndex()));
-    trackbar->OnChange = std::move(changed);
-
-    TNotifyEvent timeChanged = std::move(edt_time->OnChange);
-    edt_time->OnChange = nullptr;
-    edt_time->SetValue(animation.totalTime);
-    edt_time->OnChange = std::move(timeChanged);
+    show_player(count, count > 0 ? count - 1 : 0, animation.getCurrentFrameIndex(), animation.isPlaying(),
+                animation.totalTime);
 }
 
 void Tfrm_animation::trackbarChange(TObject*)

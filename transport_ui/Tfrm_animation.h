@@ -12,17 +12,13 @@
 // Nothing changes in the view until the first seek or play.
 
 #include "controls/VclKvDialog.h"
+#include "transport_ui/AnimationPlayerControls.h"
 #include "transport_ui/PluginAnimation.h"
 
-class KV_Panel;
-class KV_custom_button;
 class Parameter;
 class Plugin;
-class TSpinEdit;
-class TTrackBar;
-class TcxImageList;
 
-class Tfrm_animation : public vcl_kv::Dialog {
+class Tfrm_animation : public vcl_kv::Dialog, public AnimationPlayerControls {
 public:
     // The Parameter's groups must stay as they are while the window lives.
     Tfrm_animation(Plugin* plugin, Parameter* parameter);
@@ -43,14 +39,6 @@ public:
 
     Parameter* parameter{nullptr};
     Plugin* plugin{nullptr};
-
-    KV_Panel* KV_Panel1{nullptr};
-    KV_custom_button* btn_start{nullptr};
-    KV_custom_button* btn_play{nullptr};
-    KV_custom_button* btn_end{nullptr};
-    TTrackBar* trackbar{nullptr};
-    TSpinEdit* edt_time{nullptr};
-    TcxImageList* images{nullptr};
 
 private:
     PluginAnimation animation;

@@ -1,9 +1,11 @@
 #include "transport_ui/Tfrm_transport_details.h"
 
 #include "controller/Plugin.h"
+#include "controls/ButtonRow.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
+#include "controls/MarkedItems.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
 #include "core/ColorValue.h"
@@ -112,68 +114,26 @@ void Tfrm_transport_details::build_form()
     TransportPictures::fill_view(imagesView);
 
     auto panel = [this](TWinControl* parent, const char16_t* name, TAlign align, int size, int border) {
-        auto* made = new KV_Panel(this);
-        made->SetName(name);
-        made->SetParent(parent);
-        made->SetBevelOuter(bvNone);
-        made->SetCaption(UnicodeString());
-        made->SetBorderWidth(border);
-        made->SetAlign(align);
-        if (align == alLeft || align == alRight)
-            made->SetWidth(size);
-        else if (align != alClient)
-            made->SetHeight(size);
-        return made;
+        return KV_Panel::make(this, name, parent, align, size, border);
     };
-    // Buttons of a row are placed in the order made: each one starts past the last.
-    int next = 0;
-    auto button = [this, &next](TWinControl* parent, const char16_t* name, TAlign align, const char16_t* caption,
-                                const char16_t* hint, TcxImageList* list, int picture) {
-        auto* made = new KV_custom_button(this);
-        made->SetName(name);
-        made->SetParent(parent);
-        made->SetLeft(align == alRight ? 10000 - next : next);
-        next += 100;
-        made->SetAlign(align);
-        made->SetCaption(caption);
-        made->SetHint(hint);
-        made->SetShowHint(true);
-        made->setImageList(list);
-        made->setImageIndex(picture);
-        made->SetAutoSize(true);
-        return made;
-    };
-    auto divider = [this, &next](TWinControl* parent, const char16_t* name) {
-        auto* made = new KV_custom_button(this);
-        made->SetName(name);
-        made->SetParent(parent);
-        made->SetLeft(next);
-        next += 100;
-        made->SetAlign(alLeft);
-        made->setSeparator(true);
-        made->SetVertical(true);
-        made->SetWidth(8);
-        made->SetEnabled(false);
-        return made;
-    };
-
     panelTop = panel(this, u"panelTop", alTop, 35, 3);
     panelTop->SetTag(1);
-    btn_add = button(panelTop, u"btn_add", alLeft, u"btn_assign2", u"btn_assign2.hint", images, 12);
-    btn_add->OnClick = [this](TObject* sender) { btn_addClick(sender); };
-    buttonRemove = button(panelTop, u"buttonRemove", alLeft, u"btn_remove", u"btn_remove.hint", images, 1);
-    buttonRemove->OnClick = [this](TObject* sender) { buttonRemoveClick(sender); };
-    separator = divider(panelTop, u"separator");
-    btn_move_up = button(panelTop, u"btn_move_up", alLeft, u"btn_move_up", u"btn_move_up.hint", images, 7);
-    btn_move_up->OnClick = [this](TObject* sender) { btn_move_upClick(sender); };
-    btn_move_down = button(panelTop, u"btn_move_down", alLeft, u"btn_move_down", u"btn_move_down.hint", images, 8);
-    btn_move_down->OnClick = [this](TObject* sender) { btn_move_downClick(sender); };
-    btn_renumber = button(panelTop, u"btn_renumber", alLeft, u"btn_renumber", u"btn_renumber.hint", images, 9);
-    btn_renumber->OnClick = [this](TObject* sender) { btn_renumberClick(sender); };
+    ButtonRow commands(this, panelTop, images);
+    btn_add = commands.add(u"btn_add", alLeft, 12, u"btn_assign2", u"btn_assign2.hint",
+                           [this](TObject* s) { btn_addClick(s); });
+    buttonRemove = commands.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+                                [this](TObject* s) { buttonRemoveClick(s); });
+    separator = commands.addSeparator(u"separator", true);
+    btn_move_up = commands.add(u"btn_move_up", alLeft, 7, u"btn_move_up", u"btn_move_up.hint",
+                               [this](TObject* s) { btn_move_upClick(s); });
+    btn_move_down = commands.add(u"btn_move_down", alLeft, 8, u"btn_move_down", u"btn_move_down.hint",
+                                 [this](TObject* s) { btn_move_downClick(s); });
+    btn_renumber = commands.add(u"btn_renumber", alLeft, 9, u"btn_renumber", u"btn_renumber.hint",
+                                [this](TObject* s) { btn_renumberClick(s); });
 
     KV_Panel1 = panel(this, u"KV_Panel1", alBottom, 35, 3);
-    next = 0;
-    btn_animate = button(KV_Panel1, u"btn_animate", alRight, u"btn_animate", u"btn_animate.hint", images, 10);
+    btn_animate =
+        ButtonRow(this, KV_Panel1, images).add(u"btn_animate", alRight, 10, u"btn_animate", u"btn_animate.hint");
     btn_animate->SetWholeBtnDropDown(true);
 
     KV_Panel4 = panel(this, u"KV_Panel4", alRight, 32, 1);
@@ -346,11 +306,7 @@ bool Tfrm_transport_details::MoveItemUp(std::uint64_t)
 {
     if (transport == nullptr)
         return true;
-    auto& items = transport->details.items;
-    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-        if (!items[i].selected && items[i + 1].selected)
-            std::swap(items[i], items[i + 1]);
-    }
+    marked_items::move_up(transport->details.items.begin(), transport->details.items.end());
     recalc_overload();
     return true;
 }
@@ -361,11 +317,7 @@ bool Tfrm_transport_details::MoveItemDown(std::uint64_t)
 {
     if (transport == nullptr)
         return true;
-    auto& items = transport->details.items;
-    for (std::size_t i = items.size(); i-- > 1;) {
-        if (!items[i].selected && items[i - 1].selected)
-            std::swap(items[i], items[i - 1]);
-    }
+    marked_items::move_down(transport->details.items.begin(), transport->details.items.end());
     recalc_overload();
     return true;
 }

@@ -1,9 +1,11 @@
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include "controller/Plugin.h"
+#include "controls/ButtonRow.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
+#include "controls/MarkedItems.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
 #include "core/ColorValue.h"
@@ -157,67 +159,35 @@ void Tfrm_transport_list::build_form()
     imagesView = owned<TcxImageList>(this, u"imagesView");
     TransportPictures::fill_view(imagesView);
 
+    // Raised, as the window's panels are.
     auto panel = [this](const char16_t* name, TWinControl* parent, TAlign align, int size, int border) {
-        KV_Panel* p = owned<KV_Panel>(this, name);
-        p->SetParent(parent);
-        p->SetAlign(align);
-        if (align == alTop || align == alBottom)
-            p->SetHeight(size);
-        else if (align == alLeft || align == alRight)
-            p->SetWidth(size);
-        p->SetBorderWidth(border);
-        p->SetCaption(u"");
-        return p;
+        return KV_Panel::make(this, name, parent, align, size, border, true);
     };
-    // Buttons line up from their panel's edge in the order they are made.
-    auto button = [this](const char16_t* name, TWinControl* parent, TAlign align, const char16_t* caption,
-                                     TcxImageList* list, int image, std::function<void(TObject*)> click) {
-        KV_custom_button* b = owned<KV_custom_button>(this, name);
-        b->SetParent(parent);
-        b->SetBounds(0, 0, 30, 29);
-        b->SetAlign(align);
-        b->SetCaption(caption);
-        if (caption[0] != u'\0')
-            b->SetHint(UnicodeString(caption) + u".hint");
-        b->SetShowHint(true);
-        if (list != nullptr) {
-            b->setImageList(list);
-            b->setImageIndex(image);
-        }
-        b->SetAutoSize(true);
-        if (click)
-            b->OnClick = std::move(click);
-        return b;
-    };
-    auto separator_button = [&button](const char16_t* name, TWinControl* parent) {
-        KV_custom_button* b = button(name, parent, alLeft, u"", nullptr, -1, {});
-        b->setSeparator(true);
-        b->SetVertical(true);
-        b->SetWidth(8);
-        b->SetEnabled(false);
-        return b;
-    };
-
     panelTop = panel(u"panelTop", this, alTop, 35, 3);
     panelTop->SetTag(1);
-    buttonAdd = button(u"buttonAdd", panelTop, alLeft, u"btn_add", images, 0, [this](TObject* s) { buttonAddClick(s); });
-    buttonRemove =
-        button(u"buttonRemove", panelTop, alLeft, u"btn_remove", images, 1, [this](TObject* s) { buttonRemoveClick(s); });
-    separator = separator_button(u"separator", panelTop);
-    btn_move_up =
-        button(u"btn_move_up", panelTop, alLeft, u"btn_move_up", images, 7, [this](TObject* s) { btn_move_upClick(s); });
-    btn_move_down = button(u"btn_move_down", panelTop, alLeft, u"btn_move_down", images, 8,
-                           [this](TObject* s) { btn_move_downClick(s); });
-    btn_renumber =
-        button(u"btn_renumber", panelTop, alLeft, u"btn_renumber", images, 9, [this](TObject* s) { btn_renumberClick(s); });
-    KV_custom_button1 = separator_button(u"KV_custom_button1", panelTop);
-    btn_assign = button(u"btn_assign", panelTop, alLeft, u"btn_assign", images, 12, [this](TObject* s) { btn_assignClick(s); });
-    btn_details =
-        button(u"btn_details", panelTop, alRight, u"btn_details", images, 11, [this](TObject* s) { btn_detailsClick(s); });
+    ButtonRow top(this, panelTop, images);
+    top.setButtonSize(30, 29);
+    buttonAdd = top.add(u"buttonAdd", alLeft, 0, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
+    buttonRemove = top.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+                           [this](TObject* s) { buttonRemoveClick(s); });
+    separator = top.addSeparator(u"separator", true);
+    btn_move_up = top.add(u"btn_move_up", alLeft, 7, u"btn_move_up", u"btn_move_up.hint",
+                          [this](TObject* s) { btn_move_upClick(s); });
+    btn_move_down = top.add(u"btn_move_down", alLeft, 8, u"btn_move_down", u"btn_move_down.hint",
+                            [this](TObject* s) { btn_move_downClick(s); });
+    btn_renumber = top.add(u"btn_renumber", alLeft, 9, u"btn_renumber", u"btn_renumber.hint",
+                           [this](TObject* s) { btn_renumberClick(s); });
+    KV_custom_button1 = top.addSeparator(u"KV_custom_button1", true);
+    btn_assign = top.add(u"btn_assign", alLeft, 12, u"btn_assign", u"btn_assign.hint",
+                         [this](TObject* s) { btn_assignClick(s); });
+    btn_details = top.add(u"btn_details", alRight, 11, u"btn_details", u"btn_details.hint",
+                          [this](TObject* s) { btn_detailsClick(s); });
 
     KV_Panel1 = panel(u"KV_Panel1", this, alBottom, 35, 3);
-    btn_colorize = button(u"btn_colorize", KV_Panel1, alLeft, u"btn_colorize", images, 14,
-                          [this](TObject* s) { btn_colorizeClick(s); });
+    ButtonRow bottom(this, KV_Panel1, images);
+    bottom.setButtonSize(30, 29);
+    btn_colorize = bottom.add(u"btn_colorize", alLeft, 14, u"btn_colorize", u"btn_colorize.hint",
+                              [this](TObject* s) { btn_colorizeClick(s); });
     Label1 = owned<TLabel>(this, u"Label1");
     Label1->SetParent(KV_Panel1);
     Label1->SetCaption(u"txt_unassigned_color");
@@ -230,8 +200,8 @@ void Tfrm_transport_list::build_form()
     for (const auto& rgb : kCustomColors)
         cmb_color->AddCustomColor(static_cast<TColor>(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
     cmb_color->OnChange = [this](TObject* s) { cmb_colorPropertiesEditValueChanged(s); };
-    btn_animate = button(u"btn_animate", KV_Panel1, alRight, u"btn_animate", images, 10, {});
-    btn_export = button(u"btn_export", KV_Panel1, alRight, u"btn_export", images, 5, {});
+    btn_animate = bottom.add(u"btn_animate", alRight, 10, u"btn_animate", u"btn_animate.hint");
+    btn_export = bottom.add(u"btn_export", alRight, 5, u"btn_export", u"btn_export.hint");
     for (KV_custom_button* dropDown : {btn_export, btn_animate}) {
         dropDown->SetWholeBtnDropDown(true);
         dropDown->SetDropDownWidth(15);
@@ -241,18 +211,14 @@ void Tfrm_transport_list::build_form()
     KV_Panel4 = panel(u"KV_Panel4", this, alRight, 32, 1);
     panel_spacer = panel(u"panel_spacer", KV_Panel4, alTop, 17, 0);
     panel_spacer->SetBevelOuter(bvNone);
-    auto view_button = [&](const char16_t* name, const char16_t* hint, int image, std::function<void(TObject*)> click) {
-        KV_custom_button* b = button(name, KV_Panel4, alTop, u"", imagesView, image, std::move(click));
-        b->SetAutoSize(false);
-        b->SetHeight(30);
-        b->SetWidth(30);
-        b->SetHint(hint);
-        return b;
-    };
-    btn_highlight = view_button(u"btn_highlight", u"btn_highight.hint", 2, [this](TObject* s) { btn_highlightClick(s); });
-    btn_zoom_to =
-        view_button(u"btn_zoom_to", u"btn_highight_zoom_to.hint", 3, [this](TObject* s) { btn_zoom_toClick(s); });
-    btn_hide = view_button(u"btn_hide", u"btn_hide.hint", 1, [this](TObject* s) { btn_hideClick(s); });
+    ButtonRow view(this, KV_Panel4, imagesView);
+    view.setAutoSize(false);
+    view.setButtonSize(30, 30);
+    btn_highlight =
+        view.add(u"btn_highlight", alTop, 2, u"", u"btn_highight.hint", [this](TObject* s) { btn_highlightClick(s); });
+    btn_zoom_to = view.add(u"btn_zoom_to", alTop, 3, u"", u"btn_highight_zoom_to.hint",
+                           [this](TObject* s) { btn_zoom_toClick(s); });
+    btn_hide = view.add(u"btn_hide", alTop, 1, u"", u"btn_hide.hint", [this](TObject* s) { btn_hideClick(s); });
 
     panel_grid = panel(u"panel_grid", this, alClient, 0, 1);
 
@@ -462,10 +428,7 @@ bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t) { return true; }
 
 bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
 {
-    auto& list = transports->transports;
-    for (std::size_t i = 0; i + 1 < list.size(); ++i)
-        if (!list[i]->selected && list[i + 1]->selected)
-            std::swap(list[i], list[i + 1]);
+    marked_items::move_up(transports->transports.begin(), transports->transports.end());
     return true;
 }
 
@@ -473,10 +436,7 @@ bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t) { return true; }
 
 bool Tfrm_transport_list::MoveItemDown(std::uint64_t)
 {
-    auto& list = transports->transports;
-    for (std::size_t i = list.size(); i-- > 1;)
-        if (!list[i]->selected && list[i - 1]->selected)
-            std::swap(list[i], list[i - 1]);
+    marked_items::move_down(transports->transports.begin(), transports->transports.end());
     return true;
 }
 

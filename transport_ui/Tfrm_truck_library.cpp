@@ -1,6 +1,7 @@
 #include "transport_ui/Tfrm_truck_library.h"
 
 #include "controller/Plugin.h"
+#include "controls/ButtonRow.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -126,33 +127,12 @@ void Tfrm_truck_library::build_form()
     panelTop->SetHeight(35);
     panelTop->SetTag(1);
 
-    int next = 0;
-    auto button = [this, &next](const char16_t* name, TAlign align, const char16_t* caption, const char16_t* hint,
-                                int picture) {
-        auto* made = new KV_custom_button(this);
-        made->SetName(name);
-        made->SetParent(panelTop);
-        // Left-aligned buttons line up in the order made, right-aligned ones from the right edge.
-        made->SetLeft(align == alRight ? 10000 - next : next);
-        next += 100;
-        made->SetAlign(align);
-        made->SetCaption(caption);
-        made->SetHint(hint);
-        made->SetShowHint(true);
-        made->setImageList(images);
-        made->setImageIndex(picture);
-        made->SetAutoSize(true);
-        return made;
-    };
-    buttonAdd = button(u"buttonAdd", alLeft, u"btn_add", u"btn_add.hint", 0);
-    buttonAdd->OnClick = [this](TObject* sender) { buttonAddClick(sender); };
-    buttonRemove = button(u"buttonRemove", alLeft, u"btn_remove", u"btn_remove.hint", 1);
-    buttonRemove->OnClick = [this](TObject* sender) { buttonRemoveClick(sender); };
-    next = 0;
-    btn_save = button(u"btn_save", alRight, u"", u"btn_save.hint", 5);
-    btn_save->OnClick = [this](TObject* sender) { btn_saveClick(sender); };
-    btn_load = button(u"btn_load", alRight, u"", u"btn_load.hint", 4);
-    btn_load->OnClick = [this](TObject* sender) { btn_loadClick(sender); };
+    ButtonRow row(this, panelTop, images);
+    buttonAdd = row.add(u"buttonAdd", alLeft, 0, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
+    buttonRemove = row.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+                           [this](TObject* s) { buttonRemoveClick(s); });
+    btn_save = row.add(u"btn_save", alRight, 5, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
+    btn_load = row.add(u"btn_load", alRight, 4, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
 
     panel_grid = new KV_Panel(this);
     panel_grid->SetName(u"panel_grid");

@@ -7,7 +7,6 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
-#include "transport_ui/AnimationPlayerControls.h"
 
 #include <algorithm>
 
@@ -23,14 +22,7 @@ Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* fr
     SetClientHeight(34);
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    const AnimationPlayerControls controls = AnimationPlayerControls::build(*this);
-    KV_Panel1 = controls.panel;
-    btn_start = controls.btn_start;
-    btn_play = controls.btn_play;
-    btn_end = controls.btn_end;
-    trackbar = controls.trackbar;
-    edt_time = controls.edt_time;
-    images = controls.images;
+    build_player(*this);
     Label1 = new TLabel(this);
     Label1->SetName(u"Label1");
     Label1->SetParent(KV_Panel1);
@@ -62,28 +54,8 @@ void Tfrm_viewer_animation::FormShow(TObject*)
 
 void Tfrm_viewer_animation::UpdateControls()
 {
-    const std::uint64_t count = animation.GetFramesCount();
-    const bool playing = animation.IsPlaying();
-    for (KV_custom_button* button : {btn_start, btn_end, btn_play})
-        button->SetEnabled(count > 0);
-    btn_play->setImageIndex(playing ? 0 : 1);
-    edt_time->SetEnabled(!playing);
-
-    // Showing where the player stands is no seek.
-    TNotifyEvent changed = std::move(trackbar->OnChange);
-    trackbar->OnChange = nullptr;
-    trackbar->SetMin(0);
-    trackbar->SetEnabled(count >= 2 && !playing);
-    // The range first, so that the position is not held inside an older one.
-    trackbar->SetMax(count >= 2 ? static_cast<int>(animation.GetLastFrameNr()) : 1);
-    trackbar->SetPosition(static_cast<int>(animation.GetCurrentFrameNr()));
-    trackbar->OnChange = std::move(changed);
-
-    TNotifyEvent timeChanged = std::move(edt_time->OnChange);
-    edt_time->OnChange = nullptr;
-    edt_time->SetValue(static_cast<int>(animation.totalTime));
-    edt_time->OnChange = std::move(timeChanged);
-
+    show_player(animation.GetFramesCount(), animation.GetLastFrameNr(), animation.GetCurrentFrameNr(),
+                animation.IsPlaying(), static_cast<int>(animation.totalTime));
     SetCaption(animation.GetCurrentFrameTitle());
 }
 

@@ -4,17 +4,13 @@
 // outlive it. Creating it shows frame 0.
 
 #include "controls/VclKvDialog.h"
+#include "transport_ui/AnimationPlayerControls.h"
 #include "transport_ui/DisplayAnimation.h"
 
-class KV_Panel;
-class KV_custom_button;
 class Plugin;
 class TLabel;
-class TSpinEdit;
-class TTrackBar;
-class TcxImageList;
 
-class Tfrm_viewer_animation : public vcl_kv::Dialog {
+class Tfrm_viewer_animation : public vcl_kv::Dialog, public AnimationPlayerControls {
 public:
     Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* frames);
 
@@ -33,14 +29,7 @@ public:
 
     DisplayAnimation& player() { return animation; }
 
-    KV_Panel* KV_Panel1{nullptr};
-    KV_custom_button* btn_start{nullptr};
-    KV_custom_button* btn_play{nullptr};
-    KV_custom_button* btn_end{nullptr};
-    TTrackBar* trackbar{nullptr};
-    TSpinEdit* edt_time{nullptr};
     TLabel* Label1{nullptr};
-    TcxImageList* images{nullptr};
 
 private:
     DisplayAnimation animation;

@@ -21,40 +21,11 @@ void truck(Sketch& s, int x, int y)
     s.ellipse(x + 8, y + 5, x + 12, y + 9, kInk, kInk);
 }
 
-void sheet(Sketch& s)
-{
-    s.box(3, 1, 13, 15, kPaper, kInk);
-    for (int y : {4, 7, 10})
-        s.line({{5, y}, {11, y}}, kGrey);
-}
-
-void arrow(Sketch& s, bool up)
-{
-    if (up) {
-        s.shape({{8, 2}, {14, 8}, {10, 8}, {10, 14}, {6, 14}, {6, 8}, {2, 8}}, kBlue, kInk);
-    } else {
-        s.shape({{8, 14}, {14, 8}, {10, 8}, {10, 2}, {6, 2}, {6, 8}, {2, 8}}, kBlue, kInk);
-    }
-}
-
-void eye(Sketch& s)
-{
-    s.ellipse(1, 4, 15, 12, kPaper, kInk);
-    s.ellipse(5, 5, 11, 11, kBlue, kInk);
-    s.fill(7, 7, 9, 9, kInk);
-}
-
 const std::vector<Drawing>& commands()
 {
     static const std::vector<Drawing> kCommands = {
-        [](Sketch& s) {  // add
-            s.fill(7, 2, 10, 15, kGreen);
-            s.fill(2, 7, 15, 10, kGreen);
-        },
-        [](Sketch& s) {  // remove
-            s.line({{4, 4}, {13, 13}}, kRed, 3);
-            s.line({{13, 4}, {4, 13}}, kRed, 3);
-        },
+        &Sketch::plus,   // add
+        &Sketch::cross,  // remove
         [](Sketch& s) {  // edit
             s.line({{3, 13}, {13, 3}}, kYellow, 3);
             s.line({{2, 14}, {4, 12}}, kInk, 2);
@@ -63,20 +34,14 @@ const std::vector<Drawing>& commands()
             s.box(2, 1, 10, 11, kPaper, kInk);
             s.box(6, 5, 14, 15, kPaper, kInk);
         },
-        [](Sketch& s) {  // open
-            s.shape({{1, 4}, {6, 4}, {7, 6}, {14, 6}, {14, 13}, {1, 13}}, kYellow, kInk);
-        },
-        [](Sketch& s) {  // export
-            sheet(s);
+        &Sketch::folder,  // open
+        [](Sketch& s) {   // export
+            s.sheet();
             s.shape({{8, 9}, {12, 9}, {12, 6}, {15, 11}, {12, 15}, {12, 13}, {8, 13}}, kGreen, kInk);
         },
-        [](Sketch& s) {  // save
-            s.box(2, 2, 14, 14, kBlue, kInk);
-            s.fill(4, 3, 12, 8, kPaper);
-            s.fill(5, 10, 11, 14, kLightBlue);
-        },
-        [](Sketch& s) { arrow(s, true); },   // move up
-        [](Sketch& s) { arrow(s, false); },  // move down
+        &Sketch::disk,                      // save
+        [](Sketch& s) { s.arrow(true); },   // move up
+        [](Sketch& s) { s.arrow(false); },  // move down
         [](Sketch& s) {                      // renumber
             for (int y : {2, 7, 12}) {
                 s.fill(2, y, 5, y + 3, kBlue);
@@ -85,7 +50,7 @@ const std::vector<Drawing>& commands()
         },
         [](Sketch& s) { s.shape({{4, 2}, {13, 8}, {4, 14}}, kGreen, kInk); },  // play
         [](Sketch& s) {                                                        // details
-            sheet(s);
+            s.sheet();
             s.ellipse(7, 7, 13, 13, kLightBlue, kBlue);
             s.line({{12, 12}, {15, 15}}, kBlue, 2);
         },
@@ -113,9 +78,9 @@ const std::vector<Drawing>& commands()
 const std::vector<Drawing>& views()
 {
     static const std::vector<Drawing> kViews = {
-        [](Sketch& s) { eye(s); },  // show
-        [](Sketch& s) {             // hide
-            eye(s);
+        &Sketch::eye,    // show
+        [](Sketch& s) {  // hide
+            s.eye();
             s.line({{2, 14}, {14, 2}}, kRed, 2);
         },
         [](Sketch& s) {  // select

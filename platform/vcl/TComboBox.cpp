@@ -16,6 +16,20 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner)
     };
 }
 
+void TComboBox::ItemList::Clear()
+{
+    TStringList::Clear();
+    m_box.items_cleared();
+}
+
+void TComboBox::items_cleared()
+{
+    m_item_index = -1;
+    // A drop-down list shows only its selection; an edit part keeps its text.
+    if (m_style == csDropDownList)
+        SetText(UnicodeString());
+}
+
 void TComboBox::CreateParams(TCreateParams& params)
 {
     TWinControl::CreateParams(params);

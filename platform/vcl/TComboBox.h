@@ -67,10 +67,21 @@ protected:
     bool owner_drawn();
 
 private:
+    // The items; clearing them, inside an update too, leaves no item selected.
+    class ItemList : public TStringList {
+    public:
+        explicit ItemList(TComboBox& box) : m_box(box) {}
+        void Clear() override;
+
+    private:
+        TComboBox& m_box;
+    };
+
     void choose(int index);
     void set_typed_text(const UnicodeString& text);
+    void items_cleared();
 
-    TStringList m_items;
+    ItemList m_items{*this};
     TCanvas m_canvas;
     EditCaret m_caret;
     int m_item_index{-1};

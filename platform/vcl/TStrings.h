@@ -22,7 +22,7 @@ public:
     virtual int AddObject(const UnicodeString& text, TObject* object);
     virtual void Insert(int index, const UnicodeString& text);
     void Delete(int index);
-    void Clear();
+    virtual void Clear();
     // The first index of the text (exact match), or -1.
     virtual int IndexOf(const UnicodeString& text) const;
 

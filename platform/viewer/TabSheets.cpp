@@ -23,7 +23,8 @@ TabSheet* TabSheets::sheet(std::uint32_t id)
 
 void TabSheets::activate(std::uint32_t id)
 {
-    if (sheet(id) != nullptr)
+    const TabSheet* target = sheet(id);
+    if (target != nullptr && target->visible)
         m_active = id;
 }
 
@@ -33,6 +34,8 @@ void TabSheets::show(std::uint32_t id, bool shown)
     if (target == nullptr || target->visible == shown)
         return;
     target->visible = shown;
+    if (!shown && m_active == id)
+        m_active = 0;
     if (shown && std::find(m_pending.begin(), m_pending.end(), id) == m_pending.end())
         m_pending.push_back(id);
 }

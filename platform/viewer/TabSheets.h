@@ -32,11 +32,13 @@ public:
     TabSheet* sheet(std::uint32_t id);
     const std::vector<std::unique_ptr<TabSheet>>& sheets() const { return m_sheets; }
 
-    // Brings the sheet to the front; an unknown id changes nothing.
+    // Brings the sheet to the front; an unknown or hidden sheet changes nothing.
     void activate(std::uint32_t id);
     // Shows or hides the sheet. A hidden sheet shown again is laid out anew: its placement is
-    // queued for the owner, as a new sheet's is. An unknown id changes nothing.
+    // queued for the owner, as a new sheet's is. Hiding the active sheet leaves none active. An
+    // unknown id changes nothing.
     void show(std::uint32_t id, bool shown);
+    // The active sheet's id, or 0.
     std::uint32_t active() const { return m_active; }
 
     // The client size the host reports for every sheet.

@@ -359,3 +359,53 @@ TEST_F(EditorsGridTest, AMultiEditGrowsItsRowAsItWraps)
     press(VK_TAB);
     EXPECT_EQ(current(), (TGridCoord{kDateCol, 1}));
 }
+
+TEST_F(EditorsGridTest, AfterAnEditARightClickOpensTheGridsMenuOnce)
+{
+    // The grid's menu held in its data-menu slot or as the control's own, and edits ended by
+    // each of the ways a user ends one.
+    struct Case {
+        const char* name;
+        bool slot;
+        WORD key;  // or 0: a click on another cell
+    };
+    const Case cases[] = {
+        {"slot, enter", true, VK_RETURN},      {"slot, escape", true, VK_ESCAPE},
+        {"slot, tab", true, VK_TAB},           {"slot, click", true, 0},
+        {"control, enter", false, VK_RETURN},  {"control, click", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPopupMenu menu(nullptr);
+        menu.SetName(u"grid menu");
+        if (c.slot)
+            m_grid->setPopupMenu(0, &menu);
+        else
+            m_grid->SetPopupMenu(&menu);
+        go_to(kLineCol, 1);
+        m_grid->SetFocus();
+        type(u"abc");
+        ASSERT_TRUE(m_line->Visible());
+        if (c.key != 0) {
+            press(c.key);
+        } else {
+            const TRect cell = m_grid->CellRect(kDateCol, 3);
+            user_input::click(*m_grid, {cell.Left + 3, cell.Top + 3});
+            process_messages();
+        }
+        EXPECT_FALSE(m_line->Visible());
+        const std::size_t before = m_user.questions().size();
+        for (int click = 0; click < 2; ++click) {
+            m_user.answer_popup(std::nullopt);
+            const TRect r = m_grid->CellRect(kDateCol, 2);
+            user_input::click(*m_grid, {r.Left + 3, r.Top + 3}, mbRight);
+            process_messages();
+        }
+        std::vector<std::u16string> shown;
+        for (std::size_t i = before; i < m_user.questions().size(); ++i)
+            shown.push_back(m_user.questions()[i].text.str());
+        EXPECT_EQ(shown, (std::vector<std::u16string>{u"grid menu", u"grid menu"}));
+        m_grid->setPopupMenu(0, nullptr);
+        m_grid->SetPopupMenu(nullptr);
+    }
+}

@@ -208,6 +208,22 @@ TEST_F(ValuesWindowTest, FilterTextNarrowsOrMergesByRangesAndPatterns)
     }
 }
 
+TEST_F(ValuesWindowTest, NewModelHidesTheWindowWithoutRowsOfTheGroupsItFrees)
+{
+    open({{u"10", u"", {10}}, {u"11", u"", {20}}, {u"20", u"", {40}}});
+    filter(u"1*");
+    ASSERT_EQ(shown(), (std::vector<std::string>{"10 (i) |  | 1", "11 (i) |  | 1"}));
+
+    auto other = std::make_unique<talmera::Model>();
+    other->add_root(1);
+    m_viewer.open_model(std::move(other), u"/models/other.ifc");
+    m_viewer.process_events();
+    EXPECT_FALSE(window().Visible());
+    EXPECT_TRUE(m_parameter->groups.empty());
+    EXPECT_TRUE(window().rows.empty()) << "a row must not outlive the groups it stands for";
+    EXPECT_EQ(model().GetItemCount(), 0u);
+}
+
 TEST_F(ValuesWindowTest, TextWithoutTermsShowsEveryGroupWithItsOwnMark)
 {
     open({{u"B", u"x", {10}}, {u"A", u"y", {20, 40, 41}}});

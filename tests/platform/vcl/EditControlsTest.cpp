@@ -223,6 +223,34 @@ TEST_F(EditControlsTest, ComboBoxChoosesByKeysAndOpensItsList)
     EXPECT_NE(GetWindowLongW(combo->Handle(), GWL_STYLE) & CBS_OWNERDRAWVARIABLE, 0);
 }
 
+TEST_F(EditControlsTest, ClearingTheItemsOfAComboBoxLeavesNoItemSelected)
+{
+    // Inside an update too: the items that come back at the same places are not chosen.
+    struct Case {
+        TComboBoxStyle style;
+        const char16_t* textAfterClear;
+    };
+    for (const Case& c : {Case{csDropDown, u"two"}, Case{csDropDownList, u""}}) {
+        SCOPED_TRACE(c.style);
+        auto* combo = add<TComboBox>(10);
+        combo->SetStyle(c.style);
+        for (const char16_t* item : {u"one", u"two", u"three"})
+            combo->Items()->Add(item);
+        combo->SetItemIndex(1);
+        combo->Items()->BeginUpdate();
+        combo->Items()->Clear();
+        EXPECT_EQ(combo->ItemIndex(), -1);
+        EXPECT_EQ(combo->Text(), UnicodeString(c.textAfterClear)) << "a list shows only its selection";
+        for (const char16_t* item : {u"uno", u"dos"})
+            combo->Items()->Add(item);
+        combo->Items()->EndUpdate();
+        EXPECT_EQ(combo->ItemIndex(), -1);
+        combo->SetItemIndex(1);
+        EXPECT_EQ(combo->Text(), UnicodeString(u"dos")) << "choosing the same place shows the new item";
+        delete combo;
+    }
+}
+
 TEST_F(EditControlsTest, DatePickerShowsTheShortDateAndTakesTypedDates)
 {
     auto* picker = add<TDateTimePicker>(10);

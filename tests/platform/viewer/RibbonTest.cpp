@@ -293,6 +293,14 @@ TEST_F(RibbonTest, TabSheetPlacementIsReportedWhenEventsAreDelivered)
     ASSERT_EQ(g_placements.size(), 1u);
     EXPECT_EQ(g_placements[0].id, sheet);
     EXPECT_TRUE(m_viewer.tab_sheets().sheet(sheet)->visible);
+
+    // A hidden sheet is not active, and activating it changes nothing.
+    viewer_api_show_tab_sheet(g_handle, second, false);
+    EXPECT_EQ(m_viewer.tab_sheets().active(), 0u);
+    viewer_api_activate_tab_sheet(g_handle, second);
+    EXPECT_EQ(m_viewer.tab_sheets().active(), 0u);
+    viewer_api_activate_tab_sheet(g_handle, sheet);
+    EXPECT_EQ(m_viewer.tab_sheets().active(), sheet);
 }
 
 TEST_F(RibbonTest, CallsWithAHandleTheViewerNeverGaveOutChangeNothing)
