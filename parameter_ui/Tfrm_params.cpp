@@ -10,6 +10,7 @@
 #include "controls/KV_tree_grid.h"
 #include "core/PropertyCache.h"
 #include "parameter_ui/Tfrm_select_image.h"
+#include "parameter_ui/Tfrm_values.h"
 #include "parameters/Parameter.h"
 #include "parameters/ParasmeterList.h"
 #include "platform/dx/TcxImageList.h"
@@ -457,7 +458,7 @@ void Tfrm_params::cmb_property_setExit(TObject*)
         return;
     p->propertySet = cmb_property_set->Text();
     p->secondPropertySet = p->propertySet;
-    p->groups.clear();
+    clearGroups(p);
     report();
 }
 
@@ -502,7 +503,7 @@ void Tfrm_params::cmb_property_nameExit(TObject*)
     if (p == nullptr)
         return;
     p->propertyName = cmb_property_name->Text();
-    p->groups.clear();
+    clearGroups(p);
     report();
 }
 
@@ -522,7 +523,7 @@ void Tfrm_params::cmb_second_property_nameExit(TObject*)
     if (p == nullptr)
         return;
     p->secondPropertyName = cmb_second_property_name->Text();
-    p->groups.clear();
+    clearGroups(p);
     report();
 }
 
@@ -551,6 +552,14 @@ void Tfrm_params::btn_imageClick(TObject*)
 // ---- list operations -------------------------------------------------------------------------------
 
 void Tfrm_params::release(Parameter* parameter) { plugin->forgetParameter(parameter); }
+
+void Tfrm_params::clearGroups(Parameter* parameter)
+{
+    auto gui = plugin->parameterGuis.find(parameter);
+    if (gui != plugin->parameterGuis.end() && gui->second.valuesWindow != nullptr)
+        gui->second.valuesWindow->releaseGroups();
+    parameter->groups.clear();
+}
 
 void Tfrm_params::buttonAddClick(TObject*)
 {

@@ -121,5 +121,8 @@ private:
     void property_names(TStrings* names);
     // The parameter leaves the list: the controller lets its windows go first.
     void release(Parameter* parameter);
+    // Its value groups go, since what they were read from changed; its values window first
+    // forgets the rows that point at them.
+    void clearGroups(Parameter* parameter);
     void report();
 };

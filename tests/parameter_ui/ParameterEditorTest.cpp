@@ -14,6 +14,7 @@
 #include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_select_image.h"
 #include "parameter_ui/Tfrm_values.h"
+#include "parameter_ui/Tfrm_values.h"
 #include "parameters/Parameter.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/testing/TemporaryFolder.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -270,6 +272,36 @@ TEST_F(ParameterEditorTest, PropertyEditsDropTheGroupsAndOnlyTheDescriptionMarks
     // The next user of the groups classifies again.
     controller().updateValues(parameter(0));
     EXPECT_EQ(parameter(0)->groups.size(), 2u) << "phase 1 and the uncategorized group";
+}
+
+TEST_F(ParameterEditorTest, PropertyEditsLeaveNoValuesRowPointingAtTheGroupsTheyDrop)
+{
+    Parameter* p = parameter(0);
+    p->fromProperty = true;
+    p->propertySet = u"Assembly";
+    p->propertyName = u"Phase";
+    controller().on_button_click(static_cast<int>(controller().parameterGuis[p].valuesButtonId));
+    Tfrm_values* values = controller().parameterGuis[p].valuesWindow;
+    ASSERT_NE(values, nullptr);
+    run(p, [&](Tfrm_params& editor) {
+        const std::pair<const char*, std::function<void()>> edits[] = {
+            {"property set", [&] { editor.cmb_property_setExit(nullptr); }},
+            {"property name", [&] { editor.cmb_property_nameExit(nullptr); }},
+            {"second property name", [&] { editor.cmb_second_property_nameExit(nullptr); }},
+        };
+        for (const auto& [what, edit] : edits) {
+            SCOPED_TRACE(what);
+            editor.cmb_property_set->SetText(u"Assembly");
+            editor.cmb_property_name->SetText(u"Phase");
+            controller().updateValues(p);
+            // The values window's filtered view: its rows point at the groups.
+            values->ApplyFilter(u"1");
+            ASSERT_FALSE(values->rows.empty());
+            edit();
+            EXPECT_TRUE(p->groups.empty());
+            EXPECT_TRUE(values->rows.empty()) << "a row must not outlive the groups it stands for";
+        }
+    });
 }
 
 TEST_F(ParameterEditorTest, PropertyNameListsFollowThePropertySet)
