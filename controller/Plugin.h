@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -239,13 +238,14 @@ private:
     // every other refresh, by the next selection event and by a model load, so it only ever
     // spares the second of two back-to-back events.
     struct PanelInputs {
+        bool valid{false};
         int type{-1};
         const PropertyFilterList* list{nullptr};
         std::vector<std::uint64_t> assemblies;  // each id followed by its main element or 0
         std::vector<std::uint64_t> ids;         // empty when the panel shows no id
         bool operator==(const PanelInputs&) const = default;
     };
-    std::optional<PanelInputs> m_panelShownBySelection;
+    PanelInputs m_panelShownBySelection;
 
     std::unique_ptr<FilterResults> m_assemblyInfoResults;
     std::vector<PropertyFilter> m_assemblyInfoFilters;

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -301,8 +302,8 @@ bool Plugin::panelReadsMainElements()
 
 void Plugin::updatePropertyPanel(bool sameSelectionSkips)
 {
-    std::optional<PanelInputs> previous = std::move(m_panelShownBySelection);
-    m_panelShownBySelection.reset();
+    PanelInputs previous;
+    std::swap(previous, m_panelShownBySelection);
     // A panel not shown yet is filled when the host places it (on_tab_sheet_placement): reading
     // its filters over a large selection at every change would be wasted until then.
     if (frm_properties == nullptr || !frm_properties->Visible())
@@ -325,6 +326,7 @@ void Plugin::updatePropertyPanel(bool sameSelectionSkips)
     // The panel shows the ids themselves in the count of the default type and through filters
     // on the selected geometry; otherwise only the assemblies.
     PanelInputs inputs;
+    inputs.valid = true;
     inputs.type = settings.selectionType;
     inputs.list = frm_properties->currentList;
     for (const Assembly& assembly : selectedAssemblies) {
@@ -340,7 +342,7 @@ void Plugin::updatePropertyPanel(bool sameSelectionSkips)
     }
     if (readsIds)
         inputs.ids = selection;  // in order: a sum over them may depend on it
-    if (previous && *previous == inputs)
+    if (previous.valid && previous == inputs)
         return;
     frm_properties->UpdateData(settings.selectionType, selectedAssemblies, selection);
     m_panelShownBySelection = std::move(inputs);

@@ -284,7 +284,7 @@ void Plugin::on_model_load()
     objectTree.reset();
     m_assemblyInfoResults.reset();
     assemblyInfoCache.clear();
-    m_panelShownBySelection.reset();
+    m_panelShownBySelection = {};
     if (frm_choose_properties != nullptr)
         frm_choose_properties->onModelLoad();
     if (frm_params != nullptr)
