@@ -145,14 +145,7 @@ void Tfrm_choose_properties::build_form()
         tab_control->Tabs()->Add(key);
     tab_control->OnChange = [this](TObject* sender) { tab_controlChange(sender); };
 
-    panelTop = new KV_Panel(this);
-    panelTop->SetName(u"panelTop");
-    panelTop->SetParent(tab_control);
-    panelTop->SetBevelOuter(bvNone);
-    panelTop->SetCaption(UnicodeString());
-    panelTop->SetBorderWidth(3);
-    panelTop->SetAlign(alTop);
-    panelTop->SetHeight(35);
+    panelTop = KV_Panel::make(this, u"panelTop", tab_control, alTop, 35, 3);
     panelTop->SetTag(1);
 
     ButtonRow row(this, panelTop, images);

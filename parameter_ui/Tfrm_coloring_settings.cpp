@@ -87,13 +87,7 @@ void Tfrm_coloring_settings::build_form()
     SetCaption(u"frm_coloring_settings");
     OnShow = [this](TObject* sender) { FormShow(sender); };
 
-    panelBottom = new KV_Panel(this);
-    panelBottom->SetName(u"panelBottom");
-    panelBottom->SetParent(this);
-    panelBottom->SetBevelOuter(bvNone);
-    panelBottom->SetCaption(UnicodeString());
-    panelBottom->SetAlign(alBottom);
-    panelBottom->SetHeight(90);
+    panelBottom = KV_Panel::make(this, u"panelBottom", this, alBottom, 90, 0);
 
     // The grid takes the rest above the panel, and follows the window's size.
     grid = new KV_tree_grid(this);

@@ -122,14 +122,7 @@ void Tfrm_params::build_form()
     button_images->SetHeight(32);
     fill_from_files(button_images, folder + u"images", kIconPictures);
 
-    panelTop = new KV_Panel(this);
-    panelTop->SetName(u"panelTop");
-    panelTop->SetParent(this);
-    panelTop->SetBevelOuter(bvNone);
-    panelTop->SetCaption(UnicodeString());
-    panelTop->SetBorderWidth(3);
-    panelTop->SetAlign(alTop);
-    panelTop->SetHeight(35);
+    panelTop = KV_Panel::make(this, u"panelTop", this, alTop, 35, 3);
     panelTop->SetTag(1);
 
     ButtonRow row(this, panelTop, images);
@@ -142,13 +135,7 @@ void Tfrm_params::build_form()
     btn_save = row.add(u"btn_save", alRight, 5, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
     btn_load = row.add(u"btn_load", alRight, 4, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
 
-    KV_Panel1 = new KV_Panel(this);
-    KV_Panel1->SetName(u"KV_Panel1");
-    KV_Panel1->SetParent(this);
-    KV_Panel1->SetBevelOuter(bvNone);
-    KV_Panel1->SetCaption(UnicodeString());
-    KV_Panel1->SetAlign(alRight);
-    KV_Panel1->SetWidth(222);
+    KV_Panel1 = KV_Panel::make(this, u"KV_Panel1", this, alRight, 222, 0);
     build_panel();
 
     grid = new KV_tree_grid(this);

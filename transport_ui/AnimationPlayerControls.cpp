@@ -17,14 +17,7 @@ void AnimationPlayerControls::build_player(TForm& form)
     images->SetName(u"images");
     TransportPictures::fill_player(images);
 
-    KV_Panel1 = new KV_Panel(&form);
-    KV_Panel1->SetName(u"KV_Panel1");
-    KV_Panel1->SetParent(&form);
-    KV_Panel1->SetAlign(alTop);
-    KV_Panel1->SetHeight(33);
-    KV_Panel1->SetBorderWidth(1);
-    KV_Panel1->SetBevelOuter(bvNone);
-    KV_Panel1->SetCaption(u"");
+    KV_Panel1 = KV_Panel::make(&form, u"KV_Panel1", &form, alTop, 33, 1);
 
     ButtonRow row(&form, KV_Panel1, images);
     row.setButtonSize(38, 31);

@@ -209,8 +209,7 @@ void Tfrm_transport_list::build_form()
     }
 
     KV_Panel4 = panel(u"KV_Panel4", this, alRight, 32, 1);
-    panel_spacer = panel(u"panel_spacer", KV_Panel4, alTop, 17, 0);
-    panel_spacer->SetBevelOuter(bvNone);
+    panel_spacer = KV_Panel::make(this, u"panel_spacer", KV_Panel4, alTop, 17, 0);
     ButtonRow view(this, KV_Panel4, imagesView);
     view.setAutoSize(false);
     view.setButtonSize(30, 30);

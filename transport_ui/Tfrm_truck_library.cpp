@@ -117,14 +117,7 @@ void Tfrm_truck_library::build_form()
     images->SetName(u"images");
     TransportPictures::fill_library(images);
 
-    panelTop = new KV_Panel(this);
-    panelTop->SetName(u"panelTop");
-    panelTop->SetParent(this);
-    panelTop->SetBevelOuter(bvNone);
-    panelTop->SetCaption(UnicodeString());
-    panelTop->SetBorderWidth(3);
-    panelTop->SetAlign(alTop);
-    panelTop->SetHeight(35);
+    panelTop = KV_Panel::make(this, u"panelTop", this, alTop, 35, 3);
     panelTop->SetTag(1);
 
     ButtonRow row(this, panelTop, images);
@@ -134,13 +127,7 @@ void Tfrm_truck_library::build_form()
     btn_save = row.add(u"btn_save", alRight, 5, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
     btn_load = row.add(u"btn_load", alRight, 4, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
 
-    panel_grid = new KV_Panel(this);
-    panel_grid->SetName(u"panel_grid");
-    panel_grid->SetParent(this);
-    panel_grid->SetBevelOuter(bvNone);
-    panel_grid->SetCaption(UnicodeString());
-    panel_grid->SetBorderWidth(1);
-    panel_grid->SetAlign(alClient);
+    panel_grid = KV_Panel::make(this, u"panel_grid", this, alClient, 0, 1);
 
     open_dialog = new TOpenDialog(this);
     open_dialog->SetName(u"open_dialog");
