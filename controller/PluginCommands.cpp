@@ -23,6 +23,13 @@
 
 namespace {
 
+// Whether some filter of the list looks its property up on objects of this source.
+bool readsSource(const PropertyFilterList& list, PropertyFilter::Source source)
+{
+    return std::any_of(list.filters.begin(), list.filters.end(),
+                       [source](const PropertyFilter& filter) { return filter.source == source; });
+}
+
 // Creates the window on first use and registers it; shows it either way.
 template <typename Window, typename... Args>
 void showWindow(Plugin& plugin, Window*& window, Args... args)
@@ -295,9 +302,7 @@ bool Plugin::panelReadsMainElements()
     // A panel not shown reads nothing: it is filled when it is placed.
     if (frm_properties == nullptr || !frm_properties->Visible())
         return false;
-    const std::vector<PropertyFilter>& filters = getCurrentFilterList()->filters;
-    return std::any_of(filters.begin(), filters.end(),
-                       [](const PropertyFilter& filter) { return filter.source == PropertyFilter::MainElement; });
+    return readsSource(*getCurrentFilterList(), PropertyFilter::MainElement);
 }
 
 void Plugin::updatePropertyPanel(bool sameSelectionSkips)
@@ -333,14 +338,8 @@ void Plugin::updatePropertyPanel(bool sameSelectionSkips)
         inputs.assemblies.push_back(assembly.id);
         inputs.assemblies.push_back(assembly.mainElements.empty() ? 0 : assembly.mainElements.front());
     }
-    bool readsIds = settings.selectionType == Config::Default;
-    if (inputs.list != nullptr) {
-        const std::vector<PropertyFilter>& filters = inputs.list->filters;
-        readsIds = readsIds || std::any_of(filters.begin(), filters.end(), [](const PropertyFilter& filter) {
-                       return filter.source == PropertyFilter::SelectedGeometry;
-                   });
-    }
-    if (readsIds)
+    if (settings.selectionType == Config::Default ||
+        (inputs.list != nullptr && readsSource(*inputs.list, PropertyFilter::SelectedGeometry)))
         inputs.ids = selection;  // in order: a sum over them may depend on it
     if (previous.valid && previous == inputs)
         return;
