@@ -7,6 +7,7 @@
 #include "controls/KV_tree_grid.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "platform/vcl/TBitmap.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/WindowImage.h"
 
@@ -173,4 +174,29 @@ TEST_F(ColoringSettingsTest, OkTakesOnlyAnExistingCsvFileAndReportsOnlyANewPath)
     }
 }
 
+}
+
+// After a project is opened, a path counts as new against the project's own path, not against the
+// one the window read from "mainCSV.txt" when it was built.
+TEST_F(ColoringSettingsTest, AfterAProjectLoadOkComparesWithTheProjectsPath)
+{
+    open();
+    const std::filesystem::path project = m_files.write("project.csv", "Produced;W-1\n");
+    const std::string document = "<path>" + project.string() + "</path>";
+    TMemoryStream stream;
+    stream.Write(document.data(), static_cast<std::int64_t>(document.size()));
+    stream.Seek(0, soBeginning);
+    window().loadedFromProject = true;
+    window().loadFromTLM(&stream);
+    ASSERT_EQ(window().getPathToMainCSV().str(), project.u16string());
+    const std::pair<std::filesystem::path, bool> cases[] = {{project, false}, {m_status, true}};
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(path.string());
+        window().Show();
+        reported();
+        window().edit_path->SetText(UnicodeString(path.u16string()));
+        window().btn_okClick(nullptr);
+        process_messages();
+        EXPECT_EQ(reported(), expected);
+    }
 }

@@ -146,6 +146,9 @@ const FrameCase kFrameCases[] = {
      {"50:1 52:1 54:1 58:1 56:1", "50:0 52:0", "54:0 58:0 50:0 52:0", "56:0 54:0 58:0"}},
     {"Reverse", true, false, false, false, false, false,
      {"50:1 52:1 54:1 58:1 56:1", "50:0 52:0", "54:0 58:0", "56:0"}},
+    // Parts of one transport never turn each other transparent: only the transport before does.
+    {"TransparentAfterPartPerPart", false, false, false, true, true, false,
+     {"50:0 52:0 54:0 58:0 56:0", "50:1", "52:1", "54:1 50:2 52:2", "58:1", "56:1 54:2 58:2"}},
     {"PartPerPart", false, false, false, false, true, false,
      {"50:0 52:0 54:0 58:0 56:0", "50:1", "52:1", "54:1", "58:1", "56:1"}},
     {"ForcePerPartOfOneTransport", false, false, false, false, false, true,

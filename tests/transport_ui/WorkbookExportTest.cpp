@@ -94,6 +94,29 @@ TEST_F(WorkbookExportTest, OneEntryInsertsNothing)
     EXPECT_EQ(r.names["Transport!Print_Area"], "['$A$1:$H$14']");
 }
 
+// A transport too long but within its load still shows its truck in red in both workbooks, and a
+// colour is a colour whatever its flag byte says.
+TEST_F(WorkbookExportTest, TooLongTransportNamesItsTruckInRedAndAnUnflaggedColourFills)
+{
+    Transport* t = transport(7, truck(u"Van", 3000, 6000), u"", 46000, {0, 128, 0, 0});
+    item(t, {u"L-1", u"Beam", u"", 7000, 200, 400, 1000, 1});
+    window().ExportToExcelMany({t}, path("long.xlsx"), false);
+    window().ExportTransportList(path("long_list.txt"));
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto many = check_xlsx(file("long.xlsx"));
+    EXPECT_XLSX_CLEAN(many);
+    EXPECT_EQ(many.field("Transport!B12", "v"), "\"Van\"");
+    EXPECT_EQ(many.field("Transport!B12", "font").substr(0, 6), "FF0000");
+    EXPECT_EQ(many.field("Transport!K12", "v"), "7");
+    EXPECT_EQ(many.field("Transport!K12", "fill"), "008000");
+    EXPECT_EQ(many.field("Transport!K15", "fill"), "008000") << "the entry's number cell too";
+    auto list = check_xlsx(file("long_list.xlsx"));
+    EXPECT_XLSX_CLEAN(list);
+    EXPECT_EQ(list.field("Transport list!B10", "v"), "\"Van\"");
+    EXPECT_EQ(list.field("Transport list!B10", "font").substr(0, 6), "FF0000");
+    EXPECT_EQ(list.field("Transport list!H10", "font").substr(0, 1), "-") << "within its load";
+}
+
 // Two transports of different colours and five entries, the example of the layout.
 TEST_F(WorkbookExportTest, SeveralTransportsGetColumnsSummaryAndTotals)
 {
