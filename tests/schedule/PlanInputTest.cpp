@@ -49,7 +49,7 @@ class PlanInputTest : public PlanTest {
 protected:
     void SetUp() override
     {
-        m_tasks = {{"a", {{2, 6}}}, {"b", {{10, 20}}}, {"c", {{4, 8}, {30, 33}}}};
+        m_tasks = {{"a", {{2, 6}}}, {"b", {{10, 20}}}, {"c", {{4, 8}, {16, 19}}}};
         for (int i = 0; i < 17; ++i)
             m_tasks.push_back({"t" + std::to_string(i)});
         for (Task& task : m_tasks)
@@ -208,6 +208,21 @@ TEST_F(PlanInputTest, DraggedWorkMovesItsTaskAndStaysSelected)
     EXPECT_EQ(selected_data(), &m_tasks[0].works[0]);
     EXPECT_EQ(m_plan->MouseState, KV::msNone);
     save_picture("work_dropped");
+}
+
+TEST_F(PlanInputTest, PressPicksTheWorkUnderItAmongTheRowsWorks)
+{
+    // Task c has works on days 4 to 8 and 16 to 19.
+    for (std::size_t work : {1u, 0u, 1u}) {
+        SCOPED_TRACE(work);
+        const TaskWork& target = m_tasks[2].works[work];
+        click(TPoint{day_x((target.begin + target.end) / 2) + 5, row_y(2)});
+        EXPECT_EQ(selected_data(), &target);
+    }
+    // A drag on the second moves only the second.
+    drag(TPoint{day_x(17) + 5, row_y(2)}, TPoint{day_x(19) + 5, row_y(2)});
+    EXPECT_EQ(m_tasks[2].works[1].begin, 18);
+    EXPECT_EQ(m_tasks[2].works[0].begin, 4);
 }
 
 TEST_F(PlanInputTest, WorkIsNotMovedOnItsOwnDayAfterEscapeOrWhenReadOnly)
