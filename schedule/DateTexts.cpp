@@ -173,7 +173,9 @@ UnicodeString WeekOfYear(TDateTime start, int day)
     double date = 0;
     if (start.Val == 0 || !calendar_day(start, day, date))
         return IntToStr(FloorDiv(day, 7) + 1);
-    return IntToStr(WeekOfTheYear(date));
+    // Weeks counted from 1 January, whatever its weekday.
+    const double newYear = EncodeDate(static_cast<unsigned short>(decode(date).year), 1, 1).Val;
+    return IntToStr(static_cast<int>(date - newYear) / 7 + 1);
 }
 
 UnicodeString DayName(TDateTime start, int day, int format)
@@ -194,7 +196,8 @@ UnicodeString WeekName(TDateTime start, int day, int format, bool relative)
 {
     double date = 0;
     if (relative || start.Val == 0 || !calendar_day(start, day, date)) {
-        // Weeks run Monday to Sunday, the first being the one that holds the start.
+        // Weeks run Monday to Sunday, the first being the one that holds the start. Without a
+        // calendar day 0 is a Monday, as the week band and the balloon over it count.
         int weekday = DayOfWeek(start, 0) + 1;
         int n = FloorDiv(day + weekday - 1, 7) + 1;
         switch (format) {

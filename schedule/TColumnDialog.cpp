@@ -293,9 +293,9 @@ void TColumns::ShowDialog()
     if (!dialog->Execute())
         return;
     dialog->SaveColumns();
-    // The grid's width may have changed, and with it the days in view.
+    // OK repaints the plan whatever it changed.
     if (plan != nullptr)
-        plan->Days.Update();
+        plan->columns_changed();
 }
 
 }

@@ -238,6 +238,8 @@ void TColumns::Update(TCollectionItem* item)
         total += column->Width();
     }
     Width = total;
+    if (TPlan* plan = getPlan())
+        plan->columns_changed();
 }
 
 void TColumns::Save(const UnicodeString& name)

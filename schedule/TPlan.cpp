@@ -159,6 +159,26 @@ void TPlan::setDateFormat(const UnicodeString& format)
     InvalidateGantt();
 }
 
+void TPlan::columns_changed()
+{
+    if (CurrentColumn != nullptr && !CurrentColumn->Visible()) {
+        // Typing would otherwise open the hidden column's editor over a shown one.
+        (void)HideEditor(false);
+        TColumn* shown = CurrentColumn->Next();
+        if (shown == nullptr)
+            shown = CurrentColumn->Prev(false);
+        if (shown == nullptr)
+            shown = m_columns->First(false);
+        CurrentColumn = shown;
+    }
+    // Before the window exists its first size lays the days out.
+    if (!HandleAllocated())
+        return;
+    Days.Update();
+    Dirty = true;
+    Invalidate();
+}
+
 void TPlan::colors_changed()
 {
     m_gradient_hi = clBtnFace;

@@ -188,8 +188,11 @@ public:
     void Draw();
     void DrawHeader();
     void DrawColumn(TColumn* column, bool first);
-    // The text centred on one line in black.
+    // The text centred on one line in black, cut after its last whole character that fits.
     void DrawHeaderText(const UnicodeString& text, TRect& rect);
+    // A header text in the widest of its forms from `format` down to dtfNumeric that fits the
+    // cell, else in its narrowest form.
+    UnicodeString fitting_text(const std::function<UnicodeString(int)>& textOf, int format, const TRect& rect) const;
     void DrawRow(TRow* row);
     void DrawCell(TCell& cell);
     void DrawWorks(TRow* row);
@@ -333,6 +336,7 @@ protected:
 
 private:
     friend class TRange;
+    friend class TColumns;
 
     void set_image_index(int slot, int index);
     void set_popup(int index, TPopupMenu* popup);
@@ -343,6 +347,9 @@ private:
     // Where the user drags the thumb to, in 32 bits.
     int track_position(int bar);
     void colors_changed();
+    // After any change of the columns' layout: the days in view follow the grid's width, the
+    // whole window repaints, and a hidden current column gives way to a shown one.
+    void columns_changed();
     // Asks the platform to repaint the rectangle, without erasing.
     void invalidate(const TRect& rect);
     void paint_window();
@@ -396,9 +403,11 @@ private:
     TEdit* m_number_edit{nullptr};
     TDateTimePicker* m_date_picker{nullptr};
     TWinControl* m_active_editor{nullptr};
-    // The cell's text read as a number or date when the editor opened; otherwise any accepted
-    // value is a change.
+    // The cell's text read as a number or date when the editor opened.
     bool m_editor_start_valid{false};
+    // The number edit's text when it opened: an empty cell closed untouched is no change, a
+    // typed 0 is.
+    UnicodeString m_editor_start_text;
 
     // The gesture.
     TPoint m_press;

@@ -274,6 +274,7 @@ void TPlan::ShowEditor(TRow* row, TColumn* column, WORD key)
         break;
     case etNumber: {
         number_editor()->SetText(cell.Value.Text);
+        m_editor_start_text = cell.Value.Text;
         std::optional<int> number = read_number(cell.Value.Text);
         EditorValue.Number = number.value_or(0);
         m_editor_start_valid = number.has_value();
@@ -327,7 +328,13 @@ bool TPlan::HideEditor(bool accept)
             value.Text = m_text_edit->Text();
         }
         if (OnEditorExit) {
-            bool unchanged = m_editor_start_valid && EditorValue.Type == value.Type && value == EditorValue;
+            // A date shown as the picker opened is unchanged even in an empty cell, where it
+            // stood for today; so is a number edit whose text stayed as it was.
+            const bool sameType = EditorValue.Type == value.Type;
+            bool unchanged = sameType && value == EditorValue &&
+                             (m_editor_start_valid || m_active_editor == m_date_picker);
+            if (sameType && m_active_editor == m_number_edit && m_number_edit->Text() == m_editor_start_text)
+                unchanged = true;
             if (!unchanged && !OnEditorExit(this, CurrentRow, CurrentColumn, value)) {
                 // The user's input stays, and so does the focus in it.
                 if (m_active_editor->CanFocus())

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace KV {
 
@@ -190,7 +191,32 @@ void TPlan::DrawColumn(TColumn* column, bool first)
 
 void TPlan::DrawHeaderText(const UnicodeString& text, TRect& rect)
 {
-    DrawTextDC(image_dc(), 0, clBlack, rect, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // A text wider than its cell loses whole characters from its end, never part of a glyph.
+    const TCanvas* canvas = m_bitmap->Canvas();
+    const int room = rect.Right - rect.Left;
+    std::u16string shown = text.str();
+    while (!shown.empty() && canvas->TextWidth(UnicodeString(shown)) > room) {
+        shown.pop_back();
+        if (!shown.empty() && shown.back() >= 0xD800 && shown.back() < 0xDC00)
+            shown.pop_back();
+    }
+    DrawTextDC(image_dc(), 0, clBlack, rect, UnicodeString(std::move(shown)), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+UnicodeString TPlan::fitting_text(const std::function<UnicodeString(int)>& textOf, int format, const TRect& rect) const
+{
+    const TCanvas* canvas = m_bitmap->Canvas();
+    const int room = rect.Right - rect.Left;
+    UnicodeString shortest;
+    for (int f = format; f >= dtfNumeric; --f) {
+        UnicodeString text = textOf(f);
+        if (text.IsEmpty())
+            continue;
+        if (canvas->TextWidth(text) <= room)
+            return text;
+        shortest = text;
+    }
+    return shortest;
 }
 
 void TPlan::DrawRow(TRow* row)
@@ -460,7 +486,10 @@ void TPlan::DrawWeekHeader(const TRect& rect)
         left = cols + Days.LeftMargin;
         for (int day = Days.First; day <= Days.Last; ++day, left += width) {
             TRect cell(left, header / 2, left + width, header);
-            DrawHeaderText(DayName(day), cell);
+            UnicodeString name = fitting_text(
+                [&](int format) { return KV::DayName(m_start_date, day, format); },
+                width > 13 ? dtfLong : dtfNumeric, cell);
+            DrawHeaderText(name, cell);
         }
     }
 
@@ -470,7 +499,10 @@ void TPlan::DrawWeekHeader(const TRect& rect)
         TRect cell(left, 0, left + 7 * width, header / 2 - 1);
         FastFillRect(dc, cell, clWhite);
         FastVertLine(dc, cell.Right - 1, cell.Top, cell.Bottom, m_separator_color);
-        DrawHeaderText(WeekName(monday), cell);
+        const int weekFormat = width >= 14 ? dtfLong : width >= 10 ? dtfShort : dtfNumeric;
+        UnicodeString name = fitting_text(
+            [&](int format) { return KV::WeekName(m_start_date, monday, format, m_without_date); }, weekFormat, cell);
+        DrawHeaderText(name, cell);
     }
 }
 
@@ -495,7 +527,10 @@ void TPlan::DrawMonthHeader(const TRect& rect)
         if (IsFirstDayOfMonth(m_start_date, day + 1)) {
             FastVertLine(dc, next, 0, rect.Bottom, m_separator_color);
             TRect cell(DayToPixel(monthStart), 0, next, header / 2 - 1);
-            DrawHeaderText(KV::MonthName(m_start_date, day, monthFormat, m_without_date), cell);
+            UnicodeString name = fitting_text(
+                [&](int format) { return KV::MonthName(m_start_date, day, format, m_without_date); }, monthFormat,
+                cell);
+            DrawHeaderText(name, cell);
             monthStart = day + 1;
         }
     }
@@ -516,7 +551,10 @@ void TPlan::DrawQuarterHeader(const TRect& rect)
         if (IsFirstDayOfQuarter(m_start_date, day)) {
             FastVertLine(dc, x, 0, rect.Bottom, m_separator_color);
             TRect cell(DayToPixel(quarterStart), 0, x, header / 2 - 1);
-            DrawHeaderText(KV::QuarterName(m_start_date, day - 1, quarterFormat, m_without_date), cell);
+            UnicodeString name = fitting_text(
+                [&](int format) { return KV::QuarterName(m_start_date, day - 1, format, m_without_date); },
+                quarterFormat, cell);
+            DrawHeaderText(name, cell);
             quarterStart = day;
         } else if (IsFirstDayOfMonth(m_start_date, day)) {
             FastVertLine(dc, x, header / 2, rect.Bottom, m_day_separator_color);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,31 @@ TEST_F(PlanColumnDialogTest, CancelKeepsOrderVisibilityAndWidths)
     columns.ShowDialog();
     EXPECT_EQ(layout(), u"Task Amount (Note)");
     EXPECT_EQ(columns.getItem(1)->Width(), amount_width);
+}
+
+TEST_F(PlanColumnDialogTest, OkRepaintsTheWholeWindow)
+{
+    make({{u"Task", true}, {u"Amount", true}, {u"Note", true}});
+    m_plan->Invalidate();
+    process_messages();
+    auto picture = [this] {
+        process_messages();
+        auto image = std::make_unique<TBitmap>();
+        image->SetSize(m_plan->Width(), m_plan->Height());
+        m_plan->PaintTo(image->Canvas(), 0, 0);
+        return image;
+    };
+    answer(mrOk, [this](TColumnDialog& dialog) { click_item(dialog, 1, true); });
+    m_plan->Columns()->ShowDialog();
+    ASSERT_EQ(layout(), u"Task (Amount) Note");
+    auto shown = picture();
+    m_plan->Invalidate();
+    auto fresh = picture();
+    int stale = 0;
+    for (int y = 0; y < m_plan->Height(); ++y)
+        for (int x = 0; x < m_plan->Width(); ++x)
+            stale += shown->Canvas()->Pixels(x, y) != fresh->Canvas()->Pixels(x, y) ? 1 : 0;
+    EXPECT_EQ(stale, 0);
 }
 
 TEST_F(PlanColumnDialogTest, FiveColumnsWithALineFeedCaption)

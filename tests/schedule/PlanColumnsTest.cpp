@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -260,6 +261,38 @@ TEST_F(PlanColumnsTest, AMissingIdWritesNothing)
     write_layout(layout_value({{0, 10, 1}, {1, 10, 1}, {2, 10, 1}}));
     EXPECT_FALSE(columns.Load(u"Layout"));
     EXPECT_EQ(order(columns), "a c d");
+}
+
+TEST_F(PlanColumnsTest, DaysInViewFollowTheGridWidthByEveryRoute)
+{
+    auto plan = make_plan(600, 200);
+    TColumns& columns = *plan->Columns();
+    add_abcd(columns);
+    plan->Days.setEnd(365);
+    // 19 pixels a day after a 20-pixel margin.
+    auto expected_last = [&] { return (600 - columns.Width - 20) / 19; };
+    ASSERT_EQ(plan->Days.Last, expected_last());
+    write_layout(layout_value({{0, 10, 1}, {1, 20, 0}, {2, 300, 1}, {3, 40, 1}}));
+    const struct {
+        const char* route;
+        std::function<void()> change;
+        int width;
+    } routes[] = {
+        {"hidden", [&] { columns.getItem(3)->setVisible(false); }, 60},
+        {"shown", [&] { columns.getItem(3)->setVisible(true); }, 100},
+        {"narrowed", [&] { columns.getItem(2)->setWidth(5); }, 75},
+        {"added", [&] { columns.Add(u"e", 50, true); }, 125},
+        {"stored layout", [&] { columns.Delete(4); EXPECT_TRUE(columns.Load(u"Layout")); }, 350},
+        {"defaults", [&] { columns.getItem(1)->setVisible(true); columns.Default(); }, 370},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        plan->Dirty = false;
+        r.change();
+        EXPECT_EQ(columns.Width, r.width);
+        EXPECT_EQ(plan->Days.Last, expected_last());
+        EXPECT_TRUE(plan->Dirty) << "the whole window repaints";
+    }
 }
 
 TEST_F(PlanColumnsTest, APlanSavesItsLayoutWhenFreedAndTheNextRestoresIt)

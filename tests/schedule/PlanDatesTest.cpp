@@ -69,10 +69,12 @@ TEST(PlanDatesTest, HeaderTexts)
     };
     const double monday = date(2026, 12, 28);
     const Case cases[] = {
-        {"week of the year, Sunday 3 Jan 2021", WeekOfYear(date(2021, 1, 3), 0), "53"},
-        {"week of the year, Sunday 1 Jan 2023", WeekOfYear(date(2023, 1, 1), 0), "52"},
-        {"week of the year, Sunday 31 Dec 2023", WeekOfYear(date(2023, 12, 31), 0), "52"},
-        {"week of the year, Sunday 3 Jan 2027", WeekOfYear(date(2026, 12, 28), 6), "53"},
+        {"week of the year, Sunday 3 Jan 2021", WeekOfYear(date(2021, 1, 3), 0), "1"},
+        {"week of the year, Sunday 1 Jan 2023", WeekOfYear(date(2023, 1, 1), 0), "1"},
+        {"week of the year, Saturday 7 Jan 2023", WeekOfYear(date(2023, 1, 7), 0), "1"},
+        {"week of the year, Sunday 8 Jan 2023", WeekOfYear(date(2023, 1, 8), 0), "2"},
+        {"week of the year, Sunday 31 Dec 2023", WeekOfYear(date(2023, 12, 31), 0), "53"},
+        {"week of the year, Sunday 3 Jan 2027", WeekOfYear(date(2026, 12, 28), 6), "1"},
         {"week of the year, no calendar", WeekOfYear(0, 13), "2"},
         {"week date, numeric", WeekName(monday, 0, dtfNumeric, false), "28.12.26"},
         {"week date, next week", WeekName(monday, 7, dtfNumeric, false), "4.01.27"},
@@ -80,6 +82,8 @@ TEST(PlanDatesTest, HeaderTexts)
         {"week date, medium", WeekName(monday, 0, dtfMedium, false), "28 gru 2026"},
         {"week date, long", WeekName(monday, 7, dtfLong, false), "4 styczeń 2027"},
         {"week count, day 0 a Monday", WeekName(0, -7, dtfNumeric, true), "0"},
+        {"week count, the first Wednesday", WeekName(0, 2, dtfNumeric, true), "1"},
+        {"week count, the first Sunday", WeekName(0, 6, dtfNumeric, true), "1"},
         {"week count, from a Wednesday", WeekName(date(2023, 3, 1), -3, dtfNumeric, true), "0"},
         {"week count, second week", WeekName(date(2023, 3, 1), 5, dtfNumeric, true), "2"},
         {"week count, no calendar asks no date", WeekName(0, 7, dtfLong, false), "2. tydzień"},
@@ -161,7 +165,8 @@ TEST_F(PlanDateWrapperTest, TextWidthFollowsTheDayWidth)
 
     plan->Days.setViewType(vtWeek, true);
     EXPECT_EQ(texts(14, &TPlan::WeekName), "|");
-    EXPECT_EQ(texts(15, &TPlan::WeekName), "53|1");
+    // Weeks of the year count from 1 January: 28 December 2026 is its 361st day after it.
+    EXPECT_EQ(texts(15, &TPlan::WeekName), "52|1");
     EXPECT_EQ(texts(19, &TPlan::MonthName), "Grudzień 2026|Styczeń 2027");
     EXPECT_EQ(texts(12, &TPlan::MonthName), "Gru 2026|Sty 2027");
     EXPECT_EQ(texts(11, &TPlan::MonthName), "12.26|1.27");

@@ -49,7 +49,7 @@ class PlanInputTest : public PlanTest {
 protected:
     void SetUp() override
     {
-        m_tasks = {{"a", {{2, 6}}}, {"b", {{10, 20}}}, {"c", {{4, 8}}}};
+        m_tasks = {{"a", {{2, 6}}}, {"b", {{10, 20}}}, {"c", {{4, 8}, {16, 19}}}};
         for (int i = 0; i < 17; ++i)
             m_tasks.push_back({"t" + std::to_string(i)});
         for (Task& task : m_tasks)
@@ -210,6 +210,21 @@ TEST_F(PlanInputTest, DraggedWorkMovesItsTaskAndStaysSelected)
     save_picture("work_dropped");
 }
 
+TEST_F(PlanInputTest, PressPicksTheWorkUnderItAmongTheRowsWorks)
+{
+    // Task c has works on days 4 to 8 and 16 to 19.
+    for (std::size_t work : {1u, 0u, 1u}) {
+        SCOPED_TRACE(work);
+        const TaskWork& target = m_tasks[2].works[work];
+        click(TPoint{day_x((target.begin + target.end) / 2) + 5, row_y(2)});
+        EXPECT_EQ(selected_data(), &target);
+    }
+    // A drag on the second moves only the second.
+    drag(TPoint{day_x(17) + 5, row_y(2)}, TPoint{day_x(19) + 5, row_y(2)});
+    EXPECT_EQ(m_tasks[2].works[1].begin, 18);
+    EXPECT_EQ(m_tasks[2].works[0].begin, 4);
+}
+
 TEST_F(PlanInputTest, WorkIsNotMovedOnItsOwnDayAfterEscapeOrWhenReadOnly)
 {
     enum Way { OwnDay, Escape, ReadOnly };
@@ -225,6 +240,32 @@ TEST_F(PlanInputTest, WorkIsNotMovedOnItsOwnDayAfterEscapeOrWhenReadOnly)
         release();
         EXPECT_EQ(m_tasks[0].works[0].begin, 2);
         EXPECT_EQ(selected_data(), &m_tasks[0].works[0]) << "a press selects in every case";
+    }
+}
+
+TEST_F(PlanInputTest, WeekViewDragMovesByWholeDaysOfItsScale)
+{
+    // 40 pixels a week: a day is under 6 pixels.
+    m_plan->Days.setViewType(KV::vtWeek, true);
+    m_plan->Days.setWidth(40);
+    const int begin = m_plan->DayToPixel(2), end = m_plan->DayToPixel(6);
+    const TPoint body{(begin + end) / 2, row_y(0)};
+    const struct {
+        int dx;
+        int days;
+    } cases[] = {{2, 0}, {6, 1}, {12, 2}, {40, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        m_plan->SelectWork(nullptr);
+        press(body);
+        ASSERT_EQ(m_plan->MouseState, KV::msMoveWork);
+        move(TPoint{body.X + c.dx, body.Y});
+        release();
+        EXPECT_EQ(m_tasks[0].works[0].begin, 2 + c.days);
+        // Put back, so each drag starts from day 2.
+        m_tasks[0].works[0].begin = 2;
+        m_tasks[0].works[0].end = 6;
+        m_plan->ForceRedraw();
     }
 }
 
@@ -328,6 +369,18 @@ TEST_F(PlanInputTest, ColumnEdgesResizeTheColumnBeforeThem)
     EXPECT_EQ(m_plan->Cursor(), crHSplit);
     drag(TPoint{done_left + 3, 10}, TPoint{done_left + 13, 10});
     EXPECT_EQ(columns.getItem(1)->Width(), 70);
+    EXPECT_EQ(columns.getItem(2)->Width(), 60);
+
+    // Seven pixels either side of an edge grab it; eight do not.
+    columns.getItem(2)->setVisible(true);
+    columns.getItem(1)->setWidth(60);
+    drag(TPoint{126, 10}, TPoint{146, 10});
+    EXPECT_EQ(columns.getItem(1)->Width(), 80);
+    drag(TPoint{140 - 7, 10}, TPoint{120, 10});
+    EXPECT_EQ(columns.getItem(1)->Width(), 67);
+    // Eight pixels right of the edge a short drag is a header press, which changes nothing.
+    drag(TPoint{127 + 8, 10}, TPoint{141, 10});
+    EXPECT_EQ(columns.getItem(1)->Width(), 67);
     EXPECT_EQ(columns.getItem(2)->Width(), 60);
 
     // The first column's left edge resizes nothing.
@@ -531,12 +584,15 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
 
 TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)
 {
-    m_plan->SelectCell(m_plan->Rows[1], m_plan->Columns()->getItem(4));
-    key(VK_RIGHT);
-    EXPECT_EQ(current_column(), -1);
-    EXPECT_EQ(selected_data(), &m_tasks[1].works[0]);
-    key(VK_LEFT);
-    EXPECT_EQ(selected_data(), nullptr);
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        m_plan->SelectCell(m_plan->Rows[row], m_plan->Columns()->getItem(4));
+        key(VK_RIGHT);
+        EXPECT_EQ(current_column(), -1);
+        EXPECT_EQ(selected_data(), &m_tasks[static_cast<std::size_t>(row)].works[0]);
+        key(VK_LEFT);
+        EXPECT_EQ(selected_data(), nullptr);
+    }
 
     // A work out of view brings its last day, or its first, into view.
     m_plan->Days.setFirst(30);
@@ -548,6 +604,23 @@ TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)
     m_plan->SelectWork(&m_plan->Rows[1]->Works[0]);
     EXPECT_EQ(m_plan->Days.First, 5);
     EXPECT_EQ(m_plan->Days.Last - 1, last + 4);
+}
+
+TEST_F(PlanInputTest, KeysScrollTheCurrentRowJustIntoView)
+{
+    // Rows 0 to 9 are whole on screen.
+    ASSERT_EQ(m_plan->Rows.Last, 10);
+    m_plan->SelectCell(m_plan->Rows[9], m_plan->Columns()->getItem(1));
+    key(VK_DOWN);
+    EXPECT_EQ(current_row(), 10);
+    EXPECT_EQ(m_plan->Rows.First, 1);
+    key(VK_END);
+    EXPECT_EQ(m_plan->Rows.First, 10);
+    EXPECT_LT(current_row(), m_plan->Rows.Last);
+    key(VK_HOME);
+    key(VK_NEXT);
+    EXPECT_EQ(current_row(), 9);
+    EXPECT_EQ(m_plan->Rows.First, 0);
 }
 
 TEST_F(PlanInputTest, RefusedSelectionHoldsForClicksKeysAndWheel)
@@ -575,6 +648,9 @@ TEST_F(PlanInputTest, CursorShowsWhatAPressWouldDo)
         {{day_x(10), row_y(1)}, crHandPoint},
         {{day_x(24), row_y(1)}, crDefault},
         {{180, 10}, crHSplit},
+        {{186, 10}, crHSplit},
+        {{173, 10}, crHSplit},
+        {{188, 10}, crDefault},
         {{150, 10}, crDefault},
     };
     for (const auto& c : cases) {
@@ -605,6 +681,40 @@ TEST_F(PlanInputTest, TypedDigitLandsInTheNumberEdit)
     EXPECT_EQ(editor_text(), u"7");
     key(VK_ESCAPE);
     EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+}
+
+TEST_F(PlanInputTest, EmptyNumberCellReportsOnlyWhatWasTyped)
+{
+    // Task b has no amount: opened and closed, it reports nothing; a typed 0 is a value.
+    m_plan->SelectCell(m_plan->Rows[1], m_plan->Columns()->getItem(1));
+    key(VK_RETURN);
+    EXPECT_EQ(editor_text(), u"");
+    key(VK_RETURN);
+    EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+    EXPECT_TRUE(m_exits.empty());
+    key('0');
+    key(VK_RETURN);
+    ASSERT_EQ(m_exits.size(), 1u);
+    EXPECT_EQ(m_exits[0].Number, 0);
+    EXPECT_EQ(m_cells[&m_tasks[1]].amount, u"0");
+}
+
+TEST_F(PlanInputTest, HidingTheCurrentColumnMovesTheCellToAShownOne)
+{
+    KV::TColumns& columns = *m_plan->Columns();
+    m_plan->SelectCell(m_plan->Rows[0], columns.getItem(1));
+    columns.getItem(1)->setVisible(false);
+    EXPECT_EQ(current_column(), 2);
+    // Typing edits the column the user sees.
+    key(VK_RETURN);
+    ASSERT_NE(m_plan->ActiveEditor(), nullptr);
+    EXPECT_EQ(m_plan->ActiveEditor()->Left(), columns.getItem(2)->Left);
+    key(VK_ESCAPE);
+
+    // The last column gives way to the one before it.
+    m_plan->SelectCell(m_plan->Rows[0], columns.getItem(4));
+    columns.getItem(4)->setVisible(false);
+    EXPECT_EQ(current_column(), 3);
 }
 
 TEST_F(PlanInputTest, TextEditReportsOnlyChangesAndARefusalKeepsItOpen)
@@ -665,29 +775,36 @@ TEST_F(PlanInputTest, CheckCellTogglesOnAClickNotOnALetter)
     EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
 }
 
-TEST_F(PlanInputTest, DatesArriveAsWholeDaysAndTodayCountsInAnEmptyCell)
+TEST_F(PlanInputTest, DatesArriveAsWholeDaysAndAnEmptyCellOnlyOnAChange)
 {
     m_clock.set_local_time(2024, 3, 9, 14, 30);
-    // Task b has no date: the picker opens on today, and closing it reports today.
+    // Task b has no date: the picker opens on today, and closing it untouched reports nothing.
     m_plan->SelectCell(m_plan->Rows[1], m_plan->Columns()->getItem(2));
     key(VK_RETURN);
     auto* picker = dynamic_cast<TDateTimePicker*>(m_plan->ActiveEditor());
     ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Date().Val, EncodeDate(2024, 3, 9).Val);
     // The calendar opened and closed again.
     key(VK_F4);
     key(VK_F4);
     EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+    EXPECT_TRUE(m_exits.empty());
+    // A day back from today is a change.
+    key(VK_RETURN);
+    key(VK_DOWN);
+    key(VK_RETURN);
     ASSERT_EQ(m_exits.size(), 1u);
-    EXPECT_EQ(m_exits[0].Date.Val, EncodeDate(2024, 3, 9).Val);
+    EXPECT_EQ(m_exits[0].Date.Val, EncodeDate(2024, 3, 8).Val);
+    m_exits.clear();
 
     // Task a's date moved a day on, closed by Enter.
     m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(2));
     key(VK_RETURN);
     key(VK_UP);
     key(VK_RETURN);
-    ASSERT_EQ(m_exits.size(), 2u);
+    ASSERT_EQ(m_exits.size(), 1u);
     EXPECT_EQ(m_cells[&m_tasks[0]].due, u"06.03.2024");
-    EXPECT_EQ(m_exits[1].Date.Val, std::floor(m_exits[1].Date.Val));
+    EXPECT_EQ(m_exits[0].Date.Val, std::floor(m_exits[0].Date.Val));
 }
 
 }

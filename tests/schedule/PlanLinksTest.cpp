@@ -30,6 +30,12 @@ protected:
     std::unique_ptr<TPlan> make_link(KV::TLinkType fromType, int fromDay, int to, KV::TLinkType toType, int toDay,
                                      int lag, int height = 290)
     {
+        return make_link_from(0, fromType, fromDay, to, toType, toDay, lag, height);
+    }
+    // The same with the link starting at the task `from`.
+    std::unique_ptr<TPlan> make_link_from(int from, KV::TLinkType fromType, int fromDay, int to, KV::TLinkType toType,
+                                          int toDay, int lag, int height = 290)
+    {
         m_tasks = {{"a", {{0, 5}}}, {"b", {{5, 9}}}, {"c", {{5, 9}}}, {"d", {{5, 9}}}, {"e", {{5, 9}}}};
         m_tree = std::make_unique<TaskTree>();
         auto plan = make_plan(700, height);
@@ -37,7 +43,8 @@ protected:
         plan->Days.setEnd(365);
         for (Task& task : m_tasks)
             m_tree->add(task);
-        m_tree->links = {{&m_tasks[0], fromType, fromDay, &m_tasks[static_cast<std::size_t>(to)], toType, toDay}};
+        m_tree->links = {{&m_tasks[static_cast<std::size_t>(from)], fromType, fromDay,
+                          &m_tasks[static_cast<std::size_t>(to)], toType, toDay}};
         m_tree->connect(*plan);
         plan->SetOptions(KV::TOptions{KV::opDrawLinks});
         plan->setRoot(m_tree->root());
@@ -48,6 +55,20 @@ protected:
     }
 
     static bool linked(TPlan& plan, int x, int y) { return plan.Bitmap()->Canvas()->Pixels(x, y) == kLink; }
+
+    // Whether an arrow head with its tip at `tip` points along (dx, dy): filled just behind the
+    // tip on both sides of its axis, empty just past it.
+    static bool points(TPlan& plan, TPoint tip, int dx, int dy)
+    {
+        const int px = -dy, py = dx;
+        for (int side : {-1, 1}) {
+            if (!linked(plan, tip.X - 5 * dx + side * px, tip.Y - 5 * dy + side * py))
+                return false;
+            if (linked(plan, tip.X + 4 * dx + side * px, tip.Y + 4 * dy + side * py))
+                return false;
+        }
+        return true;
+    }
 
     std::vector<Task> m_tasks;
     std::unique_ptr<TaskTree> m_tree{std::make_unique<TaskTree>()};
@@ -72,6 +93,64 @@ TEST_F(PlanLinksTest, RoutesFollowTheTypesLagAndDirection)
     for (int across = x + 3; across < day_x(8) - 1; ++across)
         EXPECT_TRUE(linked(*plan, across, row_mid(2))) << across;
     EXPECT_FALSE(linked(*plan, (x + day_x(8)) / 2, row_mid(1)));
+}
+
+TEST_F(PlanLinksTest, EveryRouteOfTheTableAndItsArrowHead)
+{
+    enum First { Across, Down, Around };
+    struct Case {
+        const char* name;
+        int from;
+        KV::TLinkType fromType;
+        int fromDay;
+        int to;
+        KV::TLinkType toType;
+        int toDay;
+        int lag;
+        First first;
+        int headX, headY;
+    };
+    // Rows 0 and 2 (or 2 and 0 for a link up); the end lies `lag` days after the source day.
+    const Case cases[] = {
+        {"stop to stop, lag 4", 0, KV::ltStop, 5, 2, KV::ltStop, 9, 4, Across, 0, 1},
+        {"stop to stop, lag -2", 0, KV::ltStop, 5, 2, KV::ltStop, 3, -2, Down, -1, 0},
+        {"stop to start, lag 3, down", 0, KV::ltStop, 5, 2, KV::ltStart, 8, 3, Down, 1, 0},
+        {"stop to start, lag 3, up", 2, KV::ltStop, 9, 0, KV::ltStart, 12, 3, Across, 0, -1},
+        {"stop to start, lag -2", 0, KV::ltStop, 5, 2, KV::ltStart, 3, -2, Around, 0, 1},
+        {"start to stop, lag 4", 0, KV::ltStart, 0, 2, KV::ltStop, 9, 4, Around, 0, 1},
+        {"start to stop, lag -3", 2, KV::ltStart, 5, 0, KV::ltStop, 2, -3, Down, -1, 0},
+        {"start to start, lag -3", 2, KV::ltStart, 5, 0, KV::ltStart, 2, -3, Across, 0, -1},
+        {"start to start, lag 2", 0, KV::ltStart, 0, 2, KV::ltStart, 5, 2, Down, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plan = make_link_from(c.from, c.fromType, c.fromDay, c.to, c.toType, c.toDay, c.lag);
+        const TPoint s{day_x(c.fromDay) - 1, row_mid(c.from)};
+        const TPoint e{day_x(c.fromDay + c.lag) - 1, row_mid(c.to)};
+        const int across = e.X > s.X ? 1 : -1, down = e.Y > s.Y ? 1 : -1;
+        switch (c.first) {
+        case Across:
+            // Along the source row, then straight into the target row at the end's x.
+            EXPECT_TRUE(linked(*plan, s.X + across * 8, s.Y));
+            EXPECT_FALSE(linked(*plan, s.X, s.Y + down * 8));
+            EXPECT_TRUE(linked(*plan, e.X, (s.Y + e.Y) / 2));
+            break;
+        case Down:
+            // Down the source's x to the target row, then along it to the end.
+            EXPECT_TRUE(linked(*plan, s.X, (s.Y + e.Y) / 2));
+            EXPECT_FALSE(linked(*plan, s.X + across * 8, s.Y));
+            EXPECT_TRUE(linked(*plan, e.X - across * 8, e.Y));
+            break;
+        case Around:
+            // Out of the source row's edge, along it, then into the target row.
+            EXPECT_TRUE(linked(*plan, s.X, s.Y + down * 6));
+            EXPECT_TRUE(linked(*plan, (s.X + e.X) / 2, s.Y + down * (kRow / 2 - 1)));
+            EXPECT_FALSE(linked(*plan, (s.X + e.X) / 2, s.Y));
+            EXPECT_TRUE(linked(*plan, e.X, e.Y - down * 8));
+            break;
+        }
+        EXPECT_TRUE(points(*plan, e, c.headX, c.headY));
+    }
 }
 
 TEST_F(PlanLinksTest, LinkUpGoesAcrossFirstAndSlackIsDotted)
@@ -139,6 +218,35 @@ TEST_F(PlanLinksTest, SelectedLinkShowsItsButtonAwayFromTheCurrentRow)
     plan->Draw();
     EXPECT_EQ(plan->LinkButtons.GetLinkFromCursor(link->GetButtonRect(false).Left + 1, link->GetButtonRect(false).Top + 1),
               link);
+}
+
+TEST_F(PlanLinksTest, ButtonRectanglesByTheTypeOfTheirEnd)
+{
+    struct Case {
+        const char* name;
+        KV::TLinkType fromType;
+        int fromDay;
+        KV::TLinkType toType;
+        int toDay;
+        int lag;
+        bool atSource;
+        int left, top;
+    };
+    // The link runs from row 0 to row 2; without images a button is 16 pixels square.
+    const int top0 = kHeader, top2 = kHeader + 2 * kRow;
+    const Case cases[] = {
+        {"stop end, forwards", KV::ltStop, 5, KV::ltStart, 8, 3, true, day_x(5) + 4, top0 + 4},
+        {"stop end, backwards", KV::ltStop, 5, KV::ltStart, 3, -2, true, day_x(5) + 4, top0 + 16},
+        {"start end, forwards", KV::ltStop, 5, KV::ltStart, 8, 3, false, day_x(8) - 22, top2 + 16},
+        {"start end, back by the lag", KV::ltStop, 5, KV::ltStart, 3, -2, false, day_x(3) - 22, top2 + 4},
+        {"start end, back by more than the lag", KV::ltStop, 5, KV::ltStart, 3, -1, false, day_x(3) - 22, top2 + 16},
+        {"start source", KV::ltStart, 0, KV::ltStart, 8, 3, true, day_x(0) - 22, top0 + 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plan = make_link(c.fromType, c.fromDay, 2, c.toType, c.toDay, c.lag);
+        EXPECT_EQ(plan->Links[0]->GetButtonRect(c.atSource), TRect(c.left, c.top, c.left + 16, c.top + 16));
+    }
 }
 
 TEST_F(PlanLinksTest, LinksWithTheirSourceAboveTheViewStillShow)

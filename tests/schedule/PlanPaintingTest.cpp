@@ -5,6 +5,8 @@
 #include "PlanFixture.h"
 
 #include "controls/DrawingHelpers.h"
+#include "platform/testing/TextCallRecorder.h"
+#include "platform/win/CodePages.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/WindowPainting.h"
@@ -222,6 +224,68 @@ TEST_F(PlanPaintingTest, GridWiderThanTheWindowLeavesNoTimeArea)
     // Below the last row only the control's colour is filled; the day background never comes.
     EXPECT_EQ(pixel(*plan, 690, row_top(3)), rgb(plan->Color()));
     EXPECT_NE(pixel(*plan, 690, row_top(0) + kRow / 2), rgb(clBlue));
+}
+
+TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
+{
+    struct Text {
+        bool upper;
+        int firstDay, endDay;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        KV::TViewType view;
+        int width;
+        double start;
+        std::vector<Text> texts;
+    };
+    const Case cases[] = {
+        {"day view, counted", KV::vtDay, 19, 0, {{true, 0, 7, "1. tydzień"}, {false, 0, 1, "Pn"}, {false, 6, 7, "N"}}},
+        // The long date does not fit 98 pixels; the medium one does.
+        {"day view, 2 October 2023", KV::vtDay, 14, EncodeDate(2023, 10, 2).Val, {{true, 0, 7, "2 paź 2023"}}},
+        {"week view, December 2025", KV::vtWeek, 40, EncodeDate(2025, 12, 1).Val,
+         {{true, 0, 31, "Grudzień 2025"}, {true, 31, 62, "Styczeń 2026"}, {false, 0, 7, "49"}}},
+        // Six days of January leave room for the numeric form only.
+        {"week view, from 26 January 2026", KV::vtWeek, 40, EncodeDate(2026, 1, 26).Val,
+         {{true, 0, 6, "1.26"}, {true, 6, 34, "Luty 2026"}}},
+        {"month view, from October 2025", KV::vtMonth, 60, EncodeDate(2025, 10, 1).Val,
+         {{true, 0, 92, "IV kw. 2025"}, {true, 92, 182, "I kw. 2026"}}},
+        // Twelve days are 25 pixels: even the numeric form loses a character.
+        {"month view, from 20 December 2025", KV::vtMonth, 60, EncodeDate(2025, 12, 20).Val,
+         {{true, 0, 12, "IV.2"}, {true, 12, 102, "I kw. 2026"}}},
+    };
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan->setStartDate(c.start);
+        plan->setWithoutDate(c.start == 0);
+        plan->Days.setViewType(c.view, true);
+        plan->Days.setWidth(c.width);
+        plan->Days.setFirst(0);
+        test_support::TextCallRecorder recorder;
+        plan->Draw();
+        for (const Text& t : c.texts) {
+            SCOPED_TRACE(t.text);
+            const int left = plan->DayToPixel(t.firstDay), right = plan->DayToPixel(t.endDay);
+            const int top = t.upper ? 0 : kHeader / 2, bottom = t.upper ? kHeader / 2 - 1 : kHeader;
+            std::string painted = "<none>";
+            for (const win::TextCall& call : recorder.calls())
+                if (call.rect.left == left && call.rect.right == right && call.rect.top == top + 2 &&
+                    call.rect.bottom == bottom - 2)
+                    painted = win::utf16_to_utf8(call.text);
+            EXPECT_EQ(painted, t.text);
+            // Ink: dark pixels inside the cell, whose edges carry only light separator lines.
+            int ink = 0;
+            for (int y = top + 1; y < bottom - 1; ++y)
+                for (int x = left + 1; x < right - 1; ++x) {
+                    const TColor color = rgb(pixel(*plan, x, y));
+                    ink += GetRValue(color) + GetGValue(color) + GetBValue(color) < 300 ? 1 : 0;
+                }
+            EXPECT_GT(ink, 5);
+        }
+    }
 }
 
 // The fixture plan: a tree of tasks with works, a summary bar, milestones, links, a selection,
