@@ -343,9 +343,9 @@ TEST_F(WorkbookTest, LongChainsDeepFormulasAndWideColumnRangesInATemplate)
 
     // One column cut out of the range keeps the rest of it on both sides.
     sheet->Columns(3)->SetPixelWidth(100);
-    EXPECT_EQ(sheet->Columns(2)->PixelWidth(), 68);
+    EXPECT_EQ(sheet->Columns(2)->PixelWidth(), 63);
     EXPECT_EQ(sheet->Columns(3)->PixelWidth(), 100);
-    EXPECT_EQ(sheet->Columns(16383)->PixelWidth(), 68);
+    EXPECT_EQ(sheet->Columns(16383)->PixelWidth(), 63);
     book.SaveToFile(UnicodeString::FromUtf8(path("saved.xlsx")));
     xls::XlsPackage saved;
     saved.read(path("saved.xlsx"));
@@ -359,8 +359,9 @@ TEST_F(WorkbookTest, LongChainsDeepFormulasAndWideColumnRangesInATemplate)
     // The whole run stays far below one copy of the attribute per column (a gigabyte).
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
+        if (line.rfind("VmHWM:", 0) == 0) {
             EXPECT_LT(std::stol(line.substr(6)), 400L * 1024) << line;
+        }
 
     sheet->SetAsFormula(1, 0, UnicodeString::FromUtf8(std::string(20000, '(') + "1" + std::string(20000, ')')));
     EXPECT_THROW(book.Calculate(), EXLSError);

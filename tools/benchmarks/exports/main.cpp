@@ -6,12 +6,14 @@
 
 #include "BenchHost.h"
 #include "core/Transport.h"
+#include "platform/vcl/SysUtils.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
