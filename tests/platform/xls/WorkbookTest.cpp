@@ -372,4 +372,44 @@ TEST_F(WorkbookTest, LongChainsDeepFormulasAndWideColumnRangesInATemplate)
     EXPECT_EQ(sheet->AsFloat(1, 0), 2.0 * kChain);
 }
 
+// Formats remember what each change of a format gave: changes that differ in side, value or
+// kind, made to cells of one format, must still give each cell its own result.
+TEST_F(WorkbookTest, LikeChangesOfOneFormatStayApart)
+{
+    TXLSReadWriteII5 book;
+    TXLSWorksheet* sheet = book.Items(0);
+    for (int column = 0; column < 8; ++column)
+        sheet->SetAsInteger(column, 0, column);
+    sheet->GetCell(0, 0)->SetBorderStyle(xbsLeft, cbsThin);
+    sheet->GetCell(1, 0)->SetBorderStyle(xbsTop, cbsThin);
+    sheet->GetCell(2, 0)->SetBorderStyle(xbsTop, cbsMedium);
+    sheet->GetCell(3, 0)->SetFontSize(10.0);
+    sheet->GetCell(4, 0)->SetFontSize(10.5);
+    sheet->GetCell(5, 0)->SetFontColor(0x123456);
+    sheet->GetCell(6, 0)->SetCellColorRGB(0x123456);
+    sheet->GetCell(7, 0)->SetFontName(u"Arial");
+    // The same changes again, on a second row, give the same formats.
+    for (int column = 0; column < 8; ++column)
+        sheet->SetAsInteger(column, 1, column);
+    sheet->GetCell(1, 1)->SetBorderStyle(xbsTop, cbsThin);
+    sheet->GetCell(7, 1)->SetFontName(u"Arial Narrow");
+
+    auto cell = [&](int column, int row = 0) { return sheet->GetCell(column, row); };
+    EXPECT_EQ(cell(0)->BorderStyle(xbsLeft), cbsThin);
+    EXPECT_EQ(cell(0)->BorderStyle(xbsTop), cbsNone);
+    EXPECT_EQ(cell(1)->BorderStyle(xbsTop), cbsThin);
+    EXPECT_EQ(cell(1)->BorderStyle(xbsLeft), cbsNone);
+    EXPECT_EQ(cell(2)->BorderStyle(xbsTop), cbsMedium);
+    EXPECT_EQ(cell(3)->FontSize(), 10.0);
+    EXPECT_EQ(cell(4)->FontSize(), 10.5);
+    EXPECT_EQ(cell(5)->FontColor(), 0x123456u);
+    EXPECT_EQ(cell(5)->CellColorRGB(), 0xFFFFFFu);
+    EXPECT_EQ(cell(6)->CellColorRGB(), 0x123456u);
+    EXPECT_EQ(cell(6)->FontColor(), 0u);
+    EXPECT_EQ(cell(7)->FontName(), u"Arial");
+    EXPECT_EQ(cell(1, 1)->BorderStyle(xbsTop), cbsThin);
+    EXPECT_EQ(cell(7, 1)->FontName(), u"Arial Narrow");
+    EXPECT_EQ(cell(0, 1)->BorderStyle(xbsLeft), cbsNone);
+}
+
 }
