@@ -1,6 +1,7 @@
 #include "platform/xls/CellAddress.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace xls {
 
@@ -22,6 +23,19 @@ std::string format_address(const CellAddress& address)
         text += '$';
     text += std::to_string(address.row + 1);
     return text;
+}
+
+void append_address(std::string& text, int column, int row)
+{
+    char name[8];
+    int length = 0;
+    for (int c = column + 1; c > 0 && length < 8; c = (c - 1) / 26)
+        name[length++] = static_cast<char>('A' + (c - 1) % 26);
+    while (length > 0)
+        text += name[--length];
+    char digits[16];
+    auto result = std::to_chars(digits, digits + sizeof digits, row + 1);
+    text.append(digits, result.ptr);
 }
 
 std::string format_address(int column, int row) { return format_address(CellAddress{column, row, false, false}); }

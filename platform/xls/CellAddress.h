@@ -30,6 +30,8 @@ std::string column_name(int column);
 // "B3" for column 1, row 2, with "$" where absolute.
 std::string format_address(const CellAddress& address);
 std::string format_address(int column, int row);
+// Appends the relative address ("B12") to `text`, without temporaries.
+void append_address(std::string& text, int column, int row);
 // "A1:C4", or "A1" for a single cell.
 std::string format_range(const CellRange& range);
 // Reads "B3", "$B$3" or "b3" (the whole text); none for anything else or out of range.

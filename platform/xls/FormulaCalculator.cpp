@@ -2,6 +2,7 @@
 
 #include "platform/xls/CellAddress.h"
 #include "platform/xls/FormulaReferences.h"
+#include "platform/xls/XLSErrors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,8 +103,21 @@ private:
         return {CellValue::Kind::Number, value, {}};
     }
 
+    // Parentheses, arguments and signs nest by recursion: deeper than any spreadsheet program
+    // writes is refused before the stack runs out.
+    struct Nesting {
+        explicit Nesting(int& depth) : m_depth(++depth)
+        {
+            if (depth > kMaxDepth)
+                throw EXLSError(u"A formula is nested too deeply");
+        }
+        ~Nesting() { --m_depth; }
+        int& m_depth;
+    };
+
     Argument expression()
     {
+        Nesting nesting(m_depth);
         Argument left = term();
         for (;;) {
             if (take('+'))
@@ -130,6 +144,7 @@ private:
 
     Argument unary()
     {
+        Nesting nesting(m_depth);
         if (take('-'))
             return Argument{{arithmetic('-', CellValue{}, single(unary()))}};
         if (take('+'))
@@ -286,10 +301,12 @@ private:
     }
 
     static constexpr long long kMaxCells = 4'000'000;
+    static constexpr int kMaxDepth = 512;
 
     std::string_view m_text;
     const CellLookup& m_lookup;
     std::size_t m_at{0};
+    int m_depth{0};
     bool m_failed{false};
     const char* m_failed_code{nullptr};
 };

@@ -25,7 +25,8 @@ using CellLookup = std::function<CellValue(const std::string& sheet, int column,
 // The formula's value. Empty cells count as 0 in arithmetic; text in arithmetic gives "#VALUE!",
 // an unknown function or name "#NAME?", a division by zero "#DIV/0!", text that is no formula
 // "#VALUE!", and an error of a cell passes on. SUM, MIN, MAX and COUNT read the numbers of their
-// ranges and skip text and empty cells there.
+// ranges and skip text and empty cells there. A formula nested deeper than 512 levels raises
+// EXLSError.
 CellValue calculate_formula(std::string_view formula, const CellLookup& lookup);
 
 }

@@ -69,6 +69,31 @@ bool flag_of(pugi::xml_node font, const char* name)
     return flag && flag.attribute("val").as_bool(true);
 }
 
+// The kinds of edit, for the keys the formats remember their edits by.
+enum EditKind : unsigned {
+    kFontColor = 1,
+    kFontName,
+    kFontSize,
+    kFontStyle,
+    kFontCharset,
+    kFillColor,
+    kHorizontalEdit,
+    kVerticalEdit,
+    kWrap,
+    kBorderStyle,     // + side * 16
+    kBorderRGB = 80,  // + side
+    kBorderIndexed = 90,  // + side
+    kProtection = 100,
+};
+
+// A key value for a number: the number of its exact bytes.
+std::uint32_t number_id(XlsStyles& styles, double value)
+{
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    return styles.text_id(std::string_view(bytes, sizeof bytes));
+}
+
 template <std::size_t N>
 int index_of(const char* const (&names)[N], const char* name, int fallback)
 {
@@ -93,7 +118,7 @@ std::uint32_t TXLSCell::FontColor() const
 
 void TXLSCell::SetFontColor(std::uint32_t rgb)
 {
-    set_style(m_sheet->m_book->styles().with_font(style(), [&](pugi::xml_node font) {
+    set_style(m_sheet->m_book->styles().with_font(style(), XlsStyles::key(kFontColor, rgb & 0xFFFFFF), [&](pugi::xml_node font) {
         set_colour(XlsStyles::ensure_child(font, "color", kFontOrder), rgb);
     }));
 }
@@ -108,7 +133,8 @@ UnicodeString TXLSCell::FontName() const
 void TXLSCell::SetFontName(const UnicodeString& name)
 {
     std::string utf8 = UTF8Encode(name);
-    set_style(m_sheet->m_book->styles().with_font(style(), [&](pugi::xml_node font) {
+    XlsStyles& styles = m_sheet->m_book->styles();
+    set_style(styles.with_font(style(), XlsStyles::key(kFontName, styles.text_id(utf8)), [&](pugi::xml_node font) {
         set_attribute(XlsStyles::ensure_child(font, "name", kFontOrder), "val", utf8.c_str());
         // The scheme font would take the place of the name that was set.
         font.remove_child("scheme");
@@ -124,7 +150,8 @@ double TXLSCell::FontSize() const
 
 void TXLSCell::SetFontSize(double points)
 {
-    set_style(m_sheet->m_book->styles().with_font(style(), [&](pugi::xml_node font) {
+    XlsStyles& styles = m_sheet->m_book->styles();
+    set_style(styles.with_font(style(), XlsStyles::key(kFontSize, number_id(styles, points)), [&](pugi::xml_node font) {
         pugi::xml_node size = XlsStyles::ensure_child(font, "sz", kFontOrder);
         size.remove_attributes();
         size.append_attribute("val") = points;
@@ -144,7 +171,10 @@ TXFontStyles TXLSCell::FontStyle() const
 
 void TXLSCell::SetFontStyle(TXFontStyles styles)
 {
-    set_style(m_sheet->m_book->styles().with_font(style(), [&](pugi::xml_node font) {
+    std::uint32_t flags = 0;
+    for (int i = 0; i < 4; ++i)
+        flags |= styles.Contains(static_cast<TXFontStyle>(i)) ? 1u << i : 0u;
+    set_style(m_sheet->m_book->styles().with_font(style(), XlsStyles::key(kFontStyle, flags), [&](pugi::xml_node font) {
         for (int i = 0; i < 4; ++i)
             set_flag(font, kStyleElements[i], styles.Contains(static_cast<TXFontStyle>(i)));
     }));
@@ -152,7 +182,7 @@ void TXLSCell::SetFontStyle(TXFontStyles styles)
 
 void TXLSCell::SetFontCharset(int charset)
 {
-    set_style(m_sheet->m_book->styles().with_font(style(), [&](pugi::xml_node font) {
+    set_style(m_sheet->m_book->styles().with_font(style(), XlsStyles::key(kFontCharset, static_cast<std::uint32_t>(charset)), [&](pugi::xml_node font) {
         pugi::xml_node node = XlsStyles::ensure_child(font, "charset", kFontOrder);
         node.remove_attributes();
         node.append_attribute("val") = charset;
@@ -172,7 +202,7 @@ std::uint32_t TXLSCell::CellColorRGB() const
 
 void TXLSCell::SetCellColorRGB(std::uint32_t rgb)
 {
-    set_style(m_sheet->m_book->styles().with_fill(style(), [&](pugi::xml_node fill) {
+    set_style(m_sheet->m_book->styles().with_fill(style(), XlsStyles::key(kFillColor, rgb & 0xFFFFFF), [&](pugi::xml_node fill) {
         fill.remove_children();
         pugi::xml_node pattern = fill.append_child("patternFill");
         pattern.append_attribute("patternType") = "solid";
@@ -192,7 +222,7 @@ TCellHorizAlignment TXLSCell::HorizAlignment() const
 
 void TXLSCell::SetHorizAlignment(TCellHorizAlignment alignment)
 {
-    set_style(m_sheet->m_book->styles().with_format(style(), [&](pugi::xml_node format) {
+    set_style(m_sheet->m_book->styles().with_format(style(), XlsStyles::key(kHorizontalEdit, alignment), [&](pugi::xml_node format) {
         set_attribute(XlsStyles::ensure_child(format, "alignment", kFormatOrder), "horizontal", kHorizontal[alignment]);
         set_attribute(format, "applyAlignment", "1");
     }));
@@ -209,7 +239,7 @@ TCellVertAlignment TXLSCell::VertAlignment() const
 
 void TXLSCell::SetVertAlignment(TCellVertAlignment alignment)
 {
-    set_style(m_sheet->m_book->styles().with_format(style(), [&](pugi::xml_node format) {
+    set_style(m_sheet->m_book->styles().with_format(style(), XlsStyles::key(kVerticalEdit, alignment), [&](pugi::xml_node format) {
         set_attribute(XlsStyles::ensure_child(format, "alignment", kFormatOrder), "vertical", kVertical[alignment]);
         set_attribute(format, "applyAlignment", "1");
     }));
@@ -226,7 +256,7 @@ bool TXLSCell::WrapText() const
 
 void TXLSCell::SetWrapText(bool wrap)
 {
-    set_style(m_sheet->m_book->styles().with_format(style(), [&](pugi::xml_node format) {
+    set_style(m_sheet->m_book->styles().with_format(style(), XlsStyles::key(kWrap, wrap ? 1 : 0), [&](pugi::xml_node format) {
         set_attribute(XlsStyles::ensure_child(format, "alignment", kFormatOrder), "wrapText", wrap ? "1" : "0");
         set_attribute(format, "applyAlignment", "1");
     }));
@@ -243,7 +273,8 @@ TCellBorderStyle TXLSCell::BorderStyle(TXLSBorderSide side) const
 
 void TXLSCell::SetBorderStyle(TXLSBorderSide side, TCellBorderStyle borderStyle)
 {
-    set_style(m_sheet->m_book->styles().with_border(style(), [&](pugi::xml_node border) {
+    std::uint64_t key = XlsStyles::key(kBorderStyle + 16 * static_cast<unsigned>(side), static_cast<std::uint32_t>(borderStyle));
+    set_style(m_sheet->m_book->styles().with_border(style(), key, [&](pugi::xml_node border) {
         pugi::xml_node node = XlsStyles::ensure_child(border, kBorderSides[side], kBorderOrder);
         if (borderStyle == cbsNone)
             node.remove_attribute("style");
@@ -254,7 +285,8 @@ void TXLSCell::SetBorderStyle(TXLSBorderSide side, TCellBorderStyle borderStyle)
 
 void TXLSCell::SetBorderColorRGB(TXLSBorderSide side, std::uint32_t rgb)
 {
-    set_style(m_sheet->m_book->styles().with_border(style(), [&](pugi::xml_node border) {
+    std::uint64_t key = XlsStyles::key(kBorderRGB + static_cast<unsigned>(side), rgb & 0xFFFFFF);
+    set_style(m_sheet->m_book->styles().with_border(style(), key, [&](pugi::xml_node border) {
         pugi::xml_node node = XlsStyles::ensure_child(border, kBorderSides[side], kBorderOrder);
         set_colour(node.child("color") ? node.child("color") : node.append_child("color"), rgb);
     }));
@@ -262,7 +294,8 @@ void TXLSCell::SetBorderColorRGB(TXLSBorderSide side, std::uint32_t rgb)
 
 void TXLSCell::SetBorderColor(TXLSBorderSide side, TXc colour)
 {
-    set_style(m_sheet->m_book->styles().with_border(style(), [&](pugi::xml_node border) {
+    std::uint64_t key = XlsStyles::key(kBorderIndexed + static_cast<unsigned>(side), static_cast<std::uint32_t>(colour));
+    set_style(m_sheet->m_book->styles().with_border(style(), key, [&](pugi::xml_node border) {
         pugi::xml_node node = XlsStyles::ensure_child(border, kBorderSides[side], kBorderOrder);
         pugi::xml_node colourNode = node.child("color") ? node.child("color") : node.append_child("color");
         colourNode.remove_attributes();
@@ -284,7 +317,8 @@ TCellProtections TXLSCell::Protection() const
 
 void TXLSCell::SetProtection(TCellProtections protection)
 {
-    set_style(m_sheet->m_book->styles().with_format(style(), [&](pugi::xml_node format) {
+    std::uint32_t flags = (protection.Contains(cpLocked) ? 1u : 0u) | (protection.Contains(cpHidden) ? 2u : 0u);
+    set_style(m_sheet->m_book->styles().with_format(style(), XlsStyles::key(kProtection, flags), [&](pugi::xml_node format) {
         pugi::xml_node node = XlsStyles::ensure_child(format, "protection", kFormatOrder);
         node.remove_attributes();
         node.append_attribute("locked") = protection.Contains(cpLocked) ? "1" : "0";

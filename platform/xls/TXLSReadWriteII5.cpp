@@ -428,10 +428,10 @@ void TXLSReadWriteII5::insert_rows(TXLSWorksheet* sheet, int row, int count)
         std::string own = UTF8Encode(other->Name());
         for (auto& [index, line] : other->m_rows)
             for (auto& [column, cell] : line.cells) {
-                if (!cell.formula.empty())
-                    cell.formula = xls::insert_rows(cell.formula, own, target, row, count);
-                if (!cell.arrayRef.empty() && other.get() == sheet)
-                    cell.arrayRef = xls::insert_rows_in_ranges(cell.arrayRef, row, count);
+                if (!cell.formula().empty())
+                    cell.extra->formula = xls::insert_rows(cell.formula(), own, target, row, count);
+                if (!cell.arrayRef().empty() && other.get() == sheet)
+                    cell.extra->arrayRef = xls::insert_rows_in_ranges(cell.arrayRef(), row, count);
             }
     }
     sheet->move_rows(row, count);
@@ -441,45 +441,78 @@ void TXLSReadWriteII5::insert_rows(TXLSWorksheet* sheet, int row, int count)
 
 void TXLSReadWriteII5::Calculate()
 {
-    enum class State { Pending, Running, Done };
+    // A chain of formulas, each reading the next, is followed on a stack of its own rather than
+    // the machine's: a formula that reads a formula not yet computed names it and is computed
+    // again once everything it named is. A formula on the current path (Running) that is read
+    // again is a cycle, and gives "#REF!".
+    enum class State { Pending, Queued, Running, Done };
     struct Key {
         int sheet, row, column;
         auto operator<=>(const Key&) const = default;
     };
     std::map<Key, State> states;
-    std::function<CellValue(int, int, int)> value_of;
-    value_of = [&](int sheetIndex, int column, int row) -> CellValue {
-        TXLSWorksheet& sheet = *m_sheets[static_cast<std::size_t>(sheetIndex)];
-        auto line = sheet.m_rows.find(row);
+    auto formula_cell = [&](const Key& key) -> TXLSWorksheet::Cell* {
+        TXLSWorksheet& sheet = *m_sheets[static_cast<std::size_t>(key.sheet)];
+        auto line = sheet.m_rows.find(key.row);
         if (line == sheet.m_rows.end())
-            return {};
-        auto found = line->second.cells.find(column);
-        if (found == line->second.cells.end())
-            return {};
-        TXLSWorksheet::Cell& cell = found->second;
-        if (cell.formula.empty())
-            return cell.value;
-        State& state = states[Key{sheetIndex, row, column}];
-        if (state == State::Running)
-            return CellValue::error("#REF!");
-        if (state == State::Pending) {
+            return nullptr;
+        auto found = line->second.cells.find(key.column);
+        return found == line->second.cells.end() ? nullptr : &found->second;
+    };
+    std::vector<Key> stack;
+    std::vector<Key> missing;
+    auto evaluate = [&](const Key& key, TXLSWorksheet::Cell& cell) {
+        missing.clear();
+        CellValue result = xls::calculate_formula(cell.formula(), [&](const std::string& name, int c, int r) {
+            int index = name.empty() ? key.sheet : sheet_index(name);
+            if (index < 0)
+                return CellValue::error("#REF!");
+            Key read{index, r, c};
+            TXLSWorksheet::Cell* source = formula_cell(read);
+            if (source == nullptr)
+                return CellValue{};
+            if (source->formula().empty())
+                return source->value;
+            auto state = states.find(read);
+            if (state == states.end() || state->second == State::Pending || state->second == State::Queued) {
+                missing.push_back(read);
+                return CellValue{};
+            }
+            return state->second == State::Running ? CellValue::error("#REF!") : source->value;
+        });
+        return result;
+    };
+    auto compute = [&](const Key& root) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            Key key = stack.back();
+            State& state = states[key];
+            TXLSWorksheet::Cell* cell = formula_cell(key);
+            if (state == State::Done || cell == nullptr) {
+                stack.pop_back();
+                continue;
+            }
+            bool first = state != State::Running;
             state = State::Running;
-            CellValue result = xls::calculate_formula(cell.formula, [&](const std::string& name, int c, int r) {
-                int index = name.empty() ? sheetIndex : sheet_index(name);
-                return index < 0 ? CellValue::error("#REF!") : value_of(index, c, r);
-            });
-            // A cell of a cycle is an error, however the cycle was entered.
-            CellValue& stored = line->second.cells[column].value;
-            stored = result;
-            states[Key{sheetIndex, row, column}] = State::Done;
+            CellValue result = evaluate(key, *cell);
+            if (first && !missing.empty()) {
+                // Computed again when what it reads is; the first named is computed first.
+                for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+                    states[*it] = State::Queued;
+                    stack.push_back(*it);
+                }
+                continue;
+            }
+            cell->value = std::move(result);
+            states[key] = State::Done;
+            stack.pop_back();
         }
-        return line->second.cells[column].value;
     };
     for (std::size_t s = 0; s < m_sheets.size(); ++s)
         for (auto& [row, line] : m_sheets[s]->m_rows)
             for (auto& [column, cell] : line.cells)
-                if (!cell.formula.empty())
-                    value_of(static_cast<int>(s), column, row);
+                if (!cell.formula().empty())
+                    compute(Key{static_cast<int>(s), row, column});
 }
 
 void TXLSReadWriteII5::AddName(const UnicodeString& name, const UnicodeString& definition, int sheet)

@@ -36,6 +36,61 @@ public:
     std::string text;
 };
 
+constexpr const char* kRowsMark = "brenso-sheet-rows";
+
+void append_number(std::string& text, int value)
+{
+    char digits[16];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
+}
+
+// Text that the document's writer would copy as it is.
+bool needs_no_escape(const std::string& text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')
+            return false;
+    return true;
+}
+
+// ` name="value"`, escaped as the document's writer escapes it.
+void append_attribute(std::string& text, const std::string& name, const std::string& value)
+{
+    if (needs_no_escape(value)) {
+        text += ' ';
+        text += name;
+        text += "=\"";
+        text += value;
+        text += '"';
+        return;
+    }
+    pugi::xml_document doc;
+    doc.append_child("a").append_attribute(name.c_str()) = value.c_str();
+    std::string printed = xls::node_text(doc.first_child());
+    // "<a" ... "/>"
+    text.append(printed, 2, printed.size() - 4);
+}
+
+// `>text</name>` after an element's opening, or `/>` for an empty text, escaped as the
+// document's writer escapes it.
+void append_element_text(std::string& text, const std::string& value, const char* name)
+{
+    if (needs_no_escape(value) && !value.empty()) {
+        text += '>';
+        text += value;
+        text += "</";
+        text += name;
+        text += '>';
+        return;
+    }
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child(name);
+    node.text().set(value.c_str());
+    std::string printed = xls::node_text(node);
+    text.append(printed, 1 + std::strlen(name), std::string::npos);
+}
+
 std::string number_text(double value)
 {
     char text[32];
@@ -82,10 +137,37 @@ void move_range_rows(CellRange& range, int row, int count)
 
 }
 
+TXLSWorksheet::Cells::iterator TXLSWorksheet::Cells::find(int column)
+{
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), column,
+                               [](const Entry& entry, int wanted) { return entry.first < wanted; });
+    return it != m_entries.end() && it->first == column ? it : m_entries.end();
+}
+
+TXLSWorksheet::Cells::const_iterator TXLSWorksheet::Cells::find(int column) const
+{
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), column,
+                               [](const Entry& entry, int wanted) { return entry.first < wanted; });
+    return it != m_entries.end() && it->first == column ? it : m_entries.end();
+}
+
+std::pair<TXLSWorksheet::Cells::iterator, bool> TXLSWorksheet::Cells::try_emplace(int column)
+{
+    if (m_entries.empty() || m_entries.back().first < column) {
+        m_entries.emplace_back(column, Cell());
+        return {std::prev(m_entries.end()), true};
+    }
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), column,
+                               [](const Entry& entry, int wanted) { return entry.first < wanted; });
+    if (it != m_entries.end() && it->first == column)
+        return {it, false};
+    return {m_entries.emplace(it, column, Cell()), true};
+}
+
 int TXLSColumn::PixelWidth() const
 {
-    auto it = m_sheet->m_columns.find(m_index);
-    double width = it != m_sheet->m_columns.end() && it->second.width >= 0 ? it->second.width : m_sheet->m_defaultWidth;
+    const TXLSWorksheet::Column* column = m_sheet->column_at(m_index);
+    double width = column != nullptr && column->width >= 0 ? column->width : m_sheet->m_defaultWidth;
     return static_cast<int>(((256.0 * width + std::trunc(128.0 / kDigitWidth)) / 256.0) * kDigitWidth);
 }
 
@@ -94,7 +176,7 @@ void TXLSColumn::SetPixelWidth(int pixels)
     // The width in characters as spreadsheet programs store it: whole hundredths of a digit
     // above the 5-pixel padding, then the padding added back in 1/256 steps.
     double characters = std::trunc((std::max(pixels, 5) - 5) / kDigitWidth * 100.0 + 0.5) / 100.0;
-    m_sheet->m_columns[m_index].width = std::trunc((characters * kDigitWidth + 5.0) / kDigitWidth * 256.0) / 256.0;
+    m_sheet->own_column(m_index).width = std::trunc((characters * kDigitWidth + 5.0) / kDigitWidth * 256.0) / 256.0;
 }
 
 int TXLSRow::PixelHeight() const
@@ -156,17 +238,23 @@ void TXLSWorksheet::check_position(int column, int row)
 
 TXLSWorksheet::Cell& TXLSWorksheet::cell(int column, int row)
 {
+    if (m_last.cell != nullptr && m_last.column == column && m_last.row == row)
+        return *m_last.cell;
     check_position(column, row);
+    forget_last_cell();  // an added cell may move the others of its row
     Row& line = m_rows[row];
     auto [it, added] = line.cells.try_emplace(column);
     if (added)
         it->second.style = style_of(column, row);
+    m_last = {column, row, &it->second};
     return it->second;
 }
 
 const TXLSWorksheet::Cell* TXLSWorksheet::find_cell(int column, int row) const
 {
     check_position(column, row);
+    if (m_last.cell != nullptr && m_last.column == column && m_last.row == row)
+        return m_last.cell;
     auto line = m_rows.find(row);
     if (line == m_rows.end())
         return nullptr;
@@ -176,6 +264,8 @@ const TXLSWorksheet::Cell* TXLSWorksheet::find_cell(int column, int row) const
 
 int TXLSWorksheet::style_of(int column, int row) const
 {
+    if (m_last.cell != nullptr && m_last.column == column && m_last.row == row && m_last.cell->style >= 0)
+        return m_last.cell->style;
     auto line = m_rows.find(row);
     if (line != m_rows.end()) {
         auto it = line->second.cells.find(column);
@@ -184,17 +274,47 @@ int TXLSWorksheet::style_of(int column, int row) const
         if (line->second.style >= 0)
             return line->second.style;
     }
-    auto col = m_columns.find(column);
-    return col != m_columns.end() && col->second.style >= 0 ? col->second.style : 0;
+    const Column* col = column_at(column);
+    return col != nullptr && col->style >= 0 ? col->style : 0;
+}
+
+const TXLSWorksheet::Column* TXLSWorksheet::column_at(int index) const
+{
+    auto it = m_columns.upper_bound(index);
+    if (it == m_columns.begin())
+        return nullptr;
+    --it;
+    return it->second.last >= index ? &it->second : nullptr;
+}
+
+void TXLSWorksheet::split_columns(int index)
+{
+    auto it = m_columns.upper_bound(index);
+    if (it == m_columns.begin())
+        return;
+    --it;
+    if (it->first < index && it->second.last >= index) {
+        Column tail = it->second;
+        it->second.last = index - 1;
+        m_columns.emplace(index, std::move(tail));
+    }
+}
+
+TXLSWorksheet::Column& TXLSWorksheet::own_column(int index)
+{
+    split_columns(index);
+    split_columns(index + 1);
+    auto [it, added] = m_columns.try_emplace(index);
+    if (added)
+        it->second.last = index;
+    return it->second;
 }
 
 void TXLSWorksheet::set_value(int column, int row, CellValue value)
 {
     Cell& target = cell(column, row);
     target.value = std::move(value);
-    target.formula.clear();
-    target.arrayRef.clear();
-    target.rich.clear();
+    target.extra.reset();
 }
 
 void TXLSWorksheet::SetAsString(int column, int row, const UnicodeString& text)
@@ -228,7 +348,8 @@ void TXLSWorksheet::SetAsFormula(int column, int row, const UnicodeString& formu
     if (!text.empty() && text.front() == '=')
         text.erase(0, 1);
     set_value(column, row, {});
-    cell(column, row).formula = text;
+    if (!text.empty())
+        cell(column, row).more().formula = text;
 }
 
 TXLSCellType TXLSWorksheet::CellType(int column, int row) const
@@ -272,7 +393,7 @@ double TXLSWorksheet::AsFloat(int column, int row) const
 UnicodeString TXLSWorksheet::AsFormula(int column, int row) const
 {
     const Cell* found = find_cell(column, row);
-    return found != nullptr ? UnicodeString::FromUtf8(found->formula) : UnicodeString();
+    return found != nullptr ? UnicodeString::FromUtf8(found->formula()) : UnicodeString();
 }
 
 TXLSCell* TXLSWorksheet::GetCell(int column, int row)
@@ -307,6 +428,7 @@ void TXLSWorksheet::InsertRows(int row, int count)
 
 void TXLSWorksheet::move_rows(int row, int count)
 {
+    forget_last_cell();
     std::map<int, Row> moved;
     for (auto& [index, line] : m_rows) {
         if (index < row)
@@ -362,6 +484,7 @@ void TXLSWorksheet::read_xml(const std::string& xml, const std::vector<SharedStr
     pugi::xml_node root = m_xml->first_child();
     if (!parsed || !root)
         throw EXLSError(u"The sheet \"" + m_name + u"\" is not readable: " + UnicodeString::FromUtf8(parsed.description()));
+    forget_last_cell();
     m_rows.clear();
     m_columns.clear();
     m_merged.m_areas.clear();
@@ -377,10 +500,14 @@ void TXLSWorksheet::read_xml(const std::string& xml, const std::vector<SharedStr
         for (pugi::xml_attribute attribute : col.attributes())
             if (!listed(attribute.name(), {"min", "max", "width", "style", "hidden", "customWidth"}))
                 column.attributes.emplace_back(attribute.name(), attribute.value());
-        int first = std::clamp(col.attribute("min").as_int(1), 1, xls::kMaxColumn + 1);
-        int last = std::clamp(col.attribute("max").as_int(first), first, xls::kMaxColumn + 1);
-        for (int c = first; c <= last; ++c)
-            m_columns[c - 1] = column;
+        int first = std::clamp(col.attribute("min").as_int(1), 1, xls::kMaxColumn + 1) - 1;
+        int last = std::clamp(col.attribute("max").as_int(first + 1), first + 1, xls::kMaxColumn + 1) - 1;
+        // A range stays one record, whatever it carries; a later range wins where two overlap.
+        split_columns(first);
+        split_columns(last + 1);
+        m_columns.erase(m_columns.lower_bound(first), m_columns.upper_bound(last));
+        column.last = last;
+        m_columns.emplace(first, std::move(column));
     }
     root.child("cols").remove_children();
 
@@ -419,6 +546,7 @@ void TXLSWorksheet::read_xml(const std::string& xml, const std::vector<SharedStr
             if (column > xls::kMaxColumn)
                 throw EXLSError(u"The sheet \"" + m_name + u"\" has a cell outside the sheet");
             Cell& target = row.cells[column];
+            target.extra.reset();
             target.style = c.attribute("s").as_int(-1);
             std::string type = c.attribute("t").as_string("n");
             std::string value = c.child("v").text().as_string();
@@ -428,12 +556,13 @@ void TXLSWorksheet::read_xml(const std::string& xml, const std::vector<SharedStr
                 if (!has_value || at >= strings.size())
                     throw EXLSError(u"The sheet \"" + m_name + u"\" refers to a text the workbook does not hold");
                 target.value = {CellValue::Kind::Text, 0.0, strings[at].text};
-                target.rich = strings[at].rich;
+                if (!strings[at].rich.empty())
+                    target.more().rich = strings[at].rich;
             } else if (type == "inlineStr") {
                 pugi::xml_node item = c.child("is");
                 target.value = {CellValue::Kind::Text, 0.0, item_text(item)};
                 if (!item.child("t"))
-                    target.rich = inner_xml(item);
+                    target.more().rich = inner_xml(item);
             } else if (type == "str" || type == "d") {
                 target.value = {CellValue::Kind::Text, 0.0, value};
             } else if (type == "b") {
@@ -447,17 +576,19 @@ void TXLSWorksheet::read_xml(const std::string& xml, const std::vector<SharedStr
             if (!formula)
                 continue;
             std::string kind = formula.attribute("t").as_string("normal");
-            target.formula = formula.text().as_string();
+            std::string text = formula.text().as_string();
             if (kind == "shared") {
                 int id = formula.attribute("si").as_int(-1);
-                if (formula.attribute("ref") && !target.formula.empty())
-                    shared[id] = SharedFormula{target.formula, column, index};
+                if (formula.attribute("ref") && !text.empty())
+                    shared[id] = SharedFormula{text, column, index};
                 else if (auto master = shared.find(id); master != shared.end())
-                    target.formula = xls::offset_references(master->second.text, column - master->second.column,
+                    text = xls::offset_references(master->second.text, column - master->second.column,
                                                             index - master->second.row);
             } else if (kind == "array") {
-                target.arrayRef = formula.attribute("ref").as_string();
+                target.more().arrayRef = formula.attribute("ref").as_string();
             }
+            if (!text.empty())
+                target.more().formula = std::move(text);
         }
     }
     root.child("sheetData").remove_children();
@@ -475,76 +606,122 @@ std::string TXLSWorksheet::write_xml(SharedStrings& strings)
         return found ? found : xls::XlsStyles::ensure_child(root, name, kSheetOrder);
     };
 
+    // The rows are written straight into the part's text, in the form the document's own writer
+    // gives them: a node per cell would cost some hundred bytes for each.
+    auto plain = [](const Row& line) {
+        return line.cells.empty() && line.height < 0 && line.style < 0 && !line.hidden && line.attributes.empty();
+    };
     int first_row = -1, last_row = -1, first_column = -1, last_column = -1;
+    std::size_t cell_count = 0;
+    bool any_row = false;
+    for (const auto& [index, line] : m_rows) {
+        any_row = any_row || !plain(line);
+        if (line.cells.empty())
+            continue;
+        if (first_row < 0)
+            first_row = index;
+        last_row = index;
+        first_column = first_column < 0 ? line.cells.begin()->first : std::min(first_column, line.cells.begin()->first);
+        last_column = std::max(last_column, std::prev(line.cells.end())->first);
+        cell_count += line.cells.size();
+    }
+    auto write_rows = [&](std::string& rows) {
+        for (const auto& [index, line] : m_rows) {
+            if (plain(line))
+                continue;
+            rows += "<row r=\"";
+            append_number(rows, index + 1);
+            rows += '"';
+            if (line.style >= 0) {
+                rows += " s=\"";
+                append_number(rows, line.style);
+                rows += "\" customFormat=\"1\"";
+            }
+            if (line.height >= 0) {
+                rows += " ht=\"";
+                rows += number_text(line.height);
+                rows += "\" customHeight=\"1\"";
+            }
+            if (line.hidden)
+                rows += " hidden=\"1\"";
+            for (const auto& [name, value] : line.attributes)
+                append_attribute(rows, name, value);
+            if (line.cells.empty()) {
+                rows += "/>";
+                continue;
+            }
+            rows += '>';
+            for (const auto& [column, content] : line.cells) {
+                rows += "<c r=\"";
+                xls::append_address(rows, column, index);
+                rows += '"';
+                if (content.style > 0) {
+                    rows += " s=\"";
+                    append_number(rows, content.style);
+                    rows += '"';
+                }
+                const char* type = nullptr;
+                std::string value;
+                bool has_value = true;
+                switch (content.value.kind) {
+                case CellValue::Kind::Number: value = number_text(content.value.number); break;
+                case CellValue::Kind::Boolean:
+                    type = "b";
+                    value = content.value.number != 0.0 ? "1" : "0";
+                    break;
+                case CellValue::Kind::Error:
+                    type = "e";
+                    value = content.value.text;
+                    break;
+                case CellValue::Kind::Text:
+                    if (!content.formula().empty()) {
+                        type = "str";
+                        value = content.value.text;
+                    } else {
+                        SharedString item{content.value.text, content.rich()};
+                        auto [it, added] = strings.index.try_emplace(std::move(item), static_cast<int>(strings.items.size()));
+                        if (added)
+                            strings.items.push_back(it->first);
+                        ++strings.uses;
+                        type = "s";
+                        value = std::to_string(it->second);
+                    }
+                    break;
+                case CellValue::Kind::Empty: has_value = false; break;
+                }
+                if (type != nullptr) {
+                    rows += " t=\"";
+                    rows += type;
+                    rows += '"';
+                }
+                if (content.formula().empty() && !has_value) {
+                    rows += "/>";
+                    continue;
+                }
+                rows += '>';
+                if (!content.formula().empty()) {
+                    rows += "<f";
+                    if (!content.arrayRef().empty()) {
+                        rows += " t=\"array\"";
+                        append_attribute(rows, "ref", content.arrayRef());
+                    }
+                    append_element_text(rows, content.formula(), "f");
+                }
+                if (has_value) {
+                    rows += "<v";
+                    append_element_text(rows, value, "v");
+                }
+                rows += "</c>";
+            }
+            rows += "</row>";
+        }
+    };
+    // Where the rows go in the document's text.
     pugi::xml_node data = node("sheetData");
     data.remove_children();
-    for (const auto& [index, line] : m_rows) {
-        bool plain = line.cells.empty() && line.height < 0 && line.style < 0 && !line.hidden && line.attributes.empty();
-        if (plain)
-            continue;
-        pugi::xml_node row = data.append_child("row");
-        row.append_attribute("r") = index + 1;
-        if (line.style >= 0) {
-            row.append_attribute("s") = line.style;
-            row.append_attribute("customFormat") = "1";
-        }
-        if (line.height >= 0) {
-            row.append_attribute("ht") = number_text(line.height).c_str();
-            row.append_attribute("customHeight") = "1";
-        }
-        if (line.hidden)
-            row.append_attribute("hidden") = "1";
-        for (const auto& [name, value] : line.attributes)
-            row.append_attribute(name.c_str()) = value.c_str();
-        for (const auto& [column, content] : line.cells) {
-            if (first_row < 0)
-                first_row = index;
-            last_row = index;
-            first_column = first_column < 0 ? column : std::min(first_column, column);
-            last_column = std::max(last_column, column);
-            pugi::xml_node c = row.append_child("c");
-            c.append_attribute("r") = xls::format_address(column, index).c_str();
-            if (content.style > 0)
-                c.append_attribute("s") = content.style;
-            if (!content.formula.empty()) {
-                pugi::xml_node formula = c.append_child("f");
-                if (!content.arrayRef.empty()) {
-                    formula.append_attribute("t") = "array";
-                    formula.append_attribute("ref") = content.arrayRef.c_str();
-                }
-                formula.text().set(content.formula.c_str());
-            }
-            switch (content.value.kind) {
-            case CellValue::Kind::Number:
-                c.append_child("v").text().set(number_text(content.value.number).c_str());
-                break;
-            case CellValue::Kind::Boolean:
-                c.append_attribute("t") = "b";
-                c.append_child("v").text().set(content.value.number != 0.0 ? "1" : "0");
-                break;
-            case CellValue::Kind::Error:
-                c.append_attribute("t") = "e";
-                c.append_child("v").text().set(content.value.text.c_str());
-                break;
-            case CellValue::Kind::Text:
-                if (!content.formula.empty()) {
-                    c.append_attribute("t") = "str";
-                    c.append_child("v").text().set(content.value.text.c_str());
-                } else {
-                    SharedString item{content.value.text, content.rich};
-                    auto [it, added] = strings.index.emplace(item, static_cast<int>(strings.items.size()));
-                    if (added)
-                        strings.items.push_back(item);
-                    ++strings.uses;
-                    c.append_attribute("t") = "s";
-                    c.append_child("v").text().set(it->second);
-                }
-                break;
-            case CellValue::Kind::Empty:
-                break;
-            }
-        }
-    }
+    if (any_row)
+        data.append_child(pugi::node_pi).set_name(kRowsMark);
+
     node("dimension").remove_attributes();
     node("dimension").append_attribute("ref") =
         first_row < 0 ? "A1" : xls::format_range({first_column, first_row, last_column, last_row}).c_str();
@@ -554,11 +731,11 @@ std::string TXLSWorksheet::write_xml(SharedStrings& strings)
         pugi::xml_node cols = node("cols");
         for (auto it = m_columns.begin(); it != m_columns.end();) {
             auto run_end = std::next(it);
-            int last = it->first;
+            int last = it->second.last;
             while (run_end != m_columns.end() && run_end->first == last + 1 && run_end->second.width == it->second.width &&
                    run_end->second.style == it->second.style && run_end->second.hidden == it->second.hidden &&
                    run_end->second.attributes == it->second.attributes) {
-                last = run_end->first;
+                last = run_end->second.last;
                 ++run_end;
             }
             pugi::xml_node col = cols.append_child("col");
@@ -591,5 +768,17 @@ std::string TXLSWorksheet::write_xml(SharedStrings& strings)
     data.remove_children();
     root.remove_child("cols");
     root.remove_child("mergeCells");
-    return writer.text;
+    if (!any_row)
+        return writer.text;
+    const std::string mark = std::string("<?") + kRowsMark + "?>";
+    std::size_t at = writer.text.find("<sheetData>" + mark + "</sheetData>");
+    if (at == std::string::npos)
+        throw EXLSError(u"The sheet \"" + m_name + u"\" could not be written");
+    at += std::strlen("<sheetData>");
+    std::string text;
+    text.reserve(writer.text.size() + m_rows.size() * 48 + cell_count * 64);
+    text.append(writer.text, 0, at);
+    write_rows(text);
+    text.append(writer.text, at + mark.size(), std::string::npos);
+    return text;
 }

@@ -104,22 +104,78 @@ public:
     // merged areas, the workbook's names and the sheet's conditional formats and validations.
     void InsertRows(int row, int count);
 
-    // The stored form of the sheet, for the workbook.
+    // The stored form of the sheet, for the workbook. A cell is small: what few cells have (a
+    // formula, its array range, a formatted text) lies apart.
     struct Cell {
+        struct Extra {
+            std::string formula;   // without "="
+            std::string arrayRef;  // the range of an array formula
+            std::string rich;      // the XML of a formatted text, kept while the text stays
+        };
         xls::CellValue value;
-        std::string formula;   // without "="
-        std::string arrayRef;  // the range of an array formula
-        std::string rich;      // the XML of a formatted text, kept while the text stays
-        int style{-1};         // -1: none written
+        int style{-1};  // -1: none written
+        std::unique_ptr<Extra> extra;
+
+        Cell() = default;
+        Cell(const Cell& other) : value(other.value), style(other.style), extra(other.extra ? std::make_unique<Extra>(*other.extra) : nullptr) {}
+        Cell(Cell&&) noexcept = default;
+        Cell& operator=(const Cell& other)
+        {
+            if (this != &other)
+                *this = Cell(other);
+            return *this;
+        }
+        Cell& operator=(Cell&&) noexcept = default;
+        ~Cell() = default;
+
+        const std::string& formula() const { return extra ? extra->formula : empty_text(); }
+        const std::string& arrayRef() const { return extra ? extra->arrayRef : empty_text(); }
+        const std::string& rich() const { return extra ? extra->rich : empty_text(); }
+        Extra& more()
+        {
+            if (!extra)
+                extra = std::make_unique<Extra>();
+            return *extra;
+        }
+
+    private:
+        static const std::string& empty_text()
+        {
+            static const std::string none;
+            return none;
+        }
+    };
+    // The cells of a row by column, in one array: most rows are written left to right.
+    class Cells {
+    public:
+        using Entry = std::pair<int, Cell>;
+        using iterator = std::vector<Entry>::iterator;
+        using const_iterator = std::vector<Entry>::const_iterator;
+        iterator begin() { return m_entries.begin(); }
+        iterator end() { return m_entries.end(); }
+        const_iterator begin() const { return m_entries.begin(); }
+        const_iterator end() const { return m_entries.end(); }
+        bool empty() const { return m_entries.empty(); }
+        std::size_t size() const { return m_entries.size(); }
+        iterator find(int column);
+        const_iterator find(int column) const;
+        // Pointers to cells of the row stay valid until a cell is added.
+        std::pair<iterator, bool> try_emplace(int column);
+        Cell& operator[](int column) { return try_emplace(column).first->second; }
+
+    private:
+        std::vector<Entry> m_entries;
     };
     struct Row {
-        std::map<int, Cell> cells;
+        Cells cells;
         double height{-1.0};  // points; below 0: the default
         int style{-1};
         bool hidden{false};
         std::vector<std::pair<std::string, std::string>> attributes;  // the ones not modelled
     };
+    // One record for the columns first..last (the key of m_columns), as a `col` element keeps them.
     struct Column {
+        int last{0};
         double width{-1.0};  // characters; below 0: the default
         int style{-1};
         bool hidden{false};
@@ -148,6 +204,12 @@ private:
     const Cell* find_cell(int column, int row) const;
     // The format a cell shows: its own, else its row's, else its column's.
     int style_of(int column, int row) const;
+    // The record that covers the 0-based column, or null.
+    const Column* column_at(int index) const;
+    // The column's own record, cut out of the range that held it.
+    Column& own_column(int index);
+    // Makes a record start at `index` where a range runs across it.
+    void split_columns(int index);
     void set_value(int column, int row, xls::CellValue value);
     // The part's XML into the model; EXLSError when it is not well-formed.
     void read_xml(const std::string& xml, const std::vector<SharedString>& strings);
@@ -156,12 +218,21 @@ private:
     // The sheet's own part of an insertion: rows, merged areas, formats and validations.
     void move_rows(int row, int count);
 
+    // The cell last found or made: settings come cell by cell, several for one cell.
+    struct LastCell {
+        int column{-1};
+        int row{-1};
+        Cell* cell{nullptr};
+    };
+    void forget_last_cell() { m_last = {}; }
+
     TXLSReadWriteII5* m_book;
+    mutable LastCell m_last;
     UnicodeString m_name;
     std::string m_part;  // the part's name in the package
     std::unique_ptr<pugi::xml_document> m_xml;  // everything of the part but what is modelled
     std::map<int, Row> m_rows;
-    std::map<int, Column> m_columns;
+    std::map<int, Column> m_columns;  // by the first column of each range
     TXLSMergedCells m_merged;
     double m_defaultWidth{8.43};
     double m_defaultHeight{15.0};

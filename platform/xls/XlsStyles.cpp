@@ -89,6 +89,7 @@ void XlsStyles::load(const std::string& xml)
     if (!parsed || !doc.child("styleSheet"))
         throw EXLSError(u"The workbook's styles are not readable: " + UnicodeString::FromUtf8(parsed.description()));
     m_doc.reset(doc);
+    m_edits.clear();
     pugi::xml_node root = m_doc.child("styleSheet");
     for (Section* section : {&m_fonts, &m_fills, &m_borders, &m_formats}) {
         section->records.clear();
@@ -193,11 +194,50 @@ int XlsStyles::edit_part(int xf, Section& part, const char* idAttribute, const c
     return m_formats.add(node_text(format));
 }
 
-int XlsStyles::with_font(int xf, const Edit& edit) { return edit_part(xf, m_fonts, "fontId", "applyFont", edit); }
-int XlsStyles::with_fill(int xf, const Edit& edit) { return edit_part(xf, m_fills, "fillId", "applyFill", edit); }
-int XlsStyles::with_border(int xf, const Edit& edit) { return edit_part(xf, m_borders, "borderId", "applyBorder", edit); }
+std::uint32_t XlsStyles::text_id(std::string_view text)
+{
+    auto [it, added] = m_texts.emplace(std::string(text), static_cast<std::uint32_t>(m_texts.size()));
+    return it->second;
+}
 
-int XlsStyles::with_format(int xf, const Edit& edit)
+// Records never change once added, so what an edit of a format gave stays its answer.
+const int* XlsStyles::edited(int xf, unsigned part, std::uint64_t key) const
+{
+    auto it = m_edits.find({valid_format(xf), key ^ std::uint64_t(part) << 62});
+    return it != m_edits.end() ? &it->second : nullptr;
+}
+
+int XlsStyles::remember(int xf, unsigned part, std::uint64_t key, int result)
+{
+    m_edits.emplace(std::pair{valid_format(xf), key ^ std::uint64_t(part) << 62}, result);
+    return result;
+}
+
+int XlsStyles::with_font(int xf, std::uint64_t key, const Edit& edit)
+{
+    const int* known = edited(xf, 0, key);
+    return known ? *known : remember(xf, 0, key, edit_part(xf, m_fonts, "fontId", "applyFont", edit));
+}
+
+int XlsStyles::with_fill(int xf, std::uint64_t key, const Edit& edit)
+{
+    const int* known = edited(xf, 1, key);
+    return known ? *known : remember(xf, 1, key, edit_part(xf, m_fills, "fillId", "applyFill", edit));
+}
+
+int XlsStyles::with_border(int xf, std::uint64_t key, const Edit& edit)
+{
+    const int* known = edited(xf, 2, key);
+    return known ? *known : remember(xf, 2, key, edit_part(xf, m_borders, "borderId", "applyBorder", edit));
+}
+
+int XlsStyles::with_format(int xf, std::uint64_t key, const Edit& edit)
+{
+    const int* known = edited(xf, 3, key);
+    return known ? *known : remember(xf, 3, key, edit_format(xf, edit));
+}
+
+int XlsStyles::edit_format(int xf, const Edit& edit)
 {
     pugi::xml_document formatDoc;
     pugi::xml_node format = parse_record(formatDoc, m_formats.records[valid_format(xf)]);
@@ -217,7 +257,7 @@ int XlsStyles::with_number_format(int xf, const std::string& code)
         id = m_numberFormats.empty() ? 164 : std::max(164, m_numberFormats.rbegin()->first + 1);
         m_numberFormats[id] = code;
     }
-    return with_format(xf, [id](pugi::xml_node format) {
+    return with_format(xf, key(0xFFFF, static_cast<std::uint32_t>(id)), [id](pugi::xml_node format) {
         (format.attribute("numFmtId") ? format.attribute("numFmtId") : format.append_attribute("numFmtId")) = id;
         (format.attribute("applyNumberFormat") ? format.attribute("applyNumberFormat")
                                                : format.append_attribute("applyNumberFormat")) = "1";

@@ -1,13 +1,19 @@
 #pragma once
 // The cell formats of a workbook (its styles part). Fonts, fills, borders and cell formats are
 // kept as the XML text of each record, so whatever a record holds survives; a changed format is
-// a new record, added once however often it is asked for.
+// a new record, added once however often it is asked for. The part's XML is written at save.
+//
+// An edit names itself with a key (what it sets, as one number: see `key`), and the format an
+// edit of a format gave is remembered under the pair, so a change made to a thousand cells of one
+// format reads and writes the records once.
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,12 +30,19 @@ public:
     std::string save();
 
     int format_count() const { return static_cast<int>(m_formats.records.size()); }
+    // The key of an edit: its kind (a number below 0x10000 the caller chooses, one per setting) and the
+    // value it sets. Two edits with one key must make the same change.
+    static std::uint64_t key(unsigned kind, std::uint32_t value) { return std::uint64_t(kind) << 32 | value; }
+    // A number for the text, the same for the same text, to key edits that set a text.
+    std::uint32_t text_id(std::string_view text);
+
     // The cell format `xf` with its font, fill or border changed by `edit`, or with the format
-    // record itself changed (alignment, protection); answers the new format's index.
-    int with_font(int xf, const Edit& edit);
-    int with_fill(int xf, const Edit& edit);
-    int with_border(int xf, const Edit& edit);
-    int with_format(int xf, const Edit& edit);
+    // record itself changed (alignment, protection); answers the new format's index. `edit` runs
+    // only the first time a format meets the key.
+    int with_font(int xf, std::uint64_t key, const Edit& edit);
+    int with_fill(int xf, std::uint64_t key, const Edit& edit);
+    int with_border(int xf, std::uint64_t key, const Edit& edit);
+    int with_format(int xf, std::uint64_t key, const Edit& edit);
     int with_number_format(int xf, const std::string& code);
 
     // Read access to the records of the cell format `xf` (an index out of range reads format 0).
@@ -52,7 +65,17 @@ private:
         int add(const std::string& record);
     };
 
+    struct EditHash {
+        std::size_t operator()(const std::pair<int, std::uint64_t>& k) const
+        {
+            return std::hash<std::uint64_t>()(k.second * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.first));
+        }
+    };
+    // The part a kind of edit changes: 0 fonts, 1 fills, 2 borders, 3 the format itself.
+    const int* edited(int xf, unsigned part, std::uint64_t key) const;
+    int remember(int xf, unsigned part, std::uint64_t key, int result);
     int edit_part(int xf, Section& part, const char* idAttribute, const char* applyAttribute, const Edit& edit);
+    int edit_format(int xf, const Edit& edit);
     void read_part(int xf, const Section& part, const char* idAttribute, const std::function<void(pugi::xml_node)>& read) const;
     int valid_format(int xf) const;
 
@@ -62,6 +85,8 @@ private:
     Section m_borders{"borders", "border", {}, {}};
     Section m_formats{"cellXfs", "xf", {}, {}};
     std::map<int, std::string> m_numberFormats;  // the workbook's own codes by id
+    std::unordered_map<std::pair<int, std::uint64_t>, int, EditHash> m_edits;  // (format, part + key) -> format
+    std::unordered_map<std::string, std::uint32_t> m_texts;
 };
 
 // The XML text of a node, without formatting.

@@ -315,4 +315,101 @@ TEST_F(WorkbookTest, CyclesAreErrorsAndTheRestIsComputed)
     EXPECT_EQ(sheet->AsFormula(1, 1), u"Other!A1*A2");
 }
 
+// A template can hold what no export writes: a chain of formulas each reading the next, a
+// formula nested past any sensible depth, and a column range with a large attribute nothing here
+// models. None of them may take the stack or the memory.
+TEST_F(WorkbookTest, LongChainsDeepFormulasAndWideColumnRangesInATemplate)
+{
+    constexpr int kChain = 10000;
+    std::string big(64 * 1024, 'x');
+    {
+        TXLSReadWriteII5 book;
+        TXLSWorksheet* sheet = book.Items(0);
+        for (int row = 0; row + 1 < kChain; ++row)
+            sheet->SetAsFormula(0, row, u"A" + IntToStr(row + 2) + u"+1");
+        sheet->SetAsInteger(0, kChain - 1, 1);
+        book.SaveToFile(UnicodeString::FromUtf8(path("chain.xlsx")));
+        xls::XlsPackage package;
+        package.read(path("chain.xlsx"));
+        std::string& xml = *package.find("xl/worksheets/sheet1.xml");
+        xml.insert(xml.find("<sheetData"), R"(<cols><col min="1" max="16384" width="9" customWidth="1" big=")" + big + R"("/></cols>)");
+        package.write(path("template.xlsx"));
+    }
+    TXLSReadWriteII5 book;
+    book.LoadFromFile(UnicodeString::FromUtf8(path("template.xlsx")));
+    TXLSWorksheet* sheet = book.Items(0);
+    book.Calculate();
+    EXPECT_EQ(sheet->AsFloat(0, 0), kChain);
+
+    // One column cut out of the range keeps the rest of it on both sides.
+    sheet->Columns(3)->SetPixelWidth(100);
+    EXPECT_EQ(sheet->Columns(2)->PixelWidth(), 63);
+    EXPECT_EQ(sheet->Columns(3)->PixelWidth(), 100);
+    EXPECT_EQ(sheet->Columns(16383)->PixelWidth(), 63);
+    book.SaveToFile(UnicodeString::FromUtf8(path("saved.xlsx")));
+    xls::XlsPackage saved;
+    saved.read(path("saved.xlsx"));
+    const std::string& xml = *saved.find("xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find(R"(<col min="1" max="3" )"), std::string::npos);
+    EXPECT_NE(xml.find(R"(<col min="5" max="16384" )"), std::string::npos);
+    std::size_t copies = 0;
+    for (std::size_t at = xml.find(big); at != std::string::npos; at = xml.find(big, at + 1))
+        ++copies;
+    EXPECT_EQ(copies, 3u) << "the attribute stays with each of the three records";
+    // The whole run stays far below one copy of the attribute per column (a gigabyte).
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) {
+            EXPECT_LT(std::stol(line.substr(6)), 400L * 1024) << line;
+        }
+
+    sheet->SetAsFormula(1, 0, UnicodeString::FromUtf8(std::string(20000, '(') + "1" + std::string(20000, ')')));
+    EXPECT_THROW(book.Calculate(), EXLSError);
+    sheet->SetAsFormula(1, 0, UnicodeString::FromUtf8(std::string(20000, '-') + "1"));
+    EXPECT_THROW(book.Calculate(), EXLSError);
+    sheet->SetAsFormula(1, 0, UnicodeString::FromUtf8(std::string(200, '(') + "2" + std::string(200, ')') + "*A1"));
+    book.Calculate();
+    EXPECT_EQ(sheet->AsFloat(1, 0), 2.0 * kChain);
+}
+
+// Formats remember what each change of a format gave: changes that differ in side, value or
+// kind, made to cells of one format, must still give each cell its own result.
+TEST_F(WorkbookTest, LikeChangesOfOneFormatStayApart)
+{
+    TXLSReadWriteII5 book;
+    TXLSWorksheet* sheet = book.Items(0);
+    for (int column = 0; column < 8; ++column)
+        sheet->SetAsInteger(column, 0, column);
+    sheet->GetCell(0, 0)->SetBorderStyle(xbsLeft, cbsThin);
+    sheet->GetCell(1, 0)->SetBorderStyle(xbsTop, cbsThin);
+    sheet->GetCell(2, 0)->SetBorderStyle(xbsTop, cbsMedium);
+    sheet->GetCell(3, 0)->SetFontSize(10.0);
+    sheet->GetCell(4, 0)->SetFontSize(10.5);
+    sheet->GetCell(5, 0)->SetFontColor(0x123456);
+    sheet->GetCell(6, 0)->SetCellColorRGB(0x123456);
+    sheet->GetCell(7, 0)->SetFontName(u"Arial");
+    // The same changes again, on a second row, give the same formats.
+    for (int column = 0; column < 8; ++column)
+        sheet->SetAsInteger(column, 1, column);
+    sheet->GetCell(1, 1)->SetBorderStyle(xbsTop, cbsThin);
+    sheet->GetCell(7, 1)->SetFontName(u"Arial Narrow");
+
+    auto cell = [&](int column, int row = 0) { return sheet->GetCell(column, row); };
+    EXPECT_EQ(cell(0)->BorderStyle(xbsLeft), cbsThin);
+    EXPECT_EQ(cell(0)->BorderStyle(xbsTop), cbsNone);
+    EXPECT_EQ(cell(1)->BorderStyle(xbsTop), cbsThin);
+    EXPECT_EQ(cell(1)->BorderStyle(xbsLeft), cbsNone);
+    EXPECT_EQ(cell(2)->BorderStyle(xbsTop), cbsMedium);
+    EXPECT_EQ(cell(3)->FontSize(), 10.0);
+    EXPECT_EQ(cell(4)->FontSize(), 10.5);
+    EXPECT_EQ(cell(5)->FontColor(), 0x123456u);
+    EXPECT_EQ(cell(5)->CellColorRGB(), 0xFFFFFFu);
+    EXPECT_EQ(cell(6)->CellColorRGB(), 0x123456u);
+    EXPECT_EQ(cell(6)->FontColor(), 0u);
+    EXPECT_EQ(cell(7)->FontName(), u"Arial");
+    EXPECT_EQ(cell(1, 1)->BorderStyle(xbsTop), cbsThin);
+    EXPECT_EQ(cell(7, 1)->FontName(), u"Arial Narrow");
+    EXPECT_EQ(cell(0, 1)->BorderStyle(xbsLeft), cbsNone);
+}
+
 }
