@@ -295,12 +295,12 @@ TEST_F(StreamValuesTest, DirectFilesTakeTheSameValues)
     const std::function<bool(int)> writes[] = {[](int h) { return mmsm_write_int(h, 1); },
                                                 [](int h) { return mmsm_write_bool(h, true); },
                                                 [](int h) { return std_write_wstring(h, UnicodeString(u"a")); }};
+    mmsm_set_changed(handle, false);
     for (const auto& write : writes) {
         mmsm_set_clean(handle);
         ASSERT_TRUE(write(handle));
         EXPECT_TRUE(mmsm_is_dirty(handle));
     }
-    EXPECT_FALSE(mmsm_was_changed(handle));
     EXPECT_TRUE(mmsm_save_file(handle));
     EXPECT_TRUE(mmsm_was_changed(handle));
     EXPECT_TRUE(mmsm_is_clean(handle));

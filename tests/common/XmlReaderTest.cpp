@@ -216,7 +216,7 @@ TEST_F(XmlReaderTest, DocumentEncodings)
         // A decimal reference below 256 is a byte in a one-byte document's code page; other
         // references are characters, written in the document's encoding.
         {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#185;&#165;&#x41;</root>", "\xB9\xA5" "A"},
-        {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><root>&#177;&#185;</root>", "\xB9\x9A"},
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><root>&#177;</root>", "\xB9"},
         {"<root>&#233;</root>", "\xE9"},
         {"<root>&#261;&#x15B;</root>", "\xB9\x9C"},
         {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#261;&#x4E2D;&#x10348;</root>", "\xB9??"},

@@ -491,6 +491,7 @@ TEST_F(StandardGridTest, RowsFilledInAHiddenFormAreMeasuredWhenItShows)
         hidden->SetBounds(0, 0, 240, 200);
         if (handleFirst)
             hidden->HandleNeeded();
+        hidden->SetColCount(3);  // no scroll bar comes with the first size
         hidden->SetColWidths(1, 40);
         hidden->OnCellData = [](TObject*, GridCellData& c) {
             if (c.col == 1 && c.row == 2)

@@ -341,8 +341,9 @@ TEST(GdiTextTest, UnderlineAndStrikeOutLines)
             EXPECT_LT(full[0], baseline);
             EXPECT_GT(full[0], 10 / 3);
         }
-        if (c.underline)
+        if (c.underline) {
             EXPECT_EQ(full.back(), baseline + 1);
+        }
         // Only as wide as the text.
         for (int y : full)
             EXPECT_EQ(s.at(25, y), kWhite);
