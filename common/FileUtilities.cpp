@@ -120,7 +120,9 @@ std::u16string repaired(std::u16string path)
                 std::size_t start = i;
                 while (start > 0 && !is_separator(path[start - 1]))
                     --start;
-                if (start == 0 || i == 0) {
+                // The first component of a relative path goes like any other; a drive is the root.
+                bool drive = i - start == 2 && path[start + 1] == u':';
+                if (i == start || drive) {
                     // Above the root: the ".." goes, the root stays.
                     path.erase(i, 3);
                 } else {

@@ -370,11 +370,10 @@ long long mmsm_lseek__(int handle, unsigned long long offset, int whence)
     KV_FH_str* slot = slot_of(handle);
     if (slot == nullptr)
         return -1;
-    auto distance = static_cast<long long>(static_cast<std::int32_t>(offset & 0xFFFFFFFF));
-    long long position = whence == 0   ? static_cast<long long>(offset)
-                         : whence == 1 ? static_cast<long long>(slot->position) + distance
-                                       : static_cast<long long>(slot->length) + distance;
-    slot->position = position < 0 ? 0 : static_cast<std::uint64_t>(position);
+    // Not limited to the image: a position before the start stays there (reads answer 0), so a
+    // bad seek back cannot land on real data.
+    auto distance = static_cast<std::uint64_t>(static_cast<long long>(static_cast<std::int32_t>(offset & 0xFFFFFFFF)));
+    slot->position = whence == 0 ? offset : whence == 1 ? slot->position + distance : slot->length + distance;
     return static_cast<long long>(slot->position);
 }
 
@@ -451,6 +450,9 @@ unsigned long long mmsm_read__(KV_FH_str* slot, void* data, unsigned long long c
 unsigned long long mmsm_write__(KV_FH_str* slot, const void* data, unsigned long long count)
 {
     unsigned long long end = slot->position + count;
+    // A position before the start (or an end past the address range) takes nothing.
+    if (end < slot->position || static_cast<long long>(slot->position) < 0)
+        return 0;
     if (end > slot->capacity)
         mmsm_realoc__(slot, count >= kStep ? end : slot->position + kStep);
     // A gap between the old end and the position reads as zeros.

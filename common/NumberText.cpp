@@ -80,8 +80,9 @@ Char* put_commas_of(Char* text, int capacity)
         long left = static_cast<long>(capacity) - static_cast<long>(length - end);
         if (left < static_cast<long>(digits + groups))
             return text;
-        // Signs and other characters before the mark take room too, and so does the terminator.
-        if (length + groups + 1 > static_cast<std::size_t>(capacity))
+        // A sign before the digits takes room too, so the grouped text never runs past the
+        // capacity (which, as above, leaves the terminator out).
+        if (length + groups > static_cast<std::size_t>(capacity))
             return text;
     }
     group_before(text, end);

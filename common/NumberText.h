@@ -9,7 +9,8 @@ class TStringList;
 
 // Turns the first ',' into '.', then groups the integer digits by three with no-break spaces
 // (0xA0 / U+00A0); a leading sign stays with the digits. With a capacity above 0 the text stays
-// unchanged when the grouped text and its terminator would not fit in `capacity` characters.
+// unchanged when the grouped text would be longer than `capacity` characters (the terminator not
+// counted: the buffer holds capacity + 1).
 char* put_commas(char* text, int capacity);
 char16_t* put_commas(char16_t* text, int capacity);
 // Regroups a number being edited in a buffer of `capacity` characters; the cursor keeps its

@@ -31,8 +31,10 @@ bool read_all(int handle, void* data, unsigned long long count)
     return read_some(handle, data, count) == count;
 }
 
+// Every typed write marks the file dirty, a direct one too, so saving it flushes it.
 bool write_all(int handle, const void* data, unsigned long long count)
 {
+    mmsm_set_dirty(handle);
     if (count == 0)
         return true;
     return mmsm_write(handle, data, count) == static_cast<long long>(count);

@@ -521,6 +521,14 @@ void append_entity(std::string& text, const std::string& entity, const Character
     unsigned long code = code_point_of(entity);
     if (code == 0)
         fail_named("Unknown entity: %.*s; near line %d, column %d\n", entity.c_str(), reader);
+    // A decimal reference below 256 is a byte of a one-byte document, read in its code page
+    // with the text around it. Larger and hexadecimal ones name no byte: they are characters,
+    // as every reference of a UTF-8 document is.
+    bool decimal = entity[1] != 'x' && entity[1] != 'X';
+    if (decimal && code < 0x100 && get_encoding_type() != ENCD_UTF_8) {
+        text += static_cast<char>(code);
+        return;
+    }
     append_code_point(text, code);
 }
 

@@ -42,6 +42,25 @@ void KV_CaptionPanel::set_images(int index, int image)
     Invalidate();
 }
 
+void KV_CaptionPanel::SetImages(TImageList* images)
+{
+    if (images == m_images)
+        return;
+    if (m_images != nullptr)
+        m_images->RemoveFreeNotification(this);
+    m_images = images;
+    if (images != nullptr)
+        images->FreeNotification(this);
+    Invalidate();
+}
+
+void KV_CaptionPanel::Notification(TComponent* component, TOperation operation)
+{
+    TPanel::Notification(component, operation);
+    if (operation == opRemove && component == m_images)
+        m_images = nullptr;
+}
+
 void KV_CaptionPanel::set_caption_font(const TFont* font)
 {
     if (font != nullptr)
@@ -168,11 +187,13 @@ void KV_CaptionPanel::Paint()
     HDC dc = bar->Handle();
     DrawGradient(dc, TRect(r.Left, r.Top, r.Right, m), m_colors.SelGradientHi(), m_colors.SelGradientLo());
     DrawGradient(dc, TRect(r.Left, m, r.Right, r.Bottom), m_colors.SelGradientMid(), m_colors.SelGradientLo());
-    r.Left += 2;
+    r.Left += m_images != nullptr ? m_images->Width() + 2 : 2;
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
     int mode = SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, Caption().c_str(), -1, &rc, DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER);
     SetBkMode(dc, mode);
+    if (m_images != nullptr)
+        m_images->Draw(bar, 2, c / 2 - m_images->Height() / 2, m_expanded ? m_expanded_image : m_collapsed_image, true);
 
     TCanvas* canvas = Canvas();
     HDC own = canvas->Handle();
@@ -182,5 +203,5 @@ void KV_CaptionPanel::Paint()
     FastFillRect(own, Width() - 1, 0, Width(), Height(), m_colors.BorderHi());
     canvas->Draw(1, 1, &m_caption);
     if (!m_quick_repaint && m_expanded)
-        FastFillRect(own, 1, c + 1, ClientWidth() - 1, ClientHeight() - 1, Color());
+        FastFillRect(own, 1, c + 1, ClientWidth() - 1, ClientHeight() - 1, EffectiveColor());
 }

@@ -4,6 +4,7 @@
 
 #include "controls/KV_Colors.h"
 #include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TImageList.h"
 #include "platform/vcl/TPanel.h"
 
 #include <functional>
@@ -27,6 +28,9 @@ public:
     int ExpandedImage() const { return m_expanded_image; }
     // 0: the collapsed image, 1: the expanded one.
     void set_images(int index, int image);
+    // The images the bar shows before its caption (not owned; a list that is freed is let go).
+    TImageList* Images() const { return m_images; }
+    void SetImages(TImageList* images);
     TFont* CaptionFont() { return &m_caption_font; }
     void set_caption_font(const TFont* font);
     KV_Colors* Colors() { return &m_colors; }
@@ -43,6 +47,7 @@ public:
 protected:
     void Click() override;
     void Paint() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     int m_saved_height{0};
@@ -54,6 +59,7 @@ private:
     int m_collapsed_image{-1};
     int m_expanded_image{-1};
     TBitmap m_caption;
+    TImageList* m_images{nullptr};
     TFont m_caption_font;
     KV_Colors m_colors;
     // The children that collapsing hid, which expanding shows again.

@@ -67,7 +67,8 @@ void KV_Panel::Paint()
         Frame3D(canvas, r, m_border_lo, m_border_hi, BevelWidth());
     else if (BevelOuter() == bvRaised)
         Frame3D(canvas, r, m_border_hi, m_border_lo, BevelWidth());
-    Frame3D(canvas, r, Color(), Color(), BorderWidth());
+    const TColor face = EffectiveColor();
+    Frame3D(canvas, r, face, face, BorderWidth());
     if (BevelInner() == bvRaised)
         Frame3D(canvas, r, m_border_hi, m_border_lo, BevelWidth());
     else if (BevelInner() == bvLowered)
@@ -84,7 +85,7 @@ void KV_Panel::Paint()
         return;
     }
     if (m_gradient_hi == 0 && m_gradient_lo == 0)
-        FastFillRect(canvas, r, Color());
+        FastFillRect(canvas, r, face);
     else
         DrawGradient(canvas->Handle(), r, m_gradient_hi, m_gradient_lo);
     if (Caption().IsEmpty())

@@ -216,10 +216,8 @@ void KV_editors_grid::setEditorRect(TRect rect)
         return;
     rect = TRect(rect.Left - 1, rect.Top - 1, rect.Right + 1, rect.Bottom + 1);
     if (auto* combo = dynamic_cast<KV_combo*>(editor)) {
-        // The combo lives in the grid's parent.
-        TPoint origin = ClientOffset();
-        rect = TRect(rect.Left + Left() + origin.X + 1, rect.Top + Top() + origin.Y + 1, rect.Right + Left() + origin.X + 1,
-                     rect.Bottom + Top() + origin.Y + 1);
+        // The combo lives in the grid's parent; the one pixel is the grid's border.
+        rect = TRect(rect.Left + Left() + 1, rect.Top + Top() + 1, rect.Right + Left() + 1, rect.Bottom + Top() + 1);
         combo->SetBoundsRect(rect);
         combo->set_combo_height(rect.Height() - 6);
     } else if (auto* multi = dynamic_cast<KV_multi_edit*>(editor)) {

@@ -1340,11 +1340,11 @@ void KV_standard_grid::WndProc(TMessage& message)
             NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, Col() + Row() * 1000 + 1);
         if (OnEnter)
             OnEnter(nullptr);
-        return;
+        break;  // the platform grid repaints the current cell
     case WM_KILLFOCUS:
         if (OnExit)
             OnExit(nullptr);
-        return;
+        break;
     case WM_ERASEBKGND:
         message.Result = 1;
         return;

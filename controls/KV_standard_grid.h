@@ -239,6 +239,9 @@ public:
     bool m_paintSuspended{false};
 
 protected:
+    // The grid raises OnEnter and OnExit itself, without a sender, from its focus messages.
+    void DoEnter() override {}
+    void DoExit() override {}
     virtual bool initCellDrawing(int col, int row, const TRect& rect, TGridDrawState drawState);
     virtual bool initCellSelecting(int col, int row);
     virtual void drawCellBackground();

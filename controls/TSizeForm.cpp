@@ -48,10 +48,15 @@ void TSizeForm::createPanelName()
     delete m_name_panel;
     m_name_panel = new KV_Panel(this);
     m_name_panel->SetParent(this);
+    place_name_panel();
+    m_name_panel->Show();
+}
+
+void TSizeForm::place_name_panel()
+{
     UnicodeString caption = UnicodeString(u"T") + Name();
     m_name_panel->SetCaption(caption);
     m_name_panel->SetBounds(0, ClientHeight() - 20, 8 * caption.Length(), 20);
-    m_name_panel->Show();
 }
 
 void TSizeForm::construct_form(int min_width, int min_height)
@@ -151,6 +156,9 @@ void TSizeForm::WndProc(TMessage& message)
 
 void TSizeForm::DoShow()
 {
+    // A form built in code is named and sized only after its constructor made the panel.
+    if (m_name_panel != nullptr)
+        place_name_panel();
     update_design();
     TKVForm::DoShow();
 }

@@ -33,7 +33,8 @@ public:
     ~TSizeForm() override;
 
     void initialize();
-    // Shows the form's class name in its bottom-left corner, replacing an earlier name panel.
+    // Shows the form's class name in its bottom-left corner, replacing an earlier name panel; the
+    // panel is placed again when the form is shown.
     void createPanelName();
     KV_Panel* name_panel() const { return m_name_panel; }
 
@@ -81,6 +82,9 @@ protected:
     void DoShow() override;
 
 private:
+    // Names the panel after the form and puts it in the bottom-left corner.
+    void place_name_panel();
+
     int m_last_width{0};
     int m_last_height{0};
     int m_min_width{0};

@@ -202,11 +202,7 @@ void TCanvas::TextOut(int x, int y, const UnicodeString& text)
     cairo_move_to(cr, x, y + FontMetrics::ascent(m_font));
     std::string utf8 = win::utf16_to_utf8(text.str());
     cairo_show_text(cr, utf8.c_str());
-    if (m_font.Style().Contains(fsUnderline)) {
-        int line = y + FontMetrics::ascent(m_font) + 1;
-        cairo_rectangle(cr, x, line, size.cx, 1);
-        cairo_fill(cr);
-    }
+    win::draw_font_lines(cr, FontMetrics::logical(m_font), x, y + FontMetrics::ascent(m_font), size.cx);
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const UnicodeString& text)

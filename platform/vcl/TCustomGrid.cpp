@@ -992,6 +992,15 @@ void TCustomGrid::WndProc(TMessage& message)
         UpdateScrollRange();
         message.LParam = MAKELPARAM(ClientWidth(), ClientHeight());
         break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // The current cell looks focused only while the grid has the focus.
+        if (HandleAllocated()) {
+            TGridRect selection = Selection();
+            RECT r = BoxRect(selection.Left, selection.Top, selection.Right, selection.Bottom);
+            InvalidateRect(Handle(), &r, FALSE);
+        }
+        break;
     default:
         break;
     }

@@ -246,6 +246,28 @@ void TWinControl::CreateWnd()
         return m.Result;
     });
     controls_by_window()[m_handle] = this;
+    m_size_owed = true;
+    send_owed_sizes();
+}
+
+void TWinControl::send_owed_sizes()
+{
+    if (m_handle == nullptr || !Showing())
+        return;
+    if (m_size_owed) {
+        m_size_owed = false;
+        Perform(WM_SIZE, 0, MAKELPARAM(ClientWidth(), ClientHeight()));
+    }
+    // A handler may add or remove children: only those still here are asked.
+    std::vector<TControl*> children;
+    for (TControl* child : m_controls)
+        children.push_back(child);
+    for (TControl* child : children) {
+        if (!m_controls.contains(child))
+            continue;
+        if (auto* windowed = dynamic_cast<TWinControl*>(child))
+            windowed->send_owed_sizes();
+    }
 }
 
 TWinControl* TWinControl::placed_in() const { return Parent() == nullptr ? FindControl(m_parent_window) : nullptr; }
@@ -446,6 +468,8 @@ void TWinControl::WndProc(TMessage& message)
             DWORD style = m_handle->style & ~(WS_VISIBLE | WS_DISABLED);
             m_handle->style = style | (Visible() ? WS_VISIBLE : 0) | (Enabled() ? 0 : WS_DISABLED);
         }
+        if (message.Msg == CM_VISIBLECHANGED && Visible())
+            send_owed_sizes();
         // A control that is hidden or disabled with the focus inside gives it to its form.
         if (!Visible() || !Enabled()) {
             if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this)

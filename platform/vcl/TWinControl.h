@@ -131,6 +131,8 @@ private:
     bool use_dialog_key(const TMessage& message);
     // The window went away under the control (its parent window was destroyed).
     void forget_handle();
+    // Sends the first WM_SIZE a new window owes once it shows, then the children's theirs.
+    void send_owed_sizes();
 
     PointerList<TControl> m_controls;
     // The windowed children in tab order (kept as controls, so a child being freed still leaves).
@@ -139,6 +141,8 @@ private:
     HWND m_parent_window{nullptr};
     bool m_tab_stop{false};
     bool m_aligning{false};
+    // A real window gets WM_SIZE when it is created visible or first shown, not only on a resize.
+    bool m_size_owed{false};
 };
 
 // The windowed control whose window the handle names, or null.

@@ -208,10 +208,26 @@ void show_text(HDC dc, int x, int y, std::u16string_view text)
     cairo_move_to(cr, x, baseline);
     std::string utf8 = win::utf16_to_utf8(text);
     cairo_show_text(cr, utf8.c_str());
-    if (font.lfUnderline)
-        fill_rect(cr, RECT{x, baseline + 1, x + size.cx, baseline + 2}, dc->state.textColor);
+    win::draw_font_lines(cr, font, x, baseline, size.cx);
 }
 
+}
+
+void win::draw_font_lines(cairo_t* cairo, const LOGFONTW& font, int x, int baseline, int width)
+{
+    if (width <= 0 || (!font.lfUnderline && !font.lfStrikeOut))
+        return;
+    if (font.lfUnderline)
+        cairo_rectangle(cairo, x, baseline + 1, width, 1);
+    if (font.lfStrikeOut) {
+        // Through the middle of the lower-case letters.
+        win::select_font(cairo, font);
+        cairo_text_extents_t letter;
+        cairo_text_extents(cairo, "x", &letter);
+        int above = std::max(1, int(std::lround(-letter.y_bearing / 2)));
+        cairo_rectangle(cairo, x, baseline - above, width, 1);
+    }
+    cairo_fill(cairo);
 }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old)

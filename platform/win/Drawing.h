@@ -87,4 +87,8 @@ struct TextCall {
 // While set, DrawTextW reports each call on a context before it draws; null stops it.
 void set_text_call_observer(std::function<void(const TextCall&)> observer);
 
+// Draws the font's underline and strike-out, if it has them, under and through a line of text
+// `width` pixels wide that starts at `x` on `baseline`, in the context's current source.
+void draw_font_lines(cairo_t* cairo, const LOGFONTW& font, int x, int baseline, int width);
+
 }

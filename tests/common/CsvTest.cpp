@@ -114,6 +114,14 @@ TEST_F(CsvFileTest, StrictQuotesCloseAtTheEndOfALine)
     EXPECT_EQ(fields_of(csv), (Fields{"a", "b"}));
     ASSERT_TRUE(csv.get_line());
     EXPECT_EQ(fields_of(csv), (Fields{"c\"d", "e"}));
+
+    // The same before CR LF: every record ends in a quoted field.
+    ASSERT_TRUE(csv.open_file(write("\"a\";\"b\"\r\n\"c\"\"d\";\"e\"\r\n").c_str()));
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{"a", "b"}));
+    ASSERT_TRUE(csv.get_line());
+    EXPECT_EQ(fields_of(csv), (Fields{"c\"d", "e"}));
+    EXPECT_FALSE(csv.get_line());
 }
 
 TEST_F(CsvFileTest, EscapedQuotesAndUnclosedRecords)

@@ -92,6 +92,8 @@ TEST(PathNamesTest, DotComponentsGo)
         {u"/a/b/", u"/a/b/"},        {u"/a/./b/", u"/a/b/"},    {u"/a/b/../././c/", u"/a/c/"},
         {u"/../a/", u"/a/"},         {u"/a/../../b/", u"/b/"},  {u"/a/..b/", u"/a/..b/"},
         {u"/a/.../", u"/a/.../"},    {u"/a/..", u"/a/.."},
+        {u"a/../b/", u"b/"},         {u"a/b/../../c/", u"c/"},  {u"C:/../a/", u"C:/a/"},
+        {u"C:/a/b/.././c/", u"C:/a/c/"},
     };
     for (const Case& c : cases) {
         char16_t path[MAX_PATH];

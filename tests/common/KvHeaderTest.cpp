@@ -39,6 +39,41 @@ TEST(KvHeaderTest, NewHeaderAndDefaults)
     EXPECT_EQ(typed.notice[0], '(');
 }
 
+// The fields stand at their offsets, little-endian, as other programs read them.
+TEST(KvHeaderTest, FieldsAtTheirOffsets)
+{
+    KV_HEADER::set_defaults(0x0102, 0x0304, "PLAN");
+    KV_HEADER header(KVFL_type(9), 0x0506, nullptr);
+    KV_HEADER::set_defaults(1, 1, "KV_FILE");
+    header.user_count = 0x07;
+    header.flags = 0x80;
+    header.ex_size = 0x0A0B;
+    std::strcpy(header.description[0], "one");
+    std::strcpy(header.description[3], "four");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&header);
+    struct Field {
+        std::size_t offset;
+        std::string expected;
+    };
+    const Field fields[] = {
+        {0, "KV"},
+        {2, "\x09"},
+        {3, "\x06\x05"},  // version
+        {5, "\x04\x03"},  // sub-version
+        {7, "\x07"},
+        {8, "\x80"},
+        {9, std::string("PLAN\0", 5)},
+        {28, "("},
+        {67, "\x0B\x0A"},
+        {69, std::string("one\0", 4)},
+        {69 + 3 * 56, std::string("four\0", 5)},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.offset);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + f.offset), f.expected.size()), f.expected);
+    }
+}
+
 TEST(KvHeaderTest, TestsInOrder)
 {
     KV_HEADER header(KVFL_type(5), 2, nullptr);
@@ -95,6 +130,12 @@ TEST(KvHeaderTest, DescriptionPacksIntoFourLines)
     for (auto& line : header.description)
         EXPECT_EQ(line[0], '\0');
 
+    // Lines of a text with CR LF line ends keep no carriage return.
+    kvfl_pack_header_description(header.description, "first line\r\nsecond\r\n");
+    EXPECT_STREQ(header.description[0], "first line");
+    EXPECT_STREQ(header.description[1], "second");
+
+    kvfl_pack_header_description(header.description, "");
     std::strcpy(header.description[0], "abc");
     std::strcpy(header.description[2], "def");
     char out[224];

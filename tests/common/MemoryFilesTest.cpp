@@ -62,6 +62,12 @@ TEST_F(MemoryFilesTest, PackedFileReadsBackAsItsImage)
     EXPECT_EQ(disk.substr(0, 2), "KV");
     EXPECT_EQ(static_cast<unsigned char>(disk[8]) & 0x80, 0x80);
     EXPECT_NE(disk.substr(293), image.substr(293));
+    // The body is one zlib stream packed at level 1 (its header 78 01), its first word masked;
+    // the library's own file of the same plan holds the same body.
+    const unsigned char mask[] = {0x5A, 0xA5, 0x56, 0x4B};
+    EXPECT_EQ(static_cast<unsigned char>(disk[293]) ^ mask[0], 0x78);
+    EXPECT_EQ(static_cast<unsigned char>(disk[294]) ^ mask[1], 0x01);
+    EXPECT_EQ(disk.substr(293), read_all(BRENSO_TEST_DATA_DIR "/common/plan_packed.kv").substr(293));
 
     int handle = mmsm_open(name("plan.kv").c_str(), MMSM_FILE_KV, KVFL_O_RDWR, 0);
     ASSERT_GE(handle, 0);
@@ -148,6 +154,18 @@ TEST_F(MemoryFilesTest, MemoryImageReadsWritesAndFlags)
     EXPECT_EQ(mmsm_get_mem_buff(handle, 1), nullptr);
     EXPECT_EQ(mmsm_get_file_offset(handle), 100u);
     EXPECT_TRUE(mmsm_is_clean(handle));
+
+    // A seek before the start is kept: reads and writes there take nothing, and the way back
+    // returns to where it was.
+    mmsm_lseek(handle, 2, 0);
+    EXPECT_EQ(mmsm_lseek(handle, static_cast<unsigned long long>(-5), 1), -3);
+    EXPECT_EQ(mmsm_read(handle, buffer, 1), 0);
+    EXPECT_EQ(mmsm_get_mem_buff(handle, 1), nullptr);
+    EXPECT_EQ(mmsm_write(handle, "xxxxxxxx", 8), 0);
+    EXPECT_EQ(mmsm_lseek(handle, 5, 1), 2);
+    EXPECT_EQ(mmsm_filelength(handle), 100u);
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), 100), std::string(100, 'a'));
+    mmsm_set_clean(handle);
 
     // A gap and a grown size read as zeros.
     EXPECT_EQ(mmsm_lwrite(handle, 110, "z", 1), 1);

@@ -67,6 +67,8 @@ TEST_F(NumberFormatTest, RingFormattersGroupRoundAndUseTheSeparator)
         {"cena", [] { return format_cena(1234.5); }, "1" NBSP "234,50"},
         {"cena near zero", [] { return format_cena(0.0009); }, ""},
         {"cena negative near zero", [] { return format_cena(-0.0009); }, ""},
+        {"cena at the zero limit", [] { return format_cena(0.001); }, "0,00"},
+        {"cena negative at the zero limit", [] { return format_cena(-0.001); }, "-0,00"},
         {"ilosc", [] { return format_ilosc(3.5); }, "3,5"},
         {"ilosc whole", [] { return format_ilosc(1000000); }, "1" NBSP "000" NBSP "000"},
         {"ilosc rounding to zero", [] { return format_ilosc(0.0000004); }, ""},

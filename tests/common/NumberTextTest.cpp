@@ -27,9 +27,13 @@ TEST(NumberTextTest, PutCommasGroupsTheIntegerDigits)
         {"-1234", 100, "-1\xA0""234"},
         {"1234567", 5, "1234567"},
         {"1234567", 0, "1\xA0""234\xA0""567"},
-        // The grouped text and its terminator must fit: "-1 234" needs 7.
-        {"-1234", 6, "-1234"},
-        {"-1234", 7, "-1\xA0""234"},
+        // The grouped text must fit in the capacity, the terminator not counted, the sign counted.
+        {"1234567", 9, "1\xA0""234\xA0""567"},
+        {"1234567", 8, "1234567"},
+        {"1234567.5", 11, "1\xA0""234\xA0""567.5"},
+        {"-1234", 5, "-1234"},
+        {"-1234", 6, "-1\xA0""234"},
+        {"-1234567", 9, "-1234567"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

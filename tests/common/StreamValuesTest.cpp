@@ -291,6 +291,22 @@ TEST_F(StreamValuesTest, SkippingAndSeekingBack)
 TEST_F(StreamValuesTest, DirectFilesTakeTheSameValues)
 {
     open(MMSM_FILE_DIRECT);
+    // Typed writes mark a direct file dirty as they do an image; a save then flushes it.
+    const std::function<bool(int)> writes[] = {[](int h) { return mmsm_write_int(h, 1); },
+                                                [](int h) { return mmsm_write_bool(h, true); },
+                                                [](int h) { return std_write_wstring(h, UnicodeString(u"a")); }};
+    mmsm_set_changed(handle, false);
+    for (const auto& write : writes) {
+        mmsm_set_clean(handle);
+        ASSERT_TRUE(write(handle));
+        EXPECT_TRUE(mmsm_is_dirty(handle));
+    }
+    EXPECT_TRUE(mmsm_save_file(handle));
+    EXPECT_TRUE(mmsm_was_changed(handle));
+    EXPECT_TRUE(mmsm_is_clean(handle));
+    mmsm_chsize(handle, 0);
+    mmsm_lseek(handle, 0, 0);
+
     ASSERT_TRUE(std_write_wstring(handle, UnicodeString(u"ab")));
     ASSERT_TRUE(mmsm_write_char_tbl(handle, "x"));
     mmsm_lseek(handle, 0, 0);

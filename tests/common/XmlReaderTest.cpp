@@ -213,7 +213,11 @@ TEST_F(XmlReaderTest, DocumentEncodings)
         {"<?xml version=\"1.0\" encoding=\"utf-8\"?><root>\xC4\x85</root>", "\xB9"},
         {"<root>\xC4\x85</root>", "\xB9"},  // utf-8 until a prolog says otherwise
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><root>\xC4\x85</root>", "\xB9"},
-        // References are characters, written in the document's encoding.
+        // A decimal reference below 256 is a byte in a one-byte document's code page; other
+        // references are characters, written in the document's encoding.
+        {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#185;&#165;&#x41;</root>", "\xB9\xA5" "A"},
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><root>&#177;</root>", "\xB9"},
+        {"<root>&#233;</root>", "\xE9"},
         {"<root>&#261;&#x15B;</root>", "\xB9\x9C"},
         {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#261;&#x4E2D;&#x10348;</root>", "\xB9??"},
         {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><root>&#261;&#347;</root>", "\xB9\x9C"},
@@ -244,7 +248,7 @@ TEST_F(XmlReaderTest, StopList)
 TEST_F(XmlReaderTest, Getters)
 {
     FormatSettings.ShortDateFormat = u"dd.mm.yyyy";
-    Parsed parsed = parse("<root name='12ab' value='2.5' when='29.02.2024 06:00' flags='1001' hex='ff' "
+    Parsed parsed = parse("<root name='12ab' value='2.5' when='29.02.2024 06:00' flags='1x0T' hex='ff' "
                           "utf='\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87' none='x' item=''>-7<![CDATA[TWFu]]></root>");
     ASSERT_TRUE(parsed.ok) << parsed.error();
     Xml_Tree_Node* root = node_at(parsed.tree->firstRoot);
@@ -275,11 +279,12 @@ TEST_F(XmlReaderTest, Getters)
     std::unique_ptr<KvBuff> empty(get_mime_cdata(node_at(bare.tree->firstRoot)));
     EXPECT_EQ(empty->length, 0u);
 
-    bool flags[6] = {false, true, true, false, true, true};
+    // Any character but '0' is true; the flags past the text keep their values.
+    bool flags[6] = {false, false, true, false, true, false};
     str_to_bools(root, kFlags, flags, flags + 5);
-    EXPECT_STREQ(bools_to_str(flags, flags + 5), "100111");
+    EXPECT_STREQ(bools_to_str(flags, flags + 5), "110110");
     str_to_bools(root, kStop, flags, flags + 5);
-    EXPECT_STREQ(bools_to_str(flags, flags + 5), "100111");
+    EXPECT_STREQ(bools_to_str(flags, flags + 5), "110110");
     bool long_run[150];
     std::fill(std::begin(long_run), std::end(long_run), true);
     EXPECT_EQ(std::strlen(bools_to_str(long_run, long_run + 149)), 100u);

@@ -55,18 +55,22 @@ protected:
 
 TEST(XmlNames, TableSortedWithoutCase)
 {
-    const char* names[] = {"b", "A", "c"};
+    // Sorting moves the ids round a cycle (1, 2, 0), which is not its own inverse, so positions
+    // stored the wrong way round would show.
+    const char* names[] = {"c", "A", "b"};
     std::unique_ptr<XML_NAME_ID[]> table(prepare_names_tbl(names, 3));
     ASSERT_NE(table, nullptr);
     EXPECT_STREQ(table[0].name, "A");
     EXPECT_STREQ(table[1].name, "b");
     EXPECT_STREQ(table[2].name, "c");
-    EXPECT_STREQ(xml_name_of(0, table.get(), 3), "b");
+    EXPECT_STREQ(xml_name_of(0, table.get(), 3), "c");
     EXPECT_STREQ(xml_name_of(1, table.get(), 3), "A");
+    EXPECT_STREQ(xml_name_of(2, table.get(), 3), "b");
     EXPECT_EQ(xml_name_of(3, table.get(), 3), nullptr);
     EXPECT_EQ(xml_name_of(-1, table.get(), 3), nullptr);
-    EXPECT_EQ(xml_bsearch_i("C", table.get(), 3), 2);
+    EXPECT_EQ(xml_bsearch_i("C", table.get(), 3), 0);
     EXPECT_EQ(xml_bsearch_i("a", table.get(), 3), 1);
+    EXPECT_EQ(xml_bsearch_i("B", table.get(), 3), 2);
     EXPECT_EQ(xml_bsearch_i("d", table.get(), 3), -1);
     EXPECT_EQ(xml_bsearch_i("b", table.get(), 0), -1);
     EXPECT_EQ(prepare_names_tbl(names, 0), nullptr);

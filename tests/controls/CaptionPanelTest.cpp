@@ -3,9 +3,12 @@
 
 #include "controls/KV_CaptionPanel.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TImageList.h"
 #include "platform/vcl/TMouse.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -107,4 +110,83 @@ TEST(CaptionPanelTest, AChildHiddenBeforeCollapsingStaysHidden)
     f.panel->set_expanded(true);
     EXPECT_TRUE(f.child->Visible());
     EXPECT_FALSE(hidden->Visible());
+}
+
+namespace {
+
+// A solid 8 x 8 image of the colour, with a fuchsia corner left out.
+void add_solid(TImageList& list, TColor colour)
+{
+    TBitmap b;
+    b.SetSize(8, 8);
+    b.Canvas()->Brush()->SetColor(colour);
+    b.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    b.Canvas()->SetPixels(0, 7, clFuchsia);
+    list.AddMasked(&b, clFuchsia);
+}
+
+// The control painted into a bitmap of its size.
+std::unique_ptr<TBitmap> painted(TControl& control)
+{
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(control.Width(), control.Height());
+    control.PaintTo(b->Canvas(), 0, 0);
+    return b;
+}
+
+}
+
+// The bar shows the image of the state at x 2, centred in the bar, and the caption after it.
+TEST(CaptionPanelTest, TheBarShowsTheImageOfItsStateBeforeTheCaption)
+{
+    Fixture f;
+    auto* images = new TImageList(&f.form);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    add_solid(*images, clRed);
+    add_solid(*images, clBlue);
+    f.panel->SetImages(images);
+    f.panel->set_images(0, 0);
+    f.panel->set_images(1, 1);
+    // The bar lies at (1, 1) in the panel; the image at (2, 22 / 2 - 8 / 2) in the bar.
+    const int x = 1 + 2, y = 1 + 7;
+    EXPECT_EQ(painted(*f.panel)->Canvas()->Pixels(x + 4, y + 4), clBlue);
+    EXPECT_EQ(painted(*f.panel)->Canvas()->Pixels(x + 4, y + 8), painted(*f.panel)->Canvas()->Pixels(x + 20, y + 8));
+    f.panel->set_expanded(false);
+    auto shut = painted(*f.panel);
+    EXPECT_EQ(shut->Canvas()->Pixels(x + 4, y + 4), clRed);
+    EXPECT_NE(shut->Canvas()->Pixels(x, y + 7), clRed);  // the masked corner
+
+    // The caption starts 2 pixels after the image.
+    f.panel->SetCaption(u"WWW");
+    auto with = painted(*f.panel);
+    f.panel->SetCaption(u"");
+    auto without = painted(*f.panel);
+    int first = -1;
+    for (int px = 0; px < f.panel->Width() && first < 0; ++px) {
+        for (int py = 1; py < 22 && first < 0; ++py) {
+            if (with->Canvas()->Pixels(px, py) != without->Canvas()->Pixels(px, py))
+                first = px;
+        }
+    }
+    EXPECT_GE(first, 1 + 8 + 2 + 1);
+    EXPECT_LT(first, 1 + 8 + 2 + 6);
+
+    // A freed list is let go.
+    delete images;
+    EXPECT_EQ(f.panel->Images(), nullptr);
+    EXPECT_NE(painted(*f.panel)->Canvas()->Pixels(x + 4, y + 4), clRed);
+}
+
+// Without quick repaint the body is filled in the panel's colour, the parent's when it follows it.
+TEST(CaptionPanelTest, TheBodyFollowsTheParentsColour)
+{
+    Fixture f;
+    f.child->Hide();
+    f.panel->SetQuickRepaint(false);
+    f.form.SetColor(clTeal);
+    f.panel->SetColor(clYellow);
+    EXPECT_EQ(painted(*f.panel)->Canvas()->Pixels(70, 80), clYellow);
+    f.panel->SetParentColor(true);
+    EXPECT_EQ(painted(*f.panel)->Canvas()->Pixels(70, 80), clTeal);
 }

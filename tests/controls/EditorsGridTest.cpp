@@ -285,6 +285,20 @@ TEST_F(EditorsGridTest, ARefusingEditorKeepsTheFocusAndDropsTheClick)
     EXPECT_FALSE(m_line->Visible());
 }
 
+// The combo lives in the form, yet covers its cell and the cell's grid lines exactly, inside the
+// grid's border.
+TEST_F(EditorsGridTest, AComboEditorLiesOverItsCell)
+{
+    ASSERT_TRUE(m_grid->ShowBorder());
+    go_to(kComboCol, 2);
+    press(VK_RETURN);
+    ASSERT_TRUE(m_combo->Visible());
+    TRect cell = m_grid->CellRect(kComboCol, 2);
+    TPoint corner = m_grid->ClientToScreen(TPoint{cell.Left - 1, cell.Top - 1});
+    EXPECT_EQ(m_form.ClientToScreen(TPoint{m_combo->Left(), m_combo->Top()}), corner);
+    EXPECT_EQ(m_combo->Width(), cell.Width() + 2);
+}
+
 TEST_F(EditorsGridTest, InvalidDataEndsTheEditAsEnterDoes)
 {
     type(u"x");

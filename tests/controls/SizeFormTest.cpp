@@ -150,6 +150,15 @@ TEST_F(SizeFormTest, FormsHaveNoOwnerAndOnlyTheDebugModeGivesANamePanel)
     for (int i = 0; i < form->ControlCount(); ++i)
         panels += dynamic_cast<KV_Panel*>(form->Controls(i)) != nullptr;
     EXPECT_EQ(panels, 1);
+
+    // A form built in code is named and sized after its constructor: the panel follows on showing.
+    auto built = make_form();
+    built->SetName(u"dlg_built");
+    built->SetClientHeight(300);
+    ASSERT_NE(built->name_panel(), nullptr);
+    built->Show();
+    EXPECT_EQ(built->name_panel()->Caption(), UnicodeString(u"Tdlg_built"));
+    EXPECT_EQ(built->name_panel()->BoundsRect(), TRect(0, 280, 8 * 10, 300));
 }
 
 TEST_F(SizeFormTest, DesignCallbackGetsTheFontsTheFormCopiedWhenItWasMade)

@@ -8,19 +8,23 @@
 #include "platform/testing/FixedFontMetrics.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TClipboard.h"
+#include "platform/vcl/TForm.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/Input.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinEvents.h"
+#include "platform/win/WindowPainting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -425,6 +429,88 @@ TEST_F(StandardGridTest, RowHeightsFollowTheTexts)
     };
     grid->UpdateRowHeight(3, false);
     EXPECT_EQ(grid->RowHeights(3), 40);
+}
+
+// A sub-text is drawn in element 18, whose font is struck out: a line runs through it as wide
+// as the text, where the spaced letters alone leave gaps.
+TEST_F(StandardGridTest, SubTextIsStruckOut)
+{
+    grid->SetColWidths(1, 100);
+    cells[{1, 2}] = [](GridCellData& c) {
+        c.text = u"a";
+        c.subText = u"i i i i i";
+    };
+    grid->UpdateView();
+    paint();
+    TRect cell = grid->CellRect(1, 2);
+    int longest = 0;
+    for (int y = cell.Top; y < cell.Bottom; ++y) {
+        int run = 0;
+        for (int x = cell.Left; x < cell.Right; ++x) {
+            run = pixel(x, y) == rgb(default_text_elem[18].backColor) ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_GE(longest, 8 * m_fonts[10].avgWidth);
+}
+
+// The current cell looks focused only with the focus: both focus messages repaint it, and the
+// grid raises its enter and exit events once each, without a sender.
+TEST_F(StandardGridTest, FocusArrivingOrLeavingRepaintsTheCurrentCell)
+{
+    grid->UpdateView();
+    grid->SetCol(2);
+    grid->setRow(3);
+    std::vector<TObject*> senders;
+    grid->OnEnter = [&](TObject* sender) { senders.push_back(sender); };
+    grid->OnExit = [&](TObject* sender) { senders.push_back(sender); };
+    const TRect cell = grid->CellRect(2, 3);
+    for (UINT message : {UINT(WM_SETFOCUS), UINT(WM_KILLFOCUS)}) {
+        SCOPED_TRACE(message);
+        ValidateRect(grid->Handle(), nullptr);
+        grid->Perform(message, 0, 0);
+        RECT update{};
+        ASSERT_TRUE(GetUpdateRect(grid->Handle(), &update, FALSE));
+        EXPECT_TRUE(update.left <= cell.Left && update.top <= cell.Top && update.right >= cell.Right &&
+                    update.bottom >= cell.Bottom);
+    }
+    EXPECT_EQ(senders, (std::vector<TObject*>{nullptr, nullptr}));
+}
+
+// Rows are measured on WM_SIZE, which a window gets when it shows: a grid filled in a hidden
+// form has its rows measured when the form is shown, its window made before or after.
+TEST_F(StandardGridTest, RowsFilledInAHiddenFormAreMeasuredWhenItShows)
+{
+    for (bool handleFirst : {true, false}) {
+        SCOPED_TRACE(handleFirst);
+        TForm form(nullptr, 0);
+        auto* hidden = new KV_standard_grid(&form);
+        hidden->setFontTable(m_fonts);
+        hidden->setTextElemTable(default_text_elem);
+        hidden->SetParent(&form);
+        hidden->SetBounds(0, 0, 240, 200);
+        if (handleFirst)
+            hidden->HandleNeeded();
+        hidden->SetColCount(3);  // no scroll bar comes with the first size
+        hidden->SetColWidths(1, 40);
+        hidden->OnCellData = [](TObject*, GridCellData& c) {
+            if (c.col == 1 && c.row == 2)
+                c.text = u"one two three four five six";
+        };
+        hidden->UpdateView();
+        const int before = hidden->RowHeights(2);
+        std::map<int, int> measured;
+        hidden->OnDrawCellSetRowHeight = [&](TObject*, int row, int&) { ++measured[row]; };
+        form.Show();
+        hidden->HandleNeeded();
+        EXPECT_GT(hidden->RowHeights(2), 3 * m_fonts[0].height);
+        EXPECT_GT(hidden->RowHeights(2), before);
+        // Once each: the window got one WM_SIZE, not one when made and another when shown.
+        for (const auto& [row, times] : measured)
+            EXPECT_EQ(times, 1) << row;
+        EXPECT_EQ(measured.count(2), 1u);
+        form.Hide();
+    }
 }
 
 TEST_F(StandardGridTest, AlignColumnTakesTheSpareWidthAboveItsMinimum)

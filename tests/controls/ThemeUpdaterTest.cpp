@@ -96,9 +96,16 @@ TEST_F(ThemeUpdaterTest, TagsPickHostColours)
         auto* panel = add<KV_Panel>(&m_form);
         panel->SetColor(clFuchsia);
         panel->SetTag(c.tag);
+        panel->SetCaption(u"");
+        panel->SetBounds(0, 0, 40, 40);
         updater().updateForm(&m_form);
         EXPECT_EQ(panel->Color(), c.expected);
         EXPECT_EQ(panel->ParentColor(), c.tag == -1);
+        // What the user sees: the face in the form's colour when it follows the parent.
+        TBitmap painted;
+        painted.SetSize(40, 40);
+        panel->PaintTo(painted.Canvas(), 0, 0);
+        EXPECT_EQ(painted.Canvas()->Pixels(20, 20), c.tag == -1 ? m_form.Color() : c.expected);
         delete panel;
     }
     m_form.SetTag(2);

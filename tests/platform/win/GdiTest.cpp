@@ -308,6 +308,50 @@ TEST(GdiTextTest, DrawTextLayout)
     DeleteObject(font);
 }
 
+// Underline and strike-out are full rows of ink as wide as the text: under the baseline and
+// through the letters. Spaced "i"s leave no full row of their own.
+TEST(GdiTextTest, UnderlineAndStrikeOutLines)
+{
+    struct Case {
+        const char* name;
+        bool underline;
+        bool strikeOut;
+    };
+    const Case cases[] = {{"Plain", false, false}, {"Underline", true, false}, {"StrikeOut", false, true}, {"Both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(40, 20);
+        LOGFONTW lf = win::make_font(u"Tahoma", -10);
+        lf.lfUnderline = c.underline ? 1 : 0;
+        lf.lfStrikeOut = c.strikeOut ? 1 : 0;
+        HFONT font = CreateFontIndirectW(&lf);
+        HGDIOBJ old = SelectObject(s.dc(), font);
+        SetBkMode(s.dc(), TRANSPARENT);
+        RECT r{0, 0, 40, 20};
+        DrawTextW(s.dc(), u"i i i", -1, &r, DT_SINGLELINE);
+        int baseline = win::font_ascent(lf);
+        std::vector<int> full;
+        for (int y = 0; y < 20; ++y) {
+            if (s.row(y, 0, 25) == std::string(25, '#'))
+                full.push_back(y);
+        }
+        ASSERT_EQ(full.size(), size_t(c.strikeOut) + size_t(c.underline));
+        if (c.strikeOut) {
+            // Through the letters: above the baseline, below the line's top third.
+            EXPECT_LT(full[0], baseline);
+            EXPECT_GT(full[0], 10 / 3);
+        }
+        if (c.underline) {
+            EXPECT_EQ(full.back(), baseline + 1);
+        }
+        // Only as wide as the text.
+        for (int y : full)
+            EXPECT_EQ(s.at(25, y), kWhite);
+        SelectObject(s.dc(), old);
+        DeleteObject(font);
+    }
+}
+
 TEST(KeyboardLayoutTest, StateMapAndCharacters)
 {
     BYTE saved[256];
