@@ -80,6 +80,8 @@ std::u16string printed(const std::u16string& conversion, double value)
     return grouping ? grouped(std::move(text)) : text;
 }
 
+}
+
 UnicodeString format_bound_text(const UnicodeString& text, double bound)
 {
     const std::u16string& in = text.str();

@@ -240,7 +240,7 @@ TEST(NumberEditTextTest, BigBoundsReadInDigitGroups)
         {u"Highest", 4294967295, u"Highest 4\u00A0294\u00A0967\u00A0295"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(format_bound_text(c.text, c.bound), UnicodeString(c.expected)) << c.expected;
+        EXPECT_EQ(format_bound_text(c.text, c.bound), UnicodeString(c.expected)) << c.bound;
 }
 
 TEST_F(NumberEditTest, ATranslatedTextIsNeverUsedAsAFormat)
