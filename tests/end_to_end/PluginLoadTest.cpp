@@ -97,12 +97,28 @@ TEST_F(PluginLoadTest, EveryShippedLanguageFileHasEveryTextAskedFor)
                                     "click-id 23\n";
         talmera::ActionResult played = runner.run(windows, "windows");
         ASSERT_TRUE(played) << played.error << "\n" << out.str();
+        out.str({});
+        ASSERT_TRUE(runner.run("print windows\n", "names"));
     }
+    // The windows hand every caption that could be a key to the host, so besides the keys the
+    // host also hears shown texts (names, numbers, dates, hints) and the design captions that
+    // are the forms' own names; a key is a lower-case ASCII name, dotted or not.
+    std::set<std::string> form_names;
+    const std::string windows = out.str();
+    for (std::size_t open = windows.find(" ("); open != std::string::npos; open = windows.find(" (", open + 1)) {
+        std::size_t close = windows.find(')', open);
+        if (close != std::string::npos)
+            form_names.insert(windows.substr(open + 2, close - open - 2));
+    }
+    auto is_key = [&](const std::string& text) {
+        return !text.empty() && text[0] >= 'a' && text[0] <= 'z' && !form_names.contains(text) &&
+               text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.") == std::string::npos;
+    };
     std::size_t plugin_keys = 0;
     for (const talmera::HostCall& call : m_viewer.calls().calls_named("get_text")) {
         ASSERT_EQ(call.args.size(), 1u);
         const std::string& quoted = call.args[0];
-        if (quoted.size() >= 2 && quoted.front() == '"' && quoted.back() == '"' && quoted.size() > 2)
+        if (quoted.size() > 2 && quoted.front() == '"' && quoted.back() == '"' && is_key(quoted.substr(1, quoted.size() - 2)))
             plugin_keys += asked.insert(quoted.substr(1, quoted.size() - 2)).second ? 1 : 0;
     }
     EXPECT_GT(plugin_keys, 100u);
