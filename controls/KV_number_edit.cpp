@@ -19,12 +19,12 @@ char16_t decimal_separator() { return FormatSettings.DecimalSeparator; }
 std::size_t first_of(const std::u16string& text, char16_t c) { return text.find(c); }
 
 // A printf conversion at text[at] == '%': its length when it is a floating one the bound may go
-// into (flags, up to two width digits, an optional precision of up to two digits, an optional
+// into (flags, the grouping flag ' among them, up to two width digits, an optional precision of up to two digits, an optional
 // 'l', then f, F, e, E, g or G); 0 otherwise.
 std::size_t floating_conversion(const std::u16string& text, std::size_t at)
 {
     std::size_t i = at + 1;
-    while (i < text.size() && std::u16string_view(u"-+ #0").find(text[i]) != std::u16string_view::npos)
+    while (i < text.size() && std::u16string_view(u"-+ #0'").find(text[i]) != std::u16string_view::npos)
         ++i;
     auto digits = [&](std::size_t most) {
         std::size_t n = 0;
@@ -44,18 +44,40 @@ std::size_t floating_conversion(const std::u16string& text, std::size_t at)
     return 0;
 }
 
+// Digit groups in the whole part of a printed number, and the user's decimal separator, as the
+// grouping flag asks.
+std::u16string grouped(std::u16string number)
+{
+    std::size_t first = number.find_first_of(u"0123456789");
+    if (first == std::u16string::npos)
+        return number;
+    std::size_t end = number.find_first_not_of(u"0123456789", first);
+    if (end == std::u16string::npos)
+        end = number.size();
+    if (end < number.size() && number[end] == u'.')
+        number[end] = decimal_separator();
+    for (std::size_t at = end; at > first + 3; at -= 3)
+        number.insert(at - 3, 1, FormatSettings.ThousandSeparator);
+    return number;
+}
+
 std::u16string printed(const std::u16string& conversion, double value)
 {
     std::string format;
-    for (char16_t c : conversion)
-        if (c != u'l')
+    bool grouping = false;
+    for (char16_t c : conversion) {
+        if (c == u'\'')
+            grouping = true;
+        else if (c != u'l')
             format += static_cast<char>(c);
+    }
     char buffer[512];
     int length = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
     if (length < 0)
         return {};
     std::string out(buffer, static_cast<std::size_t>(std::min<int>(length, sizeof buffer - 1)));
-    return std::u16string(out.begin(), out.end());
+    std::u16string text(out.begin(), out.end());
+    return grouping ? grouped(std::move(text)) : text;
 }
 
 }
@@ -96,7 +118,8 @@ UnicodeString format_bound_text(const UnicodeString& text, double bound)
         }
         return UnicodeString(out);
     }
-    return UnicodeString(in + u" " + printed(u"%f", bound));
+    // The number as a person reads it: digit groups, and only the decimals it has.
+    return UnicodeString(in + u" " + FormatFloat(u"#,##0.######", bound).str());
 }
 
 KV_number_edit::KV_number_edit(TComponent* owner) : KV_line_edit(owner)

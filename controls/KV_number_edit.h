@@ -80,7 +80,8 @@ private:
 };
 
 // The language text with the number put into its one floating-point conversion (%f, %lf, %g, %e
-// with flags, width and precision); a text with no such conversion, or with any other, is kept as
-// it is and the number (as "%f" writes it) follows after a blank. The text is never used as a
-// format of its own.
+// with flags, width and precision; the flag ' groups the whole part's digits and writes the
+// user's separators, so "%'.0lf" gives "2 147 483 647"); a text with no such conversion, or with
+// any other, is kept as it is and the number follows after a blank, grouped and with only the
+// decimals it has. The text is never used as a format of its own.
 UnicodeString format_bound_text(const UnicodeString& text, double bound);

@@ -4,6 +4,13 @@
 #include "platform/win/Drawing.h"
 #include "platform/win/Input.h"
 
+namespace {
+
+// The edit whose text is being set from code (WM_SETTEXT) at this moment.
+thread_local const TCustomEdit* g_setting_text = nullptr;
+
+}
+
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner)
 {
     SetBounds(0, 0, 121, 21);
@@ -20,8 +27,9 @@ void TCustomEdit::Change()
 void TCustomEdit::TextChanged()
 {
     TWinControl::TextChanged();
-    if (!m_typing) {
-        // Text set from code puts the caret at its end.
+    // Text set from code puts the caret at its end; a change notification that arrives later
+    // (a grid hands its editor's back as a posted CM_TEXTCHANGED) leaves caret and selection be.
+    if (g_setting_text == this && !m_typing) {
         m_caret.select(Text().Length(), 0, Text().Length());
         m_modified = false;
     }
@@ -158,7 +166,10 @@ void TCustomEdit::DefaultHandler(TMessage& message)
         return;
     case WM_SETTEXT: {
         UnicodeString before = Text();
+        const TCustomEdit* outer = g_setting_text;
+        g_setting_text = this;
         TWinControl::DefaultHandler(message);
+        g_setting_text = outer;
         if (Text() == before)
             return;
         // The parent hears of the change and hands it back; with no window to tell, the edit

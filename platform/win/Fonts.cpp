@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -58,6 +60,70 @@ std::u16string_view face_name(const LOGFONTW& font)
     return name.substr(0, std::min(name.find(u'\0'), name.size()));
 }
 
+
+// The families the windows name, each drawn with a face of the same character widths, so that
+// text takes the room the windows were laid out for; DejaVu only where that face is missing.
+struct FaceChoice {
+    const char16_t* family;
+    const char* face;
+    const char* fallback;
+};
+
+constexpr FaceChoice kFaceChoices[] = {
+    {u"TAHOMA", "Tahoma", "DejaVu Sans"},
+    // Tahoma was cut to the widths of the old dialog face.
+    {u"MS SANS SERIF", "Tahoma", "DejaVu Sans"},
+    {u"MICROSOFT SANS SERIF", "Tahoma", "DejaVu Sans"},
+    {u"MS SHELL DLG", "Tahoma", "DejaVu Sans"},
+    {u"MS SHELL DLG 2", "Tahoma", "DejaVu Sans"},
+    {u"ARIAL", "Liberation Sans", "DejaVu Sans"},
+    {u"ARIAL NARROW", "Liberation Sans Narrow", "DejaVu Sans Condensed"},
+    {u"TIMES NEW ROMAN", "Liberation Serif", "DejaVu Serif"},
+    {u"COURIER NEW", "Liberation Mono", "DejaVu Sans Mono"},
+    {u"CONSOLAS", "Liberation Mono", "DejaVu Sans Mono"},
+    // DejaVu Sans keeps Verdana's widths.
+    {u"VERDANA", "DejaVu Sans", "DejaVu Sans"},
+    {u"SEGOE UI", "DejaVu Sans", "DejaVu Sans"},
+    {u"CALIBRI", "Carlito", "DejaVu Sans"},
+};
+
+// Debian keeps its Tahoma with the other fonts of the Windows layer, outside fontconfig's
+// folders: the platform offers it to its own process.
+void add_private_faces()
+{
+    static const bool added = [] {
+        for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+            if (std::filesystem::exists(file))
+                FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file));
+        }
+        return true;
+    }();
+    (void)added;
+}
+
+// Whether fontconfig has a face of exactly that family (it would otherwise substitute any face).
+bool installed(const char* family)
+{
+    static std::map<std::string, bool, std::less<>> known;
+    if (auto it = known.find(family); it != known.end())
+        return it->second;
+    add_private_faces();
+    bool found = false;
+    if (FcPattern* pattern = FcPatternCreate()) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        if (FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, nullptr)) {
+            if (FcFontSet* fonts = FcFontList(nullptr, pattern, wanted)) {
+                found = fonts->nfont > 0;
+                FcFontSetDestroy(fonts);
+            }
+            FcObjectSetDestroy(wanted);
+        }
+        FcPatternDestroy(pattern);
+    }
+    known.emplace(family, found);
+    return found;
+}
+
 }
 
 namespace win {
@@ -67,18 +133,13 @@ bool fixed_font_metrics() { return g_fixed; }
 
 std::string face_for(std::u16string_view name)
 {
-    static const char16_t* const kSans[] = {u"TAHOMA", u"MS SANS SERIF", u"MICROSOFT SANS SERIF", u"SEGOE UI", u"ARIAL", u"VERDANA", u"CALIBRI"};
     if (name.empty())
         return "DejaVu Sans";
     std::u16string key = upper(name);
-    for (const char16_t* sans : kSans) {
-        if (key == sans)
-            return "DejaVu Sans";
+    for (const FaceChoice& choice : kFaceChoices) {
+        if (key == choice.family)
+            return installed(choice.face) ? choice.face : choice.fallback;
     }
-    if (key == u"COURIER NEW" || key == u"CONSOLAS")
-        return "DejaVu Sans Mono";
-    if (key == u"TIMES NEW ROMAN")
-        return "DejaVu Serif";
     return utf16_to_utf8(name);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // How fonts become Cairo faces and how wide text is. Platform face names resolve to installed
-// faces ("Tahoma" and the other sans faces to DejaVu Sans). In the fixed-metric mode every
+// faces of the same widths (Tahoma, and the Liberation faces for Arial, Times New Roman and
+// Courier New), DejaVu where those are missing. In the fixed-metric mode every
 // character is (pixel height + 1) / 2 pixels wide and a line is the pixel height high, so layout
 // tests can count pixels; text is then drawn in a monospaced face of about that width.
 

@@ -40,6 +40,8 @@ TEST_F(LocalizationTest, WithoutCallbackTheBuiltInPolishTextsApply)
         {TXT_COMMON_CLOSE, "common.close", u"Zamknij"},
         {TXT_WARNING_YES_NO, "warning.yes_no", u"Tak|Nie"},
         {TXT_WARNING_ERROR, "warning.error", u"Błąd"},
+        {TXT_COMBO_SHOW_MENU, "combo.show_menu", u"Wysuń menu"},
+        {TXT_CHECK_DONT_SHOW_AGAIN, "check.dont_show_again", u"Nie pokazuj więcej komunikatu"},
         {TXT_ERROR_OUT_OF_MEMORY, "error.out_of_memory", u"Brak dostępnej pamięci."},
         {TXT_DAY_MO, "day.mo", u"Pn"},
         {TXT_DAY_SU, "day.su", u"N"},

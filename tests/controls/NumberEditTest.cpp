@@ -213,15 +213,34 @@ TEST(NumberEditTextTest, TheBoundGoesIntoOneFloatingConversionOrFollowsTheText)
         {u"Max %.2f!", u"Max 10.50!"},
         {u"Max %+08.1lf", u"Max +00010.5"},
         {u"100%% max %g", u"100% max 10.5"},
-        {u"Max %s", u"Max %s 10.500000"},
-        {u"Between %f and %f", u"Between %f and %f 10.500000"},
-        {u"%n%f", u"%n%f 10.500000"},
-        {u"%999999f", u"%999999f 10.500000"},
-        {u"No number", u"No number 10.500000"},
-        {u"Ends in %", u"Ends in % 10.500000"},
+        {u"Max %'.2lf", u"Max 10,50"},
+        {u"Max %s", u"Max %s 10,5"},
+        {u"Between %f and %f", u"Between %f and %f 10,5"},
+        {u"%n%f", u"%n%f 10,5"},
+        {u"%999999f", u"%999999f 10,5"},
+        {u"No number", u"No number 10,5"},
+        {u"Ends in %", u"Ends in % 10,5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(format_bound_text(c.text, 10.5), UnicodeString(c.expected));
+}
+
+TEST(NumberEditTextTest, BigBoundsReadInDigitGroups)
+{
+    struct Case {
+        const char16_t* text;
+        double bound;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"Highest %'.0lf", 2147483647, u"Highest 2\u00A0147\u00A0483\u00A0647"},
+        {u"Lowest %'.0lf", -1000, u"Lowest -1\u00A0000"},
+        {u"Highest %'.0lf", 999, u"Highest 999"},
+        {u"Highest %'.1f", 1234567.25, u"Highest 1\u00A0234\u00A0567,2"},
+        {u"Highest", 4294967295, u"Highest 4\u00A0294\u00A0967\u00A0295"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(format_bound_text(c.text, c.bound), UnicodeString(c.expected)) << c.bound;
 }
 
 TEST_F(NumberEditTest, ATranslatedTextIsNeverUsedAsAFormat)
@@ -233,7 +252,7 @@ TEST_F(NumberEditTest, ATranslatedTextIsNeverUsedAsAFormat)
     UnicodeString message;
     expect_message(&message);
     type_and_leave(u"3");
-    EXPECT_EQ(message, UnicodeString(u"Too high: %s%s%n 1.000000"));
+    EXPECT_EQ(message, UnicodeString(u"Too high: %s%s%n 1"));
     m_edit->SetMax(0);
     m_other->SetFocus();
     process_messages();

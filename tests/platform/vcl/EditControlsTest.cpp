@@ -103,6 +103,34 @@ TEST_F(EditControlsTest, TypingWorksAtTheCaretAndOverTheSelection)
     EXPECT_FALSE(edit->Modified());
 }
 
+// A grid hands its editor's change back later as a posted CM_TEXTCHANGED: the notification may
+// come after the focus selected the text, or after a key moved the caret, and must keep both.
+TEST_F(EditControlsTest, ALateTextChangedNotificationKeepsSelectionCaretAndModifiedMark)
+{
+    auto* edit = add<TEdit>(10);
+    edit->SetText(u"10 000");
+    edit->SetFocus();
+    edit->SetText(u"10000");
+    edit->SelectAll();
+    PostMessageW(edit->Handle(), CM_TEXTCHANGED, 0, 0);
+    process_messages();
+    EXPECT_EQ(edit->SelStart(), 0);
+    EXPECT_EQ(edit->SelLength(), 5);
+    user_input::type(u"9");
+    process_messages();
+    EXPECT_EQ(edit->Text(), UnicodeString(u"9"));
+
+    keys({VK_HOME});
+    user_input::type(u"1");
+    process_messages();
+    edit->Perform(CM_TEXTCHANGED);
+    EXPECT_EQ(edit->SelStart(), 1);
+    EXPECT_TRUE(edit->Modified());
+    user_input::type(u"2");
+    process_messages();
+    EXPECT_EQ(edit->Text(), UnicodeString(u"129"));
+}
+
 TEST_F(EditControlsTest, OneChangeEventPerChangeWithOrWithoutAWindowToTell)
 {
     for (bool windowed : {false, true}) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,37 @@ TEST(GdiTextTest, OpaqueFillsMeasureAndMetrics)
     EXPECT_EQ(s.at(5, 4), kWhite);
     SelectObject(s.dc(), old);
     DeleteObject(font);
+}
+
+// The windows were laid out for the widths of the faces they name; each is drawn with a face of
+// the same widths where its package is installed (and DejaVu, some 40 % wider, otherwise).
+TEST(GdiTextTest, FamiliesTheWindowsNameTakeFacesOfTheirWidths)
+{
+    struct Case {
+        const char16_t* family;
+        const char* face;
+        const char* file;  // the installed face, or the case is left out
+        int width;         // of "Description" at 11 pixels
+    };
+    const Case cases[] = {
+        {u"Tahoma", "Tahoma", "/usr/share/wine/fonts/tahoma.ttf", 54},
+        {u"MS Sans Serif", "Tahoma", "/usr/share/wine/fonts/tahoma.ttf", 54},
+        {u"ARIAL", "Liberation Sans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 56},
+        {u"Times New Roman", "Liberation Serif", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", 53},
+        {u"Courier New", "Liberation Mono", "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf", 77},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        if (!std::filesystem::exists(c.file))
+            continue;
+        SCOPED_TRACE(c.face);
+        ++checked;
+        EXPECT_EQ(win::face_for(c.family), c.face);
+        EXPECT_NEAR(win::text_extent(win::make_font(c.family, -11), u"Description").cx, c.width, 1);
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "neither fonts-wine nor fonts-liberation2 is installed";
+    EXPECT_EQ(win::face_for(u"Verdana"), "DejaVu Sans");
 }
 
 TEST(GdiTextTest, DrawTextLayout)
