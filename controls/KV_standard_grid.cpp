@@ -436,10 +436,13 @@ void KV_standard_grid::drawCell(int col, int row, const TRect& rect, TGridDrawSt
         return;
     adjustBitmapToFitCell();
     m_cell.setCanvasFont(m_canvas);
+    // Only the part of the cell above the bottom of the canvas's clipping can show: a cell taller
+    // than the grid (a long wrapped text) is drawn and copied down to there only.
+    int height = std::min(m_cellRect.Height() + 1, Canvas()->ClipRect().Bottom - rect.Top);
     {
         // Each cell is drawn inside its own clip.
         DcStateSaver saved(m_canvas->Handle());
-        IntersectClipRect(m_canvas->Handle(), 0, 0, m_cellRect.Right + 1, m_cellRect.Bottom + 1);
+        IntersectClipRect(m_canvas->Handle(), 0, 0, m_cellRect.Right + 1, m_cellRect.Top + height);
         if (m_cell.IsDrawFlag(GCD_BACKGROUND))
             drawCellBackground();
         if (m_cell.IsDrawFlag(GCD_TEXT))
@@ -449,8 +452,7 @@ void KV_standard_grid::drawCell(int col, int row, const TRect& rect, TGridDrawSt
             drawCellCheckbox();
         finishCellDrawing();
     }
-    BitBlt(Canvas()->Handle(), rect.Left, rect.Top, m_cellRect.Width() + 1, m_cellRect.Height() + 1, m_canvas->Handle(),
-           0, 0, SRCCOPY);
+    BitBlt(Canvas()->Handle(), rect.Left, rect.Top, m_cellRect.Width() + 1, height, m_canvas->Handle(), 0, 0, SRCCOPY);
 }
 
 void KV_standard_grid::drawCellBackground()

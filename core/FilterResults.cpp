@@ -118,7 +118,9 @@ void fold(const property::FastIterator& it, FilterResults::Value& value, bool de
         break;
     }
     case PropertyFilter::All:
-        value.values.insert(it.converter.toString(row));
+        // A text's value is the text whatever the converter.
+        if (row.valueType != viewer::TextValue || row.text == nullptr || value.seenTexts.insert(row.text).second)
+            value.values.insert(it.converter.toString(row));
         if (!value.found) {
             value.unit = unit;
             value.found = value.valid = true;
@@ -175,6 +177,7 @@ void FilterResults::reset()
         value.found = false;
         value.valid = false;
         value.values.clear();
+        value.seenTexts.clear();
         value.textPending = false;
         value.sum = 0.0;
         value.unit = UnicodeString();

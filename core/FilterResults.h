@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class FilterResults {
@@ -32,6 +34,10 @@ public:
         // texts are the host's, valid while the model stays loaded.
         bool textPending{false};
         viewer::PropertySetData pendingRow{};
+        // In All mode, the host's texts already put into `values`: a text met again (most parts
+        // share their marks) is passed over without its copy and the set's comparisons. The
+        // host's texts, valid while the model stays loaded.
+        std::unordered_set<std::u16string_view> seenTexts;
 
         // The display text; empty unless found and valid.
         UnicodeString getValue() const;

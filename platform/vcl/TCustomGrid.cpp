@@ -1021,9 +1021,15 @@ TStringGrid::TStringGrid(TComponent* owner) : TDrawGrid(owner) { TStringGrid::Si
 
 void TStringGrid::SizeChanged(int oldColCount, int oldRowCount)
 {
-    m_cells.resize(static_cast<size_t>(RowCount()));
-    for (auto& row : m_cells)
-        row.resize(static_cast<size_t>(ColCount()));
+    // Only rows that hold a cell keep storage: a grid drawn from its events stores nothing, however
+    // many rows it has.
+    if (!m_cells.empty()) {
+        m_cells.resize(static_cast<size_t>(RowCount()));
+        for (auto& row : m_cells) {
+            if (!row.empty())
+                row.resize(static_cast<size_t>(ColCount()));
+        }
+    }
     TDrawGrid::SizeChanged(oldColCount, oldRowCount);
 }
 
@@ -1035,9 +1041,16 @@ const TStringGrid::Cell* TStringGrid::cell(int col, int row) const
     return &m_cells[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
-TStringGrid::Cell* TStringGrid::cell(int col, int row)
+TStringGrid::Cell* TStringGrid::stored_cell(int col, int row)
 {
-    return const_cast<Cell*>(static_cast<const TStringGrid*>(this)->cell(col, row));
+    if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
+        return nullptr;
+    if (m_cells.size() != static_cast<size_t>(RowCount()))
+        m_cells.resize(static_cast<size_t>(RowCount()));
+    auto& cells = m_cells[static_cast<size_t>(row)];
+    if (cells.empty())
+        cells.resize(static_cast<size_t>(ColCount()));
+    return &cells[static_cast<size_t>(col)];
 }
 
 UnicodeString TStringGrid::Cells(int col, int row) const
@@ -1048,7 +1061,10 @@ UnicodeString TStringGrid::Cells(int col, int row) const
 
 void TStringGrid::SetCells(int col, int row, const UnicodeString& text)
 {
-    if (Cell* c = cell(col, row); c != nullptr && c->text != text) {
+    // An empty text changes no cell: one never stored reads empty.
+    if (text.IsEmpty() && cell(col, row) == nullptr)
+        return;
+    if (Cell* c = stored_cell(col, row); c != nullptr && c->text != text) {
         c->text = text;
         InvalidateCell(col, row);
     }
@@ -1062,21 +1078,27 @@ TObject* TStringGrid::Objects(int col, int row) const
 
 void TStringGrid::SetObjects(int col, int row, TObject* object)
 {
-    if (Cell* c = cell(col, row))
+    if (object == nullptr && cell(col, row) == nullptr)
+        return;
+    if (Cell* c = stored_cell(col, row))
         c->object = object;
 }
 
 void TStringGrid::RowMoved(int fromIndex, int toIndex)
 {
-    auto row = std::move(m_cells[static_cast<size_t>(fromIndex)]);
-    m_cells.erase(m_cells.begin() + fromIndex);
-    m_cells.insert(m_cells.begin() + toIndex, std::move(row));
+    if (!m_cells.empty()) {
+        auto row = std::move(m_cells[static_cast<size_t>(fromIndex)]);
+        m_cells.erase(m_cells.begin() + fromIndex);
+        m_cells.insert(m_cells.begin() + toIndex, std::move(row));
+    }
     TDrawGrid::RowMoved(fromIndex, toIndex);
 }
 
 void TStringGrid::ColumnMoved(int fromIndex, int toIndex)
 {
     for (auto& row : m_cells) {
+        if (row.empty())
+            continue;
         Cell moved = std::move(row[static_cast<size_t>(fromIndex)]);
         row.erase(row.begin() + fromIndex);
         row.insert(row.begin() + toIndex, std::move(moved));

@@ -297,9 +297,11 @@ private:
         UnicodeString text;
         TObject* object{nullptr};
     };
+    // The stored cell, or null where none is (outside the grid, or never written: it reads empty).
     const Cell* cell(int col, int row) const;
-    Cell* cell(int col, int row);
+    // The cell, stored from now on; null outside the grid.
+    Cell* stored_cell(int col, int row);
 
-    // Row by row.
+    // Row by row; empty until a cell is written, and then a row without a written cell is empty.
     std::vector<std::vector<Cell>> m_cells;
 };

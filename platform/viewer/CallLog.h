@@ -21,6 +21,7 @@ public:
     void clear() { m_calls.clear(); }
     // While off, calls are not kept: a long measurement would otherwise grow the log without end.
     void set_recording(bool on) { m_recording = on; }
+    bool recording() const { return m_recording; }
     // Forgets the calls after the first `count`.
     void truncate(std::size_t count)
     {

@@ -20,16 +20,28 @@ struct Call {
     LoadedPlugin* plugin{nullptr};
 };
 
-// Records the call, then answers the viewer and the plug-in that owns the handle.
-inline Call record(void* handle, const char* name, std::vector<std::string> args = {})
+// The arguments of a call as the log shows them.
+using Args = std::vector<std::string>;
+
+// Answers the viewer and the plug-in that owns the handle, and records the call while the log
+// records. `args` formats the arguments and is called only then: most calls are made with the
+// log off, and formatting would cost more than many answers.
+template <typename FormatArgs>
+Call record(void* handle, const char* name, FormatArgs&& args)
 {
     Call call;
     call.viewer = Viewer::current();
     if (call.viewer == nullptr)
         return call;
-    call.viewer->calls().record(name, std::move(args));
+    if (call.viewer->calls().recording())
+        call.viewer->calls().record(name, args());
     call.plugin = call.viewer->plugin_for(handle);
     return call;
+}
+
+inline Call record(void* handle, const char* name)
+{
+    return record(handle, name, [] { return Args{}; });
 }
 
 // How arguments appear in the call log.

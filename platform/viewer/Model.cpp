@@ -5,12 +5,31 @@
 
 namespace talmera {
 
+ModelObject& Model::store(ObjectId id)
+{
+    if (m_count % kBlockSize == 0)
+        m_blocks.push_back(std::make_unique<ModelObject[]>(kBlockSize));
+    ModelObject* object = &m_blocks.back()[m_count % kBlockSize];
+    ++m_count;
+    object->id = id;
+    // The direct table may hold up to 8 slots an object (and 64k to begin with).
+    std::size_t limit = 8 * m_count + 65536;
+    if (id < m_dense.size()) {
+        m_dense[id] = object;
+    } else if (id < limit) {
+        m_dense.resize(std::min<std::size_t>(std::max<std::size_t>(id + 1, 2 * m_dense.size()), limit), nullptr);
+        m_dense[id] = object;
+    } else {
+        m_sparse.emplace(id, object);
+    }
+    return *object;
+}
+
 ModelObject& Model::add_root(ObjectId id, std::string type_name, std::u16string name)
 {
     assert(m_root == 0 && id != 0 && "a model has one root with a non-zero id");
     m_root = id;
-    ModelObject& root = m_objects[id];
-    root.id = id;
+    ModelObject& root = store(id);
     root.type_name = std::move(type_name);
     root.name = std::move(name);
     return root;
@@ -20,10 +39,9 @@ ModelObject& Model::add_object(ObjectId id, ObjectId parent, std::string type_na
 {
     ModelObject* parent_object = find(parent);
     assert(parent_object != nullptr && "the parent is added first");
-    assert(id != 0 && m_objects.count(id) == 0 && "object ids are unique");
+    assert(id != 0 && find(id) == nullptr && "object ids are unique");
     parent_object->children.push_back(id);
-    ModelObject& object = m_objects[id];
-    object.id = id;
+    ModelObject& object = store(id);
     object.parent = parent;
     object.type_name = std::move(type_name);
     object.name = std::move(name);
@@ -32,14 +50,18 @@ ModelObject& Model::add_object(ObjectId id, ObjectId parent, std::string type_na
 
 ModelObject* Model::find(ObjectId id)
 {
-    auto it = m_objects.find(id);
-    return it != m_objects.end() ? &it->second : nullptr;
+    return const_cast<ModelObject*>(static_cast<const Model*>(this)->find(id));
 }
 
 const ModelObject* Model::find(ObjectId id) const
 {
-    auto it = m_objects.find(id);
-    return it != m_objects.end() ? &it->second : nullptr;
+    if (id < m_dense.size() && m_dense[id] != nullptr)
+        return m_dense[id];
+    // An id stored while the direct table was smaller stays in the sparse map.
+    if (m_sparse.empty())
+        return nullptr;
+    auto it = m_sparse.find(id);
+    return it != m_sparse.end() ? it->second : nullptr;
 }
 
 template <typename Self, typename Visit>
@@ -70,8 +92,10 @@ std::vector<ObjectId> Model::subtree(ObjectId id) const
 
 std::size_t Model::count_of_type(std::string_view type_name) const
 {
-    return static_cast<std::size_t>(std::count_if(m_objects.begin(), m_objects.end(),
-                                                  [&](const auto& entry) { return entry.second.type_name == type_name; }));
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < m_count; ++i)
+        count += m_blocks[i / kBlockSize][i % kBlockSize].type_name == type_name ? 1 : 0;
+    return count;
 }
 
 Box Model::bounds(ObjectId id) const

@@ -11,6 +11,7 @@
 
 #include "platform/viewer/ModelObject.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ public:
 
     // 0 for a model without objects.
     ObjectId root_id() const { return m_root; }
-    std::size_t size() const { return m_objects.size(); }
+    std::size_t size() const { return m_count; }
     ModelObject* find(ObjectId id);
     const ModelObject* find(ObjectId id) const;
     // The object and its descendants, each before its children, children in order; empty for an unknown id.
@@ -67,7 +68,15 @@ private:
     template <typename Self, typename Visit>
     static bool for_subtree(Self& self, ObjectId id, Visit visit);
 
-    std::unordered_map<ObjectId, ModelObject> m_objects;
+    // The objects in the order they were added, in blocks that never move. Ids are the IFC
+    // instance numbers, dense in practice: an id up to a few times the number of objects is
+    // looked up in m_dense by its value, a larger one in m_sparse.
+    static constexpr std::size_t kBlockSize = 256;
+    ModelObject& store(ObjectId id);
+    std::vector<std::unique_ptr<ModelObject[]>> m_blocks;
+    std::size_t m_count{0};
+    std::vector<ModelObject*> m_dense;
+    std::unordered_map<ObjectId, ModelObject*> m_sparse;
     ObjectId m_root{0};
     std::vector<ObjectId> m_selection;
     std::unordered_set<ObjectId> m_selected;  // the same ids, to look up

@@ -419,6 +419,8 @@ struct Layout {
     std::vector<std::u16string> lines;
     int width{0};
     int lineHeight{0};
+    // False when the layout stopped at the lines asked for, before the end of the text.
+    bool complete{true};
 };
 
 std::u16string strip_prefixes(std::u16string_view text)
@@ -457,14 +459,16 @@ std::u16string expand_tabs(std::u16string_view text, const LOGFONTW& font, bool 
 int width_of(const LOGFONTW& font, std::u16string_view text) { return win::text_extent(font, text).cx; }
 
 // Breaks one paragraph into lines no wider than `limit` where it can.
-void wrap(const LOGFONTW& font, const std::u16string& paragraph, int limit, bool breakWords, std::vector<std::u16string>& lines)
+// Stops once `lines` holds max_lines.
+void wrap(const LOGFONTW& font, std::u16string_view paragraph, int limit, bool breakWords, std::vector<std::u16string>& lines,
+          size_t max_lines)
 {
     std::u16string line;
     size_t i = 0;
     while (i < paragraph.size()) {
         size_t end = paragraph.find(u' ', i);
-        std::u16string word = paragraph.substr(i, end == std::u16string::npos ? std::u16string::npos : end - i);
-        i = end == std::u16string::npos ? paragraph.size() : end + 1;
+        std::u16string word(paragraph.substr(i, end == std::u16string_view::npos ? std::u16string_view::npos : end - i));
+        i = end == std::u16string_view::npos ? paragraph.size() : end + 1;
         std::u16string candidate = line.empty() ? word : line + u' ' + word;
         if (width_of(font, candidate) <= limit || (line.empty() && !breakWords)) {
             line = candidate;
@@ -473,6 +477,8 @@ void wrap(const LOGFONTW& font, const std::u16string& paragraph, int limit, bool
         if (!line.empty()) {
             lines.push_back(line);
             line.clear();
+            if (lines.size() >= max_lines)
+                return;
         }
         while (breakWords && word.size() > 1 && width_of(font, word) > limit) {
             size_t n = 1;
@@ -480,44 +486,56 @@ void wrap(const LOGFONTW& font, const std::u16string& paragraph, int limit, bool
                 ++n;
             lines.push_back(word.substr(0, n));
             word.erase(0, n);
+            if (lines.size() >= max_lines)
+                return;
         }
         line = word;
     }
     lines.push_back(line);
 }
 
-Layout lay_out(const LOGFONTW& font, std::u16string_view text, const RECT& rect, UINT format)
+// Lays out at most max_lines lines: a drawing needs only those its clipping lets through.
+Layout lay_out(const LOGFONTW& font, std::u16string_view text, const RECT& rect, UINT format,
+               size_t max_lines = SIZE_MAX)
 {
     Layout layout;
     layout.lineHeight = win::text_extent(font, u"Wy").cy;
     std::u16string plain = (format & DT_NOPREFIX) ? std::u16string(text) : strip_prefixes(text);
-    plain = expand_tabs(plain, font, format & DT_EXPANDTABS);
-    std::vector<std::u16string> paragraphs;
+    if (plain.find(u'\t') != std::u16string::npos)
+        plain = expand_tabs(plain, font, format & DT_EXPANDTABS);
+    // Views of `plain`.
+    std::vector<std::u16string_view> paragraphs;
     if (format & DT_SINGLELINE) {
         std::erase_if(plain, [](char16_t c) { return c == u'\r' || c == u'\n'; });
         paragraphs.push_back(plain);
     } else {
-        std::u16string current;
-        for (size_t i = 0; i < plain.size(); ++i) {
-            if (plain[i] == u'\r' || plain[i] == u'\n') {
-                paragraphs.push_back(current);
-                current.clear();
-                if (plain[i] == u'\r' && i + 1 < plain.size() && plain[i + 1] == u'\n')
-                    ++i;
-            } else {
-                current += plain[i];
-            }
+        std::u16string_view rest(plain);
+        for (;;) {
+            size_t end = rest.find_first_of(u"\r\n");
+            paragraphs.push_back(rest.substr(0, end));
+            if (end == std::u16string_view::npos)
+                break;
+            size_t next = end + 1;
+            if (rest[end] == u'\r' && next < rest.size() && rest[next] == u'\n')
+                ++next;
+            rest.remove_prefix(next);
         }
-        paragraphs.push_back(current);
     }
     // A rectangle as wide as the int range still measures: the width is taken in 64 bits.
     int limit = int(std::min<long long>((long long)rect.right - rect.left, INT_MAX));
     bool wrapping = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    for (const std::u16string& paragraph : paragraphs) {
+    for (std::u16string_view paragraph : paragraphs) {
+        if (layout.lines.size() >= max_lines)
+            break;
         if (wrapping)
-            wrap(font, paragraph, limit, format & DT_EDITCONTROL, layout.lines);
+            wrap(font, paragraph, limit, format & DT_EDITCONTROL, layout.lines, max_lines);
         else
-            layout.lines.push_back(paragraph);
+            layout.lines.emplace_back(paragraph);
+    }
+    // Possibly complete, but the caller cannot tell.
+    if (max_lines != SIZE_MAX && layout.lines.size() >= max_lines) {
+        layout.lines.resize(max_lines);
+        layout.complete = false;
     }
     if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) {
         for (std::u16string& line : layout.lines) {
@@ -544,23 +562,119 @@ void win::set_text_call_observer(std::function<void(const TextCall&)> observer)
     g_text_call_observer = std::move(observer);
 }
 
+namespace {
+
+// The sizes of the last long texts measured: a grid measures and draws the same long cell at
+// every refresh and paint, and a drawing that lays out only its visible lines still answers the
+// height of the whole text.
+struct MeasuredText {
+    LOGFONTW font{};
+    std::u16string text;
+    int limit{0};
+    UINT format{0};
+    bool fixed{false};
+    int width{0};
+    int height{0};
+};
+
+constexpr size_t kLongText = 512;
+constexpr size_t kMeasuredTexts = 8;
+std::vector<MeasuredText> g_measured;
+
+// The format bits that change a layout.
+UINT layout_bits(UINT format) { return format & (DT_NOPREFIX | DT_EXPANDTABS | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL); }
+
+int limit_of(const RECT& rect) { return int(std::min<long long>((long long)rect.right - rect.left, INT_MAX)); }
+
+// What the text's measure depends on (win::text_extent): the face, its height, weight and slant.
+std::u16string_view face_of(const LOGFONTW& font)
+{
+    std::u16string_view name(font.lfFaceName, LF_FACESIZE);
+    return name.substr(0, std::min(name.find(u'\0'), name.size()));
+}
+
+bool same_font(const LOGFONTW& a, const LOGFONTW& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic && face_of(a) == face_of(b);
+}
+
+const MeasuredText* measured(const LOGFONTW& font, std::u16string_view text, const RECT& rect, UINT format)
+{
+    if (text.size() < kLongText)
+        return nullptr;
+    for (const MeasuredText& m : g_measured) {
+        if (m.limit == limit_of(rect) && m.format == layout_bits(format) && m.fixed == win::fixed_font_metrics() &&
+            same_font(m.font, font) && m.text == text)
+            return &m;
+    }
+    return nullptr;
+}
+
+void remember(const LOGFONTW& font, std::u16string_view text, const RECT& rect, UINT format, int width, int height)
+{
+    if (text.size() < kLongText || measured(font, text, rect, format) != nullptr)
+        return;
+    if (g_measured.size() == kMeasuredTexts)
+        g_measured.erase(g_measured.begin());
+    g_measured.push_back({font, std::u16string(text), limit_of(rect), layout_bits(format), win::fixed_font_metrics(), width, height});
+}
+
+}
+
 int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format)
 {
     if (dc == nullptr || rect == nullptr)
         return 0;
     LOGFONTW font = font_of(dc);
+    std::u16string_view shown = text_of(text, count);
     if (g_text_call_observer)
-        g_text_call_observer(win::TextCall{std::u16string(text_of(text, count)), *rect, format, font, dc->state.textColor,
+        g_text_call_observer(win::TextCall{std::u16string(shown), *rect, format, font, dc->state.textColor,
                                            dc->state.backgroundColor, dc->state.backgroundMode});
-    Layout layout = lay_out(font, text_of(text, count), *rect, format);
-    int height = int(layout.lines.size()) * layout.lineHeight;
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + layout.width;
+        int width = 0;
+        int height = 0;
+        if (const MeasuredText* m = measured(font, shown, *rect, format)) {
+            width = m->width;
+            height = m->height;
+        } else {
+            Layout layout = lay_out(font, shown, *rect, format);
+            width = layout.width;
+            height = int(layout.lines.size()) * layout.lineHeight;
+            remember(font, shown, *rect, format, width, height);
+        }
+        rect->right = rect->left + width;
         rect->bottom = rect->top + height;
         return height;
     }
-    int top = rect->top;
     bool single = format & DT_SINGLELINE;
+    // Several lines start at the rectangle's top, and those below what the clipping lets through
+    // are not laid out: one line more than reaches the bottom, for glyphs that reach above their line.
+    size_t max_lines = SIZE_MAX;
+    double clip_top = -1e9;
+    double clip_bottom = 1e9;
+    if (dc->cairo != nullptr) {
+        double x1 = 0;
+        double x2 = 0;
+        cairo_clip_extents(dc->cairo, &x1, &clip_top, &x2, &clip_bottom);
+        if (!(format & DT_NOCLIP))
+            clip_bottom = std::min<double>(clip_bottom, rect->bottom);
+    }
+    int line_height = win::text_extent(font, u"Wy").cy;
+    if (!single && line_height > 0) {
+        double visible = dc->cairo != nullptr ? std::max(0.0, clip_bottom - rect->top) : 0.0;
+        max_lines = size_t(std::ceil(visible / line_height)) + 1;
+    }
+    Layout layout = lay_out(font, shown, *rect, format, max_lines);
+    int height = int(layout.lines.size()) * layout.lineHeight;
+    if (!layout.complete) {
+        if (const MeasuredText* m = measured(font, shown, *rect, format)) {
+            height = m->height;
+        } else {
+            Layout whole = lay_out(font, shown, *rect, format & ~UINT(DT_END_ELLIPSIS));
+            height = int(whole.lines.size()) * whole.lineHeight;
+        }
+    }
+    int top = rect->top;
     if (single && (format & DT_VCENTER))
         top = rect->top + (rect->bottom - rect->top - height) / 2;
     else if (single && (format & DT_BOTTOM))
@@ -574,9 +688,14 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format)
         }
         int y = top;
         for (const std::u16string& line : layout.lines) {
-            int w = width_of(font, line);
-            int x = (format & DT_CENTER) ? rect->left + (rect->right - rect->left - w) / 2 : (format & DT_RIGHT) ? rect->right - w : rect->left;
-            show_text(dc, x, y, line);
+            // Lines well above the clipping cannot show.
+            if (y + 2 * layout.lineHeight > clip_top) {
+                int w = width_of(font, line);
+                int x = (format & DT_CENTER) ? rect->left + (rect->right - rect->left - w) / 2
+                        : (format & DT_RIGHT) ? rect->right - w
+                                              : rect->left;
+                show_text(dc, x, y, line);
+            }
             y += layout.lineHeight;
         }
         cairo_restore(cr);

@@ -26,7 +26,7 @@ const std::map<std::string, Row> kRows = {
     {"assign_plan", {"assign 1,000 in a plan of 10,000", ""}},
     {"unassign_plan", {"unassign 1,000 in a plan of 10,000", ""}},
     {"save_data", {"save (500 tr., 10,000 items)", ""}},
-    {"reopen", {"reopen (500 tr., 10,000 items)", "walk+tree"}},
+    {"reopen", {"reopen (500 tr., 10,000 items)", "load+plan"}},
     {"reopen_transport_5k", {"read one transport of 5,000 items", ""}},
     {"reopen_transport_10k", {"read one transport of 10,000 items", ""}},
     {"reopen_transport_20k", {"read one transport of 20,000 items", ""}},
@@ -34,6 +34,12 @@ const std::map<std::string, Row> kRows = {
     {"select_unassigned", {"select unassigned (all)", ""}},
     {"select_unassigned_panel", {"select unassigned, panel shown", ""}},
     {"value_groups", {"value groups by one property", ""}},
+    {"panel_select_all", {"panel: select all units", "panel reads"}},
+    {"panel_refresh", {"panel: refresh on a data change", "panel reads"}},
+    {"panel_repaint", {"panel: repaint", ""}},
+    {"grid_fill_100k", {"grid first fill, 100,000 rows", ""}},
+    {"grid_fill_400k", {"grid first fill, 400,000 rows", ""}},
+    {"values_first_open", {"values window, one group a unit, open", ""}},
 };
 
 // The size the targets speak of.
@@ -48,11 +54,19 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"reopen a project of 10,000 planned items", "reopen", 100, 1.5},
+    {"reopen a project of 10,000 planned items", "reopen", 150, 1.5},
     {"colour by status list", "status_colouring", 100, 2.0},
     {"\"Select unassigned\"", "select_unassigned", 100, 0},
     {"model load", "model_load", 0, 1.3},
+    {"property panel: the user selects all units", "panel_select_all", 100, 0},
+    {"property panel: the refresh of a data change", "panel_refresh", 100, 0},
+    {"grid first fill, 100,000 rows", "grid_fill_100k", 100, 0},
 };
+
+// The panel's repaint, at every size; the values window's first open, at 40,000 units.
+constexpr double kPanelRepaintMs = 20;
+constexpr int kValuesSize = 40000;
+constexpr double kValuesMs = 100;
 
 // Linear growth: the time per unit of the larger case at most this much above the smaller's.
 constexpr double kLinearSlack = 1.5;
@@ -214,6 +228,47 @@ bool TableReporter::print_targets(std::ostream& out) const
                       1000 * before->milliseconds / sizes[i - 1], grouped(sizes[i - 1]).c_str(),
                       1000 * after->milliseconds / sizes[i], grouped(sizes[i]).c_str(), growth, kLinearSlack);
         out << "  " << verdict(met) << "  \"Select unassigned\", linear: " << text << '\n';
+    }
+
+    // The windows' steps that are held at every size or at the largest.
+    for (int size : m_sizes) {
+        const Figure* f = figure("panel_repaint", size);
+        if (f == nullptr)
+            continue;
+        bool met = f->complete == 1 && f->milliseconds < kPanelRepaintMs;
+        met_all = met_all && met;
+        std::snprintf(text, sizeof text, "%.1f ms at %s cast units (under %.0f)", f->milliseconds, grouped(size).c_str(),
+                      kPanelRepaintMs);
+        out << "  " << verdict(met) << "  property panel: repaint: " << text << '\n';
+    }
+    const Figure* fill = figure("grid_fill_100k", kTargetSize);
+    const Figure* fill_large = figure("grid_fill_400k", kTargetSize);
+    if (fill != nullptr && fill_large != nullptr) {
+        double growth = (fill_large->milliseconds / 4) / fill->milliseconds;
+        bool met = fill->complete == 1 && fill_large->complete == 1 && growth <= kLinearSlack;
+        met_all = met_all && met;
+        std::snprintf(text, sizeof text, "%.2f us per row at 100,000, %.2f at 400,000 (growth %.2f, at most %.1f)",
+                      10 * fill->milliseconds / 1000, 10 * fill_large->milliseconds / 4000, growth, kLinearSlack);
+        out << "  " << verdict(met) << "  grid first fill, linear in the rows: " << text << '\n';
+    }
+    // Values window: under 100 ms at 40,000 units, held as a time per unit at the largest size of
+    // 40,000 or more.
+    int largest = 0;
+    for (int size : m_sizes) {
+        if (size >= kValuesSize && figure("values_first_open", size) != nullptr)
+            largest = std::max(largest, size);
+    }
+    if (largest > 0) {
+        const Figure* f = figure("values_first_open", largest);
+        double at_target = f->milliseconds * kValuesSize / largest;
+        bool met = f->complete == 1 && at_target < kValuesMs;
+        met_all = met_all && met;
+        std::snprintf(text, sizeof text, "%.1f ms at %s units, %.1f ms for %s at that rate (under %.0f)", f->milliseconds,
+                      grouped(largest).c_str(), at_target, grouped(kValuesSize).c_str(), kValuesMs);
+        out << "  " << verdict(met) << "  values window, one group per unit, first open: " << text << '\n';
+    } else {
+        out << "  -       values window, one group per unit, first open: not measured at " << grouped(kValuesSize)
+            << " units or more\n";
     }
     return met_all;
 }

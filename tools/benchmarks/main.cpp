@@ -14,6 +14,11 @@
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_properties.h"
+#include "parameter_ui/Tfrm_values.h"
+#include "controls/Tfrm_grid.h"
+#include "controls/KV_tree_grid.h"
+#include "platform/vcl/TBitmap.h"
+#include "tests/controls/GridModelFake.h"
 #include "parameters/Parameter.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/CodePages.h"
@@ -416,18 +421,60 @@ const std::map<std::string, std::string>& saved_plan(BenchHost& host)
     return g_saved[host.size()];
 }
 
+// The plan's own host traffic on a reopen, in the plan's order with nothing else: for each planned
+// unit its information and its rows, the bounds of each of its parts (the largest is the main
+// element) and the main element's rows.
+void plan_traffic_once(BenchHost& host, const std::vector<std::uint64_t>& units)
+{
+    static std::vector<viewer::PropertySetData> rows(1000);
+    void* handle = host.handle();
+    std::uint64_t total = 0;
+    for (std::uint64_t unit : units) {
+        viewer::ObjectInfo info{};
+        viewer::get_object_info(handle, &unit, &info, 1);
+        total += viewer::get_object_properties(handle, unit, 0, rows.data(), static_cast<std::uint32_t>(rows.size()));
+        std::uint64_t main = 0;
+        double largest = -1;
+        for (std::uint64_t part : host.model().find(unit)->children) {
+            viewer::Bounds bounds{};
+            viewer::get_bounds(handle, part, &bounds);
+            double dx = bounds.max.x - bounds.min.x;
+            double dy = bounds.max.y - bounds.min.y;
+            double dz = bounds.max.z - bounds.min.z;
+            if (dx * dx + dy * dy + dz * dz > largest) {
+                largest = dx * dx + dy * dy + dz * dz;
+                main = part;
+            }
+        }
+        if (main != 0)
+            total += viewer::get_object_properties(handle, main, 0, rows.data(), static_cast<std::uint32_t>(rows.size()));
+    }
+    benchmark::DoNotOptimize(total);
+}
+
 // The model-load event of a project file holding the saved plan: the model load is part of the
-// figure, and so its floor is that of a model load.
+// figure, and so its floor is that of a model load plus the plan's own host traffic.
 void reopen(benchmark::State& state, BenchHost& host)
 {
     Plugin& c = host.controller();
     talmera::Project& project = host.viewer().project();
     std::string model_path = win::utf16_to_utf8(host.model_path());
     project.project_opened("/models/precast.tlm", {model_path, saved_plan(host)});
+    // The planned units in the plan's order, as a first reopen reads them.
+    c.transportList.Clear();
+    host.viewer().fire(talmera::HostEvent::model_load);
+    std::vector<std::uint64_t> units;
+    for (const Transport* transport : c.transportList.transports)
+        for (const TransportDetails::TransportItem& item : transport->details.items)
+            units.push_back(item.id);
     Rounds rounds(state);
     for (auto _ : state) {
         c.transportList.Clear();
-        rounds.add_beside([&] { host.viewer().fire(talmera::HostEvent::model_load); }, [&] { walk_tree_once(host); });
+        rounds.add_beside([&] { host.viewer().fire(talmera::HostEvent::model_load); },
+                          [&] {
+                              walk_tree_once(host);
+                              plan_traffic_once(host, units);
+                          });
     }
     rounds.report();
     std::size_t items = 0;
@@ -563,6 +610,162 @@ void value_groups(benchmark::State& state, BenchHost& host)
     set_complete(state, parameter.groups.empty() ? 0 : 1);
 }
 
+// ---- windows: the property panel, a grid's first fill, the values window -------------------------
+
+// The property panel placed in its sheet, as a planner who keeps it open has it.
+void show_panel(BenchHost& host)
+{
+    host.viewer().tab_sheets().set_client_size(300, 500);
+    host.viewer().deliver_tab_sheet_placements();
+}
+
+// What the panel's filters cannot do without: the rows of every selected unit and of each of its
+// parts, read once, in the selection's order.
+void panel_floor_once(BenchHost& host)
+{
+    static std::vector<viewer::PropertySetData> rows(1000);
+    void* handle = host.handle();
+    std::uint64_t total = 0;
+    for (std::uint64_t unit : host.assemblies) {
+        total += viewer::get_object_properties(handle, unit, 0, rows.data(), static_cast<std::uint32_t>(rows.size()));
+        for (std::uint64_t part : host.model().find(unit)->children)
+            total += viewer::get_object_properties(handle, part, 0, rows.data(), static_cast<std::uint32_t>(rows.size()));
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+// The longest text the panel shows, in characters (the parts of every unit, joined).
+double longest_panel_text()
+{
+    std::size_t longest = 0;
+    if (frm_properties != nullptr) {
+        for (const FilterResults::Result& row : frm_properties->rows)
+            longest = std::max(longest, static_cast<std::size_t>(row.value.Length()));
+    }
+    return static_cast<double>(longest);
+}
+
+bool panel_filled(BenchHost& host)
+{
+    return frm_properties != nullptr && frm_properties->Visible() && frm_properties->rows.size() > 1 &&
+           host.model().selection().size() == host.assemblies.size();
+}
+
+// The user selects every unit with the panel shown: the host's selection event and the one the
+// plug-in's own selection raises, the panel filled from them. Beside the panel's floor.
+void panel_select_all(benchmark::State& state, BenchHost& host)
+{
+    default_plan(host.controller());
+    show_panel(host);
+    Rounds rounds(state);
+    for (auto _ : state) {
+        host.model().clear_selection();
+        host.viewer().process_events();
+        host.viewer().user_select(host.assemblies);
+        rounds.add_beside([&] { host.viewer().process_events(); }, [&] { panel_floor_once(host); });
+    }
+    rounds.report();
+    state.counters["longest_text"] = longest_panel_text();
+    set_complete(state, panel_filled(host) ? 1 : 0);
+}
+
+// The refresh every change of the plan's data triggers, every unit selected: the panel's filters
+// evaluated again. Beside the panel's floor.
+void panel_refresh(benchmark::State& state, BenchHost& host)
+{
+    Plugin& c = host.controller();
+    show_panel(host);
+    if (host.model().selection().size() != host.assemblies.size()) {
+        host.viewer().user_select(host.assemblies);
+        host.viewer().process_events();
+    }
+    Rounds rounds(state);
+    for (auto _ : state)
+        rounds.add_beside([&] { c.dataChanged(nullptr); }, [&] { panel_floor_once(host); });
+    rounds.report();
+    set_complete(state, panel_filled(host) ? 1 : 0);
+}
+
+// The panel painted, every unit selected: its longest text fills a cell taller than the panel.
+void panel_repaint(benchmark::State& state, BenchHost& host)
+{
+    show_panel(host);
+    if (host.model().selection().size() != host.assemblies.size()) {
+        host.viewer().user_select(host.assemblies);
+        host.viewer().process_events();
+    }
+    Tfrm_properties& panel = *frm_properties;
+    TBitmap picture;
+    picture.SetSize(panel.Width(), panel.Height());
+    Rounds rounds(state);
+    for (auto _ : state)
+        rounds.add(time_ms([&] { panel.PaintTo(picture.Canvas(), 0, 0); }));
+    rounds.report();
+    state.counters["longest_text"] = longest_panel_text();
+    set_complete(state, panel_filled(host) ? 1 : 0);
+    host.model().clear_selection();
+    host.viewer().process_events();
+}
+
+// A grid window over a model of `rows` items in memory, made and filled (UpdateGrid) in a form.
+void grid_fill(benchmark::State& state, BenchHost& host, std::size_t rows)
+{
+    test_support::GridModelFake model;
+    model.fields = {{u"Name", vcl_kv::ftString}, {u"Mass", vcl_kv::ftUInt}, {u"Date", vcl_kv::ftDate},
+                    {u"Done", vcl_kv::ftCheck}};
+    model.add_items(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        model.slot_text(i, 0) = UnicodeString(u"Unit " + std::u16string(win::utf8_to_utf16(std::to_string(i))));
+        model.slot_number(i, 1) = static_cast<std::uint32_t>(i * 37 % 20000);
+    }
+    TForm form(nullptr, 0);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 720, 400);
+    Rounds rounds(state);
+    int grid_rows = 0;
+    for (auto _ : state) {
+        std::unique_ptr<vcl_kv::Tfrm_grid> window;
+        rounds.add(time_ms([&] {
+            window = std::make_unique<vcl_kv::Tfrm_grid>(&host.controller(), &model);
+            window->SetParent(&form);
+            window->UpdateGrid();
+        }));
+        grid_rows = window->grid->RowCount();
+    }
+    rounds.report();
+    set_complete(state, grid_rows == static_cast<int>(rows) + 1 ? 1 : 0);
+}
+
+// The values window of a parameter with one group per unit (its cast-unit mark), opened from the
+// ribbon for the first time: the classification of every unit and the grid's first fill.
+void values_first_open(benchmark::State& state, BenchHost& host)
+{
+    Plugin& c = host.controller();
+    Parameter* parameter = c.parameterList.addParameter(u"Cast unit mark", -1);
+    parameter->fromProperty = true;
+    parameter->propertySet = u"Tekla Assembly";
+    parameter->propertyName = u"Assembly/Cast unit Mark";
+    Rounds rounds(state);
+    std::size_t groups = 0;
+    bool shown = true;
+    for (auto _ : state) {
+        c.forgetParameter(parameter);
+        parameter->groups.clear();
+        c.updateGroupButtons();
+        auto id = static_cast<int>(c.parameterGuis[parameter].valuesButtonId);
+        rounds.add(time_ms([&] { c.on_button_click(id); }));
+        groups = parameter->groups.size();
+        Tfrm_values* window = c.parameterGuis[parameter].valuesWindow;
+        shown = shown && window != nullptr && window->Visible();
+    }
+    rounds.report();
+    state.counters["groups"] = static_cast<double>(groups);
+    set_complete(state, shown && groups >= host.assemblies.size() ? 1 : 0);
+    c.forgetParameter(parameter);
+    c.parameterList.deleteIf([&](const Parameter& p) { return &p == parameter; });
+    c.updateGroupButtons();
+}
+
 struct Operation {
     const char* name;
     std::function<void(benchmark::State&, BenchHost&)> run;
@@ -591,6 +794,13 @@ const Operation kOperations[] = {
     {"select_unassigned", select_unassigned},
     {"select_unassigned_panel", select_unassigned_panel},
     {"value_groups", value_groups},
+    // The windows.
+    {"panel_select_all", panel_select_all},
+    {"panel_refresh", panel_refresh},
+    {"panel_repaint", panel_repaint},
+    {"grid_fill_100k", [](benchmark::State& s, BenchHost& h) { grid_fill(s, h, 100000); }},
+    {"grid_fill_400k", [](benchmark::State& s, BenchHost& h) { grid_fill(s, h, 400000); }},
+    {"values_first_open", values_first_open},
 };
 
 }

@@ -9,7 +9,7 @@ using namespace talmera::exports;
 
 HOST_API std::uint32_t viewer_api_get_gui_color(void* h, int index)
 {
-    Call call = record(h, "get_gui_color", {number_arg(index)});
+    Call call = record(h, "get_gui_color", [&] { return Args{number_arg(index)}; });
     return call.viewer != nullptr ? call.viewer->appearance().gui_color(index) : 0;
 }
 

@@ -83,14 +83,14 @@ Box bounds_of(const Call& call, ObjectId id)
 
 HOST_API std::uint32_t viewer_api_get_all_objects(void* h, ObjectId* ids, std::uint32_t capacity)
 {
-    Call call = record(h, "get_all_objects", {pointer_arg(ids), number_arg(capacity)});
+    Call call = record(h, "get_all_objects", [&] { return Args{pointer_arg(ids), number_arg(capacity)}; });
     Model* model = model_of(call);
     return model != nullptr ? answer_list(model->all_ids(), ids, capacity) : 0;
 }
 
 HOST_API std::uint32_t viewer_api_get_childs(void* h, ObjectId id, ObjectId* ids, std::uint32_t capacity)
 {
-    Call call = record(h, "get_childs", {number_arg(id), pointer_arg(ids), number_arg(capacity)});
+    Call call = record(h, "get_childs", [&] { return Args{number_arg(id), pointer_arg(ids), number_arg(capacity)}; });
     Model* model = model_of(call);
     const ModelObject* object = model != nullptr ? model->find(id) : nullptr;
     return object != nullptr ? answer_list(object->children, ids, capacity) : 0;
@@ -98,14 +98,16 @@ HOST_API std::uint32_t viewer_api_get_childs(void* h, ObjectId id, ObjectId* ids
 
 HOST_API std::uint32_t viewer_api_get_selected(void* h, ObjectId* ids, std::uint32_t capacity)
 {
-    Call call = record(h, "get_selected", {pointer_arg(ids), number_arg(capacity)});
+    Call call = record(h, "get_selected", [&] { return Args{pointer_arg(ids), number_arg(capacity)}; });
     Model* model = model_of(call);
     return model != nullptr ? answer_list(model->selection(), ids, capacity) : 0;
 }
 
 HOST_API void viewer_api_get_object_info(void* h, const ObjectId* id, ObjectInfo* info, int flag)
 {
-    Call call = record(h, "get_object_info", {id != nullptr ? number_arg(*id) : "null", number_arg(flag)});
+    Call call = record(h, "get_object_info", [&] {
+        return Args{id != nullptr ? number_arg(*id) : "null", number_arg(flag)};
+    });
     if (info == nullptr)
         return;
     std::memset(info, 0, sizeof *info);
@@ -121,7 +123,9 @@ HOST_API void viewer_api_get_object_info(void* h, const ObjectId* id, ObjectInfo
 HOST_API std::uint32_t viewer_api_get_object_properties(void* h, ObjectId id, int flag, PropertySetData* rows,
                                                         std::uint32_t capacity)
 {
-    Call call = record(h, "get_object_properties", {number_arg(id), number_arg(flag), pointer_arg(rows), number_arg(capacity)});
+    Call call = record(h, "get_object_properties", [&] {
+        return Args{number_arg(id), number_arg(flag), pointer_arg(rows), number_arg(capacity)};
+    });
     Model* model = model_of(call);
     const ModelObject* object = model != nullptr ? model->find(id) : nullptr;
     if (object == nullptr)
@@ -155,7 +159,7 @@ HOST_API std::uint32_t viewer_api_get_object_properties(void* h, ObjectId id, in
 
 HOST_API bool viewer_api_get_bounds(void* h, ObjectId id, Bounds* bounds)
 {
-    Call call = record(h, "get_bounds", {number_arg(id)});
+    Call call = record(h, "get_bounds", [&] { return Args{number_arg(id)}; });
     Box box = bounds_of(call, id);
     if (bounds != nullptr)
         *bounds = box.to_bounds();
@@ -164,7 +168,7 @@ HOST_API bool viewer_api_get_bounds(void* h, ObjectId id, Bounds* bounds)
 
 HOST_API void viewer_api_select(void* h, ObjectId id, bool selected)
 {
-    Call call = record(h, "select", {number_arg(id), bool_arg(selected)});
+    Call call = record(h, "select", [&] { return Args{number_arg(id), bool_arg(selected)}; });
     Model* model = model_of(call);
     if (model == nullptr)
         return;
@@ -181,7 +185,9 @@ HOST_API void viewer_api_select(void* h, ObjectId id, bool selected)
 
 HOST_API void viewer_api_select_many(void* h, const ObjectId* ids, std::uint64_t count, int mode)
 {
-    Call call = record(h, "select_many", {ids_arg(ids, count), number_arg(count), number_arg(mode)});
+    Call call = record(h, "select_many", [&] {
+        return Args{ids_arg(ids, count), number_arg(count), number_arg(mode)};
+    });
     Model* model = model_of(call);
     if (model == nullptr)
         return;
@@ -206,7 +212,7 @@ HOST_API void viewer_api_invalidate(void* h)
 
 HOST_API void viewer_api_get_object_state(void* h, const ObjectId* ids, ObjectState* states, std::uint64_t count)
 {
-    Call call = record(h, "get_object_state", {ids_arg(ids, count), number_arg(count)});
+    Call call = record(h, "get_object_state", [&] { return Args{ids_arg(ids, count), number_arg(count)}; });
     if (ids == nullptr || states == nullptr)
         return;
     Model* model = model_of(call);
@@ -222,7 +228,7 @@ HOST_API void viewer_api_get_object_state(void* h, const ObjectId* ids, ObjectSt
 
 HOST_API bool viewer_api_is_visible(void* h, ObjectId id)
 {
-    Call call = record(h, "is_visible", {number_arg(id)});
+    Call call = record(h, "is_visible", [&] { return Args{number_arg(id)}; });
     Model* model = model_of(call);
     const ModelObject* object = model != nullptr ? model->find(id) : nullptr;
     return object != nullptr && object->visibility != Visibility::hidden;
@@ -240,15 +246,16 @@ HOST_API void viewer_api_get_hovered_pos(void* h, HoveredPos* position)
 
 HOST_API void viewer_api_set_hover_objects(void* h, const ObjectId* ids, std::uint64_t count)
 {
-    Call call = record(h, "set_hover_objects", {ids_arg(ids, count), number_arg(count)});
+    Call call = record(h, "set_hover_objects", [&] { return Args{ids_arg(ids, count), number_arg(count)}; });
     if (Model* model = model_of(call))
         model->set_hover_highlight(id_list(ids, count));
 }
 
 HOST_API void viewer_api_set_object_visible(void* h, ObjectId id, Visibility visibility, bool flag)
 {
-    Call call = record(h, "set_object_visible",
-                       {number_arg(id), number_arg(static_cast<std::int32_t>(visibility)), bool_arg(flag)});
+    Call call = record(h, "set_object_visible", [&] {
+        return Args{number_arg(id), number_arg(static_cast<std::int32_t>(visibility)), bool_arg(flag)};
+    });
     if (visibility != Visibility::hidden && visibility != Visibility::visible && visibility != Visibility::transparent)
         return;
     change_objects(call, id, [&](Model& model, ObjectId target) { model.set_visibility(target, visibility); });
@@ -256,13 +263,13 @@ HOST_API void viewer_api_set_object_visible(void* h, ObjectId id, Visibility vis
 
 HOST_API void viewer_api_set_object_active(void* h, ObjectId id, bool active, bool flag)
 {
-    Call call = record(h, "set_object_active", {number_arg(id), bool_arg(active), bool_arg(flag)});
+    Call call = record(h, "set_object_active", [&] { return Args{number_arg(id), bool_arg(active), bool_arg(flag)}; });
     change_objects(call, id, [&](Model& model, ObjectId target) { model.set_active(target, active); });
 }
 
 HOST_API void viewer_api_set_object_color(void* h, ObjectId id, Color color, bool flag)
 {
-    Call call = record(h, "set_object_color", {number_arg(id), color_arg(color), bool_arg(flag)});
+    Call call = record(h, "set_object_color", [&] { return Args{number_arg(id), color_arg(color), bool_arg(flag)}; });
     // Alpha 0 stands for the object's own colour.
     std::optional<Color> shown = color.alpha != 0 ? std::optional<Color>(color) : std::nullopt;
     change_objects(call, id, [&](Model& model, ObjectId target) { model.set_color(target, shown); });
@@ -270,13 +277,13 @@ HOST_API void viewer_api_set_object_color(void* h, ObjectId id, Color color, boo
 
 HOST_API void viewer_api_set_object_default_color(void* h, ObjectId id, bool flag)
 {
-    Call call = record(h, "set_object_default_color", {number_arg(id), bool_arg(flag)});
+    Call call = record(h, "set_object_default_color", [&] { return Args{number_arg(id), bool_arg(flag)}; });
     change_objects(call, id, [&](Model& model, ObjectId target) { model.set_color(target, std::nullopt); });
 }
 
 HOST_API void viewer_api_zoom_to(void* h, ObjectId id)
 {
-    Call call = record(h, "zoom_to", {number_arg(id)});
+    Call call = record(h, "zoom_to", [&] { return Args{number_arg(id)}; });
     if (call.viewer != nullptr)
         call.viewer->view().zoom_to(bounds_of(call, id));
 }
@@ -303,13 +310,13 @@ HOST_API float viewer_api_get_draw_time(void* h)
 
 HOST_API bool viewer_api_item_command(void* h, const char16_t* item, const char16_t* action)
 {
-    Call call = record(h, "item_command", {text_arg(item), text_arg(action)});
+    Call call = record(h, "item_command", [&] { return Args{text_arg(item), text_arg(action)}; });
     return call.viewer != nullptr && item != nullptr && action != nullptr && call.viewer->item_command(item, action);
 }
 
 HOST_API bool viewer_api_render_screenshot(void* h, std::uint32_t width, std::uint32_t height, std::uint8_t* pixels)
 {
-    Call call = record(h, "render_screenshot", {number_arg(width), number_arg(height)});
+    Call call = record(h, "render_screenshot", [&] { return Args{number_arg(width), number_arg(height)}; });
     Model* model = model_of(call);
     return model != nullptr && ScreenshotRenderer::render(*model, call.viewer->view().camera(), width, height, pixels);
 }

@@ -18,15 +18,19 @@ std::u16string text_of(const char16_t* text) { return text != nullptr ? std::u16
 std::uint32_t create_button(void* h, const char* name, RibbonControlKind kind, std::uint32_t group,
                             EventCallback on_click)
 {
-    Call call = record(h, name, {group_arg(group), callback_arg(on_click)});
+    Call call = record(h, name, [&] { return Args{group_arg(group), callback_arg(on_click)}; });
     return call.plugin != nullptr ? call.viewer->ribbon().create_button(kind, group, h, on_click) : 0;
 }
 
 // The button of that id, or null; the call is recorded either way.
-RibbonControl* button_for(void* h, const char* name, std::uint32_t id, std::vector<std::string> args)
+template <typename FormatArgs>
+RibbonControl* button_for(void* h, const char* name, std::uint32_t id, FormatArgs&& args)
 {
-    args.insert(args.begin(), number_arg(id));
-    Call call = record(h, name, std::move(args));
+    Call call = record(h, name, [&] {
+        Args all = args();
+        all.insert(all.begin(), number_arg(id));
+        return all;
+    });
     if (call.plugin == nullptr)
         return nullptr;
     RibbonControl* control = call.viewer->ribbon().control(id);
@@ -39,13 +43,13 @@ RibbonControl* button_for(void* h, const char* name, std::uint32_t id, std::vect
 
 HOST_API std::uint32_t viewer_api_create_tab(void* h, const char16_t* caption)
 {
-    Call call = record(h, "create_tab", {text_arg(caption)});
+    Call call = record(h, "create_tab", [&] { return Args{text_arg(caption)}; });
     return call.plugin != nullptr ? call.viewer->ribbon().create_tab(text_of(caption)) : 0;
 }
 
 HOST_API std::uint32_t viewer_api_create_group(void* h, std::uint32_t tab, const char16_t* caption)
 {
-    Call call = record(h, "create_group", {number_arg(tab), text_arg(caption)});
+    Call call = record(h, "create_group", [&] { return Args{number_arg(tab), text_arg(caption)}; });
     return call.plugin != nullptr ? call.viewer->ribbon().create_group(tab, text_of(caption)) : 0;
 }
 
@@ -66,7 +70,7 @@ HOST_API std::uint32_t viewer_api_create_dropdown_button(void* h, std::uint32_t 
 
 HOST_API std::uint32_t viewer_api_create_sub_button(void* h, std::uint32_t group, bool flag)
 {
-    Call call = record(h, "create_sub_button", {group_arg(group), bool_arg(flag)});
+    Call call = record(h, "create_sub_button", [&] { return Args{group_arg(group), bool_arg(flag)}; });
     return call.plugin != nullptr ? call.viewer->ribbon().create_button(RibbonControlKind::submenu, group, h, nullptr)
                                   : 0;
 }
@@ -79,19 +83,22 @@ HOST_API void viewer_api_begin_control_group(void* h)
 
 HOST_API void viewer_api_add_button(void* h, std::uint32_t parent, std::uint32_t button)
 {
-    if (Call call = record(h, "add_button", {number_arg(parent), number_arg(button)}); call.plugin != nullptr)
+    Call call = record(h, "add_button", [&] { return Args{number_arg(parent), number_arg(button)}; });
+    if (call.plugin != nullptr)
         call.viewer->ribbon().add_button(parent, button);
 }
 
 HOST_API void viewer_api_add_separator(void* h, std::uint32_t parent, int flag)
 {
-    if (Call call = record(h, "add_separator", {number_arg(parent), number_arg(flag)}); call.plugin != nullptr)
+    Call call = record(h, "add_separator", [&] { return Args{number_arg(parent), number_arg(flag)}; });
+    if (call.plugin != nullptr)
         call.viewer->ribbon().add_separator(parent);
 }
 
 HOST_API void viewer_api_set_button_text(void* h, std::uint32_t id, const char16_t* caption, const char16_t* hint)
 {
-    if (RibbonControl* button = button_for(h, "set_button_text", id, {text_arg(caption), text_arg(hint)})) {
+    auto args = [&] { return Args{text_arg(caption), text_arg(hint)}; };
+    if (RibbonControl* button = button_for(h, "set_button_text", id, args)) {
         button->caption = text_of(caption);
         button->hint = text_of(hint);
     }
@@ -99,30 +106,30 @@ HOST_API void viewer_api_set_button_text(void* h, std::uint32_t id, const char16
 
 HOST_API void viewer_api_set_button_image(void* h, std::uint32_t id, const char16_t* path)
 {
-    if (RibbonControl* button = button_for(h, "set_button_image", id, {text_arg(path)}))
+    if (RibbonControl* button = button_for(h, "set_button_image", id, [&] { return Args{text_arg(path)}; }))
         button->image = text_of(path);
 }
 
 HOST_API void viewer_api_set_button_small_image(void* h, std::uint32_t id, const char16_t* path)
 {
-    if (RibbonControl* button = button_for(h, "set_button_small_image", id, {text_arg(path)}))
+    if (RibbonControl* button = button_for(h, "set_button_small_image", id, [&] { return Args{text_arg(path)}; }))
         button->small_image = text_of(path);
 }
 
 HOST_API void viewer_api_set_button_down(void* h, std::uint32_t id, bool down)
 {
-    if (RibbonControl* button = button_for(h, "set_button_down", id, {bool_arg(down)}))
+    if (RibbonControl* button = button_for(h, "set_button_down", id, [&] { return Args{bool_arg(down)}; }))
         button->down = down;
 }
 
 HOST_API void viewer_api_show_button(void* h, std::uint32_t id, bool shown)
 {
-    if (RibbonControl* button = button_for(h, "show_button", id, {bool_arg(shown)}))
+    if (RibbonControl* button = button_for(h, "show_button", id, [&] { return Args{bool_arg(shown)}; }))
         button->visible = shown;
 }
 
 HOST_API void viewer_api_add_context_button(void* h, std::uint32_t id)
 {
-    if (Call call = record(h, "add_context_button", {number_arg(id)}); call.plugin != nullptr)
+    if (Call call = record(h, "add_context_button", [&] { return Args{number_arg(id)}; }); call.plugin != nullptr)
         call.viewer->ribbon().add_context_button(id);
 }

@@ -13,7 +13,7 @@ namespace {
 
 void register_event(void* handle, const char* name, HostEvent event, EventCallback callback)
 {
-    if (LoadedPlugin* plugin = record(handle, name, {callback_arg(callback)}).plugin)
+    if (LoadedPlugin* plugin = record(handle, name, [&] { return Args{callback_arg(callback)}; }).plugin)
         plugin->register_event(event, callback);
 }
 
@@ -38,19 +38,19 @@ EVENT_REGISTRATION(on_save_tlm, HostEvent::save_tlm)
 
 HOST_API void viewer_api_on_tab_sheet_placement(void* h, TabSheetPlacementCallback callback)
 {
-    if (LoadedPlugin* plugin = record(h, "on_tab_sheet_placement", {callback_arg(callback)}).plugin)
+    if (LoadedPlugin* plugin = record(h, "on_tab_sheet_placement", [&] { return Args{callback_arg(callback)}; }).plugin)
         plugin->register_tab_sheet_placement(callback);
 }
 
 HOST_API void viewer_api_on_tab_sheet_change(void* h, TabSheetChangeCallback callback)
 {
-    if (LoadedPlugin* plugin = record(h, "on_tab_sheet_change", {callback_arg(callback)}).plugin)
+    if (LoadedPlugin* plugin = record(h, "on_tab_sheet_change", [&] { return Args{callback_arg(callback)}; }).plugin)
         plugin->register_tab_sheet_change(callback);
 }
 
 HOST_API void viewer_api_on_plugin_message(void* h, PluginMessageCallback callback)
 {
-    if (LoadedPlugin* plugin = record(h, "on_plugin_message", {callback_arg(callback)}).plugin)
+    if (LoadedPlugin* plugin = record(h, "on_plugin_message", [&] { return Args{callback_arg(callback)}; }).plugin)
         plugin->register_plugin_message(callback);
 }
 
@@ -74,19 +74,19 @@ HOST_API const char16_t* viewer_api_get_language(void* h)
 
 HOST_API bool viewer_api_load_texts(void* h, const char16_t* path)
 {
-    Call call = record(h, "load_texts", {text_arg(path)});
+    Call call = record(h, "load_texts", [&] { return Args{text_arg(path)}; });
     return call.plugin != nullptr && path != nullptr && call.plugin->texts().load(win::utf16_to_utf8(path));
 }
 
 HOST_API const char16_t* viewer_api_get_text(void* h, const char* key)
 {
-    Call call = record(h, "get_text", {text_arg(key)});
+    Call call = record(h, "get_text", [&] { return Args{text_arg(key)}; });
     return call.plugin != nullptr && key != nullptr ? call.plugin->texts().text(key) : nullptr;
 }
 
 HOST_API const char16_t* viewer_api_get_text_global(void* h, const char* key)
 {
-    Call call = record(h, "get_text_global", {text_arg(key)});
+    Call call = record(h, "get_text_global", [&] { return Args{text_arg(key)}; });
     return call.viewer != nullptr && key != nullptr ? call.viewer->host_texts().text(key) : nullptr;
 }
 

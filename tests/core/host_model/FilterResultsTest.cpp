@@ -101,6 +101,16 @@ TEST_F(FilterResultsTest, AllJoinsDistinctTextsInLogicalOrder)
     auto results = results_of(filter(PropertyFilter::All));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value, UnicodeString(u"B2; B10"));
+
+    // Texts met before a reset count again after it.
+    FilterResults again(m_handle, filter(PropertyFilter::All));
+    again.apply(std::vector<std::uint64_t>{2, 3, 4, 3});
+    again.reset();
+    again.apply(std::vector<std::uint64_t>{3});
+    std::vector<FilterResults::Result> out;
+    again.getResults(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].value, UnicodeString(u"B2"));
 }
 
 TEST_F(FilterResultsTest, SetNamesAndMissingProperties)

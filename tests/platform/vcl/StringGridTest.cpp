@@ -3,6 +3,7 @@
 
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TCustomGrid.h"
+#include "platform/vcl/TStrings.h"
 #include "platform/win/Input.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SystemMetrics.h"
@@ -133,4 +134,42 @@ TEST_F(StringGridTest, FewerRowsKeepTheCurrentCellInside)
     EXPECT_EQ(grid.Cells(0, 9), u"");
     grid.SetRowCount(10);
     EXPECT_EQ(grid.Cells(0, 9), u"");
+}
+
+// Cells are stored only where written; the grid still reads as if every cell were there, through
+// size changes and column moves, and writes outside the grid are lost.
+TEST_F(StringGridTest, WrittenCellsSurviveResizesAndMovesAndOthersReadEmpty)
+{
+    grid.SetColCount(4);
+    grid.SetRowCount(100000);
+    EXPECT_EQ(grid.Cells(3, 99999), u"");
+    grid.SetCells(0, 0, u"");
+    grid.SetObjects(1, 1, nullptr);
+    EXPECT_EQ(grid.Objects(1, 1), nullptr);
+
+    grid.SetCells(3, 50000, u"far");
+    grid.SetCells(1, 2, u"near");
+    TStringList marker;
+    grid.SetObjects(2, 2, &marker);
+    grid.SetCells(4, 2, u"outside");
+    grid.SetCells(0, 100000, u"outside");
+    EXPECT_EQ(grid.Cells(4, 2), u"");
+    EXPECT_EQ(grid.Cells(0, 100000), u"");
+
+    grid.SetRowCount(200000);
+    EXPECT_EQ(grid.Cells(3, 50000), u"far");
+    EXPECT_EQ(grid.Cells(3, 150000), u"");
+    grid.SetColCount(3);
+    EXPECT_EQ(grid.Cells(3, 50000), u"");
+    grid.SetColCount(4);
+    EXPECT_EQ(grid.Cells(3, 50000), u"");
+    EXPECT_EQ(grid.Cells(1, 2), u"near");
+
+    struct Mover : TStringGrid {
+        using TStringGrid::ColumnMoved;
+    };
+    static_cast<Mover&>(static_cast<TStringGrid&>(grid)).ColumnMoved(1, 3);
+    EXPECT_EQ(grid.Cells(3, 2), u"near");
+    EXPECT_EQ(grid.Objects(1, 2), &marker);
+    EXPECT_EQ(grid.Cells(1, 2), u"");
 }

@@ -1,6 +1,7 @@
 // The host API on the model, driven through the functions the host exports, as a plug-in calls them.
 
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/viewer/ExportSupport.h"
 #include "platform/viewer/HostExports.h"
 #include "platform/viewer/ScreenshotRenderer.h"
 #include "platform/viewer/Viewer.h"
@@ -476,6 +477,62 @@ TEST(ModelApiWithoutModelTest, QueriesAnswerNothing)
     viewer_api_select(nullptr, 1, true);
     EXPECT_EQ(viewer.process_events(), 0);
     EXPECT_EQ(viewer.calls().calls().size(), 6u);
+}
+
+
+TEST_F(ModelApiTest, ArgumentsAreFormattedOnlyWhileTheLogRecords)
+{
+    int formatted = 0;
+    auto args = [&] {
+        ++formatted;
+        return exports::Args{"7"};
+    };
+    m_viewer.calls().set_recording(false);
+    EXPECT_NE(exports::record(nullptr, "probe", args).viewer, nullptr);
+    EXPECT_EQ(viewer_api_get_childs(nullptr, kStorey, nullptr, 0), 3u);
+    EXPECT_EQ(formatted, 0);
+    EXPECT_TRUE(m_viewer.calls().calls().empty());
+
+    m_viewer.calls().set_recording(true);
+    exports::record(nullptr, "probe", args);
+    EXPECT_EQ(formatted, 1);
+    ASSERT_EQ(m_viewer.calls().calls().size(), 1u);
+    EXPECT_EQ(m_viewer.calls().calls()[0].to_string(), "probe(7)");
+}
+
+// Ids far apart, as a real file's instance numbers can be, beside dense ones: each is found,
+// whether it came before or after the dense ones, and an id not added is not.
+TEST(ModelLookupTest, DenseAndSparseIdsAreFoundAndUnknownOnesAreNot)
+{
+    const std::vector<ObjectId> far{10'000'000'000ull, 600'000, 300'000};
+    Model model;
+    model.add_root(5'000'000'000ull);
+    ObjectId parent = model.root_id();
+    for (ObjectId id : far)
+        parent = model.add_object(id, parent, "IfcBuildingStorey").id;
+    // Enough dense ids that 300,000 and 600,000 come within the direct table's reach afterwards.
+    for (ObjectId id = 1; id <= 100'000; ++id)
+        model.add_object(id, far.back(), "IfcBeam");
+    model.add_object(600'001, far.back(), "IfcPlate");
+
+    EXPECT_EQ(model.size(), 100'005u);
+    for (ObjectId id : {5'000'000'000ull, 10'000'000'000ull, 600'000ull, 300'000ull, 1ull, 99'999ull, 100'000ull,
+                        600'001ull}) {
+        SCOPED_TRACE(id);
+        const ModelObject* object = model.find(id);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->id, id);
+    }
+    EXPECT_EQ(model.find(300'000)->parent, 600'000u);
+    EXPECT_EQ(model.find(12)->parent, 300'000u);
+    for (ObjectId id : {0ull, 100'001ull, 299'999ull, 600'002ull, 10'000'000'001ull})
+        EXPECT_EQ(model.find(id), nullptr) << id;
+    // Objects keep their addresses while others are added.
+    const ModelObject* first = model.find(1);
+    model.add_object(700'000, far.back(), "IfcBeam");
+    EXPECT_EQ(model.find(1), first);
+    EXPECT_EQ(model.count_of_type("IfcBeam"), 100'001u);
+    EXPECT_EQ(model.subtree(10'000'000'000ull).size(), 100'005u);
 }
 
 }

@@ -384,6 +384,54 @@ TEST(GdiTextTest, UnderlineAndStrikeOutLines)
     }
 }
 
+// A wrapped text far taller than the surface, as a grid's long cell is: the lines the surface
+// shows are the same as on a surface that holds them all, and the answer is still the height of
+// the whole text, measured or drawn, one text after another.
+TEST(GdiTextTest, TallWrappedTextShowsTheSameLinesAndAnswersItsWholeHeight)
+{
+    std::u16string four;    // "abcd abcd": two words a line of 50 pixels, 150 lines
+    std::u16string two;     // "ab ab ab": three words a line, 167 lines
+    for (int i = 0; i < 300; ++i)
+        four += u"abcd ";
+    for (int i = 0; i < 500; ++i)
+        two += u"ab ";
+    Surface tall(60, 1700);
+    Surface small(60, 40);
+    LOGFONTW lf = win::make_font(u"Tahoma", -10);
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old_tall = SelectObject(tall.dc(), font);
+    HGDIOBJ old_small = SelectObject(small.dc(), font);
+    SetBkMode(tall.dc(), TRANSPARENT);
+    SetBkMode(small.dc(), TRANSPARENT);
+    struct Case {
+        const std::u16string* text;
+        UINT format;
+        int height;
+    };
+    const Case cases[] = {
+        {&four, DT_WORDBREAK, 1500},
+        {&two, DT_WORDBREAK | DT_CALCRECT, 1670},
+        {&two, DT_WORDBREAK, 1670},
+        {&four, DT_WORDBREAK | DT_CALCRECT, 1500},
+        {&four, DT_WORDBREAK | DT_NOCLIP, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text->size() << " characters, format " << c.format);
+        for (const Surface* s : {&tall, &small}) {
+            RECT r{0, 0, 50, 20000};
+            EXPECT_EQ(DrawTextW(s->dc(), c.text->c_str(), -1, &r, c.format), c.height);
+        }
+    }
+    // Both surfaces were drawn on alike: the small one shows the top of the tall one.
+    for (int y = 0; y < 40; ++y)
+        EXPECT_EQ(small.row(y, 0, 60), tall.row(y, 0, 60)) << y;
+    EXPECT_NE(small.row(35, 0, 60), std::string(60, '.'));
+    EXPECT_NE(tall.row(1665, 0, 60), std::string(60, '.'));
+    SelectObject(tall.dc(), old_tall);
+    SelectObject(small.dc(), old_small);
+    DeleteObject(font);
+}
+
 TEST(KeyboardLayoutTest, StateMapAndCharacters)
 {
     BYTE saved[256];
