@@ -2,9 +2,11 @@
 
 #include "controls/KV_column_grid.h"
 #include "controls/KV_standard_grid.h"
+#include "controls/Tfrm_grid.h"
 #include "platform/automation/GridCellReading.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -36,6 +38,14 @@ bool read_cell(TCustomGrid& grid, int col, int row, GridCellView& view)
     view.fill = cell.backColor;
     if (cell.IsStateFlag(GCS_CHECKBOX) && cell.checkState != gcsNone)
         view.box = static_cast<int>(cell.checkState);
+    // A colour cell paints its colour over its text: the colour is what it shows.
+    TColor color = clNone;
+    if (auto* frame = dynamic_cast<vcl_kv::Tfrm_grid*>(kv->Owner()); frame != nullptr && frame->cell_color(cell, color)) {
+        COLORREF rgb = ColorToRGB(color);
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+        view.text = UnicodeString::FromUtf8(text);
+    }
     return true;
 }
 

@@ -6,8 +6,9 @@
 Each workbook is opened by `soffice --headless` with recalculation on load forced (a private user
 profile that sets it, so runs side by side share nothing), saved again as XLSX, and the value of
 every formula cell that the program computed is compared with the value the workbook cached.
-Prints "formula Sheet!A1 =...: cached X, computed Y" for each difference and exits 1; prints
-"compared N formulas in FILE" for each file that agrees. Exit status 2: the program could not
+Prints "formula Sheet!A1 =...: cached X, computed Y" for each difference (and "cell Sheet!A1:
+written X, read Y" for a plain value the program reads otherwise) and exits 1; prints "compared N
+formulas in FILE" for each file that agrees. Exit status 2: the program could not
 be run, or a file could not be read; 77: soffice is not installed.
 """
 import math
@@ -76,10 +77,18 @@ def main(files):
             copy = os.path.join(folder, "book%d.xlsx" % number)
             shutil.copyfile(path, copy)
             copies.append(copy)
-        command = [soffice, "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
+        # The program itself, not its launcher, which can hang when the program restarts.
+        program = os.path.join(os.path.dirname(os.path.realpath(soffice)), "soffice.bin")
+        if not os.path.exists(program):
+            program = soffice
+        command = [program, "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
                    "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir", out] + copies
-        run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120,
-                             env=dict(os.environ, HOME=work), check=False)
+        for _ in range(2):
+            run = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 timeout=600, env=dict(os.environ, HOME=work), check=False)
+            # 81: the first start made the profile and asks to be started again.
+            if run.returncode != 81:
+                break
         for path, copy in zip(files, copies):
             computed_path = os.path.join(out, os.path.basename(copy))
             if not os.path.exists(computed_path):
@@ -99,6 +108,11 @@ def main(files):
                 if not same(cached.get(key), computed.get(key)):
                     print("formula %s!%s %s: cached %r, computed %r" % (key[0], key[1], formula, cached.get(key),
                                                                        computed.get(key)))
+                    differing += 1
+            # The plain values too: what the program reads must be what was written.
+            for key, value in sorted(cached.items()):
+                if key not in cells and value not in (None, "") and not same(value, computed.get(key)):
+                    print("cell %s!%s: written %r, read %r" % (key[0], key[1], value, computed.get(key)))
                     differing += 1
             if differing:
                 status = max(status, 1)

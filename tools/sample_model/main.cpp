@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -312,6 +313,11 @@ private:
         double volume = design.width * design.height * design.length * design.area_ratio * 1e-9;
         double weight = part_weight(design);
         double area = 2 * (design.width + design.height) * design.length * 1e-6;
+        // The part's box seen from above: a standing part shows its section, a lying one its
+        // length by the side of its section that lies flat.
+        double footprint = std::abs(design.axis.z) > 0.5   ? design.width * design.height * 1e-6
+                           : std::abs(design.across.z) < 0.5 ? design.length * design.width * 1e-6
+                                                             : design.length * design.height * 1e-6;
         std::vector<int> common = {
             single("Name", "IFCLABEL(" + text(design.name) + ")"),
             single("Profile", "IFCLABEL(" + text(design.profile) + ")"),
@@ -327,6 +333,7 @@ private:
             single("Height", "IFCLENGTHMEASURE(" + real(design.height) + ")"),
             single("Volume", "IFCVOLUMEMEASURE(" + real(volume) + ")"),
             single("Area", "IFCAREAMEASURE(" + real(area) + ")"),
+            single("Gross footprint area", "IFCAREAMEASURE(" + real(footprint) + ")"),
         };
         std::vector<int> base = {
             w.add("IFCQUANTITYLENGTH", "'Length',$,$," + real(design.length)),
