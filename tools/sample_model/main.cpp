@@ -80,6 +80,15 @@ public:
         return m_last;
     }
 
+    // An instance written after all others, numbered from kLateBase, so that adding one keeps the
+    // numbers of the others (sessions and tests name objects by them).
+    int add_late(const std::string& entity, const std::string& attributes)
+    {
+        int id = kLateBase + static_cast<int>(m_late_lines.size()) + 1;
+        m_late_lines.push_back("#" + std::to_string(id) + "= " + entity + "(" + attributes + ");");
+        return id;
+    }
+
     // A GlobalId in the IFC form: 22 characters of a 64-letter alphabet, the same for the same count.
     std::string guid()
     {
@@ -108,12 +117,16 @@ public:
                "DATA;\n";
         for (const std::string& line : m_lines)
             out << line << "\n";
+        for (const std::string& line : m_late_lines)
+            out << line << "\n";
         out << "ENDSEC;\n\nEND-ISO-10303-21;\n";
         return static_cast<bool>(out);
     }
 
 private:
+    static constexpr int kLateBase = 100000;
     std::vector<std::string> m_lines;
+    std::vector<std::string> m_late_lines;
     int m_last{0};
     std::uint64_t m_guids{0};
 };
@@ -333,7 +346,7 @@ private:
             single("Height", "IFCLENGTHMEASURE(" + real(design.height) + ")"),
             single("Volume", "IFCVOLUMEMEASURE(" + real(volume) + ")"),
             single("Area", "IFCAREAMEASURE(" + real(area) + ")"),
-            single("Gross footprint area", "IFCAREAMEASURE(" + real(footprint) + ")"),
+            w.add_late("IFCPROPERTYSINGLEVALUE", "'Gross footprint area',$,IFCAREAMEASURE(" + real(footprint) + "),$"),
         };
         std::vector<int> base = {
             w.add("IFCQUANTITYLENGTH", "'Length',$,$," + real(design.length)),
