@@ -2,11 +2,31 @@
 
 #include "controls/KV_column_grid.h"
 #include "controls/KV_standard_grid.h"
+#include "controls/Tfrm_grid.h"
 #include "platform/automation/GridCellReading.h"
+#include "platform/vcl/TBitmap.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
+
+// The colour a window's finishing handler paints over a colour button's cell ("..."): the cell is
+// finished on a scratch picture and its middle read; false when nothing was painted there.
+bool swatch_of(KV_standard_grid& grid, const GridCellData& cell, const TRect& rect, TColor& color)
+{
+    if (!grid.OnCellFinish || cell.text != u"..." || rect.Width() < 6 || rect.Height() < 6)
+        return false;
+    constexpr TColor kUnpainted = static_cast<TColor>(0x010203);
+    TBitmap scratch;
+    scratch.SetSize(rect.Width(), rect.Height());
+    scratch.Canvas()->Brush()->SetColor(kUnpainted);
+    scratch.Canvas()->FillRect(rect);
+    GridCellData copy = cell;
+    grid.OnCellFinish(&grid, scratch.Canvas(), rect, copy);
+    color = scratch.Canvas()->Pixels(rect.Width() / 2, rect.Height() / 2);
+    return color != kUnpainted;
+}
 
 bool read_cell(TCustomGrid& grid, int col, int row, GridCellView& view)
 {
@@ -36,6 +56,15 @@ bool read_cell(TCustomGrid& grid, int col, int row, GridCellView& view)
     view.fill = cell.backColor;
     if (cell.IsStateFlag(GCS_CHECKBOX) && cell.checkState != gcsNone)
         view.box = static_cast<int>(cell.checkState);
+    // A colour cell paints its colour over its text: the colour is what it shows.
+    TColor color = clNone;
+    if (auto* frame = dynamic_cast<vcl_kv::Tfrm_grid*>(kv->Owner()); frame != nullptr ? frame->cell_color(cell, color)
+                                                                                        : swatch_of(*kv, cell, rect, color)) {
+        COLORREF rgb = ColorToRGB(color);
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+        view.text = UnicodeString::FromUtf8(text);
+    }
     return true;
 }
 

@@ -354,25 +354,35 @@ void Tfrm_grid::gridCellData(TObject*, GridCellData& cell)
         cell.AddStateFlag(GCS_HIGHLIGHTED);
 }
 
-void Tfrm_grid::gridCellFinish(TObject*, TCanvas* canvas, TRect rect, GridCellData& cell)
+bool Tfrm_grid::cell_color(const GridCellData& cell, TColor& color)
 {
     const std::int64_t item = cell.row - grid->FixedRows();
     const std::int64_t field = cell.col - 1;
     if (cell.row < grid->FixedRows() || !item_exists(item) || !field_exists(field))
-        return;
+        return false;
     const auto i = static_cast<std::uint64_t>(item);
     const auto f = static_cast<std::uint64_t>(field);
     if (m_model->GetFieldType(f) != ftColor)
-        return;
+        return false;
+    // Below the flag bit the cell has no colour of its own.
     const std::uint32_t value = m_model->GetValueUInt(i, f);
     if (value < 0x1000000u)
+        return false;
+    color = static_cast<TColor>(value & 0xFFFFFFu);
+    return true;
+}
+
+void Tfrm_grid::gridCellFinish(TObject*, TCanvas* canvas, TRect rect, GridCellData& cell)
+{
+    TColor color = clNone;
+    if (!cell_color(cell, color))
         return;
     rect.Left += 2;
     rect.Top += 2;
     rect.Right -= 2;
     rect.Bottom -= 2;
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(static_cast<TColor>(value & 0xFFFFFFu));
+    canvas->Brush()->SetColor(color);
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetColor(static_cast<TColor>(0x808080));
     canvas->Rectangle(rect);

@@ -47,6 +47,10 @@ public:
     int GetItemIndex(int row);
     int GetFieldNr(int column);
 
+    // The colour a colour cell shows (the cell as its OnCellData filled it); false for another
+    // cell, or one without a colour.
+    bool cell_color(const GridCellData& cell, TColor& color);
+
     // 0 no item selected, 1 all, 2 some; the header check shows it.
     int selectAllState() const { return m_select_all; }
 

@@ -26,6 +26,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Input.h"
+#include "platform/win/Activation.h"
 
 #include <charconv>
 #include <cstdint>
@@ -122,6 +123,25 @@ TMenuItem* find_entry(TMenuItem* item, const UnicodeString& caption)
             return found;
     }
     return nullptr;
+}
+
+// The column of the row's check: the grid's own check column, else a first shown column whose
+// cell holds a check box (a grid that draws its row checks as cells).
+bool row_check_column(TCustomGrid& grid, int row, int& col)
+{
+    if (grid.FixedCols() > 0 && read_grid_cell(grid, 0, row).check >= 0) {
+        col = 0;
+        return true;
+    }
+    for (int c = grid.FixedCols(); c < grid.ColCount(); ++c) {
+        if (grid.ColWidths(c) <= 0)
+            continue;
+        if (read_grid_cell(grid, c, row).box < 0)
+            return false;
+        col = c;
+        return true;
+    }
+    return false;
 }
 
 // The keys held around a click, Ctrl before Shift, released in reverse.
@@ -482,27 +502,52 @@ UnicodeString Automation::window(const Words& words)
 {
     if (words.size() != 1)
         return u"usage: window CAPTION";
+    // A form's name is exact; a caption two windows share means the one activated last, as the
+    // user would reach the window in front.
+    TCustomForm* chosen = nullptr;
     TCustomForm* hidden = nullptr;
     for (int i = 0; i < Screen->FormCount(); ++i) {
         TCustomForm* form = Screen->Forms(i);
-        if (readable_caption(form->Caption()) != words[0] && form->Name() != words[0])
-            continue;
-        if (!form->Visible()) {
-            hidden = form;
-            continue;
+        if (form->Name() == words[0] && form->Visible()) {
+            chosen = form;
+            break;
         }
-        m_current.reset(form);
-        // Choosing a window brings it to the front, as a click on its caption does.
-        if (GetActiveWindow() != form->Handle()) {
-            SetActiveWindow(form->Handle());
-            pump();
-        }
-        say(u"the window " + quoted(form->Caption()) + u" is current");
-        return {};
     }
-    if (hidden != nullptr)
-        return u"the window " + quoted(words[0]) + u" is hidden";
-    return u"no window " + quoted(words[0]);
+    auto activated = [](TCustomForm* form) { return form->HandleAllocated() ? win::activation_order(form->Handle()) : 0; };
+    for (int i = 0; chosen == nullptr && i < Screen->FormCount(); ++i) {
+        TCustomForm* form = Screen->Forms(i);
+        if (form->Name() == words[0])
+            hidden = form;
+    }
+    for (int i = 0; i < Screen->FormCount() && (chosen == nullptr || chosen->Name() != words[0]); ++i) {
+        TCustomForm* form = Screen->Forms(i);
+        if (readable_caption(form->Caption()) != words[0])
+            continue;
+        if (!form->Visible())
+            hidden = form;
+        else if (chosen == nullptr || activated(form) > activated(chosen))
+            chosen = form;
+    }
+    if (chosen == nullptr) {
+        if (hidden != nullptr)
+            return u"the window " + quoted(words[0]) + u" is hidden";
+        UnicodeString open;
+        for (int i = 0; i < Screen->FormCount(); ++i) {
+            TCustomForm* form = Screen->Forms(i);
+            if (form->Visible() && form->Parent() == nullptr && form->placed_in() == nullptr)
+                open += (open.IsEmpty() ? u"" : u", ") + quoted(readable_caption(form->Caption())) + u" (" + form->Name() + u")";
+        }
+        return u"no window " + quoted(words[0]) + u"; the open windows are " +
+               (open.IsEmpty() ? UnicodeString(u"none") : open);
+    }
+    m_current.reset(chosen);
+    // Choosing a window brings it to the front, as a click on its caption does.
+    if (GetActiveWindow() != chosen->Handle()) {
+        SetActiveWindow(chosen->Handle());
+        pump();
+    }
+    say(u"the window " + quoted(chosen->Caption()) + u" is current");
+    return {};
 }
 
 UnicodeString Automation::close(const Words& words)
@@ -706,7 +751,7 @@ UnicodeString Automation::cell(const Words& words)
             return u"the grid " + quoted(grid->Name()) + u" has " + IntToStr(grid->RowCount() - grid->FixedRows()) +
                    u" rows, not " + words[0];
         if (words[1] == u"check" && words.size() == 2) {
-            if (grid->FixedCols() == 0 || read_grid_cell(*grid, 0, row).check < 0)
+            if (!row_check_column(*grid, row, col))
                 return u"the grid " + quoted(grid->Name()) + u" has no row checks";
         } else if (UnicodeString error = find_column(*grid, words[1], col); !error.IsEmpty()) {
             return error;

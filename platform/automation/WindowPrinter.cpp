@@ -160,10 +160,13 @@ void print_grid(TCustomGrid& grid, const UnicodeString& indent, std::vector<Unic
     int y = 0;
     for (int r = 0; r < grid.FixedRows(); ++r)
         y += std::max(0, grid.RowHeights(r)) + grid.GridLineWidth();
+    int first = 0, last = 0;
     for (int r = grid.TopRow(); r < grid.RowCount() && y < grid.ClientHeight(); ++r) {
         if (grid.RowHeights(r) < 0)
             continue;
         y += grid.RowHeights(r) + grid.GridLineWidth();
+        first = first == 0 ? r - grid.FixedRows() + 1 : first;
+        last = r - grid.FixedRows() + 1;
         UnicodeString line = indent + u"row " + IntToStr(r - grid.FixedRows() + 1);
         if (grid.FixedCols() > 0) {
             if (int check = read_grid_cell(grid, 0, r).check; check >= 0)
@@ -173,6 +176,12 @@ void print_grid(TCustomGrid& grid, const UnicodeString& indent, std::vector<Unic
             line += u" >";
         lines.push_back(line + u" " + cells(r));
     }
+    // Rows the grid keeps out of sight (scrolled away, or below its bottom) are said, not hidden.
+    int rows = 0;
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
+        rows += grid.RowHeights(r) < 0 ? 0 : 1;
+    if (first > 0 && (first > 1 || last < rows))
+        lines.push_back(indent + u"rows " + IntToStr(first) + u"-" + IntToStr(last) + u" of " + IntToStr(rows));
 }
 
 UnicodeString menu_entries(TMenuItem* item, const UnicodeString& path)
@@ -206,13 +215,26 @@ void print_controls(TWinControl& parent, const UnicodeString& indent, std::vecto
     }
 }
 
+// A form that lies inside another window (a frame set into a panel of it) shows only while that
+// window and every control between them show.
+bool form_shown(const TControl& form)
+{
+    for (const TControl* c = &form; c != nullptr; c = c->Parent()) {
+        if (!c->Visible())
+            return false;
+    }
+    return true;
+}
+
 UnicodeString form_line(TCustomForm& form)
 {
     UnicodeString line = u"window " + quoted(form.Caption()) + u" (" + form.Name() + u") " + IntToStr(form.Width()) +
-                         u"x" + IntToStr(form.Height()) + (form.Visible() ? u"" : u" hidden") +
+                         u"x" + IntToStr(form.Height()) + (form_shown(form) ? u"" : u" hidden") +
                          (form.Modal() ? u" modal" : u"");
     if (TWinControl* container = form.placed_in())
         line += u" in " + container->Name();
+    else if (TCustomForm* outer = form.Parent() != nullptr ? GetParentForm(form.Parent()) : nullptr)
+        line += u" in " + outer->Name();
     return line;
 }
 

@@ -656,6 +656,74 @@ void TCustomGrid::paint_control(TCanvas& canvas)
     }
 }
 
+namespace {
+
+// One scroll bar as the system draws it: an arrow button at each end and the thumb on its track,
+// its place and length from the bar's position and page within its range.
+void draw_scroll_bar(TCanvas& canvas, const TRect& area, bool vertical, const SCROLLINFO& bar)
+{
+    constexpr TColor kTrack = static_cast<TColor>(0xF0F0F0);
+    constexpr TColor kThumb = static_cast<TColor>(0xCDCDCD);
+    constexpr TColor kArrow = static_cast<TColor>(0x606060);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(kTrack);
+    canvas.FillRect(area);
+    const int length = vertical ? area.Height() : area.Width();
+    const int thickness = vertical ? area.Width() : area.Height();
+    const int button = std::min(thickness, length / 2);
+    // A rectangle along the bar: `from` and `to` along it, `inset` in from both sides across it.
+    auto along = [&](int from, int to, int inset) {
+        return vertical ? TRect(area.Left + inset, area.Top + from, area.Right - inset, area.Top + to)
+                        : TRect(area.Left + from, area.Top + inset, area.Left + to, area.Bottom - inset);
+    };
+    // The arrows: small triangles, one pixel line a step, pointing out of the bar.
+    canvas.Brush()->SetColor(kArrow);
+    const int steps = std::max(1, thickness / 4);
+    for (int end = 0; end < 2; ++end) {
+        const int tip = end == 0 ? (button - steps) / 2 : length - button + (button + steps) / 2 - 1;
+        for (int i = 0; i < steps; ++i) {
+            const int at = end == 0 ? tip + i : tip - i;
+            TRect line = along(at, at + 1, thickness / 2 - i);
+            if (line.Width() > 0 && line.Height() > 0)
+                canvas.FillRect(line);
+        }
+    }
+    const int track = length - 2 * button;
+    const int range = bar.nMax - bar.nMin + 1;
+    if (track <= 0 || range <= 0)
+        return;
+    const int page = std::clamp(static_cast<int>(bar.nPage), 1, range);
+    const int thumb = std::clamp(track * page / range, std::min(track, 8), track);
+    const int room = range - page;
+    const int offset = room > 0 ? (track - thumb) * std::clamp(bar.nPos - bar.nMin, 0, room) / room : 0;
+    canvas.Brush()->SetColor(kThumb);
+    canvas.FillRect(along(button + offset, button + offset + thumb, 1));
+}
+
+}
+
+void TCustomGrid::paint_children(TCanvas& canvas)
+{
+    TCustomControl::paint_children(canvas);
+    const bool vertical = vertical_bar_shows(), horizontal = horizontal_bar_shows();
+    if (!vertical && !horizontal)
+        return;
+    const TPoint offset = ClientOffset();
+    const int right = offset.X + ClientWidth(), bottom = offset.Y + ClientHeight();
+    const int size = GetSystemMetrics(SM_CXVSCROLL);
+    DcStateSaver saved(canvas.Handle());
+    SCROLLINFO bar{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    if (vertical && GetScrollInfo(Handle(), SB_VERT, &bar))
+        draw_scroll_bar(canvas, TRect(right, offset.Y, right + size, bottom), true, bar);
+    if (horizontal && GetScrollInfo(Handle(), SB_HORZ, &bar))
+        draw_scroll_bar(canvas, TRect(offset.X, bottom, right, bottom + size), false, bar);
+    // The square where both bars meet.
+    if (vertical && horizontal) {
+        canvas.Brush()->SetColor(static_cast<TColor>(0xF0F0F0));
+        canvas.FillRect(TRect(right, bottom, right + size, bottom + size));
+    }
+}
+
 void TCustomGrid::Paint()
 {
     TGridDrawInfo info;

@@ -208,6 +208,8 @@ protected:
     void Paint() override;
     // Paints in client coordinates, clipped to the client area, as a window's client context does.
     void paint_control(TCanvas& canvas) override;
+    // The children, then the scroll bars that show, beside the client area as the window draws them.
+    void paint_children(TCanvas& canvas) override;
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;

@@ -38,11 +38,13 @@ std::string with_line_breaks(const std::string& text)
 bool LanguageTexts::load(const std::string& path)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, error))
+        file.open(path, std::ios::binary);
+    if (!file.is_open()) {
+        m_unread.push_back(path);
         return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
+    }
     std::unordered_map<std::string, std::u16string> texts;
     std::string line;
     bool first = true;
@@ -61,6 +63,7 @@ bool LanguageTexts::load(const std::string& path)
     }
     m_texts = std::move(texts);
     m_missing.clear();
+    m_path = path;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace talmera {
 
@@ -19,7 +20,14 @@ public:
 
     bool contains(const std::string& key) const { return m_texts.count(key) != 0; }
 
+    // The file the texts came from (empty before the first load), and the files asked for since
+    // then that could not be read, so that the host can say which one stood in for which.
+    const std::string& path() const { return m_path; }
+    const std::vector<std::string>& unread() const { return m_unread; }
+
 private:
+    std::string m_path;
+    std::vector<std::string> m_unread;
     std::unordered_map<std::string, std::u16string> m_texts;
     std::unordered_map<std::string, std::u16string> m_missing;
 };

@@ -36,6 +36,36 @@ const char* kind_name(RibbonControlKind kind)
 
 std::string quoted(const std::u16string& text) { return '"' + win::utf16_to_utf8(text) + '"'; }
 
+std::u16string folded(const std::u16string& text)
+{
+    std::u16string out = text;
+    for (char16_t& c : out) {
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return out;
+}
+
+// A caption the user may have meant: the same but for letter case, and one letter wrong, missing,
+// added, or two neighbours swapped.
+bool near_caption(const std::u16string& wanted, const std::u16string& caption)
+{
+    const std::u16string a = folded(wanted), b = folded(caption);
+    if (a == b)
+        return true;
+    const std::size_t n = a.size(), m = b.size();
+    if (n + 1 < m || m + 1 < n)
+        return false;
+    std::size_t first = 0;
+    while (first < std::min(n, m) && a[first] == b[first])
+        ++first;
+    auto tail_equal = [&](std::size_t i, std::size_t j) { return a.compare(i, std::u16string::npos, b, j) == 0; };
+    if (n == m)
+        return tail_equal(first + 1, first + 1) ||
+               (first + 1 < n && a[first] == b[first + 1] && a[first + 1] == b[first] && tail_equal(first + 2, first + 2));
+    return n < m ? tail_equal(first, first + 1) : tail_equal(first + 1, first);
+}
+
 }
 
 std::uint32_t Ribbon::add_control(RibbonControl control)
@@ -197,8 +227,19 @@ ActionResult Ribbon::find(const std::vector<Reachable>& reachable, const std::u1
             found.push_back(item.id);
     }
     std::string name = quoted(caption) + (within.empty() ? "" : " in " + quoted(within));
-    if (found.empty())
-        return ActionResult::failure("no visible control " + name);
+    if (found.empty()) {
+        std::vector<std::u16string> nearest;
+        for (const Reachable& item : reachable) {
+            const std::u16string& candidate = control(item.id)->caption;
+            if (near_caption(caption, candidate) &&
+                std::find(nearest.begin(), nearest.end(), candidate) == nearest.end())
+                nearest.push_back(candidate);
+        }
+        std::string hint;
+        for (const std::u16string& candidate : nearest)
+            hint += (hint.empty() ? "; the nearest: " : ", ") + quoted(candidate);
+        return ActionResult::failure("no visible control " + name + hint);
+    }
     if (found.size() > 1)
         return ActionResult::failure(std::to_string(found.size()) + " visible controls " + name +
                                      "; name the list that holds the one meant");

@@ -1,11 +1,13 @@
 #include "platform/win/WindowRecords.h"
 
 #include "platform/win/Accessibility.h"
+#include "platform/win/Activation.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Input.h"
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -34,6 +36,9 @@ struct WindowSystem {
     HWND focus{nullptr};
     HWND capture{nullptr};
     HWND active{nullptr};
+    // When each window last became the active one, counted over all windows.
+    std::uint64_t activations{0};
+    std::unordered_map<HWND, std::uint64_t> activated;
     win::PointerTargetFinder pointer_target{nullptr};
 };
 
@@ -97,6 +102,8 @@ HWND activate(HWND window, WPARAM how)
     if (window == previous)
         return previous;
     state.active = window;
+    if (IsWindow(window))
+        state.activated[window] = ++state.activations;
     if (IsWindow(previous))
         SendMessageW(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
     if (IsWindow(window) && state.active == window)
@@ -189,6 +196,7 @@ BOOL DestroyWindow(HWND window)
     if (IsWindow(window->parent))
         unlink_child(window->parent, window);
     state.windows.erase(window);
+    state.activated.erase(window);
     win::forget_window_objects(window);
     delete window;
     release_if_unused();
@@ -268,6 +276,14 @@ void post_input(InputTarget target, UINT message, WPARAM wParam, LPARAM lParam, 
 }
 
 void set_pointer_target_finder(PointerTargetFinder finder) { system_state().pointer_target = finder; }
+
+std::uint64_t activation_order(HWND window)
+{
+    if (g_state == nullptr)
+        return 0;
+    auto found = g_state->activated.find(window);
+    return found != g_state->activated.end() ? found->second : 0;
+}
 
 }
 

@@ -357,33 +357,15 @@ TEST_F(GridExportTest, TargetThatCannotBeWrittenShowsTheBoxAndOpensNothing)
     EXPECT_TRUE(win_testing::shell_executions().empty());
 }
 
-std::string program_on_path(const std::string& name)
+// Calc reads the workbook as it was written.
+TEST_F(GridExportTest, CalcReadsTheWorkbookAsWritten)
 {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "";
-    for (std::size_t at = 0; at <= folders.size();) {
-        std::size_t end = std::min(folders.find(':', at), folders.size());
-        std::filesystem::path candidate = std::filesystem::path(folders.substr(at, end - at)) / name;
-        if (end > at && std::filesystem::exists(candidate))
-            return candidate.string();
-        at = end + 1;
-    }
-    return {};
-}
-
-TEST_F(GridExportTest, LibreOfficeOpensTheWorkbook)
-{
-    std::string soffice = program_on_path("soffice");
-    if (soffice.empty())
-        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed: the workbook is not opened by LibreOffice";
+    SKIP_WITHOUT_CALC();
     set_sample_rows();
-    ASSERT_TRUE(m_grid->ExportToXls(name("lo.xlsx")));
-    std::string folder = m_folder.path().string();
-    std::string command = "HOME='" + folder + "' '" + soffice + "' --headless --convert-to csv --outdir '" + folder +
-                          "' '" + path("lo.xlsx").string() + "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string content = read_file(path("lo.csv"));
-    EXPECT_NE(content.find("1234.5"), std::string::npos) << content;
+    ASSERT_TRUE(m_grid->ExportToXls(name("calc.xlsx")));
+    test_support::CalcReport report = test_support::recalc_in_calc({path("calc.xlsx").string()});
+    EXPECT_EQ(report.status, 0) << report.output;
+    EXPECT_EQ(report.compared.count(path("calc.xlsx").string()), 1u) << report.output;
 }
 
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -75,6 +76,52 @@ inline XlsxReport check_xlsx(const std::string& path)
             report.heights[fields[1]] = fields[2];
         else if (fields.size() == 3 && fields[0] == "name")
             report.names[fields[1]] = fields[2];
+    }
+    return report;
+}
+
+// What the spreadsheet program makes of workbooks it computes anew (tests/tools/calc_recalc.py):
+// status 0 when every formula's value agrees with the cached one; the skip status 77 without
+// soffice. Tests call SKIP_WITHOUT_CALC() first.
+struct CalcReport {
+    int status{-1};
+    std::string output;
+    // "compared N formulas in PATH" lines, one a workbook that agreed: N by path.
+    std::map<std::string, int> compared;
+};
+
+inline bool calc_available()
+{
+    return xlsx_checker_available() && std::system("command -v soffice > /dev/null 2>&1") == 0;
+}
+
+#define SKIP_WITHOUT_CALC()                                                                            \
+    do {                                                                                               \
+        if (!test_support::calc_available())                                                           \
+            GTEST_SKIP() << "soffice (libreoffice-calc-nogui) or python3 with openpyxl is not installed " \
+                            "(scripts/setup installs them): the workbooks are not computed by Calc";   \
+    } while (false)
+
+inline CalcReport recalc_in_calc(const std::vector<std::string>& paths)
+{
+    CalcReport report;
+    std::string command = std::string("'") + BRENSO_XLSX_PYTHON + "' '" + BRENSO_CALC_RECALC + "'";
+    for (const std::string& path : paths)
+        command += " '" + path + "'";
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return report;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        report.output += buffer;
+    int status = pclose(pipe);
+    report.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(report.output);
+    const std::string prefix = "compared ";
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t in = line.find(" formulas in ");
+        if (line.rfind(prefix, 0) == 0 && in != std::string::npos)
+            report.compared[line.substr(in + 13)] = std::atoi(line.c_str() + prefix.size());
     }
     return report;
 }

@@ -417,47 +417,28 @@ TEST_F(WorkbookExportTest, SortingByNumberKeepsTheProjectUnchanged)
 
 }
 
-namespace {
-
-std::string program_on_path(const std::string& name)
+// Calc computes every formula of the exports anew and must come to what the component cached.
+TEST_F(WorkbookExportTest, CalcComputesTheExportsFormulasAsCached)
 {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "";
-    for (std::size_t at = 0; at <= folders.size();) {
-        std::size_t end = std::min(folders.find(':', at), folders.size());
-        std::filesystem::path candidate = std::filesystem::path(folders.substr(at, end - at)) / name;
-        if (end > at && std::filesystem::exists(candidate))
-            return candidate.string();
-        at = end + 1;
-    }
-    return {};
-}
-
-// LibreOffice computes the workbooks anew and must see what the component computed.
-TEST_F(WorkbookExportTest, LibreOfficeReadsTheExportsAsWritten)
-{
-    std::string soffice = program_on_path("soffice");
-    if (soffice.empty())
-        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed: the exports are not compared with "
-                        "LibreOffice's reading";
+    SKIP_WITHOUT_CALC();
     Truck* semi = truck(u"Semi", 24000, 13600);
-    Transport* a = transport(3, semi);
+    Transport* a = transport(3, semi, u"Hall A", 46001);
     Transport* b = transport(4, semi);
     item(a, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
     item(a, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
     item(b, {u"S-1", u"Slab", u"HC", 7000, 200, 1200, 2500, 8.4});
-    window().ExportToExcelMany({a, b}, path("lo.xlsx"), false);
-    std::string command = "HOME='" + m_exports.path().string() + "' '" + soffice +
-                          "' --headless --convert-to csv --outdir '" + m_exports.path().string() + "' '" + file("lo.xlsx") +
-                          "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream csv(file("lo.csv"));
-    std::string content((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
-    EXPECT_NE(content.find("#3"), std::string::npos) << content;
-    EXPECT_NE(content.find("4300"), std::string::npos) << "the totals as LibreOffice computes them\n" << content;
+    window().ExportToExcelMany({a, b}, path("many.xlsx"), false);
+    window().ExportToExcel(a, path("one.xlsx"), false);
+    window().ExportTransportList(path("list.txt"));
+    const std::vector<std::string> books = {file("many.xlsx"), file("one.xlsx"), file("list.xlsx")};
+    test_support::CalcReport report = test_support::recalc_in_calc(books);
+    EXPECT_EQ(report.status, 0) << report.output;
+    // Each workbook was computed, and the item workbooks hold formulas to compute.
+    for (const std::string& book : books)
+        EXPECT_EQ(report.compared.count(book), 1u) << book << "\n" << report.output;
+    EXPECT_GT(report.compared[file("many.xlsx")], 0) << report.output;
 }
 
-}
 
 TEST_F(WorkbookExportTest, ExportEntriesAskForTheFileSortTheListAndReportFailures)
 {

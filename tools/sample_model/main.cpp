@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -79,6 +80,15 @@ public:
         return m_last;
     }
 
+    // An instance written after all others, numbered from kLateBase, so that adding one keeps the
+    // numbers of the others (sessions and tests name objects by them).
+    int add_late(const std::string& entity, const std::string& attributes)
+    {
+        int id = kLateBase + static_cast<int>(m_late_lines.size()) + 1;
+        m_late_lines.push_back("#" + std::to_string(id) + "= " + entity + "(" + attributes + ");");
+        return id;
+    }
+
     // A GlobalId in the IFC form: 22 characters of a 64-letter alphabet, the same for the same count.
     std::string guid()
     {
@@ -107,12 +117,16 @@ public:
                "DATA;\n";
         for (const std::string& line : m_lines)
             out << line << "\n";
+        for (const std::string& line : m_late_lines)
+            out << line << "\n";
         out << "ENDSEC;\n\nEND-ISO-10303-21;\n";
         return static_cast<bool>(out);
     }
 
 private:
+    static constexpr int kLateBase = 100000;
     std::vector<std::string> m_lines;
+    std::vector<std::string> m_late_lines;
     int m_last{0};
     std::uint64_t m_guids{0};
 };
@@ -312,6 +326,11 @@ private:
         double volume = design.width * design.height * design.length * design.area_ratio * 1e-9;
         double weight = part_weight(design);
         double area = 2 * (design.width + design.height) * design.length * 1e-6;
+        // The part's box seen from above: a standing part shows its section, a lying one its
+        // length by the side of its section that lies flat.
+        double footprint = std::abs(design.axis.z) > 0.5   ? design.width * design.height * 1e-6
+                           : std::abs(design.across.z) < 0.5 ? design.length * design.width * 1e-6
+                                                             : design.length * design.height * 1e-6;
         std::vector<int> common = {
             single("Name", "IFCLABEL(" + text(design.name) + ")"),
             single("Profile", "IFCLABEL(" + text(design.profile) + ")"),
@@ -327,6 +346,7 @@ private:
             single("Height", "IFCLENGTHMEASURE(" + real(design.height) + ")"),
             single("Volume", "IFCVOLUMEMEASURE(" + real(volume) + ")"),
             single("Area", "IFCAREAMEASURE(" + real(area) + ")"),
+            w.add_late("IFCPROPERTYSINGLEVALUE", "'Gross footprint area',$,IFCAREAMEASURE(" + real(footprint) + "),$"),
         };
         std::vector<int> base = {
             w.add("IFCQUANTITYLENGTH", "'Length',$,$," + real(design.length)),

@@ -70,6 +70,19 @@ bool parse(int argc, char** argv, Options& options)
 
 std::string text(const char16_t* value) { return value != nullptr ? win::utf16_to_utf8(value) : "(none)"; }
 
+// A language file the plug-in asked for and could not read, and the one it reads instead.
+void report_language(talmera::LoadedPlugin& plugin)
+{
+    const talmera::LanguageTexts& texts = plugin.texts();
+    for (const std::string& path : texts.unread()) {
+        std::cerr << "talmera: warning: the language file " << path << " is missing; ";
+        if (texts.path().empty())
+            std::cerr << "the plug-in shows its texts' keys\n";
+        else
+            std::cerr << "the plug-in uses " << texts.path() << " instead\n";
+    }
+}
+
 void print_calls(talmera::CallLog& log)
 {
     for (const talmera::HostCall& call : log.calls())
@@ -121,6 +134,8 @@ int main(int argc, char** argv)
         std::cerr << "talmera: the module does not export on_plugin_load\n";
         return 1;
     }
+    std::cout.flush();
+    report_language(plugin);
     if (options.show_calls) {
         std::cout << "host calls while loading:\n";
         print_calls(viewer.calls());
@@ -146,12 +161,13 @@ int main(int argc, char** argv)
     }
 
     int exit_code = 0;
+    // A failure is said last, after the unload, so that whatever reads the last line finds it.
+    std::string failure;
     if (!options.script.empty()) {
         talmera::SessionRunner runner(viewer, std::cout);
         talmera::add_transport_printer(runner);
         if (talmera::ActionResult played = runner.run_file(options.script); !played) {
-            std::cout.flush();
-            std::cerr << "talmera: " << played.error << "\n";
+            failure = played.error;
             exit_code = 1;
         } else if (!runner.skipped().empty()) {
             std::cout << "talmera: skipped the script: " << runner.skipped() << "\n";
@@ -165,5 +181,9 @@ int main(int argc, char** argv)
         print_calls(viewer.calls());
     }
     std::cout << "talmera: plug-in unloaded\n";
+    if (!failure.empty()) {
+        std::cout.flush();
+        std::cerr << "talmera: " << failure << "\n";
+    }
     return exit_code;
 }

@@ -188,7 +188,7 @@ TEST_F(AutomationTest, ControlsThatTheUserCannotReachRefuse)
     const Case cases[] = {
         {{u"press", u"Add"}, u"no window is current: choose one with window CAPTION"},
         {{u"window", u"Hidden"}, u"the window \"Hidden\" is hidden"},
-        {{u"window", u"Nowhere"}, u"no window \"Nowhere\""},
+        {{u"window", u"Nowhere"}, u"no window \"Nowhere\"; the open windows are \"Orders\" (frm_orders)"},
         {{u"window", u"frm_orders"}, u""},
         {{u"press", u"Remove"}, u"the control \"Remove\" is disabled"},
         // Disabled with its panel, found by its hint.
@@ -394,6 +394,7 @@ TEST_F(AutomationTest, GridCellsAreClickedByCaptionAndPrinted)
         "    row 1 > 1 | Semi",
         "    row 2 2 | Flatbed",
         "    row 3 3 | 3",
+        "    rows 1-3 of 7",
         "  menu pm_more: \"Export > PDF\", \"Print\" disabled",
     };
     EXPECT_EQ(m_host.printed, expected);

@@ -2,6 +2,7 @@
 // the rows, moving the current cell by keys, mouse and wheel, border drags and row moving.
 
 #include "platform/testing/WindowTest.h"
+#include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCustomGrid.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/win/Input.h"
@@ -172,4 +173,30 @@ TEST_F(StringGridTest, WrittenCellsSurviveResizesAndMovesAndOthersReadEmpty)
     EXPECT_EQ(grid.Cells(3, 2), u"near");
     EXPECT_EQ(grid.Objects(1, 2), &marker);
     EXPECT_EQ(grid.Cells(1, 2), u"");
+}
+
+// A picture of the grid shows the vertical bar beside the cells, its thumb where the rows are
+// scrolled to, and no horizontal bar while the columns fit.
+TEST_F(StringGridTest, PictureShowsTheScrollBarThatShows)
+{
+    grid.SetColCount(3);
+    grid.SetRowCount(20);
+    ASSERT_TRUE(win::scroll_bar_visible(grid.Handle(), SB_VERT));
+    ASSERT_FALSE(win::scroll_bar_visible(grid.Handle(), SB_HORZ));
+    const TColor track = static_cast<TColor>(0xF0F0F0), thumb = static_cast<TColor>(0xCDCDCD);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL), x = 200 - bar / 2;
+    auto picture_at = [&](int px, int py) {
+        TBitmap picture;
+        picture.SetSize(grid.Width(), grid.Height());
+        grid.PaintTo(picture.Canvas(), 0, 0);
+        return picture.Canvas()->Pixels(px, py);
+    };
+    // At the top: the thumb just below the up arrow, the track above the down arrow.
+    EXPECT_EQ(picture_at(x, bar + 2), thumb);
+    EXPECT_EQ(picture_at(x, 100 - bar - 2), track);
+    EXPECT_NE(picture_at(x - bar, 50), track) << "the cells keep their width";
+    grid.SetTopRow(100);
+    EXPECT_EQ(picture_at(x, bar + 2), track);
+    EXPECT_EQ(picture_at(x, 100 - bar - 2), thumb);
+    EXPECT_NE(picture_at(60, 100 - 2), track) << "no horizontal bar";
 }
