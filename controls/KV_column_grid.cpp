@@ -752,7 +752,7 @@ void KV_column_grid::SetColumnsFromGridData(config::Grid* entry)
         m_positions[static_cast<size_t>(k)] = id;
         m_ids[static_cast<size_t>(id)] = k;
         if (!(entry->AlignCol() && item->Id() == alignId)) {
-            set_width(id, item->Width());
+            set_width(id, std::clamp(item->Width(), 0, maxStoredColumnWidth));
             setColHidden(id, item->Hidden());
         }
     }
