@@ -934,7 +934,7 @@ bool KV_column_grid::pointInMenuButtonRect(int x, int y)
 void KV_column_grid::popupGridMenu()
 {
     const TRect r = CellRect(0, 0);
-    const TPoint p = ClientToScreen(TPoint(r.Left, r.Bottom));
+    const TPoint p = ClientToScreen(TPoint{r.Left, r.Bottom});
     if (OnBeforePopupGridMenu)
         OnBeforePopupGridMenu(this);
     m_menu->Items()->Items(2)->SetChecked(OneLineList());

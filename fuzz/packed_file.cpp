@@ -1,5 +1,5 @@
 // Memory and packed files with their header. A file that opens is saved and opens again as the
-// same image; a file that does not open is left as it was. The header of any file reads, and its
+// same image; a file that does not open, or whose image cannot be saved, is left as it was. The header of any file reads, and its
 // version is a number or an error.
 #include "fuzz/FuzzSupport.h"
 
@@ -44,8 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::string image = image_of(handle);
         mmsm_set_dirty(handle);
-        FUZZ_CHECK(mmsm_save_file(handle));
+        bool saved = mmsm_save_file(handle);
+        if (!saved)
+            mmsm_set_clean(handle);
         mmsm_close(handle);
+        if (!saved) {
+            // An image that cannot be saved (one too short to pack) leaves the file as it was.
+            FUZZ_CHECK(fuzz::read_file(path) == content);
+            continue;
+        }
         int again = mmsm_open(name.c_str(), type, KVFL_O_RDONLY, 0);
         FUZZ_CHECK(again >= 0);
         FUZZ_CHECK(image_of(again) == image);

@@ -73,7 +73,7 @@ bool copy_value(unsigned kind, int from, int to)
     case 12: {
         KvStr v;
         bool done = std_read_kvstr(from, &v) && std_write_kvstr(to, &v);
-        v.set(static_cast<const char*>(nullptr));
+        v.destroy();
         return done;
     }
     case 13: {

@@ -382,8 +382,9 @@ TEST_F(ColumnLayoutTest, StoredWidthsAreCutToTheLargestThatAddsUp)
     m_grid->SetColumnsFromGridData(m_entry);
     m_grid->recalcAlignColSize(-1);
     for (int id = 0; id < 6; ++id) {
-        if (id != m_grid->getAlignColId())
+        if (id != m_grid->getAlignColId()) {
             EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(id)), KV_column_grid::maxStoredColumnWidth) << id;
+        }
     }
 }
 
