@@ -120,10 +120,10 @@ bool may_hold_bad_reference(const std::vector<char>& data)
 // The error for an element whose text or attributes hold such a character reference, found
 // by reading the text again with the references left as written; empty when there is none (in a
 // CDATA section or a comment, "&#0;" is only text).
-UnicodeString bad_reference_error(const std::vector<char>& data, bool positions_match)
+UnicodeString bad_reference_error(const std::vector<char>& data, pugi::xml_encoding encoding, bool positions_match)
 {
     pugi::xml_document raw;
-    if (!raw.load_buffer(data.data(), data.size(), kParseOptions & ~pugi::parse_escapes, pugi::encoding_auto))
+    if (!raw.load_buffer(data.data(), data.size(), kParseOptions & ~pugi::parse_escapes, encoding))
         return {};
     std::vector<pugi::xml_node> pending{raw};
     while (!pending.empty()) {
@@ -192,11 +192,13 @@ std::size_t utf8_sequence(std::string_view text, std::size_t at)
 // Text that is neither UTF-8 nor in an encoding the declaration names that the document can read
 // would come out changed: the bytes as UTF-8 to parse, or an error. Text in UTF-16 or UTF-32 is
 // left to the parser, which reads it by its byte order mark or its first characters.
-std::vector<char> as_utf8(std::vector<char> data)
+std::vector<char> as_utf8(std::vector<char> data, pugi::xml_encoding& encoding)
 {
+    encoding = pugi::encoding_auto;
     if (data.size() >= 2 && (data[0] == '\0' || data[1] == '\0' || (data[0] == '\xFF' && data[1] == '\xFE') ||
                              (data[0] == '\xFE' && data[1] == '\xFF')))
         return data;
+    encoding = pugi::encoding_utf8;
     std::string_view text(data.data(), data.size());
     std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     std::string name = declared_encoding(text.substr(start));
@@ -281,19 +283,20 @@ void IXMLDocument::LoadFromStream(TStream* stream)
     std::int64_t left = std::max<std::int64_t>(stream->Size() - stream->Position(), 0);
     std::vector<char> raw(static_cast<size_t>(left));
     stream->ReadBuffer(raw.data(), left);
-    const std::vector<char> data = as_utf8(std::move(raw));
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    const std::vector<char> data = as_utf8(std::move(raw), encoding);
 
     // A fresh document, so that nodes of the old one stay valid for whoever still holds them.
     auto loaded = std::make_shared<xmldom::DocumentData>();
     pugi::xml_document& document = loaded->document();
-    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
+    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size(), kParseOptions, encoding);
     if (!result && result.status != pugi::status_no_document_element)
         throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, result.offset) + u": " +
                              utf16(result.description()));
     // A NUL cannot be kept in a text, and cutting the text there would lose the rest of it; a
     // reference to half a character or to none would come back as another character.
     if (may_hold_bad_reference(data)) {
-        if (UnicodeString error = bad_reference_error(data, result.encoding == pugi::encoding_utf8); !error.IsEmpty())
+        if (UnicodeString error = bad_reference_error(data, encoding, result.encoding == pugi::encoding_utf8); !error.IsEmpty())
             throw EDOMParseError(error);
     }
 

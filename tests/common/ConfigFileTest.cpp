@@ -344,30 +344,32 @@ TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileAndClearsTheSavedFlag)
     EXPECT_NE(read_file(path), "old");
 }
 
-// Objects nested as deep as the component reader takes convert; one level more raises before
-// the text grows with the square of the depth.
+// Lists nested as deep as the component reader takes convert (the object counts as one level);
+// one level more raises before the text grows with the square of the depth.
 TEST_F(ConfigFileTest, TheConverterStopsAtTheComponentReadersDepth)
 {
-    for (int depth : {TReader::kMaxDepth, TReader::kMaxDepth + 1, 1000}) {
-        SCOPED_TRACE(depth);
+    for (int lists : {TReader::kMaxDepth - 1, TReader::kMaxDepth, 1000}) {
+        SCOPED_TRACE(lists);
         TMemoryStream stream;
         {
             TWriter writer(&stream);
             writer.WriteSignature();
-            for (int level = 0; level < depth; ++level) {
-                writer.WritePrefix();
-                writer.WriteStr("TObject");
-                writer.WriteStr("");
+            writer.WritePrefix();
+            writer.WriteStr("TObject");
+            writer.WriteStr("");
+            writer.WritePropName("Nested");
+            for (int level = 0; level < lists; ++level)
+                writer.WriteListBegin();
+            for (int level = 0; level < lists; ++level)
                 writer.WriteListEnd();
-            }
-            for (int level = 0; level < depth; ++level)
-                writer.WriteListEnd();
+            writer.WriteListEnd();
+            writer.WriteListEnd();
         }
         stream.SetPosition(0);
         KvBuff buffer;
         set_encoding_type(ENCD_NONE);
         buffer.xml_set_buffer_for_save(nullptr, 0);
-        if (depth <= TReader::kMaxDepth)
+        if (lists < TReader::kMaxDepth)
             EXPECT_NO_THROW(ObjectBinaryToXml(&stream, 0));
         else
             EXPECT_THROW(ObjectBinaryToXml(&stream, 0), EReadError);
