@@ -283,20 +283,20 @@ void IXMLDocument::LoadFromStream(TStream* stream)
     std::int64_t left = std::max<std::int64_t>(stream->Size() - stream->Position(), 0);
     std::vector<char> raw(static_cast<size_t>(left));
     stream->ReadBuffer(raw.data(), left);
-    pugi::xml_encoding encoding = pugi::encoding_auto;
-    const std::vector<char> data = as_utf8(std::move(raw), encoding);
+    pugi::xml_encoding read_as = pugi::encoding_auto;
+    const std::vector<char> data = as_utf8(std::move(raw), read_as);
 
     // A fresh document, so that nodes of the old one stay valid for whoever still holds them.
     auto loaded = std::make_shared<xmldom::DocumentData>();
     pugi::xml_document& document = loaded->document();
-    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size(), kParseOptions, encoding);
+    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size(), kParseOptions, read_as);
     if (!result && result.status != pugi::status_no_document_element)
         throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, result.offset) + u": " +
                              utf16(result.description()));
     // A NUL cannot be kept in a text, and cutting the text there would lose the rest of it; a
     // reference to half a character or to none would come back as another character.
     if (may_hold_bad_reference(data)) {
-        if (UnicodeString error = bad_reference_error(data, encoding, result.encoding == pugi::encoding_utf8); !error.IsEmpty())
+        if (UnicodeString error = bad_reference_error(data, read_as, result.encoding == pugi::encoding_utf8); !error.IsEmpty())
             throw EDOMParseError(error);
     }
 
