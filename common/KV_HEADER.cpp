@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 std::int16_t KV_HEADER::m_default_vers = 1;
@@ -143,7 +144,11 @@ int get_header_version(const KV_HEADER* header)
         digit = name + sizeof header->kind_name;
     if (digit == nullptr)
         return 0;
-    return static_cast<int>(std::atof(digit) * 100 + 0.5);
+    double version = std::atof(digit) * 100 + 0.5;
+    // A number beyond int is no version this library writes: refused as a version mismatch.
+    if (!(version < static_cast<double>(std::numeric_limits<int>::max()) + 1))
+        return -4;
+    return static_cast<int>(version);
 }
 
 void kvfl_pack_header_description(char (*description)[56], const char* text)

@@ -62,7 +62,8 @@ int get_kv_header(const char16_t* name, KV_HEADER* header, int flags, KVFL_type 
 int set_kv_header_vers(int handle, int version);
 // Whether the notice names the maker.
 bool has_korvinta_word(const KV_HEADER* header);
-// The number in the kind name times 100 ("PLAN2.15" gives 215); 0 without one.
+// The number in the kind name times 100 ("PLAN2.15" gives 215); 0 without one; -4, the header
+// test's answer for a version it does not take, for a number beyond int.
 int get_header_version(const KV_HEADER* header);
 
 // Word-wraps the text into up to four lines of 55 characters.

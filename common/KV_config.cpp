@@ -107,10 +107,12 @@ bool KV_config::load_tree(Parse parse)
     ENCD_type encoding = get_encoding_type();
     bool parsed = parse(tree) && tree.firstRoot != nullptr;
     set_encoding_type(encoding);
+    auto* root = static_cast<Xml_Tree_Node*>(tree.firstRoot);
     if (parsed)
-        read_config(static_cast<Xml_Tree_Node*>(tree.firstRoot));
+        read_config(root);
     AfterLoadConfig();
-    return parsed;
+    // A well-formed file whose root is no Object holds no configuration either.
+    return parsed && is_tag(root, kObjectId);
 }
 
 void KV_config::load_config(const UnicodeString& fileName)

@@ -4,8 +4,8 @@
 // one Object element, a Property per value (dotted names for sub-properties, Type the value
 // type's number), Items and Item for collections.
 //
-// A missing file leaves the defaults. A file that does not parse also leaves them, and is kept
-// beside as "<name>.bad" when the first save replaces it. Saving writes a sibling temporary file
+// A missing file leaves the defaults. A file that does not parse, or whose root is no Object, is
+// kept beside as "<name>.bad" when the first save replaces it. Saving writes a sibling temporary file
 // and renames it over the old one, so a failed save keeps the old file.
 
 #include "platform/vcl/TComponent.h"
@@ -59,13 +59,15 @@ private:
     // that cannot be written (an unknown or binary type, a number that does not parse, a name or
     // identifier over 255 bytes).
     void convert_value(Xml_Tree_Node* node, const char* name);
-    // Reads the tree that `parse` fills; false when the text did not parse.
+    // Reads the tree that `parse` fills; false when the text did not parse or its root is no
+    // Object element.
     template <class Parse>
     bool load_tree(Parse parse);
 
     TWriter* m_writer{nullptr};
     UnicodeString m_file_name;
     bool m_saved{true};
-    // The stored file did not parse; it is kept as "<name>.bad" before it is replaced.
+    // The stored file did not parse or holds no Object; it is kept as "<name>.bad" before it is
+    // replaced.
     bool m_damaged{false};
 };

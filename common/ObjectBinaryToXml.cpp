@@ -50,8 +50,15 @@ void ObjectBinaryToXml::WriteStr(const AnsiString& text) { xml_txt(text.c_str())
 
 void ObjectBinaryToXml::WriteWStr(const UnicodeString& text) { xml_txt(UTF8Encode(text).c_str()); }
 
+void ObjectBinaryToXml::enter()
+{
+    if (++m_depth > TReader::kMaxDepth)
+        throw EReadError(u"Objects and lists are nested too deeply");
+}
+
 void ObjectBinaryToXml::ConvertObject()
 {
+    enter();
     m_reader.ReadPrefix();
     m_reader.ReadStr();  // the class name is not written
     AnsiString name = m_reader.ReadStr();
@@ -78,6 +85,7 @@ void ObjectBinaryToXml::ConvertObject()
         NewLine(false);
     WriteIndent();
     WriteElem("</Object>");
+    --m_depth;
 }
 
 void ObjectBinaryToXml::write_start_tag(const AnsiString& name, int type)
@@ -146,6 +154,7 @@ void ObjectBinaryToXml::ConvertValue(TValueType type)
         return;
     }
     case vaList:
+        enter();
         m_reader.ReadValue();
         ++m_level;
         while (!m_reader.EndOfList()) {
@@ -157,9 +166,11 @@ void ObjectBinaryToXml::ConvertValue(TValueType type)
         }
         m_reader.ReadListEnd();
         --m_level;
+        --m_depth;
         NewLine(true);
         return;
     case vaCollection:
+        enter();
         m_reader.ReadValue();
         ++m_level;
         NewLine(true);
@@ -185,6 +196,7 @@ void ObjectBinaryToXml::ConvertValue(TValueType type)
         NewLine(true);
         WriteElem("</Items>");
         --m_level;
+        --m_depth;
         NewLine(true);
         return;
     }

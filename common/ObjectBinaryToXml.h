@@ -2,7 +2,8 @@
 // Converts a component stream (TWriter.h) to the configuration XML, written through the XML
 // writer's open sink; the conversion runs in the constructor. Three blanks indent each level.
 // Floats are written with "." whatever the process-wide decimal separator is, which is put back
-// on every path. A damaged stream raises EReadError after the text written so far.
+// on every path. A damaged stream, or one nested deeper than the component reader takes, raises
+// EReadError after the text written so far.
 
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/TReader.h"
@@ -34,7 +35,11 @@ public:
 private:
     void write_start_tag(const AnsiString& name, int type);
 
+    // Counts the objects, lists and collections open; one more than the reader takes raises.
+    void enter();
+
     int m_level;
+    int m_depth{0};
     TReader m_reader;
     char16_t m_saved_separator;
 };

@@ -752,7 +752,7 @@ void KV_column_grid::SetColumnsFromGridData(config::Grid* entry)
         m_positions[static_cast<size_t>(k)] = id;
         m_ids[static_cast<size_t>(id)] = k;
         if (!(entry->AlignCol() && item->Id() == alignId)) {
-            set_width(id, item->Width());
+            set_width(id, std::clamp(item->Width(), 0, maxStoredColumnWidth));
             setColHidden(id, item->Hidden());
         }
     }
@@ -934,7 +934,7 @@ bool KV_column_grid::pointInMenuButtonRect(int x, int y)
 void KV_column_grid::popupGridMenu()
 {
     const TRect r = CellRect(0, 0);
-    const TPoint p = ClientToScreen(TPoint(r.Left, r.Bottom));
+    const TPoint p = ClientToScreen(TPoint{r.Left, r.Bottom});
     if (OnBeforePopupGridMenu)
         OnBeforePopupGridMenu(this);
     m_menu->Items()->Items(2)->SetChecked(OneLineList());

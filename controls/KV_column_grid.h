@@ -174,6 +174,8 @@ public:
     void WriteColumnsToConfig();
     void SetColumnsToGridData(config::Grid* entry);
     void SetColumnsFromGridData(config::Grid* entry);
+    // A stored width above this applies as this, so the sum of the columns stays an int.
+    static constexpr int maxStoredColumnWidth = 32767;
     void addMissingColumns(config::Grid* entry);
     int getColumnIdFromString(const UnicodeString& id) const;
 

@@ -241,8 +241,8 @@ void KV_common_grid::update_hint(int x, int y)
     const int left = cellRect.Left + m_textRect.Left + measured.left;
     const int top = cellRect.Top + m_textRect.Top + measured.top;
     const int right = cellRect.Left + m_textRect.Left + measured.right;
-    const TPoint topLeft = ClientToScreen(TPoint(left, top));
-    const TPoint bottomRight = ClientToScreen(TPoint(right + 5, cellRect.Bottom));
+    const TPoint topLeft = ClientToScreen(TPoint{left, top});
+    const TPoint bottomRight = ClientToScreen(TPoint{right + 5, cellRect.Bottom});
     TRect hint(topLeft.X - 1, topLeft.Y - 1, bottomRight.X + 1, bottomRight.Y - 3);
     if (hint.Width() > Screen->Width()) {
         hint.Left = 1;

@@ -97,7 +97,7 @@ bool names_are_whole(unzFile zip)
         name.resize(info.size_filename);
         whole = unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
                                         0) == UNZ_OK &&
-                std::memchr(name.data(), '\0', name.size()) == nullptr;
+                (name.empty() || std::memchr(name.data(), '\0', name.size()) == nullptr);
     }
     unzGoToFirstFile(zip);
     return whole;

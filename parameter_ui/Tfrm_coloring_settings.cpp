@@ -6,6 +6,7 @@
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/FileFunctions.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
@@ -281,9 +282,14 @@ void Tfrm_coloring_settings::writeInitialPathToCSV(const UnicodeString& path) co
 {
     if (path.IsEmpty())
         return;
-    std::ofstream file(std::filesystem::path(path.str()), std::ios::binary | std::ios::trunc);
-    if (file.is_open())
-        file << win::utf16_to_utf8(pathToMainCSV.str()) << '\n';
+    // Written beside the file and renamed over it: a write that fails keeps the path it held.
+    std::string line = win::utf16_to_utf8(pathToMainCSV.str()) + '\n';
+    TMemoryStream text;
+    text.WriteBuffer(line.data(), static_cast<std::int64_t>(line.size()));
+    try {
+        text.SaveToFileReplacing(path);
+    } catch (const Exception&) {
+    }
 }
 
 void Tfrm_coloring_settings::loadFromTLM(TStream* stream)

@@ -32,8 +32,8 @@ public:
     // changes nothing. The line is read as UTF-8 when it is valid UTF-8, else as Windows-1250,
     // as files of earlier versions were written.
     void readInitialPathToCSV(const UnicodeString& path);
-    // Writes the current path in UTF-8 as the file's only line; a file that cannot be made is
-    // skipped.
+    // Writes the current path in UTF-8 as the file's only line; a file that cannot be made or
+    // written whole is left as it was.
     void writeInitialPathToCSV(const UnicodeString& path) const;
     // Tells the controller when the current path differs from the one of the project, or of the
     // file when no project gave one.

@@ -42,10 +42,16 @@ void CSV::addDataToMatrix()
             line.pop_back();
         std::vector<UnicodeString> row;
         if (!line.empty()) {
+            // Empty fields after the last text are not kept beyond the first kKeptFields: a line
+            // of bare separators would otherwise cost a string for each byte.
+            std::size_t last = line.find_last_not_of(';');
+            std::size_t kept = last == std::string::npos ? 0 : last + 1;
+            std::size_t count = static_cast<std::size_t>(std::count(line.begin(), line.begin() + kept, ';')) + 1;
+            count = std::min(std::max(count, kKeptFields), static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1);
             std::u16string text = win::ansi_to_utf16(line);
-            row.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u';')) + 1);
+            row.reserve(count);
             std::size_t start = 0;
-            for (;;) {
+            while (row.size() < count) {
                 std::size_t separator = text.find(u';', start);
                 std::size_t end = separator == std::u16string::npos ? text.size() : separator;
                 row.emplace_back(text.data() + start, static_cast<int>(end - start));

@@ -23,7 +23,9 @@ public:
     // Whether the extension is ".csv", in these letters.
     static bool isCSV(const UnicodeString& path);
     // Reads the open file again from its start; one row per line, one text per ';'-separated field.
+    // Empty fields at the end of a line are kept only up to the line's first kKeptFields fields.
     void addDataToMatrix();
+    static constexpr std::size_t kKeptFields = 3;
     // The rows read, in file order.
     const std::vector<std::vector<UnicodeString>>& getMatrixCSV() const { return matrixCSV; }
     bool checkIfFileOpened() const { return is_open(); }

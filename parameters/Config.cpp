@@ -68,8 +68,9 @@ void Config::SaveConfig(const UnicodeString& path) const
     xml::ChildNodes values(selection);
     values.setBool("SelectOnlyVisible", SelectOnlyVisible);
     values.setEnum("ExportSortType", ExportSortType);
-    // The document is built in memory first, so an error while building it leaves the file as it was.
+    // The document is built in memory first and written beside the file before it replaces it, so
+    // an error while building or writing it (a full disk) leaves the file as it was.
     TMemoryStream text;
     document.SaveToStream(&text);
-    text.SaveToFile(path);
+    text.SaveToFileReplacing(path);
 }

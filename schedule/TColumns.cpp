@@ -299,7 +299,7 @@ bool TColumns::Load(const UnicodeString& name)
         at_position[static_cast<std::size_t>(position)]->SetIndex(position);
     for (int id = 0; id < count; ++id) {
         TColumn* column = getId(id);
-        column->m_width = stored[static_cast<std::size_t>(id)].width;
+        column->m_width = std::min(stored[static_cast<std::size_t>(id)].width, kMaxStoredWidth);
         column->m_visible = stored[static_cast<std::size_t>(id)].visible;
     }
     return true;

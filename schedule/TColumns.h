@@ -110,8 +110,11 @@ public:
     void Save(const UnicodeString& name);
     // Restores a layout that Save wrote for as many columns: false, changing nothing, when the
     // value is missing, of another size or not a layout (positions not each of 0 to Count - 1
-    // once, a negative width, a missing ID).
+    // once, a negative width, a missing ID). A width above kMaxStoredWidth is cut to it.
     bool Load(const UnicodeString& name);
+
+    // A stored width above this loads as this, so the sum of many columns stays an int.
+    static constexpr int kMaxStoredWidth = 32767;
 
     // Sum of the visible columns' widths: the grid's right edge.
     int Width{0};

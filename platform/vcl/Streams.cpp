@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -136,6 +138,41 @@ void TMemoryStream::SaveToFile(const UnicodeString& fileName) const
 {
     TFileStream file(fileName, fmCreate);
     SaveToStream(&file);
+}
+
+void TMemoryStream::SaveToFileReplacing(const UnicodeString& fileName) const
+{
+    std::string path = native_path(fileName);
+    std::string temporary = path + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        throw EFCreateError(UnicodeString(u"Cannot create file \"") + fileName + u"\". " + system_message(errno));
+    // mkstemp makes the file private; the new file gets the permissions of any new file.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < m_data.size()) {
+        ssize_t n = ::write(fd, m_data.data() + done, m_data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        throw EWriteError(UnicodeString(u"Cannot write file \"") + fileName + u"\". " + system_message(error));
+    }
 }
 
 TFileStream::TFileStream(const UnicodeString& fileName, unsigned short mode) : m_file_name(fileName)

@@ -91,6 +91,10 @@ public:
     // Write the whole content regardless of the position.
     void SaveToStream(TStream* stream) const;
     void SaveToFile(const UnicodeString& fileName) const;
+    // Writes the content into a new file beside `fileName` and renames it over the file, so a
+    // write that fails (a full disk) leaves the old file whole: EFCreateError or EWriteError then,
+    // and nothing is left beside it.
+    void SaveToFileReplacing(const UnicodeString& fileName) const;
 
 private:
     std::vector<unsigned char> m_data;

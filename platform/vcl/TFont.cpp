@@ -78,12 +78,13 @@ void TFont::SetCharset(TFontCharset charset)
 const TPropList* TFont::PublishedProps() const
 {
     using namespace published;
+    // Style has no default: an owner's font may start bold, so a regular style is stored too.
     static const TPropList list(nullptr, {
         integer("Charset", &TFont::Charset, &TFont::SetCharset, 1),
         integer("Color", &TFont::Color, &TFont::SetColor, clWindowText, ColorIdents()),
         integer("Height", &TFont::Height, &TFont::SetHeight, std::nullopt),
         wide("Name", &TFont::Name, &TFont::SetName),
-        set("Style", &TFont::Style, &TFont::SetStyle, {{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}}, TFontStyles{}),
+        set("Style", &TFont::Style, &TFont::SetStyle, {{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}}, std::nullopt),
     });
     return &list;
 }

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Deeper nesting of lists only comes from a damaged stream, and would exhaust the stack.
-constexpr int kMaxDepth = 256;
-
 bool is_integer(TValueType type) { return type == vaInt8 || type == vaInt16 || type == vaInt32 || type == vaInt64; }
 
 bool is_text(TValueType type)

@@ -24,6 +24,10 @@ using TReaderError = std::function<void(TReader* reader, const UnicodeString& me
 
 class TReader {
 public:
+    // Deeper nesting of objects and lists only comes from a damaged stream, and would exhaust the
+    // stack: it raises EReadError.
+    static constexpr int kMaxDepth = 256;
+
     explicit TReader(TStream* stream);
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;

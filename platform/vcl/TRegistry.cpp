@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -52,12 +53,59 @@ bool parse_hex(const std::string& hex, std::vector<unsigned char>& bytes)
     return true;
 }
 
+// A value name between quotes, with '\\' and '"' escaped by a backslash as registry exports
+// write them; the text after the closing quote in `rest`. False for a name that does not close or
+// an escape of anything else.
+bool parse_name(std::string_view line, std::string& name, std::string_view& rest)
+{
+    if (line.empty() || line.front() != '"')
+        return false;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '"') {
+            rest = line.substr(i + 1);
+            return true;
+        }
+        if (c == '\\') {
+            if (++i == line.size() || (line[i] != '\\' && line[i] != '"'))
+                return false;
+            c = line[i];
+        }
+        name += c;
+    }
+    return false;
+}
+
+std::string quoted_name(std::string_view name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+// Whether the text is whole UTF-8 that comes back byte for byte from its UTF-16 form, so that a
+// rewrite of the file keeps it.
+bool keeps_as_utf8(std::string_view text) { return win::utf16_to_utf8(win::utf8_to_utf16(text)) == text; }
+
+// Whether a key or value name can be written to the file and read back as it is: one line of
+// whole UTF-16 text.
+bool can_be_kept(const std::u16string& name)
+{
+    if (name.find_first_of(u"\r\n") != std::u16string::npos)
+        return false;
+    return win::utf8_to_utf16(win::utf16_to_utf8(name)) == name;
+}
+
 // Reads the header line, then the lines "[HKEY_CURRENT_USER\key]" and "\"name\"=hex:0a,ff" and
-// blank lines.
+// blank lines. A line it cannot read back exactly as written fails the whole file.
 ReadKeys read_keys()
 {
     ReadKeys result;
-    std::ifstream in(registry_file());
+    std::ifstream in(registry_file(), std::ios::binary);
     if (!in)
         return result;
     std::string line;
@@ -80,22 +128,24 @@ ReadKeys read_keys()
         }
         if (line.empty())
             continue;
-        std::u16string text = win::utf8_to_utf16(line);
-        if (text.front() == u'[') {
-            std::u16string root = std::u16string(kRootName) + u"\\";
-            if (text.size() < root.size() + 2 || text.back() != u']' || !text.starts_with(u"[" + root))
+        if (!keeps_as_utf8(line))
+            return fail();
+        if (line.front() == '[') {
+            std::string root = win::utf16_to_utf8(kRootName) + "\\";
+            if (line.size() < root.size() + 2 || line.back() != ']' || line.compare(1, root.size(), root) != 0)
                 return fail();
-            current = normalized(text.substr(root.size() + 1, text.size() - root.size() - 2));
+            current = normalized(win::utf8_to_utf16(line.substr(root.size() + 1, line.size() - root.size() - 2)));
             result.keys[current];
             in_key = true;
             continue;
         }
-        std::size_t equals = text.find(u"\"=hex:");
+        std::string name;
+        std::string_view rest;
         std::vector<unsigned char> bytes;
-        if (!in_key || text.front() != u'"' || equals == std::u16string::npos ||
-            !parse_hex(win::utf16_to_utf8(text.substr(equals + 6)), bytes))
+        if (!in_key || !parse_name(line, name, rest) || !rest.starts_with("=hex:") ||
+            !parse_hex(std::string(rest.substr(5)), bytes))
             return fail();
-        result.keys[current][text.substr(1, equals - 1)] = std::move(bytes);
+        result.keys[current][win::utf8_to_utf16(name)] = std::move(bytes);
     }
     return result;
 }
@@ -112,7 +162,7 @@ bool write_keys(const Keys& keys)
     for (const auto& [key, values] : keys) {
         out << "\n[" << win::utf16_to_utf8(kRootName) << "\\" << win::utf16_to_utf8(key) << "]\n";
         for (const auto& [name, bytes] : values) {
-            out << '"' << win::utf16_to_utf8(name) << "\"=hex:";
+            out << quoted_name(win::utf16_to_utf8(name)) << "=hex:";
             for (std::size_t i = 0; i < bytes.size(); ++i) {
                 char pair[4];
                 std::snprintf(pair, sizeof pair, "%s%02x", i > 0 ? "," : "", bytes[i]);
@@ -142,6 +192,8 @@ bool TRegistry::OpenKey(const UnicodeString& key, bool canCreate)
     if (m_root != HKEY_CURRENT_USER)
         return false;
     std::u16string name = normalized(key.str());
+    if (!can_be_kept(name))
+        return false;
     ReadKeys read = read_keys();
     Keys& keys = read.keys;
     auto found = keys.find(name);
@@ -181,7 +233,7 @@ int TRegistry::GetDataSize(const UnicodeString& name) const
 
 void TRegistry::WriteBinaryData(const UnicodeString& name, const void* buffer, int size)
 {
-    if (!m_open)
+    if (!m_open || !can_be_kept(name.str()))
         throw ERegistryException(u"Failed to set data for '" + name.str() + u"'");
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     std::vector<unsigned char> value(bytes, bytes + (size > 0 ? size : 0));

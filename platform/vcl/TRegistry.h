@@ -1,7 +1,9 @@
 #pragma once
 // The registry of the current user, kept as one file in the user's config folder (the roaming
 // application data folder, $XDG_CONFIG_HOME): "Talmera/registry.reg", in the text form of
-// registry exports. Keys hold binary values; the file is read at each opening of a key and
+// registry exports (a value name quoted, its '\' and '"' escaped by a backslash). Keys hold binary
+// values; a key or value name that a line cannot hold (a line break, text that is not whole
+// UTF-16) is refused. The file is read at each opening of a key and
 // rewritten whole at each change, through a temporary file and a rename. Only HKEY_CURRENT_USER
 // is kept. A file that is not such an export reads as an empty registry and is never
 // overwritten: keys cannot be made and values cannot be written while it is there.

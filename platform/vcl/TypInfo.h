@@ -153,14 +153,16 @@ Set<E> set_of_bits(std::int64_t bits, std::size_t count)
 }
 
 template <class C, class E>
-TPropInfo set(const char* name, Set<E> (C::*get)() const, void (C::*setter)(Set<E>), TIdentMap idents, Set<E> def)
+TPropInfo set(const char* name, Set<E> (C::*get)() const, void (C::*setter)(Set<E>), TIdentMap idents,
+              std::type_identity_t<std::optional<Set<E>>> def)
 {
     TPropInfo p;
     p.Name = name;
     p.Kind = tkSet;
     std::size_t count = idents.size();
     p.Idents = std::move(idents);
-    p.Default = set_bits(def, count);
+    if (def)
+        p.Default = set_bits(*def, count);
     p.GetOrd = [get, count](const TPersistent& o) { return set_bits((as<C>(o).*get)(), count); };
     p.SetOrd = [setter, count](TPersistent& o, std::int64_t v) { (as<C>(o).*setter)(set_of_bits<E>(v, count)); };
     return p;

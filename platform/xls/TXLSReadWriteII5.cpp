@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <stdlib.h>
 #include <unistd.h>
 
 using xls::CellValue;
@@ -402,12 +403,15 @@ void TXLSReadWriteII5::SaveToFile(const UnicodeString& fileName)
     if (target.empty())
         throw EXLSError(u"No file name to save the workbook to");
     save_package();
-    // A short name beside the target: a target name of the longest kind leaves no room for a suffix.
-    std::string temporary =
-        (std::filesystem::path(target).parent_path() / (".~xls-" + std::to_string(::getpid()) + ".tmp")).string();
+    // A short name beside the target (a target name of the longest kind leaves no room for a
+    // suffix), made by this save alone: no file of that name is removed or written through.
+    std::string temporary = (std::filesystem::path(target).parent_path() / ".~xls-XXXXXX").string();
+    int made = ::mkstemp(temporary.data());
+    if (made < 0)
+        throw EXLSError(u"\"" + fileName + u"\": the file cannot be written");
+    ::close(made);
     std::error_code ignored;
     try {
-        std::filesystem::remove(temporary, ignored);
         m_book->package.write(temporary);
     } catch (const EXLSError&) {
         std::filesystem::remove(temporary, ignored);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -54,11 +55,12 @@ UnicodeString position_text(const std::vector<char>& data, std::ptrdiff_t offset
     return UnicodeString(u"line ") + IntToStr(line) + u", column " + IntToStr(column);
 }
 
-// Whether a character reference follows the '&' just read that the parser turns into U+0000 and
-// so into the end of its text: "&#0;", "&#x000;", or a number that its 32-bit count wraps to 0.
+// Whether a character reference follows the '&' just read that names no character XML allows and
+// that the parser would not keep: U+0000 (the end of its text, also as a number its 32-bit count
+// wraps to 0), a surrogate (half a character) or a number beyond U+10FFFF.
 // `next` answers the following character, or '\0' at the end.
 template <typename Next>
-bool follows_nul_reference(Next next)
+bool follows_bad_reference(Next next)
 {
     if (next() != '#')
         return false;
@@ -68,6 +70,7 @@ bool follows_nul_reference(Next next)
         c = next();
     std::uint32_t value = 0;
     bool digits = false;
+    bool beyond = false;
     for (;; c = next()) {
         auto folded = static_cast<unsigned char>(c | ' ');
         std::uint32_t digit = 0;
@@ -76,17 +79,20 @@ bool follows_nul_reference(Next next)
         else if (hex && folded >= 'a' && folded <= 'f')
             digit = folded - 'a' + 10u;
         else
-            return c == ';' && digits && value == 0;
+            return c == ';' && digits && (value == 0 || beyond || (value >= 0xD800 && value <= 0xDFFF));
         value = value * (hex ? 16u : 10u) + digit;
+        beyond = beyond || value > 0x10FFFF;
+        if (beyond)
+            value = 0x110000;
         digits = true;
     }
 }
 
-bool holds_nul_reference(const char* text)
+bool holds_bad_reference(const char* text)
 {
     for (const char* p = std::strchr(text, '&'); p != nullptr; p = std::strchr(p + 1, '&')) {
         const char* q = p + 1;
-        if (follows_nul_reference([&q] { return *q != '\0' ? *q++ : '\0'; }))
+        if (follows_bad_reference([&q] { return *q != '\0' ? *q++ : '\0'; }))
             return true;
     }
     return false;
@@ -94,7 +100,7 @@ bool holds_nul_reference(const char* text)
 
 // A quick look at the raw bytes for what may be such a reference, in any encoding the parser
 // reads: zero bytes are passed over, so UTF-16 and UTF-32 text is seen as well.
-bool may_hold_nul_reference(const std::vector<char>& data)
+bool may_hold_bad_reference(const std::vector<char>& data)
 {
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (data[i] != '&')
@@ -105,19 +111,19 @@ bool may_hold_nul_reference(const std::vector<char>& data)
                 ++j;
             return j < data.size() ? data[j++] : '\0';
         };
-        if (follows_nul_reference(next))
+        if (follows_bad_reference(next))
             return true;
     }
     return false;
 }
 
-// The error for an element whose text or attributes hold a character reference to U+0000, found
+// The error for an element whose text or attributes hold such a character reference, found
 // by reading the text again with the references left as written; empty when there is none (in a
 // CDATA section or a comment, "&#0;" is only text).
-UnicodeString nul_reference_error(const std::vector<char>& data, bool positions_match)
+UnicodeString bad_reference_error(const std::vector<char>& data, pugi::xml_encoding encoding, bool positions_match)
 {
     pugi::xml_document raw;
-    if (!raw.load_buffer(data.data(), data.size(), kParseOptions & ~pugi::parse_escapes, pugi::encoding_auto))
+    if (!raw.load_buffer(data.data(), data.size(), kParseOptions & ~pugi::parse_escapes, encoding))
         return {};
     std::vector<pugi::xml_node> pending{raw};
     while (!pending.empty()) {
@@ -125,9 +131,9 @@ UnicodeString nul_reference_error(const std::vector<char>& data, bool positions_
         pending.pop_back();
         bool found = false;
         for (pugi::xml_attribute attribute : node.attributes())
-            found = found || holds_nul_reference(attribute.value());
+            found = found || holds_bad_reference(attribute.value());
         for (pugi::xml_node child : node.children()) {
-            found = found || (child.type() == pugi::node_pcdata && holds_nul_reference(child.value()));
+            found = found || (child.type() == pugi::node_pcdata && holds_bad_reference(child.value()));
             if (child.type() == pugi::node_element)
                 pending.push_back(child);
         }
@@ -136,10 +142,92 @@ UnicodeString nul_reference_error(const std::vector<char>& data, bool positions_
                                       ? UnicodeString(u" at ") + position_text(data, node.offset_debug())
                                       : UnicodeString();
             return UnicodeString(u"XML parse error") + where + u": the element <" + utf16(node.name()) +
-                   u"> holds the character reference &#0;, which XML does not allow";
+                   u"> holds a character reference to no character XML allows";
         }
     }
     return {};
+}
+
+
+// The encoding the declaration names, in lower case; empty without a declaration or a name.
+std::string declared_encoding(std::string_view text)
+{
+    if (!text.starts_with("<?xml"))
+        return {};
+    std::string_view declaration = text.substr(0, text.find("?>"));
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos || (at = declaration.find_first_of("\"'", at)) == std::string_view::npos)
+        return {};
+    std::size_t end = declaration.find(declaration[at], at + 1);
+    if (end == std::string_view::npos)
+        return {};
+    std::string name(declaration.substr(at + 1, end - at - 1));
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
+    return name;
+}
+
+// The length of the whole UTF-8 sequence at `at` (no overlong form, no surrogate, nothing beyond
+// U+10FFFF), or 0.
+std::size_t utf8_sequence(std::string_view text, std::size_t at)
+{
+    auto byte = [&text](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    unsigned lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0)
+        return 0;
+    unsigned second = byte(at + 1);
+    unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (second < low || second > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// Text that is neither UTF-8 nor in an encoding the declaration names that the document can read
+// would come out changed: the bytes as UTF-8 to parse, or an error. Text in UTF-16 or UTF-32 is
+// left to the parser, which reads it by its byte order mark or its first characters.
+std::vector<char> as_utf8(std::vector<char> data, pugi::xml_encoding& encoding)
+{
+    encoding = pugi::encoding_auto;
+    if (data.size() >= 2 && (data[0] == '\0' || data[1] == '\0' || (data[0] == '\xFF' && data[1] == '\xFE') ||
+                             (data[0] == '\xFE' && data[1] == '\xFF')))
+        return data;
+    encoding = pugi::encoding_utf8;
+    std::string_view text(data.data(), data.size());
+    std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::string name = declared_encoding(text.substr(start));
+    if (name.empty() || name == "utf-8" || name == "utf8") {
+        for (std::size_t i = start; i < text.size();) {
+            std::size_t length = utf8_sequence(text, i);
+            if (length == 0)
+                throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, std::ptrdiff_t(i)) +
+                                     u": the text is not valid UTF-8");
+            i += length;
+        }
+        return data;
+    }
+    std::u16string wide;
+    if (name == "windows-1250" || name == "cp1250" || name == "x-cp1250") {
+        wide = win::ansi_to_utf16(text);
+    } else if (name == "iso-8859-1" || name == "latin1" || name == "us-ascii" || name == "ascii") {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            auto byte = static_cast<unsigned char>(text[i]);
+            if (byte >= 0x80 && name.ends_with("ascii"))
+                throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, std::ptrdiff_t(i)) +
+                                     u": the text is not ASCII");
+            wide += char16_t(byte);
+        }
+    } else {
+        throw EDOMParseError(UnicodeString(u"XML parse error: the encoding \"") + utf16(name) + u"\" cannot be read");
+    }
+    std::string utf8 = win::utf16_to_utf8(wide);
+    return std::vector<char>(utf8.begin(), utf8.end());
 }
 
 }
@@ -193,19 +281,22 @@ IXMLNode IXMLDocument::AddChild(const UnicodeString& name)
 void IXMLDocument::LoadFromStream(TStream* stream)
 {
     std::int64_t left = std::max<std::int64_t>(stream->Size() - stream->Position(), 0);
-    std::vector<char> data(static_cast<size_t>(left));
-    stream->ReadBuffer(data.data(), left);
+    std::vector<char> raw(static_cast<size_t>(left));
+    stream->ReadBuffer(raw.data(), left);
+    pugi::xml_encoding read_as = pugi::encoding_auto;
+    const std::vector<char> data = as_utf8(std::move(raw), read_as);
 
     // A fresh document, so that nodes of the old one stay valid for whoever still holds them.
     auto loaded = std::make_shared<xmldom::DocumentData>();
     pugi::xml_document& document = loaded->document();
-    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_auto);
+    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size(), kParseOptions, read_as);
     if (!result && result.status != pugi::status_no_document_element)
         throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, result.offset) + u": " +
                              utf16(result.description()));
-    // A NUL cannot be kept in a text, and cutting the text there would lose the rest of it.
-    if (may_hold_nul_reference(data)) {
-        if (UnicodeString error = nul_reference_error(data, result.encoding == pugi::encoding_utf8); !error.IsEmpty())
+    // A NUL cannot be kept in a text, and cutting the text there would lose the rest of it; a
+    // reference to half a character or to none would come back as another character.
+    if (may_hold_bad_reference(data)) {
+        if (UnicodeString error = bad_reference_error(data, read_as, result.encoding == pugi::encoding_utf8); !error.IsEmpty())
             throw EDOMParseError(error);
     }
 

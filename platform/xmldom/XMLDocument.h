@@ -33,10 +33,12 @@ public:
     IXMLNode AddChild(const UnicodeString& name);
 
     // Replaces the content by the document read from the stream's position to its end. The
-    // encoding is detected (a byte-order mark, else UTF-8). Text that is not well-formed raises
-    // EDOMParseError and leaves the document as it was, as does a character reference to U+0000,
-    // which no text can hold; text without any element gives a document without a document
-    // element. Text is kept as written, blanks and line ends included.
+    // encoding is UTF-16 or UTF-32 by a byte-order mark, else the one the declaration names
+    // (UTF-8, Windows-1250, ISO-8859-1 or ASCII), else UTF-8. Text that is not well-formed raises
+    // EDOMParseError and leaves the document as it was, as do another declared encoding, bytes
+    // that are not text of the encoding, and a character reference to U+0000, to a surrogate or
+    // beyond U+10FFFF, which no text can hold; text without any element gives a document without
+    // a document element. Text is kept as written, blanks and line ends included.
     void LoadFromStream(TStream* stream);
     // Writes the declaration and the document at the stream's position.
     void SaveToStream(TStream* stream) const;

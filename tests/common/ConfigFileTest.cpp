@@ -189,6 +189,21 @@ TEST_F(ConfigFileTest, PrintConfigFromDefaultsWritesOnlyTheFontSubPropertiesAsTh
     EXPECT_EQ(read_file(file("copy.xml")), read_file(kGolden / "print_defaults.xml"));
 }
 
+TEST_F(ConfigFileTest, RegularTitleAndHeaderFontsComeBackRegular)
+{
+    fs::path path = file("print.xml");
+    {
+        PrintPtr config(make_object<KV_print_config>(name_of(path)));
+        config->FontTitle()->SetStyle(TFontStyles{});
+        config->FontHeader()->SetStyle(TFontStyles{});
+        config->FontNormal()->SetStyle(TFontStyles{fsBold});
+    }
+    PrintPtr again(make_object<KV_print_config>(name_of(path)));
+    EXPECT_EQ(again->FontTitle()->Style(), TFontStyles{});
+    EXPECT_EQ(again->FontHeader()->Style(), TFontStyles{});
+    EXPECT_EQ(again->FontNormal()->Style(), TFontStyles{fsBold});
+}
+
 TEST_F(ConfigFileTest, EveryKindOfValueIsWrittenAsTheGoldenFileAndReadBackEqual)
 {
     SamplePtr config = make_sample(file("sample.xml"));
@@ -214,18 +229,26 @@ TEST_F(ConfigFileTest, AMissingFileKeepsTheDefaultsWithoutAfterLoadConfig)
 
 TEST_F(ConfigFileTest, AMalformedFileKeepsTheDefaultsAndIsKeptAsBadBeforeTheFirstSave)
 {
-    const std::string broken = "<?xml version=\"1.0\"  encoding=\"none\"?>\n<Object>\n<Property Name=\"Count\" Type=\"2\">5</Prop";
-    fs::path path = m_folder.write("sample.xml", broken);
-    SamplePtr config = make_sample(path);
-    expect_defaults(*config);
-    EXPECT_EQ(config->loads, 1);
-    config.reset();
-    EXPECT_EQ(read_file(file("sample.xml.bad")), broken);
-    EXPECT_NE(read_file(path), broken);
-    EXPECT_FALSE(fs::exists(file("sample.xml.tmp")));
+    // Cut short, and well-formed but with another root.
+    const std::string kBroken[] = {
+        "<?xml version=\"1.0\"  encoding=\"none\"?>\n<Object>\n<Property Name=\"Count\" Type=\"2\">5</Prop",
+        "<?xml version=\"1.0\"  encoding=\"none\"?>\n<Foo><Bar/></Foo>\n",
+    };
+    for (const std::string& broken : kBroken) {
+        SCOPED_TRACE(broken);
+        fs::path path = m_folder.write("sample.xml", broken);
+        SamplePtr config = make_sample(path);
+        expect_defaults(*config);
+        EXPECT_EQ(config->loads, 1);
+        config.reset();
+        EXPECT_EQ(read_file(file("sample.xml.bad")), broken);
+        EXPECT_NE(read_file(path), broken);
+        EXPECT_FALSE(fs::exists(file("sample.xml.tmp")));
+        fs::remove(file("sample.xml.bad"));
+    }
+    fs::path path = file("sample.xml");
 
     // The replaced file is good again, and no further copy is made.
-    fs::remove(file("sample.xml.bad"));
     SamplePtr again = make_sample(path);
     again.reset();
     EXPECT_FALSE(fs::exists(file("sample.xml.bad")));
@@ -319,6 +342,40 @@ TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileAndClearsTheSavedFlag)
     config->save_config(UnicodeString());
     EXPECT_TRUE(config->saved());
     EXPECT_NE(read_file(path), "old");
+}
+
+// Lists nested as deep as the component reader takes convert (the object counts as one level);
+// one level more raises before the text grows with the square of the depth.
+TEST_F(ConfigFileTest, TheConverterStopsAtTheComponentReadersDepth)
+{
+    for (int lists : {TReader::kMaxDepth - 1, TReader::kMaxDepth, 1000}) {
+        SCOPED_TRACE(lists);
+        TMemoryStream stream;
+        {
+            TWriter writer(&stream);
+            writer.WriteSignature();
+            writer.WritePrefix();
+            writer.WriteStr("TObject");
+            writer.WriteStr("");
+            writer.WritePropName("Nested");
+            for (int level = 0; level < lists; ++level)
+                writer.WriteListBegin();
+            for (int level = 0; level < lists; ++level)
+                writer.WriteListEnd();
+            writer.WriteListEnd();
+            writer.WriteListEnd();
+        }
+        stream.SetPosition(0);
+        KvBuff buffer;
+        set_encoding_type(ENCD_NONE);
+        buffer.xml_set_buffer_for_save(nullptr, 0);
+        if (lists < TReader::kMaxDepth)
+            EXPECT_NO_THROW(ObjectBinaryToXml(&stream, 0));
+        else
+            EXPECT_THROW(ObjectBinaryToXml(&stream, 0), EReadError);
+        xml_free_buffer_for_save();
+        EXPECT_LT(buffer.length, 300u * 1024u);
+    }
 }
 
 TEST_F(ConfigFileTest, TheDecimalSeparatorIsPutBackAlsoAfterADamagedStream)

@@ -70,6 +70,15 @@ TEST_F(StatusColouringTest, ReaderSplitsLinesAtEverySemicolonInTheAnsiCodePage)
     m_viewer.dialogs().clear_unexpected();
 }
 
+// Empty fields at a line's end beyond the first three are not kept, so a file of bare separators
+// costs a few strings a line, not one a byte.
+TEST_F(StatusColouringTest, ReaderKeepsNoRunOfEmptyFieldsAtALinesEnd)
+{
+    CSV csv(&controller());
+    csv.readCSV(write("list.csv", std::string(100000, ';') + "\na;;;;;;\na;;;;x;\n;"));
+    EXPECT_EQ(rows_of(csv), (Rows{{u"", u"", u""}, {u"a", u"", u""}, {u"a", u"", u"", u"", u"x"}, {u"", u""}}));
+}
+
 TEST_F(StatusColouringTest, ColourTextIsRedGreenBlueByTheirLowBytes)
 {
     EXPECT_EQ(Tfrm_coloring_settings::stringToColor(u"255,128,0"), 0xFF0080FFu);

@@ -374,6 +374,20 @@ TEST_F(ColumnLayoutTest, UnknownMissingAndRepeatedIds)
     EXPECT_TRUE(m_grid->getColHidden(1));
 }
 
+TEST_F(ColumnLayoutTest, StoredWidthsAreCutToTheLargestThatAddsUp)
+{
+    set_up(4);
+    constexpr int kHuge = 2147483647;
+    write({{"name", kHuge}, {"size", kHuge}, {"kind", kHuge}, {"mass", kHuge}, {"note", kHuge}, {"5", kHuge}});
+    m_grid->SetColumnsFromGridData(m_entry);
+    m_grid->recalcAlignColSize(-1);
+    for (int id = 0; id < 6; ++id) {
+        if (id != m_grid->getAlignColId()) {
+            EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(id)), KV_column_grid::maxStoredColumnWidth) << id;
+        }
+    }
+}
+
 class ColumnGridInputTest : public ColumnGridTest {
 protected:
     ColumnGridInputTest()

@@ -236,6 +236,20 @@ TEST(ZipFileTest, ArchiveWithANulByteInANameDoesNotOpen)
     EXPECT_TRUE(names.empty());
 }
 
+TEST(ZipFileTest, AnEntryWithAnEmptyNameOpensAndReads)
+{
+    Zip_File archive(UTF8ToString(std::string(BRENSO_TEST_DATA_DIR) + "/archives/empty_name.zip"), nullptr);
+    EXPECT_EQ(archive.number_of_entries(), 1u);
+    ASSERT_TRUE(archive.goto_first_file());
+    ASSERT_TRUE(archive.get_current_file_info());
+    EXPECT_STREQ(archive.current_name(), "");
+    ASSERT_TRUE(archive.begin_read_current_file());
+    char byte = 0;
+    EXPECT_EQ(archive.read_current_file(&byte, 1), 1u);
+    EXPECT_EQ(byte, 'x');
+    archive.end_read_current_file();
+}
+
 TEST(ZipFileTest, DeclaredSizesAreNotTakenOnTrust)
 {
     // Each entry holds "ab" in UTF-16 in six deflated bytes; the archive says otherwise.

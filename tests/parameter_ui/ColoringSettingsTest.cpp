@@ -6,6 +6,7 @@
 
 #include "controls/KV_tree_grid.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TEdit.h"
@@ -199,4 +200,17 @@ TEST_F(ColoringSettingsTest, AfterAProjectLoadOkComparesWithTheProjectsPath)
         process_messages();
         EXPECT_EQ(reported(), expected);
     }
+}
+
+TEST_F(ColoringSettingsTest, TheKeptPathSurvivesAnUnloadThatCannotWrite)
+{
+    const std::filesystem::path kept = m_folder.path() / "config" / "Talmera" / "plugins" / "brenso" / "mainCSV.txt";
+    const std::string before = m_status.string() + "\n";
+    open();
+    {
+        test_support::FileSizeLimit full(0);
+        unload_plugin();
+    }
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }

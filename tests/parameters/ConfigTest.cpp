@@ -1,6 +1,7 @@
 #include "ParametersSupport.h"
 
 #include "parameters/Config.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,21 @@ TEST(ConfigTest, SavesTheDocumentAndReadsItBack)
     }
 
     EXPECT_THROW(config.SaveConfig(path_text(folder.path() / "missing" / "config.xml")), Exception);
+}
+
+TEST(ConfigTest, AWriteThatFailsLeavesTheFileAsItWas)
+{
+    test_support::TemporaryFolder folder;
+    auto path = folder.path() / "config.xml";
+    Config config;
+    config.selectionType = Config::MainElements;
+    config.SaveConfig(path_text(path));
+    const std::string before = file_text(path);
+    config.selectionType = Config::Default;
+    {
+        test_support::FileSizeLimit full(0);
+        EXPECT_ANY_THROW(config.SaveConfig(path_text(path)));
+    }
+    EXPECT_EQ(file_text(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "nothing left beside it";
 }

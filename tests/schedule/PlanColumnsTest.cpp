@@ -201,6 +201,19 @@ TEST_F(PlanColumnsTest, EveryOrderOfFourColumnsComesBack)
     EXPECT_EQ(orders, 24);
 }
 
+TEST_F(PlanColumnsTest, StoredWidthsAreCutToTheLargestThatAddsUp)
+{
+    constexpr std::int32_t kHuge = 0x7FFFFFFF;
+    write_layout(layout_value({{0, kHuge, 1}, {1, kHuge, 1}, {2, 20, 1}, {3, kHuge, 0}}));
+    TColumns columns(nullptr);
+    add_abcd(columns);
+    ASSERT_TRUE(columns.Load(u"Layout"));
+    EXPECT_EQ(columns.getId(0)->Width(), TColumns::kMaxStoredWidth);
+    EXPECT_EQ(columns.getId(2)->Width(), 20);
+    EXPECT_EQ(columns.getId(3)->Width(), TColumns::kMaxStoredWidth);
+    EXPECT_EQ(columns.Width, 2 * TColumns::kMaxStoredWidth + 20);
+}
+
 TEST_F(PlanColumnsTest, BadLayoutsChangeNothing)
 {
     struct Case {

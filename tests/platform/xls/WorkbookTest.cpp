@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -230,6 +231,23 @@ TEST_F(WorkbookTest, FormatsAndSizesReadBackAsSet)
     EXPECT_EQ(report.field("Sheet1!A1", "locked"), "0");
     EXPECT_EQ(report.field("Sheet1!B1", "v"), "\"2025-12-09T00:00:00\"") << "a date with a date format";
     EXPECT_EQ(report.widths["Sheet1!H"], "27");
+}
+
+TEST_F(WorkbookTest, ASaveNeverTouchesAFileThatIsNotItsOwn)
+{
+    // Names a save might pick for its temporary file: this process's, and a pattern's.
+    const std::string others[] = {".~xls-" + std::to_string(::getpid()) + ".tmp", ".~xls-XXXXXX"};
+    for (const std::string& name : others)
+        m_folder.write(name, "someone else's");
+    TXLSReadWriteII5 book;
+    book.Items(0)->SetAsString(0, 0, u"saved");
+    book.SaveToFile(UnicodeString::FromUtf8(path("book.xlsx")));
+    for (const std::string& name : others)
+        EXPECT_EQ(read(path(name.c_str())), "someone else's") << name;
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3u) << "no temporary file is left";
 }
 
 TEST_F(WorkbookTest, FailedSaveKeepsTheOldFile)

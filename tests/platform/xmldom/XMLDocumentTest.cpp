@@ -148,6 +148,43 @@ TEST(XMLDocumentTest, ReadsUtf16WithByteOrderMark)
     EXPECT_EQ(saved(document), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>żółw</r>\n");
 }
 
+// The declared encoding is honoured; what cannot be read as text of it is refused, the document
+// left as it was.
+TEST(XMLDocumentTest, ReadsTheDeclaredEncodingAndRefusesWhatItCannotRead)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string text;  // empty: refused
+    };
+    const Case kCases[] = {
+        {"windows-1250", "<?xml version=\"1.0\" encoding=\"windows-1250\"?><r>Dostawa \xb9\xea\xbf</r>", u"Dostawa ąęż"},
+        {"latin 1", "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xe9t\xe9</r>", u"été"},
+        {"utf-8 named", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xc5\xbc</r>", u"ż"},
+        {"utf-8 with a mark", "\xef\xbb\xbf<r>\xc5\xbc</r>", u"ż"},
+        {"utf-8 broken", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>Dostawa \xb9\xea\xbf</r>", u""},
+        {"undeclared broken", "<r>\xc5</r>", u""},
+        {"overlong", "<r>\xc0\xaf</r>", u""},
+        {"encoded surrogate", "<r>\xed\xa0\x80</r>", u""},
+        {"ascii with a high byte", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>\xe9</r>", u""},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"koi8-r\"?><r>a</r>", u""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        IXMLDocument document = parse("<kept>whole</kept>");
+        TMemoryStream stream;
+        stream.WriteBuffer(c.bytes.data(), static_cast<std::int64_t>(c.bytes.size()));
+        stream.SetPosition(0);
+        if (c.text.empty()) {
+            EXPECT_THROW(document.LoadFromStream(&stream), EDOMParseError);
+            EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(u"whole"));
+        } else {
+            document.LoadFromStream(&stream);
+            EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(c.text));
+        }
+    }
+}
+
 TEST(XMLDocumentTest, NodesOutliveAReload)
 {
     IXMLDocument document = parse("<old><a>1</a></old>");
@@ -233,6 +270,11 @@ TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
         "<r><a>x&#x0000;y</a></r>",
         "<r><a v=\"x&#00;y\"/></r>",
         "<r><a>&#4294967296;</a></r>",  // the parser counts in 32 bits
+        // Half a character, and none at all.
+        "<r><a>&#xD800;</a></r>",
+        "<r><a v=\"&#57343;\"/></r>",
+        "<r><a>&#1114112;</a></r>",
+        "<r><a>&#x7FFFFFFFFFFFFFFF;</a></r>",
     };
     for (const std::string& xml : refused) {
         SCOPED_TRACE(xml);
@@ -244,7 +286,7 @@ TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
             document.LoadFromStream(&stream);
             ADD_FAILURE() << "loaded";
         } catch (const EDOMParseError& error) {
-            EXPECT_NE(std::string(error.what()).find("<a> holds the character reference &#0;"), std::string::npos)
+            EXPECT_NE(std::string(error.what()).find("<a> holds a character reference to no character"), std::string::npos)
                 << error.what();
         }
         EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(u"whole"));
