@@ -724,6 +724,18 @@ TEST_F(ColumnGridTest, Picture)
             EXPECT_TRUE(picture.has_dark_ink(head)) << id;
             EXPECT_TRUE(picture.has_dark_ink(first)) << id;
         }
+        // The grid has no focus, yet its current cell keeps the selected look: the selection's
+        // glass, not the plain face of the cell below it.
+        ASSERT_FALSE(m_grid->Focused());
+        const TRect current = m_grid->CellRect(m_grid->Col(), m_grid->Row());
+        const TRect below = m_grid->CellRect(m_grid->Col(), m_grid->Row() + 1);
+        const int right = current.Right - 3;
+        EXPECT_NE(picture.at(right, current.Top + 2), picture.at(right, below.Top + 2));
+        EXPECT_NE(picture.at(right, current.Bottom - 3), picture.at(right, below.Bottom - 3));
+        // So does its record where the grid fills one outside painting (export, hint).
+        m_grid->getCellData(m_grid->Col(), m_grid->Row(), current, nullptr, false);
+        EXPECT_TRUE(m_grid->cell().IsStateFlag(GCS_SELECTED));
+        EXPECT_FALSE(m_grid->cell().IsStateFlag(GCS_FOCUSED));
     }
 
     // Pressing the button repaints its cell in the pressed look, and so does letting it go.
