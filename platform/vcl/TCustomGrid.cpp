@@ -422,11 +422,13 @@ void TCustomGrid::MoveColRow(int col, int row, bool moveAnchor, bool show)
     row = std::clamp(row, m_fixed_rows, std::max(m_fixed_rows, RowCount() - 1));
     if (!SelectCell(col, row))
         return;
-    InvalidateRow(m_current.Y);
+    // Only the selection is repainted, before and after the move (the whole row with goRowSelect):
+    // a grid that shows more of the current row repaints that itself.
+    invalidate_selection();
     m_current = TGridCoord{col, row};
     if (moveAnchor || !m_options.Contains(goRangeSelect))
         m_anchor = m_current;
-    InvalidateRow(row);
+    invalidate_selection();
     if (!show)
         return;
     // Scroll the cell into view.
@@ -615,6 +617,15 @@ void TCustomGrid::InvalidateCell(int col, int row)
     if (!HandleAllocated())
         return;
     RECT r = CellRect(col, row);
+    InvalidateRect(Handle(), &r, FALSE);
+}
+
+void TCustomGrid::invalidate_selection()
+{
+    if (!HandleAllocated())
+        return;
+    const TGridRect s = Selection();
+    RECT r = BoxRect(s.Left, s.Top, s.Right, s.Bottom);
     InvalidateRect(Handle(), &r, FALSE);
 }
 

@@ -226,6 +226,8 @@ protected:
 
 private:
     void move_top_left(int col, int row);
+    // Asks for the cells of the selection to be painted again.
+    void invalidate_selection();
     // A moving grid follows the pointer: the landing position under it, and a scroll by one
     // cell while it is beyond the scrolled area (on the tracking timer).
     void track_move(bool scrollBeyond);

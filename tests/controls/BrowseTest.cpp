@@ -348,4 +348,33 @@ TEST_F(BrowseTest, PictureOfAFramedReport)
     std::filesystem::remove(path);
     ASSERT_TRUE(save_window_png(m_form, path));
     EXPECT_FALSE(m_browse->rowUnread(11));
+
+    TBitmap image;
+    image.SetSize(m_browse->Width(), m_browse->Height());
+    m_browse->PaintTo(image.Canvas(), 0, 0);
+    const TColor background = image.Canvas()->Pixels(m_browse->Width() - 3, m_browse->Height() - 3);
+    // The columns of a row's band that hold ink, left to right.
+    auto inked = [&](int row) {
+        const TRect band = m_browse->CellRect(0, row);
+        std::vector<int> xs;
+        for (int x = 0; x < m_browse->ClientWidth(); ++x)
+            for (int y = band.Top; y < band.Bottom; ++y)
+                if (image.Canvas()->Pixels(x, y) != background) {
+                    xs.push_back(x);
+                    break;
+                }
+        return xs;
+    };
+    // The frame's top and bottom edges are drawn as unbroken lines of the same length; the empty
+    // line between the tables shows nothing; the heading's text shows between its bars.
+    const std::vector<int> top = inked(0), bottom = inked(6);
+    ASSERT_FALSE(top.empty());
+    ASSERT_FALSE(bottom.empty());
+    EXPECT_EQ(static_cast<int>(top.size()), top.back() - top.front() + 1);
+    EXPECT_NEAR(top.front(), bottom.front(), 1);
+    EXPECT_NEAR(top.back(), bottom.back(), 1);
+    EXPECT_TRUE(inked(7).empty());
+    const std::vector<int> heading = inked(1);
+    EXPECT_GT(heading.size(), 10u);
+    EXPECT_LT(heading.size(), top.size());
 }

@@ -9,12 +9,14 @@
 #include "controls/Tdlg_cols.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "tests/controls/DefaultGridFonts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -265,6 +267,35 @@ TEST_F(ColumnChooserTest, HeaderMenuOpensItAndItsPictureIsWritten)
         auto& d = dynamic_cast<Tdlg_cols&>(form);
         d.list->SetFocus();
         EXPECT_TRUE(save_window_png(d, path));
+
+        // A column that cannot be switched is listed in grey, the others in black.
+        TBitmap image;
+        image.SetSize(d.Width(), d.Height());
+        d.PaintTo(image.Canvas(), 0, 0);
+        auto darkest = [&](int index) {
+            const TRect row = d.list->Items()->Item(index)->DisplayRect(drBounds);
+            int least = 0xFF;
+            for (int y = row.Top; y < row.Bottom; ++y)
+                for (int x = state_point(d, index).X + 8; x < row.Right; ++x) {
+                    const TPoint p = d.list->ClientToScreen(TPoint{x, y});
+                    const COLORREF c = COLORREF(image.Canvas()->Pixels(p.X - d.Left(), p.Y - d.Top()));
+                    least = std::min({least, int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))});
+                }
+            return least;
+        };
+        ASSERT_EQ(listed(d), (Listed{{u"Zaznaczenie", 3}, {u"Nazwa", 3}, {u"Rodzaj elementu", 1}, {u"Masa", 3},
+                                     {u"Uwagi", 0}, {u"Znacznik", 3}}));
+        for (int index : {1, 3, 5}) {
+            if (index == d.list->ItemIndex())
+                continue;
+            EXPECT_GE(darkest(index), 0x70) << index;
+            EXPECT_LE(darkest(index), 0xA0) << index;
+        }
+        for (int index : {2, 4}) {
+            if (index == d.list->ItemIndex())
+                continue;
+            EXPECT_LT(darkest(index), 0x40) << index;
+        }
     });
     m_grid->popupGridMenu();
     EXPECT_TRUE(std::filesystem::exists(path));

@@ -11,6 +11,7 @@
 #include "tests/controls/DefaultGridFonts.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TReader.h"
 #include "platform/vcl/TWriter.h"
@@ -19,6 +20,7 @@
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
+#include "platform/win/WindowPainting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +50,49 @@ INIT_GRID make_init(int alignColId = -1, bool wideHeader = false)
     INIT_GRID init{6, 5, alignColId, 1, 1, {}, -1, wideHeader};
     std::strcpy(init.id, "parts");
     return init;
+}
+
+// The grid as its form's picture shows it, read at the grid's client points.
+class GridPicture {
+public:
+    explicit GridPicture(KV_column_grid& grid) : m_grid(grid)
+    {
+        TCustomForm* form = GetParentForm(&grid);
+        m_origin = TPoint{form->Left(), form->Top()};
+        m_image.SetSize(form->Width(), form->Height());
+        form->PaintTo(m_image.Canvas(), 0, 0);
+    }
+    TColor at(int x, int y)
+    {
+        const TPoint p = m_grid.ClientToScreen(TPoint{x, y});
+        return m_image.Canvas()->Pixels(p.X - m_origin.X, p.Y - m_origin.Y);
+    }
+    // Dark ink (text, glyphs) inside the rectangle of client points.
+    bool has_dark_ink(const TRect& r)
+    {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                const COLORREF c = COLORREF(at(x, y));
+                if (GetRValue(c) < 0x60 && GetGValue(c) < 0x60 && GetBValue(c) < 0x60)
+                    return true;
+            }
+        return false;
+    }
+
+private:
+    KV_column_grid& m_grid;
+    TPoint m_origin;
+    TBitmap m_image;
+};
+
+// Whether the middle of the rectangle is among what the window must paint again.
+bool repainted(HWND window, const TRect& cell)
+{
+    bool all = false;
+    const std::vector<RECT> invalid = win::invalid_rects(window, &all);
+    const int x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+    return all || std::any_of(invalid.begin(), invalid.end(),
+                              [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
 }
 
 class ColumnGridTest : public WindowTest {
@@ -676,6 +721,48 @@ TEST_F(ColumnGridTest, Picture)
         used += m_grid->ColWidths(p);
     EXPECT_EQ(used, m_grid->ClientWidth());  // hidden positions count -1 here, as in the share
     ASSERT_TRUE(save_window_png(m_form, std::string(BRENSO_PICTURE_DIR) + "/column_grid.png"));
+
+    // The header button in the top-left cell: the column glyph in black, its left side at
+    // x - 4 and its top at cy - 4 around the button's middle.
+    const TRect corner = m_grid->CellRect(0, 0);
+    const int cx = (m_grid->ButtonWidth + 1) / 2, cy = (corner.Bottom + 1) / 2, x = cx - 1;
+    {
+        GridPicture picture(*m_grid);
+        EXPECT_EQ(picture.at(x - 4, cy), clBlack);
+        EXPECT_EQ(picture.at(x, cy - 4), clBlack);
+        EXPECT_NE(picture.at(x - 2, cy), clBlack);
+        // The texts: a caption in the header of each shown column, the cells' own in row 1.
+        for (int id : {1, 2, 4}) {
+            const TRect head = m_grid->CellRect(m_grid->get_col_nr(id), 0);
+            const TRect first = m_grid->CellRect(m_grid->get_col_nr(id), 1);
+            EXPECT_TRUE(picture.has_dark_ink(head)) << id;
+            EXPECT_TRUE(picture.has_dark_ink(first)) << id;
+        }
+        // The grid has no focus, yet its current cell keeps the selected look: the selection's
+        // glass, not the plain face of the cell below it.
+        ASSERT_FALSE(m_grid->Focused());
+        const TRect current = m_grid->CellRect(m_grid->Col(), m_grid->Row());
+        const TRect below = m_grid->CellRect(m_grid->Col(), m_grid->Row() + 1);
+        const int right = current.Right - 3;
+        EXPECT_NE(picture.at(right, current.Top + 2), picture.at(right, below.Top + 2));
+        EXPECT_NE(picture.at(right, current.Bottom - 3), picture.at(right, below.Bottom - 3));
+        // So does its record where the grid fills one outside painting (export, hint).
+        m_grid->getCellData(m_grid->Col(), m_grid->Row(), current, nullptr, false);
+        EXPECT_TRUE(m_grid->cell().IsStateFlag(GCS_SELECTED));
+        EXPECT_FALSE(m_grid->cell().IsStateFlag(GCS_FOCUSED));
+    }
+
+    // Pressing the button repaints its cell in the pressed look, and so does letting it go.
+    ValidateRect(m_grid->Handle(), nullptr);
+    user_input::move_to(*m_grid, TPoint{x, cy});
+    user_input::press();
+    process_messages();
+    EXPECT_TRUE(repainted(m_grid->Handle(), corner));
+    ValidateRect(m_grid->Handle(), nullptr);
+    user_input::move_to(*m_grid, TPoint{300, 100});
+    user_input::release();
+    process_messages();
+    EXPECT_TRUE(repainted(m_grid->Handle(), corner));
     m_grid->OnCellData = nullptr;
 }
 
@@ -765,6 +852,13 @@ TEST_F(ColumnGridTest, LayoutSavedInTheFileComesBackInAFreshGrid)
         process_messages();
         order = ids();
         ASSERT_TRUE(save_window_png(m_form, saved));
+        // The widened size column shows its caption and texts; the hidden name column is gone.
+        GridPicture picture(*m_grid);
+        const int size = m_grid->get_col_nr(1);
+        EXPECT_EQ(m_grid->ColWidths(size), 90);
+        EXPECT_TRUE(picture.has_dark_ink(m_grid->CellRect(size, 0)));
+        EXPECT_TRUE(picture.has_dark_ink(m_grid->CellRect(size, 2)));
+        EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(0)), -1);
         delete m_grid;  // stores the layout once more on its way out
         m_grid = nullptr;
     }
@@ -784,6 +878,7 @@ TEST_F(ColumnGridTest, LayoutSavedInTheFileComesBackInAFreshGrid)
         EXPECT_EQ(ids(), order);
         EXPECT_TRUE(m_grid->getColHidden(0));
         EXPECT_TRUE(m_grid->getColHidden(3));
+        EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(1)), 90);
         ASSERT_TRUE(save_window_png(m_form, loaded));
         delete m_grid;
         m_grid = nullptr;

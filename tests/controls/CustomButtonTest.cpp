@@ -4,7 +4,11 @@
 
 #include "controls/KV_custom_button.h"
 #include "controls/KV_splitter.h"
+#include "controls/UpdateDesign.h"
+#include "host/ViewerApi.h"
+#include "platform/testing/FakeModule.h"
 #include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
@@ -13,6 +17,7 @@
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/viewer/Viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -426,26 +431,13 @@ TEST(KVSplitterTest, WithoutBevelOnlyThePaintEventDraws)
 
 TEST_F(CustomButtonTest, Picture)
 {
-    KV_custom_button::m_draw_normal = [](KV_custom_button* b, TCanvas* c) {
-        if (!b->Down() || !b->Enabled())
-            return;
-        c->Brush()->SetColor(TColor(0xE0C8B0));
-        c->FillRect(b->ClientRect());
-        c->Brush()->SetColor(TColor(0x906030));
-        c->FrameRect(b->ClientRect());
-    };
-    KV_custom_button::m_draw_hover = [](KV_custom_button* b, TCanvas* c) {
-        c->Brush()->SetColor(TColor(0xC0F0FF));
-        c->FillRect(b->ClientRect());
-        c->Brush()->SetColor(TColor(0x3090E0));
-        c->FrameRect(b->ClientRect());
-        if (b->PopupMenu() != nullptr) {
-            TRect drop = b->ClientRect();
-            drop.Left = drop.Right - b->DropDownWidth();
-            c->Brush()->SetColor(b->dropDownHovered() ? TColor(0x60C0FF) : TColor(0xA0E0FF));
-            c->FillRect(drop);
-        }
-    };
+    // The look manager's painters, with the skin of the host's light theme.
+    load_viewer_functions();
+    test_support::TemporaryFolder folder;
+    test_support::FakeModule module((folder.path() / "plugins" / "example.so").u16string());
+    talmera::Viewer viewer;
+    talmera::LoadedPlugin& host = viewer.add_plugin(talmera::PluginModule::running_program(module.handle()));
+    vcl_kv::UpdateDesign design(host.handle());
     m_form.SetColor(clBtnFace);
     m_form.SetBounds(0, 0, 320, 110);
     auto images = solid_images(TColor(0x2080F0));
@@ -494,4 +486,36 @@ TEST_F(CustomButtonTest, Picture)
         s->setBevelType(looks[i]);
     }
     ASSERT_TRUE(save_window_png(m_form, std::string(BRENSO_PICTURE_DIR) + "/custom_buttons.png"));
+
+    TBitmap image;
+    image.SetSize(m_form.Width(), m_form.Height());
+    m_form.PaintTo(image.Canvas(), 0, 0);
+    std::vector<KV_custom_button*> buttons;
+    for (int i = 0; i < m_form.ControlCount(); ++i)
+        if (auto* b = dynamic_cast<KV_custom_button*>(m_form.Controls(i)); b != nullptr && !b->Separator())
+            buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 4u);
+    auto at = [&](const KV_custom_button* b, int x, int y) { return image.Canvas()->Pixels(b->Left() + x, b->Top() + y); };
+    // A plain button has no face: the form shows around its image, drawn in the square at the left.
+    EXPECT_EQ(at(buttons[0], 2, 2), TColor(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(at(buttons[0], 14, 14), TColor(0x2080F0));
+    // The skin's faces: checked for the button held down, hot for the selected one; the split
+    // button with the pointer over its drop part shows that part hot and the main part checked.
+    const TColor frame(0xC6C6C6), checked(0xF1D7B5), hot(0xF7E6CD);
+    EXPECT_EQ(at(buttons[1], 0, 14), frame);
+    EXPECT_EQ(at(buttons[1], 2, 2), checked);
+    EXPECT_EQ(at(buttons[2], 2, 2), hot);
+    EXPECT_EQ(at(buttons[3], 2, 2), checked);
+    EXPECT_EQ(at(buttons[3], buttons[3]->Width() - 4, 3), hot);
+    // The captions right of the images: dark ink there, none on the image-only button.
+    auto ink = [&](const KV_custom_button* b) {
+        for (int y = 4; y < b->Height() - 4; ++y)
+            for (int x = b->Height(); x < b->Width() - 12; ++x)
+                if (GetRValue(COLORREF(at(b, x, y))) < 0x60)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(ink(buttons[0]));
+    EXPECT_TRUE(ink(buttons[1]));
+    EXPECT_TRUE(ink(buttons[3]));
 }

@@ -163,4 +163,16 @@ TEST_F(DrawnControlsPictureTest, Picture)
     user_input::move_to(*bottom, {bottom->Tabs()->getTab(2)->Rect().Left + 5, 8});
     process_messages();
     ASSERT_TRUE(save_window_png(form, std::string(BRENSO_PICTURE_DIR) + "/drawn_controls.png"));
+
+    // The tiles: each picture centred across, 5 pixels above the bottom; the check mark at
+    // (10, 10) on the checked radio tile only.
+    TBitmap picture;
+    picture.SetSize(form.Width(), form.Height());
+    form.PaintTo(picture.Canvas(), 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        const int left = 10 + 74 * i, top = 40;
+        EXPECT_EQ(picture.Canvas()->Pixels(left + 27 + 8, top + 49 + 8), i % 2 == 0 ? TColor(0x2080F0) : TColor(0x30A030))
+            << i;
+        EXPECT_EQ(picture.Canvas()->Pixels(left + 10 + 6, top + 10 + 6) == TColor(0x0000C0), i == 1) << i;
+    }
 }

@@ -163,6 +163,8 @@ TEST_F(GridExportTest, WorkbookShowsWhatTheGridShows)
     set_sample_rows();
     m_grid->SetColWidths(1, 90);
     m_grid->SetColWidths(5, 70);
+    m_grid->SetCol(2);
+    m_grid->SetRow(2);
     ASSERT_TRUE(m_grid->ExportToXls(name("sample.xlsx")));
     auto report = test_support::check_xlsx(path("sample.xlsx").string());
     EXPECT_XLSX_CLEAN(report);
@@ -193,6 +195,9 @@ TEST_F(GridExportTest, WorkbookShowsWhatTheGridShows)
         EXPECT_EQ(report.field(cell, "border"), "thin,thin,thin,thin") << cell;
         EXPECT_EQ(report.field(cell, "bcolor"), "indexed:8,indexed:8,indexed:8,indexed:8") << cell;
     }
+    // The current cell is filled as its neighbours are: the export shows no selection.
+    EXPECT_EQ(report.field("Sheet1!C3", "fill"), report.field("Sheet1!C4", "fill"));
+    EXPECT_EQ(report.field("Sheet1!C3", "fill"), report.field("Sheet1!B3", "fill"));
     // Three flagged cells (B2, C2, D2 once the id is gone) make one area reaching E2.
     EXPECT_EQ(report.merges, (std::vector<std::string>{"Sheet1!B2:E2"}));
 

@@ -21,6 +21,7 @@ public:
         std::vector<UnicodeString> texts;  // by field
         std::vector<std::uint32_t> numbers;  // by field
         bool selected{false};
+        vcl_kv::PrintData look;  // the colours and font styles the model gives every field's text
     };
     struct Report {
         bool anySelected;
@@ -58,6 +59,11 @@ public:
     void PrintValue(std::uint64_t i, std::uint64_t f, vcl_kv::PrintData& data) override
     {
         ++printed;
+        const vcl_kv::PrintData& look = items.at(i).look;
+        data.textColor = look.textColor;
+        data.backColor = look.backColor;
+        data.italic = look.italic;
+        data.bold = look.bold;
         data.text = text(i, f);
         if (fields.at(f).type == vcl_kv::ftCombo) {
             const std::uint32_t n = number(i, f);
@@ -102,7 +108,7 @@ public:
     void add_items(std::size_t count)
     {
         for (std::size_t n = 0; n < count; ++n)
-            items.push_back(Item{std::vector<UnicodeString>(fields.size()), std::vector<std::uint32_t>(fields.size()), false});
+            items.push_back(Item{std::vector<UnicodeString>(fields.size()), std::vector<std::uint32_t>(fields.size()), false, {}});
     }
     std::vector<bool> selection() const
     {

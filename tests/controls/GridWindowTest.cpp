@@ -14,12 +14,14 @@
 #include "controls/VectorGridDialog.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
+#include "platform/win/WindowPainting.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,21 @@ TEST_F(GridWindowTest, CellsShowEachFieldTypeAndTheModelsLook)
     EXPECT_TRUE(cell(kText + 1, row).IsStateFlag(GCS_HIGHLIGHTED));
     EXPECT_FALSE(cell(kText + 1, 1).IsStateFlag(GCS_HIGHLIGHTED));
     EXPECT_TRUE(cell(kText + 1, 1).IsStateFlag(GCS_SELECTED)) << "the current row";
+
+    // The model's look: each style to its own flag, and both colours.
+    m_model.items[0].look.italic = true;
+    m_model.items[0].look.textColor = clRed;
+    m_model.items[1].look.bold = true;
+    m_model.items[1].look.backColor = TColor(0x00C0FF);
+    GridCellData italic = cell(kText + 1, 1);
+    EXPECT_TRUE(italic.IsStateFlag(GCS_ITALIC));
+    EXPECT_FALSE(italic.IsStateFlag(GCS_BOLD));
+    EXPECT_EQ(italic.textColor, clRed);
+    GridCellData bold = cell(kNumber + 1, row);
+    EXPECT_TRUE(bold.IsStateFlag(GCS_BOLD));
+    EXPECT_FALSE(bold.IsStateFlag(GCS_ITALIC));
+    EXPECT_EQ(bold.backColor, TColor(0x00C0FF));
+    EXPECT_EQ(bold.textColor, TColor(COLOR_NOT_SET));
 }
 
 TEST_F(GridWindowTest, MouseSelectsWithShiftCtrlAndAlone)
@@ -556,6 +573,64 @@ TEST_P(GridWindowPictureTest, ThemedGridWindowUnderAToolbar)
     const std::string name = "grid_window_theme" + std::to_string(theme) + ".png";
     ASSERT_TRUE(save_window_png(m_host, std::string(BRENSO_PICTURE_DIR) + "/" + name));
     EXPECT_EQ(grid().SortColNumber(), kText + 1);
+
+    TBitmap sorted;
+    auto paint = [&](TBitmap& image) {
+        image.SetSize(m_host.Width(), m_host.Height());
+        m_host.PaintTo(image.Canvas(), 0, 0);
+    };
+    auto at = [&](TBitmap& image, const TControl& control, int x, int y) {
+        const TPoint p = control.ClientToScreen(TPoint{x, y});
+        return image.Canvas()->Pixels(p.X - m_host.Left(), p.Y - m_host.Top());
+    };
+    paint(sorted);
+    // The toolbar in host colour 1; the skin's faces: hot under the pointer, checked for the
+    // button held down, none for the plain one, which shows the toolbar through it.
+    const TColor bar = TColor(theme == 2 ? dark[1] : light[1]);
+    EXPECT_EQ(at(sorted, *toolbar, 700, 15), bar);
+    EXPECT_EQ(at(sorted, *buttons[0], 3, 12), TColor(theme == 2 ? 0x6A6A6A : 0xF7E6CD));
+    EXPECT_EQ(at(sorted, *buttons[1], 3, 12), TColor(theme == 2 ? 0x7A6A5A : 0xF1D7B5));
+    EXPECT_EQ(at(sorted, *buttons[2], 3, 12), bar);
+
+    // The sort arrow: clearing the sort asks for a repaint, and the header then differs from the
+    // sorted one only in a band of the arrow's width.
+    ValidateRect(grid().Handle(), nullptr);
+    m_window->ClearSort();
+    bool all = false;
+    win::invalid_rects(grid().Handle(), &all);
+    EXPECT_TRUE(all);
+    TBitmap plain;
+    paint(plain);
+    const TRect head = grid().CellRect(kText + 1, 0);
+    int first = head.Right, last = head.Left - 1;
+    for (int y = head.Top; y < head.Bottom; ++y)
+        for (int x = head.Left; x < head.Right; ++x)
+            if (at(sorted, grid(), x, y) != at(plain, grid(), x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    EXPECT_GT(first, head.Left + 10);
+    EXPECT_LE(last - first + 1, 8);
+    EXPECT_GE(last - first + 1, 5);
+
+    // A move of the current row repaints the whole old row and the whole new one.
+    const int right = kColour + 1;
+    const TRect oldRow = grid().CellRect(right, grid().Row());
+    const TRect newRow = grid().CellRect(right, grid().Row() + 1);
+    ValidateRect(grid().Handle(), nullptr);
+    const int before = grid().Row();
+    press(VK_DOWN);
+    ASSERT_EQ(grid().Row(), before + 1);
+    all = false;
+    const std::vector<RECT> invalid = win::invalid_rects(grid().Handle(), &all);
+    auto repainted = [&](const TRect& cell) {
+        const POINT middle{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+        return all || std::any_of(invalid.begin(), invalid.end(), [&](const RECT& r) {
+                   return middle.x >= r.left && middle.x < r.right && middle.y >= r.top && middle.y < r.bottom;
+               });
+    };
+    EXPECT_TRUE(repainted(oldRow));
+    EXPECT_TRUE(repainted(newRow));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, GridWindowPictureTest, testing::Values(0, 2));

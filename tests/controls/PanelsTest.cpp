@@ -9,6 +9,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Drawing.h"
+#include "platform/win/WindowPainting.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,23 @@ public:
 };
 
 TColor rgb(TColor c) { return TColor(ColorToRGB(c)); }
+
+// Where a client point of a control lies in a picture of its form.
+TPoint in_picture(const TControl& control, const TForm& form, int x, int y)
+{
+    TPoint screen = control.ClientToScreen(TPoint{x, y});
+    return TPoint{screen.X - form.Left(), screen.Y - form.Top()};
+}
+
+// True when a pixel of the rectangle differs from the background.
+bool has_ink(const TCanvas& picture, const TRect& r, TColor background)
+{
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (picture.Pixels(x, y) != background)
+                return true;
+    return false;
+}
 
 }
 
@@ -182,4 +200,53 @@ TEST(KVPanelTest, Picture)
     shut->set_expanded(false);
 
     ASSERT_TRUE(save_window_png(form, std::string(BRENSO_PICTURE_DIR) + "/panels.png"));
+
+    TBitmap image;
+    image.SetSize(form.Width(), form.Height());
+    form.PaintTo(image.Canvas(), 0, 0);
+    const TCanvas& picture = *image.Canvas();
+    auto pixel = [&](const TControl& control, int x, int y) {
+        const TPoint p = in_picture(control, form, x, y);
+        return picture.Pixels(p.X, p.Y);
+    };
+    KV_Panel* raised = static_cast<KV_Panel*>(form.Controls(0));
+    KV_Panel* lowered = static_cast<KV_Panel*>(form.Controls(1));
+    // The outer bevels: light over dark when raised, dark over light when lowered.
+    EXPECT_EQ(pixel(*raised, 0, 0), rgb(clBtnHighlight));
+    EXPECT_EQ(pixel(*raised, 89, 59), rgb(clBtnShadow));
+    EXPECT_EQ(pixel(*lowered, 0, 0), rgb(clBtnShadow));
+    EXPECT_EQ(pixel(*lowered, 89, 59), rgb(clBtnHighlight));
+    // The gradient face from its top colour, inside the two bevels.
+    EXPECT_EQ(pixel(*gradient, 45, 2), TColor(0xFFE0C0));
+    // Each caption is drawn centred on the face: ink in the middle band, none near the ends.
+    for (KV_Panel* panel : {raised, lowered}) {
+        const TPoint from = in_picture(*panel, form, 20, 22);
+        const TPoint to = in_picture(*panel, form, 70, 38);
+        EXPECT_TRUE(has_ink(picture, TRect(from.X, from.Y, to.X, to.Y), rgb(clBtnFace))) << panel->Left();
+        const TPoint edge = in_picture(*panel, form, 2, 2);
+        EXPECT_FALSE(has_ink(picture, TRect(edge.X, edge.Y, edge.X + 10, edge.Y + 56), rgb(clBtnFace)));
+    }
+
+    // The caption panel: a frame dark at the top and left, light at the bottom and right; the bar
+    // below it a glass from the top colour to the low one, then from the middle one.
+    KV_Colors colors;
+    EXPECT_EQ(pixel(*open, 0, 0), rgb(colors.BorderLo()));
+    EXPECT_EQ(pixel(*open, 0, 100), rgb(colors.BorderLo()));
+    EXPECT_EQ(pixel(*open, 179, 10), rgb(colors.BorderHi()));
+    EXPECT_EQ(pixel(*shut, 90, 0), rgb(colors.BorderLo()));
+    EXPECT_EQ(pixel(*shut, 90, shut->Height() - 1), rgb(colors.BorderHi()));
+    // Blue tells the three glass colours apart: 0xEB at the top, 0xAC low, 0x59 in the middle.
+    auto blue = [&](int y) { return GetBValue(COLORREF(pixel(*open, 160, y))); };
+    EXPECT_GT(blue(2), 0xE0);
+    EXPECT_LT(blue(10), 0xB8);
+    EXPECT_GT(blue(10), 0x90);
+    EXPECT_LT(blue(11), 0x70);
+    EXPECT_GT(blue(20), 0x90);
+
+    // A new bevel colour asks for the whole panel to be painted again.
+    ValidateRect(lowered->Handle(), nullptr);
+    lowered->set_colors(0, clRed);
+    bool all = false;
+    win::invalid_rects(lowered->Handle(), &all);
+    EXPECT_TRUE(all);
 }

@@ -588,9 +588,19 @@ TEST_P(CheckMarkTest, Click)
     for (int r : c.before)
         grid->checkRow(r, true);
     grid->setRow(c.current);
+    // Each row's change is told with the opposite of its new mark.
+    std::vector<int> told, wrong;
+    grid->OnCheckRowChanged = [&](TObject*, int row, bool value) {
+        told.push_back(row);
+        if (value == grid->getChecks(row))
+            wrong.push_back(row);
+    };
     click(c.col, c.row, c.keys);
     EXPECT_EQ(checked_rows(), c.after);
     EXPECT_EQ(grid->CheckCount(), static_cast<int>(c.after.size()));
+    EXPECT_EQ(told.empty(), c.before == c.after);
+    EXPECT_TRUE(wrong.empty());
+    grid->OnCheckRowChanged = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(StandardGrid, CheckMarkTest, testing::ValuesIn(kCheckCases),
@@ -628,6 +638,24 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
     EXPECT_EQ(none.GetNext(), -1);
     ReverseGridIterator noneBack(grid.get());
     EXPECT_EQ(noneBack.GetFirst(2), 3);
+}
+
+TEST_F(StandardGridTest, ShiftWithUpOrDownTogglesTheRowItLeaves)
+{
+    grid->SetRowCount(6);
+    grid->UpdateView();
+    grid->setRow(2);
+    key(VK_DOWN, {VK_SHIFT});
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(checked_rows(), (std::set<int>{2}));
+    key(VK_UP, {VK_SHIFT});
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(checked_rows(), (std::set<int>{2, 3}));
+    key(VK_DOWN, {VK_SHIFT});
+    EXPECT_EQ(checked_rows(), (std::set<int>{3}));
+    key(VK_DOWN);
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(checked_rows(), (std::set<int>{3}));
 }
 
 TEST_F(StandardGridTest, RowsThatGoTakeTheirChecksWithThem)

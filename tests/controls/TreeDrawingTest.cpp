@@ -177,4 +177,22 @@ TEST_F(TreeDrawingTest, PictureOfTheTree)
 {
     draw(false);
     ASSERT_TRUE(picture.save_png(std::string(BRENSO_PICTURE_DIR) + "/tree_lines.png"));
+    // Each name stands right of its node's indent, and the dotted lines join the rows: the
+    // connector of R's children down column 7, A's children's down column 17.
+    auto dark = [&](int x1, int x2, int y1, int y2) {
+        int count = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                count += GetRValue(COLORREF(picture.Canvas()->Pixels(x, y))) < 0x60;
+        return count;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int text = GetNodeOffset(rows[i], r->level, true) + 4;
+        const int y = top(i) + kTextInset;
+        EXPECT_GT(dark(text, text + 14, y, y + kRowHeight - kTextInset), 0) << i;
+        EXPECT_EQ(dark(text - 3, text, y, y + kRowHeight - kTextInset), 0) << i;
+    }
+    EXPECT_GE(in_column(7, top(1), top(5), kSilver), 2 * kRowHeight);
+    EXPECT_GE(in_column(17, top(2), line_y(3), kSilver), kRowHeight / 2);
+    EXPECT_EQ(picture.Canvas()->Pixels(3 + 4, box_top(0) + 4), kGrey);  // R's minus sign
 }

@@ -642,6 +642,24 @@ TEST_F(HoverHintTest, OnlyATextThatDoesNotFitRaisesTheHintOverIt)
     EXPECT_FALSE(hint()->Visible()) << "no hint over the header";
 }
 
+TEST_F(HoverHintTest, ATextAsWideAsTheCellLessAFifthOfItsHeightDoesNotFit)
+{
+    test_support::FixedFontMetrics fixed;
+    hover(middle(kNameId, 1));  // the hint's canvas takes the cells' font
+    const int width = hint()->Canvas()->TextWidth(m_texts[2]);
+    const int col = m_grid->get_col_nr(kNameId);
+    for (auto [spare, shown] : {std::pair{0, true}, std::pair{1, false}}) {
+        // The row's height follows the column's width: settle both.
+        m_grid->SetColWidths(col, width + spare);
+        hover(middle(kNameId, 1));
+        m_grid->SetColWidths(col, width + cell(kNameId, 2).Height() / 5 + spare);
+        hover(middle(kNameId, 1));
+        hover(middle(kNameId, 2));
+        ASSERT_EQ(cell(kNameId, 2).Width(), width + cell(kNameId, 2).Height() / 5 + spare);
+        EXPECT_EQ(hint()->Visible(), shown) << spare;
+    }
+}
+
 TEST_F(HoverHintTest, HintColumnsOnlyUnlessOneLineList)
 {
     hover(middle(kMassId, 1));
