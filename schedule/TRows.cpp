@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace KV {
@@ -13,9 +14,10 @@ TWork* TRow::AddWork(int begin, int end, TColor color) { return AddWork(TWork(be
 
 TWork* TRow::AddWork(const TWork& work)
 {
-    TWork& added = Works.emplace_back(work);
-    added.Row = this;
-    return &added;
+    TWorks::Node* node = Rows->m_works.Make(work);
+    node->Work.Row = this;
+    Works.Append(node);
+    return &node->Work;
 }
 
 TWork* TRow::GetWork(const TLinkPoint& point)
@@ -104,23 +106,72 @@ THandleType TRow::GetHandlesFromCursor(int x, TWork*& work, TMouseAction action)
     return htNone;
 }
 
+namespace {
+
+std::size_t slot_of(const Smp_Node_Ex* node, std::size_t mask)
+{
+    auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(hash >> 32) & mask;
+}
+
+}
+
 TRow* TRows::Add(Smp_Node_Ex* node)
 {
-    Items.push_back(std::unique_ptr<TRow>(new TRow(this, node, Count())));
-    NodeIndex[node] = Items.back()->Index;
-    return Items.back().get();
+    TRow* row = m_rows.Make(TRow::Key(), this, node, Count());
+    Items.push_back(row);
+    index_node(node, row->Index);
+    return row;
+}
+
+void TRows::index_node(Smp_Node_Ex* node, int index)
+{
+    if ((m_indexed + 1) * 2 > m_index.size()) {
+        std::vector<std::pair<Smp_Node_Ex*, int>> old(std::max<std::size_t>(64, m_index.size() * 2), {nullptr, -1});
+        old.swap(m_index);
+        m_indexed = 0;
+        for (const auto& [kept, kept_index] : old)
+            if (kept_index >= 0)
+                index_node(kept, kept_index);
+    }
+    std::size_t mask = m_index.size() - 1;
+    for (std::size_t slot = slot_of(node, mask);; slot = (slot + 1) & mask) {
+        auto& entry = m_index[slot];
+        if (entry.second < 0) {
+            entry = {node, index};
+            ++m_indexed;
+            return;
+        }
+        // A node shown twice answers its last row.
+        if (entry.first == node) {
+            entry.second = index;
+            return;
+        }
+    }
 }
 
 int TRows::GetRow(Smp_Node_Ex* node) const
 {
-    auto found = NodeIndex.find(node);
-    return found != NodeIndex.end() ? found->second : -1;
+    if (m_index.empty())
+        return -1;
+    std::size_t mask = m_index.size() - 1;
+    for (std::size_t slot = slot_of(node, mask);; slot = (slot + 1) & mask) {
+        const auto& entry = m_index[slot];
+        if (entry.second < 0)
+            return -1;
+        if (entry.first == node)
+            return entry.second;
+    }
 }
 
 void TRows::Clear()
 {
     Items.clear();
-    NodeIndex.clear();
+    m_index.clear();
+    m_indexed = 0;
+    // Works first: they are the rows' works.
+    m_works.Clear();
+    m_rows.Clear();
 }
 
 void TRows::Update()

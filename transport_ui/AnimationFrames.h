@@ -16,4 +16,7 @@ public:
     // A key frame can be set without replaying the frames before it.
     virtual bool IsKeyFrame(std::uint64_t n) = 0;
     virtual UnicodeString GetFrameTitle(std::uint64_t n) = 0;
+    // Puts the view straight into the state that setting frames 0 to n in order reaches, and
+    // answers true; a source that can only replay answers false and leaves the view alone.
+    virtual bool JumpToFrame(std::uint64_t) { return false; }
 };

@@ -36,6 +36,8 @@ public:
     // The title alone for the reset; else the title, ": ", the unit's transport number, " - " and
     // its truck's name.
     UnicodeString GetFrameTitle(std::uint64_t n) override;
+    // The reset's calls, then each object's last visibility up to frame n, once.
+    bool JumpToFrame(std::uint64_t n) override;
     // Gives every object of unit `index` the visibility; nothing for an index past the units.
     void SetFrameVisible(std::size_t index, viewer::VisibleType visibility);
 
@@ -54,4 +56,7 @@ private:
     // The unit of frame f >= 1.
     std::uint64_t unit_of(std::uint64_t f) const { return (f - 1) >> shift(); }
     void show_reset();
+    // The visibility calls of frame f >= 1, in order, handed to `set`.
+    template <typename Set>
+    void frame_visibility(std::uint64_t f, Set&& set) const;
 };

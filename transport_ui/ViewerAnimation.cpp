@@ -42,7 +42,11 @@ void ViewerAnimation::SetCurrentFrameNr(std::uint64_t n)
     currentFrame = std::min(n, GetLastFrameNr());
     if (frames == nullptr)
         return;
-    replay(GetKeyFrameNrForFrame(currentFrame), currentFrame);
+    const std::uint64_t start = GetKeyFrameNrForFrame(currentFrame);
+    // Without a key frame a long replay costs every frame's host calls again.
+    if (start == 0 && frames->JumpToFrame(currentFrame))
+        return;
+    replay(start, currentFrame);
 }
 
 void ViewerAnimation::PlayToFrame(std::uint64_t n)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace plan_test {
 namespace {
 
@@ -143,6 +146,48 @@ TEST_F(PlanModelTest, CurrentColumnStartsAtTheFixedCountWithoutSelection)
     plan->CurrentColumn = tree_column;
     plan->ForceRedraw();
     EXPECT_EQ(plan->CurrentColumn, tree_column);
+}
+
+// Enough rows that the node index grows several times while the rows are made.
+TEST_F(PlanModelTest, EveryShownNodeOfALargeTreeFindsItsRowAndWorks)
+{
+    std::vector<Task> tasks(600);
+    TaskTree tree;
+    Smp_Node_Ex* group = nullptr;
+    for (int i = 0; i < 600; ++i) {
+        Task& task = tasks[static_cast<std::size_t>(i)];
+        task.name = std::to_string(i);
+        task.works = {{i, i + 2}, {i + 4, i + 4}};
+        task.shown = i % 7 != 3;
+        Smp_Node_Ex* node = tree.add(task, i % 10 == 0 ? nullptr : group);
+        if (i % 10 == 0)
+            group = node;
+    }
+    tree.links.push_back({&tasks[597], ltStop, 599, &tasks[599], ltStart, 599});
+    auto plan = make_plan(400, 300);
+    tree.connect(*plan);
+    plan->setRoot(tree.root());
+
+    int row = 0;
+    for (int i = 0; i < 600; ++i) {
+        Smp_Node_Ex* node = tree.node_of(tasks[static_cast<std::size_t>(i)]);
+        if (!tasks[static_cast<std::size_t>(i)].shown) {
+            EXPECT_EQ(plan->Rows.GetRow(node), -1) << i;
+            continue;
+        }
+        ASSERT_EQ(plan->Rows.GetRow(node), row) << i;
+        KV::TRow* shown = plan->Rows[row];
+        ASSERT_EQ(shown->Works.size(), 2u);
+        EXPECT_EQ(shown->Works[1].Begin, i + 4);
+        EXPECT_EQ(shown->Works[1].Row, shown);
+        EXPECT_EQ(shown->Works[0].Data, &tasks[static_cast<std::size_t>(i)].works[0]);
+        ++row;
+    }
+    EXPECT_EQ(plan->Rows.Count(), row);
+    EXPECT_EQ(plan->Rows.GetRow(nullptr), -1);
+    ASSERT_EQ(plan->Links.Count(), 1);
+    EXPECT_EQ(plan->Links[0]->To.Work, &plan->Rows[row - 1]->Works[0]);
+    EXPECT_EQ(plan->Links[0]->From.Work, &plan->Rows[row - 2]->Works[0]);
 }
 
 TEST_F(PlanModelTest, LinkToANodeWithoutARowResolvesOnlyItsOtherEnd)

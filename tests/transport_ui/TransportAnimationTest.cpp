@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -175,6 +176,45 @@ TEST_P(TransportFramesTest, FramesShowTheSelectedTransportsInListOrder)
     EXPECT_EQ(frames_shown(animation), c.frames);
 }
 
+// From any view, a seek straight to a frame ends where setting every frame up to it ends.
+TEST_P(TransportFramesTest, JumpEndsInTheViewThatSettingEveryFrameReaches)
+{
+    const FrameCase& c = GetParam();
+    plan();
+    list().transports[0]->forcePerPart = c.forceFirst;
+    TransportListAnimation animation(list(), c.partPerPart, &controller());
+    animation.reverse = c.reverse;
+    animation.clearBackground = c.clearBackground;
+    animation.transparentBefore = c.transparentBefore;
+    animation.transparentAfter = c.transparentAfter;
+    talmera::Model& model = *m_viewer.model();
+    const std::vector<talmera::ObjectId> ids = model.all_ids();
+    auto view = [&] {
+        std::vector<std::pair<int, bool>> state;
+        for (talmera::ObjectId id : ids)
+            state.emplace_back(static_cast<int>(model.find(id)->visibility), model.find(id)->active);
+        return state;
+    };
+    // A start that no frame leaves: objects transparent, visible and hidden in turn, some inactive.
+    auto scramble = [&] {
+        const talmera::Visibility kinds[] = {talmera::Visibility::transparent, talmera::Visibility::visible,
+                                             talmera::Visibility::hidden};
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            model.set_visibility(ids[k], kinds[k % 3]);
+            model.set_active(ids[k], k % 2 == 0);
+        }
+    };
+    for (std::uint64_t n = 0; n < animation.GetFramesCount(); ++n) {
+        scramble();
+        for (std::uint64_t f = 0; f <= n; ++f)
+            animation.SetFrameNr(f);
+        const auto stepped = view();
+        scramble();
+        ASSERT_TRUE(animation.JumpToFrame(n));
+        EXPECT_EQ(view(), stepped) << "frame " << n;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Options, TransportFramesTest, testing::ValuesIn(kFrameCases),
                          [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
@@ -224,6 +264,17 @@ TEST_F(TransportAnimationTest, OneTransportsSelectedItemsArePlayedOneByOne)
     TransportListAnimation animation(shown, &controller());
     EXPECT_TRUE(animation.partPerPart);
     EXPECT_EQ(frames_shown(animation), (std::vector<std::string>{"50:0 54:0", "50:1", "54:1"}));
+}
+
+TEST_F(TransportAnimationTest, SeekToTheEndSetsEachObjectOnceInsteadOfReplaying)
+{
+    plan();
+    TransportListAnimation animation(list(), false, &controller());
+    Tfrm_viewer_animation player(&controller(), &animation);
+    visibility();
+    player.btn_endClick(nullptr);
+    EXPECT_EQ(player.player().GetCurrentFrameNr(), 3u);
+    EXPECT_EQ(visibility(), "50:1 52:1 54:1 58:1 56:1");
 }
 
 TEST_F(TransportAnimationTest, SeekingBackReplaysAndModalForwardSetsOnlyTheNewFrames)
