@@ -35,6 +35,20 @@ struct XlsxReport {
     }
 };
 
+// Runs a shell command; its standard output and error land in `output`. Answers its exit status,
+// -1 when it could not run or did not exit.
+inline int run_command(const std::string& command, std::string& output)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 inline bool xlsx_checker_available() { return std::string(BRENSO_XLSX_PYTHON).size() > 0; }
 
 #define SKIP_WITHOUT_XLSX_CHECKER()                                                                \
@@ -47,14 +61,7 @@ inline XlsxReport check_xlsx(const std::string& path)
 {
     XlsxReport report;
     std::string command = std::string("'") + BRENSO_XLSX_PYTHON + "' '" + BRENSO_XLSX_CHECK + "' --dump '" + path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return report;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        report.output += buffer;
-    int status = pclose(pipe);
-    report.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    report.status = run_command(command, report.output);
     std::istringstream lines(report.output);
     for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> fields;
@@ -108,14 +115,7 @@ inline CalcReport recalc_in_calc(const std::vector<std::string>& paths)
     std::string command = std::string("'") + BRENSO_XLSX_PYTHON + "' '" + BRENSO_CALC_RECALC + "'";
     for (const std::string& path : paths)
         command += " '" + path + "'";
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return report;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        report.output += buffer;
-    int status = pclose(pipe);
-    report.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    report.status = run_command(command + " 2>&1", report.output);
     std::istringstream lines(report.output);
     const std::string prefix = "compared ";
     for (std::string line; std::getline(lines, line);) {
