@@ -278,6 +278,10 @@ bool mmsm_zip(int destination, int source)
     KV_FH_str* slot = slot_of(source);
     if (!in_memory(slot) || slot->length < KV_HEADER::kSize)
         return false;
+    // Without the library's magic the packed mark would not be seen on reading, and the file
+    // would come back as its packed bytes: refuse rather than write what cannot be read.
+    if (slot->buffer[0] != 'K' || slot->buffer[1] != 'V')
+        return false;
     KV_HEADER header;
     std::memcpy(&header, slot->buffer, KV_HEADER::kSize);
     std::uint64_t head = header.size_of_ex();

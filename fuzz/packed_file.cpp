@@ -53,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(fuzz::read_file(path) == content);
             continue;
         }
+        // A library file is saved packed, so its header comes back with the packed mark set.
+        if (type == MMSM_FILE_KV)
+            image[8] = static_cast<char>(image[8] | KV_HEADER::kPacked);
         int again = mmsm_open(name.c_str(), type, KVFL_O_RDONLY, 0);
         FUZZ_CHECK(again >= 0);
         FUZZ_CHECK(image_of(again) == image);
