@@ -158,20 +158,29 @@ const FrameCase kFrameCases[] = {
      {"all:0 50:0 52:0 54:0 58:0 56:0", "50:1 52:1", "54:1 58:1", "56:1"}},
 };
 
-class TransportFramesTest : public TransportAnimationTest, public testing::WithParamInterface<FrameCase> {};
+class TransportFramesTest : public TransportAnimationTest, public testing::WithParamInterface<FrameCase> {
+protected:
+    // The planned transports played with the case's options.
+    std::unique_ptr<TransportListAnimation> animation_of(const FrameCase& c)
+    {
+        plan();
+        list().transports[0]->forcePerPart = c.forceFirst;
+        auto animation = std::make_unique<TransportListAnimation>(list(), c.partPerPart, &controller());
+        animation->reverse = c.reverse;
+        animation->clearBackground = c.clearBackground;
+        animation->transparentBefore = c.transparentBefore;
+        animation->transparentAfter = c.transparentAfter;
+        return animation;
+    }
+};
 
 }
 
 TEST_P(TransportFramesTest, FramesShowTheSelectedTransportsInListOrder)
 {
     const FrameCase& c = GetParam();
-    plan();
-    list().transports[0]->forcePerPart = c.forceFirst;
-    TransportListAnimation animation(list(), c.partPerPart, &controller());
-    animation.reverse = c.reverse;
-    animation.clearBackground = c.clearBackground;
-    animation.transparentBefore = c.transparentBefore;
-    animation.transparentAfter = c.transparentAfter;
+    std::unique_ptr<TransportListAnimation> played = animation_of(c);
+    TransportListAnimation& animation = *played;
     EXPECT_EQ(animation.GetFramesCount(), c.frames.size());
     EXPECT_EQ(frames_shown(animation), c.frames);
 }
@@ -180,13 +189,8 @@ TEST_P(TransportFramesTest, FramesShowTheSelectedTransportsInListOrder)
 TEST_P(TransportFramesTest, JumpEndsInTheViewThatSettingEveryFrameReaches)
 {
     const FrameCase& c = GetParam();
-    plan();
-    list().transports[0]->forcePerPart = c.forceFirst;
-    TransportListAnimation animation(list(), c.partPerPart, &controller());
-    animation.reverse = c.reverse;
-    animation.clearBackground = c.clearBackground;
-    animation.transparentBefore = c.transparentBefore;
-    animation.transparentAfter = c.transparentAfter;
+    std::unique_ptr<TransportListAnimation> played = animation_of(c);
+    TransportListAnimation& animation = *played;
     talmera::Model& model = *m_viewer.model();
     const std::vector<talmera::ObjectId> ids = model.all_ids();
     auto view = [&] {
