@@ -72,12 +72,17 @@ std::optional<std::string> truck_library(std::string_view bytes)
     });
 }
 
-// The transport list rides on a fixed library, saved first as a project save does.
+// The truck library the transport list is read with: a fixed one for each input, then the one the
+// save before wrote, as reopening a saved project reads both files of that save.
+std::string g_trucks;
+
+// The library is saved first, as a project save does; a save numbers the trucks anew, and the
+// list's truck references follow the new numbers.
 std::optional<std::string> transport_list(std::string_view bytes)
 {
     return guarded([&]() -> std::optional<std::string> {
         TruckLibrary library;
-        library.Load(stream_of(kLibrary).get(), false);
+        library.Load(stream_of(g_trucks).get(), false);
         NoAssemblies assemblies;
         TransportList list;
         if (!list.Load(stream_of(bytes).get(), library, &assemblies))
@@ -86,6 +91,7 @@ std::optional<std::string> transport_list(std::string_view bytes)
         library.Save(&trucks);
         TMemoryStream out;
         list.Save(&out);
+        g_trucks = bytes_of(trucks);
         return bytes_of(out);
     });
 }
@@ -157,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const ReadWrite& read_write = kReaders[data[0] % std::size(kReaders)];
+    g_trucks = kLibrary;
     std::optional<std::string> first = read_write(fuzz::text_of(data + 1, size - 1));
     if (!first)
         return 0;
