@@ -1,8 +1,23 @@
+# Each library and test program precompiles the standard headers most of its files include, and
+# the test programs GoogleTest as well: parsing them again for every file was about a fifth of a
+# clean build. BRENSO_PCH=OFF builds without them, which also shows a file that forgot an include.
+option(BRENSO_PCH "Precompile the common headers of each library and test program" ON)
+set(BRENSO_PCH_HEADERS <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <string>
+  <string_view> <vector>)
+
+# brenso_precompile(target [HEADER ...]): the common headers and the given ones, precompiled.
+function(brenso_precompile target)
+  if(BRENSO_PCH)
+    target_precompile_headers(${target} PRIVATE ${BRENSO_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # brenso_library(name SOURCES ... DEPENDS ...): one static library per folder.
 function(brenso_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  brenso_precompile(${name})
   if(ARG_DEPENDS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   endif()
@@ -13,6 +28,7 @@ function(brenso_test name)
   cmake_parse_arguments(ARG "EXPORTS" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  brenso_precompile(${name} <gtest/gtest.h>)
   target_compile_definitions(${name} PRIVATE
     BRENSO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     BRENSO_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
