@@ -218,7 +218,7 @@ TEST_F(ParameterEditorTest, SidePanelFollowsTheRowAndRemovingTheLastEmptiesIt)
         editor.buttonRemoveClick(nullptr);
         EXPECT_EQ(editor.grid->Row(), 3) << "the add-new row";
         for (TControl* button : {editor.buttonRemove, editor.buttonMoveUp, editor.buttonMoveDown})
-            EXPECT_FALSE(button->Enabled()) << button->Name().str();
+            EXPECT_FALSE(button->Enabled()) << button->Name();
         EXPECT_TRUE(editor.buttonAdd->Enabled());
         EXPECT_FALSE(editor.memo_description->Enabled());
         EXPECT_EQ(editor.memo_description->getText(), u"");
