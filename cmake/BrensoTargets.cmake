@@ -2,6 +2,12 @@
 # the test programs GoogleTest as well: parsing them again for every file was about a fifth of a
 # clean build. BRENSO_PCH=OFF builds without them, which also shows a file that forgot an include.
 option(BRENSO_PCH "Precompile the common headers of each library and test program" ON)
+# GCC 12 reports false -Warray-bounds findings inside <string> at -O2 when the standard headers
+# come from a precompiled header (it does not when they are parsed), so its optimised trees
+# build without one.
+if(BRENSO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(BRENSO_PCH OFF)
+endif()
 set(BRENSO_PCH_HEADERS <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <string>
   <string_view> <vector>)
 
