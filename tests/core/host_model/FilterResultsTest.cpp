@@ -48,6 +48,14 @@ TEST_F(FilterResultsTest, UniqueNeedsOneTextAndOneUnit)
         set.add_text(u"Weight", id == 3 ? u"C40/50" : u"C30/37");
     });
     EXPECT_TRUE(results_of(filter(PropertyFilter::Unique)).empty());
+
+    // Texts that read as one are one value, shown as first found.
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_text(u"Weight", id == 2 ? u"C30/37" : u"c030/37");
+    });
+    results = results_of(filter(PropertyFilter::Unique));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value, UnicodeString(u"C30/37"));
 }
 
 TEST_F(FilterResultsTest, SumAddsIntegersRealsAndNumericTexts)
@@ -111,6 +119,14 @@ TEST_F(FilterResultsTest, AllJoinsDistinctTextsInLogicalOrder)
     again.getResults(out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].value, UnicodeString(u"B2"));
+
+    // Of texts that read as one, the first met is shown, wherever it sorts among them.
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_text(u"Weight", id == 2 ? u"b02" : id == 3 ? u"B10" : u"B2");
+    });
+    results = results_of(filter(PropertyFilter::All));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value, UnicodeString(u"b02; B10"));
 }
 
 TEST_F(FilterResultsTest, SetNamesAndMissingProperties)
@@ -120,6 +136,41 @@ TEST_F(FilterResultsTest, SetNamesAndMissingProperties)
     EXPECT_EQ(results_of(filter(PropertyFilter::Unique, u"Weight", u"Tekla Common")).size(), 1u);
     EXPECT_TRUE(results_of(filter(PropertyFilter::Unique, u"Weight", u"Tekla Quantity")).empty());
     EXPECT_TRUE(results_of(filter(PropertyFilter::Unique, u"Absent")).empty());
+}
+
+TEST_F(FilterResultsTest, PropertiesAreFoundInEverySetOfTheirName)
+{
+    // A set the filters pass over lies between two sets of the same name.
+    load_model([](talmera::Model& m) {
+        talmera::ModelObject& object = m.add_object(2, 1, "IfcBeam");
+        object.add_property_set(u"Tekla Common").add_text(u"Mark", u"A1");
+        object.add_property_set(u"Tekla Quantity").add_text(u"Mark", u"Q").add_real(u"Length", 10, "mm");
+        object.add_property_set(u"Tekla Common").add_text(u"Other", u"-").add_text(u"Mark", u"A2").add_real(u"Length", 5, "mm");
+    });
+    struct Case {
+        const char16_t* set;
+        const char16_t* property;
+        PropertyFilter::Value mode;
+        const char16_t* expected;  // null: no result
+    };
+    const Case cases[] = {
+        {u"Tekla Common", u"Mark", PropertyFilter::All, u"A1; A2"},
+        {u"", u"Mark", PropertyFilter::All, u"A1; A2; Q"},
+        {u"Tekla Quantity", u"Mark", PropertyFilter::Unique, u"Q"},
+        {u"Tekla Common", u"Length", PropertyFilter::Sum, u"5"},
+        {u"", u"Length", PropertyFilter::Sum, u"15"},
+        {u"Tekla Common", u"Mark", PropertyFilter::Unique, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+        auto results = results_of(filter(c.mode, c.property, c.set), {2});
+        if (c.expected == nullptr) {
+            EXPECT_TRUE(results.empty());
+            continue;
+        }
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].value, UnicodeString(c.expected));
+    }
 }
 
 TEST_F(FilterResultsTest, AssemblySourcesLookAtTheirOwnObjects)
