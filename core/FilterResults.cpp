@@ -247,10 +247,12 @@ void FilterResults::applyToObject(std::uint64_t objectId, unsigned sources)
 {
     if (!m_iterator)
         m_iterator = std::make_unique<property::FastIterator>(handle);
-    property::FastIterator& it = *m_iterator;
-    it.begin(objectId, 0);
+    // An object whose properties could change no value is not read: in a large selection the
+    // unique values of most filters are decided by the first few assemblies.
     if (std::none_of(values.begin(), values.end(), [&](const Value& value) { return matters(value, sources); }))
         return;
+    property::FastIterator& it = *m_iterator;
+    it.begin(objectId, 0);
 
     const viewer::PropertySetData* rows = it.records.data();
     const std::uint32_t count = it.count;

@@ -72,7 +72,7 @@ public:
     void apply(const std::vector<std::uint64_t>& ids);
 
     // Whether some filter looks its property up on objects of this source. The applies read only
-    // objects that some filter looks at.
+    // objects that some filter looks at and whose properties could still change its value.
     bool uses(PropertyFilter::Source source) const;
     // Forgets what the applies gathered, so that the same filters can be evaluated over other
     // objects of the same model.

@@ -219,3 +219,35 @@ TEST_F(FilterResultsTest, ReadsOnlyWhatTheFiltersLookAtAndStartsAfreshAfterReset
     EXPECT_EQ(out[0].value, UnicodeString(u"500"));
     EXPECT_EQ(out[0].unit, UnicodeString(u"kg"));
 }
+
+TEST_F(FilterResultsTest, ObjectsThatCanChangeNoValueAreNotRead)
+{
+    load_model([](talmera::Model& m) {
+        for (talmera::ObjectId unit : {2, 5, 8}) {
+            m.add_object(unit, 1, "IfcElementAssembly").add_property_set(u"Tekla Assembly").add_real(u"Weight", unit * 100.0, "kg");
+            m.add_object(unit + 1, unit, "IfcBeam").add_property_set(u"Tekla Common").add_text(u"Mark", u"B");
+        }
+    });
+    const std::set<Assembly> units{Assembly{2, {}, {3}}, Assembly{5, {}, {6}}, Assembly{8, {}, {9}}};
+    struct Case {
+        PropertyFilter::Value unitMode;
+        std::size_t reads;
+    };
+    // Two different weights decide a unique one; a sum needs every unit. The parts' marks are
+    // gathered from every part either way.
+    const Case cases[] = {{PropertyFilter::Unique, 2 + 3}, {PropertyFilter::Sum, 3 + 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.unitMode);
+        PropertyFilterList filters;
+        filters.addFilter(u"Weight", u"", u"Weight", PropertyFilter::Assembly, c.unitMode, -1);
+        filters.addFilter(u"Marks", u"", u"Mark", PropertyFilter::Element, PropertyFilter::All, -1);
+        FilterResults results(m_handle, filters);
+        m_viewer.calls().clear();
+        results.apply(units);
+        EXPECT_EQ(calls_named("get_object_properties"), c.reads);
+        std::vector<FilterResults::Result> out;
+        results.getResults(out);
+        ASSERT_EQ(out.size(), c.unitMode == PropertyFilter::Sum ? 2u : 1u);
+        EXPECT_EQ(out.back().value, UnicodeString(u"B"));
+    }
+}
