@@ -72,11 +72,19 @@ void Plugin::on_selection_change()
         const bool withMainElements = settings.selectionType == Config::MainElements || panelReadsMainElements();
         for (std::uint64_t id : selection) {
             std::uint64_t assemblyId = TryGetAssembly(id);
-            if (assemblyId == allObjectsId || selectedAssemblies.contains(Assembly{assemblyId, {}, {}}))
+            if (assemblyId == allObjectsId)
+                continue;
+            // The host lists a selection of whole assemblies mostly in the order of their ids:
+            // one past the last is new and goes at the end without a search.
+            bool last = selectedAssemblies.empty() || selectedAssemblies.rbegin()->id < assemblyId;
+            if (!last && selectedAssemblies.contains(Assembly{assemblyId, {}, {}}))
                 continue;
             Assembly assembly{assemblyId, {}, {}};
             GetAllElements(assembly, withMainElements);
-            selectedAssemblies.insert(std::move(assembly));
+            if (last)
+                selectedAssemblies.insert(selectedAssemblies.end(), std::move(assembly));
+            else
+                selectedAssemblies.insert(std::move(assembly));
         }
 
         if (!selectedAssemblies.empty()) {
@@ -222,6 +230,11 @@ void Plugin::GetAllElements(Assembly& assembly, bool withMainElement)
     auto* node = getObjectTree()->find(assembly.id);
     if (node == nullptr)
         return;
+    // Counted first: a selection of every unit lists them all, and one allocation each is enough.
+    std::size_t children = 0;
+    for (auto* child = node->firstChild; child != nullptr; child = child->nextSibling)
+        ++children;
+    assembly.elements.reserve(children);
     for (auto* child = node->firstChild; child != nullptr; child = child->nextSibling)
         assembly.elements.push_back(child->id);
     if (!withMainElement || assembly.elements.empty())

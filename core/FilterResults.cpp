@@ -3,9 +3,11 @@
 #include "core/FastIterator.h"
 #include "core/ValueConverter.h"
 #include "platform/win/CodePages.h"
+#include "platform/win/ShellStrings.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -74,11 +76,42 @@ bool numberOf(const property::FastIterator& it, double& number)
     return false;
 }
 
-// A source outside the four has no bit: no apply looks at it.
-constexpr unsigned bit(PropertyFilter::Source source)
+constexpr unsigned bit(PropertyFilter::Source source) { return FilterResults::sourceBit(source); }
+
+// The first unit found becomes the value's; the host's spelling is kept to compare the next.
+void takeUnit(FilterResults::Value& value, const char* unit)
 {
-    auto number = static_cast<unsigned>(source);
-    return number < 4 ? 1u << number : 0u;
+    value.unit = UnicodeString::FromAnsi(unit);
+    value.unitAnsi = unit != nullptr ? unit : "";
+}
+
+// Whether the row's unit is the value's. The code page turns each byte into a character of its
+// own, so the texts as the host spells them are equal exactly when their conversions are.
+bool sameUnit(const FilterResults::Value& value, const char* unit)
+{
+    return std::string_view(unit != nullptr ? unit : "") == value.unitAnsi;
+}
+
+// Whether the row's value reads as the one text of a Unique value. A text row is compared as it
+// stands, without its copy.
+bool sameAsFound(const property::FastIterator& it, const FilterResults::Value& value)
+{
+    const viewer::PropertySetData& row = it.current();
+    const UnicodeString& found = *value.values.begin();
+    if (row.valueType == viewer::TextValue && row.text != nullptr)
+        return StrCmpLogicalW(row.text, found.c_str()) == 0;
+    return StrCmpLogicalW(it.converter.toString(row).c_str(), found.c_str()) == 0;
+}
+
+// Adds the row's value to the distinct texts of an All value.
+void gather(const property::FastIterator& it, FilterResults::Value& value)
+{
+    const viewer::PropertySetData& row = it.current();
+    // A text's value is the text whatever the converter.
+    if (row.valueType == viewer::TextValue && row.text != nullptr)
+        value.texts.add(row.text);
+    else
+        value.texts.add(it.converter.toString(row).str());
 }
 
 // Folds the iterator's current property, which the value looks for, into the value. With
@@ -86,8 +119,9 @@ constexpr unsigned bit(PropertyFilter::Source source)
 // the converter's defaults may defer, as the text is made by a default converter later.
 void fold(const property::FastIterator& it, FilterResults::Value& value, bool deferText)
 {
+    if (value.settled())
+        return;
     const viewer::PropertySetData& row = it.current();
-    UnicodeString unit = UnicodeString::FromAnsi(row.unit);
 
     switch (value.mode) {
     case PropertyFilter::Unique: {
@@ -98,19 +132,19 @@ void fold(const property::FastIterator& it, FilterResults::Value& value, bool de
             } else {
                 value.values.insert(it.converter.toString(row));
             }
-            value.unit = unit;
+            takeUnit(value, row.unit);
             value.found = value.valid = true;
             double number = 0.0;
             if (numberOf(it, number))
                 value.sum = number;
-        } else if (value.valid) {
+        } else {
             if (value.textPending) {
                 value.values.insert(property::ValueConverter().toString(value.pendingRow));
                 value.textPending = false;
             }
-            if (value.values.count(it.converter.toString(row)) == 0)
+            if (!sameAsFound(it, value))
                 value.valid = false;
-            if (value.unit != unit) {
+            if (!sameUnit(value, row.unit)) {
                 value.unit = UnicodeString();
                 value.valid = false;
             }
@@ -118,14 +152,13 @@ void fold(const property::FastIterator& it, FilterResults::Value& value, bool de
         break;
     }
     case PropertyFilter::All:
-        // A text's value is the text whatever the converter.
-        if (row.valueType != viewer::TextValue || row.text == nullptr || value.seenTexts.insert(row.text).second)
-            value.values.insert(it.converter.toString(row));
+        gather(it, value);
         if (!value.found) {
-            value.unit = unit;
+            takeUnit(value, row.unit);
             value.found = value.valid = true;
-        } else if (value.unit != unit) {
+        } else if (!value.unitsDiffer && !sameUnit(value, row.unit)) {
             value.unit = UnicodeString();
+            value.unitsDiffer = true;
         }
         break;
     case PropertyFilter::Sum: {
@@ -138,14 +171,12 @@ void fold(const property::FastIterator& it, FilterResults::Value& value, bool de
         if (!value.found) {
             value.found = value.valid = true;
             value.sum = number;
-            value.unit = unit;
-        } else if (value.valid) {
-            if (value.unit != unit) {
-                value.unit = UnicodeString();
-                value.valid = false;
-            } else {
-                value.sum += number;
-            }
+            takeUnit(value, row.unit);
+        } else if (!sameUnit(value, row.unit)) {
+            value.unit = UnicodeString();
+            value.valid = false;
+        } else {
+            value.sum += number;
         }
         break;
     }
@@ -157,14 +188,16 @@ void fold(const property::FastIterator& it, FilterResults::Value& value, bool de
 FilterResults::FilterResults(void* pluginHandle, const PropertyFilterList& filters) : handle(pluginHandle)
 {
     values.reserve(filters.filters.size());
-    for (const PropertyFilter& filter : filters.filters) {
-        values.push_back(valueOf(filter));
-        m_sources |= bit(filter.source);
-    }
+    for (const PropertyFilter& filter : filters.filters)
+        addValue(filter);
 }
 
-FilterResults::FilterResults(void* pluginHandle, const PropertyFilter& filter) : handle(pluginHandle)
+FilterResults::FilterResults(void* pluginHandle, const PropertyFilter& filter) : handle(pluginHandle) { addValue(filter); }
+
+void FilterResults::addValue(const PropertyFilter& filter)
 {
+    if (filter.propertySetName.IsEmpty())
+        m_anySet.push_back(static_cast<std::uint32_t>(values.size()));
     values.push_back(valueOf(filter));
     m_sources |= bit(filter.source);
 }
@@ -177,60 +210,86 @@ void FilterResults::reset()
         value.found = false;
         value.valid = false;
         value.values.clear();
-        value.seenTexts.clear();
+        value.texts.clear();
         value.textPending = false;
         value.sum = 0.0;
         value.unit = UnicodeString();
+        value.unitAnsi.clear();
+        value.unitsDiffer = false;
     }
 }
 
-const std::vector<std::uint32_t>* FilterResults::valuesSpelling(Spelled& known, const char16_t* text,
-                                                                UnicodeString Value::*field)
+const std::vector<std::uint32_t>* FilterResults::addSpelling(Spelled& known, const char16_t* text,
+                                                             UnicodeString Value::*field)
 {
-    auto [list, added] = known.insert(text, -1);
-    if (added) {
-        std::vector<std::uint32_t> spelling;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (sameText(text, values[i].*field))
-                spelling.push_back(static_cast<std::uint32_t>(i));
-        }
-        if (!spelling.empty()) {
-            *list = static_cast<std::int32_t>(m_lists.size());
-            m_lists.push_back(std::move(spelling));
-        }
+    std::vector<std::uint32_t> spelling;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (sameText(text, values[i].*field))
+            spelling.push_back(static_cast<std::uint32_t>(i));
     }
-    return *list < 0 ? nullptr : &m_lists[static_cast<std::size_t>(*list)];
+    std::int32_t list = -1;
+    if (!spelling.empty()) {
+        list = static_cast<std::int32_t>(m_lists.size());
+        m_lists.push_back(std::move(spelling));
+    }
+    known.insert(text, list);
+    return list < 0 ? nullptr : &m_lists.back();
+}
+
+bool FilterResults::setMatters(const std::vector<std::uint32_t>* inSet, unsigned sources) const
+{
+    auto live = [&](std::uint32_t i) { return matters(values[i], sources); };
+    return std::any_of(m_anySet.begin(), m_anySet.end(), live) ||
+           (inSet != nullptr && std::any_of(inSet->begin(), inSet->end(), live));
 }
 
 void FilterResults::applyToObject(std::uint64_t objectId, unsigned sources)
 {
     if (!m_iterator)
         m_iterator = std::make_unique<property::FastIterator>(handle);
+    // An object whose properties could change no value is not read: in a large selection the
+    // unique values of most filters are decided by the first few assemblies.
+    if (std::none_of(values.begin(), values.end(), [&](const Value& value) { return matters(value, sources); }))
+        return;
     property::FastIterator& it = *m_iterator;
-    for (it.begin(objectId, 0); it.skipToProperty(); it.advance()) {
+    it.begin(objectId, 0);
+
+    const viewer::PropertySetData* rows = it.records.data();
+    const std::uint32_t count = it.count;
+    const std::vector<std::uint32_t>* inSet = nullptr;
+    bool lookInSet = setMatters(nullptr, sources);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const viewer::PropertySetData& row = rows[i];
+        if (row.kind == viewer::PropertySetRow) {
+            it.setName = row.name;
+            inSet = valuesSpelling(m_setNames, row.name, &Value::propertySetName);
+            lookInSet = setMatters(inSet, sources);
+            if (!lookInSet) {
+                // Most sets hold no property a filter looks for: on to the next set.
+                while (i + 1 < count && rows[i + 1].kind != viewer::PropertySetRow)
+                    ++i;
+            }
+            continue;
+        }
+        if (!lookInSet || row.kind != viewer::PropertyRow)
+            continue;
         // Most rows name no filter's property: one lookup of the name's address passes them over.
-        const std::vector<std::uint32_t>* named =
-            valuesSpelling(m_propertyNames, it.current().name, &Value::propertyName);
+        const std::vector<std::uint32_t>* named = valuesSpelling(m_propertyNames, row.name, &Value::propertyName);
         if (named == nullptr)
             continue;
-        const std::vector<std::uint32_t>* inSet = nullptr;
-        bool setLooked = false;
-        for (std::uint32_t i : *named) {
-            Value& value = values[i];
-            if ((sources & bit(value.source)) == 0)
+        for (std::uint32_t v : *named) {
+            Value& value = values[v];
+            if (!matters(value, sources))
                 continue;
-            if (!value.propertySetName.IsEmpty()) {
-                if (!setLooked) {
-                    inSet = valuesSpelling(m_setNames, it.setName, &Value::propertySetName);
-                    setLooked = true;
-                }
-                if (inSet == nullptr || std::find(inSet->begin(), inSet->end(), i) == inSet->end())
-                    continue;
-            }
+            if (!value.propertySetName.IsEmpty() &&
+                (inSet == nullptr || std::find(inSet->begin(), inSet->end(), v) == inSet->end()))
+                continue;
             // The own iterator keeps the converter's defaults.
+            it.index = i;
             fold(it, value, true);
         }
     }
+    it.index = count;
 }
 
 void FilterResults::apply(const Assembly& assembly)
@@ -293,14 +352,24 @@ UnicodeString FilterResults::Value::getValue() const
             return property::ValueConverter().toString(pendingRow);
         return values.empty() ? UnicodeString() : *values.begin();
     case PropertyFilter::All: {
+        // Stable, so that of the texts that read as one the first met is shown.
+        std::vector<std::uint32_t> order(texts.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [this](std::uint32_t a, std::uint32_t b) { return StrCmpLogicalW(texts.at(a), texts.at(b)) < 0; });
         // An empty text, which sorts first, adds no separator.
-        UnicodeString joined;
-        for (const UnicodeString& text : values) {
-            if (!joined.IsEmpty())
+        std::u16string joined;
+        const char16_t* shown = nullptr;
+        for (std::uint32_t i : order) {
+            const char16_t* text = texts.at(i);
+            if (shown != nullptr && StrCmpLogicalW(shown, text) == 0)
+                continue;
+            shown = text;
+            if (!joined.empty())
                 joined += u"; ";
             joined += text;
         }
-        return joined;
+        return UnicodeString(std::move(joined));
     }
     }
     return {};

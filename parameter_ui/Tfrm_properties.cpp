@@ -149,7 +149,8 @@ void Tfrm_properties::ApplyFilter(const std::set<Assembly>& assemblies, const st
     // Plain string order: transport 12 comes before transport 3.
     std::set<std::u16string> labels;
     const auto& index = plugin->transportList.assemblyIndex;
-    for (const Assembly& assembly : assemblies) {
+    for (auto it = assemblies.begin(); !index.empty() && it != assemblies.end(); ++it) {
+        const Assembly& assembly = *it;
         auto found = index.find(assembly.id);
         if (found == index.end() || found->second == nullptr)
             continue;

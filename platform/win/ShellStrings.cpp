@@ -54,6 +54,12 @@ int StrCmpLogicalW(LPCWSTR a, LPCWSTR b)
     if (b == nullptr)
         b = kEmpty;
     while (*a != 0 && *b != 0) {
+        // Most texts compared share a start: equal letters need no folding.
+        if (*a == *b && !is_digit(*a)) {
+            ++a;
+            ++b;
+            continue;
+        }
         if (is_digit(*a) && is_digit(*b)) {
             if (int order = compare_numbers(a, b))
                 return order;

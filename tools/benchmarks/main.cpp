@@ -659,7 +659,9 @@ void panel_select_all(benchmark::State& state, BenchHost& host)
     show_panel(host);
     Rounds rounds(state);
     for (auto _ : state) {
-        host.model().clear_selection();
+        // A click on empty space first: the panel emptied, as a selection the host does not
+        // report would leave it filled, and selecting the same units again would not refill it.
+        host.viewer().user_select({});
         host.viewer().process_events();
         host.viewer().user_select(host.assemblies);
         rounds.add_beside([&] { host.viewer().process_events(); }, [&] { panel_floor_once(host); });

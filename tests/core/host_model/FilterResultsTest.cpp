@@ -48,6 +48,14 @@ TEST_F(FilterResultsTest, UniqueNeedsOneTextAndOneUnit)
         set.add_text(u"Weight", id == 3 ? u"C40/50" : u"C30/37");
     });
     EXPECT_TRUE(results_of(filter(PropertyFilter::Unique)).empty());
+
+    // Texts that read as one are one value, shown as first found.
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_text(u"Weight", id == 2 ? u"C30/37" : u"c030/37");
+    });
+    results = results_of(filter(PropertyFilter::Unique));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value, UnicodeString(u"C30/37"));
 }
 
 TEST_F(FilterResultsTest, SumAddsIntegersRealsAndNumericTexts)
@@ -111,6 +119,14 @@ TEST_F(FilterResultsTest, AllJoinsDistinctTextsInLogicalOrder)
     again.getResults(out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].value, UnicodeString(u"B2"));
+
+    // Of texts that read as one, the first met is shown, wherever it sorts among them.
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_text(u"Weight", id == 2 ? u"b02" : id == 3 ? u"B10" : u"B2");
+    });
+    results = results_of(filter(PropertyFilter::All));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value, UnicodeString(u"b02; B10"));
 }
 
 TEST_F(FilterResultsTest, SetNamesAndMissingProperties)
@@ -120,6 +136,41 @@ TEST_F(FilterResultsTest, SetNamesAndMissingProperties)
     EXPECT_EQ(results_of(filter(PropertyFilter::Unique, u"Weight", u"Tekla Common")).size(), 1u);
     EXPECT_TRUE(results_of(filter(PropertyFilter::Unique, u"Weight", u"Tekla Quantity")).empty());
     EXPECT_TRUE(results_of(filter(PropertyFilter::Unique, u"Absent")).empty());
+}
+
+TEST_F(FilterResultsTest, PropertiesAreFoundInEverySetOfTheirName)
+{
+    // A set the filters pass over lies between two sets of the same name.
+    load_model([](talmera::Model& m) {
+        talmera::ModelObject& object = m.add_object(2, 1, "IfcBeam");
+        object.add_property_set(u"Tekla Common").add_text(u"Mark", u"A1");
+        object.add_property_set(u"Tekla Quantity").add_text(u"Mark", u"Q").add_real(u"Length", 10, "mm");
+        object.add_property_set(u"Tekla Common").add_text(u"Other", u"-").add_text(u"Mark", u"A2").add_real(u"Length", 5, "mm");
+    });
+    struct Case {
+        const char16_t* set;
+        const char16_t* property;
+        PropertyFilter::Value mode;
+        const char16_t* expected;  // null: no result
+    };
+    const Case cases[] = {
+        {u"Tekla Common", u"Mark", PropertyFilter::All, u"A1; A2"},
+        {u"", u"Mark", PropertyFilter::All, u"A1; A2; Q"},
+        {u"Tekla Quantity", u"Mark", PropertyFilter::Unique, u"Q"},
+        {u"Tekla Common", u"Length", PropertyFilter::Sum, u"5"},
+        {u"", u"Length", PropertyFilter::Sum, u"15"},
+        {u"Tekla Common", u"Mark", PropertyFilter::Unique, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+        auto results = results_of(filter(c.mode, c.property, c.set), {2});
+        if (c.expected == nullptr) {
+            EXPECT_TRUE(results.empty());
+            continue;
+        }
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].value, UnicodeString(c.expected));
+    }
 }
 
 TEST_F(FilterResultsTest, AssemblySourcesLookAtTheirOwnObjects)
@@ -167,4 +218,36 @@ TEST_F(FilterResultsTest, ReadsOnlyWhatTheFiltersLookAtAndStartsAfreshAfterReset
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].value, UnicodeString(u"500"));
     EXPECT_EQ(out[0].unit, UnicodeString(u"kg"));
+}
+
+TEST_F(FilterResultsTest, ObjectsThatCanChangeNoValueAreNotRead)
+{
+    load_model([](talmera::Model& m) {
+        for (talmera::ObjectId unit : {2, 5, 8}) {
+            m.add_object(unit, 1, "IfcElementAssembly").add_property_set(u"Tekla Assembly").add_real(u"Weight", unit * 100.0, "kg");
+            m.add_object(unit + 1, unit, "IfcBeam").add_property_set(u"Tekla Common").add_text(u"Mark", u"B");
+        }
+    });
+    const std::set<Assembly> units{Assembly{2, {}, {3}}, Assembly{5, {}, {6}}, Assembly{8, {}, {9}}};
+    struct Case {
+        PropertyFilter::Value unitMode;
+        std::size_t reads;
+    };
+    // Two different weights decide a unique one; a sum needs every unit. The parts' marks are
+    // gathered from every part either way.
+    const Case cases[] = {{PropertyFilter::Unique, 2 + 3}, {PropertyFilter::Sum, 3 + 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.unitMode);
+        PropertyFilterList filters;
+        filters.addFilter(u"Weight", u"", u"Weight", PropertyFilter::Assembly, c.unitMode, -1);
+        filters.addFilter(u"Marks", u"", u"Mark", PropertyFilter::Element, PropertyFilter::All, -1);
+        FilterResults results(m_handle, filters);
+        m_viewer.calls().clear();
+        results.apply(units);
+        EXPECT_EQ(calls_named("get_object_properties"), c.reads);
+        std::vector<FilterResults::Result> out;
+        results.getResults(out);
+        ASSERT_EQ(out.size(), c.unitMode == PropertyFilter::Sum ? 2u : 1u);
+        EXPECT_EQ(out.back().value, UnicodeString(u"B"));
+    }
 }
