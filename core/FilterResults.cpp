@@ -101,7 +101,7 @@ void fold(const property::FastIterator& it, FilterResults::Value& value, bool de
             value.unit = unit;
             value.found = value.valid = true;
             double number = 0.0;
-            if (numberOf(it, number))
+            if (value.numberWanted && numberOf(it, number))
                 value.sum = number;
         } else if (value.valid) {
             if (value.textPending) {
@@ -207,14 +207,35 @@ void FilterResults::applyToObject(std::uint64_t objectId, unsigned sources)
     if (!m_iterator)
         m_iterator = std::make_unique<property::FastIterator>(handle);
     property::FastIterator& it = *m_iterator;
+    // When every value looked at here names its set, a set that none of them names is passed
+    // over row by row without a look-up, and a named set is looked up once, not at every row.
+    bool bySet = std::all_of(values.begin(), values.end(), [&](const Value& value) {
+        return (sources & bit(value.source)) == 0 || !value.propertySetName.IsEmpty();
+    });
+    const std::vector<std::uint32_t>* currentSet = nullptr;
+    const char16_t* lookedSet = nullptr;
+    bool anySetLooked = false;
     for (it.begin(objectId, 0); it.skipToProperty(); it.advance()) {
+        if (bySet) {
+            if (!anySetLooked || it.setName != lookedSet) {
+                const std::vector<std::uint32_t>* list = valuesSpelling(m_setNames, it.setName, &Value::propertySetName);
+                bool used = list != nullptr && std::any_of(list->begin(), list->end(), [&](std::uint32_t i) {
+                    return (sources & bit(values[i].source)) != 0;
+                });
+                currentSet = used ? list : nullptr;
+                lookedSet = it.setName;
+                anySetLooked = true;
+            }
+            if (currentSet == nullptr)
+                continue;
+        }
         // Most rows name no filter's property: one lookup of the name's address passes them over.
         const std::vector<std::uint32_t>* named =
             valuesSpelling(m_propertyNames, it.current().name, &Value::propertyName);
         if (named == nullptr)
             continue;
-        const std::vector<std::uint32_t>* inSet = nullptr;
-        bool setLooked = false;
+        const std::vector<std::uint32_t>* inSet = currentSet;
+        bool setLooked = bySet;
         for (std::uint32_t i : *named) {
             Value& value = values[i];
             if ((sources & bit(value.source)) == 0)

@@ -9,6 +9,7 @@
 #include "core/PropertyFilterList.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
         bool valid{false};
         std::set<UnicodeString, LogicalCompare> values;
         double sum{0.0};
+        // In Unique mode, whether the first value's number goes to `sum`: a caller that reads
+        // only the text spares reading a number out of it.
+        bool numberWanted{true};
         UnicodeString unit;
         // The first property found in Unique mode, kept as the host's row until its text is
         // needed: most values are found once, and of many only the number is used. The row's
@@ -91,5 +95,6 @@ private:
     unsigned m_sources{0};                               // a bit per source some filter uses
     Spelled m_propertyNames;
     Spelled m_setNames;
-    std::vector<std::vector<std::uint32_t>> m_lists;
+    // A deque, so that a list found stays where it is while later look-ups add others.
+    std::deque<std::vector<std::uint32_t>> m_lists;
 };
