@@ -105,6 +105,8 @@ public:
     double GetSize(std::uint64_t id);
     // The cached values of an assembly.
     const AssemblyInfo& getAssemblyInfo(std::uint64_t id) override;
+    void readAssemblyInfos(const std::vector<std::uint64_t>& ids,
+                           const std::function<void(std::size_t, const AssemblyInfo&)>& take) override;
 
     // Assignment and change reporting.
     // Puts the selected assemblies on `target`, or takes them off every transport for null;
@@ -251,6 +253,10 @@ private:
     std::vector<PropertyFilter> m_assemblyInfoFilters;
     // The field each of the results fills, by its place among the fields.
     std::vector<std::uint8_t> m_assemblyInfoFields;
+    // While a list of assemblies is read the filters cannot change: they are compared with the
+    // ones the results were made for at the list's first read only.
+    bool m_assemblyInfoListRead{false};
+    bool m_assemblyInfoFiltersChecked{false};
 };
 
 // The settings file in the user data folder.

@@ -274,7 +274,8 @@ double Plugin::GetSize(std::uint64_t id)
 
 FilterResults& Plugin::assemblyInfoResults()
 {
-    if (!m_assemblyInfoResults || m_assemblyInfoFilters != filtersWholeAssamblies.filters) {
+    if (!m_assemblyInfoResults ||
+        (!m_assemblyInfoFiltersChecked && m_assemblyInfoFilters != filtersWholeAssamblies.filters)) {
         m_assemblyInfoFilters = filtersWholeAssamblies.filters;
         // Only the filters whose results fill a field are evaluated.
         PropertyFilterList used;
@@ -284,40 +285,70 @@ FilterResults& Plugin::assemblyInfoResults()
         }
         m_assemblyInfoResults = std::make_unique<FilterResults>(pluginHandle, used);
         m_assemblyInfoFields.clear();
-        for (const PropertyFilter& filter : used.filters)
-            m_assemblyInfoFields.push_back(static_cast<std::uint8_t>(field_named(filter.name) - kInfoFields));
+        for (std::size_t i = 0; i < used.filters.size(); ++i) {
+            const InfoField* field = field_named(used.filters[i].name);
+            m_assemblyInfoFields.push_back(static_cast<std::uint8_t>(field - kInfoFields));
+            // A text field's value needs no number read out of it.
+            m_assemblyInfoResults->values[i].numberWanted = field->number != nullptr;
+        }
     }
+    m_assemblyInfoFiltersChecked = m_assemblyInfoListRead;
     m_assemblyInfoResults->reset();
     return *m_assemblyInfoResults;
 }
 
+void Plugin::readAssemblyInfos(const std::vector<std::uint64_t>& ids,
+                               const std::function<void(std::size_t, const AssemblyInfo&)>& take)
+{
+    struct ListRead {
+        Plugin& plugin;
+        explicit ListRead(Plugin& p) : plugin(p) { plugin.m_assemblyInfoListRead = true; }
+        ~ListRead() { plugin.m_assemblyInfoListRead = plugin.m_assemblyInfoFiltersChecked = false; }
+    } listRead(*this);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        take(i, getAssemblyInfo(ids[i]));
+}
+
 const AssemblyInfo& Plugin::getAssemblyInfo(std::uint64_t id)
 {
-    if (auto cached = assemblyInfoCache.find(id); cached != assemblyInfoCache.end())
-        return cached->second;
-
-    AssemblyInfo info;
-    std::uint64_t assemblyId = TryGetAssembly(id);
-    if (assemblyId != allObjectsId) {
-        FilterResults& filterResults = assemblyInfoResults();
-        Assembly assembly{assemblyId, {}, {}};
-        GetAllElements(assembly, filterResults.uses(PropertyFilter::MainElement));
-        filterResults.apply(assembly);
-        // The results in the filters' order, a later one of the same name over an earlier one.
-        for (std::size_t i = 0; i < filterResults.values.size(); ++i) {
-            const FilterResults::Value& value = filterResults.values[i];
-            if (!value.found || !value.valid)
-                continue;
-            const InfoField& field = kInfoFields[m_assemblyInfoFields[i]];
-            if (field.text != nullptr)
-                info.*field.text = value.getValue();
-            else
-                info.*field.number = value.sum;
-        }
-    }
-    auto [stored, added] = assemblyInfoCache.try_emplace(assemblyId, std::move(info));
+    // An id met for the first time gets its record at once, so it is looked up only once.
+    auto [entry, added] = assemblyInfoCache.try_emplace(id);
     if (!added)
-        stored->second = std::move(info);
-    // Meant for assembly ids: any other id gets an empty record of its own.
-    return assemblyId == id ? stored->second : assemblyInfoCache[id];
+        return entry->second;
+    AssemblyInfo& own = entry->second;
+    try {
+        AssemblyInfo info;
+        std::uint64_t assemblyId = TryGetAssembly(id);
+        if (assemblyId != allObjectsId) {
+            FilterResults& filterResults = assemblyInfoResults();
+            Assembly assembly{assemblyId, {}, {}};
+            GetAllElements(assembly, filterResults.uses(PropertyFilter::MainElement));
+            filterResults.apply(assembly);
+            // The results in the filters' order, a later one of the same name over an earlier one.
+            for (std::size_t i = 0; i < filterResults.values.size(); ++i) {
+                const FilterResults::Value& value = filterResults.values[i];
+                if (!value.found || !value.valid)
+                    continue;
+                const InfoField& field = kInfoFields[m_assemblyInfoFields[i]];
+                if (field.text != nullptr)
+                    info.*field.text = value.getValue();
+                else
+                    info.*field.number = value.sum;
+            }
+        }
+        // Meant for assembly ids: any other id keeps an empty record of its own, and the values
+        // go to its assembly's record.
+        if (assemblyId == id) {
+            own = std::move(info);
+        } else {
+            auto [stored, storedAdded] = assemblyInfoCache.try_emplace(assemblyId, std::move(info));
+            if (!storedAdded)
+                stored->second = std::move(info);
+        }
+    } catch (...) {
+        // Nothing is cached for an id whose values could not be read.
+        assemblyInfoCache.erase(id);
+        throw;
+    }
+    return own;
 }

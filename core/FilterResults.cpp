@@ -135,7 +135,7 @@ void fold(const property::FastIterator& it, FilterResults::Value& value, bool de
             takeUnit(value, row.unit);
             value.found = value.valid = true;
             double number = 0.0;
-            if (numberOf(it, number))
+            if (value.numberWanted && numberOf(it, number))
                 value.sum = number;
         } else {
             if (value.textPending) {

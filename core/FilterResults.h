@@ -31,6 +31,9 @@ public:
         // In Unique mode, the text found.
         std::set<UnicodeString, LogicalCompare> values;
         double sum{0.0};
+        // In Unique mode, whether the first value's number goes to `sum`: a caller that reads
+        // only the text spares reading a number out of it.
+        bool numberWanted{true};
         UnicodeString unit;
         // The unit of the first property found, as the host spells it: a later property's unit
         // is compared without converting it.

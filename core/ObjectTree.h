@@ -1,7 +1,7 @@
 #pragma once
 // The parent-child tree of every object of the host's model, with a breadth-first walk.
 
-#include "core/FlatHashMap.h"
+#include "core/IdIndex.h"
 #include "host/ViewerApi.h"
 
 #include <algorithm>
@@ -69,6 +69,10 @@ public:
     {
         rootId = viewer::get_all_objects_id(handle);
         Listed listed;
+        if (!objects.empty()) {
+            auto [first, last] = std::minmax_element(objects.begin(), objects.end());
+            index.cover(*first, *last, objects.size());
+        }
         index.reserve(objects.size() + 1);
         listed.ranges.reserve(objects.size());
         listed.children.reserve(objects.size());
@@ -108,7 +112,7 @@ public:
     // Every object's node. They never move, and point to each other.
     std::deque<Node> nodes;
     // The position of each object's node in `nodes`.
-    utils::FlatHashMap<std::uint64_t, std::uint32_t> index;
+    utils::IdIndex index;
     std::uint64_t rootId{0};
 
 private:

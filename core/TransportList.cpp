@@ -7,6 +7,7 @@
 #include "platform/xmldom/XMLDocument.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -21,7 +22,9 @@ void read_items(const IXMLNode& transport_node, Transport& transport, AssemblyIn
     if (!items)
         return;
     IXMLNodeList children = items.ChildNodes();
-    for (int i = 0; i < children.Count(); ++i) {
+    std::vector<std::uint64_t> ids;
+    const std::size_t first = transport.details.items.size();
+    for (int i = 0, count = children.Count(); i < count; ++i) {
         IXMLNode node = children[i];
         if (!is_element(node, u"Item"))
             continue;
@@ -30,9 +33,13 @@ void read_items(const IXMLNode& transport_node, Transport& transport, AssemblyIn
         xml::ChildNodes values(node);
         values.tryGetInt("number", item.number);
         values.tryGetId("id", item.id);
-        item.set_assembly_info(plugin->getAssemblyInfo(item.id));
+        ids.push_back(item.id);
         transport.details.items.push_back(std::move(item));
     }
+    // The transport's assemblies are asked for as one list, in the items' order.
+    plugin->readAssemblyInfos(ids, [&](std::size_t i, const AssemblyInfo& info) {
+        transport.details.items[first + i].set_assembly_info(info);
+    });
 }
 
 }
@@ -65,7 +72,7 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
         unassignedColor = root.Attributes(u"unassignedColor").ToUInt();
 
     IXMLNodeList children = root.ChildNodes();
-    for (int i = 0; i < children.Count(); ++i) {
+    for (int i = 0, count = children.Count(); i < count; ++i) {
         IXMLNode node = children[i];
         if (!is_element(node, u"Transport"))
             continue;

@@ -12,11 +12,12 @@ void try_get(const IXMLNode& node, const char* name, T& value, Convert convert)
 {
     if (!node || name == nullptr)
         return;
-    UnicodeString key = UnicodeString::FromUtf8(name);
-    if (!node.ChildNodes().FindNode(key))
+    IXMLNode child = node.ChildNodes().FindNode(UnicodeString::FromUtf8(name));
+    if (!child)
         return;
     try {
-        value = convert(node.GetChildValue(key));
+        // A child without text converts as no value: both raise and keep the default.
+        value = convert(XMLValue(child.Text()));
     } catch (const Exception&) {
         // Unreadable values keep the caller's default.
     }

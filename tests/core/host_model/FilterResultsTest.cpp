@@ -250,4 +250,32 @@ TEST_F(FilterResultsTest, ObjectsThatCanChangeNoValueAreNotRead)
         ASSERT_EQ(out.size(), c.unitMode == PropertyFilter::Sum ? 2u : 1u);
         EXPECT_EQ(out.back().value, UnicodeString(u"B"));
     }
+
+TEST_F(FilterResultsTest, FiltersOfNamedSetsReadTheirSetsOnTheirOwnObjectsOnly)
+{
+    // The same property name in several sets, a set met twice and a set without a name: each
+    // filter takes the row of its own set on the objects of its own source.
+    load_model([](talmera::Model& m) {
+        auto& unit = m.add_object(2, 1, "IfcElementAssembly");
+        unit.add_property_set(u"Tekla Common").add_real(u"Weight", 5, "kg");
+        unit.add_property_set(u"").add_real(u"Weight", 6, "kg");
+        unit.add_property_set(u"Tekla Assembly").add_real(u"Length", 7, "mm");
+        unit.add_property_set(u"Tekla Quantity").add_real(u"Weight", 8, "kg");
+        unit.add_property_set(u"Tekla Assembly").add_real(u"Weight", 9000, "kg");
+        auto& part = m.add_object(3, 2, "IfcBeam");
+        part.add_property_set(u"Tekla Assembly").add_real(u"Weight", 1, "kg");
+        part.add_property_set(u"Tekla Common").add_real(u"Weight", 40, "kg");
+    });
+    PropertyFilterList filters;
+    filters.addFilter(u"Unit", u"Tekla Assembly", u"Weight", PropertyFilter::Assembly, PropertyFilter::Sum, -1);
+    filters.addFilter(u"Main", u"Tekla Common", u"Weight", PropertyFilter::MainElement, PropertyFilter::Sum, -1);
+    filters.addFilter(u"Unit length", u"Tekla Assembly", u"Length", PropertyFilter::Assembly, PropertyFilter::Sum, -1);
+    FilterResults results(m_handle, filters);
+    results.apply(Assembly{2, {3}, {3}});
+    std::vector<FilterResults::Result> out;
+    results.getResults(out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].number, 9000.0);
+    EXPECT_EQ(out[1].number, 40.0);
+    EXPECT_EQ(out[2].number, 7.0);
 }
