@@ -250,6 +250,7 @@ TEST_F(FilterResultsTest, ObjectsThatCanChangeNoValueAreNotRead)
         ASSERT_EQ(out.size(), c.unitMode == PropertyFilter::Sum ? 2u : 1u);
         EXPECT_EQ(out.back().value, UnicodeString(u"B"));
     }
+}
 
 TEST_F(FilterResultsTest, FiltersOfNamedSetsReadTheirSetsOnTheirOwnObjectsOnly)
 {
