@@ -90,6 +90,7 @@ void XlsStyles::load(const std::string& xml)
         throw EXLSError(u"The workbook's styles are not readable: " + UnicodeString::FromUtf8(parsed.description()));
     m_doc.reset(doc);
     m_edits.clear();
+    m_recent.fill({});
     pugi::xml_node root = m_doc.child("styleSheet");
     for (Section* section : {&m_fonts, &m_fills, &m_borders, &m_formats}) {
         section->records.clear();
@@ -203,13 +204,24 @@ std::uint32_t XlsStyles::text_id(std::string_view text)
 // Records never change once added, so what an edit of a format gave stays its answer.
 const int* XlsStyles::edited(int xf, unsigned part, std::uint64_t key) const
 {
-    auto it = m_edits.find({valid_format(xf), key ^ std::uint64_t(part) << 62});
-    return it != m_edits.end() ? &it->second : nullptr;
+    int format = valid_format(xf);
+    std::uint64_t edit = key ^ std::uint64_t(part) << 62;
+    RecentEdit& slot = recent(format, edit);
+    if (slot.xf == format && slot.key == edit)
+        return &slot.result;
+    auto it = m_edits.find({format, edit});
+    if (it == m_edits.end())
+        return nullptr;
+    slot = {format, edit, it->second};
+    return &it->second;
 }
 
 int XlsStyles::remember(int xf, unsigned part, std::uint64_t key, int result)
 {
-    m_edits.emplace(std::pair{valid_format(xf), key ^ std::uint64_t(part) << 62}, result);
+    int format = valid_format(xf);
+    std::uint64_t edit = key ^ std::uint64_t(part) << 62;
+    m_edits.emplace(std::pair{format, edit}, result);
+    recent(format, edit) = {format, edit, result};
     return result;
 }
 

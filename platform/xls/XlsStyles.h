@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,6 +80,19 @@ private:
     void read_part(int xf, const Section& part, const char* idAttribute, const std::function<void(pugi::xml_node)>& read) const;
     int valid_format(int xf) const;
 
+    // The edits met last, in front of m_edits: a run of cells formatted alike asks the same few
+    // questions over and over.
+    struct RecentEdit {
+        int xf{-1};
+        std::uint64_t key{0};
+        int result{0};
+    };
+    static constexpr std::size_t kRecentEdits = 256;
+    RecentEdit& recent(int xf, std::uint64_t key) const
+    {
+        return m_recent[(key * 0x9E3779B97F4A7C15ull + std::uint64_t(xf) * 0xC2B2AE3D27D4EB4Full) >> 56];
+    }
+
     pugi::xml_document m_doc;
     Section m_fonts{"fonts", "font", {}, {}};
     Section m_fills{"fills", "fill", {}, {}};
@@ -87,6 +101,7 @@ private:
     std::map<int, std::string> m_numberFormats;  // the workbook's own codes by id
     std::unordered_map<std::pair<int, std::uint64_t>, int, EditHash> m_edits;  // (format, part + key) -> format
     std::unordered_map<std::string, std::uint32_t> m_texts;
+    mutable std::array<RecentEdit, kRecentEdits> m_recent{};
 };
 
 // The XML text of a node, without formatting.
