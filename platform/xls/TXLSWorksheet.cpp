@@ -711,9 +711,10 @@ std::string TXLSWorksheet::write_xml(SharedStrings& strings)
             char row_digits[16];
             std::size_t row_length = static_cast<std::size_t>(std::to_chars(row_digits, row_digits + sizeof row_digits, index + 1).ptr - row_digits);
             for (const auto& [column, content] : line.cells) {
-                // The opening of the cell, up to its type, in one piece.
-                char opening[64];
-                char* at = append_chars(opening, "<c r=\"");
+                // A cell of a number or a shared text is written in one piece; others from
+                // their opening on.
+                char piece[128];
+                char* at = append_chars(piece, "<c r=\"");
                 at = append_column(at, column);
                 at = std::copy_n(row_digits, row_length, at);
                 *at++ = '"';
@@ -722,18 +723,20 @@ std::string TXLSWorksheet::write_xml(SharedStrings& strings)
                     at = std::to_chars(at, at + 16, content.style).ptr;
                     *at++ = '"';
                 }
-                rows.append(opening, at);
                 const char* type = nullptr;
                 char digits[32];
                 std::string_view value;
                 bool has_value = true;
+                bool digits_only = false;
                 switch (content.value.kind) {
                 case CellValue::Kind::Number:
                     value = std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, content.value.number).ptr - digits));
+                    digits_only = true;
                     break;
                 case CellValue::Kind::Boolean:
                     type = "b";
                     value = content.value.number != 0.0 ? "1" : "0";
+                    digits_only = true;
                     break;
                 case CellValue::Kind::Error:
                     type = "e";
@@ -747,15 +750,24 @@ std::string TXLSWorksheet::write_xml(SharedStrings& strings)
                         type = "s";
                         int shared = strings.share(content.value.text, content.rich());
                         value = std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, shared).ptr - digits));
+                        digits_only = true;
                     }
                     break;
                 case CellValue::Kind::Empty: has_value = false; break;
                 }
                 if (type != nullptr) {
-                    rows += " t=\"";
-                    rows += type;
-                    rows += '"';
+                    at = append_chars(at, " t=\"");
+                    at = append_chars(at, type);
+                    *at++ = '"';
                 }
+                if (digits_only && content.formula().empty()) {
+                    at = append_chars(at, "><v>");
+                    at = append_chars(at, value);
+                    at = append_chars(at, "</v></c>");
+                    rows.append(piece, at);
+                    continue;
+                }
+                rows.append(piece, at);
                 if (content.formula().empty() && !has_value) {
                     rows += "/>";
                     continue;

@@ -225,28 +225,14 @@ int XlsStyles::remember(int xf, unsigned part, std::uint64_t key, int result)
     return result;
 }
 
-int XlsStyles::with_font(int xf, std::uint64_t key, const Edit& edit)
+int XlsStyles::apply(int xf, unsigned part, std::uint64_t key, const Edit& edit)
 {
-    const int* known = edited(xf, 0, key);
-    return known ? *known : remember(xf, 0, key, edit_part(xf, m_fonts, "fontId", "applyFont", edit));
-}
-
-int XlsStyles::with_fill(int xf, std::uint64_t key, const Edit& edit)
-{
-    const int* known = edited(xf, 1, key);
-    return known ? *known : remember(xf, 1, key, edit_part(xf, m_fills, "fillId", "applyFill", edit));
-}
-
-int XlsStyles::with_border(int xf, std::uint64_t key, const Edit& edit)
-{
-    const int* known = edited(xf, 2, key);
-    return known ? *known : remember(xf, 2, key, edit_part(xf, m_borders, "borderId", "applyBorder", edit));
-}
-
-int XlsStyles::with_format(int xf, std::uint64_t key, const Edit& edit)
-{
-    const int* known = edited(xf, 3, key);
-    return known ? *known : remember(xf, 3, key, edit_format(xf, edit));
+    switch (part) {
+    case 0: return remember(xf, part, key, edit_part(xf, m_fonts, "fontId", "applyFont", edit));
+    case 1: return remember(xf, part, key, edit_part(xf, m_fills, "fillId", "applyFill", edit));
+    case 2: return remember(xf, part, key, edit_part(xf, m_borders, "borderId", "applyBorder", edit));
+    default: return remember(xf, part, key, edit_format(xf, edit));
+    }
 }
 
 int XlsStyles::edit_format(int xf, const Edit& edit)

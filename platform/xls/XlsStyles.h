@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace xls {
@@ -40,10 +41,14 @@ public:
     // The cell format `xf` with its font, fill or border changed by `edit`, or with the format
     // record itself changed (alignment, protection); answers the new format's index. `edit` runs
     // only the first time a format meets the key.
-    int with_font(int xf, std::uint64_t key, const Edit& edit);
-    int with_fill(int xf, std::uint64_t key, const Edit& edit);
-    int with_border(int xf, std::uint64_t key, const Edit& edit);
-    int with_format(int xf, std::uint64_t key, const Edit& edit);
+    template <typename F>
+    int with_font(int xf, std::uint64_t key, F&& edit) { return with(xf, 0, key, std::forward<F>(edit)); }
+    template <typename F>
+    int with_fill(int xf, std::uint64_t key, F&& edit) { return with(xf, 1, key, std::forward<F>(edit)); }
+    template <typename F>
+    int with_border(int xf, std::uint64_t key, F&& edit) { return with(xf, 2, key, std::forward<F>(edit)); }
+    template <typename F>
+    int with_format(int xf, std::uint64_t key, F&& edit) { return with(xf, 3, key, std::forward<F>(edit)); }
     int with_number_format(int xf, const std::string& code);
 
     // Read access to the records of the cell format `xf` (an index out of range reads format 0).
@@ -72,7 +77,15 @@ private:
             return std::hash<std::uint64_t>()(k.second * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.first));
         }
     };
-    // The part a kind of edit changes: 0 fonts, 1 fills, 2 borders, 3 the format itself.
+    // The part a kind of edit changes: 0 fonts, 1 fills, 2 borders, 3 the format itself. An edit
+    // already met is answered before its function is wrapped.
+    template <typename F>
+    int with(int xf, unsigned part, std::uint64_t key, F&& edit)
+    {
+        const int* known = edited(xf, part, key);
+        return known ? *known : apply(xf, part, key, Edit(std::forward<F>(edit)));
+    }
+    int apply(int xf, unsigned part, std::uint64_t key, const Edit& edit);
     const int* edited(int xf, unsigned part, std::uint64_t key) const;
     int remember(int xf, unsigned part, std::uint64_t key, int result);
     int edit_part(int xf, Section& part, const char* idAttribute, const char* applyAttribute, const Edit& edit);
