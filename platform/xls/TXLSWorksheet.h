@@ -230,17 +230,19 @@ private:
     void move_rows(int row, int count);
 
     // The cell last found or made: settings come cell by cell, several for one cell. The row
-    // last used stays known as well, since cells come row by row; its width before it is the
-    // room a row that grows takes, as rows written one after another tend to be alike.
+    // last used stays known as well, since cells come row by row.
     struct LastCell {
         int column{-1};
         int row{-1};
         Cell* cell{nullptr};
         int rowIndex{-1};
         Row* line{nullptr};
+        // The cell count of the row used before `line`: rows written one after another tend to
+        // be alike, so a row that grows takes that room at once.
         std::size_t width{0};
     };
     void forget_last_cell() { m_last = {}; }
+    // The row, made when missing; it becomes the last row.
     Row& row_of(int row);
 
     TXLSReadWriteII5* m_book;
