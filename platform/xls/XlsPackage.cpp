@@ -16,8 +16,8 @@ namespace {
 
 // A workbook's parts together stay far below this; more is a broken or hostile archive.
 constexpr std::uint64_t kMaxUnpacked = 512ull * 1024 * 1024;
-// A part this large is a sheet of a big export: the default level would spend half of the save
-// on its last tenth of the size, so it is packed at the fastest level instead.
+// A part this large is the sheet of a big export. The default level packs it three times slower
+// than the fastest one, for a file only a quarter smaller, so it gets the fastest.
 constexpr std::size_t kFastPartSize = 1024 * 1024;
 
 struct UnzipCloser {

@@ -103,6 +103,8 @@ private:
     static constexpr std::size_t kRecentEdits = 256;
     RecentEdit& recent(int xf, std::uint64_t key) const
     {
+        // The top eight bits of the mixed key pick the slot.
+        static_assert(kRecentEdits == 1u << 8);
         return m_recent[(key * 0x9E3779B97F4A7C15ull + std::uint64_t(xf) * 0xC2B2AE3D27D4EB4Full) >> 56];
     }
 
