@@ -46,7 +46,7 @@ void append_number(std::string& text, int value)
 }
 
 // Text that the document's writer would copy as it is.
-bool needs_no_escape(const std::string& text)
+bool needs_no_escape(std::string_view text)
 {
     for (char c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')
@@ -74,7 +74,7 @@ void append_attribute(std::string& text, const std::string& name, const std::str
 
 // `>text</name>` after an element's opening, or `/>` for an empty text, escaped as the
 // document's writer escapes it.
-void append_element_text(std::string& text, const std::string& value, const char* name)
+void append_element_text(std::string& text, std::string_view value, const char* name)
 {
     if (needs_no_escape(value) && !value.empty()) {
         text += '>';
@@ -86,9 +86,23 @@ void append_element_text(std::string& text, const std::string& value, const char
     }
     pugi::xml_document doc;
     pugi::xml_node node = doc.append_child(name);
-    node.text().set(value.c_str());
+    node.text().set(std::string(value).c_str());
     std::string printed = xls::node_text(node);
     text.append(printed, 1 + std::strlen(name), std::string::npos);
+}
+
+char* append_chars(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
+
+// The column's letters.
+char* append_column(char* at, int column)
+{
+    char name[8];
+    int length = 0;
+    for (int c = column + 1; c > 0 && length < 8; c = (c - 1) / 26)
+        name[length++] = static_cast<char>('A' + (c - 1) % 26);
+    while (length > 0)
+        *at++ = name[--length];
+    return at;
 }
 
 std::string number_text(double value)
@@ -151,9 +165,11 @@ TXLSWorksheet::Cells::const_iterator TXLSWorksheet::Cells::find(int column) cons
     return it != m_entries.end() && it->first == column ? it : m_entries.end();
 }
 
-std::pair<TXLSWorksheet::Cells::iterator, bool> TXLSWorksheet::Cells::try_emplace(int column)
+std::pair<TXLSWorksheet::Cells::iterator, bool> TXLSWorksheet::Cells::try_emplace(int column, std::size_t width)
 {
     if (m_entries.empty() || m_entries.back().first < column) {
+        if (m_entries.size() == m_entries.capacity() && width > m_entries.size())
+            m_entries.reserve(std::max(width, 2 * m_entries.size()));
         m_entries.emplace_back(column, Cell());
         return {std::prev(m_entries.end()), true};
     }
@@ -162,6 +178,19 @@ std::pair<TXLSWorksheet::Cells::iterator, bool> TXLSWorksheet::Cells::try_emplac
     if (it != m_entries.end() && it->first == column)
         return {it, false};
     return {m_entries.emplace(it, column, Cell()), true};
+}
+
+int TXLSWorksheet::SharedStrings::share(const std::string& text, const std::string& rich)
+{
+    ++uses;
+    if (m_last != nullptr && m_last->text == text && m_last->rich == rich)
+        return m_lastIndex;
+    auto [it, added] = index.try_emplace(SharedString{text, rich}, static_cast<int>(items.size()));
+    if (added)
+        items.push_back(it->first);
+    m_last = &it->first;
+    m_lastIndex = it->second;
+    return it->second;
 }
 
 int TXLSColumn::PixelWidth() const
@@ -236,18 +265,41 @@ void TXLSWorksheet::check_position(int column, int row)
         throw EXLSError(u"Cell position outside the sheet: column " + IntToStr(column) + u", row " + IntToStr(row));
 }
 
+TXLSWorksheet::Row& TXLSWorksheet::row_of(int row)
+{
+    if (m_last.line != nullptr && m_last.rowIndex == row)
+        return *m_last.line;
+    std::size_t width = m_last.line != nullptr ? m_last.line->cells.size() : 0;
+    Row& line = m_rows[row];
+    m_last.rowIndex = row;
+    m_last.line = &line;
+    m_last.width = width;
+    return line;
+}
+
 TXLSWorksheet::Cell& TXLSWorksheet::cell(int column, int row)
 {
     if (m_last.cell != nullptr && m_last.column == column && m_last.row == row)
         return *m_last.cell;
     check_position(column, row);
-    forget_last_cell();  // an added cell may move the others of its row
-    Row& line = m_rows[row];
-    auto [it, added] = line.cells.try_emplace(column);
+    Row& line = row_of(row);
+    // An added cell may move the others of its row.
+    m_last.cell = nullptr;
+    auto [it, added] = line.cells.try_emplace(column, m_last.width);
     if (added)
-        it->second.style = style_of(column, row);
-    m_last = {column, row, &it->second};
+        it->second.style = inherited_style(&line, column);
+    m_last.column = column;
+    m_last.row = row;
+    m_last.cell = &it->second;
     return it->second;
+}
+
+const TXLSWorksheet::Row* TXLSWorksheet::find_row(int row) const
+{
+    if (m_last.line != nullptr && m_last.rowIndex == row)
+        return m_last.line;
+    auto line = m_rows.find(row);
+    return line == m_rows.end() ? nullptr : &line->second;
 }
 
 const TXLSWorksheet::Cell* TXLSWorksheet::find_cell(int column, int row) const
@@ -255,25 +307,30 @@ const TXLSWorksheet::Cell* TXLSWorksheet::find_cell(int column, int row) const
     check_position(column, row);
     if (m_last.cell != nullptr && m_last.column == column && m_last.row == row)
         return m_last.cell;
-    auto line = m_rows.find(row);
-    if (line == m_rows.end())
+    const Row* line = find_row(row);
+    if (line == nullptr)
         return nullptr;
-    auto it = line->second.cells.find(column);
-    return it == line->second.cells.end() ? nullptr : &it->second;
+    auto it = line->cells.find(column);
+    return it == line->cells.end() ? nullptr : &it->second;
 }
 
 int TXLSWorksheet::style_of(int column, int row) const
 {
     if (m_last.cell != nullptr && m_last.column == column && m_last.row == row && m_last.cell->style >= 0)
         return m_last.cell->style;
-    auto line = m_rows.find(row);
-    if (line != m_rows.end()) {
-        auto it = line->second.cells.find(column);
-        if (it != line->second.cells.end() && it->second.style >= 0)
+    const Row* line = find_row(row);
+    if (line != nullptr) {
+        auto it = line->cells.find(column);
+        if (it != line->cells.end() && it->second.style >= 0)
             return it->second.style;
-        if (line->second.style >= 0)
-            return line->second.style;
     }
+    return inherited_style(line, column);
+}
+
+int TXLSWorksheet::inherited_style(const Row* line, int column) const
+{
+    if (line != nullptr && line->style >= 0)
+        return line->style;
     const Column* col = column_at(column);
     return col != nullptr && col->style >= 0 ? col->style : 0;
 }
@@ -651,23 +708,35 @@ std::string TXLSWorksheet::write_xml(SharedStrings& strings)
                 continue;
             }
             rows += '>';
+            char row_digits[16];
+            std::size_t row_length = static_cast<std::size_t>(std::to_chars(row_digits, row_digits + sizeof row_digits, index + 1).ptr - row_digits);
             for (const auto& [column, content] : line.cells) {
-                rows += "<c r=\"";
-                xls::append_address(rows, column, index);
-                rows += '"';
+                // A cell of a number or a shared text is written in one piece; others from
+                // their opening on.
+                char piece[128];
+                char* at = append_chars(piece, "<c r=\"");
+                at = append_column(at, column);
+                at = std::copy_n(row_digits, row_length, at);
+                *at++ = '"';
                 if (content.style > 0) {
-                    rows += " s=\"";
-                    append_number(rows, content.style);
-                    rows += '"';
+                    at = append_chars(at, " s=\"");
+                    at = std::to_chars(at, at + 16, content.style).ptr;
+                    *at++ = '"';
                 }
                 const char* type = nullptr;
-                std::string value;
+                char digits[32];
+                std::string_view value;
                 bool has_value = true;
+                bool digits_only = false;
                 switch (content.value.kind) {
-                case CellValue::Kind::Number: value = number_text(content.value.number); break;
+                case CellValue::Kind::Number:
+                    value = std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, content.value.number).ptr - digits));
+                    digits_only = true;
+                    break;
                 case CellValue::Kind::Boolean:
                     type = "b";
                     value = content.value.number != 0.0 ? "1" : "0";
+                    digits_only = true;
                     break;
                 case CellValue::Kind::Error:
                     type = "e";
@@ -678,22 +747,27 @@ std::string TXLSWorksheet::write_xml(SharedStrings& strings)
                         type = "str";
                         value = content.value.text;
                     } else {
-                        SharedString item{content.value.text, content.rich()};
-                        auto [it, added] = strings.index.try_emplace(std::move(item), static_cast<int>(strings.items.size()));
-                        if (added)
-                            strings.items.push_back(it->first);
-                        ++strings.uses;
                         type = "s";
-                        value = std::to_string(it->second);
+                        int shared = strings.share(content.value.text, content.rich());
+                        value = std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, shared).ptr - digits));
+                        digits_only = true;
                     }
                     break;
                 case CellValue::Kind::Empty: has_value = false; break;
                 }
                 if (type != nullptr) {
-                    rows += " t=\"";
-                    rows += type;
-                    rows += '"';
+                    at = append_chars(at, " t=\"");
+                    at = append_chars(at, type);
+                    *at++ = '"';
                 }
+                if (digits_only && content.formula().empty()) {
+                    at = append_chars(at, "><v>");
+                    at = append_chars(at, value);
+                    at = append_chars(at, "</v></c>");
+                    rows.append(piece, at);
+                    continue;
+                }
+                rows.append(piece, at);
                 if (content.formula().empty() && !has_value) {
                     rows += "/>";
                     continue;

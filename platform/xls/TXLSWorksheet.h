@@ -159,8 +159,9 @@ public:
         std::size_t size() const { return m_entries.size(); }
         iterator find(int column);
         const_iterator find(int column) const;
-        // Pointers to cells of the row stay valid until a cell is added.
-        std::pair<iterator, bool> try_emplace(int column);
+        // Pointers to cells of the row stay valid until a cell is added. A row that must grow
+        // takes room for at least `width` cells at once.
+        std::pair<iterator, bool> try_emplace(int column, std::size_t width = 0);
         Cell& operator[](int column) { return try_emplace(column).first->second; }
 
     private:
@@ -191,6 +192,13 @@ public:
         std::vector<SharedString> items;
         std::map<SharedString, int> index;
         int uses{0};
+        // The text's place in the table, where it is added when new; counts a use.
+        int share(const std::string& text, const std::string& rich);
+
+    private:
+        // The text shared last: cells alike often stand side by side.
+        const SharedString* m_last{nullptr};
+        int m_lastIndex{0};
     };
 
 private:
@@ -202,8 +210,11 @@ private:
     static void check_position(int column, int row);
     Cell& cell(int column, int row);
     const Cell* find_cell(int column, int row) const;
+    const Row* find_row(int row) const;
     // The format a cell shows: its own, else its row's, else its column's.
     int style_of(int column, int row) const;
+    // The format of a cell of the row without one of its own.
+    int inherited_style(const Row* line, int column) const;
     // The record that covers the 0-based column, or null.
     const Column* column_at(int index) const;
     // The column's own record, cut out of the range that held it.
@@ -218,13 +229,21 @@ private:
     // The sheet's own part of an insertion: rows, merged areas, formats and validations.
     void move_rows(int row, int count);
 
-    // The cell last found or made: settings come cell by cell, several for one cell.
+    // The cell last found or made: settings come cell by cell, several for one cell. The row
+    // last used stays known as well, since cells come row by row.
     struct LastCell {
         int column{-1};
         int row{-1};
         Cell* cell{nullptr};
+        int rowIndex{-1};
+        Row* line{nullptr};
+        // The cell count of the row used before `line`: rows written one after another tend to
+        // be alike, so a row that grows takes that room at once.
+        std::size_t width{0};
     };
     void forget_last_cell() { m_last = {}; }
+    // The row, made when missing; it becomes the last row.
+    Row& row_of(int row);
 
     TXLSReadWriteII5* m_book;
     mutable LastCell m_last;

@@ -16,6 +16,9 @@ namespace {
 
 // A workbook's parts together stay far below this; more is a broken or hostile archive.
 constexpr std::uint64_t kMaxUnpacked = 512ull * 1024 * 1024;
+// A part this large is the sheet of a big export. The default level packs it three times slower
+// than the fastest one, for a file only a quarter smaller, so it gets the fastest.
+constexpr std::size_t kFastPartSize = 1024 * 1024;
 
 struct UnzipCloser {
     void operator()(void* zip) const { unzClose(zip); }
@@ -92,8 +95,9 @@ void XlsPackage::write(const std::string& path) const
     info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
     bool written = true;
     for (const auto& [name, bytes] : parts) {
-        written = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                        Z_DEFAULT_COMPRESSION, bytes.size() >= 0xFFFFFFFFull) == ZIP_OK;
+        int level = bytes.size() >= kFastPartSize ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
+        written = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level,
+                                        bytes.size() >= 0xFFFFFFFFull) == ZIP_OK;
         if (!written)
             break;
         written = bytes.empty() || zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;

@@ -90,6 +90,7 @@ void XlsStyles::load(const std::string& xml)
         throw EXLSError(u"The workbook's styles are not readable: " + UnicodeString::FromUtf8(parsed.description()));
     m_doc.reset(doc);
     m_edits.clear();
+    m_recent.fill({});
     pugi::xml_node root = m_doc.child("styleSheet");
     for (Section* section : {&m_fonts, &m_fills, &m_borders, &m_formats}) {
         section->records.clear();
@@ -203,38 +204,35 @@ std::uint32_t XlsStyles::text_id(std::string_view text)
 // Records never change once added, so what an edit of a format gave stays its answer.
 const int* XlsStyles::edited(int xf, unsigned part, std::uint64_t key) const
 {
-    auto it = m_edits.find({valid_format(xf), key ^ std::uint64_t(part) << 62});
-    return it != m_edits.end() ? &it->second : nullptr;
+    int format = valid_format(xf);
+    std::uint64_t edit = key ^ std::uint64_t(part) << 62;
+    RecentEdit& slot = recent(format, edit);
+    if (slot.xf == format && slot.key == edit)
+        return &slot.result;
+    auto it = m_edits.find({format, edit});
+    if (it == m_edits.end())
+        return nullptr;
+    slot = {format, edit, it->second};
+    return &it->second;
 }
 
 int XlsStyles::remember(int xf, unsigned part, std::uint64_t key, int result)
 {
-    m_edits.emplace(std::pair{valid_format(xf), key ^ std::uint64_t(part) << 62}, result);
+    int format = valid_format(xf);
+    std::uint64_t edit = key ^ std::uint64_t(part) << 62;
+    m_edits.emplace(std::pair{format, edit}, result);
+    recent(format, edit) = {format, edit, result};
     return result;
 }
 
-int XlsStyles::with_font(int xf, std::uint64_t key, const Edit& edit)
+int XlsStyles::apply(int xf, unsigned part, std::uint64_t key, const Edit& edit)
 {
-    const int* known = edited(xf, 0, key);
-    return known ? *known : remember(xf, 0, key, edit_part(xf, m_fonts, "fontId", "applyFont", edit));
-}
-
-int XlsStyles::with_fill(int xf, std::uint64_t key, const Edit& edit)
-{
-    const int* known = edited(xf, 1, key);
-    return known ? *known : remember(xf, 1, key, edit_part(xf, m_fills, "fillId", "applyFill", edit));
-}
-
-int XlsStyles::with_border(int xf, std::uint64_t key, const Edit& edit)
-{
-    const int* known = edited(xf, 2, key);
-    return known ? *known : remember(xf, 2, key, edit_part(xf, m_borders, "borderId", "applyBorder", edit));
-}
-
-int XlsStyles::with_format(int xf, std::uint64_t key, const Edit& edit)
-{
-    const int* known = edited(xf, 3, key);
-    return known ? *known : remember(xf, 3, key, edit_format(xf, edit));
+    switch (part) {
+    case 0: return remember(xf, part, key, edit_part(xf, m_fonts, "fontId", "applyFont", edit));
+    case 1: return remember(xf, part, key, edit_part(xf, m_fills, "fillId", "applyFill", edit));
+    case 2: return remember(xf, part, key, edit_part(xf, m_borders, "borderId", "applyBorder", edit));
+    default: return remember(xf, part, key, edit_format(xf, edit));
+    }
 }
 
 int XlsStyles::edit_format(int xf, const Edit& edit)

@@ -9,12 +9,14 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace xls {
@@ -39,10 +41,14 @@ public:
     // The cell format `xf` with its font, fill or border changed by `edit`, or with the format
     // record itself changed (alignment, protection); answers the new format's index. `edit` runs
     // only the first time a format meets the key.
-    int with_font(int xf, std::uint64_t key, const Edit& edit);
-    int with_fill(int xf, std::uint64_t key, const Edit& edit);
-    int with_border(int xf, std::uint64_t key, const Edit& edit);
-    int with_format(int xf, std::uint64_t key, const Edit& edit);
+    template <typename F>
+    int with_font(int xf, std::uint64_t key, F&& edit) { return with(xf, 0, key, std::forward<F>(edit)); }
+    template <typename F>
+    int with_fill(int xf, std::uint64_t key, F&& edit) { return with(xf, 1, key, std::forward<F>(edit)); }
+    template <typename F>
+    int with_border(int xf, std::uint64_t key, F&& edit) { return with(xf, 2, key, std::forward<F>(edit)); }
+    template <typename F>
+    int with_format(int xf, std::uint64_t key, F&& edit) { return with(xf, 3, key, std::forward<F>(edit)); }
     int with_number_format(int xf, const std::string& code);
 
     // Read access to the records of the cell format `xf` (an index out of range reads format 0).
@@ -71,13 +77,36 @@ private:
             return std::hash<std::uint64_t>()(k.second * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.first));
         }
     };
-    // The part a kind of edit changes: 0 fonts, 1 fills, 2 borders, 3 the format itself.
+    // The part a kind of edit changes: 0 fonts, 1 fills, 2 borders, 3 the format itself. An edit
+    // already met is answered before its function is wrapped.
+    template <typename F>
+    int with(int xf, unsigned part, std::uint64_t key, F&& edit)
+    {
+        const int* known = edited(xf, part, key);
+        return known ? *known : apply(xf, part, key, Edit(std::forward<F>(edit)));
+    }
+    int apply(int xf, unsigned part, std::uint64_t key, const Edit& edit);
     const int* edited(int xf, unsigned part, std::uint64_t key) const;
     int remember(int xf, unsigned part, std::uint64_t key, int result);
     int edit_part(int xf, Section& part, const char* idAttribute, const char* applyAttribute, const Edit& edit);
     int edit_format(int xf, const Edit& edit);
     void read_part(int xf, const Section& part, const char* idAttribute, const std::function<void(pugi::xml_node)>& read) const;
     int valid_format(int xf) const;
+
+    // The edits met last, in front of m_edits: a run of cells formatted alike asks the same few
+    // questions over and over.
+    struct RecentEdit {
+        int xf{-1};
+        std::uint64_t key{0};
+        int result{0};
+    };
+    static constexpr std::size_t kRecentEdits = 256;
+    RecentEdit& recent(int xf, std::uint64_t key) const
+    {
+        // The top eight bits of the mixed key pick the slot.
+        static_assert(kRecentEdits == 1u << 8);
+        return m_recent[(key * 0x9E3779B97F4A7C15ull + std::uint64_t(xf) * 0xC2B2AE3D27D4EB4Full) >> 56];
+    }
 
     pugi::xml_document m_doc;
     Section m_fonts{"fonts", "font", {}, {}};
@@ -87,6 +116,7 @@ private:
     std::map<int, std::string> m_numberFormats;  // the workbook's own codes by id
     std::unordered_map<std::pair<int, std::uint64_t>, int, EditHash> m_edits;  // (format, part + key) -> format
     std::unordered_map<std::string, std::uint32_t> m_texts;
+    mutable std::array<RecentEdit, kRecentEdits> m_recent{};
 };
 
 // The XML text of a node, without formatting.

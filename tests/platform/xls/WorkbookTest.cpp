@@ -390,6 +390,66 @@ TEST_F(WorkbookTest, LongChainsDeepFormulasAndWideColumnRangesInATemplate)
     EXPECT_EQ(sheet->AsFloat(1, 0), 2.0 * kChain);
 }
 
+// A sheet of over a megabyte, its rows wide and narrow in turn, each row's first cell set after
+// the others, and texts alike and apart side by side: every value and format reads back, with
+// this reader and with openpyxl.
+TEST_F(WorkbookTest, LargeSheetOfRowsOfChangingWidthReadsBack)
+{
+    constexpr int kRows = 1200;
+    auto width = [](int row) { return row % 3 == 0 ? 100 : 5; };
+    auto text = [](int row, int column) {
+        return column % 4 == 1 ? UnicodeString(u"same") : u"row " + IntToStr(row) + u"/" + IntToStr(column);
+    };
+    {
+        TXLSReadWriteII5 book;
+        TXLSWorksheet* sheet = book.Items(0);
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 1; column < width(row); ++column) {
+                if (column % 2 == 1)
+                    sheet->SetAsString(column, row, text(row, column));
+                else
+                    sheet->SetAsInteger(column, row, row * 1000 + column);
+                sheet->GetCell(column, row)->SetBorderStyle(column % 3 == 0 ? xbsLeft : xbsTop, cbsThin);
+            }
+            sheet->SetAsFloat(0, row, row + 0.5);
+            sheet->GetCell(0, row)->SetFontColor(0xFF0000);
+        }
+        book.SaveToFile(UnicodeString::FromUtf8(path("large.xlsx")));
+    }
+    xls::XlsPackage package;
+    package.read(path("large.xlsx"));
+    ASSERT_GT(package.find("xl/worksheets/sheet1.xml")->size(), 1024u * 1024u);
+
+    TXLSReadWriteII5 book;
+    book.LoadFromFile(UnicodeString::FromUtf8(path("large.xlsx")));
+    TXLSWorksheet* sheet = book.Items(0);
+    for (int row = 0; row < kRows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(sheet->AsFloat(0, row), row + 0.5);
+        EXPECT_EQ(sheet->GetCell(0, row)->FontColor(), 0xFF0000u);
+        for (int column = 1; column < width(row); ++column) {
+            if (column % 2 == 1)
+                ASSERT_EQ(sheet->AsString(column, row), text(row, column)) << column;
+            else
+                ASSERT_EQ(sheet->AsFloat(column, row), row * 1000 + column) << column;
+            if (row % 10 != 0)
+                continue;
+            TXLSCell* cell = sheet->GetCell(column, row);
+            ASSERT_EQ(cell->BorderStyle(xbsLeft), column % 3 == 0 ? cbsThin : cbsNone) << column;
+            ASSERT_EQ(cell->BorderStyle(xbsTop), column % 3 == 0 ? cbsNone : cbsThin) << column;
+        }
+        EXPECT_EQ(sheet->CellType(width(row), row), xctNone);
+    }
+
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto report = check_xlsx(path("large.xlsx"));
+    ASSERT_EQ(report.status, 0) << report.output;
+    EXPECT_TRUE(report.problems.empty()) << report.output;
+    EXPECT_EQ(report.field("Sheet1!A4", "v"), "3.5");
+    EXPECT_EQ(report.field("Sheet1!CT301", "v"), "\"same\"");
+    EXPECT_EQ(report.field("Sheet1!CU301", "v"), "300098");
+}
+
 // Formats remember what each change of a format gave: changes that differ in side, value or
 // kind, made to cells of one format, must still give each cell its own result.
 TEST_F(WorkbookTest, LikeChangesOfOneFormatStayApart)
