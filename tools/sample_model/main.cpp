@@ -74,17 +74,21 @@ std::string list(const std::vector<int>& ids)
 // Writes the instances of the data section, numbering them as they come.
 class StepWriter {
 public:
+    // A hall takes some thousands of numbers: the late instances of a model of several halls are
+    // numbered from a base that many halls up, above every instance written before them.
+    explicit StepWriter(int halls) : m_lateBase(kLateBase * halls) {}
+
     int add(const std::string& entity, const std::string& attributes)
     {
         m_lines.push_back("#" + std::to_string(++m_last) + "= " + entity + "(" + attributes + ");");
         return m_last;
     }
 
-    // An instance written after all others, numbered from kLateBase, so that adding one keeps the
-    // numbers of the others (sessions and tests name objects by them).
+    // An instance written after all others, numbered from the late base, so that adding one keeps
+    // the numbers of the others (sessions and tests name objects by them).
     int add_late(const std::string& entity, const std::string& attributes)
     {
-        int id = kLateBase + static_cast<int>(m_late_lines.size()) + 1;
+        int id = m_lateBase + static_cast<int>(m_late_lines.size()) + 1;
         m_late_lines.push_back("#" + std::to_string(id) + "= " + entity + "(" + attributes + ");");
         return id;
     }
@@ -125,6 +129,7 @@ public:
 
 private:
     static constexpr int kLateBase = 100000;
+    int m_lateBase;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_late_lines;
     int m_last{0};
@@ -152,6 +157,8 @@ struct PartDesign {
 
 class SampleModel {
 public:
+    explicit SampleModel(int halls) : w(halls) {}
+
     void write_header_entities()
     {
         int person = w.add("IFCPERSON", "$,'Planner',$,$,$,$,$,$");
@@ -503,11 +510,11 @@ void write_hall(SampleModel& model)
 int main(int argc, char** argv)
 {
     int halls = argc == 3 ? std::atoi(argv[2]) : 1;
-    if (argc < 2 || argc > 3 || halls < 1) {
+    if (argc < 2 || argc > 3 || halls < 1 || halls > 20000) {
         std::cerr << "usage: sample_model OUTPUT.ifc [HALLS]\n";
         return 2;
     }
-    SampleModel model;
+    SampleModel model(halls);
     model.write_header_entities();
     model.write_spatial_structure();
     for (int hall = 0; hall < halls; ++hall) {
