@@ -24,13 +24,16 @@ void read_items(const IXMLNode& transport_node, Transport& transport, AssemblyIn
     IXMLNodeList children = items.ChildNodes();
     std::vector<std::uint64_t> ids;
     const std::size_t first = transport.details.items.size();
-    for (int i = 0, count = children.Count(); i < count; ++i) {
+    const int count = children.Count();
+    ids.reserve(static_cast<std::size_t>(count));
+    transport.details.items.reserve(first + static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         IXMLNode node = children[i];
         if (!is_element(node, u"Item"))
             continue;
         TransportDetails::TransportItem item;
         item.transport = &transport;
-        xml::ChildNodes values(node);
+        xml::ChildNodes values(std::move(node));
         values.tryGetInt("number", item.number);
         values.tryGetId("id", item.id);
         ids.push_back(item.id);
@@ -77,7 +80,7 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
         if (!is_element(node, u"Transport"))
             continue;
         auto transport = std::make_unique<Transport>();
-        xml::ChildNodes values(node);
+        xml::ChildNodes values(std::move(node));
         values.tryGetInt("number", transport->number);
         values.tryGetText("description", transport->description);
         std::uint64_t truck_id = 0;
@@ -90,7 +93,7 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
         values.tryGetUInt("color", color);
         transport->color = color_from_value(color);
         values.tryGetBool("forcePerPart", transport->forcePerPart);
-        read_items(node, *transport, plugin);
+        read_items(values.node(), *transport, plugin);
 
         // The transport counts and is indexed only once it is in the list.
         Transport* added = transports.push_back(std::move(transport));

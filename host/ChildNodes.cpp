@@ -12,12 +12,10 @@ void try_get(const IXMLNode& node, const char* name, T& value, Convert convert)
 {
     if (!node || name == nullptr)
         return;
-    IXMLNode child = node.ChildNodes().FindNode(UnicodeString::FromUtf8(name));
-    if (!child)
-        return;
+    // A missing child, or one without text, is a null value: it raises and keeps the default.
+    XMLValue text = node.GetChildValue(UnicodeString::FromUtf8(name));
     try {
-        // A child without text converts as no value: both raise and keep the default.
-        value = convert(XMLValue(child.Text()));
+        value = convert(text);
     } catch (const Exception&) {
         // Unreadable values keep the caller's default.
     }

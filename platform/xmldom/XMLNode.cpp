@@ -10,15 +10,45 @@
 namespace {
 
 std::string utf8(const UnicodeString& text) { return win::utf16_to_utf8(text.str()); }
-UnicodeString utf16(const char* text) { return UnicodeString(win::utf8_to_utf16(text)); }
+
+// Names and numbers are mostly ASCII, which widens unit by unit.
+UnicodeString utf16(const char* text)
+{
+    std::size_t length = 0;
+    bool ascii = true;
+    for (; text[length] != 0; ++length)
+        ascii = ascii && static_cast<unsigned char>(text[length]) < 0x80;
+    if (!ascii)
+        return UnicodeString(win::utf8_to_utf16(std::string_view(text, length)));
+    return UnicodeString(std::u16string(text, text + length));
+}
+
+// True when the UTF-8 `name` is `wanted`; an ASCII name is compared without converting it.
+bool same_name(const UnicodeString& wanted, const std::string* wanted_utf8, const char* name)
+{
+    if (wanted_utf8 != nullptr)
+        return *wanted_utf8 == name;
+    const std::u16string& w = wanted.str();
+    std::size_t i = 0;
+    for (; i < w.size(); ++i) {
+        if (name[i] == 0 || static_cast<char16_t>(static_cast<unsigned char>(name[i])) != w[i])
+            return false;
+    }
+    return name[i] == 0;
+}
 
 bool is_text(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
 pugi::xml_node first_element(pugi::xml_node parent, const UnicodeString& name)
 {
-    std::string wanted = utf8(name);
+    bool ascii = true;
+    for (char16_t c : name.str())
+        ascii = ascii && c < 0x80 && c != 0;
+    std::string converted;
+    if (!ascii)
+        converted = utf8(name);
     for (pugi::xml_node child : parent.children()) {
-        if (child.type() == pugi::node_element && wanted == child.name())
+        if (child.type() == pugi::node_element && same_name(name, ascii ? nullptr : &converted, child.name()))
             return child;
     }
     return {};
@@ -122,6 +152,12 @@ UnicodeString IXMLNode::Text() const
     pugi::xml_node node(m_node);
     if (node.type() != pugi::node_element)
         return utf16(node.value());
+    // One text child, the usual case, needs no joined copy.
+    pugi::xml_node only = node.first_child();
+    if (!only)
+        return UnicodeString();
+    if (is_text(only) && !only.next_sibling())
+        return utf16(only.value());
     std::string text;
     element_text(node, text);
     return utf16(text.c_str());
@@ -183,6 +219,11 @@ void IXMLNode::SetAttribute(const UnicodeString& name, const UnicodeString& valu
 XMLValue IXMLNode::GetChildValue(const UnicodeString& name) const
 {
     pugi::xml_node child = first_element(pugi::xml_node(element("have child values")), name);
+    if (child) {
+        pugi::xml_node only = child.first_child();
+        if (only && is_text(only) && !only.next_sibling())
+            return XMLValue(utf16(only.value()));
+    }
     std::string text;
     if (!child || !element_text(child, text))
         return XMLValue();
