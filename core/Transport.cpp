@@ -27,12 +27,19 @@ void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
         details.RecalcOverload(truck != nullptr ? truck->maxLoad : 0);
     }
 
-    std::set<UnicodeString, LogicalCompare> phases;
-    for (const TransportDetails::TransportItem& item : details.items)
-        phases.insert(item.phase);
-    for (const UnicodeString& text : phases) {
+    // The items' own texts, each kind once (the first of equal ones); items in a row mostly share
+    // their phase, which then needs no comparison in the set.
+    auto compare = [](const UnicodeString* a, const UnicodeString* b) { return LogicalCompare()(*a, *b); };
+    std::set<const UnicodeString*, decltype(compare)> phases(compare);
+    const UnicodeString* previous = nullptr;
+    for (const TransportDetails::TransportItem& item : details.items) {
+        if (previous == nullptr || item.phase != *previous)
+            phases.insert(&item.phase);
+        previous = &item.phase;
+    }
+    for (const UnicodeString* text : phases) {
         if (!phase.IsEmpty())
             phase += u"; ";
-        phase += text;
+        phase += *text;
     }
 }
