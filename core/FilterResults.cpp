@@ -79,10 +79,22 @@ bool numberOf(const property::FastIterator& it, double& number)
 constexpr unsigned bit(PropertyFilter::Source source) { return FilterResults::sourceBit(source); }
 
 // The first unit found becomes the value's; the host's spelling is kept to compare the next.
+// The converter of the default settings, made once: its texts would be built anew for every value.
+const property::ValueConverter& defaultConverter()
+{
+    static const property::ValueConverter converter;
+    return converter;
+}
+
 void takeUnit(FilterResults::Value& value, const char* unit)
 {
-    value.unit = UnicodeString::FromAnsi(unit);
-    value.unitAnsi = unit != nullptr ? unit : "";
+    std::string_view ansi(unit != nullptr ? unit : "");
+    if (ansi != value.lastUnitAnsi) {
+        value.lastUnit = UnicodeString::FromAnsi(ansi);
+        value.lastUnitAnsi = ansi;
+    }
+    value.unit = value.lastUnit;
+    value.unitAnsi = value.lastUnitAnsi;
 }
 
 // Whether the row's unit is the value's. The code page turns each byte into a character of its
@@ -139,7 +151,7 @@ void fold(const property::FastIterator& it, FilterResults::Value& value, bool de
                 value.sum = number;
         } else {
             if (value.textPending) {
-                value.values.insert(property::ValueConverter().toString(value.pendingRow));
+                value.values.insert(defaultConverter().toString(value.pendingRow));
                 value.textPending = false;
             }
             if (!sameAsFound(it, value))
@@ -346,10 +358,10 @@ UnicodeString FilterResults::Value::getValue() const
         return {};
     switch (mode) {
     case PropertyFilter::Sum:
-        return property::ValueConverter().toString(sum);
+        return defaultConverter().toString(sum);
     case PropertyFilter::Unique:
         if (textPending)
-            return property::ValueConverter().toString(pendingRow);
+            return defaultConverter().toString(pendingRow);
         return values.empty() ? UnicodeString() : *values.begin();
     case PropertyFilter::All: {
         // Stable, so that of the texts that read as one the first met is shown.

@@ -38,6 +38,9 @@ public:
         // The unit of the first property found, as the host spells it: a later property's unit
         // is compared without converting it.
         std::string unitAnsi;
+        // The unit converted last, kept over resets: a filter's properties mostly share a unit.
+        UnicodeString lastUnit;
+        std::string lastUnitAnsi;
         // In All mode, whether the properties came in different units (`unit` is then empty).
         bool unitsDiffer{false};
         // The first property found in Unique mode, kept as the host's row until its text is
