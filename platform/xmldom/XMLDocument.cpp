@@ -103,8 +103,10 @@ bool holds_bad_reference(const char* text)
 bool may_hold_bad_reference(const std::vector<char>& data)
 {
     for (std::size_t i = 0; i < data.size(); ++i) {
-        if (data[i] != '&')
-            continue;
+        const void* found = std::memchr(data.data() + i, '&', data.size() - i);
+        if (found == nullptr)
+            break;
+        i = static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
         std::size_t j = i + 1;
         auto next = [&data, &j] {
             while (j < data.size() && data[j] == '\0')
@@ -204,6 +206,14 @@ std::vector<char> as_utf8(std::vector<char> data, pugi::xml_encoding& encoding)
     std::string name = declared_encoding(text.substr(start));
     if (name.empty() || name == "utf-8" || name == "utf8") {
         for (std::size_t i = start; i < text.size();) {
+            // Runs of ASCII, most of a document, are passed over eight bytes at a time.
+            if (std::uint64_t block = 0; i + sizeof block <= text.size()) {
+                std::memcpy(&block, text.data() + i, sizeof block);
+                if ((block & 0x8080808080808080u) == 0) {
+                    i += sizeof block;
+                    continue;
+                }
+            }
             std::size_t length = utf8_sequence(text, i);
             if (length == 0)
                 throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, std::ptrdiff_t(i)) +
