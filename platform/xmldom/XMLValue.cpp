@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -16,7 +17,12 @@ struct ParsedInteger {
 // Blanks, an optional sign and decimal digits; nullopt for anything else or more than 64 bits.
 std::optional<ParsedInteger> parse(const UnicodeString& text)
 {
-    const std::u16string s = text.Trim().str();
+    // Trimmed in place: a number's text needs no copy. Blanks are what Trim removes.
+    std::u16string_view s = text.str();
+    while (!s.empty() && s.front() <= u' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() <= u' ')
+        s.remove_suffix(1);
     size_t i = 0;
     ParsedInteger result;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
