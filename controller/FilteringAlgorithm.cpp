@@ -159,16 +159,21 @@ bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
 
 void FilteringAlgorithm::makeGroups()
 {
-    // Stable, so that the objects of a value stay in the walk's order.
-    std::stable_sort(m_classified.begin(), m_classified.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The places are sorted rather than the texts, which would be moved at every step; stable,
+    // so that the objects of a value stay in the walk's order.
+    std::vector<std::uint32_t> order(m_classified.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return m_classified[a].first < m_classified[b].first; });
     groups.reserve(m_classified.size());
-    for (auto run = m_classified.begin(); run != m_classified.end();) {
+    for (auto run = order.begin(); run != order.end();) {
         auto group = std::make_unique<Group>(plugin->pluginHandle);
+        UnicodeString& name = m_classified[*run].first;
         auto end = run;
-        for (; end != m_classified.end() && end->first == run->first; ++end)
-            group->add(end->second);
-        group->name = std::move(run->first);
+        for (; end != order.end() && m_classified[*end].first == name; ++end)
+            group->add(m_classified[*end].second);
+        group->name = std::move(name);
         groups.push_back(group.release());
         run = end;
     }
