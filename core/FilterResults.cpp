@@ -13,6 +13,9 @@
 
 namespace {
 
+// The texts of a value as shown; made once rather than for each value read.
+const property::ValueConverter kConverter;
+
 FilterResults::Value valueOf(const PropertyFilter& filter)
 {
     FilterResults::Value value;
@@ -139,7 +142,7 @@ void fold(const property::FastIterator& it, FilterResults::Value& value, bool de
                 value.sum = number;
         } else {
             if (value.textPending) {
-                value.values.insert(property::ValueConverter().toString(value.pendingRow));
+                value.values.insert(kConverter.toString(value.pendingRow));
                 value.textPending = false;
             }
             if (!sameAsFound(it, value))
@@ -346,10 +349,10 @@ UnicodeString FilterResults::Value::getValue() const
         return {};
     switch (mode) {
     case PropertyFilter::Sum:
-        return property::ValueConverter().toString(sum);
+        return kConverter.toString(sum);
     case PropertyFilter::Unique:
         if (textPending)
-            return property::ValueConverter().toString(pendingRow);
+            return kConverter.toString(pendingRow);
         return values.empty() ? UnicodeString() : *values.begin();
     case PropertyFilter::All: {
         // Stable, so that of the texts that read as one the first met is shown.
