@@ -131,7 +131,13 @@ bool FilteringAlgorithm::filterCustomPropoerties(std::uint64_t id)
     return true;
 }
 
-void FilteringAlgorithm::useFilter() { m_filterResults = std::make_unique<FilterResults>(plugin->pluginHandle, filter); }
+void FilteringAlgorithm::useFilter()
+{
+    m_filterResults = std::make_unique<FilterResults>(plugin->pluginHandle, filter);
+    // Only the text of a value names a group: the number of a unique one is not read.
+    for (FilterResults::Value& value : m_filterResults->values)
+        value.numberWanted = false;
+}
 
 bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
 {
@@ -159,16 +165,19 @@ bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
 
 void FilteringAlgorithm::makeGroups()
 {
-    // Stable, so that the objects of a value stay in the walk's order.
-    std::stable_sort(m_classified.begin(), m_classified.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Views of the texts are sorted with their places rather than the texts, which would be moved
+    // at every step; stable, so that the objects of a value stay in the walk's order.
+    std::vector<std::pair<std::u16string_view, std::uint32_t>> order(m_classified.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = {m_classified[i].first.str(), static_cast<std::uint32_t>(i)};
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     groups.reserve(m_classified.size());
-    for (auto run = m_classified.begin(); run != m_classified.end();) {
+    for (auto run = order.begin(); run != order.end();) {
         auto group = std::make_unique<Group>(plugin->pluginHandle);
         auto end = run;
-        for (; end != m_classified.end() && end->first == run->first; ++end)
-            group->add(end->second);
-        group->name = std::move(run->first);
+        for (; end != order.end() && end->first == run->first; ++end)
+            group->add(m_classified[end->second].second);
+        group->name = std::move(m_classified[run->second].first);
         groups.push_back(group.release());
         run = end;
     }

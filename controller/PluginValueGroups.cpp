@@ -246,8 +246,6 @@ void Plugin::colorize()
     parameter->propertyName = u"Pos.";
     parameter->secondPropertySet = assemblyPropertySetName;
 
-    GroupConfig* config = parameter->groupConfigs.push_back(std::make_unique<GroupConfig>());
-    config->name = u"Pos";
     int uncoloured = 0;
     // A list names few statuses for many positions: the first ones are looked up in the settings
     // once each.
@@ -293,19 +291,30 @@ void Plugin::colorize()
     updateValues(parameter.get());
 
     // Each group gets its position's colour, or that of "-" when the list does not name it; so
-    // does everything outside the classified objects, and a group without a name.
-    ValueConfig fallback;
-    fallback.color = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(u"-"));
-    // In the order of the names, as in applyValueConfig.
-    auto next = config->values.begin();
+    // does everything outside the classified objects, and a group without a name. Nothing else of
+    // a value's defaults selects, freezes, hides or deactivates, so only the view's reset and the
+    // colours are left of applying them.
+    const auto fallback = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(u"-"));
+    viewer::select(pluginHandle, allObjectsId, false);
+    viewer::set_object_active(pluginHandle, allObjectsId, true, true);
+    viewer::set_object_visible(pluginHandle, allObjectsId, viewer::Visible, true);
+    Tree* tree = getObjectTree();
+    forSubtree(tree->find(tree->rootId), [](Tree::Node& node) { node.data.frozen = false; });
+    std::size_t objects = 0;
+    for (Group* group : parameter->groups)
+        objects += group->getObjects().size();
+    std::vector<Paint> paints;
+    paints.reserve(objects);
     for (Group* group : parameter->groups) {
-        ValueConfig value = fallback;
-        if (const std::uint32_t* color = listed.find(group->name.str()))
-            value.color = static_cast<std::int32_t>(*color);
-        next = std::next(config->values.try_emplace(next, group->name, value));
+        std::int32_t colour = fallback;
+        if (!group->uncategorized && !group->name.IsEmpty()) {
+            if (const std::uint32_t* color = listed.find(group->name.str()))
+                colour = static_cast<std::int32_t>(*color);
+        }
+        for (std::uint64_t id : group->getObjects())
+            paints.push_back({group, id, colour, 0});
     }
-    config->values[UnicodeString()] = fallback;
-
-    applyValueConfig(parameter.get(), 0);
+    paint(*tree, paints);
+    viewer::invalidate(pluginHandle);
     statuses.closeFile();
 }

@@ -78,13 +78,14 @@ bool numberOf(const property::FastIterator& it, double& number)
 
 constexpr unsigned bit(PropertyFilter::Source source) { return FilterResults::sourceBit(source); }
 
-// The first unit found becomes the value's; the host's spelling is kept to compare the next.
 // The converter of the default settings, made once: its texts would be built anew for every value.
 const property::ValueConverter& defaultConverter()
 {
     static const property::ValueConverter converter;
     return converter;
 }
+
+// The first unit found becomes the value's; the host's spelling is kept to compare the next.
 
 void takeUnit(FilterResults::Value& value, const char* unit)
 {

@@ -200,10 +200,10 @@ std::string utf16_to_ansi(std::u16string_view text) { return encode(CP_ACP, text
 
 std::u16string ansi_to_utf16(std::string_view text)
 {
-    std::u16string out;
-    out.reserve(text.size());
-    for (char c : text)
-        out += ansi_char(static_cast<unsigned char>(c));
+    // One unit per byte: sized once and filled, without a check of room per unit.
+    std::u16string out(text.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = ansi_char(static_cast<unsigned char>(text[i]));
     return out;
 }
 
