@@ -16,10 +16,30 @@
 
 namespace {
 
-bool sameText(const char16_t* text, const UnicodeString& expected)
-{
-    return text != nullptr && std::u16string_view(text) == expected.str();
-}
+// A text compared with the host's null-terminated ones without measuring them first: most names
+// differ from it early, and measuring every name of every object would cost more than the reading.
+class HostText {
+public:
+    explicit HostText(const UnicodeString& text) : m_text(text.str()), m_plain(m_text.find(u'\0') == std::u16string_view::npos) {}
+
+    bool matches(const char16_t* text) const
+    {
+        // A host text ends at its first null, so it never equals a text that holds one.
+        if (text == nullptr || !m_plain)
+            return false;
+        // A shorter host text stops the loop at its null, which differs from every expected unit.
+        std::size_t i = 0;
+        while (i < m_text.size() && text[i] == m_text[i])
+            ++i;
+        return i == m_text.size() && text[i] == u'\0';
+    }
+
+private:
+    std::u16string_view m_text;
+    bool m_plain;
+};
+
+bool sameText(const char16_t* text, const UnicodeString& expected) { return HostText(expected).matches(text); }
 
 // The first filter of the list with that name; false when there is none.
 bool findFilter(const PropertyFilterList& list, const UnicodeString& name, PropertyFilter& out)
@@ -79,6 +99,7 @@ FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : p
         useFilter();
 
     property::FastIterator& properties = *m_properties;
+    const HostText secondName(parameter->secondPropertyName);
     for (Group* group : parameter->groups) {
         std::set<UnicodeString> texts;
         for (std::uint64_t id : group->getObjects()) {
@@ -90,7 +111,7 @@ FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : p
             }
             for (properties.begin(id, 0); properties.skipToProperty(); properties.advance()) {
                 const viewer::PropertySetData& row = properties.current();
-                if (!sameText(row.name, parameter->secondPropertyName))
+                if (!secondName.matches(row.name))
                     continue;
                 if (!parameter->secondPropertySet.IsEmpty() && !sameText(properties.setName, parameter->secondPropertySet))
                     continue;
@@ -110,9 +131,10 @@ FilteringAlgorithm::~FilteringAlgorithm() = default;
 bool FilteringAlgorithm::filterPropoerties(std::uint64_t id)
 {
     property::FastIterator& it = *m_properties;
+    const HostText name(parameter->propertyName);
     for (it.begin(id, 0); it.skipToProperty(); it.advance()) {
         const viewer::PropertySetData& row = it.current();
-        if (!sameText(row.name, parameter->propertyName))
+        if (!name.matches(row.name))
             continue;
         if (!parameter->propertySet.IsEmpty() && !sameText(it.setName, parameter->propertySet))
             continue;
@@ -165,19 +187,25 @@ bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
 
 void FilteringAlgorithm::makeGroups()
 {
-    // Views of the texts are sorted with their places rather than the texts, which would be moved
-    // at every step; stable, so that the objects of a value stay in the walk's order.
-    std::vector<std::pair<std::u16string_view, std::uint32_t>> order(m_classified.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = {m_classified[i].first.str(), static_cast<std::uint32_t>(i)};
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    groups.reserve(m_classified.size());
+    // The texts are sorted as views, which move cheaply. Stable, so that the objects of a value
+    // stay in the walk's order.
+    struct Entry {
+        std::u16string_view text;
+        std::size_t at;
+    };
+    std::vector<Entry> order;
+    order.reserve(m_classified.size());
+    for (std::size_t i = 0; i < m_classified.size(); ++i)
+        order.push_back({m_classified[i].first.str(), i});
+    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.text < b.text; });
+    groups.reserve(order.size());
     for (auto run = order.begin(); run != order.end();) {
         auto group = std::make_unique<Group>(plugin->pluginHandle);
         auto end = run;
-        for (; end != order.end() && end->first == run->first; ++end)
-            group->add(m_classified[end->second].second);
-        group->name = std::move(m_classified[run->second].first);
+        for (; end != order.end() && end->text == run->text; ++end)
+            group->add(m_classified[end->at].second);
+        // Only now: the views of the run point into this text.
+        group->name = std::move(m_classified[run->at].first);
         groups.push_back(group.release());
         run = end;
     }
