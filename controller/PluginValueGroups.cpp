@@ -54,6 +54,18 @@ void forSubtree(Tree::Node* start, Visit visit)
     }
 }
 
+// Every object selectable, unselected, active and shown, none frozen: where applying a value
+// configuration starts. Answers the object tree.
+Tree* resetView(Plugin& plugin)
+{
+    viewer::select(plugin.pluginHandle, plugin.allObjectsId, false);
+    viewer::set_object_active(plugin.pluginHandle, plugin.allObjectsId, true, true);
+    viewer::set_object_visible(plugin.pluginHandle, plugin.allObjectsId, viewer::Visible, true);
+    Tree* tree = plugin.getObjectTree();
+    forSubtree(tree->find(tree->rootId), [](Tree::Node& node) { node.data.frozen = false; });
+    return tree;
+}
+
 // Spreads a text over the bits of a hash key.
 struct TextBits {
     std::uint64_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
@@ -165,12 +177,7 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
         updateValues(parameter);
     GroupConfig* config = parameter->groupConfigs[static_cast<std::size_t>(index)];
 
-    viewer::select(pluginHandle, allObjectsId, false);
-    viewer::set_object_active(pluginHandle, allObjectsId, true, true);
-    viewer::set_object_visible(pluginHandle, allObjectsId, viewer::Visible, true);
-
-    Tree* tree = getObjectTree();
-    forSubtree(tree->find(tree->rootId), [](Tree::Node& node) { node.data.frozen = false; });
+    Tree* tree = resetView(*this);
 
     // The groups come in the order of their names, which is the configuration's order: each
     // lookup starts where the previous one ended, and a group out of that order is looked up
@@ -295,11 +302,7 @@ void Plugin::colorize()
     // a value's defaults selects, freezes, hides or deactivates, so only the view's reset and the
     // colours are left of applying them.
     const auto fallback = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(u"-"));
-    viewer::select(pluginHandle, allObjectsId, false);
-    viewer::set_object_active(pluginHandle, allObjectsId, true, true);
-    viewer::set_object_visible(pluginHandle, allObjectsId, viewer::Visible, true);
-    Tree* tree = getObjectTree();
-    forSubtree(tree->find(tree->rootId), [](Tree::Node& node) { node.data.frozen = false; });
+    Tree* tree = resetView(*this);
     std::size_t objects = 0;
     for (Group* group : parameter->groups)
         objects += group->getObjects().size();
