@@ -120,47 +120,47 @@ TRow* TRows::Add(Smp_Node_Ex* node)
 {
     TRow* row = m_rows.Make(TRow::Key(), this, node, Count());
     Items.push_back(row);
-    index_node(node, row->Index);
+    m_index.clear();
     return row;
 }
 
-void TRows::index_node(Smp_Node_Ex* node, int index)
+void TRows::build_index() const
 {
-    if ((m_indexed + 1) * 2 > m_index.size()) {
-        std::vector<std::pair<Smp_Node_Ex*, int>> old(std::max<std::size_t>(64, m_index.size() * 2), {nullptr, -1});
-        old.swap(m_index);
-        m_indexed = 0;
-        for (const auto& [kept, kept_index] : old)
-            if (kept_index >= 0)
-                index_node(kept, kept_index);
-    }
-    std::size_t mask = m_index.size() - 1;
-    for (std::size_t slot = slot_of(node, mask);; slot = (slot + 1) & mask) {
-        auto& entry = m_index[slot];
-        if (entry.second < 0) {
-            entry = {node, index};
-            ++m_indexed;
-            return;
-        }
-        // A node shown twice answers its last row.
-        if (entry.first == node) {
-            entry.second = index;
-            return;
-        }
+    std::size_t size = 64;
+    while (size < Items.size() * 2)
+        size *= 2;
+    m_index.assign(size, {nullptr, -1});
+    std::size_t mask = size - 1;
+    for (const TRow* row : Items) {
+        std::size_t slot = slot_of(row->Node, mask);
+        while (m_index[slot].second >= 0)
+            slot = (slot + 1) & mask;
+        m_index[slot] = {row->Node, row->Index};
     }
 }
 
 int TRows::GetRow(Smp_Node_Ex* node) const
 {
-    if (m_index.empty())
+    int count = Count();
+    for (int row : {m_found, m_found + 1, m_found - 1}) {
+        if (row >= 0 && row < count && Items[static_cast<std::size_t>(row)]->Node == node) {
+            m_found = row;
+            return row;
+        }
+    }
+    if (count == 0)
         return -1;
+    if (m_index.empty())
+        build_index();
     std::size_t mask = m_index.size() - 1;
     for (std::size_t slot = slot_of(node, mask);; slot = (slot + 1) & mask) {
         const auto& entry = m_index[slot];
         if (entry.second < 0)
             return -1;
-        if (entry.first == node)
+        if (entry.first == node) {
+            m_found = entry.second;
             return entry.second;
+        }
     }
 }
 
@@ -168,7 +168,7 @@ void TRows::Clear()
 {
     Items.clear();
     m_index.clear();
-    m_indexed = 0;
+    m_found = 0;
     // Works first: they are the rows' works.
     m_works.Clear();
     m_rows.Clear();

@@ -175,7 +175,8 @@ public:
     explicit TRows(TPlan* plan) : TRange(plan) {}
     ~TRows() override { Clear(); }
 
-    // A new row for the node at the end.
+    // A new row for the node at the end. A plan shows a node once: the walk of the tree meets
+    // each node once.
     TRow* Add(Smp_Node_Ex* node);
     // The node's row index, or -1.
     int GetRow(Smp_Node_Ex* node) const;
@@ -200,13 +201,16 @@ public:
 
 private:
     friend class TRow;
-    void index_node(Smp_Node_Ex* node, int index);
+    void build_index() const;
 
     TChunkPool<TRow> m_rows;
     TChunkPool<TWorks::Node> m_works;
-    // Node to row index, open addressing over a power-of-two table; -1 marks a free slot.
-    std::vector<std::pair<Smp_Node_Ex*, int>> m_index;
-    std::size_t m_indexed{0};
+    // Node to row index, open addressing over a power-of-two table; -1 marks a free slot. Made at
+    // the first lookup that the rows beside the last one found cannot answer, once for all rows.
+    mutable std::vector<std::pair<Smp_Node_Ex*, int>> m_index;
+    // The row the last lookup found: links mostly join neighbouring rows, and a lookup beside it
+    // reads the rows in order where the index would miss the cache at every link of a big plan.
+    mutable int m_found{0};
 };
 
 }

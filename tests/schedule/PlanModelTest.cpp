@@ -169,12 +169,14 @@ TEST_F(PlanModelTest, EveryShownNodeOfALargeTreeFindsItsRowAndWorks)
     plan->setRoot(tree.root());
 
     int row = 0;
+    std::vector<int> rows(600, -1);
     for (int i = 0; i < 600; ++i) {
         Smp_Node_Ex* node = tree.node_of(tasks[static_cast<std::size_t>(i)]);
         if (!tasks[static_cast<std::size_t>(i)].shown) {
             EXPECT_EQ(plan->Rows.GetRow(node), -1) << i;
             continue;
         }
+        rows[static_cast<std::size_t>(i)] = row;
         ASSERT_EQ(plan->Rows.GetRow(node), row) << i;
         KV::TRow* shown = plan->Rows[row];
         ASSERT_EQ(shown->Works.size(), 2u);
@@ -185,6 +187,9 @@ TEST_F(PlanModelTest, EveryShownNodeOfALargeTreeFindsItsRowAndWorks)
     }
     EXPECT_EQ(plan->Rows.Count(), row);
     EXPECT_EQ(plan->Rows.GetRow(nullptr), -1);
+    // Lookups that jump about, not only from one row to the next.
+    for (int i = 599; i >= 0; i -= 13)
+        EXPECT_EQ(plan->Rows.GetRow(tree.node_of(tasks[static_cast<std::size_t>(i)])), rows[static_cast<std::size_t>(i)]) << i;
     ASSERT_EQ(plan->Links.Count(), 1);
     EXPECT_EQ(plan->Links[0]->To.Work, &plan->Rows[row - 1]->Works[0]);
     EXPECT_EQ(plan->Links[0]->From.Work, &plan->Rows[row - 2]->Works[0]);
