@@ -43,7 +43,7 @@ struct ModelObject {
     ObjectId parent{0};  // 0 for the root
     std::vector<ObjectId> children;
 
-    std::string type_name;  // the IFC entity name, 8-bit, e.g. "IfcElementAssembly"
+    EntityType type_name;  // the IFC entity name, 8-bit, e.g. "IfcElementAssembly"
     std::u16string name;
     std::u16string tag;
     std::u16string global_id;
