@@ -163,6 +163,8 @@ void Plugin::on_tab_sheet_placement(viewer::TabSheetPlacement* placement)
 void Plugin::SetSelection()
 {
     std::vector<std::uint64_t> ids;
+    // An assembly gives its own id or its one main element.
+    ids.reserve(selectedAssemblies.size());
     for (const Assembly& assembly : selectedAssemblies) {
         if (settings.selectionType == Config::WholeAssamblies)
             ids.push_back(assembly.id);
