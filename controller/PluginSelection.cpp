@@ -8,6 +8,7 @@
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include <cstring>
+#include <set>
 #include <string_view>
 
 bool after_delete = false;
@@ -67,7 +68,10 @@ void Plugin::on_selection_change()
     if (settings.SelectOnlyVisible)
         filterVisible(selection);
 
-    selectedAssemblies.clear();
+    // The records of the last selection are filled anew, keeping their nodes and the room of
+    // their lists, so that a selection no larger than the last one allocates nothing for them.
+    std::set<Assembly> previous;
+    previous.swap(selectedAssemblies);
     if (settings.selectionType != Config::Default) {
         const bool withMainElements = settings.selectionType == Config::MainElements || panelReadsMainElements();
         for (std::uint64_t id : selection) {
@@ -79,12 +83,18 @@ void Plugin::on_selection_change()
             bool last = selectedAssemblies.empty() || selectedAssemblies.rbegin()->id < assemblyId;
             if (!last && selectedAssemblies.contains(Assembly{assemblyId, {}, {}}))
                 continue;
-            Assembly assembly{assemblyId, {}, {}};
-            GetAllElements(assembly, withMainElements);
-            if (last)
-                selectedAssemblies.insert(selectedAssemblies.end(), std::move(assembly));
+            std::set<Assembly>::node_type record;
+            Assembly fresh{assemblyId, {}, {}};
+            if (!previous.empty()) {
+                record = previous.extract(previous.begin());
+                record.value().id = assemblyId;
+            }
+            GetAllElements(record ? record.value() : fresh, withMainElements);
+            // With the end as the hint the set searches only for a record that does not go last.
+            if (record)
+                selectedAssemblies.insert(selectedAssemblies.end(), std::move(record));
             else
-                selectedAssemblies.insert(std::move(assembly));
+                selectedAssemblies.insert(selectedAssemblies.end(), std::move(fresh));
         }
 
         if (!selectedAssemblies.empty()) {
@@ -153,6 +163,8 @@ void Plugin::on_tab_sheet_placement(viewer::TabSheetPlacement* placement)
 void Plugin::SetSelection()
 {
     std::vector<std::uint64_t> ids;
+    // An assembly gives its own id or its one main element.
+    ids.reserve(selectedAssemblies.size());
     for (const Assembly& assembly : selectedAssemblies) {
         if (settings.selectionType == Config::WholeAssamblies)
             ids.push_back(assembly.id);

@@ -1,8 +1,8 @@
 #pragma once
 // A short text kept once for the whole program: the names of properties and property sets
-// (UTF-16) and units (8-bit). Every object hands out the same pointer for the same name, as the
-// viewer does, and a kept text costs its holder one pointer. It compares and reads as the text
-// it holds.
+// (UTF-16), units and entity types (8-bit). Every object hands out the same pointer for the same
+// name, as the viewer does, and a kept text costs its holder one pointer. It compares and reads as
+// the text it holds.
 
 #include <string>
 #include <string_view>
@@ -42,5 +42,6 @@ extern template class KeptText<char>;
 
 using PropertyName = KeptText<char16_t>;
 using PropertyUnit = KeptText<char>;
+using EntityType = KeptText<char>;
 
 }

@@ -25,17 +25,17 @@ ModelObject& Model::store(ObjectId id)
     return *object;
 }
 
-ModelObject& Model::add_root(ObjectId id, std::string type_name, std::u16string name)
+ModelObject& Model::add_root(ObjectId id, std::string_view type_name, std::u16string name)
 {
     assert(m_root == 0 && id != 0 && "a model has one root with a non-zero id");
     m_root = id;
     ModelObject& root = store(id);
-    root.type_name = std::move(type_name);
+    root.type_name = type_name;
     root.name = std::move(name);
     return root;
 }
 
-ModelObject& Model::add_object(ObjectId id, ObjectId parent, std::string type_name, std::u16string name)
+ModelObject& Model::add_object(ObjectId id, ObjectId parent, std::string_view type_name, std::u16string name)
 {
     ModelObject* parent_object = find(parent);
     assert(parent_object != nullptr && "the parent is added first");
@@ -43,7 +43,7 @@ ModelObject& Model::add_object(ObjectId id, ObjectId parent, std::string type_na
     parent_object->children.push_back(id);
     ModelObject& object = store(id);
     object.parent = parent;
-    object.type_name = std::move(type_name);
+    object.type_name = type_name;
     object.name = std::move(name);
     return object;
 }

@@ -24,9 +24,9 @@ namespace talmera {
 class Model {
 public:
     // The root; a model has exactly one, added before anything else.
-    ModelObject& add_root(ObjectId id, std::string type_name = "IfcProject", std::u16string name = {});
+    ModelObject& add_root(ObjectId id, std::string_view type_name = "IfcProject", std::u16string name = {});
     // A new last child of parent. The id must be new and non-zero, and the parent must exist.
-    ModelObject& add_object(ObjectId id, ObjectId parent, std::string type_name, std::u16string name = {});
+    ModelObject& add_object(ObjectId id, ObjectId parent, std::string_view type_name, std::u16string name = {});
 
     // 0 for a model without objects.
     ObjectId root_id() const { return m_root; }

@@ -41,9 +41,15 @@ struct ModelObject {
 
     ObjectId id{0};
     ObjectId parent{0};  // 0 for the root
-    std::vector<ObjectId> children;
+    EntityType type_name;  // the IFC entity name, 8-bit, e.g. "IfcElementAssembly"
+    // The view's state sits beside the id, parent and type: walks over many objects ask for
+    // them together.
+    Visibility visibility{Visibility::visible};
+    bool active{true};
+    Color default_color{kDefaultColor};
+    std::optional<Color> color;  // set by the host API, in place of the default colour
 
-    std::string type_name;  // the IFC entity name, 8-bit, e.g. "IfcElementAssembly"
+    std::vector<ObjectId> children;
     std::u16string name;
     std::u16string tag;
     std::u16string global_id;
@@ -51,11 +57,6 @@ struct ModelObject {
     std::vector<PropertySet> property_sets;
     // The bounds of the object's own geometry in model coordinates; empty when it has none.
     Box geometry;
-
-    Visibility visibility{Visibility::visible};
-    bool active{true};
-    Color default_color{kDefaultColor};
-    std::optional<Color> color;  // set by the host API, in place of the default colour
 
     PropertySet& add_property_set(std::u16string set_name);
     // The first set of that name, or null.

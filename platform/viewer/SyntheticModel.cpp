@@ -172,7 +172,7 @@ void add_default(ModelObject& object, const Piece& piece, const std::u16string& 
 
 void add_type_common(ModelObject& object)
 {
-    std::string kind = object.type_name.substr(3);
+    std::string kind = object.type_name.str().substr(3);
     object.add_property_set(u16("Pset_" + kind + "Common"))
         .add_text(u"Reference", u16(kind))
         .add_boolean(u"LoadBearing", kind != "Plate")

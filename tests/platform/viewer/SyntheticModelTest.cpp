@@ -92,7 +92,7 @@ TEST(SyntheticModelTest, TheSameSeedGivesTheSameModelAndAnotherSeedAnother)
         std::u16string text;
         for (talmera::ObjectId id : built.model->all_ids()) {
             const ModelObject& object = *built.model->find(id);
-            text += object.name + object.tag + std::u16string(object.type_name.begin(), object.type_name.end());
+            text += object.name + object.tag + std::u16string(object.type_name.str().begin(), object.type_name.str().end());
             for (const auto& set : object.property_sets)
                 for (const auto& property : set.properties)
                     text += property.name.str() + property.text + number_text(property.number);
