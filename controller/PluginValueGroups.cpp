@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -242,8 +243,7 @@ void Plugin::colorize()
     }
 
     CSV statuses(this);
-    statuses.readCSV(frm_coloring_settings->getPathToMainCSV());
-    if (!statuses.checkIfFileOpened())
+    if (!statuses.openCSV(frm_coloring_settings->getPathToMainCSV()) || !statuses.checkIfFileOpened())
         return;
 
     auto parameter = std::make_unique<Parameter>();
@@ -257,20 +257,20 @@ void Plugin::colorize()
     // A list names few statuses for many positions: the first ones are looked up in the settings
     // once each.
     struct Looked {
-        UnicodeString status;
+        std::u16string_view status;
         std::uint32_t color;
         bool found;
     };
     constexpr std::size_t kRemembered = 32;
     std::vector<Looked> looked;
     // The colour of each listed position; of a position listed more than once the last row
-    // counts. The texts stay in the list.
+    // counts. The texts stay in the reader.
     utils::FlatHashMap<std::u16string_view, std::uint32_t, TextBits> listed;
-    listed.reserve(statuses.getMatrixCSV().size());
-    for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {
+    listed.reserve(statuses.readText());
+    statuses.forEachRow([&](std::span<const std::u16string_view> row) {
         // A row without a position names nothing to colour.
         if (row.size() < 2)
-            continue;
+            return;
         std::uint32_t color = 0;
         bool found = false;
         auto known = std::find_if(looked.begin(), looked.end(), [&](const Looked& l) { return l.status == row[0]; });
@@ -278,15 +278,16 @@ void Plugin::colorize()
             color = known->color;
             found = known->found;
         } else {
-            found = frm_coloring_settings->lookUpStatusColor(row[0], color) == Tfrm_coloring_settings::StatusColor::found;
+            found = frm_coloring_settings->lookUpStatusColor(UnicodeString(row[0]), color) ==
+                    Tfrm_coloring_settings::StatusColor::found;
             if (looked.size() < kRemembered)
                 looked.push_back({row[0], color, found});
         }
         if (!found)
             ++uncoloured;
-        if (auto [entry, added] = listed.insert(row[1].str(), color); !added)
+        if (auto [entry, added] = listed.insert(row[1], color); !added)
             *entry = color;
-    }
+    });
     // One word for the whole list, however many rows went without a colour.
     if (uncoloured > 0) {
         std::u16string text = get_text("message.StatusesWithoutColor");
