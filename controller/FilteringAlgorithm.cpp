@@ -9,6 +9,8 @@
 #include "parameters/Parameter.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -40,6 +42,18 @@ private:
 };
 
 bool sameText(const char16_t* text, const UnicodeString& expected) { return HostText(expected).matches(text); }
+
+constexpr std::size_t kPackedWords = 3;
+
+// Four units of the text from `from` on, the first in the highest bits, and 0 past its end: a
+// text that sorts before another never packs to a greater number.
+std::uint64_t packedUnits(std::u16string_view text, std::size_t from)
+{
+    std::uint64_t packed = 0;
+    for (std::size_t i = from; i < from + 4; ++i)
+        packed = packed << 16 | (i < text.size() ? text[i] : 0u);
+    return packed;
+}
 
 // The first filter of the list with that name; false when there is none.
 bool findFilter(const PropertyFilterList& list, const UnicodeString& name, PropertyFilter& out)
@@ -187,24 +201,57 @@ bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
 
 void FilteringAlgorithm::makeGroups()
 {
-    // The texts are sorted as views, which move cheaply. Stable, so that the objects of a value
-    // stay in the walk's order.
+    // The objects are sorted as small records: the text's first units packed into numbers and
+    // its length decide most comparisons without reaching the text. The walk's place breaks
+    // ties, so that the objects of a value stay in the walk's order.
     struct Entry {
-        std::u16string_view text;
-        std::size_t at;
+        std::array<std::uint64_t, kPackedWords> head;
+        std::uint32_t length;
+        // The tree numbers its nodes in 32 bits, and each is classified once at most.
+        std::uint32_t at;
     };
     std::vector<Entry> order;
     order.reserve(m_classified.size());
-    for (std::size_t i = 0; i < m_classified.size(); ++i)
-        order.push_back({m_classified[i].first.str(), i});
-    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.text < b.text; });
+    for (std::size_t i = 0; i < m_classified.size(); ++i) {
+        std::u16string_view text = m_classified[i].first.str();
+        Entry& entry = order.emplace_back();
+        for (std::size_t word = 0; word < kPackedWords; ++word)
+            entry.head[word] = packedUnits(text, word * 4);
+        entry.length = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
+        entry.at = static_cast<std::uint32_t>(i);
+    }
+    // Of records with equal heads, the texts agree in their common units up to the packed ones;
+    // one no longer than those is a beginning of the other.
+    auto compareTexts = [this](const Entry& a, const Entry& b) {
+        constexpr std::uint32_t kPacked = kPackedWords * 4;
+        if (a.length <= kPacked && b.length <= kPacked)
+            return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
+        std::u16string_view x = m_classified[a.at].first.str();
+        std::u16string_view y = m_classified[b.at].first.str();
+        std::size_t same = std::min<std::size_t>({x.size(), y.size(), kPacked});
+        return x.substr(same).compare(y.substr(same));
+    };
+    auto sameHead = [](const Entry& a, const Entry& b) {
+        bool same = true;
+        for (std::size_t word = 0; word < kPackedWords; ++word)
+            same = same && a.head[word] == b.head[word];
+        return same;
+    };
+    std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+        for (std::size_t word = 0; word < kPackedWords; ++word) {
+            if (a.head[word] != b.head[word])
+                return a.head[word] < b.head[word];
+        }
+        int texts = compareTexts(a, b);
+        return texts != 0 ? texts < 0 : a.at < b.at;
+    });
     groups.reserve(order.size());
     for (auto run = order.begin(); run != order.end();) {
         auto group = std::make_unique<Group>(plugin->pluginHandle);
         auto end = run;
-        for (; end != order.end() && end->text == run->text; ++end)
+        for (; end != order.end() && sameHead(*end, *run) && compareTexts(*end, *run) == 0; ++end)
             group->add(m_classified[end->at].second);
-        // Only now: the views of the run point into this text.
+        // Only now: the records of the run read this text.
         group->name = std::move(m_classified[run->at].first);
         groups.push_back(group.release());
         run = end;

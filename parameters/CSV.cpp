@@ -73,34 +73,40 @@ std::size_t CSV::readText()
 
 void CSV::forEachRow(const RowVisitor& visit) const
 {
-    const std::u16string_view text(m_text);
+    const char16_t* const text = m_text.data();
+    const std::size_t size = m_text.size();
     std::vector<std::u16string_view> fields;
-    for (std::size_t begin = 0; begin < text.size();) {
-        std::size_t newline = text.find(u'\n', begin);
-        std::size_t end = newline == std::u16string_view::npos ? text.size() : newline;
-        std::u16string_view line = text.substr(begin, end - begin);
-        begin = newline == std::u16string_view::npos ? text.size() : newline + 1;
-        // Read as text: a line may end in CR LF.
-        if (!line.empty() && line.back() == u'\r')
-            line.remove_suffix(1);
+    for (std::size_t begin = 0; begin < size;) {
         fields.clear();
-        if (!line.empty()) {
-            // Empty fields after the last text are not kept beyond the first kKeptFields: a line
-            // of bare separators would otherwise cost a field for each byte.
-            std::size_t last = line.find_last_not_of(u';');
-            std::size_t kept = last == std::u16string_view::npos ? 0 : last + 1;
-            std::size_t count = static_cast<std::size_t>(std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(kept), u';')) + 1;
-            count = std::min(std::max(count, kKeptFields), static_cast<std::size_t>(std::count(line.begin(), line.end(), u';')) + 1);
-            std::size_t start = 0;
-            while (fields.size() < count) {
-                std::size_t separator = line.find(u';', start);
-                std::size_t stop = separator == std::u16string_view::npos ? line.size() : separator;
-                fields.push_back(line.substr(start, stop - start));
-                if (separator == std::u16string_view::npos)
-                    break;
-                start = separator + 1;
+        // Empty fields are held back until a text follows them: of those at the line's end only
+        // enough to make kKeptFields are kept, as a line of bare separators would otherwise cost
+        // a field for each byte.
+        std::size_t held = 0;
+        auto field = [&](std::size_t from, std::size_t to) {
+            if (from == to) {
+                ++held;
+                return;
+            }
+            fields.insert(fields.end(), held, std::u16string_view(text + from, 0));
+            held = 0;
+            fields.emplace_back(text + from, to - from);
+        };
+        std::size_t end = begin;
+        std::size_t start = begin;
+        for (; end < size && text[end] != u'\n'; ++end) {
+            if (text[end] == u';') {
+                field(start, end);
+                start = end + 1;
             }
         }
+        // Read as text: a line may end in CR LF.
+        std::size_t stop = end > begin && text[end - 1] == u'\r' ? end - 1 : end;
+        if (stop > begin) {
+            field(start, stop);
+            if (fields.size() < kKeptFields)
+                fields.insert(fields.end(), std::min(held, kKeptFields - fields.size()), std::u16string_view(text + stop, 0));
+        }
+        begin = end + 1;
         visit(fields);
     }
 }
