@@ -15,7 +15,6 @@
 #include "platform/vcl/TScreen.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -67,9 +66,16 @@ Tree* resetView(Plugin& plugin)
     return tree;
 }
 
-// Spreads a text over the bits of a hash key.
+// Spreads a text over the bits of a hash key, a unit at a time (FNV-1a): positions are short,
+// and the table spreads the bits further itself.
 struct TextBits {
-    std::uint64_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+    std::uint64_t operator()(std::u16string_view text) const
+    {
+        std::uint64_t bits = 0xCBF29CE484222325ull;
+        for (char16_t unit : text)
+            bits = (bits ^ unit) * 0x100000001B3ull;
+        return bits;
+    }
 };
 
 // One colour call of a group: the object, its colour, and its node's place in the host's order.
@@ -112,10 +118,22 @@ bool placeDisjoint(Tree& tree, std::vector<Paint>& paints)
 // answers faster than the groups' order; otherwise in the order given, where a later call wins.
 void paint(Tree& tree, std::vector<Paint>& paints)
 {
-    if (placeDisjoint(tree, paints))
-        std::sort(paints.begin(), paints.end(), [](const Paint& a, const Paint& b) { return a.at < b.at; });
-    for (const Paint& p : paints)
+    if (!placeDisjoint(tree, paints) ||
+        std::is_sorted(paints.begin(), paints.end(), [](const Paint& a, const Paint& b) { return a.at < b.at; })) {
+        for (const Paint& p : paints)
+            p.group->setColor(p.id, p.colour);
+        return;
+    }
+    // Sorted as plain numbers, each node's place above its paint's: no two paints share a node,
+    // and the nodes are numbered in 32 bits.
+    std::vector<std::uint64_t> order(paints.size());
+    for (std::size_t i = 0; i < paints.size(); ++i)
+        order[i] = std::uint64_t{paints[i].at} << 32 | i;
+    std::sort(order.begin(), order.end());
+    for (std::uint64_t key : order) {
+        const Paint& p = paints[key & 0xFFFFFFFFu];
         p.group->setColor(p.id, p.colour);
+    }
 }
 
 }
@@ -141,7 +159,16 @@ void Plugin::updateUncategorized(Parameter* parameter)
     Tree::Node* root = tree->find(tree->rootId);
     if (root == nullptr)
         return;
-    forSubtree(root, [](Tree::Node& node) { node.data.mark = 0; });
+    // The marks are 0 outside this pass: only the nodes marked here are cleared again, also when
+    // a step throws, rather than the whole model before each pass.
+    struct Marked {
+        std::vector<Tree::Node*> nodes;
+        ~Marked()
+        {
+            for (Tree::Node* node : nodes)
+                node->data.mark = 0;
+        }
+    } marked;
 
     // 2: categorized; 1: holds a categorized object somewhere below.
     for (Group* group : parameter->groups) {
@@ -151,9 +178,13 @@ void Plugin::updateUncategorized(Parameter* parameter)
             Tree::Node* node = tree->find(id);
             if (node == nullptr)
                 continue;
+            if (node->data.mark == 0)
+                marked.nodes.push_back(node);
             node->data.mark = 2;
-            for (Tree::Node* up = node->parent; up != nullptr && up != root && up->data.mark == 0; up = up->parent)
+            for (Tree::Node* up = node->parent; up != nullptr && up != root && up->data.mark == 0; up = up->parent) {
+                marked.nodes.push_back(up);
                 up->data.mark = 1;
+            }
         }
     }
 
