@@ -62,7 +62,12 @@ Tree* resetView(Plugin& plugin)
     viewer::set_object_active(plugin.pluginHandle, plugin.allObjectsId, true, true);
     viewer::set_object_visible(plugin.pluginHandle, plugin.allObjectsId, viewer::Visible, true);
     Tree* tree = plugin.getObjectTree();
-    forSubtree(tree->find(tree->rootId), [](Tree::Node& node) { node.data.frozen = false; });
+    // Every node lies below the root: they are cleared in the order they are kept, and one that
+    // is clear already is not written.
+    for (Tree::Node& node : tree->nodes) {
+        if (node.data.frozen)
+            node.data.frozen = false;
+    }
     return tree;
 }
 
