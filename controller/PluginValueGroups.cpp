@@ -83,9 +83,10 @@ struct TextBits {
     }
 };
 
-// One colour call of a group: the object, its colour, and its node's place in the host's order.
+// One colour call of a group: its host handle, the object, its colour, and its node's place in
+// the host's order. The group itself is not kept: the calls go in another order than the groups.
 struct Paint {
-    Group* group;
+    viewer::PluginHandle handle;
     std::uint64_t id;
     std::int32_t colour;
     std::uint32_t at;
@@ -126,7 +127,7 @@ void paint(Tree& tree, std::vector<Paint>& paints)
     if (!placeDisjoint(tree, paints) ||
         std::is_sorted(paints.begin(), paints.end(), [](const Paint& a, const Paint& b) { return a.at < b.at; })) {
         for (const Paint& p : paints)
-            p.group->setColor(p.id, p.colour);
+            Group::setColor(p.handle, p.id, p.colour);
         return;
     }
     // Sorted as plain numbers, each node's place above its paint's: no two paints share a node,
@@ -137,7 +138,7 @@ void paint(Tree& tree, std::vector<Paint>& paints)
     std::sort(order.begin(), order.end());
     for (std::uint64_t key : order) {
         const Paint& p = paints[key & 0xFFFFFFFFu];
-        p.group->setColor(p.id, p.colour);
+        Group::setColor(p.handle, p.id, p.colour);
     }
 }
 
@@ -238,7 +239,7 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
         if (value.inactive)
             group->activate(false);
         for (std::uint64_t id : group->getObjects())
-            paints.push_back({group, id, value.color, 0});
+            paints.push_back({group->handle, id, value.color, 0});
     }
     // Colour calls change nothing that selecting, showing or activating changes, so making them
     // after every group's other calls leaves the same view.
@@ -352,7 +353,7 @@ void Plugin::colorize()
                 colour = static_cast<std::int32_t>(*color);
         }
         for (std::uint64_t id : group->getObjects())
-            paints.push_back({group, id, colour, 0});
+            paints.push_back({group->handle, id, colour, 0});
     }
     paint(*tree, paints);
     viewer::invalidate(pluginHandle);
