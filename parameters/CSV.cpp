@@ -57,12 +57,16 @@ std::size_t CSV::readText()
     if (!is_open())
         return 0;
     clear();
+    // Read to its end in pieces: the size, where the stream can tell it, only makes room.
+    std::string bytes;
     seekg(0, std::ios::end);
-    const std::streamoff size = tellg();
+    if (const std::streamoff size = tellg(); size > 0)
+        bytes.reserve(static_cast<std::size_t>(size));
+    clear();
     seekg(0);
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(gcount(), 0)));
+    char piece[1 << 14];
+    while (read(piece, sizeof piece), gcount() > 0)
+        bytes.append(piece, static_cast<std::size_t>(gcount()));
     // The code page turns each byte into one unit, and the separators into themselves, so the
     // whole file is converted once and split afterwards.
     m_text = win::ansi_to_utf16(bytes);
