@@ -9,9 +9,12 @@
 #include "parameters/Parameter.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +43,70 @@ private:
 };
 
 bool sameText(const char16_t* text, const UnicodeString& expected) { return HostText(expected).matches(text); }
+
+constexpr std::size_t kPackedWords = 3;
+constexpr std::size_t kPackedUnits = kPackedWords * 4;
+
+// Four units of the text from `from` on, the first in the highest bits, and 0 past its end: a
+// text that sorts before another never packs to a greater number.
+std::uint64_t packedUnits(std::u16string_view text, std::size_t from)
+{
+    std::uint64_t packed = 0;
+    for (std::size_t i = from; i < from + 4; ++i)
+        packed = packed << 16 | (i < text.size() ? text[i] : 0u);
+    return packed;
+}
+
+// A classified object as it is sorted: its text's first units packed into numbers, and the
+// text's length, decide its place without reaching the text.
+struct Classified {
+    std::array<std::uint64_t, kPackedWords> head;
+    std::uint32_t length;
+    // The tree numbers its nodes in 32 bits, and each is classified once at most.
+    std::uint32_t at;
+};
+
+// Puts the entries in the order of their heads, then their lengths, keeping the given order
+// among equal ones: one counting pass per byte, the least significant first. A byte that is
+// the same in every entry (most of a text's high bytes, and its padding) costs no pass.
+void sortByHeads(std::vector<Classified>& entries)
+{
+    constexpr std::size_t kBytes = 4 + kPackedWords * 8;
+    auto byteOf = [](const Classified& entry, std::size_t byte) -> std::size_t {
+        if (byte < 4)
+            return entry.length >> (8 * byte) & 0xFFu;
+        byte -= 4;
+        return entry.head[kPackedWords - 1 - byte / 8] >> (8 * (byte % 8)) & 0xFFu;
+    };
+    // The bits set in some entry and clear in another.
+    Classified some{};
+    Classified every{};
+    every.head.fill(~std::uint64_t{0});
+    every.length = ~std::uint32_t{0};
+    for (const Classified& entry : entries) {
+        for (std::size_t word = 0; word < kPackedWords; ++word) {
+            some.head[word] |= entry.head[word];
+            every.head[word] &= entry.head[word];
+        }
+        some.length |= entry.length;
+        every.length &= entry.length;
+    }
+    std::vector<Classified> sorted;
+    for (std::size_t byte = 0; byte < kBytes; ++byte) {
+        if (byteOf(some, byte) == byteOf(every, byte))
+            continue;
+        std::array<std::uint32_t, 256> places{};
+        for (const Classified& entry : entries)
+            ++places[byteOf(entry, byte)];
+        std::uint32_t next = 0;
+        for (std::uint32_t& place : places)
+            next += std::exchange(place, next);
+        sorted.resize(entries.size());
+        for (const Classified& entry : entries)
+            sorted[places[byteOf(entry, byte)]++] = entry;
+        entries.swap(sorted);
+    }
+}
 
 // The first filter of the list with that name; false when there is none.
 bool findFilter(const PropertyFilterList& list, const UnicodeString& name, PropertyFilter& out)
@@ -187,24 +254,46 @@ bool FilteringAlgorithm::filterValue(std::uint64_t id, UnicodeString& value)
 
 void FilteringAlgorithm::makeGroups()
 {
-    // The texts are sorted as views, which move cheaply. Stable, so that the objects of a value
-    // stay in the walk's order.
-    struct Entry {
-        std::u16string_view text;
-        std::size_t at;
-    };
-    std::vector<Entry> order;
+    std::vector<Classified> order;
     order.reserve(m_classified.size());
-    for (std::size_t i = 0; i < m_classified.size(); ++i)
-        order.push_back({m_classified[i].first.str(), i});
-    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.text < b.text; });
+    for (std::size_t i = 0; i < m_classified.size(); ++i) {
+        std::u16string_view text = m_classified[i].first.str();
+        Classified& entry = order.emplace_back();
+        for (std::size_t word = 0; word < kPackedWords; ++word)
+            entry.head[word] = packedUnits(text, word * 4);
+        entry.length = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
+        entry.at = static_cast<std::uint32_t>(i);
+    }
+    // Of records with equal heads, the texts agree in their common units up to the packed ones;
+    // one no longer than those is a beginning of the other.
+    auto compareTexts = [this](const Classified& a, const Classified& b) {
+        if (a.length <= kPackedUnits && b.length <= kPackedUnits)
+            return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
+        std::u16string_view x = m_classified[a.at].first.str();
+        std::u16string_view y = m_classified[b.at].first.str();
+        std::size_t same = std::min<std::size_t>({x.size(), y.size(), kPackedUnits});
+        return x.substr(same).compare(y.substr(same));
+    };
+    // In the order of the heads and lengths, and of the walk among equal ones; that is the
+    // texts' order except among equal heads of texts longer than the packed units.
+    sortByHeads(order);
+    for (auto run = order.begin(); run != order.end();) {
+        auto end = std::find_if(run, order.end(), [&](const Classified& entry) { return entry.head != run->head; });
+        if (std::any_of(run, end, [](const Classified& entry) { return entry.length > kPackedUnits; })) {
+            std::sort(run, end, [&](const Classified& a, const Classified& b) {
+                int texts = compareTexts(a, b);
+                return texts != 0 ? texts < 0 : a.at < b.at;
+            });
+        }
+        run = end;
+    }
     groups.reserve(order.size());
     for (auto run = order.begin(); run != order.end();) {
         auto group = std::make_unique<Group>(plugin->pluginHandle);
         auto end = run;
-        for (; end != order.end() && end->text == run->text; ++end)
+        for (; end != order.end() && end->head == run->head && compareTexts(*end, *run) == 0; ++end)
             group->add(m_classified[end->at].second);
-        // Only now: the views of the run point into this text.
+        // Only now: the records of the run read this text.
         group->name = std::move(m_classified[run->at].first);
         groups.push_back(group.release());
         run = end;

@@ -15,9 +15,9 @@
 #include "platform/vcl/TScreen.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -62,18 +62,31 @@ Tree* resetView(Plugin& plugin)
     viewer::set_object_active(plugin.pluginHandle, plugin.allObjectsId, true, true);
     viewer::set_object_visible(plugin.pluginHandle, plugin.allObjectsId, viewer::Visible, true);
     Tree* tree = plugin.getObjectTree();
-    forSubtree(tree->find(tree->rootId), [](Tree::Node& node) { node.data.frozen = false; });
+    // Every node lies below the root: they are cleared in the order they are kept, and one that
+    // is clear already is not written.
+    for (Tree::Node& node : tree->nodes) {
+        if (node.data.frozen)
+            node.data.frozen = false;
+    }
     return tree;
 }
 
-// Spreads a text over the bits of a hash key.
+// Spreads a text over the bits of a hash key, a unit at a time (FNV-1a): positions are short,
+// and the table spreads the bits further itself.
 struct TextBits {
-    std::uint64_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+    std::uint64_t operator()(std::u16string_view text) const
+    {
+        std::uint64_t bits = 0xCBF29CE484222325ull;
+        for (char16_t unit : text)
+            bits = (bits ^ unit) * 0x100000001B3ull;
+        return bits;
+    }
 };
 
-// One colour call of a group: the object, its colour, and its node's place in the host's order.
+// One colour call of a group: its host handle, the object, its colour, and its node's place in
+// the host's order. The group itself is not kept: the calls go in another order than the groups.
 struct Paint {
-    Group* group;
+    viewer::PluginHandle handle;
     std::uint64_t id;
     std::int32_t colour;
     std::uint32_t at;
@@ -111,10 +124,22 @@ bool placeDisjoint(Tree& tree, std::vector<Paint>& paints)
 // answers faster than the groups' order; otherwise in the order given, where a later call wins.
 void paint(Tree& tree, std::vector<Paint>& paints)
 {
-    if (placeDisjoint(tree, paints))
-        std::sort(paints.begin(), paints.end(), [](const Paint& a, const Paint& b) { return a.at < b.at; });
-    for (const Paint& p : paints)
-        p.group->setColor(p.id, p.colour);
+    if (!placeDisjoint(tree, paints) ||
+        std::is_sorted(paints.begin(), paints.end(), [](const Paint& a, const Paint& b) { return a.at < b.at; })) {
+        for (const Paint& p : paints)
+            Group::setColor(p.handle, p.id, p.colour);
+        return;
+    }
+    // Sorted as plain numbers, each node's place above its paint's: no two paints share a node,
+    // and the nodes are numbered in 32 bits.
+    std::vector<std::uint64_t> order(paints.size());
+    for (std::size_t i = 0; i < paints.size(); ++i)
+        order[i] = std::uint64_t{paints[i].at} << 32 | i;
+    std::sort(order.begin(), order.end());
+    for (std::uint64_t key : order) {
+        const Paint& p = paints[key & 0xFFFFFFFFu];
+        Group::setColor(p.handle, p.id, p.colour);
+    }
 }
 
 }
@@ -140,7 +165,16 @@ void Plugin::updateUncategorized(Parameter* parameter)
     Tree::Node* root = tree->find(tree->rootId);
     if (root == nullptr)
         return;
-    forSubtree(root, [](Tree::Node& node) { node.data.mark = 0; });
+    // The marks are 0 outside this pass: only the nodes marked here are cleared again, also when
+    // a step throws, rather than the whole model before each pass.
+    struct Marked {
+        std::vector<Tree::Node*> nodes;
+        ~Marked()
+        {
+            for (Tree::Node* node : nodes)
+                node->data.mark = 0;
+        }
+    } marked;
 
     // 2: categorized; 1: holds a categorized object somewhere below.
     for (Group* group : parameter->groups) {
@@ -150,9 +184,13 @@ void Plugin::updateUncategorized(Parameter* parameter)
             Tree::Node* node = tree->find(id);
             if (node == nullptr)
                 continue;
+            if (node->data.mark == 0)
+                marked.nodes.push_back(node);
             node->data.mark = 2;
-            for (Tree::Node* up = node->parent; up != nullptr && up != root && up->data.mark == 0; up = up->parent)
+            for (Tree::Node* up = node->parent; up != nullptr && up != root && up->data.mark == 0; up = up->parent) {
+                marked.nodes.push_back(up);
                 up->data.mark = 1;
+            }
         }
     }
 
@@ -201,7 +239,7 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
         if (value.inactive)
             group->activate(false);
         for (std::uint64_t id : group->getObjects())
-            paints.push_back({group, id, value.color, 0});
+            paints.push_back({group->handle, id, value.color, 0});
     }
     // Colour calls change nothing that selecting, showing or activating changes, so making them
     // after every group's other calls leaves the same view.
@@ -242,8 +280,7 @@ void Plugin::colorize()
     }
 
     CSV statuses(this);
-    statuses.readCSV(frm_coloring_settings->getPathToMainCSV());
-    if (!statuses.checkIfFileOpened())
+    if (!statuses.openCSV(frm_coloring_settings->getPathToMainCSV()) || !statuses.checkIfFileOpened())
         return;
 
     auto parameter = std::make_unique<Parameter>();
@@ -257,20 +294,20 @@ void Plugin::colorize()
     // A list names few statuses for many positions: the first ones are looked up in the settings
     // once each.
     struct Looked {
-        UnicodeString status;
+        std::u16string_view status;
         std::uint32_t color;
         bool found;
     };
     constexpr std::size_t kRemembered = 32;
     std::vector<Looked> looked;
     // The colour of each listed position; of a position listed more than once the last row
-    // counts. The texts stay in the list.
+    // counts. The texts stay in the reader.
     utils::FlatHashMap<std::u16string_view, std::uint32_t, TextBits> listed;
-    listed.reserve(statuses.getMatrixCSV().size());
-    for (const std::vector<UnicodeString>& row : statuses.getMatrixCSV()) {
+    listed.reserve(statuses.readText());
+    statuses.forEachRow([&](std::span<const std::u16string_view> row) {
         // A row without a position names nothing to colour.
         if (row.size() < 2)
-            continue;
+            return;
         std::uint32_t color = 0;
         bool found = false;
         auto known = std::find_if(looked.begin(), looked.end(), [&](const Looked& l) { return l.status == row[0]; });
@@ -278,15 +315,16 @@ void Plugin::colorize()
             color = known->color;
             found = known->found;
         } else {
-            found = frm_coloring_settings->lookUpStatusColor(row[0], color) == Tfrm_coloring_settings::StatusColor::found;
+            found = frm_coloring_settings->lookUpStatusColor(UnicodeString(row[0]), color) ==
+                    Tfrm_coloring_settings::StatusColor::found;
             if (looked.size() < kRemembered)
                 looked.push_back({row[0], color, found});
         }
         if (!found)
             ++uncoloured;
-        if (auto [entry, added] = listed.insert(row[1].str(), color); !added)
+        if (auto [entry, added] = listed.insert(row[1], color); !added)
             *entry = color;
-    }
+    });
     // One word for the whole list, however many rows went without a colour.
     if (uncoloured > 0) {
         std::u16string text = get_text("message.StatusesWithoutColor");
@@ -315,7 +353,7 @@ void Plugin::colorize()
                 colour = static_cast<std::int32_t>(*color);
         }
         for (std::uint64_t id : group->getObjects())
-            paints.push_back({group, id, colour, 0});
+            paints.push_back({group->handle, id, colour, 0});
     }
     paint(*tree, paints);
     viewer::invalidate(pluginHandle);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 CSV::CSV(cpp::PluginBase* plugin) : plugin(plugin) {}
 
@@ -15,15 +17,21 @@ CSV::~CSV() { closeFile(); }
 
 void CSV::readCSV(const UnicodeString& path)
 {
+    if (openCSV(path))
+        addDataToMatrix();
+}
+
+bool CSV::openCSV(const UnicodeString& path)
+{
     if (!FileExists(path) || !isCSV(path)) {
         if (plugin != nullptr)
             viewer::message_box(plugin->pluginHandle, plugin->pluginName.c_str(), plugin->get_text("message.FileMissing"), 0x30);
-        return;
+        return false;
     }
     closeFile();
     clear();
     open(std::filesystem::path(path.str()), std::ios::in | std::ios::binary);
-    addDataToMatrix();
+    return true;
 }
 
 bool CSV::isCSV(const UnicodeString& path) { return ExtractFileExt(path) == UnicodeString(u".csv"); }
@@ -33,34 +41,77 @@ void CSV::addDataToMatrix()
     if (!is_open())
         return;
     matrixCSV.clear();
+    matrixCSV.reserve(readText());
+    forEachRow([&](std::span<const std::u16string_view> fields) {
+        std::vector<UnicodeString> row;
+        row.reserve(fields.size());
+        for (std::u16string_view field : fields)
+            row.emplace_back(field);
+        matrixCSV.push_back(std::move(row));
+    });
+}
+
+std::size_t CSV::readText()
+{
+    m_text.clear();
+    if (!is_open())
+        return 0;
+    clear();
+    // Read to its end in pieces: the size, where the stream can tell it, only makes room.
+    std::string bytes;
+    seekg(0, std::ios::end);
+    if (const std::streamoff size = tellg(); size > 0)
+        bytes.reserve(static_cast<std::size_t>(size));
     clear();
     seekg(0);
-    std::string line;
-    while (std::getline(*this, line)) {
-        // Read as text: a line may end in CR LF.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::vector<UnicodeString> row;
-        if (!line.empty()) {
-            // Empty fields after the last text are not kept beyond the first kKeptFields: a line
-            // of bare separators would otherwise cost a string for each byte.
-            std::size_t last = line.find_last_not_of(';');
-            std::size_t kept = last == std::string::npos ? 0 : last + 1;
-            std::size_t count = static_cast<std::size_t>(std::count(line.begin(), line.begin() + kept, ';')) + 1;
-            count = std::min(std::max(count, kKeptFields), static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1);
-            std::u16string text = win::ansi_to_utf16(line);
-            row.reserve(count);
-            std::size_t start = 0;
-            while (row.size() < count) {
-                std::size_t separator = text.find(u';', start);
-                std::size_t end = separator == std::u16string::npos ? text.size() : separator;
-                row.emplace_back(text.data() + start, static_cast<int>(end - start));
-                if (separator == std::u16string::npos)
-                    break;
-                start = separator + 1;
+    char piece[1 << 14];
+    while (read(piece, sizeof piece), gcount() > 0)
+        bytes.append(piece, static_cast<std::size_t>(gcount()));
+    // The code page turns each byte into one unit, and the separators into themselves, so the
+    // whole file is converted once and split afterwards.
+    m_text = win::ansi_to_utf16(bytes);
+    // A last line without its end is a row as well.
+    auto rows = static_cast<std::size_t>(std::count(m_text.begin(), m_text.end(), u'\n'));
+    return m_text.empty() || m_text.back() == u'\n' ? rows : rows + 1;
+}
+
+void CSV::forEachRow(const RowVisitor& visit) const
+{
+    const char16_t* const text = m_text.data();
+    const std::size_t size = m_text.size();
+    std::vector<std::u16string_view> fields;
+    for (std::size_t begin = 0; begin < size;) {
+        fields.clear();
+        // Empty fields are held back until a text follows them: of those at the line's end only
+        // enough to make kKeptFields are kept, as a line of bare separators would otherwise cost
+        // a field for each byte.
+        std::size_t held = 0;
+        auto field = [&](std::size_t from, std::size_t to) {
+            if (from == to) {
+                ++held;
+                return;
+            }
+            fields.insert(fields.end(), held, std::u16string_view(text + from, 0));
+            held = 0;
+            fields.emplace_back(text + from, to - from);
+        };
+        std::size_t end = begin;
+        std::size_t start = begin;
+        for (; end < size && text[end] != u'\n'; ++end) {
+            if (text[end] == u';') {
+                field(start, end);
+                start = end + 1;
             }
         }
-        matrixCSV.push_back(std::move(row));
+        // Read as text: a line may end in CR LF.
+        std::size_t stop = end > begin && text[end - 1] == u'\r' ? end - 1 : end;
+        if (stop > begin) {
+            field(start, stop);
+            if (fields.size() < kKeptFields)
+                fields.insert(fields.end(), std::min(held, kKeptFields - fields.size()), std::u16string_view(text + stop, 0));
+        }
+        begin = end + 1;
+        visit(fields);
     }
 }
 

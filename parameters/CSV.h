@@ -5,6 +5,10 @@
 #include "platform/vcl/UnicodeString.h"
 
 #include <fstream>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace cpp {
@@ -20,12 +24,22 @@ public:
     // Opens the file and reads it into the matrix. A missing file, or one whose extension is not
     // ".csv", is reported and changes nothing.
     void readCSV(const UnicodeString& path);
+    // Opens the file as readCSV does, without reading it; false when it was refused.
+    bool openCSV(const UnicodeString& path);
     // Whether the extension is ".csv", in these letters.
     static bool isCSV(const UnicodeString& path);
     // Reads the open file again from its start; one row per line, one text per ';'-separated field.
     // Empty fields at the end of a line are kept only up to the line's first kKeptFields fields.
     void addDataToMatrix();
     static constexpr std::size_t kKeptFields = 3;
+    // Reads the open file again from its start into one text, converted once; answers its number
+    // of rows. Nothing without a file.
+    std::size_t readText();
+    // Calls `visit` with each row's fields of the text read last, as addDataToMatrix keeps them,
+    // in file order. The fields view that text: valid until it is read again or the reader is
+    // destroyed.
+    using RowVisitor = std::function<void(std::span<const std::u16string_view>)>;
+    void forEachRow(const RowVisitor& visit) const;
     // The rows read, in file order.
     const std::vector<std::vector<UnicodeString>>& getMatrixCSV() const { return matrixCSV; }
     bool checkIfFileOpened() const { return is_open(); }
@@ -35,4 +49,7 @@ public:
     // Reports a missing file with the plug-in's texts; null reports nothing.
     cpp::PluginBase* plugin{nullptr};
     std::vector<std::vector<UnicodeString>> matrixCSV;
+
+private:
+    std::u16string m_text;
 };

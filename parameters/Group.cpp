@@ -97,7 +97,7 @@ void Group::setColor(std::int32_t colour)
         setColor(id, colour);
 }
 
-void Group::setColor(std::uint64_t id, std::int32_t colour)
+void Group::setColor(viewer::PluginHandle handle, std::uint64_t id, std::int32_t colour)
 {
     auto value = static_cast<std::uint32_t>(colour);
     if (value >= 0x01000000u)

@@ -43,7 +43,9 @@ public:
     // Colours the objects; a colour whose top byte is 0 gives them back their default colour.
     void setColor(std::int32_t colour);
     // The same for one object, which need not belong to the group.
-    void setColor(std::uint64_t id, std::int32_t colour);
+    void setColor(std::uint64_t id, std::int32_t colour) { setColor(handle, id, colour); }
+    // The same with the host calls going to `handle`, without a group at hand.
+    static void setColor(viewer::PluginHandle handle, std::uint64_t id, std::int32_t colour);
 
     UnicodeString name;
     UnicodeString info;

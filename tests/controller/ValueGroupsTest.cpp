@@ -12,9 +12,11 @@
 #include "platform/vcl/TScreen.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,6 +138,35 @@ TEST_F(ValueGroupsTest, WholeAssemblyFilterClassifiesByAssemblyAndNeverByTheMode
     auto unknown = parameter(controller().assemblyPropertySetName.str(), u"Nothing");
     controller().updateValues(unknown.get());
     EXPECT_EQ(groups_of(*unknown), (std::vector<GroupView>{{uncategorized(), {2, 3}, u"", true}}));
+}
+
+// Values that agree in long beginnings, that begin one another, or whose units differ only in
+// their high byte, still come in code-unit order, each group's objects in the walk's order.
+TEST_F(ValueGroupsTest, GroupsComeInCodeUnitOrderHoweverLongTheSharedBeginning)
+{
+    const std::u16string marks[] = {
+        u"W-01-00012-long-b", u"W-01-00012", u"W-01-00012-long-a", u"\u0105x", u"W-01-000120", u"zz",
+        u"W-01-00012-long-a", u"W-01-00012-long", u"\u0205", u"W-01-0001", u"W-01-00012-long-b", u"W-01-00012-lonG",
+    };
+    auto built = std::make_unique<talmera::Model>();
+    built->add_root(1);
+    built->add_object(2, 1, "IfcBuildingStorey");
+    std::map<std::u16string, std::vector<std::uint64_t>> expected;
+    for (std::size_t i = 0; i < std::size(marks); ++i) {
+        talmera::ObjectId id = 100 + i;
+        built->add_object(id, 2, "IfcElementAssembly").add_property_set(u"Data").add_text(u"Mark", marks[i]);
+        expected[marks[i]].push_back(id);
+    }
+    m_viewer.open_model(std::move(built), u"/models/marks.ifc");
+
+    auto p = parameter(u"Data", u"Mark");
+    controller().updateValues(p.get());
+    std::vector<std::pair<std::u16string, std::vector<std::uint64_t>>> made;
+    for (const Group* group : p->groups) {
+        if (!group->uncategorized)
+            made.emplace_back(group->name.str(), group->getObjects());
+    }
+    EXPECT_EQ(made, (std::vector<std::pair<std::u16string, std::vector<std::uint64_t>>>(expected.begin(), expected.end())));
 }
 
 class ApplyValueConfigTest : public ValueGroupsTest {
