@@ -257,6 +257,9 @@ private:
     // ones the results were made for at the list's first read only.
     bool m_assemblyInfoListRead{false};
     bool m_assemblyInfoFiltersChecked{false};
+    // The assembly whose values are being read, kept so that its lists keep their room from one
+    // assembly to the next.
+    Assembly m_assemblyInfoAssembly;
 };
 
 // The settings file in the user data folder.

@@ -333,7 +333,8 @@ const AssemblyInfo& Plugin::getAssemblyInfo(std::uint64_t id)
         std::uint64_t assemblyId = TryGetAssembly(id);
         if (assemblyId != allObjectsId) {
             FilterResults& filterResults = assemblyInfoResults();
-            Assembly assembly{assemblyId, {}, {}};
+            Assembly& assembly = m_assemblyInfoAssembly;
+            assembly.id = assemblyId;
             GetAllElements(assembly, filterResults.uses(PropertyFilter::MainElement));
             filterResults.apply(assembly);
             // The results in the filters' order, a later one of the same name over an earlier one.

@@ -2,9 +2,23 @@
 
 #include "platform/vcl/SysUtils.h"
 
+#include <string>
+
 namespace xml {
 
 namespace {
+
+// Child names are mostly plain ASCII, which widens unit by unit without a conversion.
+UnicodeString child_name(const char* name)
+{
+    std::u16string wide;
+    for (const char* c = name; *c != 0; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return UnicodeString::FromUtf8(name);
+        wide.push_back(static_cast<char16_t>(*c));
+    }
+    return UnicodeString(std::move(wide));
+}
 
 // The child's value converted by `convert`, assigned only when the conversion succeeds.
 template <typename T, typename Convert>
@@ -13,7 +27,7 @@ void try_get(const IXMLNode& node, const char* name, T& value, Convert convert)
     if (!node || name == nullptr)
         return;
     // A missing child, or one without text, is a null value: it raises and keeps the default.
-    XMLValue text = node.GetChildValue(UnicodeString::FromUtf8(name));
+    XMLValue text = node.GetChildValue(child_name(name));
     try {
         value = convert(text);
     } catch (const Exception&) {
@@ -89,7 +103,7 @@ IXMLNode ChildNodes::findChild(const char* name) const
 {
     if (!m_node || name == nullptr)
         return {};
-    return m_node.ChildNodes().FindNode(UnicodeString::FromUtf8(name));
+    return m_node.ChildNodes().FindNode(child_name(name));
 }
 
 }
