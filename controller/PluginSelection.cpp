@@ -300,8 +300,9 @@ FilterResults& Plugin::assemblyInfoResults()
         for (std::size_t i = 0; i < used.filters.size(); ++i) {
             const InfoField* field = field_named(used.filters[i].name);
             m_assemblyInfoFields.push_back(static_cast<std::uint8_t>(field - kInfoFields));
-            // A text field's value needs no number read out of it.
+            // A text field's value needs no number read out of it, and no field shows a unit.
             m_assemblyInfoResults->values[i].numberWanted = field->number != nullptr;
+            m_assemblyInfoResults->values[i].unitWanted = false;
         }
     }
     m_assemblyInfoFiltersChecked = m_assemblyInfoListRead;

@@ -90,6 +90,10 @@ const property::ValueConverter& defaultConverter()
 void takeUnit(FilterResults::Value& value, const char* unit)
 {
     std::string_view ansi(unit != nullptr ? unit : "");
+    if (!value.unitWanted) {
+        value.unitAnsi = ansi;
+        return;
+    }
     if (ansi != value.lastUnitAnsi) {
         value.lastUnit = UnicodeString::FromAnsi(ansi);
         value.lastUnitAnsi = ansi;

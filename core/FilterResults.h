@@ -34,6 +34,9 @@ public:
         // In Unique mode, whether the first value's number goes to `sum`: a caller that reads
         // only the text spares reading a number out of it.
         bool numberWanted{true};
+        // Whether `unit` is filled: a caller that never shows the unit spares making its text.
+        // Units are compared all the same, as they decide whether the value is valid.
+        bool unitWanted{true};
         UnicodeString unit;
         // The unit of the first property found, as the host spells it: a later property's unit
         // is compared without converting it.

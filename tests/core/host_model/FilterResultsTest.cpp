@@ -101,6 +101,32 @@ TEST_F(FilterResultsTest, DifferentUnitsDropASumButKeepAllTexts)
     EXPECT_TRUE(results[0].unit.IsEmpty());
 }
 
+TEST_F(FilterResultsTest, ValuesWithoutTheirUnitStillCompareUnits)
+{
+    // Objects 2 and 3 share a unit, object 4 weighs in another: a unique value or a sum over all
+    // three is invalid whether or not the unit is kept, and the unit kept is the shared one.
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_real(u"Weight", 2, id == 4 ? "t" : "kg");
+    });
+    for (PropertyFilter::Value mode : {PropertyFilter::Unique, PropertyFilter::Sum}) {
+        for (bool unitWanted : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", unit wanted " << unitWanted);
+            FilterResults results(m_handle, filter(mode));
+            results.values[0].unitWanted = unitWanted;
+            results.apply(std::vector<std::uint64_t>{2, 3, 4});
+            EXPECT_TRUE(results.values[0].found);
+            EXPECT_FALSE(results.values[0].valid);
+
+            results.reset();
+            results.apply(std::vector<std::uint64_t>{2, 3});
+            const FilterResults::Value& value = results.values[0];
+            EXPECT_TRUE(value.valid);
+            EXPECT_EQ(value.getValue(), UnicodeString(mode == PropertyFilter::Sum ? u"4" : u"2"));
+            EXPECT_EQ(value.unit, UnicodeString(unitWanted ? u"kg" : u""));
+        }
+    }
+}
+
 TEST_F(FilterResultsTest, AllJoinsDistinctTextsInLogicalOrder)
 {
     three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
