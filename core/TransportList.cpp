@@ -13,7 +13,7 @@ namespace {
 
 bool is_element(const IXMLNode& node, const char16_t* name)
 {
-    return node.NodeType() == ntElement && node.NodeName() == UnicodeString(name);
+    return node.NodeType() == ntElement && node.NodeName().str() == name;
 }
 
 void read_items(const IXMLNode& transport_node, Transport& transport, AssemblyInfoSource* plugin)

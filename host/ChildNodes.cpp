@@ -11,13 +11,12 @@ namespace {
 // Child names are mostly plain ASCII, which widens unit by unit without a conversion.
 UnicodeString child_name(const char* name)
 {
-    std::u16string wide;
-    for (const char* c = name; *c != 0; ++c) {
-        if (static_cast<unsigned char>(*c) >= 0x80)
+    std::size_t length = 0;
+    for (; name[length] != 0; ++length) {
+        if (static_cast<unsigned char>(name[length]) >= 0x80)
             return UnicodeString::FromUtf8(name);
-        wide.push_back(static_cast<char16_t>(*c));
     }
-    return UnicodeString(std::move(wide));
+    return UnicodeString(std::u16string(name, name + length));
 }
 
 // The child's value converted by `convert`, assigned only when the conversion succeeds.
