@@ -97,33 +97,45 @@ void Cache::Collector::add(const FastIterator& it)
     Names& names = *m_names;
     const char16_t* currentSet = nullptr;
     std::vector<const char16_t*>* block = nullptr;
+    // The block's names, held here between rows: only a name added to the block moves them.
+    const char16_t* const* known = nullptr;
+    std::size_t knownCount = 0;
     std::size_t place = 0;
-    for (std::uint32_t i = 0; i < it.count; ++i) {
-        const viewer::PropertySetData& row = it.records[i];
+    const viewer::PropertySetData* rows = it.records.data();
+    const std::uint32_t count = it.count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const viewer::PropertySetData& row = rows[i];
         if (row.kind == viewer::PropertySetRow) {
             // Properties of a set without a name belong to no set, not to the one before it.
             currentSet = row.name;
             block = nullptr;
+            known = nullptr;
+            knownCount = 0;
             place = 0;
             if (currentSet != nullptr) {
                 auto [at, added] = names.sets.insert(currentSet, static_cast<std::uint32_t>(names.blocks.size()));
                 if (added)
                     names.blocks.emplace_back();
                 block = &names.blocks[*at];
+                known = block->data();
+                knownCount = block->size();
             }
         } else if (row.kind == viewer::PropertyRow && row.name != nullptr && currentSet != nullptr) {
             // A name of the set's block was handed over with this set before. The name at the
             // place after the last one found is the usual answer; a short block is searched.
-            if (place >= block->size() || (*block)[place] != row.name) {
-                std::size_t found = block->size();
-                if (block->size() <= kSearchedBlock)
-                    found = static_cast<std::size_t>(std::find(block->begin(), block->end(), row.name) - block->begin());
-                if (found == block->size()) {
+            if (place >= knownCount || known[place] != row.name) {
+                std::size_t found = knownCount;
+                if (knownCount <= kSearchedBlock)
+                    found = static_cast<std::size_t>(std::find(known, known + knownCount, row.name) - known);
+                if (found == knownCount) {
                     AddressPair pair{currentSet, row.name};
                     if (names.recent.remember(pair))
                         names.pairs.insert(pair, true);
-                    if (block->size() < kSearchedBlock)
+                    if (knownCount < kSearchedBlock) {
                         block->push_back(row.name);
+                        known = block->data();
+                        knownCount = block->size();
+                    }
                 }
                 place = found;
             }
