@@ -71,18 +71,6 @@ Tree* resetView(Plugin& plugin)
     return tree;
 }
 
-// Spreads a text over the bits of a hash key, a unit at a time (FNV-1a): positions are short,
-// and the table spreads the bits further itself.
-struct TextBits {
-    std::uint64_t operator()(std::u16string_view text) const
-    {
-        std::uint64_t bits = 0xCBF29CE484222325ull;
-        for (char16_t unit : text)
-            bits = (bits ^ unit) * 0x100000001B3ull;
-        return bits;
-    }
-};
-
 // One colour call of a group: its host handle, the object, its colour, and its node's place in
 // the host's order. The group itself is not kept: the calls go in another order than the groups.
 struct Paint {
@@ -302,7 +290,7 @@ void Plugin::colorize()
     std::vector<Looked> looked;
     // The colour of each listed position; of a position listed more than once the last row
     // counts. The texts stay in the reader.
-    utils::FlatHashMap<std::u16string_view, std::uint32_t, TextBits> listed;
+    utils::FlatHashMap<std::u16string_view, std::uint32_t, utils::TextBits> listed;
     listed.reserve(statuses.readText());
     statuses.forEachRow([&](std::span<const std::u16string_view> row) {
         // A row without a position names nothing to colour.

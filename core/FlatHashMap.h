@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,18 @@ struct KeyBits {
     std::uint64_t operator()(T* address) const
     {
         return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
+    }
+};
+
+// The bits of a text, a unit at a time (FNV-1a): the texts hashed are short, and the table
+// spreads the bits further itself.
+struct TextBits {
+    std::uint64_t operator()(std::u16string_view text) const
+    {
+        std::uint64_t bits = 0xCBF29CE484222325ull;
+        for (char16_t unit : text)
+            bits = (bits ^ unit) * 0x100000001B3ull;
+        return bits;
     }
 };
 

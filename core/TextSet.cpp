@@ -1,25 +1,13 @@
 #include "core/TextSet.h"
 
-namespace {
-
-// FNV-1a over the code units: the texts are short, and their hash is kept for growing.
-std::uint64_t hashOf(std::u16string_view text)
-{
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (char16_t unit : text) {
-        hash ^= unit;
-        hash *= 0x100000001B3ull;
-    }
-    return hash;
-}
-
-}
+#include "core/FlatHashMap.h"
 
 bool TextSet::add(std::u16string_view text)
 {
     if (2 * (size() + 1) > m_slots.size())
         grow();
-    std::uint64_t hash = hashOf(text);
+    // Kept beside the text for growing.
+    std::uint64_t hash = utils::TextBits()(text);
     std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = (hash * 0x9E3779B97F4A7C15ull) >> m_shift;; i = (i + 1) & mask) {
         Slot& slot = m_slots[i];

@@ -2,22 +2,9 @@
 
 #include "platform/vcl/SysUtils.h"
 
-#include <string>
-
 namespace xml {
 
 namespace {
-
-// Child names are mostly plain ASCII, which widens unit by unit without a conversion.
-UnicodeString child_name(const char* name)
-{
-    std::size_t length = 0;
-    for (; name[length] != 0; ++length) {
-        if (static_cast<unsigned char>(name[length]) >= 0x80)
-            return UnicodeString::FromUtf8(name);
-    }
-    return UnicodeString(std::u16string(name, name + length));
-}
 
 // The child's value converted by `convert`, assigned only when the conversion succeeds.
 template <typename T, typename Convert>
@@ -26,7 +13,7 @@ void try_get(const IXMLNode& node, const char* name, T& value, Convert convert)
     if (!node || name == nullptr)
         return;
     // A missing child, or one without text, is a null value: it raises and keeps the default.
-    XMLValue text = node.GetChildValue(child_name(name));
+    XMLValue text = node.GetChildValue(UnicodeString::FromUtf8(name));
     try {
         value = convert(text);
     } catch (const Exception&) {
@@ -102,7 +89,7 @@ IXMLNode ChildNodes::findChild(const char* name) const
 {
     if (!m_node || name == nullptr)
         return {};
-    return m_node.ChildNodes().FindNode(child_name(name));
+    return m_node.ChildNodes().FindNode(UnicodeString::FromUtf8(name));
 }
 
 }

@@ -146,11 +146,13 @@ void Tfrm_properties::ApplyFilter(const std::set<Assembly>& assemblies, const st
         rows.insert(rows.end(), found.begin(), found.end());
     }
 
+    // With nothing planned no unit is on a transport: the selection is not walked.
+    const auto& index = plugin->transportList.assemblyIndex;
+    if (index.empty())
+        return;
     // Plain string order: transport 12 comes before transport 3.
     std::set<std::u16string> labels;
-    const auto& index = plugin->transportList.assemblyIndex;
-    for (auto it = assemblies.begin(); !index.empty() && it != assemblies.end(); ++it) {
-        const Assembly& assembly = *it;
+    for (const Assembly& assembly : assemblies) {
         auto found = index.find(assembly.id);
         if (found == index.end() || found->second == nullptr)
             continue;

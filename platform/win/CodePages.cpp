@@ -1,5 +1,6 @@
 #include "platform/win/CodePages.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -167,6 +168,9 @@ std::string utf16_to_utf8(std::u16string_view text)
 
 std::u16string utf8_to_utf16(std::string_view text)
 {
+    // Most text (names, numbers, markup) is plain ASCII, which widens unit by unit.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(text.begin(), text.end());
     std::u16string out;
     out.reserve(text.size());
     size_t i = 0;

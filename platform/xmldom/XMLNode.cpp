@@ -11,17 +11,7 @@ namespace {
 
 std::string utf8(const UnicodeString& text) { return win::utf16_to_utf8(text.str()); }
 
-// Names and numbers are mostly ASCII, which widens unit by unit.
-UnicodeString utf16(const char* text)
-{
-    std::size_t length = 0;
-    bool ascii = true;
-    for (; text[length] != 0; ++length)
-        ascii = ascii && static_cast<unsigned char>(text[length]) < 0x80;
-    if (!ascii)
-        return UnicodeString(win::utf8_to_utf16(std::string_view(text, length)));
-    return UnicodeString(std::u16string(text, text + length));
-}
+UnicodeString utf16(const char* text) { return UnicodeString::FromUtf8(text); }
 
 // True when the UTF-8 `name` is `wanted`; an ASCII name is compared without converting it.
 bool same_name(const UnicodeString& wanted, const std::string* wanted_utf8, const char* name)
