@@ -287,7 +287,7 @@ void Tfrm_coloring_settings::writeInitialPathToCSV(const UnicodeString& path) co
     TMemoryStream text;
     text.WriteBuffer(line.data(), static_cast<std::int64_t>(line.size()));
     try {
-        text.SaveToFileReplacing(path);
+        text.SaveToFile(path);
     } catch (const Exception&) {
     }
 }

@@ -72,5 +72,5 @@ void Config::SaveConfig(const UnicodeString& path) const
     // an error while building or writing it (a full disk) leaves the file as it was.
     TMemoryStream text;
     document.SaveToStream(&text);
-    text.SaveToFileReplacing(path);
+    text.SaveToFile(path);
 }

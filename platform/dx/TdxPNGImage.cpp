@@ -100,6 +100,7 @@ void TdxPNGImage::SaveToFile(const UnicodeString& fileName) const
 {
     if (m_surface == nullptr)
         throw EInvalidGraphic(u"An empty picture cannot be written");
-    TFileStream file(fileName, fmCreate);
+    TMemoryStream file;
     SaveToStream(&file);
+    file.SaveToFile(fileName);
 }

@@ -1,6 +1,7 @@
 #include "platform/vcl/Streams.h"
 
 #include "platform/win/CodePages.h"
+#include "platform/win/FileReplacement.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -136,43 +137,11 @@ void TMemoryStream::SaveToStream(TStream* stream) const
 
 void TMemoryStream::SaveToFile(const UnicodeString& fileName) const
 {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(&file);
-}
-
-void TMemoryStream::SaveToFileReplacing(const UnicodeString& fileName) const
-{
-    std::string path = native_path(fileName);
-    std::string temporary = path + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        throw EFCreateError(UnicodeString(u"Cannot create file \"") + fileName + u"\". " + system_message(errno));
-    // mkstemp makes the file private; the new file gets the permissions of any new file.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < m_data.size()) {
-        ssize_t n = ::write(fd, m_data.data() + done, m_data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        throw EWriteError(UnicodeString(u"Cannot write file \"") + fileName + u"\". " + system_message(error));
-    }
+    win::FileReplacement file(native_path(fileName));
+    if (!file)
+        throw EFCreateError(UnicodeString(u"Cannot create file \"") + fileName + u"\". " + system_message(file.error()));
+    if (!file.write(m_data.data(), m_data.size()) || !file.commit())
+        throw EWriteError(UnicodeString(u"Cannot write file \"") + fileName + u"\". " + system_message(file.error()));
 }
 
 TFileStream::TFileStream(const UnicodeString& fileName, unsigned short mode) : m_file_name(fileName)
@@ -185,14 +154,19 @@ TFileStream::TFileStream(const UnicodeString& fileName, unsigned short mode) : m
         return;
     }
     int access = (mode & 3) == fmOpenWrite ? O_WRONLY : (mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-    m_fd = ::open(path.c_str(), access | O_CLOEXEC);
+    // A folder, FIFO or device is no file to stream; the open must not block on a FIFO to tell.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    else
+        m_fd = ::open(path.c_str(), access | O_CLOEXEC | O_NONBLOCK);
     if (m_fd >= 0) {
-        // A folder opens read-only on this platform but is no file to stream.
-        struct stat info {};
-        if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             ::close(m_fd);
             m_fd = -1;
-            errno = EISDIR;
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        } else {
+            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
         }
     }
     if (m_fd < 0)

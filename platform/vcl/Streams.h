@@ -90,11 +90,10 @@ public:
     void LoadFromFile(const UnicodeString& fileName);
     // Write the whole content regardless of the position.
     void SaveToStream(TStream* stream) const;
+    // Writes the content into a new file beside `fileName` and puts it in the file's place
+    // (win::FileReplacement), so a write that fails (a full disk) leaves the old file whole:
+    // EFCreateError or EWriteError then, and nothing is left beside it.
     void SaveToFile(const UnicodeString& fileName) const;
-    // Writes the content into a new file beside `fileName` and renames it over the file, so a
-    // write that fails (a full disk) leaves the old file whole: EFCreateError or EWriteError then,
-    // and nothing is left beside it.
-    void SaveToFileReplacing(const UnicodeString& fileName) const;
 
 private:
     std::vector<unsigned char> m_data;

@@ -1,6 +1,7 @@
 #include "platform/vcl/TRegistry.h"
 
 #include "platform/win/CodePages.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/ShellFolders.h"
 
 #include <cctype>
@@ -171,17 +172,8 @@ bool write_keys(const Keys& keys)
             out << "\n";
         }
     }
-    // Written beside and then moved over the old file, so a failed write loses nothing.
-    std::filesystem::path temporary = file;
-    temporary += ".new";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream << out.str();
-        if (!stream.flush())
-            return false;
-    }
-    std::filesystem::rename(temporary, file, error);
-    return !error;
+    const std::string text = out.str();
+    return win::replace_file_contents(file.string(), text.data(), text.size()) == 0;
 }
 
 }

@@ -110,8 +110,9 @@ UnicodeString TStrings::Text() const
 void TStrings::SaveToFile(const UnicodeString& fileName) const
 {
     std::string bytes = win::utf16_to_ansi(Text().str());
-    TFileStream file(fileName, fmCreate);
+    TMemoryStream file;
     file.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    file.SaveToFile(fileName);
 }
 
 void TStrings::SetText(const UnicodeString& text)

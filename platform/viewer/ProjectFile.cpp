@@ -1,5 +1,7 @@
 #include "platform/viewer/ProjectFile.h"
 
+#include "platform/win/FileReplacement.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,16 +214,6 @@ bool write_archive(const std::string& path, const std::string& model_entry, cons
     return zipClose(zip, nullptr) == ZIP_OK && written && add_zip64_end(path);
 }
 
-bool flush_to_disk(const std::string& path)
-{
-    int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    bool flushed = fsync(fd) == 0;
-    close(fd);
-    return flushed;
-}
-
 }
 
 bool is_valid_sub_file_name(const std::string& name)
@@ -308,28 +300,17 @@ ActionResult write_project_file(const std::string& path, const ProjectContents& 
     if (total > kMaxProjectContent)
         return failure("its sub-files hold more than a project may hold");
 
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return failure(system_error());
-    // mkstemp makes the file private; a saved project gets the permissions of any new file.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-
+    win::FileReplacement file(path);
+    if (!file)
+        return failure(file.message());
     std::string model_entry = model_reference(path, contents.model_path) + "\n";
     errno = 0;
-    if (!write_archive(temporary, model_entry, contents) || !flush_to_disk(temporary)) {
+    if (!write_archive(file.scratch_path(), model_entry, contents)) {
         std::string reason = errno != 0 ? system_error() : "the archive could not be written";
-        unlink(temporary.c_str());
         return failure(reason);
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::string reason = system_error();
-        unlink(temporary.c_str());
-        return failure(reason);
-    }
+    if (!file.commit())
+        return failure(file.message());
     return ActionResult::success();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/xls/TXLSReadWriteII5.h"
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/xls/FormulaCalculator.h"
 #include "platform/xls/FormulaReferences.h"
 #include "platform/xls/XLSErrors.h"
@@ -403,26 +404,16 @@ void TXLSReadWriteII5::SaveToFile(const UnicodeString& fileName)
     if (target.empty())
         throw EXLSError(u"No file name to save the workbook to");
     save_package();
-    // A short name beside the target (a target name of the longest kind leaves no room for a
-    // suffix), made by this save alone: no file of that name is removed or written through.
-    std::string temporary = (std::filesystem::path(target).parent_path() / ".~xls-XXXXXX").string();
-    int made = ::mkstemp(temporary.data());
-    if (made < 0)
-        throw EXLSError(u"\"" + fileName + u"\": the file cannot be written");
-    ::close(made);
-    std::error_code ignored;
+    win::FileReplacement file(target);
+    if (!file)
+        throw EXLSError(u"\"" + fileName + u"\": the file cannot be written: " + UnicodeString::FromUtf8(file.message()));
     try {
-        m_book->package.write(temporary);
+        m_book->package.write(file.scratch_path());
     } catch (const EXLSError&) {
-        std::filesystem::remove(temporary, ignored);
         throw EXLSError(u"\"" + fileName + u"\": the file cannot be written");
     }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, target, renamed);
-    if (renamed) {
-        std::filesystem::remove(temporary, ignored);
-        throw EXLSError(u"\"" + fileName + u"\": the file cannot be written: " + UnicodeString::FromUtf8(renamed.message()));
-    }
+    if (!file.commit())
+        throw EXLSError(u"\"" + fileName + u"\": the file cannot be written: " + UnicodeString::FromUtf8(file.message()));
 }
 
 void TXLSReadWriteII5::insert_rows(TXLSWorksheet* sheet, int row, int count)

@@ -1,3 +1,4 @@
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/VirtualClock.h"
 #include "platform/vcl/DateUtils.h"
@@ -5,9 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+std::string file_content(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t entries_in(const std::filesystem::path& folder)
+{
+    auto entries = std::filesystem::directory_iterator(folder);
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
 
 std::string content(TMemoryStream& stream)
 {
@@ -87,6 +106,49 @@ TEST(StreamsTest, OpenFailuresQuoteTheFileName)
     }
     EXPECT_THROW(TFileStream(UnicodeString((folder.path() / "no" / "file").u16string()), fmCreate), EFCreateError);
     EXPECT_THROW(TFileStream(UnicodeString(folder.path().u16string()), fmOpenRead), EFOpenError);
+}
+
+TEST(StreamsTest, SavingKeepsTheOldFileWhenAWriteFails)
+{
+    test_support::TemporaryFolder folder;
+    auto path = folder.write("groups.xml", "<old/>");
+    TMemoryStream memory;
+    memory.SetSize(256 * 1024);
+    {
+        test_support::FileSizeLimit limit(4096);
+        EXPECT_THROW(memory.SaveToFile(UnicodeString(path.u16string())), EWriteError);
+    }
+    EXPECT_EQ(file_content(path), "<old/>");
+    EXPECT_EQ(entries_in(folder.path()), 1u);
+}
+
+TEST(StreamsTest, SavingRefusesAReadOnlyFileAndKeepsIt)
+{
+    test_support::TemporaryFolder folder;
+    auto path = folder.write("project.xml", "<old/>");
+    ::chmod(path.c_str(), 0444);
+    TMemoryStream memory;
+    memory.WriteBuffer("<new/>", 6);
+    EXPECT_THROW(memory.SaveToFile(UnicodeString(path.u16string())), EFCreateError);
+    EXPECT_EQ(file_content(path), "<old/>");
+}
+
+TEST(StreamsTest, OpeningWhatIsNoRegularFileFailsAtOnce)
+{
+    test_support::TemporaryFolder folder;
+    auto fifo = folder.path() / "truckLibrary.tlf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // Held open at both ends, so that an open which took the FIFO for a file would not block
+    // this test but succeed, and be seen.
+    int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    std::filesystem::create_symlink("truckLibrary.tlf", folder.path() / "link.tlf");
+    for (const std::filesystem::path& odd : {fifo, folder.path() / "link.tlf", std::filesystem::path("/dev/null")}) {
+        SCOPED_TRACE(odd.string());
+        for (unsigned short mode : {fmOpenRead, fmOpenReadWrite})
+            EXPECT_THROW(TFileStream(UnicodeString(odd.u16string()), mode), EFOpenError);
+    }
+    ::close(held);
 }
 
 TEST(DateUtilsTest, DatesCountDaysFromTheEndOf1899)
