@@ -39,7 +39,8 @@ void MappedFile::release()
 MappedFile MappedFile::open(const std::string& path, std::string& error)
 {
     MappedFile file;
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO in the model's place is told below, not waited on.
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         error = std::strerror(errno);
         return file;

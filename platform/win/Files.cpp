@@ -244,7 +244,8 @@ int open_file(const char16_t* name, DWORD access, DWORD share, DWORD disposition
     DWORD held = access | (delete_on_close ? DELETE : 0);
     struct stat info {};
     bool exists = stat(path.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) {
+    // A folder, FIFO or device is no file of the program's: refused as Windows refuses a folder.
+    if (exists && !S_ISREG(info.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return -1;
     }
@@ -266,7 +267,8 @@ int open_file(const char16_t* name, DWORD access, DWORD share, DWORD disposition
         mode |= O_CREAT | O_EXCL;
     else if (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
         mode |= O_CREAT;
-    int fd = ::open(path.c_str(), mode | O_CLOEXEC, 0666);
+    // Without blocking: a FIFO put in the file's place since the look above must not hang the open.
+    int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         DWORD error = win::error_of_errno(errno);
         if (error == ERROR_FILE_NOT_FOUND && !parent_exists(path))
@@ -276,7 +278,12 @@ int open_file(const char16_t* name, DWORD access, DWORD share, DWORD disposition
     }
     // The system just handed out this number, so an open still noted under it is over.
     win::forget_descriptor(fd);
-    fstat(fd, &info);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     identity = identity_of(info);
     if (!exists && !shared_with_others(identity, held, share)) {
         ::close(fd);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 namespace xls {
@@ -52,6 +53,10 @@ bool read_current(unzFile zip, std::uint64_t size, std::string& bytes)
 
 void XlsPackage::read(const std::string& path)
 {
+    // The unzipper would wait for a FIFO's writer: only a regular file is opened.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored))
+        fail(path, "the file is missing or is no workbook");
     std::unique_ptr<void, UnzipCloser> zip(unzOpen64(path.c_str()));
     if (!zip)
         fail(path, "the file is missing or is no workbook");
