@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace talmera {
 
@@ -33,6 +35,23 @@ std::string with_line_breaks(const std::string& text)
     return out;
 }
 
+// A file that starts with a UTF-16 byte order mark, in UTF-8 with the mark dropped; other text as
+// it stands. A last odd byte is no character and is left out.
+std::string as_utf8(std::string content)
+{
+    bool little = content.starts_with("\xFF\xFE");
+    if (!little && !content.starts_with("\xFE\xFF"))
+        return content;
+    std::u16string text;
+    text.reserve(content.size() / 2);
+    for (size_t i = 2; i + 1 < content.size(); i += 2) {
+        auto first = static_cast<unsigned char>(content[i]);
+        auto second = static_cast<unsigned char>(content[i + 1]);
+        text += static_cast<char16_t>(little ? first | second << 8 : first << 8 | second);
+    }
+    return win::utf16_to_utf8(text);
+}
+
 }
 
 bool LanguageTexts::load(const std::string& path)
@@ -45,10 +64,11 @@ bool LanguageTexts::load(const std::string& path)
         m_unread.push_back(path);
         return false;
     }
+    std::istringstream lines(as_utf8({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}));
     std::unordered_map<std::string, std::u16string> texts;
     std::string line;
     bool first = true;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         if (first && line.starts_with("\xEF\xBB\xBF"))
             line.erase(0, 3);
         first = false;

@@ -1,5 +1,5 @@
 #pragma once
-// A plug-in's language file: UTF-8 text, one "key=text" a line. Blank lines and lines starting
+// A plug-in's language file: UTF-8 text (or UTF-16 with its byte order mark), one "key=text" a line. Blank lines and lines starting
 // with '#' are skipped; the key and the text lose their surrounding blanks, and "\n" in the
 // text stands for a line break. A later line for the same key wins.
 

@@ -35,3 +35,21 @@ TEST(LanguageTextsTest, FailedLoadKeepsTheTextsThatWereThere)
     EXPECT_FALSE(texts.load(folder.path().string()));
     EXPECT_EQ(std::u16string(texts.text("a")), u"first");
 }
+
+TEST(LanguageTextsTest, ReadsUtf16WithItsByteOrderMarkInEitherOrder)
+{
+    const std::u16string text = u"error.load = Nie można wczytać\r\n# Łódź\r\nok=Tak\r\n";
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little);
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t unit : text) {
+            char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += little ? std::string{low, high} : std::string{high, low};
+        }
+        test_support::TemporaryFolder folder;
+        talmera::LanguageTexts texts;
+        ASSERT_TRUE(texts.load(folder.write("lang.pl", bytes).string()));
+        EXPECT_EQ(std::u16string(texts.text("error.load")), u"Nie można wczytać");
+        EXPECT_EQ(std::u16string(texts.text("ok")), u"Tak");
+    }
+}
