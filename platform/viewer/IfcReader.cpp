@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace talmera {
@@ -496,7 +498,13 @@ IfcReadResult IfcReader::read_file(const std::string& path, Model& model)
     MappedFile file = MappedFile::open(path, why);
     if (!why.empty())
         return IfcReadResult::failure(0, "cannot read " + path + ": " + why);
-    return read(file.text(), model);
+    // A file of a few gigabytes can ask for more memory than there is; the model read before stays.
+    try {
+        return read(file.text(), model);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return IfcReadResult::failure(0, "cannot read " + path + ": there is not enough memory to hold its model");
 }
 
 IfcReadResult IfcReader::read(std::string_view text, Model& model)

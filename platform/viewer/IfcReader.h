@@ -21,8 +21,8 @@ namespace talmera {
 
 class IfcReader {
 public:
-    // Reads the file into model. On failure model is left as it was and the result says why. The
-    // file is mapped into memory, not copied.
+    // Reads the file into model. On failure model is left as it was and the result says why, a
+    // model too large for the memory among the failures. The file is mapped into memory, not copied.
     static IfcReadResult read_file(const std::string& path, Model& model);
     static IfcReadResult read(std::string_view text, Model& model);
 };
