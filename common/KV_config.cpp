@@ -10,6 +10,8 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TReader.h"
 #include "platform/vcl/TWriter.h"
+#include "platform/win/CodePages.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/Files.h"
 
 #include <cerrno>
@@ -162,19 +164,17 @@ void KV_config::save_config(const UnicodeString& fileName)
     make_directories(m_file_name.c_str(), true);
     KvBuff buffer;
     save_config(&buffer);
-    UnicodeString temporary = m_file_name + u".tmp";
-    int written = buffer.get_file_name(temporary.c_str());
-    if (written < 0 || std::uint32_t(written) != buffer.length) {
-        DeleteFileW(temporary.c_str());
+    win::FileReplacement file(win::utf16_to_utf8(m_file_name.str()));
+    if (!file.write(buffer.data, buffer.length)) {
         m_saved = false;
         return;
     }
     if (m_damaged && FileExists(m_file_name)) {
-        UnicodeString kept = m_file_name + u".bad";
-        MoveFileExW(m_file_name.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING);
+        UnicodeString damaged(win::utf8_to_utf16(file.target()));
+        UnicodeString kept = damaged + u".bad";
+        MoveFileExW(damaged.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING);
     }
-    if (!MoveFileExW(temporary.c_str(), m_file_name.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileW(temporary.c_str());
+    if (!file.commit()) {
         m_saved = false;
         return;
     }

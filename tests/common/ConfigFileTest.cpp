@@ -4,6 +4,7 @@
 #include "common/KvBuff.h"
 #include "common/ObjectBinaryToXml.h"
 #include "common/XmlWriter.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/Streams.h"
@@ -332,16 +333,32 @@ TEST_F(ConfigFileTest, CurrencyDatesAndInt64ReadBackWhatIsWritten)
 TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileAndClearsTheSavedFlag)
 {
     fs::path path = m_folder.write("sample.xml", "old");
-    fs::create_directory(file("sample.xml.tmp"));
     SamplePtr config = make_sample(path);
-    config->save_config(UnicodeString());
+    {
+        test_support::FileSizeLimit full(0);
+        config->save_config(UnicodeString());
+    }
     EXPECT_FALSE(config->saved());
     EXPECT_EQ(read_file(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), {}), 1) << "nothing left beside it";
 
-    fs::remove(file("sample.xml.tmp"));
     config->save_config(UnicodeString());
     EXPECT_TRUE(config->saved());
     EXPECT_NE(read_file(path), "old");
+}
+
+TEST_F(ConfigFileTest, SavingThroughALinkKeepsTheLinkAndTheFilesPermissions)
+{
+    fs::path kept = m_folder.write("kept/sample.xml", "");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::path link = file("sample.xml");
+    fs::create_symlink(kept, link);
+    SamplePtr config = make_sample(link);
+    config->save_config(UnicodeString());
+    EXPECT_TRUE(config->saved());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(read_file(kept), "");
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 // Lists nested as deep as the component reader takes convert (the object counts as one level);
