@@ -415,8 +415,9 @@ void Plugin::SaveFilters()
     try {
         for (int i = 0; i < 3; ++i) {
             std::u16string name = std::u16string(folder != nullptr ? folder : u"") + kFilterPresets[i];
-            TFileStream stream(get_user_data_file(name.c_str()), fmCreate);
+            TMemoryStream stream;
             filter_set(*this, i)->Save(&stream);
+            stream.SaveToFile(get_user_data_file(name.c_str()));
         }
     } catch (...) {
         // Presets that cannot be written stay as they were; nothing asks for them to be reported.

@@ -69,18 +69,6 @@ UnicodeString caption_with(const UnicodeString& text, const char16_t* system)
     return UnicodeString(caption);
 }
 
-// A name beside the target that no other file has, for writing before the rename.
-std::filesystem::path scratch_beside(const std::filesystem::path& target)
-{
-    for (unsigned attempt = 0;; ++attempt) {
-        std::filesystem::path candidate = target;
-        candidate += ".saving" + std::to_string(attempt);
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error))
-            return candidate;
-    }
-}
-
 // Reads a property-filter file into a list of its own: null when the file cannot be read or is
 // no property-filter list.
 std::unique_ptr<PropertyFilterList> read_list(const UnicodeString& path)
@@ -605,18 +593,11 @@ void Tfrm_choose_properties::btn_saveClick(TObject*)
 {
     exitEditors();
     if (save_dialog->Execute()) {
-        // Written beside the target first and renamed over it, so a failed save keeps the old file.
-        const std::filesystem::path target(save_dialog->FileName().str());
-        const std::filesystem::path scratch = scratch_beside(target);
         try {
-            {
-                TFileStream stream(UnicodeString(scratch.u16string()), fmCreate);
-                currentList->Save(&stream);
-            }
-            std::filesystem::rename(scratch, target);
+            TMemoryStream stream;
+            currentList->Save(&stream);
+            stream.SaveToFile(save_dialog->FileName());
         } catch (const std::exception&) {
-            std::error_code ignored;
-            std::filesystem::remove(scratch, ignored);
             plugin->message_box("error.save", MB_ICONERROR);
         }
     }

@@ -629,8 +629,9 @@ void Tfrm_params::btn_saveClick(TObject*)
     exitEditors();
     if (saveDialog->Execute()) {
         try {
-            TFileStream stream(saveDialog->FileName(), fmCreate);
+            TMemoryStream stream;
             parameters->save(&stream);
+            stream.SaveToFile(saveDialog->FileName());
         } catch (const std::exception&) {
             plugin->message_box("error.save", kError);
         }

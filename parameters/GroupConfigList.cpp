@@ -92,7 +92,8 @@ void GroupConfigList::save(const UnicodeString& path) const
     document.SetActive(true);
     document.SetEncoding(u"UTF-8");
     save(document.AddChild(u"GroupConfigList"), false);
-    // The document is built in memory first, so an error while building it leaves the file as it was.
+    // The document is built in memory first and put in the file's place whole, so an error while
+    // building or writing it leaves the file as it was.
     TMemoryStream text;
     document.SaveToStream(&text);
     text.SaveToFile(path);

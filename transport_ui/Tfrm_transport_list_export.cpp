@@ -505,7 +505,8 @@ void Tfrm_transport_list::ExportTransportList(UnicodeString path)
 
 void Tfrm_transport_list::ExportCsv(const std::vector<Transport*>& transports, const UnicodeString& path)
 {
-    TFileStream stream(path, fmCreate);
+    // Built whole and then put in the file's place, so a failed write keeps the old export.
+    TMemoryStream stream;
     const unsigned char bom[] = {0xFF, 0xFE};
     stream.WriteBuffer(bom, sizeof bom);
     bool first = true;
@@ -547,6 +548,7 @@ void Tfrm_transport_list::ExportCsv(const std::vector<Transport*>& transports, c
         append_utf16le(bytes, text);
         stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     }
+    stream.SaveToFile(path);
 }
 
 // ---- the export menu ---------------------------------------------------------------------------

@@ -45,18 +45,6 @@ Comparator comparator(std::uint64_t field)
     }
 }
 
-// A name beside the target that no other file has, for writing before the rename.
-std::filesystem::path scratch_beside(const std::filesystem::path& target)
-{
-    for (unsigned attempt = 0;; ++attempt) {
-        std::filesystem::path candidate = target;
-        candidate += ".saving" + std::to_string(attempt);
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error))
-            return candidate;
-    }
-}
-
 }
 
 Tfrm_truck_library::Tfrm_truck_library(Plugin* plugin)
@@ -410,19 +398,12 @@ void Tfrm_truck_library::btn_saveClick(TObject*)
     save_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
     if (!save_dialog->Execute())
         return;
-    // Written beside the target first and renamed over it, so a failed save keeps the old file.
-    const std::filesystem::path target(save_dialog->FileName().str());
-    const std::filesystem::path scratch = scratch_beside(target);
     try {
-        {
-            TFileStream stream(UnicodeString(scratch.u16string()), fmCreate);
-            library->Save(&stream);
-        }
-        std::filesystem::rename(scratch, target);
+        TMemoryStream stream;
+        library->Save(&stream);
+        stream.SaveToFile(save_dialog->FileName());
         library->modified = false;
     } catch (const std::exception&) {
-        std::error_code ignored;
-        std::filesystem::remove(scratch, ignored);
         plugin->message_box("error.save", MB_ICONERROR);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "core/ColorValue.h"
+#include "platform/win/FileReplacement.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +91,12 @@ void csv_mapper::ReadRGB(std::string path, bool clear)
 
 void csv_mapper::WriteRGB(std::string path)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::string text;
     for (const auto& [name, color] : colors)
-        file << name << ", " << unsigned(color.red) << ", " << unsigned(color.green) << ", " << unsigned(color.blue) << "\r\n";
+        text += name + ", " + std::to_string(color.red) + ", " + std::to_string(color.green) + ", " +
+                std::to_string(color.blue) + "\r\n";
+    // A file that cannot be written keeps what it held; the utility has no one to tell.
+    [[maybe_unused]] int error = win::replace_file_contents(path, text.data(), text.size());
 }
 
 std::uint32_t csv_mapper::GetColorRGB(std::string name)

@@ -7,6 +7,7 @@
 #include "controls/KV_column_grid.h"
 #include "controls/KV_save_dialog.h"
 #include "controls/Tdlg_message.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/FormatSettings.h"
@@ -141,6 +142,22 @@ TEST_F(GridExportTest, CsvWritesMergedCellsEmptyHiddenRowsAsEmptyLinesAndDoubles
     ASSERT_TRUE(m_grid->ExportToCsv(name("rows.csv")));
     EXPECT_EQ(read_file(path("rows.csv")),
               "\"A\";\"B\";\r\n\"Rura 5\"\" \"\"gruba\"\"\";\"\xAF\xF3\xB3\xE6\";\r\n\r\n\"\";\"x\";\r\n");
+}
+
+TEST_F(GridExportTest, CsvThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    set_rows({{{u""}, {u"A"}}, {{u""}, {u"B"}}});
+    ASSERT_TRUE(m_grid->ExportToCsv(name("kept.csv")));
+    const std::string before = read_file(path("kept.csv"));
+    m_grid->OnExportCsv = [](TObject*, TStringList* lines) {
+        for (int i = 0; i < 500; ++i)
+            lines->Add(u"\"a longer line than the limit lets through\";");
+    };
+    {
+        test_support::FileSizeLimit limit(1024);
+        EXPECT_FALSE(m_grid->ExportToCsv(name("kept.csv")));
+    }
+    EXPECT_EQ(read_file(path("kept.csv")), before);
 }
 
 TEST_F(GridExportTest, ExportEventsReplaceTheWriters)

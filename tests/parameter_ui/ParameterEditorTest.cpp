@@ -17,6 +17,7 @@
 #include "parameter_ui/Tfrm_values.h"
 #include "parameters/Parameter.h"
 #include "platform/dx/TcxImageList.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TListView.h"
@@ -406,6 +407,22 @@ TEST_F(ParameterEditorTest, SavedFileLoadsBackAndAFailedSaveSaysSo)
         m_user.answer_message_box(IDOK);
     });
     EXPECT_EQ(last_question(), text("error.save"));
+}
+
+TEST_F(ParameterEditorTest, SaveThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    const std::filesystem::path old = m_files.write("kept.xml", "<old/>");
+    {
+        test_support::FileSizeLimit limit(16);
+        run(nullptr, [](Tfrm_params& editor) { editor.btn_saveClick(nullptr); }, [&] {
+            m_user.answer_file_dialog(UnicodeString(old.u16string()));
+            m_user.answer_message_box(IDOK);
+        });
+    }
+    EXPECT_EQ(last_question(), text("error.save"));
+    std::ifstream in(old, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<old/>");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_files.path()), {}), 1) << "no scratch file left";
 }
 
 TEST_F(ParameterEditorTest, IconChooserCountsOnlyAPickOfThisRun)

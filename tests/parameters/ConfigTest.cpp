@@ -152,3 +152,18 @@ TEST(ConfigTest, AWriteThatFailsLeavesTheFileAsItWas)
     EXPECT_EQ(file_text(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "nothing left beside it";
 }
+
+TEST(ConfigTest, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    test_support::TemporaryFolder folder;
+    auto kept = folder.write("settings/kept.xml", "");
+    auto link = folder.path() / "config.xml";
+    std::filesystem::create_symlink(kept, link);
+    Config config;
+    config.selectionType = Config::MainElements;
+    config.SaveConfig(path_text(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    Config read;
+    read.LoadConfig(path_text(kept));
+    EXPECT_EQ(read.selectionType, Config::MainElements);
+}

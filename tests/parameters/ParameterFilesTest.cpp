@@ -1,6 +1,7 @@
 #include "ParametersSupport.h"
 
 #include "parameters/ParasmeterList.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/xmldom/XMLDocument.h"
 #include "platform/xmldom/XMLErrors.h"
@@ -174,6 +175,20 @@ TEST(ParameterFilesTest, GroupConfigurationFilesRoundTripAndTakeAnyRoot)
     list.load(path_text(other_root));
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1]->name, UnicodeString(u"B"));
+}
+
+TEST(ParameterFilesTest, AGroupConfigurationFileThatCannotBeWrittenWholeIsKept)
+{
+    test_support::TemporaryFolder folder;
+    GroupConfigList list;
+    list.load(path_text(golden_path("groupConfigs.xml")));
+    auto saved = folder.write("Status.xml", "<old/>");
+    {
+        test_support::FileSizeLimit limit(16);
+        EXPECT_ANY_THROW(list.save(path_text(saved)));
+    }
+    EXPECT_EQ(file_text(saved), "<old/>");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "nothing left beside it";
 }
 
 TEST(ParameterFilesTest, AnUnreadableGroupConfigurationFileKeepsTheList)

@@ -2,6 +2,7 @@
 
 #include "tests/transport_ui/ExportFixture.h"
 
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/vcl/FormatSettings.h"
 
 #include <fstream>
@@ -78,9 +79,19 @@ TEST_F(CsvExportTest, FieldQuoting)
     EXPECT_EQ(filter_csv_value(u"a,b", u','), u"\"a,b\"");
 }
 
-TEST_F(CsvExportTest, UnwritableFileRaises)
+TEST_F(CsvExportTest, UnwritableFileRaisesAndAnOldExportStaysWhole)
 {
     EXPECT_ANY_THROW(window().ExportCsv({}, path("no/folder/x.csv")));
+
+    Transport* full = transport(1, truck(u"Van", 3000, 6000));
+    for (int i = 0; i < 200; ++i)
+        item(full, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    window().ExportCsv({transport(2, truck(u"Semi", 24000, 13600))}, path("kept.csv"));
+    {
+        test_support::FileSizeLimit limit(1024);
+        EXPECT_ANY_THROW(window().ExportCsv({full}, path("kept.csv")));
+    }
+    EXPECT_EQ(bytes("kept.csv"), std::string("\xFF\xFE", 2));
 }
 
 }

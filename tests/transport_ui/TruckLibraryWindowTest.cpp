@@ -308,10 +308,11 @@ TEST_F(TruckLibraryWindowTest, SavingClearsTheChangedMarkOnlyAndFailuresKeepWhat
     }
     EXPECT_EQ(reread.trucks.size(), 3u);
 
-    // A folder that does not exist, and a folder in the target's place.
+    // A folder that does not exist, a folder in the target's place, and a read-only file.
     const std::filesystem::path blocked = m_files.path() / "blocked.tlf";
     std::filesystem::create_directories(blocked / "inside");
-    for (const std::filesystem::path& path : {m_files.path() / "none" / "trucks.tlf", blocked}) {
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read);
+    for (const std::filesystem::path& path : {m_files.path() / "none" / "trucks.tlf", blocked, target}) {
         SCOPED_TRACE(path.string());
         library().modified = true;
         m_user.answer_dialog(UnicodeString::FromUtf8(path.string()));
@@ -321,6 +322,8 @@ TEST_F(TruckLibraryWindowTest, SavingClearsTheChangedMarkOnlyAndFailuresKeepWhat
         EXPECT_TRUE(library().modified);
     }
     EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read)
+        << "the read-only file is kept as it was";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_files.path()), {}), 2) << "no scratch file left";
 }
 

@@ -280,6 +280,29 @@ TEST_F(ProjectTest, FailedSaveLeavesNoFileAndKeepsTheOpenProject)
     EXPECT_EQ(m_viewer.project().sub_files().at("kutarn/transportList"), "saved");
 }
 
+TEST_F(ProjectTest, SaveThroughALinkKeepsTheLinkAndAReadOnlyProjectIsNotReplaced)
+{
+    g_first.to_write = {{u"kutarn/transportList", "first"}};
+    ASSERT_TRUE(m_viewer.save_project_as(project().string()));
+    fs::create_symlink("plan.tlm", project("link.tlm"));
+
+    g_first.to_write = {{u"kutarn/transportList", "through the link"}};
+    ASSERT_TRUE(m_viewer.save_project_as(project("link.tlm").string()));
+    EXPECT_TRUE(fs::is_symlink(project("link.tlm")));
+    ASSERT_TRUE(m_viewer.open_project(project().string()));
+    EXPECT_EQ(m_viewer.project().sub_files().at("kutarn/transportList"), "through the link");
+
+    fs::permissions(project(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string saved_bytes = read_file(project());
+    g_first.to_write = {{u"kutarn/transportList", "lost"}};
+    talmera::ActionResult result = m_viewer.save_project_as(project().string());
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("plan.tlm"), std::string::npos) << result.error;
+    EXPECT_EQ(read_file(project()), saved_bytes);
+    EXPECT_EQ(fs::status(project()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST_F(ProjectTest, DamagedProjectGivesAnErrorAndKeepsWhatWasOpen)
 {
     g_first.to_write = {{u"kutarn/transportList", "kept"}, {u"kutarn/noise", noise(4000)}};

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -274,6 +275,31 @@ TEST_F(WorkbookTest, FailedSaveKeepsTheOldFile)
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
+TEST_F(WorkbookTest, SavedFileHasTheUsualPermissionsAndALinkStaysALink)
+{
+    TXLSReadWriteII5 book;
+    book.Items(0)->SetAsString(0, 0, u"saved");
+    // A new workbook: what the umask gives any new file, so colleagues on a shared folder can read it.
+    const mode_t mask = ::umask(002);
+    book.SaveToFile(UnicodeString::FromUtf8(path("new.xlsx")));
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat(path("new.xlsx").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0664u);
+
+    // Saved again through a link: the file it leads to is replaced with its permissions.
+    ::chmod(path("new.xlsx").c_str(), 0640);
+    std::filesystem::create_symlink("new.xlsx", path("link.xlsx"));
+    book.Items(0)->SetAsString(0, 0, u"again");
+    book.SaveToFile(UnicodeString::FromUtf8(path("link.xlsx")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.xlsx")));
+    ASSERT_EQ(::stat(path("new.xlsx").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    TXLSReadWriteII5 reread;
+    reread.LoadFromFile(UnicodeString::FromUtf8(path("new.xlsx")));
+    EXPECT_EQ(reread.Items(0)->AsString(0, 0), u"again");
 }
 
 TEST_F(WorkbookTest, NameOfTheLongestKindIsSaved)
