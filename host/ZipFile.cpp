@@ -2,6 +2,7 @@
 
 #include "common/FileHandles.h"
 #include "platform/win/CodePages.h"
+#include "platform/win/FileReplacement.h"
 
 #include <unzip.h>
 #include <zip.h>
@@ -73,14 +74,18 @@ int between_files(const char16_t* source, const char16_t* destination, Convert c
     std::FILE* in = open_file(source, "rb");
     if (in == nullptr)
         return Z_ERRNO;
-    std::FILE* out = open_file(destination, "wb");
+    // The destination takes the place of what was there only when it is whole.
+    win::FileReplacement replacement(destination != nullptr ? win::utf16_to_utf8(destination) : std::string());
+    std::FILE* out = replacement ? std::fopen(replacement.scratch_path().c_str(), "wb") : nullptr;
     if (out == nullptr) {
         std::fclose(in);
         return Z_ERRNO;
     }
     int result = convert(in, out);
     std::fclose(in);
-    std::fclose(out);
+    bool closed = std::fclose(out) == 0;
+    if (result == Z_OK && !(closed && replacement.commit()))
+        result = Z_ERRNO;
     return result;
 }
 
@@ -237,7 +242,8 @@ bool Zip_File::unzip_current_file(const char16_t* path, const char* password)
 {
     if (!begin_read_current_file(password))
         return false;
-    std::FILE* file = open_file(path, "wb");
+    win::FileReplacement replacement(path != nullptr ? win::utf16_to_utf8(path) : std::string());
+    std::FILE* file = replacement ? std::fopen(replacement.scratch_path().c_str(), "wb") : nullptr;
     if (file == nullptr)
         return false;
     std::vector<unsigned char> chunk(kStreamChunk);
@@ -256,7 +262,7 @@ bool Zip_File::unzip_current_file(const char16_t* path, const char* password)
     }
     bool closed = std::fclose(file) == 0;
     end_read_current_file();
-    return closed;
+    return closed && replacement.commit();
 }
 
 bool Zip_File::current_size_is_credible() const

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/FileReplacement.h"
 
 #include <algorithm>
 
@@ -95,7 +96,12 @@ bool TBitmap::save_png(const std::string& path)
     if (m_surface == nullptr)
         return false;
     cairo_surface_flush(m_surface);
-    return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    win::FileReplacement file(path);
+    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        return static_cast<win::FileReplacement*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                                : CAIRO_STATUS_WRITE_ERROR;
+    };
+    return file && cairo_surface_write_to_png_stream(m_surface, write, &file) == CAIRO_STATUS_SUCCESS && file.commit();
 }
 
 bool TBitmap::save_png(TStream& stream)
