@@ -9,10 +9,16 @@
 #include "parameter_ui/Tfrm_properties_holder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -303,6 +309,36 @@ TEST_F(StartUpTest, MissingOrMalformedDefaultFilesLeaveEmptyListsAndLoadingGoesO
     EXPECT_EQ(m_viewer.tab_sheets().sheets().size(), 1u);
     EXPECT_FALSE(p.truckLibrary.emptyTruck.name.IsEmpty());
     EXPECT_TRUE(std::filesystem::is_directory(user_folder() / "bocad"));
+}
+
+TEST_F(StartUpTest, FifoOrFolderInPlaceOfADefaultFileIsRefusedAtOnce)
+{
+    const std::filesystem::path fifo = plugin_folder() / "truckLibrary.tlf";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::remove(plugin_folder() / "parameters.xml");
+    std::filesystem::create_directory(plugin_folder() / "parameters.xml");
+    // Lets go of a reader blocked in the FIFO, so that such a fault fails this test, not hangs it.
+    std::atomic<bool> loaded{false};
+    std::atomic<bool> released{false};
+    std::thread watch([&] {
+        while (!loaded) {
+            int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                released = true;
+                ::close(writer);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    load_plugin();
+    loaded = true;
+    watch.join();
+    EXPECT_FALSE(released) << "the FIFO was opened for reading";
+    Plugin& p = controller();
+    EXPECT_TRUE(p.truckLibrary.trucks.empty());
+    EXPECT_TRUE(p.parameterList.empty());
+    EXPECT_EQ(m_viewer.tab_sheets().sheets().size(), 1u);
 }
 
 struct SettingsCase {

@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -101,6 +104,23 @@ TEST_F(FilesTest, ReadWriteSeekAndErrors)
     EXPECT_EQ(CreateFileW(name("no/such/x.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(FilesTest, FifoOrDeviceInPlaceOfAFileIsRefusedAtOnce)
+{
+    std::string fifo = (m_folder.path() / "status.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // Held open at both ends, so that an open taking the FIFO for a file would succeed, not block.
+    int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    for (const std::u16string& odd : {name("status.csv"), std::u16string(u"/dev/null")}) {
+        SCOPED_TRACE(win::utf16_to_utf8(odd));
+        EXPECT_EQ(CreateFileW(odd.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(_wfopen(odd.c_str(), u"rb"), nullptr);
+    }
+    ::close(held);
 }
 
 TEST_F(FilesTest, DeleteOnCloseWaitsForTheLastHandle)
