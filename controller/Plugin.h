@@ -86,6 +86,9 @@ public:
     void SetSelection();
     // Adds the selectable ones among `ids` to the host selection.
     void select(const std::vector<std::uint64_t>& ids);
+    // Makes the objects active and visible and selects only them, zooming to them when asked and
+    // there are any; then reports the selection change.
+    void showSelectedObjects(const std::vector<std::uint64_t>& ids, bool zoom);
     // Reads the host selection into `selection`.
     void getSelected();
     // `out` becomes the ids of `in` that are not frozen, in order.
@@ -278,3 +281,11 @@ extern Tfrm_params* frm_params;
 extern Tfrm_truck_library* frm_truck_library;
 extern Tfrm_transport_list* frm_transport_list;
 extern Tfrm_transport_details* frm_transport_details;
+
+// Refills a window from the plug-in data when it is open.
+template <typename Window>
+void refreshWindow(Window* window)
+{
+    if (window != nullptr && window->Visible())
+        window->UpdateData();
+}

@@ -65,14 +65,6 @@ PropertyFilterList* filter_set(Plugin& p, int index)
     return sets[index];
 }
 
-// Refills a window from the plug-in data when it is open.
-template <typename Window>
-void refresh(Window* window)
-{
-    if (window != nullptr && window->Visible())
-        window->UpdateData();
-}
-
 // A project file of the host: the extension from the last dot, upper-cased, is ".TLM".
 bool is_project_file(const UnicodeString& path)
 {
@@ -174,11 +166,11 @@ std::map<std::u16string, std::string> serialise_all(Plugin& p)
 void refresh_after(const SubFile* sub, bool found)
 {
     if (sub == &kParameters)
-        refresh(frm_choose_properties);
+        refreshWindow(frm_choose_properties);
     else if (sub == &kTruckLibrary && found)
-        refresh(frm_truck_library);
+        refreshWindow(frm_truck_library);
     else if (sub == &kTransportList && found)
-        refresh(frm_transport_list);
+        refreshWindow(frm_transport_list);
 }
 
 // The truck library and the transport list name their trucks by the numbers of one save: the
@@ -309,12 +301,12 @@ void Plugin::on_model_load()
     needSave = false;
     keptSubFiles.clear();
     transportList.Clear();
-    refresh(frm_transport_list);
+    refreshWindow(frm_transport_list);
     LoadDefaultTruckLibrary();
-    refresh(frm_truck_library);
+    refreshWindow(frm_truck_library);
     if (!truckLibrary.trucks.empty()) {
         FillTransportList();
-        refresh(frm_transport_list);
+        refreshWindow(frm_transport_list);
     }
     if (frm_transport_details != nullptr && frm_transport_details->Visible())
         frm_transport_details->Hide();

@@ -1,6 +1,7 @@
 #include "controller/Plugin.h"
 
 #include "controller/FilteringAlgorithm.h"
+#include "controls/HourGlassCursor.h"
 #include "core/FlatHashMap.h"
 #include "host/ViewerApi.h"
 #include "parameters/CSV.h"
@@ -12,7 +13,6 @@
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/TScreen.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,18 +24,6 @@
 namespace {
 
 using Tree = cpp::ObjectTree<ObjData>;
-
-// Shows the hourglass for its lifetime; the previous cursor comes back also when a step throws.
-class HourGlass {
-public:
-    HourGlass() : m_previous(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~HourGlass() { Screen->SetCursor(m_previous); }
-    HourGlass(const HourGlass&) = delete;
-    HourGlass& operator=(const HourGlass&) = delete;
-
-private:
-    TCursor m_previous;
-};
 
 // Calls `visit(node)` for the node and everything below it, depth first along the links, so
 // that a walk of the whole model needs no list of pending nodes.
@@ -136,7 +124,7 @@ void Plugin::updateValues(Parameter* parameter)
 {
     if (parameter == nullptr || !parameter->groups.empty())
         return;
-    HourGlass hourGlass;
+    HourGlassCursor hourGlass;
     FilteringAlgorithm classification(this, parameter);
     updateUncategorized(parameter);
 }

@@ -322,7 +322,7 @@ void Tdlg_cols::DoShow()
 
 void KV_column_grid::executeColumnDialog()
 {
-    auto dialog = std::make_unique<Tdlg_cols>(nullptr, this);
+    auto dialog = make_owned<Tdlg_cols>(nullptr, this);
     load_cols_to_list(dialog.get());
     dialog->SetColor(Colors()->GradientLo());
     for (int i = 0; i < dialog->ControlCount(); ++i) {

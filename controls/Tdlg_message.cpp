@@ -81,7 +81,7 @@ int hooked_box(const UnicodeString& text, const UnicodeString& caption, UINT fla
 int MessageBoxKV(const char16_t* text, const char16_t* caption, int flags, const char16_t* extra_buttons,
                  const char16_t* button_texts, bool* dont_show)
 {
-    auto dialog = std::make_unique<Tdlg_message>();
+    auto dialog = make_owned<Tdlg_message>();
     if (dont_show != nullptr)
         dialog->check_dont_show->Show();
     int result = dialog->Execute(caption, text, flags, extra_buttons, button_texts, kNoColour);

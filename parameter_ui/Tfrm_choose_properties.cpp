@@ -113,7 +113,6 @@ Tfrm_choose_properties::Tfrm_choose_properties(Plugin* plugin)
     textNew = getText("txtNew");
     textAddNew = getText("txtAddNew");
     cacheDirty = true;
-    firstShow = true;
 }
 
 // ---- the form --------------------------------------------------------------------------------------
@@ -330,11 +329,9 @@ void Tfrm_choose_properties::updateCache()
 
 void Tfrm_choose_properties::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
+    if (placeOnFirstShow(TopCentered)) {
         tab_control->SetTabIndex(0);
         currentList = &plugin->filtersWholeAssamblies;
-        firstShow = false;
     }
     static const char16_t* const kSystems[] = {u"Tekla", u"AVEVA_Bocad", u"Bocad"};
     const int kind = plugin->exporterKind;

@@ -92,7 +92,7 @@ Tfrm_params::Tfrm_params(Plugin* plugin)
     textAddNew = UnicodeString(getText("txtAddNew"));
     cacheDirty = true;
 
-    frm_select_image = new Tfrm_select_image(this);
+    frm_select_image = make_object<Tfrm_select_image>(this);
     frm_select_image->SetCaption(UnicodeString(getText("frm_select_image")));
     frm_select_image->setImages(button_images);
 }
@@ -248,10 +248,7 @@ void Tfrm_params::build_panel()
 
 void Tfrm_params::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     update();
     if (cacheDirty)
         updateCache();

@@ -284,7 +284,7 @@ void TColumnDialog::update_design()
 void TColumns::ShowDialog()
 {
     TPlan* plan = getPlan();
-    auto dialog = std::make_unique<TColumnDialog>();
+    auto dialog = make_owned<TColumnDialog>();
     if (plan != nullptr) {
         dialog->setImages(plan->Images());
         dialog->setCheckImages(plan->CheckImages());

@@ -30,7 +30,6 @@ Tfrm_animation::Tfrm_animation(Plugin* plugin, Parameter* parameter)
     trackbar->OnChange = [this](TObject* s) { trackbarChange(s); };
     edt_time->OnChange = [this](TObject* s) { edt_timeChange(s); };
 
-    firstShow = true;
     localize();
     SetCaption(UnicodeString(getText("txtAnimation")) + u" - " + parameter->name);
 
@@ -48,10 +47,7 @@ Tfrm_animation::Tfrm_animation(Plugin* plugin, Parameter* parameter)
 
 void Tfrm_animation::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     update();
 }
 

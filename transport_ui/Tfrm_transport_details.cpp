@@ -75,21 +75,19 @@ Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::VectorG
     }
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_object<vcl_kv::Tfrm_grid>(plugin, this);
+    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
     gridFrame->SetParent(panel_grid);
     gridFrame->SetVisible(true);
     // The number editor refuses what an item number cannot hold, with its own message.
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestNumber));
 
     localize();
-    firstShow = true;
     new TdxPopup(btn_animate, popup_animation, nullptr);
 }
 
 Tfrm_transport_details::~Tfrm_transport_details()
 {
-    delete gridFrame;
-    gridFrame = nullptr;
+    gridFrame.reset();
 }
 
 // ---- the form --------------------------------------------------------------------------------------
@@ -198,10 +196,7 @@ void Tfrm_transport_details::build_animation_menu()
 
 void Tfrm_transport_details::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(Centered);
-        firstShow = false;
-    }
+    placeOnFirstShow(Centered);
     UpdateData();
 }
 
@@ -473,18 +468,7 @@ void Tfrm_transport_details::btn_zoom_toClick(TObject*) { show_selected_objects(
 
 void Tfrm_transport_details::show_selected_objects(bool zoom)
 {
-    const std::vector<std::uint64_t> ids = GetSelectedObjects();
-    void* handle = plugin->pluginHandle;
-    viewer::select(handle, plugin->selectedObjectsId, false);
-    for (std::uint64_t id : ids) {
-        viewer::set_object_active(handle, id, true, true);
-        viewer::set_object_visible(handle, id, viewer::Visible, true);
-    }
-    plugin->select(ids);
-    if (zoom && !ids.empty())
-        viewer::zoom_to(handle, plugin->selectedObjectsId);
-    viewer::invalidate(handle);
-    plugin->on_selection_change();
+    plugin->showSelectedObjects(GetSelectedObjects(), zoom);
 }
 
 void Tfrm_transport_details::btn_playClick(TObject*)
@@ -501,7 +485,7 @@ void Tfrm_transport_details::btn_playClick(TObject*)
     animation.clearBackground = btn_clear_background->Down();
     animation.transparentBefore = btn_transparent_before->Down();
     // The player goes before the animation it plays.
-    auto player = std::make_unique<Tfrm_viewer_animation>(plugin, &animation);
+    auto player = make_owned<Tfrm_viewer_animation>(plugin, &animation);
     Hide();
     plugin->HideWindowsForAnimation();
     animation.title = getText(animation.reverse ? "animation_transport_reverse" : "animation_transport");

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -64,14 +65,6 @@ UnicodeString grouped(long long value)
     return property::ValueConverter().toString(static_cast<int>(held));
 }
 
-template <typename Item>
-Item* owned(Tfrm_transport_list* form, const char16_t* name)
-{
-    auto* item = new Item(form);
-    item->SetName(name);
-    return item;
-}
-
 }
 
 Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
@@ -105,7 +98,7 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
         fields.emplace_back(spec.id, UnicodeString(getText(spec.key)), spec.mask, spec.type, spec.align, spec.sortable);
     std::sort(fields.begin(), fields.end());
 
-    grid = new vcl_kv::Tfrm_grid(plugin, this);
+    grid = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
     grid->SetParent(panel_grid);
     grid->Show();
     // Transport numbers are 32-bit signed: the editor refuses a bigger number rather than
@@ -116,7 +109,6 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     new TdxPopup(btn_export, popup_export, nullptr);
 
     localize();
-    firstShow = true;
     place_color_controls();
 
     btn_sort_default->SetTag(0);
@@ -136,7 +128,7 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     btn_reverse->OnClick = [this](TObject* s) { btn_reverseClick(s); };
 }
 
-Tfrm_transport_list::~Tfrm_transport_list() { delete grid; }
+Tfrm_transport_list::~Tfrm_transport_list() { grid.reset(); }
 
 // ---- the form ------------------------------------------------------------------------------------
 
@@ -154,9 +146,9 @@ void Tfrm_transport_list::build_form()
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 
-    images = owned<TcxImageList>(this, u"images");
+    images = make_named<TcxImageList>(this, u"images");
     TransportPictures::fill_commands(images);
-    imagesView = owned<TcxImageList>(this, u"imagesView");
+    imagesView = make_named<TcxImageList>(this, u"imagesView");
     TransportPictures::fill_view(imagesView);
 
     // Raised, as the window's panels are.
@@ -188,10 +180,10 @@ void Tfrm_transport_list::build_form()
     bottom.setButtonSize(30, 29);
     btn_colorize = bottom.add(u"btn_colorize", alLeft, 14, u"btn_colorize", u"btn_colorize.hint",
                               [this](TObject* s) { btn_colorizeClick(s); });
-    Label1 = owned<TLabel>(this, u"Label1");
+    Label1 = make_named<TLabel>(this, u"Label1");
     Label1->SetParent(KV_Panel1);
     Label1->SetCaption(u"txt_unassigned_color");
-    cmb_color = owned<TcxColorComboBox>(this, u"cmb_color");
+    cmb_color = make_named<TcxColorComboBox>(this, u"cmb_color");
     cmb_color->SetParent(KV_Panel1);
     cmb_color->SetBounds(0, 5, 59, 21);
     cmb_color->SetHint(u"btn_unasigned.hint");
@@ -221,22 +213,22 @@ void Tfrm_transport_list::build_form()
 
     panel_grid = panel(u"panel_grid", this, alClient, 0, 1);
 
-    save_dialog = owned<TSaveDialog>(this, u"save_dialog");
+    save_dialog = make_named<TSaveDialog>(this, u"save_dialog");
     save_dialog->SetDefaultExt(u"xlsx");
     save_dialog->SetFilter(u"Excel|*.xlsx");
     save_dialog->SetOptions(save_dialog->Options() << ofOverwritePrompt);
-    save_csv_dialog = owned<TSaveDialog>(this, u"save_csv_dialog");
+    save_csv_dialog = make_named<TSaveDialog>(this, u"save_csv_dialog");
     save_csv_dialog->SetDefaultExt(u"csv");
     save_csv_dialog->SetFilter(u"CSV|*.csv");
-    open_dialog = owned<TOpenDialog>(this, u"open_dialog");
+    open_dialog = make_named<TOpenDialog>(this, u"open_dialog");
 }
 
 void Tfrm_transport_list::build_menus()
 {
-    manager = owned<TdxBarManager>(this, u"manager");
+    manager = make_named<TdxBarManager>(this, u"manager");
 
     auto bar_button = [this](const char16_t* name, const char16_t* caption, bool withHint) {
-        TdxBarButton* b = owned<TdxBarButton>(this, name);
+        TdxBarButton* b = make_named<TdxBarButton>(this, name);
         b->SetCaption(caption);
         b->SetHint(withHint ? UnicodeString(caption) + u".hint" : UnicodeString(name));
         return b;
@@ -249,13 +241,13 @@ void Tfrm_transport_list::build_menus()
         return b;
     };
     auto separator_item = [this](const char16_t* name) {
-        TdxBarSeparator* s = owned<TdxBarSeparator>(this, name);
+        TdxBarSeparator* s = make_named<TdxBarSeparator>(this, name);
         s->SetCaption(name);
         s->SetHint(name);
         return s;
     };
 
-    popup_animation = owned<TdxRibbonPopupMenu>(this, u"popup_animation");
+    popup_animation = make_named<TdxRibbonPopupMenu>(this, u"popup_animation");
     popup_animation->OnPopup = [this](TObject* s) { popup_animationPopup(s); };
     sep_options = separator_item(u"sep_options");
     btn_reverse = option(u"btn_reverse");
@@ -279,11 +271,11 @@ void Tfrm_transport_list::build_menus()
         links->Add(item);
     links->FindByItem(btn_transparent_before)->SetBeginGroup(true);
 
-    popup_export = owned<TdxRibbonPopupMenu>(this, u"popup_export");
+    popup_export = make_named<TdxRibbonPopupMenu>(this, u"popup_export");
     popup_export->OnPopup = [this](TObject* s) { popup_exportPopup(s); };
     btn_selected_trucks = bar_button(u"btn_selected_trucks", u"btn_selected_trucks", true);
     btn_selected_trucks_single = bar_button(u"btn_selected_trucks_single", u"btn_selected_trucks_single", true);
-    btn_sort_presets = owned<TdxBarSubItem>(this, u"btn_sort_presets");
+    btn_sort_presets = make_named<TdxBarSubItem>(this, u"btn_sort_presets");
     btn_sort_presets->SetCaption(u"btn_sort_presets");
     auto preset = [&option](const char16_t* name, const char16_t* caption) {
         TdxBarButton* b = option(name);
@@ -617,10 +609,7 @@ void Tfrm_transport_list::focus_grid()
 
 void Tfrm_transport_list::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     UpdateData();
 }
 
@@ -639,7 +628,7 @@ void Tfrm_transport_list::btn_playClick(TObject*)
     animation.transparentBefore = btn_transparent_before->Down();
     animation.transparentAfter = btn_transparent_after->Down();
     // The player goes before the animation it plays.
-    auto player = std::make_unique<Tfrm_viewer_animation>(plugin, &animation);
+    auto player = make_owned<Tfrm_viewer_animation>(plugin, &animation);
     Hide();
     plugin->HideWindowsForAnimation();
     animation.title = getText(animation.reverse ? "animation_transports_reverse" : "animation_transports");
@@ -741,17 +730,7 @@ void Tfrm_transport_list::btn_detailsClick(TObject*)
 void Tfrm_transport_list::show_selected_objects(bool zoom)
 {
     focus_grid();
-    const std::vector<std::uint64_t> ids = GetSelectedObjects();
-    viewer::select(pluginHandle, plugin->selectedObjectsId, false);
-    for (std::uint64_t id : ids) {
-        viewer::set_object_active(pluginHandle, id, true, true);
-        viewer::set_object_visible(pluginHandle, id, viewer::Visible, true);
-    }
-    plugin->select(ids);
-    if (zoom && !ids.empty())
-        viewer::zoom_to(pluginHandle, plugin->selectedObjectsId);
-    viewer::invalidate(pluginHandle);
-    plugin->on_selection_change();
+    plugin->showSelectedObjects(GetSelectedObjects(), zoom);
 }
 
 void Tfrm_transport_list::btn_highlightClick(TObject*) { show_selected_objects(false); }

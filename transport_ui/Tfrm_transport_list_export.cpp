@@ -6,6 +6,7 @@
 #include "controller/Plugin.h"
 #include "core/Transport.h"
 #include "controls/Folder_Dialog.h"
+#include "controls/HourGlassCursor.h"
 #include "core/TransportList.h"
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
@@ -14,7 +15,6 @@
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/TScreen.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/ShellStrings.h"
 #include "platform/dx/TdxBarItem.h"
@@ -445,11 +445,7 @@ void Tfrm_transport_list::ExportToExcelMany(std::vector<Transport*> transports, 
 
 void Tfrm_transport_list::ExportToExcelFolder(const std::vector<Transport*>& transports, const UnicodeString& folder)
 {
-    struct CursorKeeper {
-        TCursor saved{Screen->Cursor()};
-        CursorKeeper() { Screen->SetCursor(crHourGlass); }
-        ~CursorKeeper() { Screen->SetCursor(saved); }
-    } cursor;
+    HourGlassCursor cursor;
     std::set<std::u16string> used;
     for (Transport* transport : transports) {
         UnicodeString name = ExportFileName(transport);

@@ -82,20 +82,18 @@ Tfrm_truck_library::Tfrm_truck_library(Plugin* plugin)
     }
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_object<vcl_kv::Tfrm_grid>(plugin, this);
+    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
     gridFrame->SetParent(panel_grid);
     gridFrame->SetVisible(true);
     // The number editor refuses what a limit cannot hold, with its own message.
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestLimit));
 
     localize();
-    firstShow = true;
 }
 
 Tfrm_truck_library::~Tfrm_truck_library()
 {
-    delete gridFrame;
-    gridFrame = nullptr;
+    gridFrame.reset();
 }
 
 // ---- the form --------------------------------------------------------------------------------------
@@ -156,10 +154,7 @@ void Tfrm_truck_library::build_form()
 
 void Tfrm_truck_library::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopLeft);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopLeft);
     refresh_grid();
 }
 

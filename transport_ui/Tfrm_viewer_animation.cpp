@@ -35,7 +35,6 @@ Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* fr
     trackbar->OnChange = [this](TObject* s) { trackbarChange(s); };
     edt_time->OnChange = [this](TObject* s) { edt_timeChange(s); };
 
-    firstShow = true;
     localize();
     SetCaption(getText("txtAnimation"));
     animation.totalTime = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, animation.GetFramesCount() / 2));
@@ -45,10 +44,7 @@ Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* fr
 
 void Tfrm_viewer_animation::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     UpdateControls();
 }
 
