@@ -13,6 +13,7 @@
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/MessageBoxes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -251,7 +252,7 @@ void Plugin::colorize()
 {
     if (frm_coloring_settings == nullptr || !frm_coloring_settings->getSettingsCSV()->checkIfFileOpened() ||
         !FileExists(frm_coloring_settings->getPathToMainCSV())) {
-        viewer::message_box(pluginHandle, pluginName.c_str(), get_text("message.CSVnotOpen"), 0x30);
+        viewer::message_box(pluginHandle, pluginName.c_str(), get_text("message.CSVnotOpen"), MB_ICONWARNING);
         return;
     }
 
@@ -306,7 +307,7 @@ void Plugin::colorize()
         std::u16string text = get_text("message.StatusesWithoutColor");
         if (std::size_t at = text.find(u"%d"); at != std::u16string::npos)
             text.replace(at, 2, IntToStr(uncoloured).str());
-        viewer::message_box(pluginHandle, pluginName.c_str(), text.c_str(), 0x30);
+        viewer::message_box(pluginHandle, pluginName.c_str(), text.c_str(), MB_ICONWARNING);
     }
 
     updateValues(parameter.get());

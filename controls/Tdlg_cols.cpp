@@ -5,6 +5,7 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_column_grid.h"
 #include "controls/KV_custom_button.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"

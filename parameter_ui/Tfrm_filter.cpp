@@ -21,6 +21,7 @@
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/win/Drawing.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/win/ShellStrings.h"
 #include "platform/xmldom/XMLDocument.h"
 
@@ -36,8 +37,6 @@ namespace {
 enum ColumnId : int { kNone, kName, kInfo, kSelect, kAllowSelect, kTransparent, kInactive, kColor, kColumnCount };
 
 constexpr int kFixedRows = 2;
-constexpr UINT kWarning = 0x30;
-constexpr UINT kError = 0x10;
 constexpr std::uint32_t kColorSet = 0xFF000000u;
 
 bool is_switch(int columnId) { return columnId >= kSelect && columnId <= kInactive; }
@@ -518,7 +517,7 @@ bool Tfrm_filter::ask_name(const UnicodeString& preset, UnicodeString& name)
     if (answer.IsEmpty()) {
         const UnicodeString text(getText("warning.empty_name"));
         const UnicodeString caption(getText("txtWarning"));
-        Application->MessageBox(text.c_str(), caption.c_str(), kWarning);
+        Application->MessageBox(text.c_str(), caption.c_str(), MB_ICONWARNING);
         return false;
     }
     name = answer;
@@ -645,7 +644,7 @@ void Tfrm_filter::btn_importClick(TObject*)
             report_change();
             apply_if_auto();
         } else {
-            plugin->message_box("error.load", kError);
+            plugin->message_box("error.load", MB_ICONERROR);
         }
     }
     update();
@@ -658,7 +657,7 @@ void Tfrm_filter::KV_custom_button1Click(TObject*)
         try {
             parameter->groupConfigs.save(saveDialog->FileName());
         } catch (const std::exception&) {
-            plugin->message_box("error.save", kError);
+            plugin->message_box("error.save", MB_ICONERROR);
         }
     }
     update();

@@ -4,7 +4,7 @@
 // by integer ranges and wildcard patterns, or merges each filter term into one row.
 
 #include "controls/VectorGridDialog.h"
-#include "platform/vcl/TObject.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TListView.h"

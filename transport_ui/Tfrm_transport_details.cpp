@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -104,11 +105,9 @@ void Tfrm_transport_details::build_form()
     SetCaption(u"frm_transport_details");
     OnShow = [this](TObject* sender) { FormShow(sender); };
 
-    images = new TcxImageList(this);
-    images->SetName(u"images");
+    images = make_named<TcxImageList>(this, u"images");
     TransportPictures::fill_commands(images, 14);
-    imagesView = new TcxImageList(this);
-    imagesView->SetName(u"imagesView");
+    imagesView = make_named<TcxImageList>(this, u"imagesView");
     TransportPictures::fill_view(imagesView);
 
     auto panel = [this](TWinControl* parent, const char16_t* name, TAlign align, int size, int border) {
@@ -161,10 +160,8 @@ void Tfrm_transport_details::build_form()
 
 void Tfrm_transport_details::build_animation_menu()
 {
-    manager = new TdxBarManager(this);
-    manager->SetName(u"manager");
-    popup_animation = new TdxRibbonPopupMenu(this);
-    popup_animation->SetName(u"popup_animation");
+    manager = make_named<TdxBarManager>(this, u"manager");
+    popup_animation = make_named<TdxRibbonPopupMenu>(this, u"popup_animation");
 
     auto item = [this](auto* made, const char16_t* name, const char16_t* caption, const char16_t* hint) {
         made->SetName(name);

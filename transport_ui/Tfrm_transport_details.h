@@ -3,7 +3,7 @@
 // dimensions and weights; the items that overload the truck are marked.
 
 #include "controls/VectorGridDialog.h"
-#include "platform/vcl/TObject.h"
+#include "platform/vcl/OwnedObject.h"
 
 #include <cstdint>
 #include <vector>

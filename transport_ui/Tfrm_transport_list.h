@@ -3,7 +3,7 @@
 // point of the exports and the animation.
 
 #include "controls/VectorGridDialog.h"
-#include "platform/vcl/TObject.h"
+#include "platform/vcl/OwnedObject.h"
 #include "core/TransportDetails.h"
 #include "parameters/SortType.h"
 #include "platform/vcl/TCustomForm.h"

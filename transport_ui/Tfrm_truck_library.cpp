@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -10,12 +11,12 @@
 #include "core/ValueConverter.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/Streams.h"
-#include "platform/win/MessageBoxes.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TMouse.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TPopupMenu.h"
+#include "platform/win/MessageBoxes.h"
 #include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
@@ -111,8 +112,7 @@ void Tfrm_truck_library::build_form()
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 
-    images = new TcxImageList(this);
-    images->SetName(u"images");
+    images = make_named<TcxImageList>(this, u"images");
     TransportPictures::fill_library(images);
 
     panelTop = KV_Panel::make(this, u"panelTop", this, alTop, 35, 3);
@@ -127,24 +127,19 @@ void Tfrm_truck_library::build_form()
 
     panel_grid = KV_Panel::make(this, u"panel_grid", this, alClient, 0, 1);
 
-    open_dialog = new TOpenDialog(this);
-    open_dialog->SetName(u"open_dialog");
+    open_dialog = make_named<TOpenDialog>(this, u"open_dialog");
     open_dialog->SetDefaultExt(u"tlf");
-    save_dialog = new TSaveDialog(this);
-    save_dialog->SetName(u"save_dialog");
+    save_dialog = make_named<TSaveDialog>(this, u"save_dialog");
     save_dialog->SetDefaultExt(u"tlf");
     TOpenOptions options = save_dialog->Options();
     save_dialog->SetOptions(options >> ofOverwritePrompt);
 
-    popup_import = new TPopupMenu(this);
-    popup_import->SetName(u"popup_import");
-    item_replace = new TMenuItem(this);
-    item_replace->SetName(u"item_replace");
+    popup_import = make_named<TPopupMenu>(this, u"popup_import");
+    item_replace = make_named<TMenuItem>(this, u"item_replace");
     item_replace->SetCaption(u"item_replace");
     item_replace->OnClick = [this](TObject* sender) { item_replaceClick(sender); };
     popup_import->Items()->Add(item_replace);
-    item_add = new TMenuItem(this);
-    item_add->SetName(u"item_add");
+    item_add = make_named<TMenuItem>(this, u"item_add");
     item_add->SetCaption(u"item_add");
     item_add->OnClick = [this](TObject* sender) { item_addClick(sender); };
     popup_import->Items()->Add(item_add);

@@ -3,7 +3,7 @@
 // from and written to truck library files.
 
 #include "controls/VectorGridDialog.h"
-#include "platform/vcl/TObject.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/Events.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "transport_ui/Tfrm_viewer_animation.h"
 
 #include "controller/Plugin.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "host/ViewerApi.h"
@@ -23,8 +24,7 @@ Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* fr
     OnShow = [this](TObject* s) { FormShow(s); };
 
     build_player(*this);
-    Label1 = new TLabel(this);
-    Label1->SetName(u"Label1");
+    Label1 = make_named<TLabel>(this, u"Label1");
     Label1->SetParent(KV_Panel1);
     Label1->SetCaption(u"[s]");
     Label1->SetBounds(edt_time->Left() + edt_time->Width() + 4, 10, 20, 13);

@@ -1,7 +1,6 @@
 #pragma once
 // The root of the platform's class tree, and the factory that runs AfterConstruction.
 
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -44,15 +43,3 @@ void free_object(TObject* object);
 struct TObjectFree {
     void operator()(TObject* object) const { free_object(object); }
 };
-
-// An object the platform made, freed through free_object when its owner lets go of it.
-template <typename T>
-using owned_object = std::unique_ptr<T, TObjectFree>;
-
-// make_object for an object no component owns, such as a form made for one modal run: the caller
-// holds it, and it is freed as the platform frees objects.
-template <typename T, typename... Args>
-owned_object<T> make_owned(Args&&... args)
-{
-    return owned_object<T>(make_object<T>(std::forward<Args>(args)...));
-}
