@@ -43,6 +43,9 @@ namespace property {
 class Cache;
 }
 
+// What exported the model, told by its property sets; `Plugin::exporterKind` holds one of these.
+enum ExporterKind : int { kNoExporter = 0, kTeklaExporter = 1, kAvevaBocadExporter = 2, kBocadExporter = 3 };
+
 class Plugin : public vcl_kv::PluginBase, public AssemblyInfoSource {
 public:
     // In place of a group id: a button outside every ribbon group, a drop-down entry or a
@@ -200,7 +203,7 @@ public:
     // Whether the host has been told that the project needs a save.
     bool needSave{false};
     // The exporting system recognised at model load: 0 none, 1 Tekla, 2 AVEVA Bocad, 3 Bocad.
-    int exporterKind{0};
+    int exporterKind{kNoExporter};
     // The per-transport context entries; null for a hidden one.
     std::map<int, Transport*> contextButtons;
     // The current selection after filtering.

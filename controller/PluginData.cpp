@@ -48,11 +48,11 @@ const std::uint32_t kTransportColors[20] = {
 const char16_t* preset_folder(int exporterKind)
 {
     switch (exporterKind) {
-    case 1:
+    case kTeklaExporter:
         return u"tekla/";
-    case 2:
+    case kAvevaBocadExporter:
         return u"bocad/";
-    case 3:
+    case kBocadExporter:
         return u"bocad_1/";
     default:
         return nullptr;
@@ -251,17 +251,17 @@ void read_sub_files(Plugin& p)
 // 1 Tekla, 2 AVEVA Bocad, 3 Bocad, by the property-set names; a later matching name wins.
 int recognise_exporter(property::Cache& cache)
 {
-    int kind = 0;
+    int kind = kNoExporter;
     for (const char16_t* name : cache.setNames) {
         if (name == nullptr)
             continue;
         std::u16string_view text(name);
         if (text.find(u"Tekla") != std::u16string_view::npos)
-            kind = 1;
+            kind = kTeklaExporter;
         else if (text.find(u"AVEVA_Bocad") != std::u16string_view::npos)
-            kind = 2;
+            kind = kAvevaBocadExporter;
         else if (text.find(u"Bocad") != std::u16string_view::npos)
-            kind = 3;
+            kind = kBocadExporter;
     }
     return kind;
 }
@@ -323,7 +323,7 @@ void Plugin::on_model_load()
     assemblyInfoCache.clear();
     on_selection_change();
 
-    exporterKind = 0;
+    exporterKind = kNoExporter;
     exporterKind = recognise_exporter(*getPropertyCache());
     if (!modelPath.IsEmpty() && !project) {
         LoadFilters();

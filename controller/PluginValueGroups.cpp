@@ -72,27 +72,26 @@ struct Paint {
 // Finds each object's place in the tree and answers whether no object would be coloured twice:
 // none is listed twice and none lies below another listed one, as the host colours an object
 // with everything below it. False also when an object has no node. Uses the nodes' marks as
-// scratch and leaves them 0.
+// scratch and leaves them unmarked.
 bool placeDisjoint(Tree& tree, std::vector<Paint>& paints)
 {
-    constexpr std::int32_t kListed = -1;
     bool disjoint = true;
     std::size_t placed = 0;
     for (; placed < paints.size(); ++placed) {
         const std::uint32_t* at = tree.index.find(paints[placed].id);
-        if (at == nullptr || tree.nodes[*at].data.mark == kListed) {
+        if (at == nullptr || tree.nodes[*at].data.mark == ObjData::kListed) {
             disjoint = false;
             break;
         }
         paints[placed].at = *at;
-        tree.nodes[*at].data.mark = kListed;
+        tree.nodes[*at].data.mark = ObjData::kListed;
     }
     for (std::size_t i = 0; disjoint && i < placed; ++i) {
         for (Tree::Node* up = tree.nodes[paints[i].at].parent; up != nullptr && disjoint; up = up->parent)
-            disjoint = up->data.mark != kListed;
+            disjoint = up->data.mark != ObjData::kListed;
     }
     for (std::size_t i = 0; i < placed; ++i)
-        tree.nodes[paints[i].at].data.mark = 0;
+        tree.nodes[paints[i].at].data.mark = ObjData::kUnmarked;
     return disjoint;
 }
 
@@ -142,18 +141,17 @@ void Plugin::updateUncategorized(Parameter* parameter)
     Tree::Node* root = tree->find(tree->rootId);
     if (root == nullptr)
         return;
-    // The marks are 0 outside this pass: only the nodes marked here are cleared again, also when
-    // a step throws, rather than the whole model before each pass.
+    // Outside this pass every node is unmarked: only the nodes marked here are cleared again, also
+    // when a step throws, rather than the whole model before each pass.
     struct Marked {
         std::vector<Tree::Node*> nodes;
         ~Marked()
         {
             for (Tree::Node* node : nodes)
-                node->data.mark = 0;
+                node->data.mark = ObjData::kUnmarked;
         }
     } marked;
 
-    // 2: categorized; 1: holds a categorized object somewhere below.
     for (Group* group : parameter->groups) {
         if (group == uncategorized)
             continue;
@@ -161,12 +159,13 @@ void Plugin::updateUncategorized(Parameter* parameter)
             Tree::Node* node = tree->find(id);
             if (node == nullptr)
                 continue;
-            if (node->data.mark == 0)
+            if (node->data.mark == ObjData::kUnmarked)
                 marked.nodes.push_back(node);
-            node->data.mark = 2;
-            for (Tree::Node* up = node->parent; up != nullptr && up != root && up->data.mark == 0; up = up->parent) {
+            node->data.mark = ObjData::kCategorized;
+            for (Tree::Node* up = node->parent; up != nullptr && up != root && up->data.mark == ObjData::kUnmarked;
+                 up = up->parent) {
                 marked.nodes.push_back(up);
-                up->data.mark = 1;
+                up->data.mark = ObjData::kAboveCategorized;
             }
         }
     }
@@ -178,9 +177,9 @@ void Plugin::updateUncategorized(Parameter* parameter)
     it.next(true);
     while (!it.done()) {
         Tree::Node* node = it.front();
-        if (node->data.mark == 0)
+        if (node->data.mark == ObjData::kUnmarked)
             uncategorized->add(node->id);
-        it.next(node->data.mark == 1);
+        it.next(node->data.mark == ObjData::kAboveCategorized);
     }
 }
 

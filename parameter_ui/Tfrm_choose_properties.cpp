@@ -329,7 +329,8 @@ void Tfrm_choose_properties::FormShow(TObject*)
     }
     static const char16_t* const kSystems[] = {u"Tekla", u"AVEVA_Bocad", u"Bocad"};
     const int kind = plugin->exporterKind;
-    SetCaption(kind >= 1 && kind <= 3 ? caption_with(getText("frm_choose_properties"), kSystems[kind - 1]) : UnicodeString());
+    const bool known = kind >= kTeklaExporter && kind <= kBocadExporter;
+    SetCaption(known ? caption_with(getText("frm_choose_properties"), kSystems[kind - kTeklaExporter]) : UnicodeString());
     UpdateData();
     if (cacheDirty)
         updateCache();

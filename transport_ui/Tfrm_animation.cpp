@@ -7,6 +7,7 @@
 #include "parameters/Parameter.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
+#include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
 #include <memory>
@@ -85,11 +86,11 @@ void Tfrm_animation::btn_endClick(TObject*)
 void Tfrm_animation::btn_playClick(TObject*)
 {
     if (animation.isPlaying()) {
-        btn_play->setImageIndex(1);
+        btn_play->setImageIndex(player_picture::kPlay);
         animation.stop();
         return;
     }
-    btn_play->setImageIndex(0);
+    btn_play->setImageIndex(player_picture::kStop);
     animation.play();
     update();
 }

@@ -106,7 +106,7 @@ void Tfrm_transport_details::build_form()
     OnShow = [this](TObject* sender) { FormShow(sender); };
 
     images = make_named<TcxImageList>(this, u"images");
-    TransportPictures::fill_commands(images, 14);
+    TransportPictures::fill_commands(images, command_picture::kTruck + 1);
     imagesView = make_named<TcxImageList>(this, u"imagesView");
     TransportPictures::fill_view(imagesView);
 
@@ -116,21 +116,21 @@ void Tfrm_transport_details::build_form()
     panelTop = panel(this, u"panelTop", alTop, 35, 3);
     panelTop->SetTag(1);
     ButtonRow commands(this, panelTop, images);
-    btn_add = commands.add(u"btn_add", alLeft, 12, u"btn_assign2", u"btn_assign2.hint",
+    btn_add = commands.add(u"btn_add", alLeft, command_picture::kAssign, u"btn_assign2", u"btn_assign2.hint",
                            [this](TObject* s) { btn_addClick(s); });
-    buttonRemove = commands.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+    buttonRemove = commands.add(u"buttonRemove", alLeft, command_picture::kRemove, u"btn_remove", u"btn_remove.hint",
                                 [this](TObject* s) { buttonRemoveClick(s); });
     separator = commands.addSeparator(u"separator", true);
-    btn_move_up = commands.add(u"btn_move_up", alLeft, 7, u"btn_move_up", u"btn_move_up.hint",
+    btn_move_up = commands.add(u"btn_move_up", alLeft, command_picture::kMoveUp, u"btn_move_up", u"btn_move_up.hint",
                                [this](TObject* s) { btn_move_upClick(s); });
-    btn_move_down = commands.add(u"btn_move_down", alLeft, 8, u"btn_move_down", u"btn_move_down.hint",
+    btn_move_down = commands.add(u"btn_move_down", alLeft, command_picture::kMoveDown, u"btn_move_down", u"btn_move_down.hint",
                                  [this](TObject* s) { btn_move_downClick(s); });
-    btn_renumber = commands.add(u"btn_renumber", alLeft, 9, u"btn_renumber", u"btn_renumber.hint",
+    btn_renumber = commands.add(u"btn_renumber", alLeft, command_picture::kRenumber, u"btn_renumber", u"btn_renumber.hint",
                                 [this](TObject* s) { btn_renumberClick(s); });
 
     KV_Panel1 = panel(this, u"KV_Panel1", alBottom, 35, 3);
     btn_animate =
-        ButtonRow(this, KV_Panel1, images).add(u"btn_animate", alRight, 10, u"btn_animate", u"btn_animate.hint");
+        ButtonRow(this, KV_Panel1, images).add(u"btn_animate", alRight, command_picture::kPlay, u"btn_animate", u"btn_animate.hint");
     btn_animate->SetWholeBtnDropDown(true);
 
     KV_Panel4 = panel(this, u"KV_Panel4", alRight, 32, 1);
@@ -139,8 +139,8 @@ void Tfrm_transport_details::build_form()
     btn_highlight = new KV_custom_button(this);
     btn_zoom_to = new KV_custom_button(this);
     int top = 1;
-    for (auto [side, name, hint, picture] : {std::tuple{btn_highlight, u"btn_highlight", u"btn_highight.hint", 2},
-                                             std::tuple{btn_zoom_to, u"btn_zoom_to", u"btn_highight_zoom_to.hint", 3}}) {
+    for (auto [side, name, hint, picture] : {std::tuple{btn_highlight, u"btn_highlight", u"btn_highight.hint", view_picture::kSelect},
+                                             std::tuple{btn_zoom_to, u"btn_zoom_to", u"btn_highight_zoom_to.hint", view_picture::kZoomTo}}) {
         side->SetName(name);
         side->SetParent(KV_Panel4);
         side->SetBounds(1, top, 30, 30);
@@ -185,7 +185,7 @@ void Tfrm_transport_details::build_animation_menu()
     btn_transparent_before->SetDown(true);
     sep_animation = item(new TdxBarSeparator(this), u"sep_animation", u"sep_animation", u"");
     btn_play = item(new TdxBarButton(this), u"btn_play", u"btn_play", u"btn_play.hint");
-    btn_play->SetImageIndex(10);
+    btn_play->SetImageIndex(command_picture::kPlay);
     btn_play->OnClick = [this](TObject* s) { btn_playClick(s); };
 }
 

@@ -111,10 +111,10 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     localize();
     place_color_controls();
 
-    btn_sort_default->SetTag(0);
-    btn_sort_profile->SetTag(1);
-    btn_sort_length->SetTag(2);
-    btn_sort_pos->SetTag(3);
+    btn_sort_default->SetTag(static_cast<NativeInt>(SortType::Default));
+    btn_sort_profile->SetTag(static_cast<NativeInt>(SortType::ProfileDPosACountD));
+    btn_sort_length->SetTag(static_cast<NativeInt>(SortType::LengthDWeightDWidthD));
+    btn_sort_pos->SetTag(static_cast<NativeInt>(SortType::PosAProfileACountA));
     // Another stored value leaves the default down.
     UpdateSortButtons();
 
@@ -159,26 +159,26 @@ void Tfrm_transport_list::build_form()
     panelTop->SetTag(1);
     ButtonRow top(this, panelTop, images);
     top.setButtonSize(30, 29);
-    buttonAdd = top.add(u"buttonAdd", alLeft, 0, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
-    buttonRemove = top.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+    buttonAdd = top.add(u"buttonAdd", alLeft, command_picture::kAdd, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
+    buttonRemove = top.add(u"buttonRemove", alLeft, command_picture::kRemove, u"btn_remove", u"btn_remove.hint",
                            [this](TObject* s) { buttonRemoveClick(s); });
     separator = top.addSeparator(u"separator", true);
-    btn_move_up = top.add(u"btn_move_up", alLeft, 7, u"btn_move_up", u"btn_move_up.hint",
+    btn_move_up = top.add(u"btn_move_up", alLeft, command_picture::kMoveUp, u"btn_move_up", u"btn_move_up.hint",
                           [this](TObject* s) { btn_move_upClick(s); });
-    btn_move_down = top.add(u"btn_move_down", alLeft, 8, u"btn_move_down", u"btn_move_down.hint",
+    btn_move_down = top.add(u"btn_move_down", alLeft, command_picture::kMoveDown, u"btn_move_down", u"btn_move_down.hint",
                             [this](TObject* s) { btn_move_downClick(s); });
-    btn_renumber = top.add(u"btn_renumber", alLeft, 9, u"btn_renumber", u"btn_renumber.hint",
+    btn_renumber = top.add(u"btn_renumber", alLeft, command_picture::kRenumber, u"btn_renumber", u"btn_renumber.hint",
                            [this](TObject* s) { btn_renumberClick(s); });
     KV_custom_button1 = top.addSeparator(u"KV_custom_button1", true);
-    btn_assign = top.add(u"btn_assign", alLeft, 12, u"btn_assign", u"btn_assign.hint",
+    btn_assign = top.add(u"btn_assign", alLeft, command_picture::kAssign, u"btn_assign", u"btn_assign.hint",
                          [this](TObject* s) { btn_assignClick(s); });
-    btn_details = top.add(u"btn_details", alRight, 11, u"btn_details", u"btn_details.hint",
+    btn_details = top.add(u"btn_details", alRight, command_picture::kDetails, u"btn_details", u"btn_details.hint",
                           [this](TObject* s) { btn_detailsClick(s); });
 
     KV_Panel1 = panel(u"KV_Panel1", this, alBottom, 35, 3);
     ButtonRow bottom(this, KV_Panel1, images);
     bottom.setButtonSize(30, 29);
-    btn_colorize = bottom.add(u"btn_colorize", alLeft, 14, u"btn_colorize", u"btn_colorize.hint",
+    btn_colorize = bottom.add(u"btn_colorize", alLeft, command_picture::kColorize, u"btn_colorize", u"btn_colorize.hint",
                               [this](TObject* s) { btn_colorizeClick(s); });
     Label1 = make_named<TLabel>(this, u"Label1");
     Label1->SetParent(KV_Panel1);
@@ -192,8 +192,8 @@ void Tfrm_transport_list::build_form()
     for (const auto& rgb : kCustomColors)
         cmb_color->AddCustomColor(static_cast<TColor>(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
     cmb_color->OnChange = [this](TObject* s) { cmb_colorPropertiesEditValueChanged(s); };
-    btn_animate = bottom.add(u"btn_animate", alRight, 10, u"btn_animate", u"btn_animate.hint");
-    btn_export = bottom.add(u"btn_export", alRight, 5, u"btn_export", u"btn_export.hint");
+    btn_animate = bottom.add(u"btn_animate", alRight, command_picture::kPlay, u"btn_animate", u"btn_animate.hint");
+    btn_export = bottom.add(u"btn_export", alRight, command_picture::kExport, u"btn_export", u"btn_export.hint");
     for (KV_custom_button* dropDown : {btn_export, btn_animate}) {
         dropDown->SetWholeBtnDropDown(true);
         dropDown->SetDropDownWidth(15);
@@ -206,10 +206,10 @@ void Tfrm_transport_list::build_form()
     view.setAutoSize(false);
     view.setButtonSize(30, 30);
     btn_highlight =
-        view.add(u"btn_highlight", alTop, 2, u"", u"btn_highight.hint", [this](TObject* s) { btn_highlightClick(s); });
-    btn_zoom_to = view.add(u"btn_zoom_to", alTop, 3, u"", u"btn_highight_zoom_to.hint",
+        view.add(u"btn_highlight", alTop, view_picture::kSelect, u"", u"btn_highight.hint", [this](TObject* s) { btn_highlightClick(s); });
+    btn_zoom_to = view.add(u"btn_zoom_to", alTop, view_picture::kZoomTo, u"", u"btn_highight_zoom_to.hint",
                            [this](TObject* s) { btn_zoom_toClick(s); });
-    btn_hide = view.add(u"btn_hide", alTop, 1, u"", u"btn_hide.hint", [this](TObject* s) { btn_hideClick(s); });
+    btn_hide = view.add(u"btn_hide", alTop, view_picture::kHide, u"", u"btn_hide.hint", [this](TObject* s) { btn_hideClick(s); });
 
     panel_grid = panel(u"panel_grid", this, alClient, 0, 1);
 
@@ -263,7 +263,7 @@ void Tfrm_transport_list::build_menus()
     }
     sep_animation = separator_item(u"sep_animation");
     btn_play = bar_button(u"btn_play", u"btn_play", true);
-    btn_play->SetImageIndex(10);
+    btn_play->SetImageIndex(command_picture::kPlay);
     TdxBarItemLinks* links = popup_animation->ItemLinks();
     for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{sep_options, btn_reverse, btn_clear_background,
                                                               btn_part_per_part, btn_transparent_before,

@@ -119,11 +119,11 @@ void Tfrm_truck_library::build_form()
     panelTop->SetTag(1);
 
     ButtonRow row(this, panelTop, images);
-    buttonAdd = row.add(u"buttonAdd", alLeft, 0, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
-    buttonRemove = row.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+    buttonAdd = row.add(u"buttonAdd", alLeft, library_picture::kAdd, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
+    buttonRemove = row.add(u"buttonRemove", alLeft, library_picture::kRemove, u"btn_remove", u"btn_remove.hint",
                            [this](TObject* s) { buttonRemoveClick(s); });
-    btn_save = row.add(u"btn_save", alRight, 5, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
-    btn_load = row.add(u"btn_load", alRight, 4, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
+    btn_save = row.add(u"btn_save", alRight, library_picture::kSave, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
+    btn_load = row.add(u"btn_load", alRight, library_picture::kOpen, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
 
     panel_grid = KV_Panel::make(this, u"panel_grid", this, alClient, 0, 1);
 

@@ -8,6 +8,7 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
+#include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
 
@@ -85,10 +86,10 @@ void Tfrm_viewer_animation::btn_endClick(TObject*)
 void Tfrm_viewer_animation::btn_playClick(TObject*)
 {
     if (animation.IsPlaying()) {
-        btn_play->setImageIndex(1);
+        btn_play->setImageIndex(player_picture::kPlay);
         animation.Stop();
     } else {
-        btn_play->setImageIndex(0);
+        btn_play->setImageIndex(player_picture::kStop);
         animation.Play();
     }
     UpdateControls();
