@@ -43,6 +43,9 @@ namespace property {
 class Cache;
 }
 
+// What exported the model, told by its property sets; `Plugin::exporterKind` holds one of these.
+enum ExporterKind : int { kNoExporter = 0, kTeklaExporter = 1, kAvevaBocadExporter = 2, kBocadExporter = 3 };
+
 class Plugin : public vcl_kv::PluginBase, public AssemblyInfoSource {
 public:
     // In place of a group id: a button outside every ribbon group, a drop-down entry or a
@@ -86,6 +89,9 @@ public:
     void SetSelection();
     // Adds the selectable ones among `ids` to the host selection.
     void select(const std::vector<std::uint64_t>& ids);
+    // Makes the objects active and visible and selects only them, zooming to them when asked and
+    // there are any; then reports the selection change.
+    void showSelectedObjects(const std::vector<std::uint64_t>& ids, bool zoom);
     // Reads the host selection into `selection`.
     void getSelected();
     // `out` becomes the ids of `in` that are not frozen, in order.
@@ -197,7 +203,7 @@ public:
     // Whether the host has been told that the project needs a save.
     bool needSave{false};
     // The exporting system recognised at model load: 0 none, 1 Tekla, 2 AVEVA Bocad, 3 Bocad.
-    int exporterKind{0};
+    int exporterKind{kNoExporter};
     // The per-transport context entries; null for a hidden one.
     std::map<int, Transport*> contextButtons;
     // The current selection after filtering.
@@ -278,3 +284,11 @@ extern Tfrm_params* frm_params;
 extern Tfrm_truck_library* frm_truck_library;
 extern Tfrm_transport_list* frm_transport_list;
 extern Tfrm_transport_details* frm_transport_details;
+
+// Refills a window from the plug-in data when it is open.
+template <typename Window>
+void refreshWindow(Window* window)
+{
+    if (window != nullptr && window->Visible())
+        window->UpdateData();
+}

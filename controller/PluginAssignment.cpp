@@ -47,14 +47,6 @@ private:
     Answer m_answer{Answer::cancel};
 };
 
-// Shows the window's current data, when it is open.
-template <typename Form>
-void refresh(Form* form)
-{
-    if (form != nullptr && form->Visible())
-        form->UpdateData();
-}
-
 }
 
 bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
@@ -164,13 +156,13 @@ void Plugin::dataChanged(TForm* reporter)
     dataWasChanged(true);
 
     if (reporter == nullptr) {
-        refresh(frm_transport_list);
-        refresh(frm_transport_details);
+        refreshWindow(frm_transport_list);
+        refreshWindow(frm_transport_details);
     } else if (reporter == frm_truck_library) {
         for (Transport* transport : transportList.transports)
             transport->Recalc(this, false);
-        refresh(frm_transport_list);
-        refresh(frm_transport_details);
+        refreshWindow(frm_transport_list);
+        refreshWindow(frm_transport_details);
     } else if (reporter == frm_transport_list) {
         if (frm_transport_details != nullptr && frm_transport_details->Visible()) {
             auto& transports = transportList.transports;
@@ -180,15 +172,15 @@ void Plugin::dataChanged(TForm* reporter)
             else
                 frm_transport_details->Hide();
         }
-        refresh(frm_truck_library);
+        refreshWindow(frm_truck_library);
     } else if (reporter == frm_transport_details) {
-        refresh(frm_transport_list);
+        refreshWindow(frm_transport_list);
     } else if (reporter == frm_choose_properties) {
         assemblyInfoCache.clear();
         for (Transport* transport : transportList.transports)
             transport->Recalc(this, true);
-        refresh(frm_transport_list);
-        refresh(frm_transport_details);
+        refreshWindow(frm_transport_list);
+        refreshWindow(frm_transport_details);
     }
 
     updatePropertyPanel();

@@ -101,15 +101,7 @@ void Plugin::on_button_click(int clicked)
     } else if (id == btnTransportListId) {
         showWindow(*this, frm_transport_list);
     } else if (id == btnShowUnassignedId) {
-        std::vector<std::uint64_t> unassigned = walkAssemblies(*this, false);
-        viewer::select(pluginHandle, selectedObjectsId, false);
-        for (std::uint64_t assembly : unassigned) {
-            viewer::set_object_active(pluginHandle, assembly, true, true);
-            viewer::set_object_visible(pluginHandle, assembly, viewer::Visible, true);
-        }
-        select(unassigned);
-        viewer::invalidate(pluginHandle);
-        on_selection_change();
+        showSelectedObjects(walkAssemblies(*this, false), false);
     } else if (id == btnSelectUnassignedId) {
         std::vector<std::uint64_t> unassigned = walkAssemblies(*this, false);
         viewer::select(pluginHandle, selectedObjectsId, false);

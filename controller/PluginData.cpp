@@ -48,11 +48,11 @@ const std::uint32_t kTransportColors[20] = {
 const char16_t* preset_folder(int exporterKind)
 {
     switch (exporterKind) {
-    case 1:
+    case kTeklaExporter:
         return u"tekla/";
-    case 2:
+    case kAvevaBocadExporter:
         return u"bocad/";
-    case 3:
+    case kBocadExporter:
         return u"bocad_1/";
     default:
         return nullptr;
@@ -63,14 +63,6 @@ PropertyFilterList* filter_set(Plugin& p, int index)
 {
     PropertyFilterList* sets[] = {&p.filtersWholeAssamblies, &p.filtersMainElements, &p.filtersDefault};
     return sets[index];
-}
-
-// Refills a window from the plug-in data when it is open.
-template <typename Window>
-void refresh(Window* window)
-{
-    if (window != nullptr && window->Visible())
-        window->UpdateData();
 }
 
 // A project file of the host: the extension from the last dot, upper-cased, is ".TLM".
@@ -174,11 +166,11 @@ std::map<std::u16string, std::string> serialise_all(Plugin& p)
 void refresh_after(const SubFile* sub, bool found)
 {
     if (sub == &kParameters)
-        refresh(frm_choose_properties);
+        refreshWindow(frm_choose_properties);
     else if (sub == &kTruckLibrary && found)
-        refresh(frm_truck_library);
+        refreshWindow(frm_truck_library);
     else if (sub == &kTransportList && found)
-        refresh(frm_transport_list);
+        refreshWindow(frm_transport_list);
 }
 
 // The truck library and the transport list name their trucks by the numbers of one save: the
@@ -259,17 +251,17 @@ void read_sub_files(Plugin& p)
 // 1 Tekla, 2 AVEVA Bocad, 3 Bocad, by the property-set names; a later matching name wins.
 int recognise_exporter(property::Cache& cache)
 {
-    int kind = 0;
+    int kind = kNoExporter;
     for (const char16_t* name : cache.setNames) {
         if (name == nullptr)
             continue;
         std::u16string_view text(name);
         if (text.find(u"Tekla") != std::u16string_view::npos)
-            kind = 1;
+            kind = kTeklaExporter;
         else if (text.find(u"AVEVA_Bocad") != std::u16string_view::npos)
-            kind = 2;
+            kind = kAvevaBocadExporter;
         else if (text.find(u"Bocad") != std::u16string_view::npos)
-            kind = 3;
+            kind = kBocadExporter;
     }
     return kind;
 }
@@ -309,12 +301,12 @@ void Plugin::on_model_load()
     needSave = false;
     keptSubFiles.clear();
     transportList.Clear();
-    refresh(frm_transport_list);
+    refreshWindow(frm_transport_list);
     LoadDefaultTruckLibrary();
-    refresh(frm_truck_library);
+    refreshWindow(frm_truck_library);
     if (!truckLibrary.trucks.empty()) {
         FillTransportList();
-        refresh(frm_transport_list);
+        refreshWindow(frm_transport_list);
     }
     if (frm_transport_details != nullptr && frm_transport_details->Visible())
         frm_transport_details->Hide();
@@ -331,7 +323,7 @@ void Plugin::on_model_load()
     assemblyInfoCache.clear();
     on_selection_change();
 
-    exporterKind = 0;
+    exporterKind = kNoExporter;
     exporterKind = recognise_exporter(*getPropertyCache());
     if (!modelPath.IsEmpty() && !project) {
         LoadFilters();

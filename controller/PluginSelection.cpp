@@ -187,6 +187,20 @@ void Plugin::select(const std::vector<std::uint64_t>& ids)
         viewer::select_many(pluginHandle, filtered.data(), filtered.size(), kAddToSelection);
 }
 
+void Plugin::showSelectedObjects(const std::vector<std::uint64_t>& ids, bool zoom)
+{
+    viewer::select(pluginHandle, selectedObjectsId, false);
+    for (std::uint64_t id : ids) {
+        viewer::set_object_active(pluginHandle, id, true, true);
+        viewer::set_object_visible(pluginHandle, id, viewer::Visible, true);
+    }
+    select(ids);
+    if (zoom && !ids.empty())
+        viewer::zoom_to(pluginHandle, selectedObjectsId);
+    viewer::invalidate(pluginHandle);
+    on_selection_change();
+}
+
 void Plugin::getSelected() { utils::getSelected(pluginHandle, selection); }
 
 void Plugin::filterFrozen(const std::vector<std::uint64_t>& in, std::vector<std::uint64_t>& out)

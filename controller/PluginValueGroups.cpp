@@ -1,6 +1,7 @@
 #include "controller/Plugin.h"
 
 #include "controller/FilteringAlgorithm.h"
+#include "controls/HourGlassCursor.h"
 #include "core/FlatHashMap.h"
 #include "host/ViewerApi.h"
 #include "parameters/CSV.h"
@@ -12,7 +13,7 @@
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/TScreen.h"
+#include "platform/win/MessageBoxes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,18 +25,6 @@
 namespace {
 
 using Tree = cpp::ObjectTree<ObjData>;
-
-// Shows the hourglass for its lifetime; the previous cursor comes back also when a step throws.
-class HourGlass {
-public:
-    HourGlass() : m_previous(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~HourGlass() { Screen->SetCursor(m_previous); }
-    HourGlass(const HourGlass&) = delete;
-    HourGlass& operator=(const HourGlass&) = delete;
-
-private:
-    TCursor m_previous;
-};
 
 // Calls `visit(node)` for the node and everything below it, depth first along the links, so
 // that a walk of the whole model needs no list of pending nodes.
@@ -83,27 +72,26 @@ struct Paint {
 // Finds each object's place in the tree and answers whether no object would be coloured twice:
 // none is listed twice and none lies below another listed one, as the host colours an object
 // with everything below it. False also when an object has no node. Uses the nodes' marks as
-// scratch and leaves them 0.
+// scratch and leaves them unmarked.
 bool placeDisjoint(Tree& tree, std::vector<Paint>& paints)
 {
-    constexpr std::int32_t kListed = -1;
     bool disjoint = true;
     std::size_t placed = 0;
     for (; placed < paints.size(); ++placed) {
         const std::uint32_t* at = tree.index.find(paints[placed].id);
-        if (at == nullptr || tree.nodes[*at].data.mark == kListed) {
+        if (at == nullptr || tree.nodes[*at].data.mark == ObjData::kListed) {
             disjoint = false;
             break;
         }
         paints[placed].at = *at;
-        tree.nodes[*at].data.mark = kListed;
+        tree.nodes[*at].data.mark = ObjData::kListed;
     }
     for (std::size_t i = 0; disjoint && i < placed; ++i) {
         for (Tree::Node* up = tree.nodes[paints[i].at].parent; up != nullptr && disjoint; up = up->parent)
-            disjoint = up->data.mark != kListed;
+            disjoint = up->data.mark != ObjData::kListed;
     }
     for (std::size_t i = 0; i < placed; ++i)
-        tree.nodes[paints[i].at].data.mark = 0;
+        tree.nodes[paints[i].at].data.mark = ObjData::kUnmarked;
     return disjoint;
 }
 
@@ -136,7 +124,7 @@ void Plugin::updateValues(Parameter* parameter)
 {
     if (parameter == nullptr || !parameter->groups.empty())
         return;
-    HourGlass hourGlass;
+    HourGlassCursor hourGlass;
     FilteringAlgorithm classification(this, parameter);
     updateUncategorized(parameter);
 }
@@ -153,18 +141,17 @@ void Plugin::updateUncategorized(Parameter* parameter)
     Tree::Node* root = tree->find(tree->rootId);
     if (root == nullptr)
         return;
-    // The marks are 0 outside this pass: only the nodes marked here are cleared again, also when
-    // a step throws, rather than the whole model before each pass.
+    // Outside this pass every node is unmarked: only the nodes marked here are cleared again, also
+    // when a step throws, rather than the whole model before each pass.
     struct Marked {
         std::vector<Tree::Node*> nodes;
         ~Marked()
         {
             for (Tree::Node* node : nodes)
-                node->data.mark = 0;
+                node->data.mark = ObjData::kUnmarked;
         }
     } marked;
 
-    // 2: categorized; 1: holds a categorized object somewhere below.
     for (Group* group : parameter->groups) {
         if (group == uncategorized)
             continue;
@@ -172,12 +159,13 @@ void Plugin::updateUncategorized(Parameter* parameter)
             Tree::Node* node = tree->find(id);
             if (node == nullptr)
                 continue;
-            if (node->data.mark == 0)
+            if (node->data.mark == ObjData::kUnmarked)
                 marked.nodes.push_back(node);
-            node->data.mark = 2;
-            for (Tree::Node* up = node->parent; up != nullptr && up != root && up->data.mark == 0; up = up->parent) {
+            node->data.mark = ObjData::kCategorized;
+            for (Tree::Node* up = node->parent; up != nullptr && up != root && up->data.mark == ObjData::kUnmarked;
+                 up = up->parent) {
                 marked.nodes.push_back(up);
-                up->data.mark = 1;
+                up->data.mark = ObjData::kAboveCategorized;
             }
         }
     }
@@ -189,9 +177,9 @@ void Plugin::updateUncategorized(Parameter* parameter)
     it.next(true);
     while (!it.done()) {
         Tree::Node* node = it.front();
-        if (node->data.mark == 0)
+        if (node->data.mark == ObjData::kUnmarked)
             uncategorized->add(node->id);
-        it.next(node->data.mark == 1);
+        it.next(node->data.mark == ObjData::kAboveCategorized);
     }
 }
 
@@ -263,7 +251,7 @@ void Plugin::colorize()
 {
     if (frm_coloring_settings == nullptr || !frm_coloring_settings->getSettingsCSV()->checkIfFileOpened() ||
         !FileExists(frm_coloring_settings->getPathToMainCSV())) {
-        viewer::message_box(pluginHandle, pluginName.c_str(), get_text("message.CSVnotOpen"), 0x30);
+        viewer::message_box(pluginHandle, pluginName.c_str(), get_text("message.CSVnotOpen"), MB_ICONWARNING);
         return;
     }
 
@@ -318,7 +306,7 @@ void Plugin::colorize()
         std::u16string text = get_text("message.StatusesWithoutColor");
         if (std::size_t at = text.find(u"%d"); at != std::u16string::npos)
             text.replace(at, 2, IntToStr(uncoloured).str());
-        viewer::message_box(pluginHandle, pluginName.c_str(), text.c_str(), 0x30);
+        viewer::message_box(pluginHandle, pluginName.c_str(), text.c_str(), MB_ICONWARNING);
     }
 
     updateValues(parameter.get());

@@ -3,6 +3,7 @@
 // typing mode of edits.
 
 #include "platform/vcl/TColor.h"
+#include "platform/vcl/TObject.h"
 #include "platform/vcl/Types.h"
 #include "platform/win/WinTypes.h"
 
@@ -12,6 +13,15 @@ class TMemoryStream;
 class UnicodeString;
 class TWinControl;
 class TGroupBox;
+
+// A component of `owner`, made as the platform makes objects and named; the owner frees it.
+template <typename Item, typename Owner>
+Item* make_named(Owner* owner, const char16_t* name)
+{
+    Item* item = make_object<Item>(owner);
+    item->SetName(name);
+    return item;
+}
 
 // The left of a `width` wide window centred in `area_width` (the screen's width for -1); may be
 // negative when the window is wider.

@@ -5,6 +5,7 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_column_grid.h"
 #include "controls/KV_custom_button.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
@@ -322,7 +323,7 @@ void Tdlg_cols::DoShow()
 
 void KV_column_grid::executeColumnDialog()
 {
-    auto dialog = std::make_unique<Tdlg_cols>(nullptr, this);
+    auto dialog = make_owned<Tdlg_cols>(nullptr, this);
     load_cols_to_list(dialog.get());
     dialog->SetColor(Colors()->GradientLo());
     for (int i = 0; i < dialog->ControlCount(); ++i) {

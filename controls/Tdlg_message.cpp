@@ -6,6 +6,8 @@
 #include "controls/KV_Panel.h"
 #include "controls/MessageBoxAccessible.h"
 #include "platform/vcl/FontMetrics.h"
+#include "platform/vcl/OwnedObject.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TImage.h"
@@ -13,10 +15,9 @@
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/UnicodeString.h"
-#include "platform/vcl/SysUtils.h"
 #include "platform/win/ControlMessages.h"
-#include "platform/win/MessageBoxes.h"
 #include "platform/win/Drawing.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/win/SystemParameters.h"
 #include "platform/win/WinEvents.h"
 
@@ -81,7 +82,7 @@ int hooked_box(const UnicodeString& text, const UnicodeString& caption, UINT fla
 int MessageBoxKV(const char16_t* text, const char16_t* caption, int flags, const char16_t* extra_buttons,
                  const char16_t* button_texts, bool* dont_show)
 {
-    auto dialog = std::make_unique<Tdlg_message>();
+    auto dialog = make_owned<Tdlg_message>();
     if (dont_show != nullptr)
         dialog->check_dont_show->Show();
     int result = dialog->Execute(caption, text, flags, extra_buttons, button_texts, kNoColour);

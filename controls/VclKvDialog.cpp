@@ -39,9 +39,20 @@ void Dialog::loadGeometry()
         return;
     if (KV_window_config* item = windowsConfig->find_item(AnsiString(Name()))) {
         item->get(this);
-        // The platform must not move the form again.
+        // The platform must not move the form again, nor must the first show.
         SetPosition(poDesigned);
+        m_geometryRestored = true;
     }
+}
+
+bool Dialog::placeOnFirstShow(Position position)
+{
+    if (!firstShow)
+        return false;
+    firstShow = false;
+    if (!m_geometryRestored)
+        setPosition(position);
+    return true;
 }
 
 void Dialog::saveGeometry()

@@ -30,6 +30,17 @@ public:
     virtual void loadGeometry();
     // Records the form's geometry under its name.
     virtual void saveGeometry();
+
+protected:
+    // On the first show only: places the window over the host's view, unless its saved geometry
+    // was restored, and clears firstShow. True on that first show.
+    bool placeOnFirstShow(Position position);
+
+    // Until the first show has placed the window.
+    bool firstShow{true};
+
+private:
+    bool m_geometryRestored{false};
 };
 
 }

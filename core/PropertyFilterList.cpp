@@ -1,9 +1,10 @@
 #include "core/PropertyFilterList.h"
 
-#include "host/ChildNodes.h"
+#include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -27,6 +28,31 @@ UnicodeString text_of(const char16_t* const (&table)[N], int value)
     return (value >= 0 && static_cast<size_t>(value) < N) ? UnicodeString(table[value]) : UnicodeString();
 }
 
+// The source and the value are kept as their names; an unknown name keeps the default.
+template <auto Member, size_t N>
+xml::Field<PropertyFilter> named_field(const char* name, const char16_t* const (&table)[N])
+{
+    using Enum = std::remove_reference_t<decltype(PropertyFilter{}.*Member)>;
+    return {name,
+            [&table](const xml::ChildNodes& values, const char* n, PropertyFilter& filter) {
+                UnicodeString text;
+                values.tryGetText(n, text);
+                if (int found = find_text(table, text); found >= 0)
+                    filter.*Member = static_cast<Enum>(found);
+            },
+            [&table](xml::ChildNodes& values, const char* n, const PropertyFilter& filter) {
+                values.setText(n, text_of(table, filter.*Member));
+            }};
+}
+
+const xml::Field<PropertyFilter> kFilterFields[] = {
+    xml::field<&PropertyFilter::name>("name"),
+    xml::field<&PropertyFilter::propertySetName>("propertySetName"),
+    xml::field<&PropertyFilter::propertyName>("propertyName"),
+    named_field<&PropertyFilter::source>("source", kSourceTexts),
+    named_field<&PropertyFilter::value>("value", kValueTexts),
+};
+
 }
 
 void PropertyFilterList::addFilter(const UnicodeString& name, const UnicodeString& propertySetName,
@@ -49,24 +75,9 @@ bool PropertyFilterList::Load(TStream* stream)
     if (!root || root.NodeName() != UnicodeString(u"PropertyFilterList"))
         return false;
 
-    IXMLNodeList children = root.ChildNodes();
-    for (int i = 0; i < children.Count(); ++i) {
-        IXMLNode node = children[i];
-        if (node.NodeType() != ntElement || node.NodeName() != UnicodeString(u"PropertyFilter"))
-            continue;
+    for (IXMLNode node : root.children(u"PropertyFilter")) {
         PropertyFilter filter;
-        xml::ChildNodes values(node);
-        values.tryGetText("name", filter.name);
-        values.tryGetText("propertySetName", filter.propertySetName);
-        values.tryGetText("propertyName", filter.propertyName);
-        UnicodeString source;
-        UnicodeString value;
-        values.tryGetText("source", source);
-        values.tryGetText("value", value);
-        if (int found = find_text(kSourceTexts, source); found >= 0)
-            filter.source = static_cast<PropertyFilter::Source>(found);
-        if (int found = find_text(kValueTexts, value); found >= 0)
-            filter.value = static_cast<PropertyFilter::Value>(found);
+        xml::read_fields(xml::ChildNodes(node), filter, kFilterFields);
         filters.push_back(std::move(filter));
     }
     return true;
@@ -79,12 +90,7 @@ void PropertyFilterList::Save(TStream* stream) const
     document.SetEncoding(u"UTF-8");
     IXMLNode root = document.AddChild(u"PropertyFilterList");
     for (const PropertyFilter& filter : filters) {
-        xml::ChildNodes values(root.AddChild(u"PropertyFilter"));
-        values.setText("name", filter.name);
-        values.setText("propertySetName", filter.propertySetName);
-        values.setText("propertyName", filter.propertyName);
-        values.setText("source", text_of(kSourceTexts, filter.source));
-        values.setText("value", text_of(kValueTexts, filter.value));
+        xml::write_fields(xml::ChildNodes(root.AddChild(u"PropertyFilter")), filter, kFilterFields);
     }
     document.SaveToStream(stream);
 }

@@ -3,7 +3,7 @@
 #include "core/AssemblyInfoSource.h"
 #include "core/ColorValue.h"
 #include "core/TruckLibrary.h"
-#include "host/ChildNodes.h"
+#include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <memory>
@@ -11,9 +11,40 @@
 
 namespace {
 
-bool is_element(const IXMLNode& node, const char16_t* name)
+const xml::Field<TransportDetails::TransportItem> kItemFields[] = {
+    xml::field<&TransportDetails::TransportItem::number>("number"),
+    xml::field<&TransportDetails::TransportItem::id>("id"),
+};
+
+// A transport's fields; the truck is kept as its pairing id and found again in `trucks`, which
+// only reading needs.
+std::vector<xml::Field<Transport>> transport_fields(TruckLibrary* trucks)
 {
-    return node.NodeType() == ntElement && node.NodeName().str() == name;
+    return {
+        xml::field<&Transport::number>("number"),
+        xml::field<&Transport::description>("description"),
+        {"truck",
+         [trucks](const xml::ChildNodes& values, const char* name, Transport& transport) {
+             std::uint64_t id = 0;
+             values.tryGetId(name, id);
+             auto found = trucks->idMap.find(id);
+             transport.truck = found != trucks->idMap.end() ? found->second : &trucks->emptyTruck;
+         },
+         [](xml::ChildNodes& values, const char* name, const Transport& transport) {
+             values.setId(name, transport.truck != nullptr ? transport.truck->pairing_number : 0);
+         }},
+        xml::field<&Transport::date>("date"),
+        {"color",
+         [](const xml::ChildNodes& values, const char* name, Transport& transport) {
+             std::uint32_t color = 0;
+             values.tryGetUInt(name, color);
+             transport.color = color_from_value(color);
+         },
+         [](xml::ChildNodes& values, const char* name, const Transport& transport) {
+             values.setUInt(name, color_value(transport.color));
+         }},
+        xml::field<&Transport::forcePerPart>("forcePerPart"),
+    };
 }
 
 void read_items(const IXMLNode& transport_node, Transport& transport, AssemblyInfoSource* plugin)
@@ -21,21 +52,15 @@ void read_items(const IXMLNode& transport_node, Transport& transport, AssemblyIn
     IXMLNode items = xml::ChildNodes(transport_node).findChild("Items");
     if (!items)
         return;
-    IXMLNodeList children = items.ChildNodes();
     std::vector<std::uint64_t> ids;
     const std::size_t first = transport.details.items.size();
-    const int count = children.Count();
-    ids.reserve(static_cast<std::size_t>(count));
-    transport.details.items.reserve(first + static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        IXMLNode node = children[i];
-        if (!is_element(node, u"Item"))
-            continue;
+    const auto count = static_cast<std::size_t>(items.ChildNodes().Count());
+    ids.reserve(count);
+    transport.details.items.reserve(first + count);
+    for (IXMLNode node : items.children(u"Item")) {
         TransportDetails::TransportItem item;
         item.transport = &transport;
-        xml::ChildNodes values(std::move(node));
-        values.tryGetInt("number", item.number);
-        values.tryGetId("id", item.id);
+        xml::read_fields(xml::ChildNodes(std::move(node)), item, kItemFields);
         ids.push_back(item.id);
         transport.details.items.push_back(std::move(item));
     }
@@ -74,25 +99,12 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
     if (root.HasAttribute(u"unassignedColor"))
         unassignedColor = root.Attributes(u"unassignedColor").ToUInt();
 
-    IXMLNodeList children = root.ChildNodes();
-    for (int i = 0, count = children.Count(); i < count; ++i) {
-        IXMLNode node = children[i];
-        if (!is_element(node, u"Transport"))
-            continue;
+    const std::vector<xml::Field<Transport>> fields = transport_fields(&trucks);
+    for (IXMLNode node : root.children(u"Transport")) {
         auto transport = std::make_unique<Transport>();
         xml::ChildNodes values(std::move(node));
-        values.tryGetInt("number", transport->number);
-        values.tryGetText("description", transport->description);
-        std::uint64_t truck_id = 0;
-        values.tryGetId("truck", truck_id);
-        auto found = trucks.idMap.find(truck_id);
-        Truck* truck = found != trucks.idMap.end() ? found->second : &trucks.emptyTruck;
-        transport->truck = truck;
-        values.tryGetInt("date", transport->date);
-        std::uint32_t color = 0;
-        values.tryGetUInt("color", color);
-        transport->color = color_from_value(color);
-        values.tryGetBool("forcePerPart", transport->forcePerPart);
+        xml::read_fields(values, *transport, fields);
+        Truck* truck = transport->truck;
         read_items(values.node(), *transport, plugin);
 
         // The transport counts and is indexed only once it is in the list.
@@ -115,20 +127,13 @@ void TransportList::Save(TStream* stream) const
     root.SetAttribute(u"Version", 1);
     root.SetAttribute(u"unassignedColor", unassignedColor);
 
+    const std::vector<xml::Field<Transport>> fields = transport_fields(nullptr);
     for (const Transport* transport : transports) {
-        xml::ChildNodes values(root.AddChild(u"Transport"));
-        values.setInt("number", transport->number);
-        values.setText("description", transport->description);
-        values.setId("truck", transport->truck != nullptr ? transport->truck->pairing_number : 0);
-        values.setInt("date", transport->date);
-        values.setUInt("color", color_value(transport->color));
-        values.setBool("forcePerPart", transport->forcePerPart);
-        xml::ChildNodes items(values.node().AddChild(u"Items"));
-        for (const TransportDetails::TransportItem& item : transport->details.items) {
-            xml::ChildNodes item_values(items.node().AddChild(u"Item"));
-            item_values.setInt("number", item.number);
-            item_values.setId("id", item.id);
-        }
+        IXMLNode node = root.AddChild(u"Transport");
+        xml::write_fields(xml::ChildNodes(node), *transport, fields);
+        IXMLNode items = node.AddChild(u"Items");
+        for (const TransportDetails::TransportItem& item : transport->details.items)
+            xml::write_fields(xml::ChildNodes(items.AddChild(u"Item")), item, kItemFields);
     }
     document.SaveToStream(stream);
 }

@@ -1,9 +1,21 @@
 #include "core/TruckLibrary.h"
 
-#include "host/ChildNodes.h"
+#include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <memory>
+
+namespace {
+
+const xml::Field<Truck> kTruckFields[] = {
+    xml::field<&Truck::name>("name"),
+    xml::field<&Truck::description>("description"),
+    xml::field<&Truck::maxLoad>("maxLoad"),
+    xml::field<&Truck::maxLength>("maxLength"),
+    xml::field<&Truck::defaultColor>("defaultColor"),
+};
+
+}
 
 void TruckLibrary::Clear()
 {
@@ -22,18 +34,9 @@ bool TruckLibrary::Load(TStream* stream, bool add)
     if (!root || root.NodeName() != UnicodeString(u"TruckLibrary"))
         return false;
 
-    IXMLNodeList children = root.ChildNodes();
-    for (int i = 0; i < children.Count(); ++i) {
-        IXMLNode node = children[i];
-        if (node.NodeType() != ntElement || node.NodeName() != UnicodeString(u"Truck"))
-            continue;
+    for (IXMLNode node : root.children(u"Truck")) {
         auto item = std::make_unique<TruckItem>();
-        xml::ChildNodes values(node);
-        values.tryGetText("name", item->name);
-        values.tryGetText("description", item->description);
-        values.tryGetInt("maxLoad", item->maxLoad);
-        values.tryGetInt("maxLength", item->maxLength);
-        values.tryGetUInt("defaultColor", item->defaultColor);
+        xml::read_fields(xml::ChildNodes(node), static_cast<Truck&>(*item), kTruckFields);
         std::uint64_t id = add ? 0 : node.Attributes(u"id").ToUInt64();
         TruckItem* truck = trucks.push_back(std::move(item));
         if (!add)
@@ -56,12 +59,7 @@ void TruckLibrary::Save(TStream* stream)
         item->pairing_number = ++pairing;
         IXMLNode node = root.AddChild(u"Truck");
         node.SetAttribute(u"id", item->pairing_number);
-        xml::ChildNodes values(node);
-        values.setText("name", item->name);
-        values.setText("description", item->description);
-        values.setInt("maxLoad", item->maxLoad);
-        values.setInt("maxLength", item->maxLength);
-        values.setUInt("defaultColor", item->defaultColor);
+        xml::write_fields(xml::ChildNodes(node), static_cast<const Truck&>(*item), kTruckFields);
     }
     document.SaveToStream(stream);
 }

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_custom_button.h"
@@ -101,7 +102,6 @@ Tfrm_choose_properties::Tfrm_choose_properties(Plugin* plugin)
     textNew = getText("txtNew");
     textAddNew = getText("txtAddNew");
     cacheDirty = true;
-    firstShow = true;
 }
 
 // ---- the form --------------------------------------------------------------------------------------
@@ -119,12 +119,10 @@ void Tfrm_choose_properties::build_form()
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 
-    images = new TcxImageList(this);
-    images->SetName(u"images");
+    images = make_named<TcxImageList>(this, u"images");
     ChooserPictures::fill(images);
 
-    tab_control = new TcxTabControl(this);
-    tab_control->SetName(u"tab_control");
+    tab_control = make_named<TcxTabControl>(this, u"tab_control");
     tab_control->SetParent(this);
     tab_control->SetAlign(alClient);
     tab_control->LookAndFeel()->SetNativeStyle(false);
@@ -149,8 +147,7 @@ void Tfrm_choose_properties::build_form()
     btn_save = row.add(u"btn_save", alRight, 11, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
     btn_load = row.add(u"btn_load", alRight, 10, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
 
-    grid = new KV_tree_grid(this);
-    grid->SetName(u"grid");
+    grid = make_named<KV_tree_grid>(this, u"grid");
     grid->SetParent(tab_control);
     grid->SetAlign(alClient);
     grid->setShowBorder(false);
@@ -160,8 +157,7 @@ void Tfrm_choose_properties::build_form()
     grid->OnSelectCellEx = [this](TObject* s, GridSelectCell& move) { gridSelectCell(s, move); };
     grid->OnCellData = [this](TObject* s, GridCellData& cell) { gridCellData(s, cell); };
 
-    edt_name = new KV_line_edit(this);
-    edt_name->SetName(u"edt_name");
+    edt_name = make_named<KV_line_edit>(this, u"edt_name");
     edt_name->SetParent(tab_control);
     edt_name->SetVisible(false);
     edt_name->OnExit = [this](TObject* s, bool&) { edt_nameExit(s); };
@@ -187,18 +183,15 @@ void Tfrm_choose_properties::build_form()
     cmb_value->OnEnter = [this](TObject* s) { cmb_valueEnter(s); };
     cmb_value->OnExit = [this](TObject* s) { cmb_valueExit(s); };
 
-    open_dialog = new TOpenDialog(this);
-    open_dialog->SetName(u"open_dialog");
+    open_dialog = make_named<TOpenDialog>(this, u"open_dialog");
     open_dialog->SetFilter(u"XML|*.xml");
     open_dialog->SetDefaultExt(u"xml");
-    save_dialog = new TSaveDialog(this);
-    save_dialog->SetName(u"save_dialog");
+    save_dialog = make_named<TSaveDialog>(this, u"save_dialog");
     save_dialog->SetFilter(u"XML|*.xml");
     save_dialog->SetDefaultExt(u"xml");
     save_dialog->SetOptions(save_dialog->Options() << ofOverwritePrompt);
 
-    popup = new TPopupMenu(this);
-    popup->SetName(u"popup");
+    popup = make_named<TPopupMenu>(this, u"popup");
     auto entry = [this](const char16_t* name, const char16_t* caption, void (Tfrm_choose_properties::*handler)(TObject*)) {
         auto* item = new TMenuItem(this);
         item->SetName(name);
@@ -318,15 +311,14 @@ void Tfrm_choose_properties::updateCache()
 
 void Tfrm_choose_properties::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
+    if (placeOnFirstShow(TopCentered)) {
         tab_control->SetTabIndex(0);
         currentList = &plugin->filtersWholeAssamblies;
-        firstShow = false;
     }
     static const char16_t* const kSystems[] = {u"Tekla", u"AVEVA_Bocad", u"Bocad"};
     const int kind = plugin->exporterKind;
-    SetCaption(kind >= 1 && kind <= 3 ? caption_with(getText("frm_choose_properties"), kSystems[kind - 1]) : UnicodeString());
+    const bool known = kind >= kTeklaExporter && kind <= kBocadExporter;
+    SetCaption(known ? caption_with(getText("frm_choose_properties"), kSystems[kind - kTeklaExporter]) : UnicodeString());
     UpdateData();
     if (cacheDirty)
         updateCache();

@@ -83,8 +83,6 @@ public:
     std::vector<UnicodeString> textValues;
     // The property-set names offered must be rebuilt from the property cache.
     bool cacheDirty{true};
-    // Until the first show has placed the window.
-    bool firstShow{true};
 
     TcxTabControl* tab_control{nullptr};
     KV_Panel* panelTop{nullptr};

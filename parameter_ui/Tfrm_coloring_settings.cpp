@@ -1,6 +1,7 @@
 #include "parameter_ui/Tfrm_coloring_settings.h"
 
 #include "controller/Plugin.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_tree_grid.h"
 #include "host/PathFunctions.h"
@@ -13,6 +14,7 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Drawing.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ namespace {
 // The host's warning box, captioned with the plug-in's name.
 void warn(Plugin& plugin, const char* key)
 {
-    viewer::message_box(plugin.pluginHandle, plugin.pluginName.c_str(), plugin.get_text(key), 0x30);
+    viewer::message_box(plugin.pluginHandle, plugin.pluginName.c_str(), plugin.get_text(key), MB_ICONWARNING);
 }
 
 // Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
@@ -91,8 +93,7 @@ void Tfrm_coloring_settings::build_form()
     panelBottom = KV_Panel::make(this, u"panelBottom", this, alBottom, 90, 0);
 
     // The grid takes the rest above the panel, and follows the window's size.
-    grid = new KV_tree_grid(this);
-    grid->SetName(u"grid");
+    grid = make_named<KV_tree_grid>(this, u"grid");
     grid->SetParent(this);
     grid->SetAlign(alClient);
     grid->setShowBorder(false);
@@ -102,26 +103,22 @@ void Tfrm_coloring_settings::build_form()
         gridCellFinish(s, canvas, rect, cell);
     };
 
-    label_path = new TLabel(this);
-    label_path->SetName(u"label_path");
+    label_path = make_named<TLabel>(this, u"label_path");
     label_path->SetParent(panelBottom);
     label_path->SetBounds(16, 6, 200, 13);
     label_path->SetCaption(u"text.PathToCSV");
 
-    edit_path = new TEdit(this);
-    edit_path->SetName(u"edit_path");
+    edit_path = make_named<TEdit>(this, u"edit_path");
     edit_path->SetParent(panelBottom);
     edit_path->SetBounds(16, 24, 307, 21);
 
-    btn_open = new TButton(this);
-    btn_open->SetName(u"btn_open");
+    btn_open = make_named<TButton>(this, u"btn_open");
     btn_open->SetParent(panelBottom);
     btn_open->SetBounds(329, 22, 75, 25);
     btn_open->SetCaption(u"text.Select");
     btn_open->OnClick = [this](TObject* sender) { btn_openClick(sender); };
 
-    btn_ok = new TButton(this);
-    btn_ok->SetName(u"btn_ok");
+    btn_ok = make_named<TButton>(this, u"btn_ok");
     btn_ok->SetParent(panelBottom);
     btn_ok->SetBounds(329, 56, 75, 25);
     btn_ok->SetCaption(u"text.Ok");

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
@@ -20,6 +21,7 @@
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/win/Drawing.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/win/ShellStrings.h"
 #include "platform/xmldom/XMLDocument.h"
 
@@ -35,8 +37,6 @@ namespace {
 enum ColumnId : int { kNone, kName, kInfo, kSelect, kAllowSelect, kTransparent, kInactive, kColor, kColumnCount };
 
 constexpr int kFixedRows = 2;
-constexpr UINT kWarning = 0x30;
-constexpr UINT kError = 0x10;
 constexpr std::uint32_t kColorSet = 0xFF000000u;
 
 bool is_switch(int columnId) { return columnId >= kSelect && columnId <= kInactive; }
@@ -53,14 +53,6 @@ bool& switch_of(ValueConfig& value, int columnId)
 
 bool has_color(std::int32_t color) { return static_cast<std::uint32_t>(color) >= 0x01000000u; }
 
-template <typename Item>
-Item* owned(Tfrm_filter* form, const char16_t* name)
-{
-    auto* item = new Item(form);
-    item->SetName(name);
-    return item;
-}
-
 // A document that holds group configurations: one whose root is the list element, or any other
 // root with configurations directly below it.
 bool holds_configurations(const IXMLNode& root)
@@ -69,13 +61,8 @@ bool holds_configurations(const IXMLNode& root)
         return false;
     if (root.NodeName() == UnicodeString(u"GroupConfigList"))
         return true;
-    IXMLNodeList children = root.ChildNodes();
-    for (int i = 0; i < children.Count(); ++i) {
-        IXMLNode child = children[i];
-        if (child.NodeType() == ntElement && child.NodeName() == UnicodeString(u"GroupConfig"))
-            return true;
-    }
-    return false;
+    IXMLElementRange configurations = root.children(u"GroupConfig");
+    return configurations.begin() != configurations.end();
 }
 
 }
@@ -84,7 +71,6 @@ Tfrm_filter::Tfrm_filter(Plugin* plugin, Parameter* parameter)
     : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), parameter(parameter)
 {
     build_form();
-    firstShow = true;
     configIndex = 0;
     listChanged = false;
     localize();
@@ -119,7 +105,7 @@ void Tfrm_filter::build_form()
     };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 
-    images = owned<TcxImageList>(this, u"images");
+    images = make_named<TcxImageList>(this, u"images");
     FilterPictures::fill(images);
 
     auto panel = [this](const char16_t* name, TWinControl* parent, TAlign align, int size, int border) {
@@ -135,7 +121,7 @@ void Tfrm_filter::build_form()
     btn_add_filter->AdjustSize();
     // The list keeps 4 pixels to its left, above and to its right.
     panel_combo = panel(u"panel_combo", KV_Panel1, alLeft, 192, 0);
-    combo_name = owned<TComboBox>(this, u"combo_name");
+    combo_name = make_named<TComboBox>(this, u"combo_name");
     combo_name->SetParent(panel_combo);
     combo_name->SetStyle(csDropDownList);
     combo_name->SetBounds(4, 4, 184, 21);
@@ -157,13 +143,13 @@ void Tfrm_filter::build_form()
         row.add(u"btn_apply", alRight, 6, u"", u"btn_apply_filter.hint", [this](TObject* s) { btn_applyClick(s); });
 
     KV_Panel2 = panel(u"KV_Panel2", this, alBottom, 32, 0);
-    cbx_auto_apply = owned<TCheckBox>(this, u"cbx_auto_apply");
+    cbx_auto_apply = make_named<TCheckBox>(this, u"cbx_auto_apply");
     cbx_auto_apply->SetParent(KV_Panel2);
     cbx_auto_apply->SetCaption(u"cbx_auto_apply");
     cbx_auto_apply->SetBounds(8, 0, 400, 32);
     cbx_auto_apply->OnClick = [this](TObject* s) { cbx_auto_applyClick(s); };
 
-    grid = owned<KV_tree_grid>(this, u"grid");
+    grid = make_named<KV_tree_grid>(this, u"grid");
     grid->SetParent(this);
     grid->SetAlign(alClient);
     grid->setShowBorder(false);
@@ -173,21 +159,21 @@ void Tfrm_filter::build_form()
     grid->OnCheckboxClick = [this](TObject* s, GridCellData& c) { gridCheckboxClick(s, c); };
     grid->OnClickHead = [this](TObject* s, int col, int row) { gridClickHead(s, col, row); };
 
-    popuo_add = owned<TdxRibbonPopupMenu>(this, u"popuo_add");
-    btn_add_copy = owned<TdxBarButton>(this, u"btn_add_copy");
+    popuo_add = make_named<TdxRibbonPopupMenu>(this, u"popuo_add");
+    btn_add_copy = make_named<TdxBarButton>(this, u"btn_add_copy");
     btn_add_copy->SetCaption(u"btn_add_copy");
     btn_add_copy->SetHint(u"btn_add_copy");
     btn_add_copy->OnClick = [this](TObject* s) { btn_add_copyClick(s); };
     popuo_add->ItemLinks()->Add(btn_add_copy);
 
-    openDialog = owned<TOpenDialog>(this, u"openDialog");
+    openDialog = make_named<TOpenDialog>(this, u"openDialog");
     openDialog->SetDefaultExt(u"xml");
     openDialog->SetFilter(u"XML|*.xml");
-    saveDialog = owned<TSaveDialog>(this, u"saveDialog");
+    saveDialog = make_named<TSaveDialog>(this, u"saveDialog");
     saveDialog->SetDefaultExt(u"xml");
     saveDialog->SetFilter(u"XML|*.xml");
     saveDialog->SetOptions(saveDialog->Options() << ofOverwritePrompt);
-    color_dlg = owned<TColorDialog>(this, u"color_dlg");
+    color_dlg = make_named<TColorDialog>(this, u"color_dlg");
 }
 
 void Tfrm_filter::init_grid()
@@ -235,10 +221,7 @@ void Tfrm_filter::init_grid()
 
 void Tfrm_filter::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     sort();
     update();
     listChanged = false;
@@ -534,7 +517,7 @@ bool Tfrm_filter::ask_name(const UnicodeString& preset, UnicodeString& name)
     if (answer.IsEmpty()) {
         const UnicodeString text(getText("warning.empty_name"));
         const UnicodeString caption(getText("txtWarning"));
-        Application->MessageBox(text.c_str(), caption.c_str(), kWarning);
+        Application->MessageBox(text.c_str(), caption.c_str(), MB_ICONWARNING);
         return false;
     }
     name = answer;
@@ -661,7 +644,7 @@ void Tfrm_filter::btn_importClick(TObject*)
             report_change();
             apply_if_auto();
         } else {
-            plugin->message_box("error.load", kError);
+            plugin->message_box("error.load", MB_ICONERROR);
         }
     }
     update();
@@ -674,7 +657,7 @@ void Tfrm_filter::KV_custom_button1Click(TObject*)
         try {
             parameter->groupConfigs.save(saveDialog->FileName());
         } catch (const std::exception&) {
-            plugin->message_box("error.save", kError);
+            plugin->message_box("error.save", MB_ICONERROR);
         }
     }
     update();

@@ -83,8 +83,6 @@ public:
     std::uint64_t configIndex{0};
     // The configurations changed since the window was last shown.
     bool listChanged{false};
-    // Until the first show has placed the window.
-    bool firstShow{true};
 
     KV_Panel* KV_Panel1{nullptr};
     KV_custom_button* btn_add_filter{nullptr};

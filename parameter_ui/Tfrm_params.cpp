@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_custom_button.h"
@@ -25,6 +26,7 @@
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TShape.h"
 #include "platform/win/Drawing.h"
+#include "platform/win/MessageBoxes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,8 +37,6 @@
 
 namespace {
 
-constexpr UINT kWarning = 0x30;
-constexpr UINT kError = 0x10;
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
 // The editor's command pictures and the parameters' icons, drawn into the plug-in folder.
 constexpr int kCommandPictures = 11;
@@ -92,7 +92,7 @@ Tfrm_params::Tfrm_params(Plugin* plugin)
     textAddNew = UnicodeString(getText("txtAddNew"));
     cacheDirty = true;
 
-    frm_select_image = new Tfrm_select_image(this);
+    frm_select_image = make_object<Tfrm_select_image>(this);
     frm_select_image->SetCaption(UnicodeString(getText("frm_select_image")));
     frm_select_image->setImages(button_images);
 }
@@ -113,11 +113,9 @@ void Tfrm_params::build_form()
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 
     const UnicodeString folder = plugin->get_file(u"").c_str();
-    images = new TcxImageList(this);
-    images->SetName(u"images");
+    images = make_named<TcxImageList>(this, u"images");
     fill_from_files(images, folder + u"params", kCommandPictures);
-    button_images = new TcxImageList(this);
-    button_images->SetName(u"button_images");
+    button_images = make_named<TcxImageList>(this, u"button_images");
     button_images->SetWidth(32);
     button_images->SetHeight(32);
     fill_from_files(button_images, folder + u"images", kIconPictures);
@@ -138,8 +136,7 @@ void Tfrm_params::build_form()
     KV_Panel1 = KV_Panel::make(this, u"KV_Panel1", this, alRight, 222, 0);
     build_panel();
 
-    grid = new KV_tree_grid(this);
-    grid->SetName(u"grid");
+    grid = make_named<KV_tree_grid>(this, u"grid");
     grid->SetParent(this);
     grid->SetAlign(alClient);
     grid->setShowBorder(false);
@@ -151,18 +148,15 @@ void Tfrm_params::build_form()
         gridSelectNextCell(s, col, row, nextCol, nextRow, key);
     };
 
-    edt_name = new KV_line_edit(this);
-    edt_name->SetName(u"edt_name");
+    edt_name = make_named<KV_line_edit>(this, u"edt_name");
     edt_name->SetParent(this);
     edt_name->SetVisible(false);
     edt_name->OnExit = [this](TObject* s, bool&) { edt_nameExit(s); };
 
-    openDialog = new TOpenDialog(this);
-    openDialog->SetName(u"openDialog");
+    openDialog = make_named<TOpenDialog>(this, u"openDialog");
     openDialog->SetDefaultExt(u"xml");
     openDialog->SetFilter(u"XML|*.xml");
-    saveDialog = new TSaveDialog(this);
-    saveDialog->SetName(u"saveDialog");
+    saveDialog = make_named<TSaveDialog>(this, u"saveDialog");
     saveDialog->SetDefaultExt(u"xml");
     saveDialog->SetFilter(u"XML|*.xml");
     TOpenOptions options = saveDialog->Options();
@@ -193,8 +187,7 @@ void Tfrm_params::build_panel()
     };
 
     lbl_description = label(u"lbl_description", u"lbl_description", KV_Panel1, 8);
-    memo_description = new KV_multi_edit(this);
-    memo_description->SetName(u"memo_description");
+    memo_description = make_named<KV_multi_edit>(this, u"memo_description");
     memo_description->SetParent(KV_Panel1);
     memo_description->SetBounds(8, top, 193, 46);
     memo_description->SetWantReturns(false);
@@ -202,13 +195,11 @@ void Tfrm_params::build_panel()
     top += 54;
 
     Label1 = label(u"Label1", u"lbl_image", KV_Panel1, 8);
-    shape = new TShape(this);
-    shape->SetName(u"shape");
+    shape = make_named<TShape>(this, u"shape");
     shape->SetParent(KV_Panel1);
     shape->SetBounds(8, top, 42, 42);
     shape->Brush()->SetStyle(bsClear);
-    btn_image = new KV_custom_button(this);
-    btn_image->SetName(u"btn_image");
+    btn_image = make_named<KV_custom_button>(this, u"btn_image");
     btn_image->SetParent(KV_Panel1);
     btn_image->SetBounds(9, top + 1, 40, 40);
     btn_image->setShowCaption(false);
@@ -216,8 +207,7 @@ void Tfrm_params::build_panel()
     btn_image->OnClick = [this](TObject* sender) { btn_imageClick(sender); };
     top += 52;
 
-    cbx_from_property = new TCheckBox(this);
-    cbx_from_property->SetName(u"cbx_from_property");
+    cbx_from_property = make_named<TCheckBox>(this, u"cbx_from_property");
     cbx_from_property->SetParent(KV_Panel1);
     cbx_from_property->SetCaption(u"cbx_from_property");
     cbx_from_property->SetBounds(8, top, 193, 17);
@@ -232,8 +222,7 @@ void Tfrm_params::build_panel()
     cmb_property_name->OnEnter = [this](TObject* s) { cmb_property_nameEnter(s); };
     cmb_property_name->OnExit = [this](TObject* s) { cmb_property_nameExit(s); };
 
-    GroupBox1 = new TGroupBox(this);
-    GroupBox1->SetName(u"GroupBox1");
+    GroupBox1 = make_named<TGroupBox>(this, u"GroupBox1");
     GroupBox1->SetParent(KV_Panel1);
     GroupBox1->SetCaption(u"lbl_second_property_name");
     GroupBox1->SetBounds(8, top, 201, 70);
@@ -248,10 +237,7 @@ void Tfrm_params::build_panel()
 
 void Tfrm_params::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     update();
     if (cacheDirty)
         updateCache();
@@ -391,7 +377,7 @@ void Tfrm_params::edt_nameExit(TObject*)
 {
     const UnicodeString typed = edt_name->Text();
     auto warn = [this](const char* key) {
-        Application->MessageBox(getText(key), getText("txtWarning"), kWarning);
+        Application->MessageBox(getText(key), getText("txtWarning"), MB_ICONWARNING);
     };
     if (typed.Trim().IsEmpty()) {
         warn("warning.empty_name");
@@ -617,7 +603,7 @@ void Tfrm_params::btn_loadClick(TObject*)
             static_cast<std::vector<Parameter*>&>(*parameters).swap(read);
             report();
         } else {
-            plugin->message_box("error.load", kError);
+            plugin->message_box("error.load", MB_ICONERROR);
         }
         listChanged = true;
     }
@@ -633,7 +619,7 @@ void Tfrm_params::btn_saveClick(TObject*)
             parameters->save(&stream);
             stream.SaveToFile(saveDialog->FileName());
         } catch (const std::exception&) {
-            plugin->message_box("error.save", kError);
+            plugin->message_box("error.save", MB_ICONERROR);
         }
     }
     update();

@@ -79,8 +79,6 @@ public:
     bool cacheDirty{true};
     UnicodeString textNew;
     UnicodeString textAddNew;
-    // Until the first show has placed the window.
-    bool firstShow{true};
 
     KV_Panel* panelTop{nullptr};
     KV_custom_button* buttonAdd{nullptr};

@@ -1,6 +1,7 @@
 #include "parameter_ui/Tfrm_properties.h"
 
 #include "controller/Plugin.h"
+#include "controls/FormHelpers.h"
 #include "controls/GridCellData.h"
 #include "controls/KV_tree_grid.h"
 #include "core/Transport.h"
@@ -73,21 +74,17 @@ void Tfrm_properties::build_form()
     Font()->SetHeight(-11);
     SetCaption(u"frm_properties");
 
-    image_list = new TcxImageList(this);
-    image_list->SetName(u"image_list");
+    image_list = make_named<TcxImageList>(this, u"image_list");
     PanelPictures::fill(image_list);
 
-    popup = new TPopupMenu(this);
-    popup->SetName(u"popup");
-    Copyvalue1 = new TMenuItem(this);
-    Copyvalue1->SetName(u"Copyvalue1");
+    popup = make_named<TPopupMenu>(this, u"popup");
+    Copyvalue1 = make_named<TMenuItem>(this, u"Copyvalue1");
     Copyvalue1->SetCaption(u"menu_copy_value");
     Copyvalue1->SetShortCut(static_cast<TShortCut>(scCtrl | 'C'));
     Copyvalue1->OnClick = [this](TObject* sender) { Copyvalue1Click(sender); };
     popup->Items()->Add(Copyvalue1);
 
-    grid = new KV_tree_grid(this);
-    grid->SetName(u"grid");
+    grid = make_named<KV_tree_grid>(this, u"grid");
     grid->SetParent(this);
     grid->SetAlign(alClient);
     grid->setShowBorder(false);

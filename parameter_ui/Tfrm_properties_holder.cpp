@@ -38,8 +38,5 @@ void Tfrm_properties_holder::FormResize(TObject*)
 
 void Tfrm_properties_holder::FormShow(TObject*)
 {
-    if (!m_first_show)
-        return;
-    m_first_show = false;
-    setPosition(TopLeft);
+    placeOnFirstShow(TopLeft);
 }

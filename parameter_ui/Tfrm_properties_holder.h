@@ -20,7 +20,4 @@ public:
 
     // The controller; the base's own pointer to the same object is of the base type.
     Plugin* plugin{nullptr};
-
-private:
-    bool m_first_show{true};
 };

@@ -1,5 +1,6 @@
 #include "parameter_ui/Tfrm_select_image.h"
 
+#include "controls/FormHelpers.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TListView.h"
 
@@ -15,8 +16,7 @@ Tfrm_select_image::Tfrm_select_image(TComponent* owner) : TForm(owner)
     Font()->SetName(u"Tahoma");
     Font()->SetHeight(-11);
 
-    lv_images = new TListView(this);
-    lv_images->SetName(u"lv_images");
+    lv_images = make_named<TListView>(this, u"lv_images");
     lv_images->SetParent(this);
     lv_images->SetAlign(alClient);
     lv_images->SetViewStyle(vsIcon);

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
@@ -157,14 +158,6 @@ void sort_range(Iterator first, Iterator last, bool ascending, Less less)
         std::sort(std::make_reverse_iterator(last), std::make_reverse_iterator(first), less);
 }
 
-template <typename Item>
-Item* owned(Tfrm_values* form, const char16_t* name)
-{
-    auto* item = new Item(form);
-    item->SetName(name);
-    return item;
-}
-
 }
 
 Tfrm_values::Tfrm_values(Plugin* plugin, Parameter* parameter)
@@ -177,17 +170,16 @@ Tfrm_values::Tfrm_values(Plugin* plugin, Parameter* parameter)
     fields.emplace_back(kObjects, UnicodeString(getText("column.Objects")), u"88888888", vcl_kv::ftUInt, false, true);
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = new vcl_kv::Tfrm_grid(plugin, this);
+    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
     gridFrame->SetParent(panel_grid);
     gridFrame->Show();
 
     localize();
-    firstShow = true;
     groupValues = false;
     filterActive = false;
 }
 
-Tfrm_values::~Tfrm_values() { delete gridFrame; }
+Tfrm_values::~Tfrm_values() { gridFrame.reset(); }
 
 // ---- the form ------------------------------------------------------------------------------------
 
@@ -204,9 +196,9 @@ void Tfrm_values::build_form()
     Constraints()->MinHeight = 250;
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    images = owned<TcxImageList>(this, u"images");
+    images = make_named<TcxImageList>(this, u"images");
     ValuesPictures::fill(images);
-    color_dlg = owned<TColorDialog>(this, u"color_dlg");
+    color_dlg = make_named<TColorDialog>(this, u"color_dlg");
 
     // Raised, as the window's panels are.
     auto panel = [this](const char16_t* name, TAlign align, int size, int border) {
@@ -214,7 +206,7 @@ void Tfrm_values::build_form()
     };
     panel_top = panel(u"panel_top", alTop, 35, 3);
     panel_top->SetTag(1);
-    lbl_filter = owned<TLabel>(this, u"lbl_filter");
+    lbl_filter = make_named<TLabel>(this, u"lbl_filter");
     lbl_filter->SetParent(panel_top);
     lbl_filter->SetCaption(u"Filter:");
     lbl_filter->SetAlign(alLeft);
@@ -232,7 +224,7 @@ void Tfrm_values::build_form()
                                 [this](TObject* s) { btn_remove_filter(s); });
     KV_custom_button2 = top.add(u"KV_custom_button2", alRight, 3, u"", u"btn_add_filter.hint",
                                 [this](TObject* s) { btn_add_filter(s); });
-    cmb_filter = owned<TComboBox>(this, u"cmb_filter");
+    cmb_filter = make_named<TComboBox>(this, u"cmb_filter");
     cmb_filter->SetParent(panel_top);
     cmb_filter->SetStyle(csDropDown);
     cmb_filter->SetAlign(alClient);
@@ -273,7 +265,7 @@ void Tfrm_values::build_form()
                                [this](TObject* s) { btn_move_downClick(s); });
     btn_move_up =
         bottom.add(u"btn_move_up", alRight, 11, u"", u"btn_move_up.hint", [this](TObject* s) { btn_move_upClick(s); });
-    cbx_auto_select = owned<TCheckBox>(this, u"cbx_auto_select");
+    cbx_auto_select = make_named<TCheckBox>(this, u"cbx_auto_select");
     cbx_auto_select->SetParent(KV_Panel1);
     cbx_auto_select->SetBounds(8, 7, 150, 17);
     cbx_auto_select->SetCaption(u"cbx_auto_select");
@@ -286,10 +278,7 @@ void Tfrm_values::build_form()
 
 void Tfrm_values::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     UpdateData();
 }
 
@@ -656,7 +645,7 @@ void Tfrm_values::btn_set_colorClick(TObject*)
 
 void Tfrm_values::btn_animationClick(TObject*)
 {
-    auto player = std::make_unique<Tfrm_animation>(plugin, parameter);
+    auto player = make_owned<Tfrm_animation>(plugin, parameter);
     Hide();
     player->ShowModal();
     Show();

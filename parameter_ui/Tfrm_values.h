@@ -4,6 +4,7 @@
 // by integer ranges and wildcard patterns, or merges each filter term into one row.
 
 #include "controls/VectorGridDialog.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
@@ -147,11 +148,9 @@ public:
     Parameter* parameter{nullptr};
     Plugin* plugin{nullptr};
     // In panel_grid; freed with the window.
-    vcl_kv::Tfrm_grid* gridFrame{nullptr};
+    owned_object<vcl_kv::Tfrm_grid> gridFrame;
     // The rows of the last filtering; shown only while filterActive.
     std::vector<FilteredGroups> rows;
-    // Until the first show places the window.
-    bool firstShow{true};
     // One merged row per filter term instead of the matching groups.
     bool groupValues{false};
     // The last filter text held at least one term.

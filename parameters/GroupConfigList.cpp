@@ -1,6 +1,6 @@
 #include "parameters/GroupConfigList.h"
 
-#include "host/ChildNodes.h"
+#include "host/XmlField.h"
 #include "platform/vcl/Streams.h"
 #include "platform/xmldom/XMLDocument.h"
 
@@ -8,28 +8,31 @@
 
 namespace {
 
-bool is_element(const IXMLNode& node, const char16_t* name)
-{
-    return node.NodeType() == ntElement && node.NodeName() == UnicodeString(name);
-}
+// One entry of a configuration's values, its key beside it as the file keeps them.
+struct NamedValue {
+    UnicodeString name;
+    ValueConfig value;
+};
+
+const xml::Field<NamedValue> kValueFields[] = {
+    xml::field<&NamedValue::name>("name"),
+    xml::field<&NamedValue::value, &ValueConfig::select>("select"),
+    xml::field<&NamedValue::value, &ValueConfig::allowSelect>("allowSelect"),
+    xml::field<&NamedValue::value, &ValueConfig::transparent>("transparent"),
+    xml::field<&NamedValue::value, &ValueConfig::inactive>("inactive"),
+    xml::field<&NamedValue::value, &ValueConfig::color>("color"),
+};
+
+const xml::Field<GroupConfig> kConfigFields[] = {
+    xml::field<&GroupConfig::name>("name"),
+};
 
 void read_values(const IXMLNode& node, GroupConfig& config)
 {
-    IXMLNodeList children = node.ChildNodes();
-    for (int i = 0; i < children.Count(); ++i) {
-        IXMLNode child = children[i];
-        if (!is_element(child, u"Value"))
-            continue;
-        xml::ChildNodes values(child);
-        UnicodeString name;
-        ValueConfig value;
-        values.tryGetText("name", name);
-        values.tryGetBool("select", value.select);
-        values.tryGetBool("allowSelect", value.allowSelect);
-        values.tryGetBool("transparent", value.transparent);
-        values.tryGetBool("inactive", value.inactive);
-        values.tryGetInt("color", value.color);
-        config.values[name] = value;
+    for (IXMLNode child : node.children(u"Value")) {
+        NamedValue entry;
+        xml::read_fields(xml::ChildNodes(child), entry, kValueFields);
+        config.values[entry.name] = entry.value;
     }
 }
 
@@ -44,13 +47,9 @@ void GroupConfigList::load(const IXMLNode& node, bool lookForChild)
     if (!list)
         return;
 
-    IXMLNodeList children = list.ChildNodes();
-    for (int i = 0; i < children.Count(); ++i) {
-        IXMLNode child = children[i];
-        if (!is_element(child, u"GroupConfig"))
-            continue;
+    for (IXMLNode child : list.children(u"GroupConfig")) {
         auto config = std::make_unique<GroupConfig>();
-        xml::ChildNodes(child).tryGetText("name", config->name);
+        xml::read_fields(xml::ChildNodes(child), *config, kConfigFields);
         read_values(child, *config);
         push_back(std::move(config));
     }
@@ -73,16 +72,9 @@ void GroupConfigList::save(const IXMLNode& node, bool addElement) const
         if (config == nullptr)
             continue;
         IXMLNode element = list.AddChild(u"GroupConfig");
-        xml::ChildNodes(element).setText("name", config->name);
-        for (const auto& [name, value] : config->values) {
-            xml::ChildNodes values(element.AddChild(u"Value"));
-            values.setText("name", name);
-            values.setBool("select", value.select);
-            values.setBool("allowSelect", value.allowSelect);
-            values.setBool("transparent", value.transparent);
-            values.setBool("inactive", value.inactive);
-            values.setInt("color", value.color);
-        }
+        xml::write_fields(xml::ChildNodes(element), *config, kConfigFields);
+        for (const auto& [name, value] : config->values)
+            xml::write_fields(xml::ChildNodes(element.AddChild(u"Value")), NamedValue{name, value}, kValueFields);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "parameters/ParasmeterList.h"
 
-#include "host/ChildNodes.h"
+#include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <memory>
@@ -9,43 +9,31 @@ namespace {
 
 constexpr int kNewParameterIcon = 26;
 
-bool is_element(const IXMLNode& node, const char16_t* name)
-{
-    return node.NodeType() == ntElement && node.NodeName() == UnicodeString(name);
-}
+const xml::Field<Parameter> kParameterFields[] = {
+    xml::field<&Parameter::name>("name"),
+    xml::field<&Parameter::description>("description"),
+    xml::field<&Parameter::iconNr>("iconNr"),
+    xml::field<&Parameter::fromProperty>("fromProperty"),
+    xml::field<&Parameter::propertySet>("propertySet"),
+    xml::field<&Parameter::propertyName>("propertyName"),
+    xml::field<&Parameter::secondPropertySet>("secondPropertySet"),
+    xml::field<&Parameter::secondPropertyName>("secondPropertyName"),
+};
 
 void read_parameter(const IXMLNode& node, Parameter& parameter)
 {
     xml::ChildNodes values(node);
-    values.tryGetText("name", parameter.name);
-    values.tryGetText("description", parameter.description);
-    values.tryGetInt("iconNr", parameter.iconNr);
-    values.tryGetBool("fromProperty", parameter.fromProperty);
-    values.tryGetText("propertySet", parameter.propertySet);
-    values.tryGetText("propertyName", parameter.propertyName);
-    values.tryGetText("secondPropertySet", parameter.secondPropertySet);
-    values.tryGetText("secondPropertyName", parameter.secondPropertyName);
+    xml::read_fields(values, parameter, kParameterFields);
     if (IXMLNode filters = values.findChild("filters")) {
-        IXMLNodeList items = filters.ChildNodes();
-        for (int i = 0; i < items.Count(); ++i) {
-            if (IXMLNode item = items[i]; is_element(item, u"item"))
-                parameter.filters.push_back(item.Text());
-        }
+        for (IXMLNode item : filters.children(u"item"))
+            parameter.filters.push_back(item.Text());
     }
     parameter.groupConfigs.load(node, true);
 }
 
 void write_parameter(const IXMLNode& node, const Parameter& parameter)
 {
-    xml::ChildNodes values(node);
-    values.setText("name", parameter.name);
-    values.setText("description", parameter.description);
-    values.setInt("iconNr", parameter.iconNr);
-    values.setBool("fromProperty", parameter.fromProperty);
-    values.setText("propertySet", parameter.propertySet);
-    values.setText("propertyName", parameter.propertyName);
-    values.setText("secondPropertySet", parameter.secondPropertySet);
-    values.setText("secondPropertyName", parameter.secondPropertyName);
+    xml::write_fields(xml::ChildNodes(node), parameter, kParameterFields);
     IXMLNode filters = node.AddChild(u"filters");
     for (const UnicodeString& filter : parameter.filters)
         filters.AddChild(u"item").SetText(filter);
@@ -73,11 +61,7 @@ bool ParasmeterList::load(TStream* stream)
     if (!root || root.NodeName() != UnicodeString(u"ParasmeterList"))
         return false;
 
-    IXMLNodeList children = root.ChildNodes();
-    for (int i = 0; i < children.Count(); ++i) {
-        IXMLNode node = children[i];
-        if (!is_element(node, u"Parameter"))
-            continue;
+    for (IXMLNode node : root.children(u"Parameter")) {
         auto parameter = std::make_unique<Parameter>();
         read_parameter(node, *parameter);
         push_back(std::move(parameter));

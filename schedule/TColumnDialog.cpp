@@ -2,6 +2,7 @@
 
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TListView.h"
@@ -284,7 +285,7 @@ void TColumnDialog::update_design()
 void TColumns::ShowDialog()
 {
     TPlan* plan = getPlan();
-    auto dialog = std::make_unique<TColumnDialog>();
+    auto dialog = make_owned<TColumnDialog>();
     if (plan != nullptr) {
         dialog->setImages(plan->Images());
         dialog->setCheckImages(plan->CheckImages());

@@ -22,9 +22,9 @@ void AnimationPlayerControls::build_player(TForm& form)
     ButtonRow row(&form, KV_Panel1, images);
     row.setButtonSize(38, 31);
     row.setShowCaptions(false);
-    btn_start = row.add(u"btn_start", alLeft, 3, u"", u"");
-    btn_play = row.add(u"btn_play", alLeft, 1, u"", u"");
-    btn_end = row.add(u"btn_end", alLeft, 4, u"", u"");
+    btn_start = row.add(u"btn_start", alLeft, player_picture::kToStart, u"", u"");
+    btn_play = row.add(u"btn_play", alLeft, player_picture::kPlay, u"", u"");
+    btn_end = row.add(u"btn_end", alLeft, player_picture::kToEnd, u"", u"");
     int left = btn_end->Left() + btn_end->Width();
 
     trackbar = new TTrackBar(&form);
@@ -51,7 +51,7 @@ void AnimationPlayerControls::show_player(std::uint64_t count, std::uint64_t las
 {
     for (KV_custom_button* button : {btn_start, btn_end, btn_play})
         button->SetEnabled(count > 0);
-    btn_play->setImageIndex(playing ? 0 : 1);
+    btn_play->setImageIndex(playing ? player_picture::kStop : player_picture::kPlay);
     edt_time->SetEnabled(!playing);
 
     // Showing where the player stands is no seek.

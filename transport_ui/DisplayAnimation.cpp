@@ -1,8 +1,6 @@
 #include "transport_ui/DisplayAnimation.h"
 
-#include "host/ViewerApi.h"
-#include "platform/vcl/TApplication.h"
-#include "platform/win/Clock.h"
+#include "transport_ui/FramePacing.h"
 #include "transport_ui/Tfrm_viewer_animation.h"
 
 DisplayAnimation::DisplayAnimation(AnimationFrames* frames, viewer::PluginHandle handle, Tfrm_viewer_animation* window)
@@ -12,17 +10,12 @@ DisplayAnimation::DisplayAnimation(AnimationFrames* frames, viewer::PluginHandle
 
 void DisplayAnimation::OnFramePlayed(float seconds)
 {
-    viewer::invalidate(m_handle);
-    if (m_window != nullptr)
-        m_window->UpdateControls();
-    Application->ProcessMessages();
-    const float drawTime = viewer::get_draw_time(m_handle);
-    const std::uint64_t count = GetFramesCount();
-    // The last frame is not followed by a pause.
-    if (count == 0 || currentFrame >= GetLastFrameNr())
-        return;
-    // Setting and drawing the frame already took part of its share.
-    const float wait = static_cast<float>(totalTime) / static_cast<float>(count) - (drawTime + seconds);
-    if (wait > 0.0f)
-        Sleep(static_cast<DWORD>(wait * 1000.0f));
+    show_and_pace_frame(
+        m_handle,
+        [this] {
+            if (m_window != nullptr)
+                m_window->UpdateControls();
+        },
+        static_cast<float>(totalTime), [this] { return GetFramesCount(); },
+        [this] { return currentFrame >= GetLastFrameNr(); }, seconds);
 }

@@ -4,8 +4,8 @@
 #include "host/ViewerApi.h"
 #include "parameters/Group.h"
 #include "parameters/Parameter.h"
-#include "platform/vcl/TApplication.h"
 #include "platform/win/Clock.h"
+#include "transport_ui/FramePacing.h"
 #include "transport_ui/Tfrm_animation.h"
 
 PluginAnimation::PluginAnimation(viewer::PluginHandle handle, Tfrm_animation* window)
@@ -48,15 +48,9 @@ void PluginAnimation::playFrame()
     // A seek applies without pacing.
     if (stopped)
         return;
-    viewer::invalidate(m_handle);
-    m_window->update();
-    Application->ProcessMessages();
-    const float drawTime = viewer::get_draw_time(m_handle);
-    const std::uint64_t count = frames.size();
-    if (count == 0 || current + 1 >= count)
-        return;
     const float applied = static_cast<float>(after.QuadPart - before.QuadPart) / static_cast<float>(frequency.QuadPart);
-    const float wait = static_cast<float>(totalTime) / static_cast<float>(count) - (drawTime + applied);
-    if (wait > 0.0f)
-        Sleep(static_cast<DWORD>(wait * 1000.0f));
+    show_and_pace_frame(
+        m_handle, [this] { m_window->update(); }, static_cast<float>(totalTime),
+        [this] { return static_cast<std::uint64_t>(frames.size()); }, [this] { return current + 1 >= frames.size(); },
+        applied);
 }

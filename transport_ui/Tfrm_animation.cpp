@@ -7,6 +7,7 @@
 #include "parameters/Parameter.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
+#include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,7 +31,6 @@ Tfrm_animation::Tfrm_animation(Plugin* plugin, Parameter* parameter)
     trackbar->OnChange = [this](TObject* s) { trackbarChange(s); };
     edt_time->OnChange = [this](TObject* s) { edt_timeChange(s); };
 
-    firstShow = true;
     localize();
     SetCaption(UnicodeString(getText("txtAnimation")) + u" - " + parameter->name);
 
@@ -48,10 +48,7 @@ Tfrm_animation::Tfrm_animation(Plugin* plugin, Parameter* parameter)
 
 void Tfrm_animation::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     update();
 }
 
@@ -89,11 +86,11 @@ void Tfrm_animation::btn_endClick(TObject*)
 void Tfrm_animation::btn_playClick(TObject*)
 {
     if (animation.isPlaying()) {
-        btn_play->setImageIndex(1);
+        btn_play->setImageIndex(player_picture::kPlay);
         animation.stop();
         return;
     }
-    btn_play->setImageIndex(0);
+    btn_play->setImageIndex(player_picture::kStop);
     animation.play();
     update();
 }

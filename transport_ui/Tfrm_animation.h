@@ -4,7 +4,7 @@
 // Parameter's group list. Start, play/stop and end buttons, a track bar over the frames and the
 // run's time in seconds. The values window opens it modally:
 //
-//   auto player = std::make_unique<Tfrm_animation>(plugin, parameter);
+//   auto player = make_owned<Tfrm_animation>(plugin, parameter);
 //   Hide();
 //   player->ShowModal();
 //   Show();
@@ -42,5 +42,4 @@ public:
 
 private:
     PluginAnimation animation;
-    bool firstShow{true};
 };

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -75,21 +76,19 @@ Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::VectorG
     }
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_object<vcl_kv::Tfrm_grid>(plugin, this);
+    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
     gridFrame->SetParent(panel_grid);
     gridFrame->SetVisible(true);
     // The number editor refuses what an item number cannot hold, with its own message.
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestNumber));
 
     localize();
-    firstShow = true;
     new TdxPopup(btn_animate, popup_animation, nullptr);
 }
 
 Tfrm_transport_details::~Tfrm_transport_details()
 {
-    delete gridFrame;
-    gridFrame = nullptr;
+    gridFrame.reset();
 }
 
 // ---- the form --------------------------------------------------------------------------------------
@@ -106,11 +105,9 @@ void Tfrm_transport_details::build_form()
     SetCaption(u"frm_transport_details");
     OnShow = [this](TObject* sender) { FormShow(sender); };
 
-    images = new TcxImageList(this);
-    images->SetName(u"images");
-    TransportPictures::fill_commands(images, 14);
-    imagesView = new TcxImageList(this);
-    imagesView->SetName(u"imagesView");
+    images = make_named<TcxImageList>(this, u"images");
+    TransportPictures::fill_commands(images, command_picture::kTruck + 1);
+    imagesView = make_named<TcxImageList>(this, u"imagesView");
     TransportPictures::fill_view(imagesView);
 
     auto panel = [this](TWinControl* parent, const char16_t* name, TAlign align, int size, int border) {
@@ -119,21 +116,21 @@ void Tfrm_transport_details::build_form()
     panelTop = panel(this, u"panelTop", alTop, 35, 3);
     panelTop->SetTag(1);
     ButtonRow commands(this, panelTop, images);
-    btn_add = commands.add(u"btn_add", alLeft, 12, u"btn_assign2", u"btn_assign2.hint",
+    btn_add = commands.add(u"btn_add", alLeft, command_picture::kAssign, u"btn_assign2", u"btn_assign2.hint",
                            [this](TObject* s) { btn_addClick(s); });
-    buttonRemove = commands.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+    buttonRemove = commands.add(u"buttonRemove", alLeft, command_picture::kRemove, u"btn_remove", u"btn_remove.hint",
                                 [this](TObject* s) { buttonRemoveClick(s); });
     separator = commands.addSeparator(u"separator", true);
-    btn_move_up = commands.add(u"btn_move_up", alLeft, 7, u"btn_move_up", u"btn_move_up.hint",
+    btn_move_up = commands.add(u"btn_move_up", alLeft, command_picture::kMoveUp, u"btn_move_up", u"btn_move_up.hint",
                                [this](TObject* s) { btn_move_upClick(s); });
-    btn_move_down = commands.add(u"btn_move_down", alLeft, 8, u"btn_move_down", u"btn_move_down.hint",
+    btn_move_down = commands.add(u"btn_move_down", alLeft, command_picture::kMoveDown, u"btn_move_down", u"btn_move_down.hint",
                                  [this](TObject* s) { btn_move_downClick(s); });
-    btn_renumber = commands.add(u"btn_renumber", alLeft, 9, u"btn_renumber", u"btn_renumber.hint",
+    btn_renumber = commands.add(u"btn_renumber", alLeft, command_picture::kRenumber, u"btn_renumber", u"btn_renumber.hint",
                                 [this](TObject* s) { btn_renumberClick(s); });
 
     KV_Panel1 = panel(this, u"KV_Panel1", alBottom, 35, 3);
     btn_animate =
-        ButtonRow(this, KV_Panel1, images).add(u"btn_animate", alRight, 10, u"btn_animate", u"btn_animate.hint");
+        ButtonRow(this, KV_Panel1, images).add(u"btn_animate", alRight, command_picture::kPlay, u"btn_animate", u"btn_animate.hint");
     btn_animate->SetWholeBtnDropDown(true);
 
     KV_Panel4 = panel(this, u"KV_Panel4", alRight, 32, 1);
@@ -142,8 +139,8 @@ void Tfrm_transport_details::build_form()
     btn_highlight = new KV_custom_button(this);
     btn_zoom_to = new KV_custom_button(this);
     int top = 1;
-    for (auto [side, name, hint, picture] : {std::tuple{btn_highlight, u"btn_highlight", u"btn_highight.hint", 2},
-                                             std::tuple{btn_zoom_to, u"btn_zoom_to", u"btn_highight_zoom_to.hint", 3}}) {
+    for (auto [side, name, hint, picture] : {std::tuple{btn_highlight, u"btn_highlight", u"btn_highight.hint", view_picture::kSelect},
+                                             std::tuple{btn_zoom_to, u"btn_zoom_to", u"btn_highight_zoom_to.hint", view_picture::kZoomTo}}) {
         side->SetName(name);
         side->SetParent(KV_Panel4);
         side->SetBounds(1, top, 30, 30);
@@ -163,10 +160,8 @@ void Tfrm_transport_details::build_form()
 
 void Tfrm_transport_details::build_animation_menu()
 {
-    manager = new TdxBarManager(this);
-    manager->SetName(u"manager");
-    popup_animation = new TdxRibbonPopupMenu(this);
-    popup_animation->SetName(u"popup_animation");
+    manager = make_named<TdxBarManager>(this, u"manager");
+    popup_animation = make_named<TdxRibbonPopupMenu>(this, u"popup_animation");
 
     auto item = [this](auto* made, const char16_t* name, const char16_t* caption, const char16_t* hint) {
         made->SetName(name);
@@ -190,7 +185,7 @@ void Tfrm_transport_details::build_animation_menu()
     btn_transparent_before->SetDown(true);
     sep_animation = item(new TdxBarSeparator(this), u"sep_animation", u"sep_animation", u"");
     btn_play = item(new TdxBarButton(this), u"btn_play", u"btn_play", u"btn_play.hint");
-    btn_play->SetImageIndex(10);
+    btn_play->SetImageIndex(command_picture::kPlay);
     btn_play->OnClick = [this](TObject* s) { btn_playClick(s); };
 }
 
@@ -198,10 +193,7 @@ void Tfrm_transport_details::build_animation_menu()
 
 void Tfrm_transport_details::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(Centered);
-        firstShow = false;
-    }
+    placeOnFirstShow(Centered);
     UpdateData();
 }
 
@@ -473,18 +465,7 @@ void Tfrm_transport_details::btn_zoom_toClick(TObject*) { show_selected_objects(
 
 void Tfrm_transport_details::show_selected_objects(bool zoom)
 {
-    const std::vector<std::uint64_t> ids = GetSelectedObjects();
-    void* handle = plugin->pluginHandle;
-    viewer::select(handle, plugin->selectedObjectsId, false);
-    for (std::uint64_t id : ids) {
-        viewer::set_object_active(handle, id, true, true);
-        viewer::set_object_visible(handle, id, viewer::Visible, true);
-    }
-    plugin->select(ids);
-    if (zoom && !ids.empty())
-        viewer::zoom_to(handle, plugin->selectedObjectsId);
-    viewer::invalidate(handle);
-    plugin->on_selection_change();
+    plugin->showSelectedObjects(GetSelectedObjects(), zoom);
 }
 
 void Tfrm_transport_details::btn_playClick(TObject*)
@@ -501,7 +482,7 @@ void Tfrm_transport_details::btn_playClick(TObject*)
     animation.clearBackground = btn_clear_background->Down();
     animation.transparentBefore = btn_transparent_before->Down();
     // The player goes before the animation it plays.
-    auto player = std::make_unique<Tfrm_viewer_animation>(plugin, &animation);
+    auto player = make_owned<Tfrm_viewer_animation>(plugin, &animation);
     Hide();
     plugin->HideWindowsForAnimation();
     animation.title = getText(animation.reverse ? "animation_transport_reverse" : "animation_transport");

@@ -3,6 +3,7 @@
 // dimensions and weights; the items that overload the truck are marked.
 
 #include "controls/VectorGridDialog.h"
+#include "platform/vcl/OwnedObject.h"
 
 #include <cstdint>
 #include <vector>
@@ -82,9 +83,7 @@ public:
     Plugin* plugin{nullptr};
     // The transport shown; null until the controller sets one. Not owned.
     Transport* transport{nullptr};
-    vcl_kv::Tfrm_grid* gridFrame{nullptr};
-    // Until the first show has placed the window.
-    bool firstShow{true};
+    owned_object<vcl_kv::Tfrm_grid> gridFrame;
 
     KV_Panel* panelTop{nullptr};
     KV_custom_button* btn_add{nullptr};

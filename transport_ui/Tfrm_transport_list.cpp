@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -64,14 +65,6 @@ UnicodeString grouped(long long value)
     return property::ValueConverter().toString(static_cast<int>(held));
 }
 
-template <typename Item>
-Item* owned(Tfrm_transport_list* form, const char16_t* name)
-{
-    auto* item = new Item(form);
-    item->SetName(name);
-    return item;
-}
-
 }
 
 Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
@@ -105,7 +98,7 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
         fields.emplace_back(spec.id, UnicodeString(getText(spec.key)), spec.mask, spec.type, spec.align, spec.sortable);
     std::sort(fields.begin(), fields.end());
 
-    grid = new vcl_kv::Tfrm_grid(plugin, this);
+    grid = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
     grid->SetParent(panel_grid);
     grid->Show();
     // Transport numbers are 32-bit signed: the editor refuses a bigger number rather than
@@ -116,13 +109,12 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     new TdxPopup(btn_export, popup_export, nullptr);
 
     localize();
-    firstShow = true;
     place_color_controls();
 
-    btn_sort_default->SetTag(0);
-    btn_sort_profile->SetTag(1);
-    btn_sort_length->SetTag(2);
-    btn_sort_pos->SetTag(3);
+    btn_sort_default->SetTag(static_cast<NativeInt>(SortType::Default));
+    btn_sort_profile->SetTag(static_cast<NativeInt>(SortType::ProfileDPosACountD));
+    btn_sort_length->SetTag(static_cast<NativeInt>(SortType::LengthDWeightDWidthD));
+    btn_sort_pos->SetTag(static_cast<NativeInt>(SortType::PosAProfileACountA));
     // Another stored value leaves the default down.
     UpdateSortButtons();
 
@@ -136,7 +128,7 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     btn_reverse->OnClick = [this](TObject* s) { btn_reverseClick(s); };
 }
 
-Tfrm_transport_list::~Tfrm_transport_list() { delete grid; }
+Tfrm_transport_list::~Tfrm_transport_list() { grid.reset(); }
 
 // ---- the form ------------------------------------------------------------------------------------
 
@@ -154,9 +146,9 @@ void Tfrm_transport_list::build_form()
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 
-    images = owned<TcxImageList>(this, u"images");
+    images = make_named<TcxImageList>(this, u"images");
     TransportPictures::fill_commands(images);
-    imagesView = owned<TcxImageList>(this, u"imagesView");
+    imagesView = make_named<TcxImageList>(this, u"imagesView");
     TransportPictures::fill_view(imagesView);
 
     // Raised, as the window's panels are.
@@ -167,31 +159,31 @@ void Tfrm_transport_list::build_form()
     panelTop->SetTag(1);
     ButtonRow top(this, panelTop, images);
     top.setButtonSize(30, 29);
-    buttonAdd = top.add(u"buttonAdd", alLeft, 0, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
-    buttonRemove = top.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+    buttonAdd = top.add(u"buttonAdd", alLeft, command_picture::kAdd, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
+    buttonRemove = top.add(u"buttonRemove", alLeft, command_picture::kRemove, u"btn_remove", u"btn_remove.hint",
                            [this](TObject* s) { buttonRemoveClick(s); });
     separator = top.addSeparator(u"separator", true);
-    btn_move_up = top.add(u"btn_move_up", alLeft, 7, u"btn_move_up", u"btn_move_up.hint",
+    btn_move_up = top.add(u"btn_move_up", alLeft, command_picture::kMoveUp, u"btn_move_up", u"btn_move_up.hint",
                           [this](TObject* s) { btn_move_upClick(s); });
-    btn_move_down = top.add(u"btn_move_down", alLeft, 8, u"btn_move_down", u"btn_move_down.hint",
+    btn_move_down = top.add(u"btn_move_down", alLeft, command_picture::kMoveDown, u"btn_move_down", u"btn_move_down.hint",
                             [this](TObject* s) { btn_move_downClick(s); });
-    btn_renumber = top.add(u"btn_renumber", alLeft, 9, u"btn_renumber", u"btn_renumber.hint",
+    btn_renumber = top.add(u"btn_renumber", alLeft, command_picture::kRenumber, u"btn_renumber", u"btn_renumber.hint",
                            [this](TObject* s) { btn_renumberClick(s); });
     KV_custom_button1 = top.addSeparator(u"KV_custom_button1", true);
-    btn_assign = top.add(u"btn_assign", alLeft, 12, u"btn_assign", u"btn_assign.hint",
+    btn_assign = top.add(u"btn_assign", alLeft, command_picture::kAssign, u"btn_assign", u"btn_assign.hint",
                          [this](TObject* s) { btn_assignClick(s); });
-    btn_details = top.add(u"btn_details", alRight, 11, u"btn_details", u"btn_details.hint",
+    btn_details = top.add(u"btn_details", alRight, command_picture::kDetails, u"btn_details", u"btn_details.hint",
                           [this](TObject* s) { btn_detailsClick(s); });
 
     KV_Panel1 = panel(u"KV_Panel1", this, alBottom, 35, 3);
     ButtonRow bottom(this, KV_Panel1, images);
     bottom.setButtonSize(30, 29);
-    btn_colorize = bottom.add(u"btn_colorize", alLeft, 14, u"btn_colorize", u"btn_colorize.hint",
+    btn_colorize = bottom.add(u"btn_colorize", alLeft, command_picture::kColorize, u"btn_colorize", u"btn_colorize.hint",
                               [this](TObject* s) { btn_colorizeClick(s); });
-    Label1 = owned<TLabel>(this, u"Label1");
+    Label1 = make_named<TLabel>(this, u"Label1");
     Label1->SetParent(KV_Panel1);
     Label1->SetCaption(u"txt_unassigned_color");
-    cmb_color = owned<TcxColorComboBox>(this, u"cmb_color");
+    cmb_color = make_named<TcxColorComboBox>(this, u"cmb_color");
     cmb_color->SetParent(KV_Panel1);
     cmb_color->SetBounds(0, 5, 59, 21);
     cmb_color->SetHint(u"btn_unasigned.hint");
@@ -200,8 +192,8 @@ void Tfrm_transport_list::build_form()
     for (const auto& rgb : kCustomColors)
         cmb_color->AddCustomColor(static_cast<TColor>(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
     cmb_color->OnChange = [this](TObject* s) { cmb_colorPropertiesEditValueChanged(s); };
-    btn_animate = bottom.add(u"btn_animate", alRight, 10, u"btn_animate", u"btn_animate.hint");
-    btn_export = bottom.add(u"btn_export", alRight, 5, u"btn_export", u"btn_export.hint");
+    btn_animate = bottom.add(u"btn_animate", alRight, command_picture::kPlay, u"btn_animate", u"btn_animate.hint");
+    btn_export = bottom.add(u"btn_export", alRight, command_picture::kExport, u"btn_export", u"btn_export.hint");
     for (KV_custom_button* dropDown : {btn_export, btn_animate}) {
         dropDown->SetWholeBtnDropDown(true);
         dropDown->SetDropDownWidth(15);
@@ -214,29 +206,29 @@ void Tfrm_transport_list::build_form()
     view.setAutoSize(false);
     view.setButtonSize(30, 30);
     btn_highlight =
-        view.add(u"btn_highlight", alTop, 2, u"", u"btn_highight.hint", [this](TObject* s) { btn_highlightClick(s); });
-    btn_zoom_to = view.add(u"btn_zoom_to", alTop, 3, u"", u"btn_highight_zoom_to.hint",
+        view.add(u"btn_highlight", alTop, view_picture::kSelect, u"", u"btn_highight.hint", [this](TObject* s) { btn_highlightClick(s); });
+    btn_zoom_to = view.add(u"btn_zoom_to", alTop, view_picture::kZoomTo, u"", u"btn_highight_zoom_to.hint",
                            [this](TObject* s) { btn_zoom_toClick(s); });
-    btn_hide = view.add(u"btn_hide", alTop, 1, u"", u"btn_hide.hint", [this](TObject* s) { btn_hideClick(s); });
+    btn_hide = view.add(u"btn_hide", alTop, view_picture::kHide, u"", u"btn_hide.hint", [this](TObject* s) { btn_hideClick(s); });
 
     panel_grid = panel(u"panel_grid", this, alClient, 0, 1);
 
-    save_dialog = owned<TSaveDialog>(this, u"save_dialog");
+    save_dialog = make_named<TSaveDialog>(this, u"save_dialog");
     save_dialog->SetDefaultExt(u"xlsx");
     save_dialog->SetFilter(u"Excel|*.xlsx");
     save_dialog->SetOptions(save_dialog->Options() << ofOverwritePrompt);
-    save_csv_dialog = owned<TSaveDialog>(this, u"save_csv_dialog");
+    save_csv_dialog = make_named<TSaveDialog>(this, u"save_csv_dialog");
     save_csv_dialog->SetDefaultExt(u"csv");
     save_csv_dialog->SetFilter(u"CSV|*.csv");
-    open_dialog = owned<TOpenDialog>(this, u"open_dialog");
+    open_dialog = make_named<TOpenDialog>(this, u"open_dialog");
 }
 
 void Tfrm_transport_list::build_menus()
 {
-    manager = owned<TdxBarManager>(this, u"manager");
+    manager = make_named<TdxBarManager>(this, u"manager");
 
     auto bar_button = [this](const char16_t* name, const char16_t* caption, bool withHint) {
-        TdxBarButton* b = owned<TdxBarButton>(this, name);
+        TdxBarButton* b = make_named<TdxBarButton>(this, name);
         b->SetCaption(caption);
         b->SetHint(withHint ? UnicodeString(caption) + u".hint" : UnicodeString(name));
         return b;
@@ -249,13 +241,13 @@ void Tfrm_transport_list::build_menus()
         return b;
     };
     auto separator_item = [this](const char16_t* name) {
-        TdxBarSeparator* s = owned<TdxBarSeparator>(this, name);
+        TdxBarSeparator* s = make_named<TdxBarSeparator>(this, name);
         s->SetCaption(name);
         s->SetHint(name);
         return s;
     };
 
-    popup_animation = owned<TdxRibbonPopupMenu>(this, u"popup_animation");
+    popup_animation = make_named<TdxRibbonPopupMenu>(this, u"popup_animation");
     popup_animation->OnPopup = [this](TObject* s) { popup_animationPopup(s); };
     sep_options = separator_item(u"sep_options");
     btn_reverse = option(u"btn_reverse");
@@ -271,7 +263,7 @@ void Tfrm_transport_list::build_menus()
     }
     sep_animation = separator_item(u"sep_animation");
     btn_play = bar_button(u"btn_play", u"btn_play", true);
-    btn_play->SetImageIndex(10);
+    btn_play->SetImageIndex(command_picture::kPlay);
     TdxBarItemLinks* links = popup_animation->ItemLinks();
     for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{sep_options, btn_reverse, btn_clear_background,
                                                               btn_part_per_part, btn_transparent_before,
@@ -279,11 +271,11 @@ void Tfrm_transport_list::build_menus()
         links->Add(item);
     links->FindByItem(btn_transparent_before)->SetBeginGroup(true);
 
-    popup_export = owned<TdxRibbonPopupMenu>(this, u"popup_export");
+    popup_export = make_named<TdxRibbonPopupMenu>(this, u"popup_export");
     popup_export->OnPopup = [this](TObject* s) { popup_exportPopup(s); };
     btn_selected_trucks = bar_button(u"btn_selected_trucks", u"btn_selected_trucks", true);
     btn_selected_trucks_single = bar_button(u"btn_selected_trucks_single", u"btn_selected_trucks_single", true);
-    btn_sort_presets = owned<TdxBarSubItem>(this, u"btn_sort_presets");
+    btn_sort_presets = make_named<TdxBarSubItem>(this, u"btn_sort_presets");
     btn_sort_presets->SetCaption(u"btn_sort_presets");
     auto preset = [&option](const char16_t* name, const char16_t* caption) {
         TdxBarButton* b = option(name);
@@ -617,10 +609,7 @@ void Tfrm_transport_list::focus_grid()
 
 void Tfrm_transport_list::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     UpdateData();
 }
 
@@ -639,7 +628,7 @@ void Tfrm_transport_list::btn_playClick(TObject*)
     animation.transparentBefore = btn_transparent_before->Down();
     animation.transparentAfter = btn_transparent_after->Down();
     // The player goes before the animation it plays.
-    auto player = std::make_unique<Tfrm_viewer_animation>(plugin, &animation);
+    auto player = make_owned<Tfrm_viewer_animation>(plugin, &animation);
     Hide();
     plugin->HideWindowsForAnimation();
     animation.title = getText(animation.reverse ? "animation_transports_reverse" : "animation_transports");
@@ -741,17 +730,7 @@ void Tfrm_transport_list::btn_detailsClick(TObject*)
 void Tfrm_transport_list::show_selected_objects(bool zoom)
 {
     focus_grid();
-    const std::vector<std::uint64_t> ids = GetSelectedObjects();
-    viewer::select(pluginHandle, plugin->selectedObjectsId, false);
-    for (std::uint64_t id : ids) {
-        viewer::set_object_active(pluginHandle, id, true, true);
-        viewer::set_object_visible(pluginHandle, id, viewer::Visible, true);
-    }
-    plugin->select(ids);
-    if (zoom && !ids.empty())
-        viewer::zoom_to(pluginHandle, plugin->selectedObjectsId);
-    viewer::invalidate(pluginHandle);
-    plugin->on_selection_change();
+    plugin->showSelectedObjects(GetSelectedObjects(), zoom);
 }
 
 void Tfrm_transport_list::btn_highlightClick(TObject*) { show_selected_objects(false); }

@@ -3,6 +3,7 @@
 // point of the exports and the animation.
 
 #include "controls/VectorGridDialog.h"
+#include "platform/vcl/OwnedObject.h"
 #include "core/TransportDetails.h"
 #include "parameters/SortType.h"
 #include "platform/vcl/TCustomForm.h"
@@ -208,11 +209,9 @@ public:
     TOpenDialog* open_dialog{nullptr};
 
     // The grid frame in panel_grid.
-    vcl_kv::Tfrm_grid* grid{nullptr};
+    owned_object<vcl_kv::Tfrm_grid> grid;
     // The controller's transport list. Not owned.
     TransportList* transports{nullptr};
-    // Until the first show places the window.
-    bool firstShow{true};
 
     // Exports. The workbook and file errors raise; the callers report them.
     // One transport's workbook from "template.xlsx", to `path` with its extension made ".xlsx";

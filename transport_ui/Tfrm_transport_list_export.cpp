@@ -6,6 +6,7 @@
 #include "controller/Plugin.h"
 #include "core/Transport.h"
 #include "controls/Folder_Dialog.h"
+#include "controls/HourGlassCursor.h"
 #include "core/TransportList.h"
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
@@ -14,7 +15,6 @@
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/TScreen.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/ShellStrings.h"
 #include "platform/dx/TdxBarItem.h"
@@ -35,6 +35,22 @@ constexpr std::uint32_t kOverloadFill = 0xFFEAEA;
 // The longest file name the file systems take, in bytes, and the character count names are cut to.
 constexpr std::size_t kMaxNameBytes = 255;
 constexpr int kMaxNameCharacters = 251;
+
+// The fixed places of the two workbook templates, columns and rows counted from 0.
+struct Cell {
+    int column;
+    int row;
+};
+constexpr Cell kDateCell{6, 0};
+constexpr Cell kTruckCell{9, 0};
+constexpr Cell kNumberCell{9, 2};
+constexpr Cell kModelCell{2, 3};
+constexpr Cell kDescriptionCell{2, 5};
+constexpr Cell kListDateCell{8, 0};
+// The template's first item row; the rows for more items go in front of it.
+constexpr int kFirstItemRow = 10;
+// The totals' columns, protected once written.
+constexpr int kTotalColumns[] = {2, 6, 7};
 
 int logical(const UnicodeString& a, const UnicodeString& b) { return StrCmpLogicalW(a.c_str(), b.c_str()); }
 
@@ -345,22 +361,22 @@ void Tfrm_transport_list::ExportToExcel(Transport* transport, UnicodeString path
     path = ChangeFileExt(path, u".xlsx");
     auto book = load_template(plugin, u"template.xlsx");
     TXLSWorksheet* sheet = book->Items(0);
-    sheet->SetAsDateTime(6, 0, TDateTime(static_cast<double>(transport->date)));
-    sheet->SetAsString(9, 0, truck_of(transport).name);
-    sheet->SetAsInteger(9, 2, transport->number);
-    sheet->SetAsString(2, 3, ModelFileName(false));
-    sheet->SetAsString(2, 5, transport->description);
+    sheet->SetAsDateTime(kDateCell.column, kDateCell.row, TDateTime(static_cast<double>(transport->date)));
+    sheet->SetAsString(kTruckCell.column, kTruckCell.row, truck_of(transport).name);
+    sheet->SetAsInteger(kNumberCell.column, kNumberCell.row, transport->number);
+    sheet->SetAsString(kModelCell.column, kModelCell.row, ModelFileName(false));
+    sheet->SetAsString(kDescriptionCell.column, kDescriptionCell.row, transport->description);
 
     ItemVector rows = ItemVector::Merge({transport});
     rows.SortBy(plugin->settings.ExportSortType);
     int n = static_cast<int>(rows.size());
     if (n >= 2)
-        sheet->InsertRows(10, n - 1);
+        sheet->InsertRows(kFirstItemRow, n - 1);
     for (int k = 0; k < n; ++k)
-        write_item_row(sheet, 10 + k, rows[static_cast<std::size_t>(k)]);
+        write_item_row(sheet, kFirstItemRow + k, rows[static_cast<std::size_t>(k)]);
     // The totals row: the template's row 12, below the item rows and the empty row after them.
-    int totals = std::max(n, 1) + 11 - 1;
-    for (int column : {2, 6, 7})
+    int totals = kFirstItemRow + std::max(n, 1);
+    for (int column : kTotalColumns)
         lock(sheet, column, totals);
 
     book->Calculate();
@@ -374,8 +390,8 @@ void Tfrm_transport_list::ExportToExcelMany(std::vector<Transport*> transports, 
     path = ChangeFileExt(path, u".xlsx");
     auto book = load_template(plugin, u"template.xlsx");
     TXLSWorksheet* sheet = book->Items(0);
-    sheet->SetAsDateTime(6, 0, Date());
-    sheet->SetAsString(2, 3, ModelFileName(false));
+    sheet->SetAsDateTime(kDateCell.column, kDateCell.row, Date());
+    sheet->SetAsString(kModelCell.column, kModelCell.row, ModelFileName(false));
 
     ItemVector rows = ItemVector::Merge(transports);
     rows.SortBy(plugin->settings.ExportSortType);
@@ -445,11 +461,7 @@ void Tfrm_transport_list::ExportToExcelMany(std::vector<Transport*> transports, 
 
 void Tfrm_transport_list::ExportToExcelFolder(const std::vector<Transport*>& transports, const UnicodeString& folder)
 {
-    struct CursorKeeper {
-        TCursor saved{Screen->Cursor()};
-        CursorKeeper() { Screen->SetCursor(crHourGlass); }
-        ~CursorKeeper() { Screen->SetCursor(saved); }
-    } cursor;
+    HourGlassCursor cursor;
     std::set<std::u16string> used;
     for (Transport* transport : transports) {
         UnicodeString name = ExportFileName(transport);
@@ -468,13 +480,13 @@ void Tfrm_transport_list::ExportTransportList(UnicodeString path)
     path = ChangeFileExt(path, u".xlsx");
     auto book = load_template(plugin, u"template_list.xlsx");
     TXLSWorksheet* sheet = book->Items(0);
-    sheet->SetAsDateTime(8, 0, Date());
-    sheet->SetAsString(2, 3, ModelFileName(false));
+    sheet->SetAsDateTime(kListDateCell.column, kListDateCell.row, Date());
+    sheet->SetAsString(kModelCell.column, kModelCell.row, ModelFileName(false));
 
     const auto& transports = plugin->transportList.transports;
     int m = static_cast<int>(transports.size());
     if (m >= 2)
-        sheet->InsertRows(10, m - 1);
+        sheet->InsertRows(kFirstItemRow, m - 1);
     for (int j = 0; j < m; ++j) {
         const Transport* transport = transports[static_cast<std::size_t>(j)];
         const Truck& truck = truck_of(transport);

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -10,12 +11,12 @@
 #include "core/ValueConverter.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/Streams.h"
-#include "platform/win/MessageBoxes.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TMouse.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TPopupMenu.h"
+#include "platform/win/MessageBoxes.h"
 #include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
@@ -70,20 +71,18 @@ Tfrm_truck_library::Tfrm_truck_library(Plugin* plugin)
     }
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_object<vcl_kv::Tfrm_grid>(plugin, this);
+    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
     gridFrame->SetParent(panel_grid);
     gridFrame->SetVisible(true);
     // The number editor refuses what a limit cannot hold, with its own message.
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestLimit));
 
     localize();
-    firstShow = true;
 }
 
 Tfrm_truck_library::~Tfrm_truck_library()
 {
-    delete gridFrame;
-    gridFrame = nullptr;
+    gridFrame.reset();
 }
 
 // ---- the form --------------------------------------------------------------------------------------
@@ -101,40 +100,34 @@ void Tfrm_truck_library::build_form()
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 
-    images = new TcxImageList(this);
-    images->SetName(u"images");
+    images = make_named<TcxImageList>(this, u"images");
     TransportPictures::fill_library(images);
 
     panelTop = KV_Panel::make(this, u"panelTop", this, alTop, 35, 3);
     panelTop->SetTag(1);
 
     ButtonRow row(this, panelTop, images);
-    buttonAdd = row.add(u"buttonAdd", alLeft, 0, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
-    buttonRemove = row.add(u"buttonRemove", alLeft, 1, u"btn_remove", u"btn_remove.hint",
+    buttonAdd = row.add(u"buttonAdd", alLeft, library_picture::kAdd, u"btn_add", u"btn_add.hint", [this](TObject* s) { buttonAddClick(s); });
+    buttonRemove = row.add(u"buttonRemove", alLeft, library_picture::kRemove, u"btn_remove", u"btn_remove.hint",
                            [this](TObject* s) { buttonRemoveClick(s); });
-    btn_save = row.add(u"btn_save", alRight, 5, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
-    btn_load = row.add(u"btn_load", alRight, 4, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
+    btn_save = row.add(u"btn_save", alRight, library_picture::kSave, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
+    btn_load = row.add(u"btn_load", alRight, library_picture::kOpen, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
 
     panel_grid = KV_Panel::make(this, u"panel_grid", this, alClient, 0, 1);
 
-    open_dialog = new TOpenDialog(this);
-    open_dialog->SetName(u"open_dialog");
+    open_dialog = make_named<TOpenDialog>(this, u"open_dialog");
     open_dialog->SetDefaultExt(u"tlf");
-    save_dialog = new TSaveDialog(this);
-    save_dialog->SetName(u"save_dialog");
+    save_dialog = make_named<TSaveDialog>(this, u"save_dialog");
     save_dialog->SetDefaultExt(u"tlf");
     TOpenOptions options = save_dialog->Options();
     save_dialog->SetOptions(options >> ofOverwritePrompt);
 
-    popup_import = new TPopupMenu(this);
-    popup_import->SetName(u"popup_import");
-    item_replace = new TMenuItem(this);
-    item_replace->SetName(u"item_replace");
+    popup_import = make_named<TPopupMenu>(this, u"popup_import");
+    item_replace = make_named<TMenuItem>(this, u"item_replace");
     item_replace->SetCaption(u"item_replace");
     item_replace->OnClick = [this](TObject* sender) { item_replaceClick(sender); };
     popup_import->Items()->Add(item_replace);
-    item_add = new TMenuItem(this);
-    item_add->SetName(u"item_add");
+    item_add = make_named<TMenuItem>(this, u"item_add");
     item_add->SetCaption(u"item_add");
     item_add->OnClick = [this](TObject* sender) { item_addClick(sender); };
     popup_import->Items()->Add(item_add);
@@ -144,10 +137,7 @@ void Tfrm_truck_library::build_form()
 
 void Tfrm_truck_library::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopLeft);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopLeft);
     refresh_grid();
 }
 

@@ -3,6 +3,7 @@
 // from and written to truck library files.
 
 #include "controls/VectorGridDialog.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/Events.h"
 
 #include <cstdint>
@@ -76,9 +77,7 @@ public:
     Plugin* plugin{nullptr};
     // The controller's truck library. Not owned.
     TruckLibrary* library{nullptr};
-    vcl_kv::Tfrm_grid* gridFrame{nullptr};
-    // Until the first show has placed the window.
-    bool firstShow{true};
+    owned_object<vcl_kv::Tfrm_grid> gridFrame;
 
     KV_Panel* panelTop{nullptr};
     KV_custom_button* buttonAdd{nullptr};

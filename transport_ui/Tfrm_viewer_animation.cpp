@@ -1,12 +1,14 @@
 #include "transport_ui/Tfrm_viewer_animation.h"
 
 #include "controller/Plugin.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
+#include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
 
@@ -23,8 +25,7 @@ Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* fr
     OnShow = [this](TObject* s) { FormShow(s); };
 
     build_player(*this);
-    Label1 = new TLabel(this);
-    Label1->SetName(u"Label1");
+    Label1 = make_named<TLabel>(this, u"Label1");
     Label1->SetParent(KV_Panel1);
     Label1->SetCaption(u"[s]");
     Label1->SetBounds(edt_time->Left() + edt_time->Width() + 4, 10, 20, 13);
@@ -35,7 +36,6 @@ Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* fr
     trackbar->OnChange = [this](TObject* s) { trackbarChange(s); };
     edt_time->OnChange = [this](TObject* s) { edt_timeChange(s); };
 
-    firstShow = true;
     localize();
     SetCaption(getText("txtAnimation"));
     animation.totalTime = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, animation.GetFramesCount() / 2));
@@ -45,10 +45,7 @@ Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* fr
 
 void Tfrm_viewer_animation::FormShow(TObject*)
 {
-    if (firstShow) {
-        setPosition(TopCentered);
-        firstShow = false;
-    }
+    placeOnFirstShow(TopCentered);
     UpdateControls();
 }
 
@@ -89,10 +86,10 @@ void Tfrm_viewer_animation::btn_endClick(TObject*)
 void Tfrm_viewer_animation::btn_playClick(TObject*)
 {
     if (animation.IsPlaying()) {
-        btn_play->setImageIndex(1);
+        btn_play->setImageIndex(player_picture::kPlay);
         animation.Stop();
     } else {
-        btn_play->setImageIndex(0);
+        btn_play->setImageIndex(player_picture::kStop);
         animation.Play();
     }
     UpdateControls();

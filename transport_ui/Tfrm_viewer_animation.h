@@ -33,5 +33,4 @@ public:
 
 private:
     DisplayAnimation animation;
-    bool firstShow{true};
 };

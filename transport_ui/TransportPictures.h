@@ -9,6 +9,23 @@
 
 class TcxImageList;
 
+// Where each picture stands in its list.
+namespace command_picture {
+enum : int {
+    kAdd, kRemove, kEdit, kCopy, kOpen, kExport, kSave, kMoveUp, kMoveDown, kRenumber, kPlay, kDetails, kAssign,
+    kTruck, kColorize, kSettings
+};
+}
+namespace view_picture {
+enum : int { kShow, kHide, kSelect, kZoomTo, kTransparent, kIsolate, kColor, kClearColor, kRefresh };
+}
+namespace library_picture {
+enum : int { kAdd, kRemove, kEdit, kCopy, kOpen, kSave, kTruck };
+}
+namespace player_picture {
+enum : int { kStop, kPlay, kPause, kToStart, kToEnd };
+}
+
 class TransportPictures {
 public:
     static constexpr int kCommandCount = 16;

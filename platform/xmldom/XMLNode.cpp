@@ -230,6 +230,31 @@ void IXMLNode::SetChildValue(const UnicodeString& name, const UnicodeString& val
     set_element_text(*m_document, child, value);
 }
 
+IXMLElementRange IXMLNode::children(const UnicodeString& name) const
+{
+    return IXMLElementRange(m_document, element("have child nodes"), utf8(name));
+}
+
+pugi::xml_node_struct* IXMLElementRange::matching(pugi::xml_node_struct* node) const
+{
+    for (pugi::xml_node child(node); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && m_name == child.name())
+            return child.internal_object();
+    }
+    return nullptr;
+}
+
+IXMLElementRange::iterator IXMLElementRange::begin() const
+{
+    return iterator(this, matching(pugi::xml_node(m_parent).first_child().internal_object()));
+}
+
+IXMLElementRange::iterator& IXMLElementRange::iterator::operator++()
+{
+    m_node = m_range->matching(pugi::xml_node(m_node).next_sibling().internal_object());
+    return *this;
+}
+
 int IXMLNodeList::Count() const { return static_cast<int>(m_owner.m_document->children(m_owner.m_node).size()); }
 
 IXMLNode IXMLNodeList::Nodes(int index) const

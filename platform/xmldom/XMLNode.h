@@ -6,7 +6,9 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/xmldom/XMLValue.h"
 
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace pugi {
 struct xml_node_struct;
@@ -33,6 +35,7 @@ enum TNodeType {
 };
 
 class IXMLNodeList;
+class IXMLElementRange;
 
 class IXMLNode {
 public:
@@ -54,6 +57,9 @@ public:
     void SetText(const UnicodeString& text) const;
 
     IXMLNodeList ChildNodes() const;
+    // The child elements called exactly `name`, in document order, skipping every other child;
+    // each step costs only the siblings it passes.
+    IXMLElementRange children(const UnicodeString& name) const;
     // Adds an element child at `index` of the child list, or at the end for -1, and answers it.
     // An invalid XML name raises EXMLDocError.
     IXMLNode AddChild(const UnicodeString& name, int index = -1) const;
@@ -82,6 +88,7 @@ public:
 private:
     friend class IXMLDocument;
     friend class IXMLNodeList;
+    friend class IXMLElementRange;
     IXMLNode(std::shared_ptr<xmldom::DocumentData> document, pugi::xml_node_struct* node)
         : m_document(std::move(document)), m_node(node)
     {
@@ -108,6 +115,53 @@ private:
     explicit IXMLNodeList(IXMLNode owner) : m_owner(std::move(owner)) {}
 
     IXMLNode m_owner;
+};
+
+// What `IXMLNode::children(name)` answers. It stays valid while no child of its node is removed.
+class IXMLElementRange {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = IXMLNode;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = IXMLNode;
+
+        iterator() = default;
+        IXMLNode operator*() const { return IXMLNode(m_range->m_document, m_node); }
+        iterator& operator++();
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.m_node == b.m_node; }
+
+    private:
+        friend class IXMLElementRange;
+        iterator(const IXMLElementRange* range, pugi::xml_node_struct* node) : m_range(range), m_node(node) {}
+
+        const IXMLElementRange* m_range{nullptr};
+        pugi::xml_node_struct* m_node{nullptr};
+    };
+
+    iterator begin() const;
+    iterator end() const { return iterator(this, nullptr); }
+
+private:
+    friend class IXMLNode;
+    IXMLElementRange(std::shared_ptr<xmldom::DocumentData> document, pugi::xml_node_struct* parent, std::string name)
+        : m_document(std::move(document)), m_parent(parent), m_name(std::move(name))
+    {
+    }
+    // The first element called `m_name` from `node` on, `node` included; null for none.
+    pugi::xml_node_struct* matching(pugi::xml_node_struct* node) const;
+
+    std::shared_ptr<xmldom::DocumentData> m_document;
+    pugi::xml_node_struct* m_parent{nullptr};
+    std::string m_name;  // UTF-8, as the document keeps names
 };
 
 namespace xmldom {

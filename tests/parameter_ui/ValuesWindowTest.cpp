@@ -4,7 +4,9 @@
 
 #include "tests/controller/PlanningModelFixture.h"
 
+#include "common/KV_window_config.h"
 #include "controls/KV_custom_button.h"
+#include "controls/VclKvDialog.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/Tfrm_grid.h"
 #include "parameter_ui/Tfrm_values.h"
@@ -419,6 +421,22 @@ TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChange
     filter(u" abc");
     press(window().KV_custom_button1);
     EXPECT_EQ(saved(), (std::vector<std::string>{"ABC"}));
+}
+
+// With a geometry store installed, the group player opens where the user left it last time.
+TEST_F(ValuesWindowTest, TheGroupPlayerReopensWhereItWasClosed)
+{
+    KV_windows_config windows(nullptr);
+    vcl_kv::Dialog::windowsConfig = &windows;
+    open({{u"A1", u"", {11}}});
+    const TRect moved(300, 200, 760, 290);
+    TRect reopened;
+    m_user.answer_modal(mrCancel, [&](TCustomForm& form) { form.SetBoundsRect(moved); });
+    m_user.answer_modal(mrCancel, [&](TCustomForm& form) { reopened = form.BoundsRect(); });
+    window().btn_animationClick(nullptr);
+    window().btn_animationClick(nullptr);
+    vcl_kv::Dialog::windowsConfig = nullptr;
+    EXPECT_EQ(reopened, moved);
 }
 
 TEST_F(ValuesWindowTest, WindowPicture)

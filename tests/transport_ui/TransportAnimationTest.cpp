@@ -4,7 +4,9 @@
 
 #include "tests/controller/PlanningModelFixture.h"
 
+#include "common/KV_window_config.h"
 #include "controls/KV_custom_button.h"
+#include "controls/VclKvDialog.h"
 #include "core/Transport.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/vcl/SysUtils.h"
@@ -438,3 +440,39 @@ TEST_F(TransportAnimationTest, ReverseReleasesAndDisablesTransparentAfter)
     EXPECT_TRUE(window.btn_transparent_after->Enabled());
     EXPECT_FALSE(window.btn_transparent_after->Down());
 }
+
+namespace {
+
+// A geometry store for the dialogs, installed for one test.
+struct InstalledGeometryStore {
+    InstalledGeometryStore() { vcl_kv::Dialog::windowsConfig = &windows; }
+    ~InstalledGeometryStore() { vcl_kv::Dialog::windowsConfig = nullptr; }
+    KV_windows_config windows{nullptr};
+};
+
+}
+
+// The player is made afresh for each run; the second, from the details window, opens where the
+// user left the first one, from the list.
+TEST_F(TransportAnimationTest, APlayerReopensWhereItWasClosed)
+{
+    InstalledGeometryStore store;
+    plan();
+    Plugin& plugin = controller();
+    plugin.on_button_click(static_cast<int>(plugin.btnTransportListId));
+    process_messages();
+    const TRect moved(300, 200, 780, 290);
+    m_user.answer_modal(mrCancel, [&](TCustomForm& form) {
+        ASSERT_NE(form.BoundsRect(), moved);
+        form.SetBoundsRect(moved);
+    });
+    frm_transport_list->btn_playClick(nullptr);
+
+    plugin.ShowTransportDetails(list().transports[0]);
+    process_messages();
+    TRect reopened;
+    m_user.answer_modal(mrCancel, [&](TCustomForm& form) { reopened = form.BoundsRect(); });
+    frm_transport_details->btn_playClick(nullptr);
+    EXPECT_EQ(reopened, moved);
+}
+

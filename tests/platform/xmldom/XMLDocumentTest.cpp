@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,26 @@ TEST(XMLDocumentTest, ChildListsHoldTextAndCommentsButFindOnlyElements)
     root.AddChild(u"first", 0);
     EXPECT_EQ(root.ChildNodes()[0].NodeName(), UnicodeString(u"first"));
     EXPECT_TRUE(root.GetChildValue(u"first").IsNull());  // an element without text
+}
+
+TEST(XMLDocumentTest, ChildrenByNameVisitOnlyThoseElementsInOrder)
+{
+    IXMLDocument document = parse("<r>b<!--b--><?b pi?><b>1</b><B>case</B><a><b>deep</b></a><b>2</b>"
+                                  "<\xC5\xBE>\xC5\xBE</\xC5\xBE><b>3</b></r>");
+    IXMLNode root = document.DocumentElement();
+    std::vector<UnicodeString> texts;
+    for (IXMLNode child : root.children(u"b"))
+        texts.push_back(child.Text());
+    EXPECT_EQ(texts, (std::vector<UnicodeString>{u"1", u"2", u"3"}));
+
+    texts.clear();
+    for (IXMLNode child : root.children(u"\u017E"))
+        texts.push_back(child.Text());
+    EXPECT_EQ(texts, (std::vector<UnicodeString>{u"\u017E"}));
+    EXPECT_EQ(root.children(u"missing").begin(), root.children(u"missing").end());
+    EXPECT_EQ(IXMLNode(root.ChildNodes().FindNode(u"B")).children(u"b").begin(),
+              IXMLNode(root.ChildNodes().FindNode(u"B")).children(u"b").end());
+    EXPECT_THROW(IXMLNode().children(u"b"), EXMLDocError);
 }
 
 TEST(XMLDocumentTest, NoDtdOrEntityIsProcessed)
