@@ -22,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -175,7 +176,11 @@ TEST_F(ConfigFileTest, PrintConfigFromDefaultsWritesOnlyTheFontSubPropertiesAsTh
 {
     fs::path path = file("print.xml");
     PrintPtr config(make_object<KV_print_config>(name_of(path)));
-    EXPECT_EQ(config->PageTo(), 9999);
+    EXPECT_EQ(config->Device(), DEV_PRINTER);
+    EXPECT_EQ(config->Orientation(), poPortrait);
+    const int numbers[] = {config->MarginLeft(), config->MarginTop(), config->MarginRight(), config->MarginBottom(),
+                           config->CopyCount(),  config->FirstPageNumber(), config->PageFrom(), config->PageTo()};
+    EXPECT_EQ(std::vector<int>(std::begin(numbers), std::end(numbers)), (std::vector<int>{6, 6, 6, 6, 1, 1, 1, 9999}));
     EXPECT_EQ(config->FontTitle()->Size(), 12);
     config.reset();
     EXPECT_EQ(read_file(path), read_file(kGolden / "print_defaults.xml"));
@@ -439,6 +444,49 @@ TEST_F(ConfigFileTest, PrintConfigAssignsOnlyToItsOwnClassAndReadsWindowTextAsBl
     EXPECT_THROW(font.TPersistent::Assign(*source), EConvertError);
     SamplePtr other = make_sample({});
     EXPECT_THROW(other->Assign(*source), EConvertError);
+}
+
+// Every published property set off its default: the copy must save exactly what its source saves.
+TEST_F(ConfigFileTest, PrintConfigAssignCopiesEveryPublishedProperty)
+{
+    PrintPtr source(make_object<KV_print_config>(UnicodeString()));
+    source->SetDevice(DEV_PDF);
+    source->SetMarginLeft(11);
+    source->SetMarginTop(12);
+    source->SetMarginRight(13);
+    source->SetMarginBottom(14);
+    source->SetCopyCount(3);
+    source->SetFirstPageNumber(5);
+    source->SetPageFrom(2);
+    source->SetPageTo(40);
+    source->SetOrientation(poLandscape);
+    const char16_t* names[] = {u"Courier New", u"Verdana", u"Tahoma"};
+    for (int i = 0; i < 3; ++i) {
+        TFont font;
+        font.SetName(names[i]);
+        font.SetSize(20 + i);
+        font.SetStyle({fsItalic});
+        font.SetColor(clRed);
+        font.SetCharset(0);
+        source->set_font(i, &font);
+    }
+    TFont ignored;
+    ignored.SetName(u"Ignored");
+    source->set_font(3, &ignored);
+    source->set_font(-1, &ignored);
+
+    const std::string saved = config_text(*source);
+    const char* properties[] = {"Device", "MarginLeft", "MarginTop", "MarginRight", "MarginBottom", "CopyCount",
+                                "FirstPageNumber", "PageFrom", "PageTo", "Orientation", "FontTitle.Name",
+                                "FontNormal.Name", "FontHeader.Name"};
+    for (const char* property : properties)
+        EXPECT_NE(saved.find("Name=\"" + std::string(property) + "\""), std::string::npos) << property;
+    EXPECT_EQ(saved.find("Ignored"), std::string::npos);
+
+    PrintPtr copy(make_object<KV_print_config>(UnicodeString()));
+    copy->Assign(*source);
+    EXPECT_EQ(config_text(*copy), saved);
+    EXPECT_NE(copy->FontHeader(), source->FontHeader());
 }
 
 TEST(ConfigListTest, AddValueKeepsTheNewestOnTopWithinTheMaximum)

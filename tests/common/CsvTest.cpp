@@ -42,6 +42,7 @@ TEST(CsvBuffer, LinesIntoFields)
         {"a;b;;c", false, {"a", "b", "", "c"}},
         {"a;b;", false, {"a", "b"}},
         {";", false, {""}},
+        {"a;\"\";b", false, {"a", "", "b"}},  // an empty quoted field
         {"\"x;y\";z", false, {"x;y", "z"}},
         {"\"say \"\"hi\"\"\";z", false, {"say \"hi\"", "z"}},
         {"a\\;b;c", false, {"a;b", "c"}},
@@ -194,6 +195,11 @@ TEST(Base64, EncodesAndDecodes)
         {"Many", "TWFueQ=="},
         {"Many!", "TWFueSE="},
         {std::string("\xFB\xFF\x00", 3), "+/8A"},
+        // Every letter of the alphabet in its place.
+        {std::string("\x00\x10\x83\x10\x51\x87\x20\x92\x8B\x30\xD3\x8F\x41\x14\x93\x51\x55\x97\x61\x96\x9B\x71\xD7\x9F"
+                     "\x82\x18\xA3\x92\x59\xA7\xA2\x9A\xAB\xB2\xDB\xAF\xC3\x1C\xB3\xD3\x5D\xB7\xE3\x9E\xBB\xF3\xDF\xBF",
+                     48),
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

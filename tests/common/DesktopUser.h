@@ -17,4 +17,8 @@ struct ShownBox {
 std::vector<ShownBox>& boxes();
 std::deque<int>& answers();
 
+// When set, each box is also written to the standard error as "box: TEXT | CAPTION | FLAGS", so a test can
+// see the box of a routine that ends the process.
+bool& echo_to_stderr();
+
 }

@@ -63,6 +63,10 @@ TEST_F(ErrorOutputTest, ListFormLeavesTheDecisionToTheCaller)
     ASSERT_EQ(g_boxes.size(), 2u);
     EXPECT_EQ(g_boxes[1].text, u"file b.xml");
     EXPECT_EQ(g_boxes[1].caption, u"Error Exit");
+
+    g_answers.push_back(kIdCancel);
+    print_error_exit(u"%s", std::u16string(2000, u'x').c_str());
+    EXPECT_EQ(g_boxes[2].text.size(), 1023u);
 }
 
 TEST_F(ErrorOutputTest, ErrorExitConfirmedEndsTheProcessWithCode22)
@@ -70,9 +74,14 @@ TEST_F(ErrorOutputTest, ErrorExitConfirmedEndsTheProcessWithCode22)
     EXPECT_EXIT(error_exit(u"expand_file"), ::testing::ExitedWithCode(22), "");
 }
 
-TEST_F(ErrorOutputTest, OutOfMemoryEndsTheProcessWithCode1)
+TEST_F(ErrorOutputTest, OutOfMemoryShowsItsTextUnderTheErrorCaptionAndEndsTheProcessWithCode1)
 {
-    EXPECT_EXIT(dispaly_out_of_memory_and_exit(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        {
+            desktop_user::echo_to_stderr() = true;
+            dispaly_out_of_memory_and_exit();
+        },
+        ::testing::ExitedWithCode(1), "box: Brak dostępnej pamięci\\. \\| Błąd \\| 0x40010\n");
 }
 
 TEST_F(ErrorOutputTest, PlainBoxesReturnTheAnswerAndCutLongTexts)
@@ -86,9 +95,11 @@ TEST_F(ErrorOutputTest, PlainBoxesReturnTheAnswerAndCutLongTexts)
     error_message(u"%s", longText.c_str());
     EXPECT_EQ(g_boxes[1].text.size(), 511u);
 
-    dispaly_error(u"broken");
+    g_answers.push_back(kIdCancel);
+    EXPECT_EQ(dispaly_error(u"broken"), kIdCancel);
     EXPECT_EQ(g_boxes[2].text, u"broken");
-    EXPECT_FALSE(g_boxes[2].caption.empty());
+    EXPECT_EQ(g_boxes[2].caption, u"Błąd");
+    EXPECT_EQ(g_boxes[2].flags, 0x00u | kIconError | kTopmost);
 }
 
 TEST(WideFormatTest, FollowsTheWideConventions)

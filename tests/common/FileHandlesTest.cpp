@@ -36,8 +36,14 @@ TEST_F(FileHandlesTest, HandlesAreReusedLowestFirstAndTheTableGrowsByThrees)
     if (base == 0) {
         EXPECT_EQ(kvfl_table_capacity(), 27);
     }
+    // A freed slot comes back like a new one: what the front ends kept for the old file is gone.
+    kvfl_set_access_flags(handles[1], 2);
+    kvfl_set_status(handles[1], 7);
     EXPECT_TRUE(kvfl_close(handles[1]));
     EXPECT_EQ(kvfl_open(name("f1").c_str(), KVFL_O_RDONLY, 0), handles[1]);
+    EXPECT_EQ(kvfl_access_flags(handles[1]), 0);
+    EXPECT_EQ(kvfl_status(handles[1]), 0);
+    EXPECT_TRUE(has_write_access(name("f1").c_str()));
     for (int handle : handles)
         EXPECT_TRUE(kvfl_close(handle));
     EXPECT_FALSE(kvfl_close(handles[0]));

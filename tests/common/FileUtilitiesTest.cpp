@@ -48,14 +48,17 @@ TEST(PathNamesTest, PartsTakenApartAndPutTogether)
     EXPECT_EQ(std::u16string(add_dir(out, u"/a/file.txt", u"b")), u"/a/b/file.txt");
     EXPECT_EQ(std::u16string(extract_from_path(out, u"/a/b.txt", 12)), u"b.txt");
     EXPECT_EQ(std::u16string(extract_from_path(nullptr, u"/a/b.txt", 2)), u"/a/");
+    EXPECT_EQ(std::u16string(extract_from_path(out, u"/a/b.txt", 4)), u"b");
+    EXPECT_EQ(std::u16string(extract_from_path(out, u"/a/b.txt", 8)), u".txt");
+    EXPECT_EQ(std::u16string(extract_from_path(out, u"/a/b.txt", 6)), u"/a/b");
     EXPECT_EQ(std::u16string(get_file_name_ptr(u"/a/b.txt")), u"b.txt");
     EXPECT_EQ(std::u16string(get_file_name_ptr(u"b.txt")), u"b.txt");
     EXPECT_EQ(get_file_name_ptr(u""), nullptr);
     EXPECT_TRUE(is_full_file_name(u"/a/b"));
     EXPECT_FALSE(is_full_file_name(u"a/b"));
 
-    char16_t invalid[] = u"a:b/c?d|e\"f*g";
-    EXPECT_EQ(std::u16string(strip_invalid_chars(invalid)), u"a_b_c_d_e_f*g");
+    char16_t invalid[] = u"a:b/c?d|e\"f*g<h>i\\j\nk\rl\tm";
+    EXPECT_EQ(std::u16string(strip_invalid_chars(invalid)), u"a_b_c_d_e_f*g_h_i_j_k_l\tm");
 
     char removed[256] = {};
     char narrow[MAX_PATH];

@@ -93,6 +93,7 @@ TEST(KvHeaderTest, TestsInOrder)
     }
     header.magic[1] = 'W';
     EXPECT_EQ(test_kv_header(&header, 0, 0, KVFL_ANY), -2);
+    EXPECT_EQ(test_kv_header(&header, 7, 3, KVFL_type(6)), -2);  // the magic first, whatever else fails
 }
 
 TEST(KvHeaderTest, VersionInTheKindName)

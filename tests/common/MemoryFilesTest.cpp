@@ -149,6 +149,9 @@ TEST_F(MemoryFilesTest, MemoryImageReadsWritesAndFlags)
     ASSERT_GE(handle, 0);
     EXPECT_EQ(mmsm_lseek(handle, static_cast<unsigned long long>(-4), 2), 96);
     char buffer[10];
+    // Exactly what remains is handed out; one byte more is refused.
+    EXPECT_EQ(mmsm_get_mem_buff(handle, 4), mmsm_get_file_buffer(handle, 96));
+    EXPECT_EQ(mmsm_lseek(handle, 96, 0), 96);
     EXPECT_EQ(mmsm_read(handle, buffer, 10), 4);
     EXPECT_EQ(mmsm_read(handle, buffer, 10), 0);
     EXPECT_EQ(mmsm_get_mem_buff(handle, 1), nullptr);
@@ -305,6 +308,8 @@ TEST_F(MemoryFilesTest, OpenFailuresOfHeaderFiles)
     EXPECT_EQ(kvfl_compare_version(2, 1, 2, 0), 3);
     EXPECT_EQ(kvfl_compare_version(1, 9, 2, 0), 1);
     EXPECT_EQ(kvfl_compare_version(2, 3, 2, 3), 2);
+    EXPECT_EQ(kvfl_compare_version(2, 0, 1, 9), 3);
+    EXPECT_EQ(kvfl_compare_version(2, 2, 2, 3), 1);
 }
 
 TEST(PackedFixtureTest, TheLibrarysPackedFileReadsBack)

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -101,6 +103,14 @@ TEST_F(NumberFormatTest, RingFormattersGroupRoundAndUseTheSeparator)
         {"date of a date-time", [] { return format_date(TDateTime(45351.75)); }, "2024-02-29"},
         {"yymmdd", [] { return format_to_yyyy_mm_dd("240315"); }, "2024-03-15"},
     });
+    // One row of the decimal tables per count: its unit rounds, its format prints.
+    const std::pair<const char*, double> by_decimals[] = {{"1", 1.0},         {"1,2", 1.2},         {"1,23", 1.23},
+                                                          {"1,235", 1.235},   {"1,2346", 1.2346},   {"1,23457", 1.23457},
+                                                          {"1,234568", 1.234568}};
+    for (int n = 0; n <= 6; ++n) {
+        EXPECT_STREQ(format_wartosc(1.2345678, n), by_decimals[n].first) << n;
+        EXPECT_DOUBLE_EQ(round_double(1.2345678, n), by_decimals[n].second) << n;
+    }
 }
 
 TEST_F(NumberFormatTest, SwitchesShowZeroPricesAndQuantities)
@@ -247,6 +257,7 @@ TEST_F(NumberFormatTest, ShortDateKeepsYears2000To2127)
             EXPECT_EQ(format_date(date), nullptr);
             continue;
         }
+        EXPECT_EQ(date.date, ((c.year - 2000) << 9) | (c.day << 4) | c.month);  // the stored word others read
         int year = 0, month = 0, day = 0;
         date.get(&year, &month, &day);
         EXPECT_EQ(year, c.year);
@@ -295,9 +306,14 @@ TEST_F(NumberFormatTest, ConversionsAndIdentifiers)
     EXPECT_EQ(set_text_left_right_flags(&flags, 1), 0xF1u);
     EXPECT_EQ(flags, 0xF1u);
 
-    EXPECT_EQ(get_excel_number_format(SRV_RND_0), UnicodeString(u"# ### ### ##0"));
-    EXPECT_EQ(get_excel_number_format(SRV_RND_type(9)), UnicodeString(u"# ### ### ##0.000"));
-    EXPECT_EQ(get_excel_number_format(SRV_RND_6), UnicodeString(u"# ### ### ##0.000000"));
+    const std::pair<int, const char16_t*> excel[] = {
+        {0, u"# ### ### ##0"},          {1, u"# ### ### ##0.0"},        {2, u"# ### ### ##0.00"},
+        {3, u"# ### ### ##0.000"},      {4, u"# ### ### ##0.0000"},     {5, u"# ### ### ##0.00000"},
+        {6, u"# ### ### ##0.000000"},   {7, u"# ### ### ##0.000"},      {9, u"# ### ### ##0.000"},
+        {-1, u"# ### ### ##0.000"},
+    };
+    for (const auto& [kind, format] : excel)
+        EXPECT_EQ(get_excel_number_format(SRV_RND_type(kind)), UnicodeString(format)) << kind;
 
     std::uint64_t a = 0, b = 0;
     ASSERT_TRUE(create_id64(&a));

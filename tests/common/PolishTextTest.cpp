@@ -128,3 +128,207 @@ TEST(PolishTextTest, CollationKeysFollowThePolishAlphabet)
 }
 
 }
+
+namespace {
+
+// The eighteen Polish letters in every code page the library converts between.
+struct Letter {
+    const char* name;
+    unsigned char w1250;
+    unsigned char iso;
+    unsigned char mazovia;
+    unsigned char ibm852;
+    const char* utf8;
+    char ascii;
+};
+
+// Capitals first in each pair, so a row's partner is its neighbour.
+const Letter kLetters[] = {
+    {"A ogonek", 0xA5, 0xA1, 0x8F, 0xA4, "\xC4\x84", 'A'}, {"a ogonek", 0xB9, 0xB1, 0x86, 0xA5, "\xC4\x85", 'a'},
+    {"C acute", 0xC6, 0xC6, 0x95, 0x8F, "\xC4\x86", 'C'},  {"c acute", 0xE6, 0xE6, 0x8D, 0x86, "\xC4\x87", 'c'},
+    {"E ogonek", 0xCA, 0xCA, 0x90, 0xA8, "\xC4\x98", 'E'}, {"e ogonek", 0xEA, 0xEA, 0x91, 0xA9, "\xC4\x99", 'e'},
+    {"L stroke", 0xA3, 0xA3, 0x9C, 0x9D, "\xC5\x81", 'L'}, {"l stroke", 0xB3, 0xB3, 0x92, 0x88, "\xC5\x82", 'l'},
+    {"N acute", 0xD1, 0xD1, 0xA5, 0xE3, "\xC5\x83", 'N'},  {"n acute", 0xF1, 0xF1, 0xA4, 0xE4, "\xC5\x84", 'n'},
+    {"O acute", 0xD3, 0xD3, 0xA3, 0xE0, "\xC3\x93", 'O'},  {"o acute", 0xF3, 0xF3, 0xA2, 0xA2, "\xC3\xB3", 'o'},
+    {"S acute", 0x8C, 0xA6, 0x98, 0x97, "\xC5\x9A", 'S'},  {"s acute", 0x9C, 0xB6, 0x9E, 0x98, "\xC5\x9B", 's'},
+    {"Z acute", 0x8F, 0xAC, 0xA0, 0x8D, "\xC5\xB9", 'Z'},  {"z acute", 0x9F, 0xBC, 0xA6, 0xAB, "\xC5\xBA", 'z'},
+    {"Z dot", 0xAF, 0xAF, 0xA1, 0xBD, "\xC5\xBB", 'Z'},    {"z dot", 0xBF, 0xBF, 0xA7, 0xBE, "\xC5\xBC", 'z'},
+};
+
+std::string one(unsigned char byte) { return std::string(1, static_cast<char>(byte)); }
+
+std::string converted(Convert convert, std::string text)
+{
+    convert(text.data());
+    return text.c_str();
+}
+
+// Every byte from 1 to 255 through a converter: the listed ones change, all others pass.
+void expect_byte_map(Convert convert, const std::vector<std::pair<int, int>>& changes)
+{
+    for (int byte = 1; byte < 256; ++byte) {
+        int expected = byte;
+        for (const auto& [from, to] : changes) {
+            if (from == byte)
+                expected = to;
+        }
+        EXPECT_EQ(converted(convert, one(static_cast<unsigned char>(byte))), one(static_cast<unsigned char>(expected)))
+            << std::hex << "byte 0x" << byte;
+    }
+}
+
+TEST(PolishLettersTest, EveryLetterConvertsBetweenAllCodePagesAndCases)
+{
+    for (std::size_t i = 0; i < std::size(kLetters); ++i) {
+        const Letter& l = kLetters[i];
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(converted(utf8_w1250_str, std::string(l.utf8) + "x"), one(l.w1250) + "x");
+        EXPECT_EQ(converted(w1250_iso2, one(l.w1250)), one(l.iso));
+        EXPECT_EQ(converted(iso2_w1250, one(l.iso)), one(l.w1250));
+        EXPECT_EQ(converted(maz_ibm, one(l.mazovia)), one(l.w1250));
+        EXPECT_EQ(converted(dos_maz, one(l.ibm852)), one(l.mazovia));
+        EXPECT_EQ(converted(w1250_ascii, one(l.w1250)), std::string(1, l.ascii));
+
+        const Letter& upper = kLetters[i & ~std::size_t{1}];
+        const Letter& lower = kLetters[i | 1];
+        EXPECT_EQ(w1250_to_u(l.w1250), upper.w1250);
+        EXPECT_EQ(w1250_to_l(l.w1250), lower.w1250);
+        EXPECT_EQ(converted(w1250_to_upper, one(l.w1250)), one(upper.w1250));
+        EXPECT_EQ(converted(w1250_to_lower, one(l.w1250)), one(lower.w1250));
+        EXPECT_EQ(to_upper_pl(l.mazovia), upper.mazovia);
+        EXPECT_EQ(cmp_uascii_uascii(one(l.mazovia).c_str(), one(upper.mazovia).c_str()), 0);
+    }
+}
+
+TEST(PolishLettersTest, TablesChangeOnlyTheirListedBytes)
+{
+    std::vector<std::pair<int, int>> iso, upper, lower, mazovia, ibm, mazovia_upper;
+    for (int c = 'a'; c <= 'z'; ++c) {
+        upper.emplace_back(c, c - 32);
+        lower.emplace_back(c - 32, c);
+        mazovia_upper.emplace_back(c, c - 32);
+    }
+    for (std::size_t i = 0; i < std::size(kLetters); i += 2) {
+        const Letter& u = kLetters[i];
+        const Letter& l = kLetters[i + 1];
+        upper.emplace_back(l.w1250, u.w1250);
+        lower.emplace_back(u.w1250, l.w1250);
+        mazovia_upper.emplace_back(l.mazovia, u.mazovia);
+    }
+    for (const Letter& l : kLetters) {
+        if (l.w1250 != l.iso) {
+            // The six letters swap their codes, so each table is its own inverse.
+            iso.emplace_back(l.w1250, l.iso);
+            iso.emplace_back(l.iso, l.w1250);
+        }
+        mazovia.emplace_back(l.mazovia, l.w1250);
+        if (l.ibm852 != l.mazovia)
+            ibm.emplace_back(l.ibm852, l.mazovia);
+    }
+    mazovia.insert(mazovia.end(), {{0xB3, 0xEE}, {0xBD, 0xA7}, {0xBF, 0xE9}, {0xF2, 0xA0}, {0xF8, 0xB0}, {0xFA, 0xB7}});
+    ASSERT_EQ(iso.size(), 12u);
+    ASSERT_EQ(ibm.size(), 17u);
+
+    struct Table {
+        const char* name;
+        Convert convert;
+        const std::vector<std::pair<int, int>>& changes;
+    };
+    const Table tables[] = {
+        {"w1250_iso2", w1250_iso2, iso},       {"iso2_w1250", iso2_w1250, iso}, {"w1250_to_upper", w1250_to_upper, upper},
+        {"w1250_to_lower", w1250_to_lower, lower}, {"maz_ibm", maz_ibm, mazovia},   {"dos_maz", dos_maz, ibm},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        expect_byte_map(t.convert, t.changes);
+    }
+    for (int byte = 1; byte < 256; ++byte) {
+        int expected = byte;
+        for (const auto& [from, to] : mazovia_upper) {
+            if (from == byte)
+                expected = to;
+        }
+        EXPECT_EQ(to_upper_pl(byte), expected) << std::hex << "byte 0x" << byte;
+    }
+
+    const std::vector<std::pair<int, int>> ascii = {
+        {0x86, 'a'}, {0x8C, 'S'}, {0x8D, 'c'}, {0x8F, 'Z'}, {0x90, 'E'}, {0x91, 'e'}, {0x92, 'l'}, {0x95, 'C'},
+        {0x98, 'S'}, {0x9A, 's'}, {0x9C, 's'}, {0x9E, 's'}, {0x9F, 'z'}, {0xA0, 'Z'}, {0xA1, 'Z'}, {0xA2, 'o'},
+        {0xA3, 'L'}, {0xA4, 0xF1}, {0xA5, 'A'}, {0xA6, 'z'}, {0xA7, 'z'}, {0xAF, 'Z'}, {0xB3, 'l'}, {0xB4, '\''},
+        {0xB9, 'a'}, {0xBF, 'z'}, {0xC6, 'C'}, {0xCA, 'E'}, {0xD1, 'N'}, {0xD3, 'O'}, {0xE6, 'c'}, {0xEA, 'e'},
+        {0xF1, 'n'}, {0xF3, 'o'}, {0xF6, 'o'}, {0xF8, 0xB0}, {0xFA, 0xB7},
+    };
+    SCOPED_TRACE("w1250_ascii");
+    expect_byte_map(w1250_ascii, ascii);
+}
+
+TEST(PolishLettersTest, Utf8SequencesOfTheTable)
+{
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"\xC2\xA0x", " x"},       {"\xC2\xB0x", "\xB0x"},     {"\xC2\xB7x", "\xB7x"},    {"\xC2\xB1x", "\xC2\xB1x"},
+        {"\xC4\x88x", "\xFFx"},    {"\xC4\x97x", "\xFFx"},     {"\xC5\x85x", "\xFFx"},    {"\xC5\x99x", "\xFFx"},
+        {"\xC6\x41x", "\xC6\x41x"}, {"\xCB\x87x", "\xA1x"},    {"\xCB\x99x", "\xFFx"},    {"\xE2\x80\x93x", "-x"},
+        {"\xE2\x80\x9Dx", "\"x"},  {"\xE2\x81\x41x", "\xE2\x81\x41x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.input)));
+        std::string text = c.input;
+        utf8_w1250_str(text.data());
+        EXPECT_EQ(std::string(text.c_str()), c.expected);
+    }
+}
+
+// The Mazovia keys: each letter one above the letter before it, whatever the case.
+TEST(PolishLettersTest, MazoviaKeysRunThroughThePolishAlphabet)
+{
+    const unsigned char alphabet[] = {'A', 0x8F, 'B', 'C', 0x95, 'D', 'E', 0x90, 'F', 'G', 'H', 'I', 'J', 'K', 'L', 0x9C, 'M', 'N',
+                                      0xA5, 'O', 0xA3, 'P', 'Q', 'R', 'S', 0x98, 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', 0xA1, 0xA0};
+    ASSERT_EQ(std::size(alphabet), 0x63u - 0x41u + 1);
+    EXPECT_EQ(cmp_uascii_uascii("A", "@"), 1);
+    for (std::size_t i = 1; i < std::size(alphabet); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cmp_uascii_uascii(one(alphabet[i]).c_str(), one(alphabet[i - 1]).c_str()), 1);
+    }
+    EXPECT_EQ(cmp_uascii_uascii("\x9D", "\x98"), 0);
+    EXPECT_EQ(cmp_uascii_uascii("[", "\xA0"), 1);  // 0x5B follows the last letter
+    EXPECT_EQ(cmp_uascii_uascii("\xA8", "\x9F"), 0xA8 - 0xA7);
+}
+
+}
+
+namespace {
+
+// The Windows-1250 collation keys, rebuilt from their rules for every byte.
+TEST(PolishLettersTest, CollationKeyOfEveryByte)
+{
+    const unsigned char upper[] = {'A', 0xA5, 'B', 'C', 0xC6, 'D', 'E', 0xCA, 'F', 'G', 'H', 'I', 'J', 'K', 'L', 0xA3, 'M', 'N',
+                                   0xD1, 'O', 0xD3, 'P', 'Q', 'R', 'S', 0x8C, 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', 0xAF, 0x8F};
+    int expected[256];
+    std::fill(std::begin(expected), std::end(expected), -1);
+    for (int byte = 0; byte <= 0x40; ++byte)
+        expected[byte] = byte;
+    for (std::size_t i = 0; i < std::size(upper); ++i) {
+        expected[upper[i]] = 0x41 + static_cast<int>(i);
+        expected[w1250_to_l(upper[i])] = 0x41 + static_cast<int>(i);
+    }
+    for (int byte = 0x5B; byte <= 0x60; ++byte)
+        expected[byte] = byte - 0x5B + 0x64;
+    expected[0xB7] = 0x20;
+    int key = 0x8D;
+    for (int byte = 0x7B; byte <= 0xFF; ++byte) {
+        if (expected[byte] >= 0)
+            continue;
+        if (key == 0xC1)
+            ++key;
+        expected[byte] = key++;
+    }
+    ASSERT_EQ(key, 0x100);
+    for (int byte = 0; byte < 256; ++byte)
+        EXPECT_EQ(int{w1250_pl_key[byte]}, expected[byte]) << std::hex << "byte 0x" << byte;
+}
+
+}

@@ -21,6 +21,8 @@ protected:
                 {u"Gone", u"USB5:", u"PCL", 0, PRINTER_STATUS_NOT_AVAILABLE},
                 {u"Full", u"USB6:", u"PCL", 0, PRINTER_STATUS_OUT_OF_MEMORY},
                 {u"Stuck", u"USB7:", u"PCL", 0, PRINTER_STATUS_PAUSED | PRINTER_STATUS_ERROR},
+                {u"AwayHeld", u"USB8:", u"PCL", PRINTER_ATTRIBUTE_WORK_OFFLINE, PRINTER_STATUS_PAUSED},
+                {u"Dark", u"USB9:", u"PCL", 0, PRINTER_STATUS_OFFLINE | PRINTER_STATUS_PAUSED | PRINTER_STATUS_ERROR},
             },
             u"Laser");
         Printer()->SetPrinterIndex(-1);
@@ -48,6 +50,7 @@ TEST_F(PrinterQueriesTest, ReadinessOfEachPrinter)
         {u"Unplugged", false, PRINTER_OFFLINE}, {u"Held", false, PRINTER_PAUSED},
         {u"Jammed", false, PRINTER_ERROR},      {u"Gone", false, PRINTER_ERROR},
         {u"Full", false, PRINTER_ERROR},        {u"Stuck", false, PRINTER_PAUSED},
+        {u"AwayHeld", false, PRINTER_OFFLINE},  {u"Dark", false, PRINTER_OFFLINE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(UnicodeString(c.name));
@@ -75,7 +78,7 @@ TEST_F(PrinterQueriesTest, NoPrinterAtAllIsNotReadyAndLeavesTheStatus)
 
 TEST_F(PrinterQueriesTest, DefaultPrinterAndNames)
 {
-    EXPECT_EQ(get_system_printers_count(), 8);
+    EXPECT_EQ(get_system_printers_count(), 10);
     UnicodeString name;
     EXPECT_EQ(get_system_default_printer_name(&name), Printer());
     EXPECT_EQ(name, UnicodeString(u"Laser"));
@@ -89,7 +92,7 @@ TEST_F(PrinterQueriesTest, DefaultPrinterAndNames)
     EXPECT_EQ(device, UnicodeString(u"Jammed"));
     EXPECT_EQ(port, UnicodeString(u"USB4:"));
     // An index the object does not have raises inside, which leaves the names alone.
-    get_printer_data(Printer(), 8, &device, &port);
+    get_printer_data(Printer(), 10, &device, &port);
     EXPECT_EQ(device, UnicodeString(u"Jammed"));
     EXPECT_EQ(Printer()->PrinterIndex(), 4);
 

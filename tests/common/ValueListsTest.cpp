@@ -99,7 +99,10 @@ TEST_F(ConvertToDateTimeTest, SixDigitDatesOrTheCurrentTime)
         {"600101", EncodeDate(1960, 1, 1), false},
         {"310201", EncodeDate(2031, 2, 1), false},
         {"2402291234", EncodeDate(2024, 2, 29), false},  // read only to six characters
+        {"241231", EncodeDate(2024, 12, 31), false},     // the last day and month accepted
         {"591301", kNow, true},                          // month 13
+        {"240132", kNow, true},                          // day 32
+        {"240001", kNow, true},                          // month 0
         {"240231", kNow, true},                          // 31 February
         {"240200", kNow, true},
         {"5901", kNow, true},  // shorter than six: no day
