@@ -120,6 +120,13 @@ TEST_F(TileButtonTest, FaceShowsPictureIconCheckMarkAndCaption)
     EXPECT_EQ(at(30, 60 - 5 - 1), clRed);
     EXPECT_EQ(at(30, 60 - 5), clWhite);
     EXPECT_EQ(at(30, 60 - 5 - 16 - 1), clWhite);
+    b.SetImageAlign(at_TOP);
+    paint(b);
+    EXPECT_EQ(at(30, 0), clRed);  // over the bevel
+    EXPECT_EQ(at(30, 15), clRed);
+    EXPECT_EQ(at(30, 16), clWhite);
+    EXPECT_EQ(at(22, 8), clRed);  // x = (60 - 16) / 2
+    EXPECT_EQ(at(21, 8), clWhite);
 
     // Disabled: the face, icon and caption, but no picture.
     b.set_enabled(false);
