@@ -411,6 +411,13 @@ TEST_F(BrowseTest, KeysScrollSidewaysOnlyWhileColumnsAreHiddenAndFocusSwitchesCo
     user_input::key(VK_LEFT);
     process_messages();
     EXPECT_EQ(m_browse->LeftCol(), 1);
+    // Back to the first column, and no further.
+    user_input::key(VK_LEFT);
+    user_input::key(VK_LEFT);
+    process_messages();
+    EXPECT_EQ(m_browse->LeftCol(), 0);
+    EXPECT_EQ(m_browse->Col(), 0);
+    user_input::key(VK_RIGHT);
     // Right until the last column shows whole, then no further.
     for (int i = 0; i < 40; ++i)
         user_input::key(VK_RIGHT);

@@ -102,6 +102,12 @@ TEST_F(TileButtonTest, FaceShowsPictureIconCheckMarkAndCaption)
     paint(b);
     EXPECT_EQ(at(30, 30), clRed);    // the picture, centred
     EXPECT_EQ(at(16, 38), clLime);   // the icon at (15, height - 15 - 8)
+    // Its corners exactly: 8 pixels from (15, 37).
+    EXPECT_EQ(at(15, 37), clLime);
+    EXPECT_EQ(at(22, 44), clLime);
+    EXPECT_EQ(at(14, 37), clWhite);
+    EXPECT_EQ(at(15, 36), clWhite);
+    EXPECT_EQ(at(22, 45), clWhite);
     EXPECT_EQ(at(12, 12), clWhite);  // a checked plain button shows no check mark
     ASSERT_EQ(texts.calls().size(), 1u);
     EXPECT_EQ(texts.calls()[0].text, u"Tile");
