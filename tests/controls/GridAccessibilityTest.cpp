@@ -2,6 +2,7 @@
 // its answers for the grid and its cells, the enumeration of child ids, the object outliving its
 // grid, and the events of cell moves.
 
+#include "common/Localization.h"
 #include "controls/GridAccessible.h"
 #include "controls/KV_column_grid.h"
 #include "platform/testing/WindowTest.h"
@@ -75,6 +76,7 @@ class GridAccessibilityTest : public WindowTest {
 protected:
     GridAccessibilityTest()
     {
+        SetLocalizationEvent(nullptr);  // the library's own texts, whatever an earlier test left
         m_form.SetBorderStyle(bsNone);
         m_form.SetBounds(0, 0, 400, 200);
         m_grid = new KV_column_grid(&m_form);
