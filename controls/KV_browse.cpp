@@ -36,7 +36,6 @@ constexpr FrameDrawing kDrawings[] = {
     {0xB4, 1, kNone, 4, 4, kNone},        // ┤
     {0xB5, 6, kNone, 4, 4, kNone},        // ╡
     {0xB6, 0, kNone, 16, 16, kNone},      // ╢
-    {0xB7, 0, kNone, kNone, 16, kNone},   // ╖
     {0xB8, 10, kNone, kNone, 3, kNone},   // ╕
     {0xB9, 6, kNone, 15, 17, kNone},      // ╣
     {0xBA, kNone, kNone, 16, 16, kNone},  // ║
@@ -123,9 +122,8 @@ bool KV_browse::rowUnread(int row) const { return row >= 0 && row < RowCount() &
 
 bool KV_browse::isFrameCode(unsigned char code) const
 {
-    // A code of the set that has no drawing stays in the text rather than vanish.
-    const bool inSet = FullGrahics ? contains(kFullSet, code) : contains(kReducedSet, code);
-    return inSet && drawing_of(code) != nullptr;
+    // The set alone decides; a code of it without a drawing (0xB7, 0xB2) leaves a blank.
+    return FullGrahics ? contains(kFullSet, code) : contains(kReducedSet, code);
 }
 
 // ---- filling -----------------------------------------------------------------------------------

@@ -11,8 +11,11 @@
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,7 +122,7 @@ TEST_F(BrowseTest, LinesSplitIntoTextAndFrames)
         {"a rectangle's top", cp437(u"┌──┐"), true, true, "    ", cp437(u"┌──┐")},
         {"0xB3 is ł without the full set", "a\xB3" "b", true, false, "a\xB3" "b", "   "},
         {"0xB3 is │ with it", "a\xB3" "b", true, true, "a b", " \xB3 "},
-        {"0xB2 has no drawing and stays text", "\xB2" "x", true, false, "\xB2" "x", "  "},
+        {"0xB2 is in the reduced set though nothing draws it", "\xB2" "x", true, false, " x", "\xB2 "},
         {"0xB7 is a frame of both sets", "x\xB7", true, false, "x ", " \xB7"},
         {"frames not drawn", cp437(u"│a│"), false, true, cp437(u"│a│"), ""},
     };
@@ -146,6 +149,38 @@ TEST_F(BrowseTest, LinesSplitIntoTextAndFrames)
     EXPECT_EQ(m_browse->RowCount(), 9);
     EXPECT_EQ(m_browse->Cells(0, 8), UnicodeString(u"Ta "));
     EXPECT_EQ(m_browse->Cells(1, 8), UnicodeString(AnsiString(cp437(u"  ─"))));
+}
+
+TEST_F(BrowseTest, EachSetSplitsOffExactlyItsCodes)
+{
+    const std::set<int> full = {0xDA, 0xC2, 0xBF, 0xC3, 0xC5, 0xB4, 0xC0, 0xC1, 0xD9, 0xB3, 0xC4, 0xC9, 0xCB, 0xBB,
+                                0xCC, 0xCE, 0xB9, 0xC8, 0xCA, 0xBC, 0xBA, 0xCD, 0xD5, 0xD1, 0xB8, 0xC6, 0xD8, 0xB5,
+                                0xD3, 0xD0, 0xBD, 0xC7, 0xD7, 0xB6, 0xD6, 0xD2, 0xB7, 0xD4, 0xCF, 0xBE, 0xDB, 0xDD};
+    const std::set<int> reduced = {0xEE, 0xE9, 0xDA, 0xC2, 0xC3, 0xC5, 0xB4, 0xC0, 0xC1, 0xD9, 0xC4, 0xC9, 0xCB,
+                                   0xBB, 0xCC, 0xCE, 0xC8, 0xBC, 0xBA, 0xCD, 0xD5, 0xB8, 0xD8, 0xB5, 0xD0, 0xBD,
+                                   0xC7, 0xD7, 0xB6, 0xD6, 0xD2, 0xB7, 0xD4, 0xCF, 0xBE, 0xDB, 0xDD, 0xB2};
+    ASSERT_EQ(full.size(), 42u);
+    ASSERT_EQ(reduced.size(), 38u);
+    std::string every;
+    for (int code = 0x21; code <= 0xFF; ++code)
+        every.push_back(static_cast<char>(code));
+    m_browse->DrawFrames = true;
+    int row = 0;
+    for (const std::set<int>* set : {&full, &reduced}) {
+        m_browse->FullGrahics = set == &full;
+        m_browse->add_line(AnsiString(every), row);
+        const UnicodeString text = m_browse->Cells(0, row);
+        const UnicodeString frames = m_browse->Cells(1, row);
+        ASSERT_EQ(text.Length(), static_cast<int>(every.size()));
+        ASSERT_EQ(frames.Length(), static_cast<int>(every.size()));
+        for (int i = 1; i <= text.Length(); ++i) {
+            const int code = 0x20 + i;
+            const bool frame = set->count(code) != 0;
+            EXPECT_EQ(text[i] == u' ', frame) << std::hex << code << (set == &full ? " full" : " reduced");
+            EXPECT_EQ(frames[i] != u' ', frame) << std::hex << code << (set == &full ? " full" : " reduced");
+        }
+        ++row;
+    }
 }
 
 TEST_F(BrowseTest, ColumnsCoverTheWidestLineInAtMostTwentySteps)
@@ -220,7 +255,7 @@ TEST_F(BrowseTest, FramesAreDrawnAsJoinedLines)
     m_browse->set_font(m_browse->Font());
     EXPECT_EQ(m_browse->Canvas()->Pen()->Width(), 1);
     m_browse->add_line(cp437(u"┌──┐"), 0);
-    m_browse->add_line(cp437(u"─╖"), 1);
+    m_browse->add_line(cp437(u"─╥"), 1);
     paint();
     const int lw = letter_width();
     const int top = 0;
@@ -243,7 +278,7 @@ TEST_F(BrowseTest, FramesAreDrawnAsJoinedLines)
     const int row1 = m_browse->RowHeights(0);
     for (int x = 0; x < lw; ++x)
         EXPECT_TRUE(dark(x, row1 + ym)) << x;
-    // ╖: a double line down from its middle, without a top.
+    // ╥: a double line down from its middle, without a top.
     EXPECT_TRUE(dark(xm(1) - 1, row1 + bottom));
     EXPECT_TRUE(dark(xm(1) + 1, row1 + bottom));
     EXPECT_FALSE(dark(xm(1) - 1, row1 + top + 1));
@@ -252,6 +287,77 @@ TEST_F(BrowseTest, FramesAreDrawnAsJoinedLines)
     m_browse->Font()->SetStyle(TFontStyles{fsBold});
     m_browse->set_font(m_browse->Font());
     EXPECT_EQ(m_browse->Canvas()->Pen()->Width(), 2);
+}
+
+// What each frame code draws towards the left, right, top and bottom edge of its cell: '-'
+// nothing, 's' a single line, 'd' a double line, 'b' a filled block, '?' not looked at.
+TEST_F(BrowseTest, EveryFrameCodeDrawsItsSegments)
+{
+    struct Case {
+        unsigned char code;
+        const char* sides;
+    };
+    const Case full[] = {
+        {0xB3, "--ss"}, {0xB4, "s-ss"}, {0xB5, "d-ss"}, {0xB6, "s-dd"}, {0xB7, "----"}, {0xB8, "d--s"},
+        {0xB9, "d-dd"}, {0xBA, "--dd"}, {0xBB, "d--d"}, {0xBC, "d-d-"}, {0xBD, "s-d-"}, {0xBE, "d-s-"},
+        {0xBF, "s--s"}, {0xC0, "-ss-"}, {0xC1, "sss-"}, {0xC2, "ss-s"}, {0xC3, "-sss"}, {0xC4, "ss--"},
+        {0xC5, "ssss"}, {0xC6, "-dss"}, {0xC7, "-sdd"}, {0xC8, "-dd-"}, {0xC9, "-d-d"}, {0xCA, "ddd-"},
+        {0xCB, "dd-d"}, {0xCC, "-ddd"}, {0xCD, "dd--"}, {0xCE, "dddd"}, {0xCF, "dds-"}, {0xD0, "ssd-"},
+        {0xD1, "dd-s"}, {0xD2, "ss-d"}, {0xD3, "-sd-"}, {0xD4, "-ds-"}, {0xD5, "-d-s"}, {0xD6, "-s-d"},
+        {0xD7, "ssdd"}, {0xD8, "ddss"}, {0xD9, "s-s-"}, {0xDA, "-s-s"}, {0xDB, "bbbb"}, {0xDD, "b-??"},
+    };
+    const Case reduced[] = {{0xE9, "s--s"}, {0xEE, "--ss"}, {0xB2, "----"}};
+
+    m_browse->set_color(0, clNavy);  // blocks take the text colour
+    const int lw = letter_width();
+    const int lh = letter_height();
+    ASSERT_EQ(m_browse->Canvas()->Pen()->Width(), 1);
+    ASSERT_GE(lw, 6);
+    const int per_row = 9;
+    auto check = [&](const Case* cases, size_t count, bool full_set) {
+        m_browse->FullGrahics = full_set;
+        m_browse->clear();
+        for (size_t first = 0; first < count; first += per_row) {
+            // One code in every other cell, so that no two codes touch.
+            std::string line;
+            for (size_t i = first; i < std::min(count, first + per_row); ++i) {
+                line.push_back(' ');
+                line.push_back(static_cast<char>(cases[i].code));
+            }
+            m_browse->add_line(AnsiString(line), static_cast<int>(first / per_row));
+        }
+        paint();
+        for (size_t i = 0; i < count; ++i) {
+            const int top = m_browse->RowHeights(0) * static_cast<int>(i / per_row);
+            const int left = lw * (2 * static_cast<int>(i % per_row) + 1);
+            const int right = left + lw - 1, bottom = top + lh + 3;
+            const int xm = (left + right + 1) / 2, ym = (top + bottom + 1) / 2;
+            // Three pixels across each side's stroke, on the cell's edge where each stroke starts:
+            // the centre line and one either side of it.
+            auto side = [&](int x0, int y0, int dx, int dy) {
+                const bool before = dark(x0 - dx, y0 - dy), centre = dark(x0, y0), after = dark(x0 + dx, y0 + dy);
+                if (before && centre && after)
+                    return 'b';
+                if (centre && !before && !after)
+                    return 's';
+                if (before && after && !centre)
+                    return 'd';
+                return before || centre || after ? 'x' : '-';
+            };
+            // A block's fill leaves out the cell's right and bottom edge, so it is looked for a
+            // pixel inside them.
+            const int in = std::string(cases[i].sides).find('b') != std::string::npos ? 1 : 0;
+            const char got[] = {side(left, ym, 0, 1), side(right - in, ym, 0, 1), side(xm, top, 1, 0),
+                                side(xm, bottom - in, 1, 0), 0};
+            std::string want = cases[i].sides;
+            for (size_t k = 0; k < 4; ++k)
+                if (want[k] == '?')
+                    want[k] = got[k];
+            EXPECT_EQ(std::string(got), want) << std::hex << int(cases[i].code);
+        }
+    };
+    check(full, std::size(full), true);
+    check(reduced, std::size(reduced), false);
 }
 
 TEST_F(BrowseTest, TwoControlsPaintingInTurnSkipNoRow)
@@ -305,6 +411,13 @@ TEST_F(BrowseTest, KeysScrollSidewaysOnlyWhileColumnsAreHiddenAndFocusSwitchesCo
     user_input::key(VK_LEFT);
     process_messages();
     EXPECT_EQ(m_browse->LeftCol(), 1);
+    // Back to the first column, and no further.
+    user_input::key(VK_LEFT);
+    user_input::key(VK_LEFT);
+    process_messages();
+    EXPECT_EQ(m_browse->LeftCol(), 0);
+    EXPECT_EQ(m_browse->Col(), 0);
+    user_input::key(VK_RIGHT);
     // Right until the last column shows whole, then no further.
     for (int i = 0; i < 40; ++i)
         user_input::key(VK_RIGHT);

@@ -468,7 +468,7 @@ TEST_F(ColumnGridInputTest, KeysSkipHiddenColumnsAndRowsAndWrap)
     };
     for (const Case& c : {Case{{2, 1}, VK_RIGHT, {5, 1}}, Case{{5, 1}, VK_LEFT, {2, 1}}, Case{{5, 1}, VK_RIGHT, {1, 2}},
                           Case{{1, 2}, VK_LEFT, {5, 1}}, Case{{1, 1}, VK_LEFT, {1, 1}}, Case{{2, 2}, VK_DOWN, {2, 4}},
-                          Case{{2, 4}, VK_UP, {2, 2}}}) {
+                          Case{{2, 4}, VK_UP, {2, 2}}, Case{{5, 4}, VK_RIGHT, {5, 4}}}) {
         go_to(c.from.X, c.from.Y);
         press(c.key);
         EXPECT_EQ(current().X, c.to.X) << c.from.X << "," << c.from.Y << " key " << c.key;

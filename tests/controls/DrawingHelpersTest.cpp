@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -65,6 +66,51 @@ TEST(ColourArithmeticTest, Table)
         EXPECT_EQ(c.got, c.want) << c.name;
 }
 
+TEST(KVColorsTest, EverySlotHasItsDefaultAndItsName)
+{
+    struct Case {
+        int slot;
+        TColor (KV_Colors::*name)() const;
+        TColor default_color;
+    };
+    const Case cases[] = {
+        {0, &KV_Colors::BorderHi, clBtnHighlight},
+        {1, &KV_Colors::BorderLo, clBtnShadow},
+        {2, &KV_Colors::GradientHi, clBtnFace},
+        {3, &KV_Colors::GradientLo, clBtnFace},
+        {4, &KV_Colors::SelGradientHi, 0xEBFDFF},
+        {5, &KV_Colors::SelGradientMid, 0x59DAFF},
+        {6, &KV_Colors::SelGradientLo, 0xACECFF},
+        {7, &KV_Colors::FocusGradientHi, 0xAAD9FF},
+        {8, &KV_Colors::FocusGradientMid, 0x42AEFE},
+        {9, &KV_Colors::FocusGradientLo, 0x6EBBFF},
+        {10, &KV_Colors::ErrorColor, 0x0000FF},
+        {11, &KV_Colors::LineColor, clBtnShadow},
+        {12, &KV_Colors::HeaderBorderLo, clBtnShadow},
+        {13, &KV_Colors::HeaderBorderHi, clBtnHighlight},
+        {14, &KV_Colors::FocusedBorder, clBtnShadow},
+        {15, &KV_Colors::Background, clBtnFace},
+    };
+    ASSERT_EQ(std::size(cases), size_t(KV_Colors::SlotCount));
+    const KV_Colors defaults;
+    KV_Colors colors;
+    for (const Case& c : cases)
+        colors.set_colors(c.slot, TColor(0x010000 * c.slot + 0x80));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(defaults.get_colors(c.slot), c.default_color);
+        EXPECT_EQ((defaults.*c.name)(), c.default_color);
+        // Distinct values in every slot, so a name read from its neighbour's slot shows.
+        EXPECT_EQ((colors.*c.name)(), TColor(0x010000 * c.slot + 0x80));
+    }
+
+    // A copy takes every slot.
+    KV_Colors copy;
+    copy.Assign(colors);
+    for (const Case& c : cases)
+        EXPECT_EQ(copy.get_colors(c.slot), colors.get_colors(c.slot)) << c.slot;
+}
+
 TEST(KVColorsTest, GradientColoursFromTheButtonFaceOrTheSlots)
 {
     struct Case {
@@ -106,6 +152,8 @@ TEST(KVColorsTest, GlassEffectAssignAndChanges)
     EXPECT_EQ(colors.SelGradientLo(), grey(102));
     EXPECT_EQ(colors.SelGradientHi(), grey(204));
     EXPECT_EQ(colors.FocusGradientHi(), TColor(RGB(255, 204, 204)));
+    EXPECT_EQ(colors.FocusGradientMid(), TColor(RGB(255, 25, 25)));
+    EXPECT_EQ(colors.FocusGradientLo(), TColor(RGB(255, 102, 102)));
     EXPECT_EQ(colors.ErrorColor(), 0x0000FF);
 
     KV_Colors other;

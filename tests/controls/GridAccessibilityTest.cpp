@@ -2,6 +2,7 @@
 // its answers for the grid and its cells, the enumeration of child ids, the object outliving its
 // grid, and the events of cell moves.
 
+#include "common/Localization.h"
 #include "controls/GridAccessible.h"
 #include "controls/KV_column_grid.h"
 #include "platform/testing/WindowTest.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -74,6 +76,7 @@ class GridAccessibilityTest : public WindowTest {
 protected:
     GridAccessibilityTest()
     {
+        SetLocalizationEvent(nullptr);  // the library's own texts, whatever an earlier test left
         m_form.SetBorderStyle(bsNone);
         m_form.SetBounds(0, 0, 400, 200);
         m_grid = new KV_column_grid(&m_form);
@@ -257,6 +260,80 @@ TEST_F(GridAccessibilityTest, EnumerationHandsOutTheChildIdsInOrder)
         }
         copy->Release();
     }
+    items->Release();
+}
+
+// Every operation's answer while the grid lives, and after it is gone: the operations that test
+// the disconnected state answer RPC_E_DISCONNECTED, the others answer as before. The last child id
+// (the child count, 5003) is valid, the one after it is not.
+TEST_F(GridAccessibilityTest, EachOperationAnswersConnectedAndDisconnected)
+{
+    ClientRef object(ask_object());
+    void* asked = nullptr;
+    ASSERT_EQ(object->QueryInterface(IID_IEnumVARIANT, &asked), S_OK);
+    auto* items = static_cast<IEnumVARIANT*>(asked);
+    IAccessible* o = object.get();
+    struct Case {
+        const char* what;
+        std::function<HRESULT()> call;
+        HRESULT connected;
+        bool tests;
+    };
+    BSTR text = nullptr;
+    IDispatch* dispatch = nullptr;
+    VARIANT v;
+    long n = 0;
+    // A text an earlier call handed out is freed before the next call clears the pointer.
+    auto fresh = [&] {
+        SysFreeString(text);
+        text = nullptr;
+        return &text;
+    };
+    const Case cases[] = {
+        {"GetTypeInfoCount", [&] { UINT count = 9; return o->GetTypeInfoCount(&count); }, E_NOTIMPL, false},
+        {"GetTypeInfo", [&] { ITypeInfo* info = nullptr; return o->GetTypeInfo(0, 0, &info); }, E_NOTIMPL, false},
+        {"GetIDsOfNames",
+         [&] {
+             LPOLESTR names[] = {nullptr};
+             DISPID id = 7;
+             return o->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+         },
+         E_NOTIMPL, false},
+        {"Invoke", [&] { return o->Invoke(0, IID_NULL, 0, 0, nullptr, &v, nullptr, nullptr); }, E_NOTIMPL, true},
+        {"get_accChild of the last id", [&] { return o->get_accChild(child(5003), &dispatch); }, S_FALSE, true},
+        {"get_accChild past it", [&] { return o->get_accChild(child(5004), &dispatch); }, E_INVALIDARG, true},
+        {"get_accName of the last id", [&] { return o->get_accName(child(5003), fresh()); }, S_OK, true},
+        {"get_accName past it", [&] { return o->get_accName(child(5004), fresh()); }, E_INVALIDARG, true},
+        {"get_accValue", [&] { return o->get_accValue(child(1), fresh()); }, E_NOTIMPL, true},
+        {"get_accValue of a negative id", [&] { return o->get_accValue(child(-1), fresh()); }, E_INVALIDARG, true},
+        {"get_accDescription", [&] { return o->get_accDescription(child(5003), fresh()); }, E_NOTIMPL, true},
+        {"get_accRole past the last id", [&] { return o->get_accRole(child(5004), &v); }, E_INVALIDARG, true},
+        {"get_accState of the last id", [&] { return o->get_accState(child(5003), &v); }, S_OK, true},
+        {"get_accHelp", [&] { return o->get_accHelp(child(1), fresh()); }, S_FALSE, true},
+        {"get_accHelpTopic", [&] { return o->get_accHelpTopic(fresh(), child(1), &n); }, S_FALSE, true},
+        {"get_accSelection", [&] { return o->get_accSelection(&v); }, S_OK, true},
+        {"get_accDefaultAction", [&] { return o->get_accDefaultAction(child(1), fresh()); }, S_FALSE, true},
+        {"accSelect", [&] { return o->accSelect(0, child(1)); }, E_NOTIMPL, false},
+        {"accLocation", [&] { long l = 1, t = 1, w = 1, h = 1; return o->accLocation(&l, &t, &w, &h, child(1)); }, E_NOTIMPL, false},
+        {"accNavigate", [&] { return o->accNavigate(0, child(1), &v); }, E_NOTIMPL, false},
+        {"accHitTest", [&] { return o->accHitTest(1, 1, &v); }, E_NOTIMPL, false},
+        {"accDoDefaultAction", [&] { return o->accDoDefaultAction(child(1)); }, DISP_E_MEMBERNOTFOUND, true},
+        {"put_accName", [&] { return o->put_accName(child(1), nullptr); }, E_NOTIMPL, true},
+        {"put_accValue", [&] { return o->put_accValue(child(1), nullptr); }, DISP_E_MEMBERNOTFOUND, true},
+        {"Skip", [&] { return items->Skip(1); }, S_OK, true},
+        {"Reset", [&] { return items->Reset(); }, S_OK, true},
+    };
+    for (bool alive : {true, false}) {
+        if (!alive) {
+            delete m_grid;
+            m_grid = nullptr;
+        }
+        for (const Case& c : cases) {
+            const HRESULT want = !alive && c.tests ? RPC_E_DISCONNECTED : c.connected;
+            EXPECT_EQ(hr_text(c.call()), hr_text(want)) << c.what << (alive ? "" : ", disconnected");
+        }
+    }
+    SysFreeString(text);
     items->Release();
 }
 

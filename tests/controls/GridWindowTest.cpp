@@ -302,6 +302,17 @@ TEST_F(GridWindowTest, HeaderCheckInvertsOnRightClickAndClearsOrFillsOnLeftClick
     click(0, 2);
     EXPECT_EQ(m_model.selection(), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(m_window->selectAllState(), 2);
+    // The middle button inverts as the right one does; inverting all or none swaps the two.
+    click(0, 0, mbMiddle);
+    EXPECT_EQ(m_model.selection(), (std::vector<bool>{false, true, false}));
+    click(0, 2);
+    ASSERT_EQ(m_window->selectAllState(), 0);
+    click(0, 0, mbRight);
+    EXPECT_EQ(m_model.selection(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(m_window->selectAllState(), 1);
+    EXPECT_EQ(cell(0, 0).checkState, gcsChecked);
+    click(0, 0, mbRight);
+    EXPECT_EQ(m_window->selectAllState(), 0);
 }
 
 TEST_F(GridWindowTest, CheckCellTogglesTheStoredValue)
@@ -505,6 +516,17 @@ TEST_F(GridWindowTest, SetCurrentItemClampsAndUnusedOperations)
     m_window->SetSortField(9);
     EXPECT_EQ(grid().SortColNumber(), -1);
     EXPECT_TRUE(m_model.calls.empty());
+
+    // An update keeps the sort column down to two items and clears it for one.
+    m_window->SetSortField(1);
+    m_model.items.pop_back();
+    m_window->UpdateGrid();
+    EXPECT_EQ(grid().RowCount(), 3);
+    EXPECT_EQ(grid().SortColNumber(), 2);
+    m_model.items.pop_back();
+    m_window->UpdateGrid();
+    EXPECT_EQ(grid().RowCount(), 2);
+    EXPECT_EQ(grid().SortColNumber(), -1);
 }
 
 namespace {

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+#include <vector>
+
 namespace {
 
 class DerivedComboBox : public TComboBox {
@@ -60,8 +63,10 @@ TEST_F(LocalizerTest, ListEntriesAreLookedUpUnlessTheyFailTheAnsiRoundTrip)
 
     auto* tabs = new TcxTabControl(&m_form);
     tabs->Tabs()->Add(u"tab.main");
+    tabs->Tabs()->Add(u"");
     localize(tabs);
     EXPECT_EQ(tabs->Tabs()->Strings(0), UnicodeString(u"Główna"));
+    EXPECT_EQ(text_requests(""), 2u);  // an empty tab text is looked up too
 }
 
 TEST_F(LocalizerTest, RibbonCaptionsAreLookedUpEvenWhenEmpty)
@@ -98,6 +103,20 @@ TEST_F(LocalizerTest, BarItemsSkipEmptyCaptionsAndBarsDoNot)
     localizer().setComponentCaptionAndHint(manager);
     EXPECT_EQ(manager->Bars()->Items(0)->Caption(), UnicodeString(u"Pasek"));
     EXPECT_EQ(text_requests(""), 1u);
+}
+
+TEST_F(LocalizerTest, EveryBarItemClassOfTheTableTakesItsCaptionAndHint)
+{
+    std::vector<TdxBarItem*> items = {new TdxBarLargeButton(&m_form), new TdxBarButton(&m_form),
+                                      new TdxBarSubItem(&m_form), new TdxBarStatic(&m_form),
+                                      new TdxBarSeparator(&m_form)};
+    for (TdxBarItem* item : items) {
+        item->SetCaption(u"bar.button");
+        item->SetHint(u"bar.hint");
+        localizer().setComponentCaptionAndHint(item);
+        EXPECT_EQ(item->Caption(), UnicodeString(u"Przycisk")) << typeid(*item).name();
+        EXPECT_EQ(item->Hint(), UnicodeString(u"Podpowiedź")) << typeid(*item).name();
+    }
 }
 
 TEST_F(LocalizerTest, DerivedClassesAreLeftAlone)

@@ -5,6 +5,7 @@
 #include "controls/KV_CaptionPanel.h"
 #include "controls/KV_Panel.h"
 #include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/TextCallRecorder.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/WindowImage.h"
@@ -72,6 +73,71 @@ TEST(KVPanelTest, BevelsInItsOwnColours)
     EXPECT_EQ(panel.InvalidationCount(), before);
     panel.set_grad(1, clWhite);
     EXPECT_EQ(panel.InvalidationCount(), before + 1);
+}
+
+// Outer bevel, border in the panel's colour, inner bevel, from the edge inwards: the light and
+// dark sides of each bevel by its kind.
+TEST(KVPanelTest, EachBevelKindPutsItsColoursOnItsSides)
+{
+    struct Case {
+        TBevelCut outer, inner;
+        TColor edge[3][2];  // top-left and bottom-right colour of the three rings, outside in
+    };
+    const TColor lo = clBlue, hi = clRed, face = clYellow;
+    const Case cases[] = {
+        {bvLowered, bvRaised, {{lo, hi}, {face, face}, {hi, lo}}},
+        {bvRaised, bvLowered, {{hi, lo}, {face, face}, {lo, hi}}},
+        {bvNone, bvRaised, {{face, face}, {hi, lo}, {face, face}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outer) + "/" + std::to_string(c.inner));
+        KV_Panel panel(nullptr);
+        panel.SetBounds(0, 0, 20, 20);
+        panel.SetColor(face);
+        panel.set_colors(0, lo);
+        panel.set_colors(1, hi);
+        panel.SetBevelOuter(c.outer);
+        panel.SetBevelInner(c.inner);
+        panel.SetBorderWidth(1);
+        TBitmap bitmap;
+        bitmap.SetSize(20, 20);
+        panel.PaintTo(bitmap.Canvas(), 0, 0);
+        for (int ring = 0; ring < 3; ++ring) {
+            EXPECT_EQ(bitmap.Canvas()->Pixels(ring, 10), c.edge[ring][0]) << ring;
+            EXPECT_EQ(bitmap.Canvas()->Pixels(10, 19 - ring), c.edge[ring][1]) << ring;
+        }
+        EXPECT_EQ(bitmap.Canvas()->Pixels(10, 10), face);
+    }
+}
+
+// The caption is one line of "W" high, centred in what the bevels leave, placed by Alignment.
+TEST(KVPanelTest, CaptionLineAndAlignment)
+{
+    test_support::FixedFontMetrics fixed;
+    struct Case {
+        TAlignment alignment;
+        UINT format;
+    };
+    const Case cases[] = {{taLeftJustify, DT_LEFT}, {taRightJustify, DT_RIGHT}, {taCenter, DT_CENTER}};
+    for (const Case& c : cases) {
+        KV_Panel panel(nullptr);
+        panel.SetBounds(0, 0, 60, 41);
+        panel.SetCaption(u"Ab");
+        panel.SetAlignment(c.alignment);
+        TBitmap bitmap;
+        bitmap.SetSize(60, 41);
+        const int h = bitmap.Canvas()->TextHeight(u"W");
+        test_support::TextCallRecorder texts;
+        panel.PaintTo(bitmap.Canvas(), 0, 0);
+        ASSERT_EQ(texts.calls().size(), 1u);
+        const win::TextCall& call = texts.calls()[0];
+        EXPECT_EQ(call.format, c.format | DT_EXPANDTABS | DT_VCENTER) << c.alignment;
+        // Inside the raised outer bevel of one pixel: (1 + 40 - h) / 2.
+        EXPECT_EQ(call.rect.top, (1 + 40 - h) / 2) << c.alignment;
+        EXPECT_EQ(call.rect.bottom, (1 + 40 - h) / 2 + h) << c.alignment;
+        EXPECT_EQ(call.rect.left, 1);
+        EXPECT_EQ(call.rect.right, 59);
+    }
 }
 
 TEST(KVPanelTest, FillOrGradientFace)

@@ -18,6 +18,7 @@
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TGroupBox.h"
 #include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,64 @@ TEST_F(ButtonPainterTest, VerticalSplitButtonPartsAlongItsHeight)
     EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawHover),
               (std::vector<std::string>{"DrawLargeButtonDropButtonMainPart 0,0,40,46 2",
                                         "DrawLargeButtonDropButtonArrowPart 0,46,40,60 3", "DrawArrowDown 18,50,23,54 3"}));
+}
+
+// The part under the pointer (hot) and the button's down state choose the skin's part states.
+TEST_F(ButtonPainterTest, HotAndDownStatesOfASplitButtonsParts)
+{
+    using Painter = void (UpdateDesign::*)(KV_custom_button*, TCanvas*);
+    const Painter hover = &UpdateDesign::customButtonOnDrawHover, pressed = &UpdateDesign::customButtonOnDrawDown;
+    struct Case {
+        const char* what;
+        Painter painter;
+        bool vertical, down, hot;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"hover, hot", hover, false, false, true,
+         {"DrawSmallButton 0,0,60,22 2", "DrawSmallButtonDropButtonMainPart 0,0,46,22 3",
+          "DrawSmallButtonDropButtonArrowPart 46,0,60,22 2", "DrawArrowDown 50,9,55,13 4"}},
+        {"hover, down and hot", hover, false, true, true,
+         {"DrawSmallButton 0,0,60,22 6", "DrawSmallButtonDropButtonMainPart 0,0,46,22 6",
+          "DrawSmallButtonDropButtonArrowPart 46,0,60,22 2", "DrawArrowDown 50,9,55,13 4"}},
+        {"hover, down", hover, false, true, false,
+         {"DrawSmallButton 0,0,60,22 6", "DrawSmallButtonDropButtonMainPart 0,0,46,22 6",
+          "DrawSmallButtonDropButtonArrowPart 46,0,60,22 3", "DrawArrowDown 50,9,55,13 3"}},
+        {"pressed, hot", pressed, false, false, true,
+         {"DrawSmallButtonDropButtonMainPart 0,0,46,22 3", "DrawSmallButtonDropButtonArrowPart 46,0,60,22 4",
+          "DrawArrowDown 50,9,55,13 4"}},
+        {"vertical hover, hot", hover, true, false, true,
+         {"DrawLargeButtonDropButtonMainPart 0,0,40,46 3", "DrawLargeButtonDropButtonArrowPart 0,46,40,60 2",
+          "DrawArrowDown 18,50,23,54 4"}},
+        {"vertical hover, down", hover, true, true, false,
+         {"DrawLargeButtonDropButtonMainPart 0,0,40,46 6", "DrawLargeButtonDropButtonArrowPart 0,46,40,60 3",
+          "DrawArrowDown 18,50,23,54 3"}},
+        {"vertical pressed", pressed, true, false, false,
+         {"DrawLargeButtonDropButtonMainPart 0,0,40,46 4", "DrawLargeButtonDropButtonArrowPart 0,46,40,60 3",
+          "DrawArrowDown 18,50,23,54 3"}},
+        {"vertical pressed, hot", pressed, true, false, true,
+         {"DrawLargeButtonDropButtonMainPart 0,0,40,46 3", "DrawLargeButtonDropButtonArrowPart 0,46,40,60 4",
+          "DrawArrowDown 18,50,23,54 4"}},
+    };
+    m_form.SetBounds(0, 0, 100, 100);
+    m_form.Show();
+    m_button->SetPopupMenu(&m_menu);
+    m_button->SetGroupIndex(1);
+    m_button->SetAllowAllUp(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_button->SetVertical(c.vertical);
+        m_button->SetBounds(0, 0, c.vertical ? 40 : 60, c.vertical ? 60 : 22);
+        m_button->SetDown(c.down);
+        // Over the main part first, then onto the drop part when the case wants it hot.
+        user_input::move_to(*m_button, {5, 5});
+        if (c.hot)
+            user_input::move_to(*m_button, c.vertical ? TPoint(20, 55) : TPoint(55, 5));
+        process_messages();
+        ASSERT_EQ(m_button->dropDownHovered(), c.hot);
+        EXPECT_EQ(paint(c.painter), c.calls);
+    }
+    m_form.Hide();
 }
 
 TEST_F(ButtonPainterTest, NormalFaceForSeparatorsAndDownButtons)

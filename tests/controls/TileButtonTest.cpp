@@ -102,6 +102,12 @@ TEST_F(TileButtonTest, FaceShowsPictureIconCheckMarkAndCaption)
     paint(b);
     EXPECT_EQ(at(30, 30), clRed);    // the picture, centred
     EXPECT_EQ(at(16, 38), clLime);   // the icon at (15, height - 15 - 8)
+    // Its corners exactly: 8 pixels from (15, 37).
+    EXPECT_EQ(at(15, 37), clLime);
+    EXPECT_EQ(at(22, 44), clLime);
+    EXPECT_EQ(at(14, 37), clWhite);
+    EXPECT_EQ(at(15, 36), clWhite);
+    EXPECT_EQ(at(22, 45), clWhite);
     EXPECT_EQ(at(12, 12), clWhite);  // a checked plain button shows no check mark
     ASSERT_EQ(texts.calls().size(), 1u);
     EXPECT_EQ(texts.calls()[0].text, u"Tile");
@@ -120,6 +126,13 @@ TEST_F(TileButtonTest, FaceShowsPictureIconCheckMarkAndCaption)
     EXPECT_EQ(at(30, 60 - 5 - 1), clRed);
     EXPECT_EQ(at(30, 60 - 5), clWhite);
     EXPECT_EQ(at(30, 60 - 5 - 16 - 1), clWhite);
+    b.SetImageAlign(at_TOP);
+    paint(b);
+    EXPECT_EQ(at(30, 0), clRed);  // over the bevel
+    EXPECT_EQ(at(30, 15), clRed);
+    EXPECT_EQ(at(30, 16), clWhite);
+    EXPECT_EQ(at(22, 8), clRed);  // x = (60 - 16) / 2
+    EXPECT_EQ(at(21, 8), clWhite);
 
     // Disabled: the face, icon and caption, but no picture.
     b.set_enabled(false);

@@ -187,7 +187,7 @@ TEST_F(WindowBaseTest, DialogIsATopLevelWindowOwnedByTheHostOrItsOwnerForm)
     EXPECT_EQ(GetWindowLongW(child->Handle(), GWL_STYLE) & LONG(WS_CHILD), 0);
 }
 
-TEST_F(WindowBaseTest, ActiveControlIsNotChangedForAControlInAHiddenPanel)
+TEST_F(WindowBaseTest, ActiveControlIsNotChangedForAControlInAHiddenPanelOrADisabledOne)
 {
     Tdlg_truck* dialog = new_dialog();
     auto* panel = dialog->add<TPanel>(0, 0, u"");
@@ -197,6 +197,15 @@ TEST_F(WindowBaseTest, ActiveControlIsNotChangedForAControlInAHiddenPanel)
     panel->Hide();
     dialog->setActiveControl(edit);
     EXPECT_EQ(dialog->getActiveControl(), dialog->edit);
+    // A disabled control counts like a hidden one; the form's own state is not asked.
+    panel->Show();
+    edit->SetEnabled(false);
+    dialog->setActiveControl(edit);
+    EXPECT_EQ(dialog->getActiveControl(), dialog->edit);
+    edit->SetEnabled(true);
+    ASSERT_FALSE(dialog->Visible());
+    dialog->setActiveControl(edit);
+    EXPECT_EQ(dialog->getActiveControl(), edit);
     dialog->setActiveControl(nullptr);
     EXPECT_EQ(dialog->getActiveControl(), nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,9 +21,15 @@ namespace {
 std::vector<std::uint8_t> g_pixels;
 bool g_render_fails = false;
 
+// The host and the cameras it had at each picture, when a test asks for them.
+talmera::Viewer* g_viewer = nullptr;
+std::vector<talmera::Camera> g_cameras;
+
 // Hands out the bytes a test set, as the host's renderer would.
 bool fixed_render(viewer::PluginHandle, std::uint32_t width, std::uint32_t height, std::uint8_t* pixels)
 {
+    if (g_viewer != nullptr)
+        g_cameras.push_back(g_viewer->view().camera());
     if (g_render_fails)
         return false;
     std::memcpy(pixels, g_pixels.data(), std::min<std::size_t>(g_pixels.size(), std::size_t{width} * height * 3));
@@ -41,6 +48,8 @@ protected:
     {
         viewer::p_render_screenshot = m_real_render;
         g_render_fails = false;
+        g_viewer = nullptr;
+        g_cameras.clear();
         VclPluginFixture::TearDown();
     }
 
@@ -104,6 +113,56 @@ TEST_F(ScreenShotTest, ViewBeyondFourTakesNothingAndRunsNoCommand)
     EXPECT_TRUE(vcl_kv::GetView(m_host->handle(), static_cast<vcl_kv::View>(5)).empty());
     EXPECT_TRUE(m_viewer.calls().calls_named("item_command").empty());
     EXPECT_TRUE(m_viewer.calls().calls_named("render_screenshot").empty());
+}
+
+// The host commands each view runs, in order, and the direction and up vector of the camera at
+// each picture of the views taken along directions.
+TEST_F(ScreenShotTest, EachViewRunsItsCommandsAndLooksAlongItsDirections)
+{
+    m_viewer.appearance().set_view_rect({0, 0, 2, 1});
+    use_fixed_render({10, 20, 30, 40, 50, 60});
+    g_viewer = &m_viewer;
+    const double k = 0.5773502691896258;
+    const std::vector<std::string> walk{"btn_clear_all_offsets", "btn_storey_reset", "btn_perspective"};
+    struct Case {
+        vcl_kv::View view;
+        std::vector<std::string> commands;
+        std::size_t pictures;
+        std::vector<std::array<double, 6>> cameras;  // direction, then up; only for views along directions
+    };
+    const Case cases[] = {
+        {vcl_kv::ViewCurrent, {}, 1, {}},
+        {vcl_kv::ViewDefault, {"btn_clear_all_offsets", "btn_storey_reset", "btn_perspective", "btn_view_default", "btn_reset"}, 1, {}},
+        {vcl_kv::ViewIsometric, walk, 2, {{-k, -k, -k, 0, 0, 1}, {k, k, -k, 0, 0, 1}}},
+        {vcl_kv::ViewSides, walk, 4, {{-1, 0, 0, 0, 0, 1}, {0, -1, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}}},
+        {vcl_kv::ViewFrontBack,
+         {"btn_clear_all_offsets", "btn_storey_reset", "btn_oblique", "btn_view_front", "btn_reset", "btn_view_back",
+          "btn_reset", "btn_perspective", "btn_view_default"},
+         2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.view));
+        m_viewer.calls().clear();
+        g_cameras.clear();
+        EXPECT_EQ(vcl_kv::GetView(m_host->handle(), c.view).size(), c.pictures);
+        std::vector<std::string> commands;
+        for (const auto& call : m_viewer.calls().calls_named("item_command"))
+            commands.push_back(call.to_string());
+        std::vector<std::string> expected;
+        for (const std::string& item : c.commands)
+            expected.push_back("item_command(\"" + item + "\", \"click\")");
+        EXPECT_EQ(commands, expected);
+        if (c.cameras.empty())
+            continue;
+        ASSERT_EQ(g_cameras.size(), c.cameras.size());
+        for (std::size_t i = 0; i < c.cameras.size(); ++i) {
+            const talmera::Camera& got = g_cameras[i];
+            const double seen[6] = {got.direction.x, got.direction.y, got.direction.z, got.up.x, got.up.y, got.up.z};
+            for (int j = 0; j < 6; ++j)
+                EXPECT_DOUBLE_EQ(seen[j], c.cameras[i][static_cast<std::size_t>(j)]) << "picture " << i << " value " << j;
+            EXPECT_EQ(got.factor, 1.0);
+        }
+    }
 }
 
 TEST_F(ScreenShotTest, SideViewsOfTheSampleModelPutTheCameraBack)
