@@ -180,6 +180,40 @@ TEST_F(CustomButtonTest, ImageAndCaptionAreas)
     EXPECT_EQ(b.getCaptionRect(), TRect(0, 0, 50, 28));
 }
 
+TEST_F(CustomButtonTest, DisabledCaptionIsGreyWhereTheEnabledOneTakesItsFontColour)
+{
+    // The darkest pixel of a caption is where its glyphs cover a pixel fully: the ink's own colour.
+    auto darkest_ink = [](KV_custom_button& button) {
+        TBitmap bitmap;
+        bitmap.SetSize(button.Width(), button.Height());
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(TRect(0, 0, button.Width(), button.Height()));
+        button.PaintTo(bitmap.Canvas(), 0, 0);
+        TColor darkest = clWhite;
+        auto sum = [](TColor c) {
+            COLORREF v = COLORREF(c);
+            return GetRValue(v) + GetGValue(v) + GetBValue(v);
+        };
+        for (int y = 0; y < button.Height(); ++y)
+            for (int x = 0; x < button.Width(); ++x)
+                if (TColor c = bitmap.Canvas()->Pixels(x, y); sum(c) < sum(darkest))
+                    darkest = c;
+        return darkest;
+    };
+    KV_custom_button* enabled = m_button;
+    KV_custom_button* disabled = add(100);
+    for (KV_custom_button* b : {enabled, disabled}) {
+        b->SetBounds(b->Left(), 10, 90, 40);
+        b->Font()->SetHeight(-24);
+        b->Font()->SetStyle(TFontStyles{fsBold});
+        b->Font()->SetColor(TColor(0x800000));
+        b->SetCaption(u"WM");
+    }
+    disabled->SetEnabled(false);
+    EXPECT_EQ(darkest_ink(*enabled), TColor(0x800000));
+    EXPECT_EQ(darkest_ink(*disabled), TColor(0x808080));
+}
+
 TEST_F(CustomButtonTest, PaintersChosenByState)
 {
     install_recording_painters();
