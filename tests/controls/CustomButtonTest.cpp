@@ -160,6 +160,43 @@ TEST_F(CustomButtonTest, GlyphStandsInForAMissingListImage)
     EXPECT_EQ(paint(b), clLime);
 }
 
+TEST_F(CustomButtonTest, ImageStandsInTheMiddleOfItsAreaWithTheOddPixelAfterIt)
+{
+    // A 27-pixel square for a 16-pixel image: 11 pixels to share, 6 before it and 5 after.
+    auto images = solid_images(clRed);
+    TBitmap glyph;
+    glyph.SetSize(16, 16);
+    glyph.Canvas()->Brush()->SetColor(clLime);
+    glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    glyph.Canvas()->SetPixels(0, 15, clWhite);
+    KV_custom_button& b = *m_button;
+    b.SetBounds(10, 10, 60, 27);
+    b.SetCaption(u"Go");
+    for (bool fromList : {true, false}) {
+        SCOPED_TRACE(fromList ? "list image" : "glyph");
+        const TColor ink = fromList ? clRed : clLime;
+        if (fromList) {
+            b.setImageList(images.get());
+            b.setImageIndex(0);
+        } else {
+            b.setImageList(nullptr);
+            b.SetGlyph(&glyph);
+        }
+        TBitmap bitmap;
+        bitmap.SetSize(b.Width(), b.Height());
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(TRect(0, 0, b.Width(), b.Height()));
+        b.PaintTo(bitmap.Canvas(), 0, 0);
+        auto at = [&](int x, int y) { return bitmap.Canvas()->Pixels(x, y); };
+        EXPECT_EQ(at(6, 6), ink);
+        EXPECT_EQ(at(21, 21), ink);
+        EXPECT_NE(at(5, 6), ink);
+        EXPECT_NE(at(6, 5), ink);
+        EXPECT_NE(at(22, 21), ink);
+        EXPECT_NE(at(21, 22), ink);
+    }
+}
+
 TEST_F(CustomButtonTest, ImageAndCaptionAreas)
 {
     KV_custom_button& b = *m_button;

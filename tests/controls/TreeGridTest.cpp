@@ -662,6 +662,8 @@ TEST_F(HoverHintTest, OnlyATextThatDoesNotFitRaisesTheHintOverIt)
     EXPECT_EQ(hint()->Left(), cellTopLeft.X - 1);
     EXPECT_EQ(hint()->Top(), cellTopLeft.Y - 1);
     EXPECT_EQ(hint()->BoundsRect().Bottom, cellBottom.Y - 3);
+    // The text's 30 characters of 6 pixels, 5 more, and the frame's pixel.
+    EXPECT_EQ(hint()->BoundsRect().Right, cellTopLeft.X + 30 * 6 + 5 + 1);
     EXPECT_GT(hint()->Width(), r.Width());
 
     hover(middle(kNameId, 1));
