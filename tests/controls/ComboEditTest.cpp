@@ -2,6 +2,7 @@
 // the mouse in the open list, and the wheel over a closed edit. An open two-column list under its
 // edit lands in combo_edit_open.png.
 
+#include "controls/DrawingHelpers.h"
 #include "controls/KV_combo_edit.h"
 #include "controls/KV_list_box.h"
 #include "platform/testing/FixedFontMetrics.h"
@@ -222,4 +223,47 @@ TEST_F(ComboEditTest, PictureOfAnOpenTwoColumnList)
     m_form.PaintTo(picture.Canvas(), 0, 0);
     window->PaintTo(picture.Canvas(), window->Left(), window->Top());
     ASSERT_TRUE(picture.save_png(std::string(BRENSO_PICTURE_DIR) + "/combo_edit_open.png"));
+
+    // Each item is a top-to-bottom gradient 20 percent around its colour: the highlight for the
+    // chosen item, the row's own colour where the owner gives one, else the edit's colour.
+    TBitmap items;
+    items.SetSize(list->Width(), list->Height());
+    list->PaintTo(items.Canvas(), 0, 0);
+    const int border = (list->Width() - list->ClientWidth()) / 2;
+    auto at = [&](int index, int x, int y) {
+        TRect r = list->ItemRect(index);
+        return items.Canvas()->Pixels(border + r.Left + x, border + r.Top + y);
+    };
+    auto gradient = [&](int index, TColor base, int x, int y) {
+        TRect r = list->ItemRect(index);
+        TBitmap b;
+        b.SetSize(r.Width(), r.Height());
+        TColor rgb(ColorToRGB(base));
+        DrawGradient(b.Canvas()->Handle(), TRect(0, 0, r.Width(), r.Height()), OffsetColorPrct(rgb, -20),
+                     OffsetColorPrct(rgb, 20));
+        return b.Canvas()->Pixels(x, y);
+    };
+    for (int y : {1, 4}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(at(0, 1, y), gradient(0, m_combo->Color(), 1, y));
+        EXPECT_EQ(at(1, 1, y), gradient(1, clHighlight, 1, y));
+        EXPECT_EQ(at(3, 1, y), gradient(3, TColor(0x00D0F0FF), 1, y));
+    }
+    EXPECT_NE(at(0, 1, 1), at(1, 1, 1));
+    // A dotted separator along the bottom of every item but the chosen one, and a dotted line
+    // before the second column, 70 pixels from the right.
+    auto dots = [&](int index, bool along) {
+        TRect r = list->ItemRect(index);
+        int found = 0;
+        for (int i = 0; i < (along ? r.Width() : r.Height() - 6); ++i) {
+            TColor c = along ? at(index, i, r.Height() - 1) : at(index, r.Width() - 70, 3 + i);
+            if (c == TColor(ColorToRGB(clBtnFace)))
+                ++found;
+        }
+        return found;
+    };
+    EXPECT_GT(dots(0, true), 10);
+    EXPECT_EQ(dots(1, true), 0);
+    EXPECT_GT(dots(0, false), 2);
+    EXPECT_GT(dots(1, false), 2);
 }

@@ -160,6 +160,43 @@ TEST_F(CustomButtonTest, GlyphStandsInForAMissingListImage)
     EXPECT_EQ(paint(b), clLime);
 }
 
+TEST_F(CustomButtonTest, ImageStandsInTheMiddleOfItsAreaWithTheOddPixelAfterIt)
+{
+    // A 27-pixel square for a 16-pixel image: 11 pixels to share, 6 before it and 5 after.
+    auto images = solid_images(clRed);
+    TBitmap glyph;
+    glyph.SetSize(16, 16);
+    glyph.Canvas()->Brush()->SetColor(clLime);
+    glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    glyph.Canvas()->SetPixels(0, 15, clWhite);
+    KV_custom_button& b = *m_button;
+    b.SetBounds(10, 10, 60, 27);
+    b.SetCaption(u"Go");
+    for (bool fromList : {true, false}) {
+        SCOPED_TRACE(fromList ? "list image" : "glyph");
+        const TColor ink = fromList ? clRed : clLime;
+        if (fromList) {
+            b.setImageList(images.get());
+            b.setImageIndex(0);
+        } else {
+            b.setImageList(nullptr);
+            b.SetGlyph(&glyph);
+        }
+        TBitmap bitmap;
+        bitmap.SetSize(b.Width(), b.Height());
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(TRect(0, 0, b.Width(), b.Height()));
+        b.PaintTo(bitmap.Canvas(), 0, 0);
+        auto at = [&](int x, int y) { return bitmap.Canvas()->Pixels(x, y); };
+        EXPECT_EQ(at(6, 6), ink);
+        EXPECT_EQ(at(21, 21), ink);
+        EXPECT_NE(at(5, 6), ink);
+        EXPECT_NE(at(6, 5), ink);
+        EXPECT_NE(at(22, 21), ink);
+        EXPECT_NE(at(21, 22), ink);
+    }
+}
+
 TEST_F(CustomButtonTest, ImageAndCaptionAreas)
 {
     KV_custom_button& b = *m_button;
@@ -178,6 +215,40 @@ TEST_F(CustomButtonTest, ImageAndCaptionAreas)
     EXPECT_EQ(b.getCaptionRect(), TRect(28, 0, 50, 28));
     b.setImageIndex(-1);
     EXPECT_EQ(b.getCaptionRect(), TRect(0, 0, 50, 28));
+}
+
+TEST_F(CustomButtonTest, DisabledCaptionIsGreyWhereTheEnabledOneTakesItsFontColour)
+{
+    // The darkest pixel of a caption is where its glyphs cover a pixel fully: the ink's own colour.
+    auto darkest_ink = [](KV_custom_button& button) {
+        TBitmap bitmap;
+        bitmap.SetSize(button.Width(), button.Height());
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(TRect(0, 0, button.Width(), button.Height()));
+        button.PaintTo(bitmap.Canvas(), 0, 0);
+        TColor darkest = clWhite;
+        auto sum = [](TColor c) {
+            COLORREF v = COLORREF(c);
+            return GetRValue(v) + GetGValue(v) + GetBValue(v);
+        };
+        for (int y = 0; y < button.Height(); ++y)
+            for (int x = 0; x < button.Width(); ++x)
+                if (TColor c = bitmap.Canvas()->Pixels(x, y); sum(c) < sum(darkest))
+                    darkest = c;
+        return darkest;
+    };
+    KV_custom_button* enabled = m_button;
+    KV_custom_button* disabled = add(100);
+    for (KV_custom_button* b : {enabled, disabled}) {
+        b->SetBounds(b->Left(), 10, 90, 40);
+        b->Font()->SetHeight(-24);
+        b->Font()->SetStyle(TFontStyles{fsBold});
+        b->Font()->SetColor(TColor(0x800000));
+        b->SetCaption(u"WM");
+    }
+    disabled->SetEnabled(false);
+    EXPECT_EQ(darkest_ink(*enabled), TColor(0x800000));
+    EXPECT_EQ(darkest_ink(*disabled), TColor(0x808080));
 }
 
 TEST_F(CustomButtonTest, PaintersChosenByState)

@@ -217,3 +217,58 @@ TEST_F(DrawHTMLTest, MarkedTextIsCentredToItsMeasuredWidth)
     // 25 pixels wide: 37 on each side.
     EXPECT_EQ(m_recorder.calls()[0].rect.left, 37);
 }
+
+TEST_F(DrawHTMLTest, EveryStyleTagOfTheTableAndItsClosingTag)
+{
+    struct Case {
+        const char16_t* tag;
+        bool bold, italic, underline;
+        int height;       // of the font
+        int top, bottom;  // of the word's rectangle
+        int backMode;
+        COLORREF back;
+    };
+    const Case cases[] = {
+        {u"b", true, false, false, -10, 0, 10, TRANSPARENT, 0},
+        {u"strong", true, false, false, -10, 0, 10, TRANSPARENT, 0},
+        {u"em", false, true, false, -10, 0, 10, TRANSPARENT, 0},
+        {u"i", false, true, false, -10, 0, 10, TRANSPARENT, 0},
+        {u"u", false, false, true, -10, 0, 10, TRANSPARENT, 0},
+        {u"sup", false, false, false, -9, -2, 10, TRANSPARENT, 0},
+        {u"sub", false, false, false, -9, 0, 12, TRANSPARENT, 0},
+        {u"hl", false, false, false, -10, 0, 10, OPAQUE, 0x78D838},
+        {u"sl", false, false, false, -10, 0, 10, OPAQUE, 0xC40FFF},
+        {u"mk", false, false, false, -10, 0, 10, OPAQUE, 0xFFC000},
+    };
+    SetBkMode(m_dc, TRANSPARENT);
+    for (const Case& c : cases) {
+        std::u16string tag(c.tag);
+        SCOPED_TRACE(std::string(tag.begin(), tag.end()));
+        auto calls = draw(u"a <" + tag + u">w</" + tag + u"> b");
+        // An underlined word draws a blank before it too, so that the line runs under the gap.
+        ASSERT_EQ(calls.size(), c.underline ? 4u : 3u);
+        const win::TextCall& w = calls[1];
+        EXPECT_EQ(w.text, u"w");
+        EXPECT_EQ(w.font.lfWeight, c.bold ? FW_BOLD : FW_NORMAL);
+        EXPECT_EQ(w.font.lfItalic != 0, c.italic);
+        EXPECT_EQ(w.font.lfUnderline != 0, c.underline);
+        EXPECT_EQ(w.font.lfHeight, c.height);
+        EXPECT_EQ(w.rect.top, c.top);
+        EXPECT_EQ(w.rect.bottom, c.bottom);
+        EXPECT_EQ(w.backgroundMode, c.backMode);
+        if (c.backMode == OPAQUE) {
+            EXPECT_EQ(w.backgroundColor, c.back);
+            EXPECT_EQ(w.textColor, 0xFFFFFFu);
+        }
+        // The closing tag undoes it all.
+        const win::TextCall& after = calls.back();
+        EXPECT_EQ(after.font.lfWeight, FW_NORMAL);
+        EXPECT_FALSE(after.font.lfItalic);
+        EXPECT_FALSE(after.font.lfUnderline);
+        EXPECT_EQ(after.font.lfHeight, -10);
+        EXPECT_EQ(after.rect.top, 0);
+        EXPECT_EQ(after.rect.bottom, 10);
+        EXPECT_EQ(after.backgroundMode, TRANSPARENT);
+        EXPECT_EQ(after.textColor, 0u);
+    }
+}

@@ -397,3 +397,96 @@ TEST_F(EditorControlsTest, EditButtonsLookClassicWithoutVisualStyles)
     delete images;
     EXPECT_EQ(button->Images(), nullptr);
 }
+
+TEST_F(EditorControlsTest, EditColoursFollowTheFocusAndTheBorderIsDrawnInTheFocusedOrNormalColour)
+{
+    auto* line = add<KV_line_edit>(10);
+    auto* multi = add<KV_multi_edit>(40, 40);
+    auto* elsewhere = add<KV_line_edit>(100);
+    // The six colours by index: text, background, border; normal first, then focused.
+    const TColor colours[6] = {TColor(0x000080), TColor(0xE0FFFF), TColor(0x800000),
+                               TColor(0xC0FFC0), TColor(0x008000), TColor(0x0000FF)};
+    auto border_at = [](TWinControl& edit, int x, int y) {
+        TBitmap picture;
+        picture.SetSize(edit.Width(), edit.Height());
+        edit.PaintTo(picture.Canvas(), 0, 0);
+        return picture.Canvas()->Pixels(x, y);
+    };
+    for (TWinControl* control : {static_cast<TWinControl*>(line), static_cast<TWinControl*>(multi)}) {
+        auto colour = [&](int i) {
+            if (auto* edit = dynamic_cast<KV_standard_edit*>(control))
+                return edit->get_color(i);
+            return static_cast<KV_multi_edit*>(control)->get_color(i);
+        };
+        auto set_colour = [&](int i, TColor c) {
+            if (auto* edit = dynamic_cast<KV_standard_edit*>(control))
+                edit->set_color(i, c);
+            else
+                static_cast<KV_multi_edit*>(control)->set_color(i, c);
+        };
+        SCOPED_TRACE(control == line ? "line edit" : "multi edit");
+        const TColor defaults[6] = {clWindowText, clWindow, clWindowText, clWindow, cl3DDkShadow, cl3DDkShadow};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(colour(i), defaults[i]) << i;
+        for (int i = 0; i < 6; ++i)
+            set_colour(i, colours[i]);
+        elsewhere->SetFocus();
+        process_messages();
+        EXPECT_EQ(control->Font()->Color(), colours[0]);
+        EXPECT_EQ(control->Color(), colours[1]);
+        EXPECT_EQ(border_at(*control, 0, 0), colours[4]);
+        EXPECT_EQ(border_at(*control, control->Width() - 1, control->Height() / 2), colours[4]);
+        control->SetFocus();
+        process_messages();
+        EXPECT_EQ(control->Font()->Color(), colours[2]);
+        EXPECT_EQ(control->Color(), colours[3]);
+        EXPECT_EQ(border_at(*control, 0, 0), colours[5]);
+        EXPECT_EQ(border_at(*control, control->Width() / 2, control->Height() - 1), colours[5]);
+        // A colour set while focused shows at once.
+        set_colour(3, clYellow);
+        EXPECT_EQ(control->Color(), clYellow);
+    }
+
+    // A line edit that takes its parent's colour sets only its normal text colour.
+    elsewhere->SetFocus();
+    process_messages();
+    m_form.SetColor(clAqua);
+    line->SetParentColor(true);
+    line->SetFocus();
+    process_messages();
+    EXPECT_EQ(line->Font()->Color(), colours[0]);
+    EXPECT_EQ(border_at(*line, line->Width() / 2, line->Height() / 2 - 3), clAqua);
+}
+
+TEST_F(EditorControlsTest, ComboListBoxAndDatePickerTakeTheirFocusColours)
+{
+    auto* combo = add<KV_combo>(10);
+    auto* list = add<KV_list_box>(40, 60);
+    auto* picker = add<KV_date_picker>(110);
+    auto* elsewhere = add<KV_line_edit>(150);
+    // Indices 0 to 3: normal text, normal background, focused text, focused background.
+    const TColor colours[4] = {TColor(0x000080), TColor(0xE0FFFF), TColor(0x800000), TColor(0xC0FFC0)};
+    auto check = [&](auto* control, const char* name) {
+        SCOPED_TRACE(name);
+        const TColor defaults[4] = {clWindowText, clWindow, clWindowText, clWindow};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(control->get_color(i), defaults[i]) << i;
+            control->set_color(i, colours[i]);
+        }
+        elsewhere->SetFocus();
+        process_messages();
+        EXPECT_EQ(control->Font()->Color(), colours[0]);
+        EXPECT_EQ(control->Color(), colours[1]);
+        control->SetFocus();
+        process_messages();
+        EXPECT_EQ(control->Font()->Color(), colours[2]);
+        EXPECT_EQ(control->Color(), colours[3]);
+        elsewhere->SetFocus();
+        process_messages();
+        EXPECT_EQ(control->Font()->Color(), colours[0]);
+        EXPECT_EQ(control->Color(), colours[1]);
+    };
+    check(combo, "combo");
+    check(list, "list box");
+    check(picker, "date picker");
+}

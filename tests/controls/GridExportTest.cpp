@@ -230,7 +230,10 @@ TEST_F(GridExportTest, WorkbookShowsWhatTheGridShows)
 TEST_F(GridExportTest, StrikeOutAndWordBreakReachTheWorkbook)
 {
     SKIP_WITHOUT_XLSX_CHECKER();
-    set_rows({{{u""}, {u"A", DT_BOTTOM}}, {{u""}, {u"B", DT_WORDBREAK | DT_VCENTER, GCS_STRIKEOUT}}});
+    // Bottom before centre, right before centre, when a text carries both.
+    const long all = DT_BOTTOM | DT_VCENTER | DT_RIGHT | DT_CENTER;
+    set_rows({{{u""}, {u"A", DT_BOTTOM}, {u"x", all}, {u"y", DT_CENTER}},
+              {{u""}, {u"B", DT_WORDBREAK | DT_VCENTER, GCS_STRIKEOUT}, {u"z", DT_VCENTER | DT_CENTER}, {u"w"}}});
     ASSERT_TRUE(m_grid->ExportToXls(name("styles.xlsx")));
     auto report = test_support::check_xlsx(path("styles.xlsx").string());
     EXPECT_XLSX_CLEAN(report);
@@ -238,6 +241,13 @@ TEST_F(GridExportTest, StrikeOutAndWordBreakReachTheWorkbook)
     EXPECT_EQ(report.field("Sheet1!B2", "valign"), "center");
     EXPECT_EQ(report.field("Sheet1!B2", "wrap"), "1");
     EXPECT_EQ(report.field("Sheet1!B1", "valign"), "bottom");
+    EXPECT_EQ(report.field("Sheet1!C1", "valign"), "bottom");
+    EXPECT_EQ(report.field("Sheet1!C1", "align"), "right");
+    EXPECT_EQ(report.field("Sheet1!C2", "valign"), "center");
+    EXPECT_EQ(report.field("Sheet1!C2", "align"), "center");
+    EXPECT_EQ(report.field("Sheet1!D1", "align"), "center");
+    EXPECT_EQ(report.field("Sheet1!D2", "align"), report.field("Sheet1!B1", "align"));
+    EXPECT_NE(report.field("Sheet1!D2", "align"), "center");
 }
 
 TEST_F(GridExportTest, MergedFlagInTheLastColumnAddsNoArea)
@@ -262,6 +272,7 @@ TEST_F(GridExportTest, MergedAreasJoinHoldAndReplaceEachOther)
         {"a held area adds nothing", {{1, 0, 4, 0}, {2, 0, 3, 0}}, {{1, 0, 4, 0}}},
         {"a holding area replaces", {{2, 0, 3, 0}, {1, 0, 4, 0}}, {{1, 0, 4, 0}}},
         {"a column run grows", {{1, 1, 1, 2}, {1, 2, 1, 3}}, {{1, 1, 1, 3}}},
+        {"the first area that meets a test decides", {{1, 0, 2, 0}, {4, 0, 5, 0}, {2, 0, 4, 0}}, {{1, 0, 4, 0}, {4, 0, 5, 0}}},
         {"apart stays apart", {{1, 0, 2, 0}, {4, 0, 5, 0}, {1, 1, 2, 1}}, {{1, 0, 2, 0}, {4, 0, 5, 0}, {1, 1, 2, 1}}},
     };
     for (const Case& c : cases) {

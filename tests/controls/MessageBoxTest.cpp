@@ -234,6 +234,36 @@ TEST_F(MessageBoxTest, WidthFollowsTheTextTheButtonsAndTheCheckBox)
     EXPECT_GT(m_seen.label_heights[0], 3 * 11);
 }
 
+TEST_F(MessageBoxTest, ButtonsMoveRightUnderAMessageWiderThanThey)
+{
+    // The rows move by the client width less the buttons' width (the widest left + 108).
+    struct Case {
+        const char* name;
+        int flags;
+        const char16_t* extra;
+        std::u16string text;
+        bool dont_show;
+        int client_width;
+        std::vector<TPoint> places;
+    };
+    const Case cases[] = {
+        // Six pixels a character, the borders' 24 and the icon's 56.
+        {"OneButtonUnderALongLine", 0x40, nullptr, std::u16string(60, u'x'), false, 440, {{332, 8}}},
+        {"TwoRowsAsWideAsTheText", 0x44, u"Raz|Dwa", std::u16string(24, u'x'), false, 224,
+         {{8, 8}, {116, 8}, {8, 41}, {116, 41}}},
+        {"TwoRowsOneCharacterNarrower", 0x44, u"Raz|Dwa", std::u16string(25, u'x'), false, 230,
+         {{14, 8}, {122, 8}, {14, 41}, {122, 41}}},
+        {"TheCheckBoxWidensTheBox", 0x00, nullptr, u"Hello", true, 400, {{292, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool dont_show = false;
+        show(c.text.c_str(), c.flags, c.extra, nullptr, Leave::Enter, 0, c.dont_show ? &dont_show : nullptr);
+        EXPECT_EQ(m_seen.client_width, c.client_width);
+        EXPECT_EQ(m_seen.places, c.places);
+    }
+}
+
 TEST_F(MessageBoxTest, TrailingEmptyLinesGoInnerOnesStayAndAnEmptyTextShowsOneLine)
 {
     struct Case {

@@ -17,7 +17,9 @@
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TRadioButton.h"
 #include "platform/vcl/TScreen.h"
+#include "platform/viewer/Viewer.h"
 #include "platform/win/CodePages.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/win/Messages.h"
 #include "platform/win/SystemColors.h"
 #include "platform/win/ShellExecute.h"
@@ -428,4 +430,33 @@ TEST(FormHelpersTest, BrowseToFileShowsAnExistingFileInTheFileManager)
     EXPECT_FALSE(browse_to_file(UnicodeString()));
     EXPECT_EQ(win_testing::shown_in_file_manager(), std::vector<std::u16string>{path.str()});
     win_testing::clear_shown_in_file_manager();
+}
+
+TEST(FormHelpersTest, ShowMessageTakesItsCaptionAndButtonsFromTheType)
+{
+    struct Case {
+        int type;
+        const char16_t* caption;
+        UINT flags;
+        int answer;
+    };
+    const Case cases[] = {
+        {0, u"Błąd", MB_ICONERROR | MB_OK, IDOK},
+        {1, u"Uwaga", MB_ICONQUESTION | MB_OKCANCEL, IDCANCEL},
+        {2, u"", MB_OK, IDOK},
+        {-1, u"", MB_OK, IDOK},
+    };
+    // The screen's user is the host's script.
+    talmera::Viewer viewer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        viewer.dialogs().queue_message_box_answer(c.answer);
+        EXPECT_EQ(show_message(c.type, nullptr, "Plik %s: %d", "a.csv", 3), c.answer);
+        ASSERT_FALSE(viewer.dialogs().answered().empty());
+        const auto& shown = viewer.dialogs().answered().back();
+        EXPECT_EQ(shown.text, u"Plik a.csv: 3");
+        EXPECT_EQ(shown.caption, c.caption);
+        EXPECT_EQ(shown.flags, c.flags);
+    }
+    EXPECT_TRUE(viewer.dialogs().unexpected().empty());
 }

@@ -10,7 +10,9 @@
 #include "platform/vcl/TClipboard.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/CodePages.h"
 #include "platform/win/Drawing.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/Input.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/SystemMetrics.h"
@@ -216,6 +218,84 @@ TEST_F(StandardGridTest, CanvasFontTakesTheStateStylesAndSize)
     EXPECT_EQ(b.Canvas()->Font()->Size(), 14);
 }
 
+TEST(GridCellDataTest, DefaultFontsElementsAndTheElementOfEachCellType)
+{
+    struct Font {
+        const char16_t* face;
+        int size;
+        BYTE pitch;
+        bool bold, italic, strike;
+    };
+    const Font kTahoma{u"Tahoma", 8, 0, false, false, false};
+    const Font kArialBold{u"Arial", 10, 0, true, false, false};
+    const Font kFonts[kDefaultFontCount] = {
+        kTahoma,    kTahoma,    kTahoma, kTahoma, kArialBold, kArialBold, kArialBold,
+        {u"Tahoma", 8, 0, false, true, false}, {u"Courier New", 9, 1, false, false, false}, kArialBold,
+        {u"Tahoma", 8, 0, false, false, true}, kTahoma,
+    };
+    for (int i = 0; i < kDefaultFontCount; ++i) {
+        SCOPED_TRACE(i);
+        const Font& f = kFonts[i];
+        KV_FONT made[kDefaultFontCount];
+        SetKvFont(made, default_font_elem[i], i);
+        LOGFONTW lf{};
+        ASSERT_NE(GetObjectW(made[i].font, sizeof lf, &lf), 0);
+        EXPECT_EQ(std::u16string(lf.lfFaceName), f.face);
+        EXPECT_EQ(lf.lfHeight, -(f.size * 96 + 36) / 72);
+        EXPECT_EQ(lf.lfCharSet, 238);
+        EXPECT_EQ(lf.lfPitchAndFamily, f.pitch);
+        EXPECT_EQ(lf.lfWeight >= FW_BOLD, f.bold);
+        EXPECT_EQ(lf.lfItalic != 0, f.italic);
+        EXPECT_EQ(lf.lfUnderline, 0);
+        EXPECT_EQ(lf.lfStrikeOut != 0, f.strike);
+        FreeKvFont(made[i]);
+    }
+
+    struct Elem {
+        const char16_t* name;
+        int font;
+        TColor text, back;
+    };
+    const Elem kElems[kDefaultTextElemCount] = {
+        {u"Markowany tekst", 0, clHighlightText, clHighlight},
+        {u"Nagłówek tabeli", 2, clBtnText, clBtnFace},
+        {u"Nakład zablokowany", 7, 0x000000, 0xFFFFFF},
+        {u"Pole aktywne", 0, 0x000000, clHighlight},
+        {u"Pole wyróżnione", 0, 0x000000, 0xC0C0C0},
+        {u"Nazwa elementu", 6, 0x0000FF, 0xFFFFFF},
+        {u"Opis opcji", 0, 0x000000, 0xFFFFFF},
+        {u"Pole edytowane", 0, 0x000000, 0x80FFFF},
+        {u"Pole niedostępne", 0, 0x000000, 0xFAF1E9},
+        {u"Pole podstawowe", 0, 0x000000, 0xFFFFFF},
+        {u"Tekst stały", 0, 0x000000, 0xFFFFFF},
+        {u"Teksty przeglądane", 3, 0x000000, 0xFFFFFF},
+        {u"Zakładka aktywna", 1, 0x0000FF, clBtnFace},
+        {u"Zakładka nieaktywna", 1, 0x000000, clBtnFace},
+        {u"Nazwa grupy", 5, 0xFF0000, 0xFFFFFF},
+        {u"Nazwa rozdziału", 4, 0x008000, 0xFFFFFF},
+        {u"Notatka", 8, 0x000000, 0xFFFFFF},
+        {u"Nazwa kosztorysu", 9, 0xFF00FF, 0xFFFFFF},
+        {u"Inspektor nadzoru", 10, 0x808080, 0xFFFFFF},
+        {u"Komentarz", 11, 0x000000, 0xFFFFFF},
+    };
+    for (int i = 0; i < kDefaultTextElemCount; ++i) {
+        SCOPED_TRACE(i);
+        const TEXT_ELEM& e = default_text_elem[i];
+        EXPECT_EQ(win::ansi_to_utf16(e.name), kElems[i].name);
+        EXPECT_EQ(e.font, kElems[i].font);
+        EXPECT_EQ(e.textColor, kElems[i].text);
+        EXPECT_EQ(e.backColor, kElems[i].back);
+    }
+
+    // Types 1 to 10 through the table; any other type, 0 included, takes element 9.
+    const int kElementOfType[] = {9, 1, 9, 9, 17, 15, 14, 5, 2, 11, 19, 9};
+    for (int type = -1; type <= 11; ++type) {
+        GridCellData cell;
+        cell.cellType = type;
+        EXPECT_EQ(cell.getTextElemIndex(), type < 0 ? 9 : kElementOfType[type]) << "type " << type;
+    }
+}
+
 TEST(GridCellDataTest, TextLinks)
 {
     struct Case {
@@ -249,23 +329,90 @@ TEST(GridCellDataTest, TextLinks)
     }
 }
 
-TEST(GridCellDataTest, InitFromTheDrawState)
+TEST_F(StandardGridTest, InitResetsEveryFieldAndTakesTheStateFromTheDrawState)
 {
     GridCellData cell;
-    cell.text = u"old";
-    cell.backColor = 5;
-    cell.init(nullptr, 2, 0, TRect(1, 2, 3, 4), TGridDrawState{gdFixed});
-    EXPECT_EQ(cell.state, GCS_FIXED);
+    int item = 0;
+    auto dirty = [&] {
+        cell.col = cell.colId = cell.row = 9;
+        cell.text = u"old";
+        cell.subText = u"sub";
+        cell.rect = TRect(9, 9, 99, 99);
+        cell.cellType = 7;
+        cell.state = GCS_ERROR;
+        cell.textFlags = DT_CENTER;
+        cell.drawFlags = GCD_TEXT;
+        cell.forEditor = true;
+        cell.textColor = cell.backColor = cell.borderColor = 5;
+        cell.fontSize = 14;
+        cell.checkState = gcsGrayed;
+        cell.editable = false;
+        cell.checkButton = gcbMiddle;
+        cell.item = &item;
+        cell.drawState = TGridDrawState{gdSelected};
+        cell.grid = nullptr;
+    };
+    dirty();
+    cell.init(grid.get(), 2, 0, TRect(1, 2, 3, 4), TGridDrawState{gdFixed});
+    EXPECT_EQ(cell.col, 2);
+    EXPECT_EQ(cell.colId, 2);
+    EXPECT_EQ(cell.row, 0);
+    EXPECT_TRUE(cell.text.IsEmpty());
+    EXPECT_TRUE(cell.subText.IsEmpty());
+    EXPECT_EQ(cell.rect, TRect(1, 2, 3, 4));
     EXPECT_EQ(cell.cellType, gctHeader);
+    EXPECT_EQ(cell.state, GCS_FIXED);
     EXPECT_EQ(cell.textFlags, DT_WORDBREAK);
     EXPECT_EQ(cell.drawFlags, 63);
-    EXPECT_TRUE(cell.text.IsEmpty());
+    EXPECT_FALSE(cell.forEditor);
+    EXPECT_EQ(cell.textColor, COLOR_NOT_SET);
     EXPECT_EQ(cell.backColor, COLOR_NOT_SET);
-    cell.init(nullptr, 2, 3, TRect(), TGridDrawState{gdFocused, gdSelected});
-    EXPECT_EQ(cell.state, GCS_SELECTED | GCS_FOCUSED);
-    EXPECT_EQ(cell.cellType, gctNormal);
-    cell.init(nullptr, 2, 3, TRect(), TGridDrawState{gdSelected});
-    EXPECT_EQ(cell.state, GCS_SELECTED);
+    EXPECT_EQ(cell.borderColor, COLOR_NOT_SET);
+    EXPECT_EQ(cell.fontSize, 0);
+    EXPECT_EQ(cell.checkState, gcsUnchecked);
+    EXPECT_TRUE(cell.editable);
+    EXPECT_EQ(cell.checkButton, gcbNone);
+    EXPECT_EQ(cell.item, nullptr);
+    EXPECT_EQ(cell.drawState, TGridDrawState{gdFixed});
+    EXPECT_EQ(cell.grid, grid.get());
+
+    // The state: fixed before focused before selected; a selected cell of a focused grid that
+    // selects whole rows counts as focused. Only a fixed cell in row 0 is a header.
+    struct Case {
+        const char* name;
+        TGridDrawState drawState;
+        int row;
+        bool rowSelect, focus;
+        long state;
+        int cellType;
+    };
+    const Case cases[] = {
+        {"FixedAndFocused", TGridDrawState{gdFixed, gdFocused, gdSelected}, 0, true, true, GCS_FIXED, gctHeader},
+        {"FixedBelowTheTopRow", TGridDrawState{gdFixed}, 1, false, false, GCS_FIXED, gctNormal},
+        {"FocusedAndSelected", TGridDrawState{gdFocused, gdSelected}, 0, false, false, GCS_SELECTED | GCS_FOCUSED, gctNormal},
+        {"Selected", TGridDrawState{gdSelected}, 1, false, false, GCS_SELECTED, gctNormal},
+        {"SelectedInAFocusedGrid", TGridDrawState{gdSelected}, 1, false, true, GCS_SELECTED, gctNormal},
+        {"SelectedRowOfAGridWithoutFocus", TGridDrawState{gdSelected}, 1, true, false, GCS_SELECTED, gctNormal},
+        {"SelectedRowOfAFocusedGrid", TGridDrawState{gdSelected}, 1, true, true, GCS_SELECTED | GCS_FOCUSED, gctNormal},
+        {"Plain", TGridDrawState{}, 0, true, true, 0, gctNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGridOptions options = grid->Options();
+        if (c.rowSelect)
+            options << goRowSelect;
+        else
+            options >> goRowSelect;
+        grid->SetOptions(options);
+        ::SetFocus(c.focus ? grid->Handle() : nullptr);
+        ASSERT_EQ(grid->Focused(), c.focus);
+        dirty();
+        cell.init(grid.get(), 1, c.row, TRect(), c.drawState);
+        EXPECT_EQ(cell.state, c.state);
+        EXPECT_EQ(cell.cellType, c.cellType);
+    }
+    ::SetFocus(nullptr);
+
     cell.DisableEditor();
     EXPECT_TRUE(cell.IsStateFlag(GCS_DISABLED));
     cell.EnableEditor();
@@ -312,6 +459,27 @@ TEST_F(StandardGridTest, FixedTypeCellWithBackColourIsFlatButFramed)
     EXPECT_EQ(pixel(flat.Right, flat.Top + 5), rgb(grid->Colors()->HeaderBorderLo()));
     EXPECT_EQ(pixel(flat.Left + 5, flat.Bottom), rgb(grid->Colors()->HeaderBorderLo()));
     EXPECT_NE(pixel(gradient.Left + 5, gradient.Top + 2), pixel(gradient.Left + 5, gradient.Bottom - 3));
+}
+
+TEST_F(StandardGridTest, NormalCellsDrawTheirLinesInTheLineColourAndTheRestIsBackground)
+{
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    for (int c = 0; c < 3; ++c)
+        grid->SetColWidths(c, 40);
+    grid->Colors()->set_colors(KV_Colors::LineColorSlot, clLime);
+    grid->Colors()->set_colors(KV_Colors::BackgroundSlot, clAqua);
+    grid->UpdateView();
+    cells[{2, 1}] = [](GridCellData& c) { c.borderColor = clRed; };
+    paint();
+    TRect plain = grid->CellRect(1, 1), own = grid->CellRect(2, 1), last = grid->CellRect(2, 2);
+    EXPECT_EQ(pixel(plain.Right, plain.Top + 3), clLime);
+    EXPECT_EQ(pixel(plain.Left + 3, plain.Bottom), clLime);
+    EXPECT_EQ(pixel(own.Right, own.Top + 3), clRed);
+    EXPECT_EQ(pixel(own.Left + 3, own.Bottom), clRed);
+    // Right of the last column and below the last row, the colour set's background.
+    EXPECT_EQ(pixel(last.Right + 5, plain.Top + 3), clAqua);
+    EXPECT_EQ(pixel(plain.Left + 3, last.Bottom + 5), clAqua);
 }
 
 TEST_F(StandardGridTest, RightAlignedTextIsNotClippedToItsMargins)

@@ -2,6 +2,7 @@
 // control, custom drawing, both orientations and the repaints the pointer causes. Fixed font
 // metrics: a 10-pixel font makes characters 5 wide and the strip 10 + 14 high.
 
+#include "controls/DrawingHelpers.h"
 #include "controls/KV_TabSet.h"
 #include "platform/testing/FixedFontMetrics.h"
 #include "platform/testing/WindowTest.h"
@@ -235,4 +236,70 @@ TEST_F(TabSetTest, PointerRepaintsExactlyTheTabsItCrosses)
     user_input::move_to(m_form, {150, 10});
     process_messages();
     EXPECT_EQ(m_tabs->HoveredTab(), nullptr);
+}
+
+TEST_F(TabSetTest, DefaultColoursAndTheLookOfEachTabState)
+{
+    KV_TabColors* colors = m_tabs->Colors();
+    const TColor defaults[] = {TColor(0xE3B28D), TColor(0xFFFFFF), TColor(0xF6EAE1), TColor(0xFFDBBF), TColor(0x8B4215)};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(colors->getColor(i), defaults[i]) << i;
+    EXPECT_EQ(colors->Border(), defaults[0]);
+    EXPECT_EQ(colors->SelectedHi(), defaults[1]);
+    EXPECT_EQ(colors->SelectedLo(), defaults[2]);
+    EXPECT_EQ(colors->Background(), defaults[3]);
+    EXPECT_EQ(colors->Text(), defaults[4]);
+
+    // Three tabs of 24 pixels from x 10: selected, hovered, normal; the captions' ink is far right.
+    KV_Tab* selected = m_tabs->Tabs()->Add(u"ab");
+    m_tabs->Tabs()->Add(u"ab");
+    m_tabs->Tabs()->Add(u"ab");
+    paint();
+    auto gradient_at = [](TColor hi, TColor lo, int x, int y) {
+        TBitmap b;
+        b.SetSize(24, 22);
+        DrawGradient(b.Canvas()->Handle(), TRect(0, 0, 24, 22), hi, lo);
+        return b.Canvas()->Pixels(x, y);
+    };
+    const TColor inner(0xFFFAC0), innerHovered(0x5ED1FE);
+    // Selected: the gradient inside an inner highlight one pixel in from the outline.
+    EXPECT_EQ(at(11, 10), inner);
+    EXPECT_EQ(at(32, 10), inner);
+    EXPECT_EQ(at(20, 21), inner);
+    EXPECT_EQ(at(12, 5), gradient_at(defaults[1], defaults[2], 2, 5));
+    // Normal: the background.
+    EXPECT_EQ(at(59, 10), defaults[3]);
+    EXPECT_EQ(at(59, 5), defaults[3]);
+
+    // The pointer over the second tab: its gradient runs between the means of the selected
+    // colours and the background; no inner highlight.
+    user_input::move_to(*m_tabs, {40, 5});
+    process_messages();
+    paint();
+    EXPECT_EQ(at(35, 10), gradient_at(TColor(0xFFEDDF), TColor(0xFAE2D0), 1, 10));
+    EXPECT_EQ(at(36, 5), gradient_at(TColor(0xFFEDDF), TColor(0xFAE2D0), 2, 5));
+    EXPECT_EQ(at(59, 10), defaults[3]);
+    EXPECT_EQ(at(11, 10), inner);
+
+    // Over the selected tab, its highlight turns orange.
+    user_input::move_to(*m_tabs, {15, 5});
+    process_messages();
+    paint();
+    EXPECT_EQ(at(11, 10), innerHovered);
+    EXPECT_EQ(at(32, 10), innerHovered);
+    EXPECT_EQ(at(35, 10), defaults[3]);
+    EXPECT_TRUE(selected->isHovered());
+
+    // The captions are drawn in the Text colour: in a font large enough for glyphs to cover whole
+    // pixels, the darkest pixel of the strip is that colour.
+    m_tabs->Font()->SetHeight(-24);
+    m_tabs->Font()->SetStyle(TFontStyles{fsBold});
+    paint();
+    TColor darkest = clWhite;
+    auto sum = [](TColor c) { return GetRValue(COLORREF(c)) + GetGValue(COLORREF(c)) + GetBValue(COLORREF(c)); };
+    for (int y = 0; y < m_tabs->Height(); ++y)
+        for (int x = 0; x < m_tabs->Width(); ++x)
+            if (sum(at(x, y)) < sum(darkest))
+                darkest = at(x, y);
+    EXPECT_EQ(darkest, defaults[4]);
 }

@@ -427,6 +427,34 @@ TEST_F(TreeGridTest, HiddenTreeColumnMovesTreeAndIndentationToTheNextColumn)
     EXPECT_EQ(m_grid->realTreeColId(), kNameId);
 }
 
+TEST_F(TreeGridTest, TreeLinesAreSilverOrGreyAsTheGridSays)
+{
+    set_up();
+    expand({u"Hall B", u"B storey 1"});
+    m_form.Show();
+    // The dotted lines of the tree column, counted by colour.
+    auto count = [&](TColor colour) {
+        TBitmap image;
+        image.SetSize(m_form.Width(), m_form.Height());
+        m_form.PaintTo(image.Canvas(), 0, 0);
+        TRect first = cell(kNameId, row_of(u"B storey 2"));
+        TRect last = cell(kNameId, row_of(u"Hall A"));
+        int found = 0;
+        for (int y = first.Top; y < last.Bottom; ++y)
+            for (int x = first.Left; x < first.Left + 40; ++x)
+                if (image.Canvas()->Pixels(m_grid->Left() + x, m_grid->Top() + y) == colour)
+                    ++found;
+        return found;
+    };
+    // The signs and the cell lines keep their colours; the dotted lines turn from silver to grey.
+    const TColor silver(0xC0C0C0), grey(0x808080);
+    EXPECT_EQ(m_grid->TreeLines(), tlSilver);
+    const int silverBefore = count(silver), greyBefore = count(grey);
+    m_grid->setTreeLines(tlGray);
+    EXPECT_GT(silverBefore - count(silver), 10);
+    EXPECT_GT(count(grey) - greyBefore, 10);
+}
+
 TEST_F(TreeGridTest, EditorInATreeCellStartsAtTheNodeOffset)
 {
     m_grid->AdditionalsRows = 1;
@@ -634,6 +662,8 @@ TEST_F(HoverHintTest, OnlyATextThatDoesNotFitRaisesTheHintOverIt)
     EXPECT_EQ(hint()->Left(), cellTopLeft.X - 1);
     EXPECT_EQ(hint()->Top(), cellTopLeft.Y - 1);
     EXPECT_EQ(hint()->BoundsRect().Bottom, cellBottom.Y - 3);
+    // The text's 30 characters of 6 pixels, 5 more, and the frame's pixel.
+    EXPECT_EQ(hint()->BoundsRect().Right, cellTopLeft.X + 30 * 6 + 5 + 1);
     EXPECT_GT(hint()->Width(), r.Width());
 
     hover(middle(kNameId, 1));
