@@ -27,6 +27,7 @@
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TSplitter.h"
 #include "platform/vcl/TTrackBar.h"
+#include "platform/win/ScrollBars.h"
 
 #include <cstdio>
 
@@ -182,6 +183,17 @@ void print_grid(TCustomGrid& grid, const UnicodeString& indent, std::vector<Unic
         rows += grid.RowHeights(r) < 0 ? 0 : 1;
     if (first > 0 && (first > 1 || last < rows))
         lines.push_back(indent + u"rows " + IntToStr(first) + u"-" + IntToStr(last) + u" of " + IntToStr(rows));
+    // The bars as the window draws them, so a reader can tell that more rows or columns exist.
+    // A shown grid has its window, as on the screen, and with it the bars its cells need.
+    if (grid.Showing())
+        grid.HandleNeeded();
+    if (grid.HandleAllocated()) {
+        const bool vertical = win::scroll_bar_visible(grid.Handle(), SB_VERT);
+        const bool horizontal = win::scroll_bar_visible(grid.Handle(), SB_HORZ);
+        if (vertical || horizontal)
+            lines.push_back(indent + u"scroll bars: " + (vertical ? u"vertical" : u"") + (vertical && horizontal ? u", " : u"") +
+                            (horizontal ? u"horizontal" : u""));
+    }
 }
 
 UnicodeString menu_entries(TMenuItem* item, const UnicodeString& path)

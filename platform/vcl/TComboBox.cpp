@@ -1,5 +1,6 @@
 #include "platform/vcl/TComboBox.h"
 
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/FrameControls.h"
 #include "platform/win/Input.h"
@@ -127,8 +128,11 @@ void TComboBox::SetDroppedDown(bool dropped)
 {
     if (dropped == m_dropped_down)
         return;
-    if (dropped)
+    if (dropped) {
         DropDown();
+        m_index_at_drop = m_item_index;
+        m_text_at_drop = Text();
+    }
     m_dropped_down = dropped;
     if (!dropped)
         CloseUp();
@@ -164,15 +168,54 @@ void TComboBox::KeyDown(WORD& key, TShiftState shift)
         key = 0;
         break;
     case VK_RETURN:
-    case VK_ESCAPE:
         if (m_dropped_down) {
             SetDroppedDown(false);
             key = 0;
         }
         break;
+    case VK_ESCAPE:
+        // Closing cancels the choice made in the open list; the key goes on to the control's own
+        // handling, which may end an edit.
+        if (m_dropped_down)
+            cancel_drop_down();
+        break;
     default:
         break;
     }
+}
+
+void TComboBox::cancel_drop_down()
+{
+    const int index = m_index_at_drop;
+    const UnicodeString text = m_text_at_drop;
+    if (index >= 0 && index < m_items.Count())
+        SetItemIndex(index);
+    else if (m_item_index != -1 || Text() != text) {
+        m_item_index = -1;
+        SetText(text);
+        Change();
+    }
+    SetDroppedDown(false);
+}
+
+void TComboBox::choose_by_letter(char16_t letter)
+{
+    const int count = m_items.Count();
+    const UnicodeString wanted = AnsiUpperCase(UnicodeString(letter));
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((m_item_index < 0 ? -1 : m_item_index) + step) % count;
+        const UnicodeString item = m_items.Strings(index);
+        if (!item.IsEmpty() && AnsiUpperCase(item.SubString(1, 1)) == wanted) {
+            choose(index);
+            return;
+        }
+    }
+}
+
+void TComboBox::DoExit()
+{
+    SetDroppedDown(false);
+    TWinControl::DoExit();
 }
 
 void TComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
@@ -193,7 +236,13 @@ void TComboBox::DefaultHandler(TMessage& message)
         return;
     case WM_CHAR: {
         char16_t key = static_cast<char16_t>(message.WParam);
-        if (m_style == csDropDownList || (key < u' ' && key != u'\b'))
+        // A list without an edit part moves to the next entry that begins with the letter.
+        if (m_style == csDropDownList) {
+            if (key > u' ')
+                choose_by_letter(key);
+            return;
+        }
+        if (key < u' ' && key != u'\b')
             return;
         if (m_auto_drop_down && !m_dropped_down)
             SetDroppedDown(true);

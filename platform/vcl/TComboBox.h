@@ -1,8 +1,10 @@
 #pragma once
 // An edit with a drop-down list of items. The user types in the edit part at its caret (a
-// drop-down list has none), Up and Down choose the item before or after, F4 and Alt+Down open and
-// close the list, Enter and Escape close an open one. The owner-draw styles (the window's
-// CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE) paint the items through DrawItem.
+// drop-down list has none: a typed letter chooses the next item that begins with it), Up and Down
+// choose the item before or after, F4 and Alt+Down open and close the list, Enter closes an open
+// one and keeps its choice, Escape closes it and puts back the selection it opened with. The
+// owner-draw styles (the window's CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE) paint the items
+// through DrawItem.
 
 #include "platform/vcl/EditCaret.h"
 #include "platform/vcl/OwnerDraw.h"
@@ -54,6 +56,8 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void KeyDown(WORD& key, TShiftState shift) override;
+    // Leaving the control closes an open list with what it shows.
+    void DoExit() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     // Typing, the caret keys, CB_SETITEMHEIGHT and WM_GETDLGCODE.
     void DefaultHandler(TMessage& message) override;
@@ -78,6 +82,11 @@ private:
     };
 
     void choose(int index);
+    // Closes the list and puts back the selection it had when it opened.
+    void cancel_drop_down();
+    // The next entry after the selection whose first letter is the letter, in any case, round
+    // the end of the list.
+    void choose_by_letter(char16_t letter);
     void set_typed_text(const UnicodeString& text);
     void items_cleared();
 
@@ -91,4 +100,6 @@ private:
     int m_item_height{16};
     int m_edit_height{15};
     bool m_typing{false};
+    int m_index_at_drop{-1};
+    UnicodeString m_text_at_drop;
 };

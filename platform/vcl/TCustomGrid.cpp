@@ -480,6 +480,14 @@ void TCustomGrid::move_top_left(int col, int row)
     TopLeftChanged();
 }
 
+void TCustomGrid::CreateWnd()
+{
+    TCustomControl::CreateWnd();
+    // The rows and columns may have been set before the window existed; its bars show from the
+    // first paint.
+    UpdateScrollRange();
+}
+
 void TCustomGrid::UpdateScrollRange()
 {
     if (!HandleAllocated())
@@ -651,6 +659,9 @@ void TCustomGrid::DrawCell(int, int, const TRect&, TGridDrawState) {}
 
 void TCustomGrid::paint_control(TCanvas& canvas)
 {
+    // A grid painted before anything asked for its window gets it now, and with it the scroll
+    // bars its cells need, so the first paint already leaves room for them and draws them.
+    HandleNeeded();
     HDC dc = canvas.Handle();
     DcStateSaver saved(dc);
     POINT origin{0, 0};

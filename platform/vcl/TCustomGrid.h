@@ -173,6 +173,8 @@ public:
     TMovedEvent OnColumnMoved;
 
 protected:
+    // Sets the window's scroll bars from the cells as soon as the window exists.
+    void CreateWnd() override;
     // Asked before the current cell moves; the base raises OnSelectCell.
     virtual bool SelectCell(int col, int row);
     // Draws one cell; the base does nothing.

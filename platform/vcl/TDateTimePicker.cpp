@@ -59,6 +59,12 @@ void TDateTimePicker::DoEnter()
     TWinControl::DoEnter();
 }
 
+void TDateTimePicker::DoExit()
+{
+    SetDroppedDown(false);
+    TWinControl::DoExit();
+}
+
 void TDateTimePicker::KeyDown(WORD& key, TShiftState shift)
 {
     TWinControl::KeyDown(key, shift);
@@ -78,11 +84,14 @@ void TDateTimePicker::KeyDown(WORD& key, TShiftState shift)
         key = 0;
         break;
     case VK_RETURN:
-    case VK_ESCAPE:
         if (m_dropped_down) {
             SetDroppedDown(false);
             key = 0;
         }
+        break;
+    case VK_ESCAPE:
+        // The key goes on to the control's own handling, which may end an edit.
+        SetDroppedDown(false);
         break;
     default:
         break;

@@ -1,7 +1,8 @@
 #pragma once
 // A date in a box with a calendar button. The text is the date in FormatSettings' short date
 // format. Up and Down move the date a day, F4 and Alt+Down open and close the calendar (Enter and
-// Escape close an open one; OnCloseUp follows each closing). Typed digits and separators build a
+// Escape close an open one, Escape still reaching the control's own key handling; OnCloseUp
+// follows each closing). Typed digits and separators build a
 // date text from scratch, which becomes the date as soon as it reads as one.
 
 #include "platform/vcl/TDateTime.h"
@@ -26,6 +27,8 @@ public:
 
 protected:
     void DoEnter() override;
+    // Leaving the control closes an open calendar.
+    void DoExit() override;
     void KeyDown(WORD& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     // Typing and WM_GETDLGCODE.

@@ -134,6 +134,11 @@ void TCustomEdit::DefaultHandler(TMessage& message)
         return;
     case WM_KEYDOWN: {
         int key = static_cast<int>(message.WParam);
+        const bool ctrlOnly = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0;
+        if (key == 'A' && ctrlOnly && !IsMultiLine()) {
+            SelectAll();
+            return;
+        }
         if (key == VK_DELETE && !m_read_only) {
             EditCaret caret = m_caret;
             set_typed_text(caret.erase_forward(Text()));

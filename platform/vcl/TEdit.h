@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text editor with a caret and a selection; TCustomEdit is what edit-like controls
 // share, TCustomMemo the multi-line editor. The user types at the caret (replacing a selection),
-// Backspace and Delete erase, Left, Right, Home and End move the caret (Shift selects). A change
+// Backspace and Delete erase, Left, Right, Home and End move the caret (Shift selects), Ctrl+A
+// selects the whole text of a one-line edit. A change
 // of the text is notified to the parent window (WM_COMMAND with EN_CHANGE), which hands it back
 // to the edit as its OnChange; an edit with no window to notify raises OnChange itself.
 

@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -556,3 +558,198 @@ TEST_F(TransportListWindowTest, WindowPicture)
     refresh();
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/transport_list.png"));
 }
+
+namespace {
+
+// How an edit of a cell is made and how it ends, typed key by key: what is kept of the change, and
+// where the current cell goes. The transport in row 1 is number 1 on T1, "first", day 46000; row 2
+// holds transport 2. The truck list and the calendar open as their cell's edit begins, and closing
+// them (F4) ends the edit.
+enum class Editor { Number, Text, List, ListByLetter, ListByLetterOnTheCell, Calendar, Colour, Check };
+enum class Ending { Enter, Escape, Tab, ClickOnCell, ToolButton, CloseWindow, F4 };
+
+struct EditEnding {
+    const char* name;
+    Editor editor;
+    Ending ending;
+    bool kept;
+    int col;  // the current cell afterwards, in row 1 (a click on a cell makes that cell current)
+};
+
+constexpr int kNumberCol = 1, kTruckCol = 2, kDescriptionCol = 4, kDateCol = 5, kColourCol = 9, kPerPartCol = 10;
+
+// Enter, Escape and Tab move on to the next editable cell to the right (Phase, the load columns and
+// the item count are not editable), except where Enter only closes an open list or calendar; the
+// mouse, a tool button and closing the window move nowhere by key. Escape never keeps the change.
+const EditEnding kEditEndings[] = {
+    {"NumberEnter", Editor::Number, Ending::Enter, true, kTruckCol},
+    {"NumberEscape", Editor::Number, Ending::Escape, false, kTruckCol},
+    {"NumberTab", Editor::Number, Ending::Tab, true, kTruckCol},
+    {"NumberClickOnCell", Editor::Number, Ending::ClickOnCell, true, kNumberCol},
+    {"NumberToolButton", Editor::Number, Ending::ToolButton, true, kNumberCol},
+    {"NumberCloseWindow", Editor::Number, Ending::CloseWindow, true, kNumberCol},
+    {"TextEnter", Editor::Text, Ending::Enter, true, kDateCol},
+    {"TextEscape", Editor::Text, Ending::Escape, false, kDateCol},
+    {"TextTab", Editor::Text, Ending::Tab, true, kDateCol},
+    {"TextClickOnCell", Editor::Text, Ending::ClickOnCell, true, kNumberCol},
+    {"TextToolButton", Editor::Text, Ending::ToolButton, true, kDescriptionCol},
+    {"TextCloseWindow", Editor::Text, Ending::CloseWindow, true, kDescriptionCol},
+    {"ListEnter", Editor::List, Ending::Enter, true, kTruckCol},
+    {"ListEscape", Editor::List, Ending::Escape, false, kDescriptionCol},
+    {"ListTab", Editor::List, Ending::Tab, true, kDescriptionCol},
+    {"ListClickOnCell", Editor::List, Ending::ClickOnCell, true, kNumberCol},
+    {"ListToolButton", Editor::List, Ending::ToolButton, true, kTruckCol},
+    {"ListCloseWindow", Editor::List, Ending::CloseWindow, true, kTruckCol},
+    {"ListClosedByF4", Editor::List, Ending::F4, true, kTruckCol},
+    {"ListByLetterEnter", Editor::ListByLetter, Ending::Enter, true, kTruckCol},
+    {"ListByLetterEscape", Editor::ListByLetter, Ending::Escape, false, kDescriptionCol},
+    {"ListByLetterOnTheCellEnter", Editor::ListByLetterOnTheCell, Ending::Enter, true, kTruckCol},
+    {"ListByLetterOnTheCellEscape", Editor::ListByLetterOnTheCell, Ending::Escape, false, kDescriptionCol},
+    {"CalendarEnter", Editor::Calendar, Ending::Enter, true, kDateCol},
+    {"CalendarEscape", Editor::Calendar, Ending::Escape, false, kColourCol},
+    {"CalendarTab", Editor::Calendar, Ending::Tab, true, kColourCol},
+    {"CalendarClickOnCell", Editor::Calendar, Ending::ClickOnCell, true, kNumberCol},
+    {"CalendarToolButton", Editor::Calendar, Ending::ToolButton, true, kDateCol},
+    {"CalendarCloseWindow", Editor::Calendar, Ending::CloseWindow, true, kDateCol},
+    {"CalendarClosedByF4", Editor::Calendar, Ending::F4, true, kDateCol},
+    // The colour is chosen in the colour dialog (Enter: a colour, Escape: cancelled); the check box
+    // changes with a click on it.
+    {"ColourEnter", Editor::Colour, Ending::Enter, true, kColourCol},
+    {"ColourEscape", Editor::Colour, Ending::Escape, false, kColourCol},
+    {"CheckClickOnCell", Editor::Check, Ending::ClickOnCell, true, kPerPartCol},
+};
+
+class TransportListEditEndingTest : public TransportListWindowTest, public testing::WithParamInterface<EditEnding> {
+protected:
+    static int column_of(Editor editor)
+    {
+        switch (editor) {
+        case Editor::Number: return kNumberCol;
+        case Editor::Text: return kDescriptionCol;
+        case Editor::List:
+        case Editor::ListByLetter:
+        case Editor::ListByLetterOnTheCell: return kTruckCol;
+        case Editor::Calendar: return kDateCol;
+        case Editor::Colour: return kColourCol;
+        case Editor::Check: return kPerPartCol;
+        }
+        return 0;
+    }
+
+    // What the edited field of the transport holds, as a planner reads it.
+    std::string field(Editor editor, const Transport& t)
+    {
+        switch (editor) {
+        case Editor::Number: return std::to_string(t.number);
+        case Editor::Text: return utf8(t.description);
+        case Editor::List:
+        case Editor::ListByLetter:
+        case Editor::ListByLetterOnTheCell:
+            return utf8(t.truck->name) + " " + std::to_string(color_value(t.color)) + " used " +
+                   std::to_string(t1->useCount) + "/" + std::to_string(t2->useCount);
+        case Editor::Calendar: return std::to_string(t.date);
+        case Editor::Colour: return std::to_string(color_value(t.color));
+        case Editor::Check: return t.forcePerPart ? "per part" : "whole";
+        }
+        return {};
+    }
+
+    void keys(std::initializer_list<WORD> list)
+    {
+        for (WORD key : list) {
+            user_input::key(key);
+            process_messages();
+        }
+    }
+
+    // Opens the cell's editor with Enter and makes the change in it, key by key.
+    void change(Editor editor)
+    {
+        switch (editor) {
+        case Editor::Number: keys({VK_RETURN}); user_input::type(u"7"); break;
+        case Editor::Text: keys({VK_RETURN}); user_input::type(u"second"); break;
+        case Editor::List: keys({VK_RETURN, VK_DOWN}); break;
+        // T2 is the next truck after T1 that begins with a T.
+        case Editor::ListByLetter: keys({VK_RETURN}); user_input::type(u"t"); break;
+        case Editor::ListByLetterOnTheCell: user_input::type(u"T"); break;
+        case Editor::Calendar: keys({VK_RETURN, VK_UP}); break;
+        case Editor::Colour: break;
+        case Editor::Check: break;
+        }
+        process_messages();
+    }
+
+    void end(const EditEnding& how)
+    {
+        switch (how.ending) {
+        case Ending::Enter:
+        case Ending::Escape:
+            if (how.editor == Editor::Colour) {
+                m_user.answer_color(how.ending == Ending::Enter ? std::optional<TColor>(TColor(0x0000FF)) : std::nullopt);
+                keys({VK_RETURN});
+            } else {
+                keys({static_cast<WORD>(how.ending == Ending::Enter ? VK_RETURN : VK_ESCAPE)});
+            }
+            break;
+        case Ending::Tab: keys({VK_TAB}); break;
+        case Ending::F4: keys({VK_F4}); break;
+        case Ending::ClickOnCell:
+            if (how.editor == Editor::Check) {
+                // The box sits at the cell's centre.
+                click_cell(kPerPartCol, 1);
+            } else {
+                click_cell(kNumberCol, 2);
+            }
+            break;
+        case Ending::ToolButton: {
+            KV_custom_button& button = *window().btn_move_up;
+            user_input::click(button, {button.Width() / 2, button.Height() / 2});
+            process_messages();
+            break;
+        }
+        case Ending::CloseWindow:
+            PostMessageW(window().Handle(), WM_CLOSE, 0, 0);
+            process_messages();
+            break;
+        }
+    }
+};
+
+}
+
+TEST_P(TransportListEditEndingTest, KeepsTheChangeAndMovesTheCurrentCellAsTheEndingSays)
+{
+    const EditEnding& how = GetParam();
+    Transport* edited = transport(1, t1, {}, u"first");
+    edited->selected = true;
+    transport(2, t2, {}, u"other");
+    refresh();
+    list().modified = false;
+    const std::string before = field(how.editor, *edited);
+
+    grid().SetFocus();
+    grid().SetCol(column_of(how.editor));
+    grid().SetRow(1);
+    process_messages();
+    change(how.editor);
+    end(how);
+
+    static const std::map<Editor, std::string> kChanged = {
+        {Editor::Number, "7"},
+        {Editor::Text, "second"},
+        {Editor::List, "T2 4278239232 used 0/2"},
+        {Editor::ListByLetter, "T2 4278239232 used 0/2"},
+        {Editor::ListByLetterOnTheCell, "T2 4278239232 used 0/2"},
+        {Editor::Calendar, "46001"},
+        {Editor::Colour, "4278190335"},
+        {Editor::Check, "per part"}};
+    EXPECT_EQ(field(how.editor, *edited), how.kept ? kChanged.at(how.editor) : before);
+    EXPECT_EQ(list().modified, how.kept);
+    const bool clickedAway = how.ending == Ending::ClickOnCell && how.editor != Editor::Check;
+    EXPECT_EQ(grid().Row(), clickedAway ? 2 : 1);
+    EXPECT_EQ(grid().Col(), how.col);
+    EXPECT_EQ(grid().getActiveEditor(), nullptr) << "the edit is over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, TransportListEditEndingTest, testing::ValuesIn(kEditEndings),
+                         [](const testing::TestParamInfo<EditEnding>& info) { return std::string(info.param.name); });

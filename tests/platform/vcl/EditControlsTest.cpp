@@ -251,6 +251,84 @@ TEST_F(EditControlsTest, ComboBoxChoosesByKeysAndOpensItsList)
     EXPECT_NE(GetWindowLongW(combo->Handle(), GWL_STYLE) & CBS_OWNERDRAWVARIABLE, 0);
 }
 
+// A derived control's own key handling runs after the platform's: what it sees of the key there.
+template <typename Control>
+struct KeySeen : Control {
+    using Control::Control;
+    void KeyDown(WORD& key, TShiftState shift) override
+    {
+        Control::KeyDown(key, shift);
+        seen.push_back(key);
+    }
+    std::vector<WORD> seen;
+};
+
+TEST_F(EditControlsTest, EscapeInAnOpenComboListPutsBackTheSelectionAndGoesOnToTheControl)
+{
+    auto* other = add<TEdit>(40);
+    for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+        SCOPED_TRACE(style);
+        auto* combo = add<KeySeen<TComboBox>>(10);
+        combo->SetStyle(style);
+        for (const char16_t* item : {u"one", u"two", u"three"})
+            combo->Items()->Add(item);
+        combo->SetItemIndex(1);
+        combo->SetFocus();
+        keys({VK_F4, VK_DOWN});
+        ASSERT_EQ(combo->ItemIndex(), 2) << "the open list shows the highlighted item";
+        keys({VK_ESCAPE});
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        EXPECT_EQ(combo->Text(), UnicodeString(u"two"));
+        EXPECT_EQ(combo->seen.back(), VK_ESCAPE) << "the key reaches the control's own handling";
+
+        // Enter closes the list with its choice and goes no further; so does leaving the control.
+        keys({VK_F4, VK_DOWN, VK_RETURN});
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), 2);
+        EXPECT_EQ(combo->seen.back(), 0);
+        keys({VK_F4, VK_UP});
+        other->SetFocus();
+        process_messages();
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        delete combo;
+    }
+}
+
+TEST_F(EditControlsTest, ALetterTypedInADropDownListChoosesTheNextItemBeginningWithIt)
+{
+    struct Step {
+        const char16_t* typed;
+        int index;
+    };
+    // From "Flatbed": the c's in turn whatever their case, round the end, and a letter with no item.
+    const Step steps[] = {{u"c", 1}, {u"C", 2}, {u"c", 4}, {u"c", 1}, {u"l", 3}, {u"x", 3}, {u"f", 0}};
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        auto* combo = add<TComboBox>(10);
+        combo->SetStyle(csDropDownList);
+        for (const char16_t* item : {u"Flatbed", u"crane", u"Crane 2", u"Low loader", u"Container"})
+            combo->Items()->Add(item);
+        combo->SetItemIndex(0);
+        int changes = 0;
+        combo->OnChange = [&](TObject*) { ++changes; };
+        combo->SetFocus();
+        if (open)
+            keys({VK_F4});
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(i);
+            user_input::type(steps[i].typed);
+            process_messages();
+            EXPECT_EQ(combo->ItemIndex(), steps[i].index);
+            EXPECT_EQ(combo->Text(), combo->Items()->Strings(steps[i].index));
+        }
+        EXPECT_EQ(changes, 6) << "one change per new item";
+        EXPECT_EQ(combo->DroppedDown(), open);
+        delete combo;
+    }
+}
+
 TEST_F(EditControlsTest, ClearingTheItemsOfAComboBoxLeavesNoItemSelected)
 {
     // Inside an update too: the items that come back at the same places are not chosen.
@@ -300,6 +378,49 @@ TEST_F(EditControlsTest, DatePickerShowsTheShortDateAndTakesTypedDates)
     EXPECT_EQ(picker->Date(), EncodeDate(2025, 12, 1));
     picker->SetText(u"no date");
     EXPECT_EQ(picker->Date(), EncodeDate(2025, 12, 1));
+}
+
+TEST_F(EditControlsTest, EscapeClosesAnOpenCalendarAndGoesOnToThePicker)
+{
+    auto* picker = add<KeySeen<TDateTimePicker>>(10);
+    picker->SetDate(EncodeDate(2024, 3, 9));
+    picker->SetFocus();
+    keys({VK_F4, VK_ESCAPE});
+    EXPECT_FALSE(picker->DroppedDown());
+    EXPECT_EQ(picker->seen.back(), VK_ESCAPE);
+    keys({VK_F4, VK_RETURN});
+    EXPECT_FALSE(picker->DroppedDown());
+    EXPECT_EQ(picker->seen.back(), 0) << "Enter only closes the calendar";
+    keys({VK_F4});
+    add<TEdit>(40)->SetFocus();
+    process_messages();
+    EXPECT_FALSE(picker->DroppedDown()) << "leaving the picker closes its calendar";
+}
+
+TEST_F(EditControlsTest, CtrlASelectsTheWholeTextOfAOneLineEdit)
+{
+    auto* edit = add<TEdit>(10);
+    edit->SetText(u"/old/path.csv");
+    edit->SetFocus();
+    keys({VK_END});
+    ASSERT_EQ(edit->SelLength(), 0);
+    user_input::key_down(VK_CONTROL);
+    user_input::key('A');
+    user_input::key_up(VK_CONTROL);
+    process_messages();
+    EXPECT_EQ(edit->SelStart(), 0);
+    EXPECT_EQ(edit->SelLength(), 13);
+    user_input::type(u"/new.csv");
+    process_messages();
+    EXPECT_EQ(edit->Text(), UnicodeString(u"/new.csv")) << "what is typed replaces the old text";
+
+    // Shift with it, or a plain A, selects nothing.
+    keys({VK_END});
+    user_input::key_down(VK_CONTROL);
+    keys({'A'}, true);
+    user_input::key_up(VK_CONTROL);
+    process_messages();
+    EXPECT_EQ(edit->SelLength(), 0);
 }
 
 TEST_F(EditControlsTest, SpeedButtonIsDownWhilePressedAndClicksWhenReleased)

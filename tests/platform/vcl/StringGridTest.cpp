@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class StringGridTest : public test_support::WindowTest {
@@ -199,4 +201,39 @@ TEST_F(StringGridTest, PictureShowsTheScrollBarThatShows)
     EXPECT_EQ(picture_at(x, bar + 2), track);
     EXPECT_EQ(picture_at(x, 100 - bar - 2), thumb);
     EXPECT_NE(picture_at(60, 100 - 2), track) << "no horizontal bar";
+}
+
+// Rows and columns set while the grid has no window yet: its first picture shows the bars they
+// need, and its window has them. Five rows of 20 pixels fill the 100 pixels exactly, as five
+// columns of 40 fill the 200.
+TEST_F(StringGridTest, CellsSetBeforeTheWindowExistsShowTheirBarsFromTheFirstPaint)
+{
+    struct Case {
+        int cols;
+        int rows;
+        bool vertical;
+        bool horizontal;
+    };
+    const Case cases[] = {{3, 5, false, false}, {3, 6, true, false}, {5, 2, false, false},
+                          {6, 2, false, true},  {6, 20, true, true}};
+    const TColor thumb = static_cast<TColor>(0xCDCDCD);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + " columns, " + std::to_string(c.rows) + " rows");
+        TStringGrid fresh{nullptr};
+        fresh.SetBounds(0, 0, 200, 100);
+        fresh.SetDefaultColWidth(39);
+        fresh.SetDefaultRowHeight(19);
+        fresh.SetColCount(c.cols);
+        fresh.SetRowCount(c.rows);
+        ASSERT_FALSE(fresh.HandleAllocated());
+        TBitmap picture;
+        picture.SetSize(200, 100);
+        fresh.PaintTo(picture.Canvas(), 0, 0);
+        EXPECT_EQ(win::scroll_bar_visible(fresh.Handle(), SB_VERT), c.vertical);
+        EXPECT_EQ(win::scroll_bar_visible(fresh.Handle(), SB_HORZ), c.horizontal);
+        EXPECT_EQ(picture.Canvas()->Pixels(200 - bar / 2, bar + 2) == thumb, c.vertical) << "the vertical thumb";
+        EXPECT_EQ(picture.Canvas()->Pixels(bar + 2, 100 - bar / 2) == thumb, c.horizontal) << "the horizontal thumb";
+        fresh.DestroyHandle();
+    }
 }
