@@ -859,8 +859,10 @@ void KV_column_grid::exportCsvContent(TStringList* lines)
             if (!initCellDrawing(c, r, TRect(), getGridDrawState(c, r)))
                 continue;
             invokeCellDataEvent();
-            // A quote inside the text is written as it stands.
-            const std::u16string text = m_cell.IsStateFlag(GCS_MERGED) ? std::u16string() : m_cell.text.str();
+            std::u16string text = m_cell.IsStateFlag(GCS_MERGED) ? std::u16string() : m_cell.text.str();
+            // Doubled quotes keep a field that holds one readable.
+            for (std::size_t at = text.find(u'"'); at != std::u16string::npos; at = text.find(u'"', at + 2))
+                text.insert(at, 1, u'"');
             line += u'"' + text + u"\";";
         }
         lines->Add(UnicodeString(std::move(line)));

@@ -132,7 +132,7 @@ TEST_F(GridExportTest, CsvHoldsColumnsFromOneOnInQuotesEndedBySemicolons)
     EXPECT_EQ(read_file(path("small.csv")), "\"Nazwa\";\"Masa\";\r\n\"S\xB3up\";\"12,5\";\r\n");
 }
 
-TEST_F(GridExportTest, CsvWritesMergedCellsEmptyHiddenRowsAsEmptyLinesAndQuotesUnchanged)
+TEST_F(GridExportTest, CsvWritesMergedCellsEmptyHiddenRowsAsEmptyLinesAndDoublesQuotes)
 {
     set_rows({{{u""}, {u"A"}, {u"B"}},
               {{u""}, {u"Rura 5\" \"gruba\""}, {u"Żółć", 0, 0}},
@@ -141,7 +141,7 @@ TEST_F(GridExportTest, CsvWritesMergedCellsEmptyHiddenRowsAsEmptyLinesAndQuotesU
     m_grid->SetRowHeights(2, -1);
     ASSERT_TRUE(m_grid->ExportToCsv(name("rows.csv")));
     EXPECT_EQ(read_file(path("rows.csv")),
-              "\"A\";\"B\";\r\n\"Rura 5\" \"gruba\"\";\"\xAF\xF3\xB3\xE6\";\r\n\r\n\"\";\"x\";\r\n");
+              "\"A\";\"B\";\r\n\"Rura 5\"\" \"\"gruba\"\"\";\"\xAF\xF3\xB3\xE6\";\r\n\r\n\"\";\"x\";\r\n");
 }
 
 TEST_F(GridExportTest, CsvThatCannotBeWrittenWholeKeepsTheOldFile)
