@@ -2,6 +2,7 @@
 // A vcl_kv plug-in base loaded into the host stand-in, with a language file in its plug-in folder,
 // a scripted user and a virtual clock. Unloaded again after each test.
 
+#include "common/Localization.h"
 #include "controls/VclKvPluginBase.h"
 #include "host/ViewerApi.h"
 #include "platform/testing/FakeModule.h"
@@ -32,6 +33,9 @@ protected:
             m_plugin->on_plugin_unload();
             m_plugin.reset();
         }
+        // The plug-in's text callback stays installed after unload and answers empty texts; the
+        // next test in this process starts from the library's own texts.
+        SetLocalizationEvent(nullptr);
         WindowTest::TearDown();
     }
 
