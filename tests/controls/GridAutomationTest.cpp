@@ -168,6 +168,8 @@ TEST_F(GridAutomationTest, PrintShowsChecksTheCurrentRowAndTheMarks)
         "row 1 [ ] 1 | Semi |  | 02.01.2024 | [ ] | (fill #000000)",
         "row 2 [x] > 2 (red) | Flatbed | long (fill #FFFF00) | 03.01.2024 | [x] | (fill #FF0000)",
         "row 3 [ ] 3 | Semi |  | 04.01.2024 | [ ] | (fill #000000)",
+        // The six columns are wider than the grid.
+        "scroll bars: horizontal",
     };
     EXPECT_EQ(print(), expected);
 }
