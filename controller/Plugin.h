@@ -119,6 +119,8 @@ public:
     // true when transports changed.
     bool AssignSelectedAssembliesToTransport(Transport* target);
     void SetObjectColor(std::uint64_t id, const viewer::Color& color);
+    // Colours each object of a change of the plan, in its order, as SetObjectColor does.
+    void SetObjectColors(const TransportList::Recolor& recolor);
     bool IsTruckUsed(Truck* truck);
     // Registers the window held in `slot`, a global or a parameter's window; the slot becomes null
     // when the window is freed, by whoever frees it.

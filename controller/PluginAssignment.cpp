@@ -57,15 +57,7 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
     if (target == nullptr) {
         if (!confirm_message("confirm.unassign"))
             return false;
-        for (Transport* transport : transportList.transports) {
-            transport->details.RemoveItems(selectedAssemblies);
-            transport->Recalc(this, false);
-        }
-        viewer::Color unassigned = color_from_value(transportList.unassignedColor);
-        for (const Assembly& assembly : selectedAssemblies) {
-            transportList.assemblyIndex.erase(assembly.id);
-            SetObjectColor(assembly.id, unassigned);
-        }
+        SetObjectColors(transportList.UnassignIds(selectedAssemblies, this));
         return true;
     }
 
@@ -122,27 +114,22 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
     if (accepted.empty())
         return false;
 
-    for (Transport* transport : transportList.transports) {
-        if (transport == target)
-            continue;
-        transport->details.RemoveItems(accepted);
-        transport->Recalc(this, false);
-    }
-    for (const Assembly& assembly : accepted)
-        transportList.assemblyIndex[assembly.id] = target;
-    target->details.AddItems(accepted, this);
-    target->Recalc(this, false);
-    for (const Assembly& assembly : accepted)
-        SetObjectColor(assembly.id, target->color);
+    SetObjectColors(transportList.AssignIds(*target, accepted, this));
     return true;
 }
 
 void Plugin::SetObjectColor(std::uint64_t id, const viewer::Color& color)
 {
-    if (color.alpha != 0)
+    if (ColorValue(color).is_set())
         viewer::set_object_color(pluginHandle, id, color, true);
     else
         viewer::set_object_default_color(pluginHandle, id, true);
+}
+
+void Plugin::SetObjectColors(const TransportList::Recolor& recolor)
+{
+    for (std::uint64_t id : recolor.ids)
+        SetObjectColor(id, recolor.color);
 }
 
 bool Plugin::IsTruckUsed(Truck* truck)

@@ -32,12 +32,9 @@ namespace {
 // The file names of the three filter sets' presets, in the order of the sets.
 const char16_t* const kFilterPresets[] = {u"filtersWholeAssamblies.xml", u"filtersMainElements.xml", u"filtersDefault.xml"};
 
-// The colours of the default transports 1 to 20, red in the lowest byte, alpha 255.
-constexpr std::uint32_t rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
-{
-    return red | green << 8 | blue << 16 | 0xFF000000u;
-}
-const std::uint32_t kTransportColors[20] = {
+// The colours of the default transports 1 to 20.
+constexpr auto rgb = ColorValue::of;
+constexpr ColorValue kTransportColors[20] = {
     rgb(255, 128, 128), rgb(255, 255, 128), rgb(128, 255, 128), rgb(0, 128, 255),   rgb(255, 128, 255),
     rgb(0, 128, 128),   rgb(255, 128, 0),   rgb(0, 0, 255),     rgb(128, 64, 64),   rgb(128, 255, 0),
     rgb(255, 0, 128),   rgb(128, 255, 255), rgb(128, 0, 255),   rgb(246, 193, 68),  rgb(91, 192, 150),
@@ -94,8 +91,7 @@ bool replace_truck_library(Plugin& p, TStream* stream)
     TruckLibrary read;
     if (!read.Load(stream, false))
         return false;
-    for (Transport* transport : p.transportList.transports)
-        transport->truck = &p.truckLibrary.emptyTruck;
+    p.transportList.UnbindTrucks(p.truckLibrary);
     p.truckLibrary.trucks.swap(read.trucks);
     p.truckLibrary.idMap.swap(read.idMap);
     return true;
@@ -177,17 +173,6 @@ void refresh_after(const SubFile* sub, bool found)
 // two are read, kept and written as a pair.
 bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
 
-// Each truck of the library counts the transports that ride on it now.
-void count_truck_uses(Plugin& p)
-{
-    for (TruckLibrary::TruckItem* truck : p.truckLibrary.trucks)
-        truck->useCount = 0;
-    for (Transport* transport : p.transportList.transports) {
-        if (transport->truck != &p.truckLibrary.emptyTruck)
-            transport->truck->add_use();
-    }
-}
-
 // Reads the plug-in's sub-files of the open project. A sub-file that fails does not stop the
 // others; it is kept as the project stores it until the data it held is replaced, and one
 // "error.load" tells the user.
@@ -238,7 +223,7 @@ void read_sub_files(Plugin& p)
             bytes != pairBytes.end() ? Plugin::KeptSubFile{bytes->second, true, {}} : Plugin::KeptSubFile{};
     }
 
-    count_truck_uses(p);
+    p.transportList.CountTruckUses(p.truckLibrary);
     if (!p.keptSubFiles.empty()) {
         std::map<std::u16string, std::string> now = serialise_all(p);
         for (auto& [name, kept] : p.keptSubFiles)
@@ -446,15 +431,9 @@ void Plugin::LoadDefaults()
 void Plugin::FillTransportList()
 {
     assert(!truckLibrary.trucks.empty());
-    Truck* truck = truckLibrary.trucks.front();
-    for (std::uint32_t color : kTransportColors) {
-        auto transport = std::make_unique<Transport>();
-        transport->number = static_cast<std::int32_t>(transportList.transports.size()) + 1;
-        transport->truck = truck;
-        transport->color = color_from_value(color);
-        transportList.transports.push_back(std::move(transport));
-        truck->add_use();
-    }
+    Truck& truck = *truckLibrary.trucks.front();
+    for (ColorValue color : kTransportColors)
+        transportList.AddTransport(truckLibrary, truck)->color = color.color();
 }
 
 void Plugin::buildModelCaches()

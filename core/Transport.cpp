@@ -1,6 +1,7 @@
 #include "core/Transport.h"
 
 #include "core/AssemblyInfoSource.h"
+#include "core/ColorValue.h"
 #include "core/LogicalCompare.h"
 #include "platform/vcl/DateUtils.h"
 
@@ -42,4 +43,18 @@ void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
             phase += u"; ";
         phase += *text;
     }
+}
+
+bool Transport::SetTruck(Truck& next)
+{
+    if (&next == truck)
+        return false;
+    if (truck != nullptr)
+        truck->drop_use();
+    next.add_use();
+    color = ColorValue(next.defaultColor).color();
+    truck = &next;
+    // The marks would otherwise still measure the old truck's limit.
+    details.RecalcOverload(next.maxLoad);
+    return true;
 }

@@ -87,6 +87,99 @@ void TransportList::Clear()
     unassignedColor = kDefaultUnassignedColor;
 }
 
+Transport* TransportList::AddTransport(TruckLibrary& trucks, Truck& truck)
+{
+    auto added = std::make_unique<Transport>();
+    added->number = static_cast<std::int32_t>(transports.size()) + 1;
+    added->truck = &truck;
+    Transport* transport = transports.push_back(std::move(added));
+    if (&truck != &trucks.emptyTruck)
+        truck.add_use();
+    return transport;
+}
+
+TransportList::Recolor TransportList::RemoveTransports(const TransportFilter& which)
+{
+    Recolor unassigned{{}, color_from_value(unassignedColor)};
+    for (Transport* transport : transports) {
+        if (!which(*transport))
+            continue;
+        transport->details.GetAppendObjects(unassigned.ids);
+        if (transport->truck != nullptr)
+            transport->truck->drop_use();
+    }
+    for (std::uint64_t id : unassigned.ids)
+        assemblyIndex.erase(id);
+    transports.deleteIf(which);
+    return unassigned;
+}
+
+TransportList::Recolor TransportList::RemoveItems(Transport& transport, const ItemFilter& which, AssemblyInfoSource* plugin)
+{
+    Recolor unassigned{{}, color_from_value(unassignedColor)};
+    std::vector<TransportDetails::TransportItem> kept;
+    for (TransportDetails::TransportItem& item : transport.details.items) {
+        if (which(item))
+            unassigned.ids.push_back(item.id);
+        else
+            kept.push_back(std::move(item));
+    }
+    transport.details.items = std::move(kept);
+    for (std::uint64_t id : unassigned.ids)
+        assemblyIndex.erase(id);
+    transport.Recalc(plugin, false);
+    return unassigned;
+}
+
+TransportList::Recolor TransportList::AssignIds(Transport& target, const std::set<Assembly>& assemblies,
+                                                AssemblyInfoSource* plugin)
+{
+    for (Transport* transport : transports) {
+        if (transport == &target)
+            continue;
+        transport->details.RemoveItems(assemblies);
+        transport->Recalc(plugin, false);
+    }
+    Recolor assigned{{}, target.color};
+    for (const Assembly& assembly : assemblies) {
+        assemblyIndex[assembly.id] = &target;
+        assigned.ids.push_back(assembly.id);
+    }
+    target.details.AddItems(assemblies, plugin);
+    target.Recalc(plugin, false);
+    return assigned;
+}
+
+TransportList::Recolor TransportList::UnassignIds(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin)
+{
+    for (Transport* transport : transports) {
+        transport->details.RemoveItems(assemblies);
+        transport->Recalc(plugin, false);
+    }
+    Recolor unassigned{{}, color_from_value(unassignedColor)};
+    for (const Assembly& assembly : assemblies) {
+        assemblyIndex.erase(assembly.id);
+        unassigned.ids.push_back(assembly.id);
+    }
+    return unassigned;
+}
+
+void TransportList::UnbindTrucks(TruckLibrary& trucks)
+{
+    for (Transport* transport : transports)
+        transport->truck = &trucks.emptyTruck;
+}
+
+void TransportList::CountTruckUses(TruckLibrary& trucks)
+{
+    for (TruckLibrary::TruckItem* truck : trucks.trucks)
+        truck->useCount = 0;
+    for (Transport* transport : transports) {
+        if (transport->truck != &trucks.emptyTruck)
+            transport->truck->add_use();
+    }
+}
+
 bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
 {
     Clear();

@@ -1,18 +1,35 @@
 #pragma once
 // The transport plan of the model, read from and written to the transport list document.
 
+#include "core/Assembly.h"
 #include "core/PtrList.h"
 #include "core/Transport.h"
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <unordered_map>
+#include <vector>
 
 class AssemblyInfoSource;
 class TStream;
 class TruckLibrary;
 
+// The plan keeps four facts in step: the items of a transport, the assembly index, the colours of
+// the objects in the view and the trucks' use counts. The operations below change the first, second
+// and fourth together; the colour is the host's, so they answer which objects take which colour and
+// the controller applies it.
 class TransportList {
 public:
+    // Objects that take one colour by the colour rule (a colour without its set-mark gives each
+    // object its default colour), in the order they are to be coloured.
+    struct Recolor {
+        std::vector<std::uint64_t> ids;
+        viewer::Color color{};
+    };
+    using TransportFilter = std::function<bool(const Transport&)>;
+    using ItemFilter = std::function<bool(const TransportDetails::TransportItem&)>;
+
     TransportList() = default;
     TransportList(const TransportList&) = delete;
     TransportList& operator=(const TransportList&) = delete;
@@ -32,13 +49,37 @@ public:
     // library must be saved first in the same save.
     void Save(TStream* stream) const;
 
+    // Appends a new transport numbered with the list's new size and bound to `truck`, which counts
+    // one use unless it is the empty truck of `trucks` (as Load counts).
+    Transport* AddTransport(TruckLibrary& trucks, Truck& truck);
+    // Deletes the transports for which `which` holds, keeping the order of the rest and their
+    // numbers: each one's truck counts one use less and its assemblies leave the index. Answers
+    // those assemblies, in list and item order, with the unassigned colour.
+    [[nodiscard]] Recolor RemoveTransports(const TransportFilter& which);
+    // Removes the items of `transport` for which `which` holds (the rest keep their order and
+    // numbers), takes their assemblies out of the index and recomputes the transport. Answers
+    // those assemblies, in item order, with the unassigned colour.
+    [[nodiscard]] Recolor RemoveItems(Transport& transport, const ItemFilter& which, AssemblyInfoSource* plugin);
+    // Puts the assemblies on `target`: off every other transport (each recomputed, in list order),
+    // into the index, and appended to the target's items where not there yet; the target is
+    // recomputed. Answers them, in id order, with the target's colour.
+    [[nodiscard]] Recolor AssignIds(Transport& target, const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin);
+    // Takes the assemblies off every transport (each recomputed, in list order) and out of the
+    // index. Answers all of them, in id order, with the unassigned colour, also those on none.
+    [[nodiscard]] Recolor UnassignIds(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin);
+    // Puts every transport on the empty truck of `trucks`, before the library's trucks are freed;
+    // no use count changes.
+    void UnbindTrucks(TruckLibrary& trucks);
+    // Counts the uses of each truck of `trucks` anew from the transports bound to it.
+    void CountTruckUses(TruckLibrary& trucks);
+
     // A light grey that is set.
     static constexpr std::uint32_t kDefaultUnassignedColor = 0xFFDEDEDE;
 
     std::uint32_t unassignedColor{kDefaultUnassignedColor};  // the colour of assemblies on no transport
     utils::PtrList<Transport> transports;
     bool modified{false};
-    // The transport that carries an assembly, by the assembly's object id. Load fills it; whoever
-    // adds or removes items keeps it current.
+    // The transport that carries an assembly, by the assembly's object id. Load fills it and the
+    // operations above keep it current.
     std::unordered_map<std::uint64_t, Transport*> assemblyIndex;
 };

@@ -4,6 +4,7 @@
 #include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_tree_grid.h"
+#include "core/ColorValue.h"
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/FileFunctions.h"
@@ -211,7 +212,7 @@ void Tfrm_coloring_settings::gridCellFinish(TObject*, TCanvas* canvas, TRect rec
     const std::vector<UnicodeString>* fields = table_row(cell.row);
     if (fields != nullptr && fields->size() >= 3) {
         try {
-            swatch = static_cast<TColor>(stringToColor((*fields)[2]) & 0xFFFFFFu);
+            swatch = static_cast<TColor>(ColorValue(stringToColor((*fields)[2])).rgb());
         } catch (const EConvertError&) {
             // Painting never raises; the row keeps the grey.
         }
@@ -353,5 +354,5 @@ std::uint32_t Tfrm_coloring_settings::stringToColor(const UnicodeString& text)
         part = static_cast<std::uint32_t>(UnicodeString(s.substr(start, comma - start)).ToInt()) & 0xFFu;
         start = comma == std::u16string::npos ? s.size() + 1 : comma + 1;
     }
-    return 0xFF000000u + parts[2] * 65536u + parts[1] * 256u + parts[0];
+    return ColorValue::of(std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2])).value();
 }

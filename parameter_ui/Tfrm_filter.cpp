@@ -7,6 +7,7 @@
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/TdxPopup.h"
+#include "core/ColorValue.h"
 #include "parameter_ui/FilterPictures.h"
 #include "parameters/Parameter.h"
 #include "platform/dx/TcxImageList.h"
@@ -37,7 +38,6 @@ namespace {
 enum ColumnId : int { kNone, kName, kInfo, kSelect, kAllowSelect, kTransparent, kInactive, kColor, kColumnCount };
 
 constexpr int kFixedRows = 2;
-constexpr std::uint32_t kColorSet = 0xFF000000u;
 
 bool is_switch(int columnId) { return columnId >= kSelect && columnId <= kInactive; }
 
@@ -51,7 +51,7 @@ bool& switch_of(ValueConfig& value, int columnId)
     }
 }
 
-bool has_color(std::int32_t color) { return static_cast<std::uint32_t>(color) >= 0x01000000u; }
+ColorValue color_of(std::int32_t stored) { return ColorValue(static_cast<std::uint32_t>(stored)); }
 
 // A document that holds group configurations: one whose root is the list element, or any other
 // root with configurations directly below it.
@@ -407,15 +407,15 @@ void Tfrm_filter::gridCellFinish(TObject*, TCanvas* canvas, TRect rect, GridCell
     Group* group = getGroup(cell.row);
     if (config == nullptr || group == nullptr || cell.row < kFixedRows || cell.colId != kColor)
         return;
-    const std::int32_t color = entry(*config, *group).color;
-    if (!has_color(color))
+    const ColorValue color = color_of(entry(*config, *group).color);
+    if (!color.is_set())
         return;
     rect.Left += 2;
     rect.Top += 2;
     rect.Right -= 2;
     rect.Bottom -= 2;
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(static_cast<TColor>(static_cast<std::uint32_t>(color) & 0xFFFFFFu));
+    canvas->Brush()->SetColor(static_cast<TColor>(color.rgb()));
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetColor(static_cast<TColor>(0x808080));
@@ -465,12 +465,11 @@ void Tfrm_filter::pick_color(int row)
     if (config == nullptr || group == nullptr)
         return;
     ValueConfig& value = entry(*config, *group);
-    color_dlg->SetColor(static_cast<TColor>(static_cast<std::uint32_t>(value.color) & 0xFFFFFFu));
+    color_dlg->SetColor(static_cast<TColor>(color_of(value.color).rgb()));
     if (!color_dlg->Execute())
         return;
-    const auto chosen = static_cast<std::uint32_t>(color_dlg->Color()) & 0xFFFFFFu;
     // Black stands for no colour: the objects keep their own.
-    value.color = static_cast<std::int32_t>(chosen == 0 ? 0u : kColorSet | chosen);
+    value.color = static_cast<std::int32_t>(ColorValue::picked(static_cast<std::uint32_t>(color_dlg->Color())).value());
     report_change();
     grid->InvalidateRow(row);
     apply_if_auto();

@@ -8,6 +8,7 @@
 #include "controls/KV_tree_grid.h"
 #include "controls/MarkedItems.h"
 #include "controls/Tfrm_grid.h"
+#include "core/ColorValue.h"
 #include "core/Utils.h"
 #include "core/ValueConverter.h"
 #include "host/ViewerApi.h"
@@ -38,7 +39,6 @@ enum Field : int {
 };
 
 constexpr TColor kGreyText = static_cast<TColor>(0x808080);
-constexpr std::uint32_t kColorSet = 0xFF000000u;
 
 bool is_c_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
@@ -630,8 +630,7 @@ void Tfrm_values::btn_set_colorClick(TObject*)
 {
     if (!color_dlg->Execute())
         return;
-    const auto chosen = static_cast<std::uint32_t>(color_dlg->Color()) & 0xFFFFFFu;
-    const std::uint32_t colour = chosen == 0 ? 0 : (kColorSet | chosen);
+    const std::uint32_t colour = ColorValue::picked(static_cast<std::uint32_t>(color_dlg->Color())).value();
     std::vector<Group*> groups;
     getSelectedGroups(groups);
     for (Group* group : groups)

@@ -99,9 +99,9 @@ void Group::setColor(std::int32_t colour)
 
 void Group::setColor(viewer::PluginHandle handle, std::uint64_t id, std::int32_t colour)
 {
-    auto value = static_cast<std::uint32_t>(colour);
-    if (value >= 0x01000000u)
-        viewer::set_object_color(handle, id, color_from_value(value), true);
+    const ColorValue value(static_cast<std::uint32_t>(colour));
+    if (value.is_set())
+        viewer::set_object_color(handle, id, value.color(), true);
     else
         viewer::set_object_default_color(handle, id, true);
 }

@@ -9,7 +9,6 @@
 #include "controls/MarkedItems.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
-#include "core/ColorValue.h"
 #include "core/Transport.h"
 #include "core/ValueConverter.h"
 #include "host/ViewerApi.h"
@@ -284,9 +283,9 @@ void Tfrm_transport_details::DeleteItem(std::uint64_t item)
 {
     if (!item_exists(item))
         return;
-    auto& items = transport->details.items;
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(item));
-    transport->Recalc(plugin, false);
+    const Item* removed = &transport->details.items[item];
+    plugin->SetObjectColors(
+        plugin->transportList.RemoveItems(*transport, [removed](const Item& i) { return &i == removed; }, plugin));
     DataChanged();
 }
 
@@ -408,19 +407,8 @@ void Tfrm_transport_details::buttonRemoveClick(TObject*)
 {
     if (transport == nullptr || !plugin->confirm_message("confirm.remove"))
         return;
-    TransportList& list = plugin->transportList;
-    const viewer::Color unassigned = color_from_value(list.unassignedColor);
-    std::vector<Item> items;
-    items.swap(transport->details.items);
-    for (Item& item : items) {
-        if (item.selected) {
-            list.assemblyIndex.erase(item.id);
-            plugin->SetObjectColor(item.id, unassigned);
-        } else {
-            transport->details.items.push_back(std::move(item));
-        }
-    }
-    transport->Recalc(plugin, false);
+    plugin->SetObjectColors(
+        plugin->transportList.RemoveItems(*transport, [](const Item& item) { return item.selected; }, plugin));
     UpdateData();
     DataChanged();
 }

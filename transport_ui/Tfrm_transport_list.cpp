@@ -50,13 +50,13 @@ enum Field : int {
 };
 
 constexpr TColor kRedText = static_cast<TColor>(0x0000FF);
-constexpr std::uint32_t kColorSet = 0xFF000000u;
 
-// The colour combo's own colours, as red, green and blue.
-constexpr unsigned char kCustomColors[16][3] = {
-    {0, 0, 0},     {255, 0, 0},     {252, 103, 3},   {255, 255, 0},   {0, 64, 128},    {0, 128, 255},
-    {166, 202, 240}, {128, 255, 255}, {0, 128, 0},   {128, 255, 128}, {192, 220, 192}, {128, 0, 255},
-    {255, 0, 255}, {255, 255, 255}, {192, 192, 192}, {128, 128, 128},
+// The colour combo's own colours.
+constexpr auto rgb = ColorValue::of;
+constexpr ColorValue kCustomColors[16] = {
+    rgb(0, 0, 0),       rgb(255, 0, 0),     rgb(252, 103, 3),   rgb(255, 255, 0),   rgb(0, 64, 128),   rgb(0, 128, 255),
+    rgb(166, 202, 240), rgb(128, 255, 255), rgb(0, 128, 0),     rgb(128, 255, 128), rgb(192, 220, 192), rgb(128, 0, 255),
+    rgb(255, 0, 255),   rgb(255, 255, 255), rgb(192, 192, 192), rgb(128, 128, 128),
 };
 
 UnicodeString grouped(long long value)
@@ -189,8 +189,8 @@ void Tfrm_transport_list::build_form()
     cmb_color->SetHint(u"btn_unasigned.hint");
     cmb_color->SetShowHint(true);
     cmb_color->SetAllowSelectColor(true);
-    for (const auto& rgb : kCustomColors)
-        cmb_color->AddCustomColor(static_cast<TColor>(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
+    for (ColorValue custom : kCustomColors)
+        cmb_color->AddCustomColor(static_cast<TColor>(custom.rgb()));
     cmb_color->OnChange = [this](TObject* s) { cmb_colorPropertiesEditValueChanged(s); };
     btn_animate = bottom.add(u"btn_animate", alRight, command_picture::kPlay, u"btn_animate", u"btn_animate.hint");
     btn_export = bottom.add(u"btn_export", alRight, command_picture::kExport, u"btn_export", u"btn_export.hint");
@@ -315,7 +315,7 @@ void Tfrm_transport_list::UpdateData()
     // Showing the stored colour is no choice of the user's.
     TNotifyEvent changed = std::move(cmb_color->OnChange);
     cmb_color->OnChange = nullptr;
-    cmb_color->SetColorValue(static_cast<TColor>(transports->unassignedColor & 0xFFFFFFu));
+    cmb_color->SetColorValue(static_cast<TColor>(ColorValue(transports->unassignedColor).rgb()));
     cmb_color->OnChange = std::move(changed);
 
     grid->ClearSort();
@@ -398,20 +398,16 @@ bool Tfrm_transport_list::CanDeleteItem(std::uint64_t item) { return transport_a
 
 void Tfrm_transport_list::DeleteItem(std::uint64_t item)
 {
-    Transport* transport = transport_at(item);
+    const Transport* transport = transport_at(item);
     if (transport == nullptr)
         return;
-    truck_or_empty(transport).drop_use();
-    transports->transports.deleteItem(static_cast<std::size_t>(item));
+    plugin->SetObjectColors(transports->RemoveTransports([transport](const Transport& t) { return &t == transport; }));
     DataChanged();
 }
 
 void Tfrm_transport_list::InsertItem(std::uint64_t)
 {
-    auto added = std::make_unique<Transport>();
-    added->truck = &plugin->truckLibrary.emptyTruck;
-    Transport* transport = transports->transports.push_back(std::move(added));
-    transport->number = static_cast<std::int32_t>(transports->transports.size());
+    transports->AddTransport(plugin->truckLibrary, plugin->truckLibrary.emptyTruck);
     DataChanged();
 }
 
@@ -546,15 +542,8 @@ void Tfrm_transport_list::SetValueComboIndex(std::uint64_t item, std::uint64_t f
     auto& trucks = plugin->truckLibrary.trucks;
     Truck* next = index >= 0 && static_cast<std::size_t>(index) < trucks.size() ? static_cast<Truck*>(trucks[static_cast<std::size_t>(index)])
                                                                                    : &plugin->truckLibrary.emptyTruck;
-    if (next == transport->truck)
-        return;
-    truck_or_empty(transport).drop_use();
-    next->add_use();
-    transport->color = color_from_value(next->defaultColor);
-    transport->truck = next;
-    // The marks would otherwise still measure the old truck's limit.
-    transport->details.RecalcOverload(next->maxLoad);
-    DataChanged();
+    if (transport->SetTruck(*next))
+        DataChanged();
 }
 
 int Tfrm_transport_list::GetValueComboIndex(std::uint64_t item, std::uint64_t field)
@@ -659,19 +648,7 @@ void Tfrm_transport_list::buttonRemoveClick(TObject*)
     focus_grid();
     if (!plugin->confirm_message("confirm.remove"))
         return;
-    std::vector<std::uint64_t> ids;
-    for (Transport* transport : transports->transports) {
-        if (!transport->selected)
-            continue;
-        transport->details.GetAppendObjects(ids);
-        truck_or_empty(transport).drop_use();
-    }
-    const viewer::Color unassigned = color_from_value(transports->unassignedColor);
-    for (std::uint64_t id : ids) {
-        transports->assemblyIndex.erase(id);
-        plugin->SetObjectColor(id, unassigned);
-    }
-    transports->transports.deleteIf(TransportListCompare::IsSelected);
+    plugin->SetObjectColors(transports->RemoveTransports(TransportListCompare::IsSelected));
     UpdateData();
     DataChanged();
 }
@@ -749,12 +726,13 @@ void Tfrm_transport_list::btn_hideClick(TObject*)
 
 void Tfrm_transport_list::cmb_colorPropertiesEditValueChanged(TObject*)
 {
-    const std::uint32_t value = static_cast<std::uint32_t>(ColorToRGB(cmb_color->ColorValue())) & 0xFFFFFFu;
-    if (value == transports->unassignedColor)
+    const ColorValue shown(static_cast<std::uint32_t>(ColorToRGB(cmb_color->ColorValue())));
+    // The combo holds no set-mark, so only black can equal what is stored.
+    if (shown.rgb() == transports->unassignedColor)
         return;
     DataChanged();
     // Black keeps the unassigned objects in their own colours.
-    transports->unassignedColor = value != 0 ? (value | kColorSet) : 0;
+    transports->unassignedColor = ColorValue::picked(shown.value()).value();
     btn_colorizeClick(cmb_color);
 }
 

@@ -4,6 +4,7 @@
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include "controller/Plugin.h"
+#include "core/ColorValue.h"
 #include "core/Transport.h"
 #include "controls/Folder_Dialog.h"
 #include "controls/HourGlassCursor.h"
@@ -78,9 +79,9 @@ bool over_limits(const Transport* transport)
 // The transport colour as 0xRRGGBB, when one is set at all.
 bool fill_colour(const Transport* transport, std::uint32_t& rgb)
 {
-    const viewer::Color& c = transport->color;
-    rgb = std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
-    return (c.red | c.green | c.blue | c.alpha) != 0;
+    const ColorValue color(transport->color);
+    rgb = color.rrggbb();
+    return color.value() != 0;
 }
 
 void number_cell(TXLSWorksheet* sheet, int column, int row, const Transport* transport)

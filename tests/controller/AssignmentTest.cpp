@@ -3,6 +3,7 @@
 // the colours in the view, and the change report that marks the project and refreshes windows.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/core/PlanBuilder.h"
 
 #include "core/ColorValue.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
@@ -45,11 +46,9 @@ protected:
 
     Transport& add_transport(int number, Truck* truck, viewer::Color color)
     {
-        auto* transport = new Transport;
-        transport->number = number;
-        transport->truck = truck;
+        Transport* transport =
+            test_support::PlanBuilder(controller().truckLibrary, controller().transportList).transport(number, truck);
         transport->color = color;
-        controller().transportList.transports.push_back(transport);
         return *transport;
     }
 

@@ -3,6 +3,7 @@
 // commands that walk the model's assemblies.
 
 #include "tests/controller/YardModelFixture.h"
+#include "tests/core/PlanBuilder.h"
 
 #include "core/Transport.h"
 #include "core/Truck.h"
@@ -36,12 +37,9 @@ protected:
         m_truck.name = u"Lowboy";
         m_truck.maxLength = 10000;
         m_truck.maxLoad = 20000;
-        for (int number : {3, 12, 5}) {
-            auto transport = std::make_unique<Transport>();
-            transport->number = number;
-            transport->truck = &m_truck;
-            controller().transportList.transports.push_back(std::move(transport));
-        }
+        test_support::PlanBuilder plan(controller().truckLibrary, controller().transportList);
+        for (int number : {3, 12, 5})
+            plan.transport(number, &m_truck);
     }
     Transport* transport(std::size_t index) { return controller().transportList.transports[index]; }
 

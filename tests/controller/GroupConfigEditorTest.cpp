@@ -13,6 +13,7 @@
 #include "platform/dx/TcxImageList.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/testing/WindowPicture.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
@@ -566,6 +567,24 @@ TEST_F(GroupConfigEditorTest, WindowPicture)
     window().update();
     const std::filesystem::path path = std::filesystem::path(BRENSO_PICTURE_DIR) / "group_configurations.png";
     ASSERT_TRUE(save_window_png(window(), path.string()));
+
+    test_support::WindowPicture picture(window());
+    auto inner = [this](int columnId, int row) {
+        TRect rect = grid().CellRect(grid().get_col_nr(columnId), row);
+        return TRect(rect.Left + 3, rect.Top + 3, rect.Right - 3, rect.Bottom - 3);
+    };
+    auto middle = [&](int columnId, int row) {
+        const TRect rect = inner(columnId, row);
+        return TPoint{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2};
+    };
+    // The colour cell shows a swatch of the value's colour; a value without colour shows none.
+    EXPECT_EQ(picture.pixel(grid(), middle(kColorColumn, row_of(u"A"))), TColor(0x0000FF));
+    EXPECT_FALSE(picture.any(grid(), inner(kColorColumn, row_of(u"B")), test_support::is_colourful));
+    // Each row names its group; the check boxes of a switched-on and a switched-off value differ.
+    EXPECT_TRUE(picture.has_ink(grid(), inner(kNameColumn, row_of(u"A"))));
+    const TPoint on = middle(kTransparentColumn, row_of(u"B"));
+    const TPoint off = middle(kTransparentColumn, row_of(u"A"));
+    EXPECT_NE(picture.pixel(grid(), on), picture.pixel(grid(), off));
 }
 
 }

@@ -7,6 +7,7 @@
 #include "controls/KV_line_edit.h"
 #include "controls/KV_tree_grid.h"
 #include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/WindowPicture.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TBitmap.h"
@@ -742,6 +743,25 @@ TEST_F(TreeGridTest, Picture)
     m_grid->UpdateView();
     process_messages();
     ASSERT_TRUE(save_window_png(m_form, std::string(BRENSO_PICTURE_DIR) + "/tree_grid.png"));
+
+    test_support::WindowPicture picture(m_form);
+    auto inner = [this](int colId, int row) {
+        const TRect rect = cell(colId, row);
+        return TRect(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2);
+    };
+    // Names and masses are written where the part has them; a hall has no mass to show.
+    EXPECT_TRUE(picture.has_ink(*m_grid, inner(kNameId, row_of(u"Part b"))));
+    EXPECT_TRUE(picture.has_ink(*m_grid, inner(kMassId, row_of(u"Part b"))));
+    EXPECT_FALSE(picture.has_ink(*m_grid, inner(kMassId, row_of(u"Hall D"))));
+    // A checked row's mark differs from an unchecked one's beside it.
+    const TRect checked = inner(0, row_of(u"Part b"));
+    const TRect unchecked = inner(0, row_of(u"Part a"));
+    bool differs = false;
+    for (int y = 0; y < checked.Bottom - checked.Top; ++y)
+        for (int x = 0; x < checked.Right - checked.Left; ++x)
+            differs = differs || picture.pixel(*m_grid, TPoint{checked.Left + x, checked.Top + y}) !=
+                                     picture.pixel(*m_grid, TPoint{unchecked.Left + x, unchecked.Top + y});
+    EXPECT_TRUE(differs);
 }
 
 }

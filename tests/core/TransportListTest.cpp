@@ -1,4 +1,5 @@
 #include "DataModelSupport.h"
+#include "PlanBuilder.h"
 
 #include "core/ColorValue.h"
 #include "core/TransportList.h"
@@ -235,4 +236,180 @@ TEST_F(TransportListTest, ClearAndReorder)
     EXPECT_TRUE(m_list.transports.empty());
     EXPECT_TRUE(m_list.assemblyIndex.empty());
     EXPECT_EQ(m_trucks.trucks[1]->useCount, 1u);
+}
+
+namespace {
+
+using test_support::ExpectIndexInStep;
+using test_support::PlanBuilder;
+
+std::vector<std::uint64_t> item_ids(const Transport& transport)
+{
+    std::vector<std::uint64_t> ids;
+    transport.details.GetAppendObjects(ids);
+    return ids;
+}
+
+std::vector<std::int32_t> item_numbers(const Transport& transport)
+{
+    std::vector<std::int32_t> numbers;
+    for (const TransportDetails::TransportItem& item : transport.details.items)
+        numbers.push_back(item.number);
+    return numbers;
+}
+
+// Three transports: 1 on truck A with assemblies 10, 11, 12; 2 on truck B with 20, 21; 3 on A,
+// empty. The unassigned colour and the transports' colours all differ.
+class TransportPlanTest : public FixedDateTest {
+protected:
+    void SetUp() override
+    {
+        FixedDateTest::SetUp();
+        a = plan.truck(u"A", 1000, 5000, 0xFF0000AAu);
+        b = plan.truck(u"B", 2000, 6000, 0xFF00BB00u);
+        t1 = plan.transport(1, a, {{10, 300.0, 1000.0}, {11, 400.0, 2000.0}, {12, 500.0, 3000.0}});
+        t2 = plan.transport(2, b, {{20, 100.0, 100.0}, {21, 200.0, 200.0}});
+        t3 = plan.transport(3, a);
+        list.unassignedColor = 0xFF123456u;
+        for (std::uint64_t id : {10, 11, 12, 20, 21, 30, 31})
+            assemblies.infos[id] = AssemblyInfo{static_cast<double>(id) * 10.0, 0, 0, static_cast<double>(id), 0, u"", u"", u"", u""};
+    }
+
+    static std::set<Assembly> ids(std::initializer_list<std::uint64_t> values)
+    {
+        std::set<Assembly> set;
+        for (std::uint64_t id : values)
+            set.insert(Assembly{id, {}, {}});
+        return set;
+    }
+
+    TruckLibrary trucks;
+    TransportList list;
+    PlanBuilder plan{trucks, list};
+    FakeAssemblies assemblies;
+    Truck* a{nullptr};
+    Truck* b{nullptr};
+    Transport* t1{nullptr};
+    Transport* t2{nullptr};
+    Transport* t3{nullptr};
+};
+
+const viewer::Color kUnassigned = color_from_value(0xFF123456u);
+
+bool same(const viewer::Color& x, const viewer::Color& y) { return color_value(x) == color_value(y); }
+
+}
+
+TEST_F(TransportPlanTest, AddedTransportsAreNumberedOnAndCountOnlyLibraryTrucks)
+{
+    EXPECT_EQ(a->useCount, 2u);
+    EXPECT_EQ(b->useCount, 1u);
+    Transport* added = list.AddTransport(trucks, trucks.emptyTruck);
+    EXPECT_EQ(added->number, 4);
+    EXPECT_EQ(added->truck, &trucks.emptyTruck);
+    EXPECT_EQ(trucks.emptyTruck.useCount, 0u);
+    EXPECT_EQ(list.AddTransport(trucks, *b)->number, 5);
+    EXPECT_EQ(b->useCount, 2u);
+}
+
+TEST_F(TransportPlanTest, RemovingTransportsUnindexesTheirAssembliesAndDropsTheirTrucksUses)
+{
+    t1->selected = true;
+    t3->selected = true;
+    TransportList::Recolor recolor = list.RemoveTransports([](const Transport& t) { return t.selected; });
+
+    EXPECT_EQ(recolor.ids, (std::vector<std::uint64_t>{10, 11, 12}));
+    EXPECT_TRUE(same(recolor.color, kUnassigned));
+    ASSERT_EQ(list.transports.size(), 1u);
+    EXPECT_EQ(list.transports[0]->number, 2);
+    EXPECT_EQ(a->useCount, 0u);
+    EXPECT_EQ(b->useCount, 1u);
+    EXPECT_EQ(list.assemblyIndex.size(), 2u);
+    ExpectIndexInStep(list);
+}
+
+TEST_F(TransportPlanTest, RemovingItemsKeepsTheRestInOrderAndRecomputesTheTransport)
+{
+    TransportList::Recolor recolor =
+        list.RemoveItems(*t1, [](const TransportDetails::TransportItem& item) { return item.id != 11; }, &assemblies);
+
+    EXPECT_EQ(recolor.ids, (std::vector<std::uint64_t>{10, 12}));
+    EXPECT_TRUE(same(recolor.color, kUnassigned));
+    EXPECT_EQ(item_ids(*t1), (std::vector<std::uint64_t>{11}));
+    EXPECT_EQ(item_numbers(*t1), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(t1->load, 400);
+    EXPECT_EQ(t1->length, 2000);
+    EXPECT_EQ(a->useCount, 2u);
+    ExpectIndexInStep(list);
+}
+
+TEST_F(TransportPlanTest, AssigningMovesAssembliesOffOtherTransportsOntoTheTarget)
+{
+    t3->color = color_from_value(0xFF00CCCCu);
+    // 12 leaves transport 1, 20 leaves 2, 30 was on none.
+    TransportList::Recolor recolor = list.AssignIds(*t3, ids({30, 12, 20}), &assemblies);
+
+    EXPECT_EQ(recolor.ids, (std::vector<std::uint64_t>{12, 20, 30}));
+    EXPECT_TRUE(same(recolor.color, t3->color));
+    EXPECT_EQ(item_ids(*t1), (std::vector<std::uint64_t>{10, 11}));
+    EXPECT_EQ(t1->load, 700);
+    EXPECT_EQ(item_ids(*t2), (std::vector<std::uint64_t>{21}));
+    EXPECT_EQ(t2->load, 200);
+    EXPECT_EQ(item_ids(*t3), (std::vector<std::uint64_t>{12, 20, 30}));
+    EXPECT_EQ(item_numbers(*t3), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(t3->load, 120 + 200 + 300);
+    ExpectIndexInStep(list);
+
+    // Assemblies already on the target are not added twice.
+    (void)list.AssignIds(*t3, ids({12, 31}), &assemblies);
+    EXPECT_EQ(item_ids(*t3), (std::vector<std::uint64_t>{12, 20, 30, 31}));
+    ExpectIndexInStep(list);
+}
+
+TEST_F(TransportPlanTest, UnassigningTakesAssembliesOffEveryTransportAndAnswersAllOfThem)
+{
+    TransportList::Recolor recolor = list.UnassignIds(ids({31, 21, 10}), &assemblies);
+
+    EXPECT_EQ(recolor.ids, (std::vector<std::uint64_t>{10, 21, 31}));
+    EXPECT_TRUE(same(recolor.color, kUnassigned));
+    EXPECT_EQ(item_ids(*t1), (std::vector<std::uint64_t>{11, 12}));
+    EXPECT_EQ(item_numbers(*t1), (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(t1->load, 900);
+    EXPECT_EQ(item_ids(*t2), (std::vector<std::uint64_t>{20}));
+    EXPECT_EQ(t2->load, 100);
+    EXPECT_FALSE(list.assemblyIndex.contains(10));
+    ExpectIndexInStep(list);
+}
+
+TEST_F(TransportPlanTest, SettingATruckMovesAUseAndTakesItsColourAndLimit)
+{
+    // Transport 1 weighs 300, 700, 1200 in turn: over A's 1000 from the third item, within B's 2000.
+    EXPECT_TRUE(t1->details.items[2].overloaded);
+    EXPECT_FALSE(t1->SetTruck(*a));
+    EXPECT_EQ(a->useCount, 2u);
+
+    EXPECT_TRUE(t1->SetTruck(*b));
+    EXPECT_EQ(t1->truck, b);
+    EXPECT_EQ(a->useCount, 1u);
+    EXPECT_EQ(b->useCount, 2u);
+    EXPECT_EQ(color_value(t1->color), 0xFF00BB00u);
+    EXPECT_FALSE(t1->details.items[2].overloaded);
+
+    EXPECT_TRUE(t1->SetTruck(trucks.emptyTruck));
+    EXPECT_EQ(b->useCount, 1u);
+    EXPECT_EQ(color_value(t1->color), 0u);
+    EXPECT_TRUE(t1->details.items[0].overloaded);
+}
+
+TEST_F(TransportPlanTest, TrucksAreUnboundBeforeTheLibraryGoesAndCountedAnewAfter)
+{
+    list.UnbindTrucks(trucks);
+    for (const Transport* transport : list.transports)
+        EXPECT_EQ(transport->truck, &trucks.emptyTruck);
+    EXPECT_EQ(a->useCount, 2u);
+
+    t2->truck = a;
+    list.CountTruckUses(trucks);
+    EXPECT_EQ(a->useCount, 1u);
+    EXPECT_EQ(b->useCount, 0u);
 }

@@ -4,6 +4,7 @@
 // property_panel.png and property_panel_holder.png.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/core/PlanBuilder.h"
 
 #include "controls/KV_tree_grid.h"
 #include "core/Transport.h"
@@ -57,16 +58,8 @@ protected:
 
     Transport* transport(int number, const char16_t* truckName)
     {
-        auto* truck = new TruckLibrary::TruckItem;
-        truck->name = truckName;
-        truck->maxLoad = 100000;
-        truck->maxLength = 100000;
-        controller().truckLibrary.trucks.push_back(truck);
-        auto* made = new Transport;
-        made->number = number;
-        made->truck = truck;
-        controller().transportList.transports.push_back(made);
-        return made;
+        test_support::PlanBuilder plan(controller().truckLibrary, controller().transportList);
+        return plan.transport(number, plan.truck(truckName, 100000, 100000));
     }
 
     void assign(const std::vector<std::uint64_t>& elements, Transport* target)

@@ -11,6 +11,7 @@
 #include "controls/Tfrm_grid.h"
 #include "parameter_ui/Tfrm_values.h"
 #include "parameters/Parameter.h"
+#include "platform/testing/WindowPicture.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/UserInput.h"
@@ -446,4 +447,29 @@ TEST_F(ValuesWindowTest, WindowPicture)
     window().UpdateData();
     process_messages();
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/values.png"));
+
+    // Rows are the groups from 1 (the uncategorized one last), columns the fields from 1; inside a
+    // cell, clear of its frame.
+    test_support::WindowPicture picture(window());
+    auto inner = [this](int row, int col) {
+        TRect rect = grid().CellRect(col, row);
+        return TRect(rect.Left + 3, rect.Top + 3, rect.Right - 3, rect.Bottom - 3);
+    };
+    auto dark = [](TColor c) {
+        const auto rgb = static_cast<COLORREF>(c);
+        return GetRValue(rgb) < 0x50 && GetGValue(rgb) < 0x50 && GetBValue(rgb) < 0x50;
+    };
+    // A name in the font's black, its info in grey: the stems of grey text are never black.
+    for (int row : {1, 3}) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(picture.any(grid(), inner(row, 1), dark));
+        EXPECT_TRUE(picture.has_ink(grid(), inner(row, 2)));
+        EXPECT_FALSE(picture.any(grid(), inner(row, 2), dark));
+        EXPECT_TRUE(picture.any(grid(), inner(row, 3), dark)) << "the object count";
+    }
+    EXPECT_FALSE(picture.has_ink(grid(), inner(4, 3))) << "the uncategorized group shows no count";
+    // The selected group's row is drawn in another colour than the rows beside it.
+    const TRect selected = inner(2, 3);
+    const TRect plain = inner(3, 3);
+    EXPECT_NE(picture.pixel(grid(), TPoint{selected.Right - 1, selected.Top}), picture.pixel(grid(), TPoint{plain.Right - 1, plain.Top}));
 }

@@ -7,6 +7,7 @@
 #include "platform/vcl/DateUtils.h"
 #include "platform/win/ShellExecute.h"
 #include "tests/controller/ControllerFixture.h"
+#include "tests/core/PlanBuilder.h"
 #include "tests/tools/XlsxCheck.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
@@ -58,14 +59,11 @@ protected:
     Transport* transport(int number, Truck* on, const char16_t* description = u"", int date = 46000,
                          viewer::Color color = {0, 0, 0, 0})
     {
-        auto* added = new Transport();
-        added->number = number;
-        added->truck = on;
+        Transport* added = test_support::PlanBuilder(controller().truckLibrary, controller().transportList).transport(number, on);
         added->description = description;
         added->date = date;
         added->color = color;
         added->selected = true;
-        controller().transportList.transports.push_back(added);
         return added;
     }
 

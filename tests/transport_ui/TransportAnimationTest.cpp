@@ -3,6 +3,7 @@
 // transport list window.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/core/PlanBuilder.h"
 
 #include "common/KV_window_config.h"
 #include "controls/KV_custom_button.h"
@@ -65,29 +66,18 @@ protected:
 
     TransportList& list() { return controller().transportList; }
 
-    Truck* add_truck(const char16_t* name)
-    {
-        auto truck = std::make_unique<TruckLibrary::TruckItem>();
-        truck->name = name;
-        truck->maxLoad = 24000;
-        truck->maxLength = 13600;
-        return controller().truckLibrary.trucks.push_back(std::move(truck));
-    }
+    test_support::PlanBuilder builder() { return {controller().truckLibrary, list()}; }
+
+    Truck* add_truck(const char16_t* name) { return builder().truck(name, 24000, 13600); }
 
     Transport* transport(int number, std::vector<std::uint64_t> ids, bool selected = true)
     {
-        auto added = std::make_unique<Transport>();
-        added->number = number;
-        added->truck = m_truck;
+        std::vector<test_support::PlanBuilder::Piece> pieces;
+        for (std::uint64_t id : ids)
+            pieces.push_back({id});
+        Transport* added = builder().transport(number, m_truck, pieces);
         added->selected = selected;
-        for (std::uint64_t id : ids) {
-            TransportDetails::TransportItem item;
-            item.id = id;
-            item.number = static_cast<int>(added->details.items.size()) + 1;
-            item.transport = added.get();
-            added->details.items.push_back(item);
-        }
-        return list().transports.push_back(std::move(added));
+        return added;
     }
 
     // Transports 1 {50, 52}, 2 {54, 58} and 3 {56} selected; an unselected one and a selected

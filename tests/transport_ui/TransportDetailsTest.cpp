@@ -4,6 +4,7 @@
 // transport_details.png.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/core/PlanBuilder.h"
 
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -11,6 +12,7 @@
 #include "core/Transport.h"
 #include "platform/dx/TdxBarCustomPopupMenu.h"
 #include "platform/dx/TdxBarItem.h"
+#include "platform/testing/WindowPicture.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
@@ -48,16 +50,9 @@ protected:
         Plugin& plugin = controller();
         plugin.transportList.Clear();
         plugin.truckLibrary.Clear();
-        m_truck = new TruckLibrary::TruckItem;
-        m_truck->name = u"T1";
-        m_truck->maxLoad = 24000;
-        m_truck->maxLength = 13600;
-        plugin.truckLibrary.trucks.push_back(m_truck);
-        m_transport = new Transport;
-        m_transport->number = 3;
-        m_transport->truck = m_truck;
-        m_truck->add_use();
-        plugin.transportList.transports.push_back(m_transport);
+        test_support::PlanBuilder plan(plugin.truckLibrary, plugin.transportList);
+        m_truck = plan.truck(u"T1", 24000, 13600);
+        m_transport = plan.transport(3, m_truck);
     }
 
     // Puts the items on the shown transport, as an assignment would, numbered 1 to n.
@@ -447,6 +442,29 @@ TEST_F(TransportDetailsTest, WindowPicture)
     m_transport->details.items[1].selected = true;
     open();
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/transport_details.png"));
+
+    // Items are rows from 1, fields columns from 1; inside a cell, clear of its frame.
+    test_support::WindowPicture picture(window());
+    auto inner = [this](int item, int field) {
+        TRect rect = grid().CellRect(field + 1, item + 1);
+        return TRect(rect.Left + 3, rect.Top + 3, rect.Right - 3, rect.Bottom - 3);
+    };
+    auto red_in = [&](int item, int field) { return picture.any(grid(), inner(item, field), test_support::is_reddish); };
+    auto pale_in = [&](int item, int field) {
+        return picture.any(grid(), inner(item, field), [](TColor c) { return c == kPaleRed; });
+    };
+
+    // The first item is longer than the truck: its number and length in red, its weight not.
+    EXPECT_TRUE(red_in(0, 0));
+    EXPECT_TRUE(red_in(0, 7));
+    EXPECT_FALSE(red_in(0, 8));
+    EXPECT_TRUE(picture.has_ink(grid(), inner(2, 0)));
+    EXPECT_FALSE(red_in(2, 0));
+    // The running weight passes 24 000 kg at the third item: its weight cell is pale red behind
+    // its text, the first item's is not.
+    EXPECT_TRUE(pale_in(2, 8));
+    EXPECT_FALSE(pale_in(0, 8));
+    EXPECT_FALSE(pale_in(2, 7));
 }
 
 }

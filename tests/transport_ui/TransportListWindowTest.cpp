@@ -3,6 +3,7 @@
 // Picture: transport_list.png.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/core/PlanBuilder.h"
 
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -13,6 +14,7 @@
 #include "platform/dx/TcxColorComboBox.h"
 #include "platform/dx/TdxBarCustomPopupMenu.h"
 #include "platform/dx/TdxBarItem.h"
+#include "platform/testing/WindowPicture.h"
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TStrings.h"
@@ -33,6 +35,7 @@
 
 namespace {
 
+using test_support::PlanBuilder;
 using test_support::PlanningModelFixture;
 
 constexpr TColor kRed = static_cast<TColor>(0x0000FF);
@@ -58,44 +61,23 @@ protected:
 
     Truck* add_truck(const char16_t* name, int maxLoad, int maxLength, std::uint32_t color)
     {
-        auto truck = std::make_unique<TruckLibrary::TruckItem>();
-        truck->name = name;
-        truck->maxLoad = maxLoad;
-        truck->maxLength = maxLength;
-        truck->defaultColor = color;
-        return controller().truckLibrary.trucks.push_back(std::move(truck));
+        return plan().truck(name, maxLoad, maxLength, color);
     }
 
-    Truck* no_truck() { return &controller().truckLibrary.emptyTruck; }
+    Truck* no_truck() { return plan().no_truck(); }
 
-    // A transport on the truck (counted as a use) with items of these ids, weights and lengths.
-    struct Piece {
-        std::uint64_t id;
-        double weight;
-        double length;
-    };
-    Transport* transport(int number, Truck* truck, std::vector<Piece> pieces = {}, const char16_t* description = u"")
+    // A transport on the truck (counted as a use, unless it is the empty truck) with items of
+    // these ids, weights and lengths.
+    Transport* transport(int number, Truck* truck, const std::vector<PlanBuilder::Piece>& pieces = {},
+                         const char16_t* description = u"")
     {
-        auto added = std::make_unique<Transport>();
-        added->number = number;
-        added->truck = truck;
-        truck->add_use();
+        Transport* added = plan().transport(number, truck, pieces);
         added->description = description;
         added->date = 46000;
-        added->color = color_from_value(truck->defaultColor);
-        for (const Piece& piece : pieces) {
-            TransportDetails::TransportItem item;
-            item.id = piece.id;
-            item.weight = piece.weight;
-            item.length = piece.length;
-            item.number = static_cast<int>(added->details.items.size()) + 1;
-            item.transport = added.get();
-            added->details.items.push_back(item);
-            controller().transportList.assemblyIndex[piece.id] = added.get();
-        }
-        added->Recalc(&controller(), false);
-        return controller().transportList.transports.push_back(std::move(added));
+        return added;
     }
+
+    PlanBuilder plan() { return PlanBuilder(controller().truckLibrary, controller().transportList); }
 
     Tfrm_transport_list& window() { return *frm_transport_list; }
     TransportList& list() { return controller().transportList; }
@@ -553,10 +535,40 @@ TEST_F(TransportListWindowTest, StoredExportOrderIsThePresetDownInANewWindow)
 TEST_F(TransportListWindowTest, WindowPicture)
 {
     transport(1, t1, {{50, 9000, 6000}, {52, 8000, 6000}, {54, 8000, 6000}}, u"Hall A")->selected = true;
-    transport(2, t2, {{10, 1000, 14000}}, u"Hall B");
+    transport(2, t2, {{10, 1000, 14000}}, u"Hall B")->forcePerPart = true;
     transport(3, no_truck());
     refresh();
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/transport_list.png"));
+
+    test_support::WindowPicture picture(window());
+    // Inside a cell, clear of its frame; columns are the fields from 1, rows the transports from 1.
+    auto inner = [this](int col, int row) {
+        TRect rect = grid().CellRect(col, row);
+        return TRect(rect.Left + 3, rect.Top + 3, rect.Right - 3, rect.Bottom - 3);
+    };
+    auto red_in = [&](int col, int row) { return picture.any(grid(), inner(col, row), test_support::is_reddish); };
+    auto ink_in = [&](int col, int row) { return picture.has_ink(grid(), inner(col, row)); };
+
+    // Red marks where a limit is broken, and only there: the number of the transport without
+    // truck, the truck of the one with a too long item.
+    EXPECT_TRUE(red_in(1, 3)) << "no truck";
+    EXPECT_TRUE(ink_in(1, 2));
+    EXPECT_FALSE(red_in(1, 2));
+    EXPECT_TRUE(red_in(2, 2)) << "14 000 mm on a 12 000 mm truck";
+    EXPECT_TRUE(ink_in(4, 2)) << "the description";
+    EXPECT_FALSE(red_in(6, 2)) << "the load is within the truck's";
+
+    // The colour column shows each transport's colour as a swatch; a transport without one shows none.
+    const TRect swatch = inner(9, 2);
+    const TPoint middle{(swatch.Left + swatch.Right) / 2, (swatch.Top + swatch.Bottom) / 2};
+    EXPECT_EQ(picture.pixel(grid(), middle), TColor(ColorValue(t2->defaultColor).rgb()));
+    EXPECT_FALSE(picture.any(grid(), inner(9, 3), test_support::is_colourful));
+    EXPECT_TRUE(ink_in(10, 2)) << "the per-part check";
+
+    // The combo shows the unassigned colour.
+    const TColor unassigned = TColor(ColorValue(list().unassignedColor).rgb());
+    EXPECT_TRUE(picture.any(*window().cmb_color, TRect(0, 0, window().cmb_color->Width(), window().cmb_color->Height()),
+                            [unassigned](TColor c) { return c == unassigned; }));
 }
 
 namespace {
@@ -753,3 +765,81 @@ TEST_P(TransportListEditEndingTest, KeepsTheChangeAndMovesTheCurrentCellAsTheEnd
 
 INSTANTIATE_TEST_SUITE_P(Cells, TransportListEditEndingTest, testing::ValuesIn(kEditEndings),
                          [](const testing::TestParamInfo<EditEnding>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The ways a transport or its items leave the plan.
+enum class Route { listRemove, listDelete, detailsRemove, detailsDelete, unassign, assignElsewhere, modelLoad };
+
+struct RouteCase {
+    const char* name;
+    Route route;
+};
+
+constexpr RouteCase kRoutes[] = {
+    {"ListRemoveButton", Route::listRemove},   {"ListDeleteItem", Route::listDelete},
+    {"DetailsRemoveButton", Route::detailsRemove}, {"DetailsDeleteItem", Route::detailsDelete},
+    {"Unassign", Route::unassign},             {"AssignElsewhere", Route::assignElsewhere},
+    {"ModelLoad", Route::modelLoad},
+};
+
+class PlanRouteTest : public TransportListWindowTest, public testing::WithParamInterface<RouteCase> {};
+
+}
+
+TEST_P(PlanRouteTest, LeavesNoIndexEntryOnARemovedTransportOrItem)
+{
+    Transport* kept = transport(1, t1, {{10, 1000, 6000}});
+    Transport* gone = transport(2, t2, {{50, 9000, 6000}, {52, 8000, 6000}});
+    refresh();
+    test_support::ExpectIndexInStep(list());
+
+    switch (GetParam().route) {
+    case Route::listRemove:
+        gone->selected = true;
+        refresh();
+        m_user.answer_message_box(IDYES);
+        window().buttonRemove->Click();
+        break;
+    case Route::listDelete:
+        window().DeleteItem(1);
+        break;
+    case Route::detailsRemove:
+        controller().ShowTransportDetails(gone);
+        for (TransportDetails::TransportItem& item : gone->details.items)
+            item.selected = true;
+        m_user.answer_message_box(IDYES);
+        frm_transport_details->buttonRemoveClick(nullptr);
+        break;
+    case Route::detailsDelete:
+        controller().ShowTransportDetails(gone);
+        frm_transport_details->DeleteItem(0);
+        frm_transport_details->DeleteItem(0);
+        break;
+    case Route::unassign:
+    case Route::assignElsewhere:
+        set_selection_type(Config::WholeAssamblies);
+        click({50, 52});
+        m_user.answer_message_box(IDYES);  // the confirmation, or the question about the other transport
+        ASSERT_TRUE(controller().AssignSelectedAssembliesToTransport(GetParam().route == Route::unassign ? nullptr : kept));
+        break;
+    case Route::modelLoad:
+        controller().on_model_load();
+        break;
+    }
+    process_messages();
+
+    test_support::ExpectIndexInStep(list());
+    EXPECT_EQ(list().assemblyIndex.count(50), GetParam().route == Route::assignElsewhere ? 1u : 0u);
+    // The objects that left took the unassigned colour, or the colour of the transport they joined.
+    if (GetParam().route != Route::modelLoad) {
+        const std::string colour =
+            GetParam().route == Route::assignElsewhere ? "rgba(192,0,0,255)" : "rgba(222,222,222,255)";
+        EXPECT_EQ(host_calls({"set_object_color", "set_object_default_color"}),
+                  (std::vector<std::string>{"set_object_color(50, " + colour + ", true)",
+                                            "set_object_color(52, " + colour + ", true)"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PlanRouteTest, testing::ValuesIn(kRoutes),
+                         [](const testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });

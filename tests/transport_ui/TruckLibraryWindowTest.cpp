@@ -4,11 +4,14 @@
 // truck_library.png.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/core/PlanBuilder.h"
 
 #include "controls/KV_custom_button.h"
+#include "controls/KV_tree_grid.h"
 #include "controls/Tfrm_grid.h"
 #include "core/Transport.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/testing/WindowPicture.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TMouse.h"
@@ -52,24 +55,19 @@ protected:
 
     TruckLibrary::TruckItem* truck(const char16_t* name, int maxLoad, int maxLength, std::uint64_t used)
     {
-        auto* added = new TruckLibrary::TruckItem;
-        added->name = name;
-        added->maxLoad = maxLoad;
-        added->maxLength = maxLength;
+        TruckLibrary::TruckItem* added = plan().truck(name, maxLoad, maxLength);
         added->useCount = used;
-        controller().truckLibrary.trucks.push_back(added);
         return added;
     }
 
     // A transport of the plan on the truck at that place of the library.
     Transport* transport_on(std::size_t index)
     {
-        auto* transport = new Transport;
-        transport->number = static_cast<int>(controller().transportList.transports.size()) + 1;
-        transport->truck = controller().truckLibrary.trucks[index];
-        controller().transportList.transports.push_back(transport);
-        return transport;
+        const auto number = static_cast<int>(controller().transportList.transports.size()) + 1;
+        return plan().transport(number, controller().truckLibrary.trucks[index]);
     }
+
+    test_support::PlanBuilder plan() { return {controller().truckLibrary, controller().transportList}; }
 
     Tfrm_truck_library& open()
     {
@@ -358,6 +356,26 @@ TEST_F(TruckLibraryWindowTest, WindowPicture)
     library().trucks[1]->selected = true;
     open();
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/truck_library.png"));
+
+    // Trucks are rows from 1, fields columns from 1; inside a cell, clear of its frame.
+    test_support::WindowPicture picture(window());
+    KV_tree_grid& grid = *window().gridFrame->grid;
+    auto inner = [&grid](int truck, int field) {
+        TRect rect = grid.CellRect(field + 1, truck + 1);
+        return TRect(rect.Left + 3, rect.Top + 3, rect.Right - 3, rect.Bottom - 3);
+    };
+    // Name, description, both limits and the use count are written; the default colour is a swatch
+    // of its own colour, and a truck without one shows none.
+    for (int field : {0, 1, 2, 3, 5})
+        EXPECT_TRUE(picture.has_ink(grid, inner(0, field))) << "field " << field;
+    const TRect swatch = inner(0, 4);
+    const TPoint middle{(swatch.Left + swatch.Right) / 2, (swatch.Top + swatch.Bottom) / 2};
+    EXPECT_EQ(picture.pixel(grid, middle), TColor(0x3080F0));
+    EXPECT_FALSE(picture.any(grid, inner(2, 4), test_support::is_colourful));
+    // The selected truck's row is drawn in another colour than the rows beside it.
+    const TRect selected = inner(1, 4);
+    const TRect plain = inner(2, 4);
+    EXPECT_NE(picture.pixel(grid, TPoint{selected.Left, selected.Top}), picture.pixel(grid, TPoint{plain.Left, plain.Top}));
 }
 
 }
