@@ -15,6 +15,7 @@
 #include "platform/dx/TcxTabControl.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/TStrings.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
@@ -460,7 +461,7 @@ using test_support::Ending;
 // back to the grid, which stores the choice. Every end of an edit is reported, Escape's too. Escape, Tab and Enter in an edit move on to the next
 // cell to the right. Every tool button and closing the window end the edit by focusing the grid;
 // the move-down button then moves the edited filter and the current row down by one.
-enum class ChooserEditor { Text, EditableList, List, ListByLetter };
+enum class ChooserEditor { Text, EditableList, EditableListOpened, List, ListByLetter };
 
 struct ChooserEditEnding {
     const char* name;
@@ -486,6 +487,9 @@ const ChooserEditEnding kChooserEditEndings[] = {
     {"EditableListClickOnCell", ChooserEditor::EditableList, Ending::ClickOnCell, true, kFilterNameCol, 2},
     {"EditableListToolButton", ChooserEditor::EditableList, Ending::ToolButton, true, kSetCol, 2},
     {"EditableListCloseWindow", ChooserEditor::EditableList, Ending::CloseWindow, true, kSetCol, 1},
+    // The set's list opened with F4 and its first entry highlighted.
+    {"EditableListOpenedEnter", ChooserEditor::EditableListOpened, Ending::Enter, true, kSetCol, 1},
+    {"EditableListOpenedEscape", ChooserEditor::EditableListOpened, Ending::Escape, false, 3, 1},
     {"ListEnter", ChooserEditor::List, Ending::Enter, true, kSourceCol, 1},
     {"ListEscape", ChooserEditor::List, Ending::Escape, false, 5, 1},
     {"ListTab", ChooserEditor::List, Ending::Tab, true, 5, 1},
@@ -503,7 +507,8 @@ protected:
     {
         switch (editor) {
         case ChooserEditor::Text: return kFilterNameCol;
-        case ChooserEditor::EditableList: return kSetCol;
+        case ChooserEditor::EditableList:
+        case ChooserEditor::EditableListOpened: return kSetCol;
         case ChooserEditor::List:
         case ChooserEditor::ListByLetter: return kSourceCol;
         }
@@ -517,6 +522,7 @@ protected:
         switch (editor) {
         case ChooserEditor::Text: user_input::type(u"Weight"); break;
         case ChooserEditor::EditableList: user_input::type(u"Pset"); break;
+        case ChooserEditor::EditableListOpened: test_support::press_keys({VK_F4, VK_DOWN}); break;
         case ChooserEditor::List: test_support::press_keys({VK_DOWN}); break;
         // From Assembly past Main element to the first entry that begins with an E.
         case ChooserEditor::ListByLetter: user_input::type(u"e"); break;
@@ -535,9 +541,12 @@ TEST_P(PropertyChooserEditEndingTest, KeepsTheChangeAndMovesTheCurrentCellAsTheE
     reported();
     go_to(1, column_of(how.editor));
     change(how.editor);
+    ASSERT_GT(window().cmb_set->Items()->Count(), 0) << "the model's property sets are offered";
+    const UnicodeString firstSet = window().cmb_set->Items()->Strings(0);
     test_support::end_cell_edit(how.ending, grid(), kFilterNameCol, 2, *window().buttonMoveDown, window());
 
-    static const std::map<ChooserEditor, PropertyFilter> kChanged = {
+    const std::map<ChooserEditor, PropertyFilter> kChanged = {
+        {ChooserEditor::EditableListOpened, filter(u"Mark", firstSet.c_str())},
         {ChooserEditor::Text, filter(u"Weight", u"Set")},
         {ChooserEditor::EditableList, filter(u"Mark", u"Pset")},
         {ChooserEditor::List, filter(u"Mark", u"Set", u"", PropertyFilter::MainElement)},
