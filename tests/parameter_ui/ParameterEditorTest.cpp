@@ -4,6 +4,7 @@
 // keeps windows for them. The editor's and the chooser's pictures land in parameters.png and
 // parameter_icons.png.
 
+#include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
 
 #include "controls/KV_combo.h"
@@ -501,3 +502,70 @@ TEST_F(ParameterEditorTest, EditorPicture)
 }
 
 }
+
+namespace {
+
+using test_support::Ending;
+
+// An edit of the first parameter's name ("A" of A, B, C) typed key by key, and how it ends:
+// whether the new name is kept, and the current row afterwards. The grid answers every key with
+// the cell itself, so no key moves on; a click on the next row makes it current; the tool buttons
+// and closing the window focus the grid first, and the move-down button then moves the renamed
+// parameter and the current row down by one.
+struct NameEditEnding {
+    const char* name;
+    Ending ending;
+    bool kept;
+    int row;
+};
+
+const NameEditEnding kNameEditEndings[] = {
+    {"Enter", Ending::Enter, true, 1},
+    {"Escape", Ending::Escape, false, 1},
+    {"Tab", Ending::Tab, true, 1},
+    {"ClickOnCell", Ending::ClickOnCell, true, 2},
+    {"ToolButton", Ending::ToolButton, true, 2},
+    {"CloseWindow", Ending::CloseWindow, true, 1},
+};
+
+class ParameterEditorEditEndingTest : public ParameterEditorTest, public testing::WithParamInterface<NameEditEnding> {};
+
+}
+
+TEST_P(ParameterEditorEditEndingTest, KeepsTheNameAndMovesTheCurrentRowAsTheEndingSays)
+{
+    const NameEditEnding& how = GetParam();
+    Names shown;
+    int row = 0;
+    int col = 0;
+    bool editing = true;
+    run(nullptr, [&](Tfrm_params& editor) {
+        editor.grid->SetFocus();
+        editor.grid->SetCol(1);
+        editor.grid->setRow(1);
+        Application->ProcessMessages();
+        test_support::press_keys({VK_RETURN});
+        user_input::type(u"Z");
+        Application->ProcessMessages();
+        test_support::end_cell_edit(how.ending, *editor.grid, 1, 2, *editor.buttonMoveDown, editor);
+        shown = names();
+        row = editor.grid->Row();
+        col = editor.grid->Col();
+        editing = editor.grid->getActiveEditor() != nullptr;
+    });
+    if (how.ending == Ending::CloseWindow) {
+        // A modal window's close handler runs as its run ends.
+        shown = names();
+        editing = frm_params->grid->getActiveEditor() != nullptr;
+    }
+
+    const Names renamed = how.ending == Ending::ToolButton ? Names{u"B", u"Z", u"C"} : Names{u"Z", u"B", u"C"};
+    EXPECT_EQ(shown, how.kept ? renamed : (Names{u"A", u"B", u"C"}));
+    EXPECT_EQ(row, how.row);
+    EXPECT_EQ(col, 1);
+    EXPECT_FALSE(editing) << "the edit is over";
+    EXPECT_EQ(reported(), how.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, ParameterEditorEditEndingTest, testing::ValuesIn(kNameEditEndings),
+                         [](const testing::TestParamInfo<NameEditEnding>& info) { return std::string(info.param.name); });

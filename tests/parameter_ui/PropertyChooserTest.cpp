@@ -3,6 +3,7 @@
 // presets, the caption, and what a model load and an edit reach beyond the window. The window's
 // picture lands in property_chooser.png.
 
+#include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
 
 #include "controls/KV_combo.h"
@@ -14,6 +15,7 @@
 #include "platform/dx/TcxTabControl.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/TStrings.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -447,3 +450,118 @@ TEST_F(PropertyChooserTest, AnEditRecomputesTheTransportsAndRefreshesThePanelFro
 }
 
 }
+
+namespace {
+
+using test_support::Ending;
+
+// An edit of the first of two filters ("Mark", set "Set", Assembly, Unique) typed key by key, and
+// how it ends: whether the change is kept, and the current cell afterwards. The source list drops
+// down as its editor opens; Enter in the open list only closes it, and the closing hands the focus
+// back to the grid, which stores the choice. Every end of an edit is reported, Escape's too. Escape, Tab and Enter in an edit move on to the next
+// cell to the right. Every tool button and closing the window end the edit by focusing the grid;
+// the move-down button then moves the edited filter and the current row down by one.
+enum class ChooserEditor { Text, EditableList, EditableListOpened, List, ListByLetter };
+
+struct ChooserEditEnding {
+    const char* name;
+    ChooserEditor editor;
+    Ending ending;
+    bool kept;
+    int col;
+    int row;
+};
+
+constexpr int kFilterNameCol = 1, kSetCol = 2, kSourceCol = 4;
+
+const ChooserEditEnding kChooserEditEndings[] = {
+    {"TextEnter", ChooserEditor::Text, Ending::Enter, true, kSetCol, 1},
+    {"TextEscape", ChooserEditor::Text, Ending::Escape, false, kSetCol, 1},
+    {"TextTab", ChooserEditor::Text, Ending::Tab, true, kSetCol, 1},
+    {"TextClickOnCell", ChooserEditor::Text, Ending::ClickOnCell, true, kFilterNameCol, 2},
+    {"TextToolButton", ChooserEditor::Text, Ending::ToolButton, true, kFilterNameCol, 2},
+    {"TextCloseWindow", ChooserEditor::Text, Ending::CloseWindow, true, kFilterNameCol, 1},
+    {"EditableListEnter", ChooserEditor::EditableList, Ending::Enter, true, 3, 1},
+    {"EditableListEscape", ChooserEditor::EditableList, Ending::Escape, false, 3, 1},
+    {"EditableListTab", ChooserEditor::EditableList, Ending::Tab, true, 3, 1},
+    {"EditableListClickOnCell", ChooserEditor::EditableList, Ending::ClickOnCell, true, kFilterNameCol, 2},
+    {"EditableListToolButton", ChooserEditor::EditableList, Ending::ToolButton, true, kSetCol, 2},
+    {"EditableListCloseWindow", ChooserEditor::EditableList, Ending::CloseWindow, true, kSetCol, 1},
+    // The set's list opened with F4 and its first entry highlighted.
+    {"EditableListOpenedEnter", ChooserEditor::EditableListOpened, Ending::Enter, true, kSetCol, 1},
+    {"EditableListOpenedEscape", ChooserEditor::EditableListOpened, Ending::Escape, false, 3, 1},
+    {"ListEnter", ChooserEditor::List, Ending::Enter, true, kSourceCol, 1},
+    {"ListEscape", ChooserEditor::List, Ending::Escape, false, 5, 1},
+    {"ListTab", ChooserEditor::List, Ending::Tab, true, 5, 1},
+    {"ListClickOnCell", ChooserEditor::List, Ending::ClickOnCell, true, kFilterNameCol, 2},
+    {"ListToolButton", ChooserEditor::List, Ending::ToolButton, true, kSourceCol, 2},
+    {"ListCloseWindow", ChooserEditor::List, Ending::CloseWindow, true, kSourceCol, 1},
+    {"ListByLetterEnter", ChooserEditor::ListByLetter, Ending::Enter, true, kSourceCol, 1},
+    {"ListByLetterEscape", ChooserEditor::ListByLetter, Ending::Escape, false, 5, 1},
+};
+
+class PropertyChooserEditEndingTest : public PropertyChooserTest,
+                                      public testing::WithParamInterface<ChooserEditEnding> {
+protected:
+    static int column_of(ChooserEditor editor)
+    {
+        switch (editor) {
+        case ChooserEditor::Text: return kFilterNameCol;
+        case ChooserEditor::EditableList:
+        case ChooserEditor::EditableListOpened: return kSetCol;
+        case ChooserEditor::List:
+        case ChooserEditor::ListByLetter: return kSourceCol;
+        }
+        return 0;
+    }
+
+    // Opens the cell's editor with Enter and makes the change in it, key by key.
+    static void change(ChooserEditor editor)
+    {
+        test_support::press_keys({VK_RETURN});
+        switch (editor) {
+        case ChooserEditor::Text: user_input::type(u"Weight"); break;
+        case ChooserEditor::EditableList: user_input::type(u"Pset"); break;
+        case ChooserEditor::EditableListOpened: test_support::press_keys({VK_F4, VK_DOWN}); break;
+        case ChooserEditor::List: test_support::press_keys({VK_DOWN}); break;
+        // From Assembly past Main element to the first entry that begins with an E.
+        case ChooserEditor::ListByLetter: user_input::type(u"e"); break;
+        }
+        Application->ProcessMessages();
+    }
+};
+
+}
+
+TEST_P(PropertyChooserEditEndingTest, KeepsTheChangeAndMovesTheCurrentCellAsTheEndingSays)
+{
+    const ChooserEditEnding& how = GetParam();
+    open();
+    show_list({filter(u"Mark", u"Set"), filter(u"Other")});
+    reported();
+    go_to(1, column_of(how.editor));
+    change(how.editor);
+    ASSERT_GT(window().cmb_set->Items()->Count(), 0) << "the model's property sets are offered";
+    const UnicodeString firstSet = window().cmb_set->Items()->Strings(0);
+    test_support::end_cell_edit(how.ending, grid(), kFilterNameCol, 2, *window().buttonMoveDown, window());
+
+    const std::map<ChooserEditor, PropertyFilter> kChanged = {
+        {ChooserEditor::EditableListOpened, filter(u"Mark", firstSet.c_str())},
+        {ChooserEditor::Text, filter(u"Weight", u"Set")},
+        {ChooserEditor::EditableList, filter(u"Mark", u"Pset")},
+        {ChooserEditor::List, filter(u"Mark", u"Set", u"", PropertyFilter::MainElement)},
+        {ChooserEditor::ListByLetter, filter(u"Mark", u"Set", u"", PropertyFilter::Element)}};
+    const Filters expected = how.kept ? Filters{kChanged.at(how.editor), filter(u"Other")}
+                                      : Filters{filter(u"Mark", u"Set"), filter(u"Other")};
+    Filters stored = whole().filters;
+    if (how.ending == Ending::ToolButton && stored.size() == 2)
+        std::swap(stored[0], stored[1]);
+    EXPECT_EQ(stored, expected);
+    EXPECT_TRUE(reported()) << "every end of an edit reports, also one that keeps nothing";
+    EXPECT_EQ(grid().Row(), how.row);
+    EXPECT_EQ(grid().Col(), how.col);
+    EXPECT_EQ(grid().getActiveEditor(), nullptr) << "the edit is over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, PropertyChooserEditEndingTest, testing::ValuesIn(kChooserEditEndings),
+                         [](const testing::TestParamInfo<ChooserEditEnding>& info) { return std::string(info.param.name); });

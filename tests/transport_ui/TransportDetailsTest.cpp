@@ -3,6 +3,7 @@
 // adding the selection, and the host calls of the view buttons. The window's picture lands in
 // transport_details.png.
 
+#include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
 #include "tests/core/PlanBuilder.h"
 
@@ -490,3 +491,69 @@ TEST_F(TransportDetailsTest, PlayingSortsByNumberRecomputesTheMarksAndPlaysTheCh
     EXPECT_TRUE(window().Visible());
     EXPECT_FALSE(reported());
 }
+
+namespace {
+
+using test_support::Ending;
+
+// An edit of item 1's number (row 1 of three), typed key by key, and how it ends: whether the new
+// number is kept and reported, and the current cell afterwards. The number is the window's only
+// editable column, so a key that moves on goes to the next row's check column (column 0).
+struct NumberEditEnding {
+    const char* name;
+    Ending ending;
+    bool kept;
+    bool open;  // the edit is still open afterwards; a later Enter in it stores the number
+    int col;
+    int row;
+};
+
+// A click on another cell makes it current. The tool buttons do not take the focus and this
+// window's handlers do not hand it to the grid, nor has the window a close handler: the move
+// button and closing the window leave the edit open with its typed number, to be ended later
+// (after the window is shown again).
+const NumberEditEnding kNumberEditEndings[] = {
+    {"Enter", Ending::Enter, true, false, 0, 2},
+    {"Escape", Ending::Escape, false, false, 0, 2},
+    {"Tab", Ending::Tab, true, false, 0, 2},
+    {"ClickOnCell", Ending::ClickOnCell, true, false, 1, 3},
+    {"ToolButton", Ending::ToolButton, false, true, 1, 1},
+    {"CloseWindow", Ending::CloseWindow, false, true, 1, 1},
+};
+
+class TransportDetailsEditEndingTest : public TransportDetailsTest,
+                                       public testing::WithParamInterface<NumberEditEnding> {};
+
+}
+
+TEST_P(TransportDetailsEditEndingTest, KeepsTheNumberAndMovesTheCurrentCellAsTheEndingSays)
+{
+    const NumberEditEnding& how = GetParam();
+    load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}, {54, u"C", 1000.0, 100.0}});
+    m_transport->details.items[0].selected = true;
+    open();
+    grid().SetCol(1);
+    grid().SetRow(1);
+    process_messages();
+    test_support::press_keys({VK_RETURN});
+    user_input::type(u"7");
+    process_messages();
+    test_support::end_cell_edit(how.ending, grid(), 1, 3, *window().btn_move_up, window());
+
+    EXPECT_EQ(m_transport->details.items[0].number, how.kept ? 7 : 1);
+    EXPECT_EQ(reported(), how.kept);
+    EXPECT_EQ(grid().Row(), how.row);
+    EXPECT_EQ(grid().Col(), how.col);
+    EXPECT_EQ(grid().getActiveEditor() != nullptr, how.open);
+    if (how.open) {
+        controller().ShowTransportDetails(m_transport);
+        process_messages();
+        test_support::press_keys({VK_RETURN});
+        EXPECT_EQ(m_transport->details.items[0].number, 7) << "the typed number, once the edit ends";
+        EXPECT_TRUE(reported());
+        EXPECT_EQ(grid().getActiveEditor(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, TransportDetailsEditEndingTest, testing::ValuesIn(kNumberEditEndings),
+                         [](const testing::TestParamInfo<NumberEditEnding>& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 // edits in the grid, sorting, moving, removing, the buttons' states and what it asks of the host.
 // Picture: transport_list.png.
 
+#include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
 #include "tests/core/PlanBuilder.h"
 
@@ -578,7 +579,7 @@ namespace {
 // holds transport 2. The truck list and the calendar open as their cell's edit begins, and closing
 // them (F4) ends the edit.
 enum class Editor { Number, Text, List, ListByLetter, ListByLetterOnTheCell, Calendar, Colour, Check };
-enum class Ending { Enter, Escape, Tab, ClickOnCell, ToolButton, CloseWindow, F4 };
+using test_support::Ending;
 
 struct EditEnding {
     const char* name;
@@ -666,25 +667,17 @@ protected:
         return {};
     }
 
-    void keys(std::initializer_list<WORD> list)
-    {
-        for (WORD key : list) {
-            user_input::key(key);
-            process_messages();
-        }
-    }
-
     // Opens the cell's editor with Enter and makes the change in it, key by key.
     void change(Editor editor)
     {
         switch (editor) {
-        case Editor::Number: keys({VK_RETURN}); user_input::type(u"7"); break;
-        case Editor::Text: keys({VK_RETURN}); user_input::type(u"second"); break;
-        case Editor::List: keys({VK_RETURN, VK_DOWN}); break;
+        case Editor::Number: test_support::press_keys({VK_RETURN}); user_input::type(u"7"); break;
+        case Editor::Text: test_support::press_keys({VK_RETURN}); user_input::type(u"second"); break;
+        case Editor::List: test_support::press_keys({VK_RETURN, VK_DOWN}); break;
         // T2 is the next truck after T1 that begins with a T.
-        case Editor::ListByLetter: keys({VK_RETURN}); user_input::type(u"t"); break;
+        case Editor::ListByLetter: test_support::press_keys({VK_RETURN}); user_input::type(u"t"); break;
         case Editor::ListByLetterOnTheCell: user_input::type(u"T"); break;
-        case Editor::Calendar: keys({VK_RETURN, VK_UP}); break;
+        case Editor::Calendar: test_support::press_keys({VK_RETURN, VK_UP}); break;
         case Editor::Colour: break;
         case Editor::Check: break;
         }
@@ -693,37 +686,15 @@ protected:
 
     void end(const EditEnding& how)
     {
-        switch (how.ending) {
-        case Ending::Enter:
-        case Ending::Escape:
-            if (how.editor == Editor::Colour) {
-                m_user.answer_color(how.ending == Ending::Enter ? std::optional<TColor>(TColor(0x0000FF)) : std::nullopt);
-                keys({VK_RETURN});
-            } else {
-                keys({static_cast<WORD>(how.ending == Ending::Enter ? VK_RETURN : VK_ESCAPE)});
-            }
-            break;
-        case Ending::Tab: keys({VK_TAB}); break;
-        case Ending::F4: keys({VK_F4}); break;
-        case Ending::ClickOnCell:
-            if (how.editor == Editor::Check) {
-                // The box sits at the cell's centre.
-                click_cell(kPerPartCol, 1);
-            } else {
-                click_cell(kNumberCol, 2);
-            }
-            break;
-        case Ending::ToolButton: {
-            KV_custom_button& button = *window().btn_move_up;
-            user_input::click(button, {button.Width() / 2, button.Height() / 2});
-            process_messages();
-            break;
+        if (how.editor == Editor::Colour) {
+            m_user.answer_color(how.ending == Ending::Enter ? std::optional<TColor>(TColor(0x0000FF)) : std::nullopt);
+            test_support::press_keys({VK_RETURN});
+            return;
         }
-        case Ending::CloseWindow:
-            PostMessageW(window().Handle(), WM_CLOSE, 0, 0);
-            process_messages();
-            break;
-        }
+        // The check box sits at the cell's centre.
+        const bool onTheBox = how.editor == Editor::Check;
+        test_support::end_cell_edit(how.ending, grid(), onTheBox ? kPerPartCol : kNumberCol, onTheBox ? 1 : 2,
+                                    *window().btn_move_up, window());
     }
 };
 

@@ -3,6 +3,7 @@
 // through the file dialogs, and new limits reaching the transports. The window's picture lands in
 // truck_library.png.
 
+#include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
 #include "tests/core/PlanBuilder.h"
 
@@ -23,6 +24,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -379,3 +382,110 @@ TEST_F(TruckLibraryWindowTest, WindowPicture)
 }
 
 }
+
+namespace {
+
+using test_support::Ending;
+
+// An edit of the first truck (T10, row 1 of three) typed key by key, and how it ends: whether the
+// change is kept and reported, and the current cell afterwards. Every column takes an editor, so
+// Enter, Escape and Tab move one column to the right, from the last column on to the next row's
+// check column (column 0). The
+// colour is chosen in the colour dialog (Enter: a colour, Escape: cancelled). The add button and
+// closing the window hand the focus to the grid first, which ends the edit; the add button then
+// makes the new last row current.
+enum class TruckEditor { Text, Number, Colour, Used };
+
+struct TruckEditEnding {
+    const char* name;
+    TruckEditor editor;
+    Ending ending;
+    bool kept;
+    int col;
+    int row;
+};
+
+constexpr int kNameCol = 1, kLoadCol = 3, kColourCol = 5, kUsedCol = 6;
+
+const TruckEditEnding kTruckEditEndings[] = {
+    {"TextEnter", TruckEditor::Text, Ending::Enter, true, 2, 1},
+    {"TextEscape", TruckEditor::Text, Ending::Escape, false, 2, 1},
+    {"TextTab", TruckEditor::Text, Ending::Tab, true, 2, 1},
+    {"TextClickOnCell", TruckEditor::Text, Ending::ClickOnCell, true, 1, 3},
+    {"TextToolButton", TruckEditor::Text, Ending::ToolButton, true, kNameCol, 4},
+    {"TextCloseWindow", TruckEditor::Text, Ending::CloseWindow, true, kNameCol, 1},
+    {"NumberEnter", TruckEditor::Number, Ending::Enter, true, 4, 1},
+    {"NumberEscape", TruckEditor::Number, Ending::Escape, false, 4, 1},
+    {"NumberTab", TruckEditor::Number, Ending::Tab, true, 4, 1},
+    {"NumberClickOnCell", TruckEditor::Number, Ending::ClickOnCell, true, 1, 3},
+    {"NumberToolButton", TruckEditor::Number, Ending::ToolButton, true, kLoadCol, 4},
+    {"NumberCloseWindow", TruckEditor::Number, Ending::CloseWindow, true, kLoadCol, 1},
+    {"ColourEnter", TruckEditor::Colour, Ending::Enter, true, kColourCol, 1},
+    {"ColourEscape", TruckEditor::Colour, Ending::Escape, false, kColourCol, 1},
+    // The used count opens an editor, but no edit of it is stored; the last column moves on to
+    // the next row.
+    {"UsedEnter", TruckEditor::Used, Ending::Enter, false, 0, 2},
+    {"UsedClickOnCell", TruckEditor::Used, Ending::ClickOnCell, false, 1, 3},
+};
+
+class TruckLibraryEditEndingTest : public TruckLibraryWindowTest, public testing::WithParamInterface<TruckEditEnding> {
+protected:
+    // What the edited field of the first truck holds.
+    static std::string field(TruckEditor editor, const TruckLibrary::TruckItem& truck)
+    {
+        switch (editor) {
+        case TruckEditor::Text: return win::utf16_to_utf8(truck.name.str());
+        case TruckEditor::Number: return std::to_string(truck.maxLoad);
+        case TruckEditor::Colour: return std::to_string(truck.defaultColor);
+        case TruckEditor::Used: return std::to_string(truck.useCount);
+        }
+        return {};
+    }
+
+    static int column_of(TruckEditor editor)
+    {
+        switch (editor) {
+        case TruckEditor::Text: return kNameCol;
+        case TruckEditor::Number: return kLoadCol;
+        case TruckEditor::Colour: return kColourCol;
+        case TruckEditor::Used: return kUsedCol;
+        }
+        return 0;
+    }
+};
+
+}
+
+TEST_P(TruckLibraryEditEndingTest, KeepsTheChangeAndMovesTheCurrentCellAsTheEndingSays)
+{
+    const TruckEditEnding& how = GetParam();
+    open();
+    KV_tree_grid& grid = *window().gridFrame->grid;
+    TruckLibrary::TruckItem& edited = *library().trucks[0];
+    const std::string before = field(how.editor, edited);
+    grid.SetFocus();
+    grid.SetCol(column_of(how.editor));
+    grid.SetRow(1);
+    process_messages();
+
+    if (how.editor == TruckEditor::Colour) {
+        m_user.answer_color(how.ending == Ending::Enter ? std::optional<TColor>(TColor(0x0000FF)) : std::nullopt);
+        test_support::press_keys({VK_RETURN});
+    } else {
+        test_support::press_keys({VK_RETURN});
+        user_input::type(how.editor == TruckEditor::Text ? u"Van" : u"7");
+        process_messages();
+        test_support::end_cell_edit(how.ending, grid, 1, 3, *window().buttonAdd, window());
+    }
+
+    static const std::map<TruckEditor, std::string> kChanged = {
+        {TruckEditor::Text, "Van"}, {TruckEditor::Number, "7"}, {TruckEditor::Colour, "4278190335"}};
+    EXPECT_EQ(field(how.editor, edited), how.kept ? kChanged.at(how.editor) : before);
+    EXPECT_EQ(reported(), how.kept || how.ending == Ending::ToolButton) << "a new truck is reported too";
+    EXPECT_EQ(grid.Row(), how.row);
+    EXPECT_EQ(grid.Col(), how.col);
+    EXPECT_EQ(grid.getActiveEditor(), nullptr) << "the edit is over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, TruckLibraryEditEndingTest, testing::ValuesIn(kTruckEditEndings),
+                         [](const testing::TestParamInfo<TruckEditEnding>& info) { return std::string(info.param.name); });
