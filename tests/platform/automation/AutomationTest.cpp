@@ -395,6 +395,7 @@ TEST_F(AutomationTest, GridCellsAreClickedByCaptionAndPrinted)
         "    row 2 2 | Flatbed",
         "    row 3 3 | 3",
         "    rows 1-3 of 7",
+        "    scroll bars: vertical",
         "  menu pm_more: \"Export > PDF\", \"Print\" disabled",
     };
     EXPECT_EQ(m_host.printed, expected);
