@@ -144,7 +144,7 @@ TEST_F(GridExportTest, CsvWritesMergedCellsEmptyHiddenRowsAsEmptyLinesAndDoubles
               "\"A\";\"B\";\r\n\"Rura 5\"\" \"\"gruba\"\"\";\"\xAF\xF3\xB3\xE6\";\r\n\r\n\"\";\"x\";\r\n");
 }
 
-TEST_F(GridExportTest, DISABLED_CsvThatCannotBeWrittenWholeKeepsTheOldFile)
+TEST_F(GridExportTest, CsvThatCannotBeWrittenWholeKeepsTheOldFile)
 {
     set_rows({{{u""}, {u"A"}}, {{u""}, {u"B"}}});
     ASSERT_TRUE(m_grid->ExportToCsv(name("kept.csv")));
@@ -155,9 +155,12 @@ TEST_F(GridExportTest, DISABLED_CsvThatCannotBeWrittenWholeKeepsTheOldFile)
     };
     {
         test_support::FileSizeLimit limit(1024);
+        // The failed write is told in the library's error box.
+        m_user.answer_modal(mrOk);
         EXPECT_FALSE(m_grid->ExportToCsv(name("kept.csv")));
     }
     EXPECT_EQ(read_file(path("kept.csv")), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 1) << "no scratch file left";
 }
 
 TEST_F(GridExportTest, ExportEventsReplaceTheWriters)

@@ -410,13 +410,14 @@ TEST_F(ParameterEditorTest, SavedFileLoadsBackAndAFailedSaveSaysSo)
     EXPECT_EQ(last_question(), text("error.save"));
 }
 
-TEST_F(ParameterEditorTest, DISABLED_SaveThatCannotBeWrittenWholeKeepsTheOldFile)
+TEST_F(ParameterEditorTest, SaveThatCannotBeWrittenWholeKeepsTheOldFile)
 {
     const std::filesystem::path old = m_files.write("kept.xml", "<old/>");
     {
         test_support::FileSizeLimit limit(16);
         run(nullptr, [](Tfrm_params& editor) { editor.btn_saveClick(nullptr); }, [&] {
             m_user.answer_file_dialog(UnicodeString(old.u16string()));
+            m_user.answer_message_box(IDYES);  // replace the file that is there
             m_user.answer_message_box(IDOK);
         });
     }
