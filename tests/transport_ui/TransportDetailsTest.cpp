@@ -557,3 +557,25 @@ TEST_P(TransportDetailsEditEndingTest, KeepsTheNumberAndMovesTheCurrentCellAsThe
 
 INSTANTIATE_TEST_SUITE_P(Cells, TransportDetailsEditEndingTest, testing::ValuesIn(kNumberEditEndings),
                          [](const testing::TestParamInfo<NumberEditEnding>& info) { return std::string(info.param.name); });
+
+TEST_F(TransportDetailsTest, AnEditLeftOpenEndsOnItsOwnTransportWhenTheWindowTurnsToAnother)
+{
+    load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}});
+    test_support::PlanBuilder plan(controller().truckLibrary, controller().transportList);
+    Transport* other = plan.transport(4, m_truck, {{54, 9000.0, 7000.0}});
+    open();
+    grid().SetCol(1);
+    grid().SetRow(1);
+    process_messages();
+    test_support::press_keys({VK_RETURN});
+    user_input::type(u"7");
+    process_messages();
+    test_support::end_cell_edit(Ending::CloseWindow, grid(), 1, 2, *window().btn_move_up, window());
+    ASSERT_NE(grid().getActiveEditor(), nullptr) << "closing leaves the edit open";
+
+    controller().ShowTransportDetails(other);
+    process_messages();
+    EXPECT_EQ(m_transport->details.items[0].number, 7) << "the number was typed for this item";
+    EXPECT_EQ(other->details.items[0].number, 1);
+    EXPECT_EQ(grid().getActiveEditor(), nullptr);
+}
