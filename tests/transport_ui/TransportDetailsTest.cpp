@@ -86,6 +86,18 @@ protected:
     }
 
     Tfrm_transport_details& window() { return *frm_transport_details; }
+
+    // Opens the window and types `text` key by key into the first item's number, leaving the edit open.
+    void type_first_number(const char16_t* text)
+    {
+        open();
+        grid().SetCol(1);
+        grid().SetRow(1);
+        process_messages();
+        test_support::press_keys({VK_RETURN});
+        user_input::type(text);
+        process_messages();
+    }
     KV_tree_grid& grid() { return *window().gridFrame->grid; }
 
     GridCellData cell(int item, int field)
@@ -531,13 +543,7 @@ TEST_P(TransportDetailsEditEndingTest, KeepsTheNumberAndMovesTheCurrentCellAsThe
     const NumberEditEnding& how = GetParam();
     load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}, {54, u"C", 1000.0, 100.0}});
     m_transport->details.items[0].selected = true;
-    open();
-    grid().SetCol(1);
-    grid().SetRow(1);
-    process_messages();
-    test_support::press_keys({VK_RETURN});
-    user_input::type(u"7");
-    process_messages();
+    type_first_number(u"7");
     test_support::end_cell_edit(how.ending, grid(), 1, 3, *window().btn_move_up, window());
 
     EXPECT_EQ(m_transport->details.items[0].number, how.kept ? 7 : 1);
@@ -563,13 +569,7 @@ TEST_F(TransportDetailsTest, AnEditLeftOpenEndsOnItsOwnTransportWhenTheWindowTur
     load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}});
     test_support::PlanBuilder plan(controller().truckLibrary, controller().transportList);
     Transport* other = plan.transport(4, m_truck, {{54, 9000.0, 7000.0}});
-    open();
-    grid().SetCol(1);
-    grid().SetRow(1);
-    process_messages();
-    test_support::press_keys({VK_RETURN});
-    user_input::type(u"7");
-    process_messages();
+    type_first_number(u"7");
     test_support::end_cell_edit(Ending::CloseWindow, grid(), 1, 2, *window().btn_move_up, window());
     ASSERT_NE(grid().getActiveEditor(), nullptr) << "closing leaves the edit open";
 
