@@ -2,6 +2,7 @@
 
 #include "platform/win/CodePages.h"
 #include "platform/win/FileReplacement.h"
+#include "platform/win/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -154,21 +155,9 @@ TFileStream::TFileStream(const UnicodeString& fileName, unsigned short mode) : m
         return;
     }
     int access = (mode & 3) == fmOpenWrite ? O_WRONLY : (mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-    // A folder, FIFO or device is no file to stream; the open must not block on a FIFO to tell.
+    // A folder, FIFO or device is no file to stream.
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    else
-        m_fd = ::open(path.c_str(), access | O_CLOEXEC | O_NONBLOCK);
-    if (m_fd >= 0) {
-        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(m_fd);
-            m_fd = -1;
-            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        } else {
-            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-        }
-    }
+    m_fd = win::open_regular_file(path, access, info);
     if (m_fd < 0)
         throw EFOpenError(UnicodeString(u"Cannot open file \"") + fileName + u"\". " + system_message(errno));
 }

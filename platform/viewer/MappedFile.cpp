@@ -1,5 +1,7 @@
 #include "platform/viewer/MappedFile.h"
 
+#include "platform/win/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -39,17 +41,11 @@ void MappedFile::release()
 MappedFile MappedFile::open(const std::string& path, std::string& error)
 {
     MappedFile file;
-    // Without blocking: a FIFO in the model's place is told below, not waited on.
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        error = std::strerror(errno);
-        return file;
-    }
+    // A FIFO in the model's place is refused, not waited on.
     struct stat status {};
-    bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    if (!regular) {
-        error = status.st_mode == 0 ? std::strerror(errno) : "not a regular file";
-        close(descriptor);
+    int descriptor = win::open_regular_file(path, O_RDONLY, status);
+    if (descriptor < 0) {
+        error = errno == EISDIR || errno == EINVAL ? "not a regular file" : std::strerror(errno);
         return file;
     }
     if (status.st_size > 0) {
