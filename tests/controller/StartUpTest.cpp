@@ -4,6 +4,9 @@
 
 #include "tests/controller/ControllerFixture.h"
 
+#include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/FolderWatch.h"
+
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_properties.h"
 #include "parameter_ui/Tfrm_properties_holder.h"
@@ -448,6 +451,25 @@ TEST_F(StartUpTest, SettingsThatCannotBeWrittenAreSkippedSilently)
     std::filesystem::create_directories(user_folder() / "config.xml");
     unload_plugin();
     EXPECT_TRUE(std::filesystem::is_directory(user_folder() / "config.xml"));
+
+    // A write that fails half way (a full disk) is tried, leaves the old file whole and says nothing.
+    std::filesystem::remove(user_folder() / "config.xml");
+    const std::string old_settings = "<?xml version=\"1.0\"?><Config><Selection><Type>MainElements</Type></Selection></Config>";
+    write_settings(old_settings);
+    load_plugin();
+    {
+        test_support::FolderWatch watch(user_folder());
+        test_support::FileSizeLimit limit(16);
+        testing::internal::CaptureStderr();
+        unload_plugin();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        std::set<std::string> scratch = watch.written();
+        scratch.erase("config.xml");
+        EXPECT_FALSE(scratch.empty()) << "the save was not tried";
+        EXPECT_EQ(watch.removed(), scratch) << "the half-written file is removed";
+        EXPECT_EQ(watch.made().count("config.xml"), 0u);
+    }
+    EXPECT_EQ(read_file(user_folder() / "config.xml"), old_settings);
 }
 
 }

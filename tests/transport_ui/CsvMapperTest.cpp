@@ -4,11 +4,14 @@
 
 #include "tests/controller/ControllerFixture.h"
 
+#include "platform/testing/FolderWatch.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "transport_ui/csv_mapper.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,17 +97,42 @@ TEST(CsvMapperTest, WriteRgbWritesNamesInOrderAndReadsBack)
     EXPECT_EQ(reader.GetColorRGB("amber"), 0xFF00BFFFu);
 }
 
-TEST(CsvMapperTest, SelfTestLeavesTheCurrentFolderUntouched)
+// Runs in a fresh process (the self-test runs once per process): makes two mappers with the
+// temporary folder and the current folder pointed at folders of their own, and says what the
+// self-test did there.
+void trace_self_test()
 {
-    test_support::TemporaryFolder folder;
+    test_support::TemporaryFolder scratch;
+    test_support::TemporaryFolder current;
     const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    std::filesystem::current_path(current.path());
+    setenv("TMPDIR", scratch.path().c_str(), 1);
+    std::size_t made = 0;
+    bool written = false;
+    bool read_back = false;
     {
-        csv_mapper mapper(nullptr);
-        EXPECT_TRUE(mapper.colors.empty());
+        test_support::FolderWatch watch(scratch.path());
+        csv_mapper first(nullptr);
+        csv_mapper second(nullptr);
+        made = watch.made().size();
+        written = !watch.written().empty();
+        read_back = !watch.read().empty();
+        if (watch.removed() != watch.made())
+            made = 1000;
     }
     std::filesystem::current_path(previous);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    std::fprintf(stderr, "made %zu written %d read %d left %d current %d\n", made, written, read_back,
+                 static_cast<int>(!std::filesystem::is_empty(scratch.path())),
+                 static_cast<int>(!std::filesystem::is_empty(current.path())));
+    std::exit(0);
+}
+
+TEST(CsvMapperTest, SelfTestLeavesTheCurrentFolderUntouched)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Once for both mappers: its scratch file and the one the writer replaces it through, each
+    // removed again; written, read back, and nothing left in either folder.
+    EXPECT_EXIT(trace_self_test(), testing::ExitedWithCode(0), "made 2 written 1 read 1 left 0 current 0");
 }
 
 class CsvMapperColorizeTest : public test_support::ControllerFixture {};
