@@ -44,17 +44,3 @@ void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
         phase += *text;
     }
 }
-
-bool Transport::SetTruck(Truck& next)
-{
-    if (&next == truck)
-        return false;
-    if (truck != nullptr)
-        truck->drop_use();
-    next.add_use();
-    color = ColorValue(next.defaultColor).color();
-    truck = &next;
-    // The marks would otherwise still measure the old truck's limit.
-    details.RecalcOverload(next.maxLoad);
-    return true;
-}

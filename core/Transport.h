@@ -21,10 +21,6 @@ public:
     // first take fresh assembly values from `plugin` (which is not used otherwise). A transport
     // with items must have a truck.
     void Recalc(AssemblyInfoSource* plugin, bool refresh);
-    // Binds the transport to `next`: the present truck counts one use less and `next` one more,
-    // the transport takes `next`'s default colour and its overload marks measure `next`'s
-    // maximum load. False, and nothing changes, when `next` is the present truck.
-    bool SetTruck(Truck& next);
 
     std::int32_t number{0};
     std::int32_t load{0};    // the item weights summed as whole numbers

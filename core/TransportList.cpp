@@ -98,6 +98,21 @@ Transport* TransportList::AddTransport(TruckLibrary& trucks, Truck& truck)
     return transport;
 }
 
+bool TransportList::SetTruck(Transport& transport, Truck& next, TruckLibrary& trucks)
+{
+    if (&next == transport.truck)
+        return false;
+    if (transport.truck != nullptr && transport.truck != &trucks.emptyTruck)
+        transport.truck->drop_use();
+    if (&next != &trucks.emptyTruck)
+        next.add_use();
+    transport.color = ColorValue(next.defaultColor).color();
+    transport.truck = &next;
+    // The marks would otherwise still measure the old truck's limit.
+    transport.details.RecalcOverload(next.maxLoad);
+    return true;
+}
+
 TransportList::Recolor TransportList::RemoveTransports(const TransportFilter& which)
 {
     Recolor unassigned{{}, color_from_value(unassignedColor)};

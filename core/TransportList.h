@@ -52,6 +52,11 @@ public:
     // Appends a new transport numbered with the list's new size and bound to `truck`, which counts
     // one use unless it is the empty truck of `trucks` (as Load counts).
     Transport* AddTransport(TruckLibrary& trucks, Truck& truck);
+    // Binds `transport` to `next`, a truck of `trucks` or its empty truck: the present truck counts
+    // one use less and `next` one more (the empty truck counts none, as AddTransport and Load have
+    // it), the transport takes `next`'s default colour and its overload marks measure `next`'s
+    // maximum load. False, and nothing changes, when `next` is the present truck.
+    bool SetTruck(Transport& transport, Truck& next, TruckLibrary& trucks);
     // Deletes the transports for which `which` holds, keeping the order of the rest and their
     // numbers: each one's truck counts one use less and its assemblies leave the index. Answers
     // those assemblies, in list and item order, with the unassigned colour.

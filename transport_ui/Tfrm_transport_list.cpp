@@ -542,7 +542,7 @@ void Tfrm_transport_list::SetValueComboIndex(std::uint64_t item, std::uint64_t f
     auto& trucks = plugin->truckLibrary.trucks;
     Truck* next = index >= 0 && static_cast<std::size_t>(index) < trucks.size() ? static_cast<Truck*>(trucks[static_cast<std::size_t>(index)])
                                                                                    : &plugin->truckLibrary.emptyTruck;
-    if (transport->SetTruck(*next))
+    if (plugin->transportList.SetTruck(*transport, *next, plugin->truckLibrary))
         DataChanged();
 }
 

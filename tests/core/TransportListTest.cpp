@@ -385,20 +385,34 @@ TEST_F(TransportPlanTest, SettingATruckMovesAUseAndTakesItsColourAndLimit)
 {
     // Transport 1 weighs 300, 700, 1200 in turn: over A's 1000 from the third item, within B's 2000.
     EXPECT_TRUE(t1->details.items[2].overloaded);
-    EXPECT_FALSE(t1->SetTruck(*a));
+    EXPECT_FALSE(list.SetTruck(*t1, *a, trucks));
     EXPECT_EQ(a->useCount, 2u);
 
-    EXPECT_TRUE(t1->SetTruck(*b));
+    EXPECT_TRUE(list.SetTruck(*t1, *b, trucks));
     EXPECT_EQ(t1->truck, b);
     EXPECT_EQ(a->useCount, 1u);
     EXPECT_EQ(b->useCount, 2u);
     EXPECT_EQ(color_value(t1->color), 0xFF00BB00u);
     EXPECT_FALSE(t1->details.items[2].overloaded);
 
-    EXPECT_TRUE(t1->SetTruck(trucks.emptyTruck));
+    // The empty truck counts no use, as a transport added or loaded on it counts none; back on a
+    // library truck the use returns.
+    EXPECT_TRUE(list.SetTruck(*t1, trucks.emptyTruck, trucks));
     EXPECT_EQ(b->useCount, 1u);
+    EXPECT_EQ(trucks.emptyTruck.useCount, 0u);
     EXPECT_EQ(color_value(t1->color), 0u);
     EXPECT_TRUE(t1->details.items[0].overloaded);
+
+    EXPECT_TRUE(list.SetTruck(*t1, *b, trucks));
+    EXPECT_EQ(b->useCount, 2u);
+    EXPECT_EQ(trucks.emptyTruck.useCount, 0u);
+    list.AddTransport(trucks, trucks.emptyTruck);
+    EXPECT_TRUE(list.SetTruck(*t1, trucks.emptyTruck, trucks));
+    EXPECT_EQ(trucks.emptyTruck.useCount, 0u);
+    const std::uint64_t counted[] = {a->useCount, b->useCount};
+    list.CountTruckUses(trucks);
+    EXPECT_EQ(a->useCount, counted[0]) << "counting anew agrees with the moved uses";
+    EXPECT_EQ(b->useCount, counted[1]);
 }
 
 TEST_F(TransportPlanTest, TrucksAreUnboundBeforeTheLibraryGoesAndCountedAnewAfter)
