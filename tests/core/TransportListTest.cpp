@@ -240,7 +240,7 @@ TEST_F(TransportListTest, ClearAndReorder)
 
 namespace {
 
-using test_support::ExpectIndexInStep;
+using test_support::ExpectPlanInStep;
 using test_support::PlanBuilder;
 
 std::vector<std::uint64_t> item_ids(const Transport& transport)
@@ -325,7 +325,7 @@ TEST_F(TransportPlanTest, RemovingTransportsUnindexesTheirAssembliesAndDropsThei
     EXPECT_EQ(a->useCount, 0u);
     EXPECT_EQ(b->useCount, 1u);
     EXPECT_EQ(list.assemblyIndex.size(), 2u);
-    ExpectIndexInStep(list);
+    ExpectPlanInStep(list, trucks);
 }
 
 TEST_F(TransportPlanTest, RemovingItemsKeepsTheRestInOrderAndRecomputesTheTransport)
@@ -340,7 +340,7 @@ TEST_F(TransportPlanTest, RemovingItemsKeepsTheRestInOrderAndRecomputesTheTransp
     EXPECT_EQ(t1->load, 400);
     EXPECT_EQ(t1->length, 2000);
     EXPECT_EQ(a->useCount, 2u);
-    ExpectIndexInStep(list);
+    ExpectPlanInStep(list, trucks);
 }
 
 TEST_F(TransportPlanTest, AssigningMovesAssembliesOffOtherTransportsOntoTheTarget)
@@ -358,12 +358,12 @@ TEST_F(TransportPlanTest, AssigningMovesAssembliesOffOtherTransportsOntoTheTarge
     EXPECT_EQ(item_ids(*t3), (std::vector<std::uint64_t>{12, 20, 30}));
     EXPECT_EQ(item_numbers(*t3), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(t3->load, 120 + 200 + 300);
-    ExpectIndexInStep(list);
+    ExpectPlanInStep(list, trucks);
 
     // Assemblies already on the target are not added twice.
     (void)list.AssignIds(*t3, ids({12, 31}), &assemblies);
     EXPECT_EQ(item_ids(*t3), (std::vector<std::uint64_t>{12, 20, 30, 31}));
-    ExpectIndexInStep(list);
+    ExpectPlanInStep(list, trucks);
 }
 
 TEST_F(TransportPlanTest, UnassigningTakesAssembliesOffEveryTransportAndAnswersAllOfThem)
@@ -378,7 +378,7 @@ TEST_F(TransportPlanTest, UnassigningTakesAssembliesOffEveryTransportAndAnswersA
     EXPECT_EQ(item_ids(*t2), (std::vector<std::uint64_t>{20}));
     EXPECT_EQ(t2->load, 100);
     EXPECT_FALSE(list.assemblyIndex.contains(10));
-    ExpectIndexInStep(list);
+    ExpectPlanInStep(list, trucks);
 }
 
 TEST_F(TransportPlanTest, SettingATruckMovesAUseAndTakesItsColourAndLimit)

@@ -758,12 +758,12 @@ class PlanRouteTest : public TransportListWindowTest, public testing::WithParamI
 
 }
 
-TEST_P(PlanRouteTest, LeavesNoIndexEntryOnARemovedTransportOrItem)
+TEST_P(PlanRouteTest, KeepsTheIndexAndTheTruckUsesInStep)
 {
     Transport* kept = transport(1, t1, {{10, 1000, 6000}});
     Transport* gone = transport(2, t2, {{50, 9000, 6000}, {52, 8000, 6000}});
     refresh();
-    test_support::ExpectIndexInStep(list());
+    test_support::ExpectPlanInStep(list(), controller().truckLibrary);
 
     switch (GetParam().route) {
     case Route::listRemove:
@@ -800,7 +800,7 @@ TEST_P(PlanRouteTest, LeavesNoIndexEntryOnARemovedTransportOrItem)
     }
     process_messages();
 
-    test_support::ExpectIndexInStep(list());
+    test_support::ExpectPlanInStep(list(), controller().truckLibrary);
     EXPECT_EQ(list().assemblyIndex.count(50), GetParam().route == Route::assignElsewhere ? 1u : 0u);
     // The objects that left took the unassigned colour, or the colour of the transport they joined.
     if (GetParam().route != Route::modelLoad) {

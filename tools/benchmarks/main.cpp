@@ -19,6 +19,7 @@
 #include "controls/KV_tree_grid.h"
 #include "platform/vcl/TBitmap.h"
 #include "tests/controls/GridModelFake.h"
+#include "tools/plan_builder/PlanBuilder.h"
 #include "parameters/Parameter.h"
 #include "platform/vcl/Streams.h"
 #include "platform/win/CodePages.h"
@@ -308,23 +309,19 @@ void fill_plan(BenchHost& host)
 {
     Plugin& c = host.controller();
     c.transportList.Clear();
-    Truck* truck = c.truckLibrary.trucks.empty() ? &c.truckLibrary.emptyTruck : c.truckLibrary.trucks.front();
+    test_support::PlanBuilder plan(c.truckLibrary, c.transportList);
+    Truck* truck = c.truckLibrary.trucks.empty() ? nullptr : c.truckLibrary.trucks.front();
     std::size_t items = std::min(kItems, host.assemblies.size());
     for (std::size_t t = 0; t < kTransports; ++t) {
-        auto* transport = new Transport;
-        transport->number = static_cast<std::int32_t>(t + 1);
-        transport->truck = truck;
+        Transport* transport = plan.transport(static_cast<int>(t + 1), truck);
         transport->color = {static_cast<std::uint8_t>(t), 128, 255, 255};
         std::set<Assembly> load;
         for (std::size_t i = t * items / kTransports; i < (t + 1) * items / kTransports; ++i) {
             Assembly assembly;
             assembly.id = host.assemblies[i * host.assemblies.size() / items];
             load.insert(assembly);
-            c.transportList.assemblyIndex[assembly.id] = transport;
         }
-        transport->details.AddItems(load, &c);
-        transport->Recalc(&c, false);
-        c.transportList.transports.push_back(transport);
+        plan.load(*transport, load, &c);
     }
 }
 
@@ -491,19 +488,17 @@ std::string one_transport_document(BenchHost& host, std::size_t items)
 {
     Plugin& c = host.controller();
     TransportList list;
-    auto* transport = new Transport;
-    transport->number = 1;
-    transport->truck = c.truckLibrary.trucks.empty() ? &c.truckLibrary.emptyTruck : c.truckLibrary.trucks.front();
+    test_support::PlanBuilder plan(c.truckLibrary, list);
+    Transport* transport = plan.transport(1, c.truckLibrary.trucks.empty() ? nullptr : c.truckLibrary.trucks.front());
     for (std::size_t i = 0; i < items; ++i) {
         TransportDetails::TransportItem item;
-        item.number = static_cast<std::int32_t>(i + 1);
         item.id = host.assemblies[i % host.assemblies.size()];
-        item.transport = transport;
-        transport->details.items.push_back(item);
+        plan.item(*transport, item);
     }
-    list.transports.push_back(transport);
     TMemoryStream stream;
     list.Save(&stream);
+    // The list is only written: the use it counted on the controller's truck is given back.
+    static_cast<void>(list.RemoveTransports([](const Transport&) { return true; }));
     return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
 }
 

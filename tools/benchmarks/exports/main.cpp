@@ -7,6 +7,7 @@
 #include "BenchHost.h"
 #include "core/Transport.h"
 #include "platform/vcl/SysUtils.h"
+#include "tools/plan_builder/PlanBuilder.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include <algorithm>
@@ -58,19 +59,15 @@ class Plan {
 public:
     Plan(Plugin& controller, int items) : m_controller(controller)
     {
-        m_truck.name = u"Semi";
-        m_truck.maxLoad = 24000;
-        m_truck.maxLength = 13600;
         controller.transportList.Clear();
+        test_support::PlanBuilder plan(controller.truckLibrary, controller.transportList);
+        Truck* semi = semi_truck(controller, plan);
         for (int t = 0; t < kTransports; ++t) {
-            auto* transport = new Transport();
-            transport->number = t + 1;
-            transport->truck = &m_truck;
+            Transport* transport = plan.transport(t + 1, semi);
             transport->description = u"Hall " + IntToStr(t);
             transport->date = 46000 + t;
             transport->color = {static_cast<std::uint8_t>(t * 40), 128, 64, 255};
             transport->selected = true;
-            controller.transportList.transports.push_back(transport);
         }
         for (int k = 0; k < items; ++k) {
             Transport* transport = controller.transportList.transports[static_cast<std::size_t>(k % kTransports)];
@@ -83,22 +80,28 @@ public:
             item.width = 200;
             item.weight = 900 + k % 300;
             item.area = 1.2;
-            item.number = static_cast<int>(transport->details.items.size()) + 1;
-            item.transport = transport;
-            transport->details.items.push_back(item);
+            plan.item(*transport, item);
             transport->load += static_cast<int>(item.weight);
             transport->length = std::max(transport->length, static_cast<int>(item.length));
         }
     }
-    ~Plan() { m_controller.transportList.Clear(); }
+    ~Plan() { static_cast<void>(m_controller.transportList.RemoveTransports([](const Transport&) { return true; })); }
     Plan(const Plan&) = delete;
     Plan& operator=(const Plan&) = delete;
 
     std::vector<Transport*> transports() const { return m_controller.transportList.transports; }
 
 private:
+    // The library's "Semi", added on the first plan.
+    static Truck* semi_truck(Plugin& controller, test_support::PlanBuilder& plan)
+    {
+        for (Truck* truck : controller.truckLibrary.trucks)
+            if (truck->name == u"Semi")
+                return truck;
+        return plan.truck(u"Semi", 24000, 13600);
+    }
+
     Plugin& m_controller;
-    Truck m_truck;
 };
 
 // Runs openpyxl on the same cells; its own milliseconds from loading to saving, or a negative

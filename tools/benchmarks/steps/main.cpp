@@ -11,6 +11,7 @@
 #include "schedule/TLinks.h"
 #include "schedule/TPlan.h"
 #include "transport_ui/Tfrm_viewer_animation.h"
+#include "tools/plan_builder/PlanBuilder.h"
 #include "transport_ui/TransportListAnimation.h"
 
 #include <algorithm>
@@ -152,23 +153,16 @@ struct SeekTimes {
 SeekTimes animation_seek_ms(BenchHost& host, int items, int rounds)
 {
     Plugin& plugin = host.controller();
-    Truck truck;
-    truck.name = u"Semi";
     plugin.transportList.Clear();
-    for (int t = 0; t < kTransports; ++t) {
-        auto* transport = new Transport();
-        transport->number = t + 1;
-        transport->truck = &truck;
-        transport->selected = true;
-        plugin.transportList.transports.push_back(transport);
-    }
+    test_support::PlanBuilder plan(plugin.truckLibrary, plugin.transportList);
+    Truck* truck = plan.truck(u"Semi");
+    for (int t = 0; t < kTransports; ++t)
+        plan.transport(t + 1, truck)->selected = true;
     for (int k = 0; k < items; ++k) {
         Transport* transport = plugin.transportList.transports[static_cast<std::size_t>(k % kTransports)];
         TransportDetails::TransportItem item;
         item.id = host.assemblies[static_cast<std::size_t>(k) % host.assemblies.size()];
-        item.number = static_cast<int>(transport->details.items.size()) + 1;
-        item.transport = transport;
-        transport->details.items.push_back(item);
+        plan.item(*transport, item);
     }
     std::vector<double> seeks;
     std::vector<double> replays;

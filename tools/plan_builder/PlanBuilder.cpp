@@ -1,0 +1,96 @@
+#include "tools/plan_builder/PlanBuilder.h"
+
+#include "core/ColorValue.h"
+#include "platform/win/CodePages.h"
+
+#include <map>
+#include <memory>
+
+namespace test_support {
+
+TruckLibrary::TruckItem* PlanBuilder::truck(const char16_t* name, int maxLoad, int maxLength, std::uint32_t defaultColor)
+{
+    auto added = std::make_unique<TruckLibrary::TruckItem>();
+    added->name = name;
+    added->maxLoad = maxLoad;
+    added->maxLength = maxLength;
+    added->defaultColor = defaultColor;
+    return m_trucks.trucks.push_back(std::move(added));
+}
+
+Transport* PlanBuilder::transport(int number, Truck* truck, const std::vector<Piece>& pieces)
+{
+    Transport* added = m_list.AddTransport(m_trucks, truck != nullptr ? *truck : m_trucks.emptyTruck);
+    added->number = number;
+    added->color = ColorValue(added->truck->defaultColor).color();
+    for (const Piece& piece : pieces) {
+        TransportDetails::TransportItem next;
+        next.id = piece.id;
+        next.weight = piece.weight;
+        next.length = piece.length;
+        item(*added, next);
+    }
+    added->Recalc(nullptr, false);
+    return added;
+}
+
+TransportDetails::TransportItem& PlanBuilder::item(Transport& transport, TransportDetails::TransportItem item)
+{
+    item.number = static_cast<std::int32_t>(transport.details.items.size()) + 1;
+    item.transport = &transport;
+    m_list.assemblyIndex[item.id] = &transport;
+    transport.details.items.push_back(std::move(item));
+    return transport.details.items.back();
+}
+
+void PlanBuilder::load(Transport& transport, const std::set<Assembly>& assemblies, AssemblyInfoSource* source)
+{
+    transport.details.AddItems(assemblies, source);
+    for (const Assembly& assembly : assemblies)
+        m_list.assemblyIndex[assembly.id] = &transport;
+    transport.Recalc(source, false);
+}
+
+std::vector<std::string> plan_problems(const TransportList& list, const TruckLibrary& trucks)
+{
+    std::vector<std::string> problems;
+    std::set<const Transport*> live(list.transports.begin(), list.transports.end());
+    for (const auto& [id, transport] : list.assemblyIndex) {
+        const std::string which = "assembly " + std::to_string(id);
+        if (!live.contains(transport)) {
+            problems.push_back(which + ": the index points to no transport of the list");
+            continue;
+        }
+        bool carried = false;
+        for (const TransportDetails::TransportItem& item : transport->details.items)
+            carried = carried || item.id == id;
+        if (!carried)
+            problems.push_back(which + ": the indexed transport does not carry it");
+    }
+
+    std::map<const Truck*, std::uint64_t> uses;
+    for (const Transport* transport : list.transports) {
+        const std::string which = "transport " + std::to_string(transport->number);
+        for (const TransportDetails::TransportItem& item : transport->details.items)
+            if (!list.assemblyIndex.contains(item.id))
+                problems.push_back(which + ": assembly " + std::to_string(item.id) + " is not indexed");
+        ++uses[transport->truck];
+    }
+
+    std::set<const Truck*> library(trucks.trucks.begin(), trucks.trucks.end());
+    for (const auto& [truck, count] : uses)
+        if (truck != &trucks.emptyTruck && !library.contains(truck))
+            problems.push_back(std::to_string(count) + " transport(s) bound to a truck outside the library");
+    for (const TruckLibrary::TruckItem* truck : trucks.trucks) {
+        const auto found = uses.find(truck);
+        const std::uint64_t bound = found != uses.end() ? found->second : 0;
+        if (truck->useCount != bound)
+            problems.push_back("truck \"" + win::utf16_to_utf8(truck->name.c_str()) + "\" counts " + std::to_string(truck->useCount) +
+                               " uses for " + std::to_string(bound) + " transport(s)");
+    }
+    if (trucks.emptyTruck.useCount != 0)
+        problems.push_back("the empty truck counts " + std::to_string(trucks.emptyTruck.useCount) + " uses");
+    return problems;
+}
+
+}
