@@ -13,6 +13,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -203,8 +204,10 @@ TEST_P(OpenEditSweepTest, TheValueLandsOnItsOwnRowOrNowhere)
     ASSERT_TRUE(plugin.attach());
     ASSERT_TRUE(plugin.load(m_viewer.main_window()));
 
-    std::string shown;
-    std::string project;
+    // What the plan and the project's mark show, checked as the event left them and again after
+    // a click in another window's grid: that takes the focus, so an editor still open anywhere,
+    // even in a hidden window, would let its value go then.
+    std::vector<std::pair<std::string, std::string>> seen;
     {
         talmera::SessionRunner runner(m_viewer, m_out);
         talmera::add_transport_printer(runner);
@@ -212,27 +215,35 @@ TEST_P(OpenEditSweepTest, TheValueLandsOnItsOwnRowOrNowhere)
         // One run: the window stays current for the event.
         play(runner, std::string(c.edit->open) + c.event, "edit");
         if (*c.event != '\0') {
-            shown = play(runner, c.edit->show, "show");
-            project = play(runner, "print project\n", "project");
+            for (const char* poke : {"", "click \"Transport list\"\nwindow \"Transport list\"\ncell 1 No.\n"}) {
+                play(runner, poke, "click");
+                std::string shown = play(runner, c.edit->show, "show");
+                seen.emplace_back(shown, play(runner, "print project\n", "project"));
+            }
         }
     }
     if (*c.event == '\0') {
         m_viewer.remove_plugins();
         talmera::SessionRunner runner(m_viewer, m_out);
-        project = play(runner, "print project\n", "project");
+        seen.emplace_back(std::string(), play(runner, "print project\n", "project"));
     }
     if (HasFailure())
         return;
 
-    EXPECT_EQ(lines_with(project, "need save: yes").size(), c.needSave ? 1u : 0u) << project;
-    if (*c.event == '\0')
-        return;  // the plan went with the plug-in: the host heard of no change
-    const std::vector<std::string> landed = lines_with(shown, c.edit->value);
-    if (c.lands == Lands::Nowhere) {
-        EXPECT_TRUE(landed.empty()) << shown;
-    } else {
-        ASSERT_EQ(landed.size(), 1u) << shown;
-        EXPECT_NE(landed[0].find(c.edit->ownRow), std::string::npos) << shown;
+    for (const auto& [shown, project] : seen) {
+        SCOPED_TRACE(&shown == &seen.front().first ? "as the event left it" : "after a click elsewhere");
+        EXPECT_EQ(lines_with(project, "need save: yes").size(), c.needSave ? 1u : 0u) << project;
+        if (*c.event == '\0')
+            continue;  // the plan went with the plug-in: the host heard of no change
+        const std::vector<std::string> landed = lines_with(shown, c.edit->value);
+        if (c.lands == Lands::Nowhere) {
+            EXPECT_TRUE(landed.empty()) << shown;
+        } else {
+            EXPECT_EQ(landed.size(), 1u) << shown;
+            if (landed.size() == 1u) {
+                EXPECT_NE(landed[0].find(c.edit->ownRow), std::string::npos) << shown;
+            }
+        }
     }
 }
 
