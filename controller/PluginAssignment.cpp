@@ -154,10 +154,13 @@ void Plugin::dataChanged(TForm* reporter)
         if (frm_transport_details != nullptr && frm_transport_details->Visible()) {
             auto& transports = transportList.transports;
             bool shown = std::find(transports.begin(), transports.end(), frm_transport_details->transport) != transports.end();
-            if (shown && frm_transport_details->transport != nullptr)
+            if (shown && frm_transport_details->transport != nullptr) {
                 frm_transport_details->UpdateData();
-            else
+            } else {
+                // Its transport is gone: the window lets go of it before it hides.
+                frm_transport_details->transport = nullptr;
                 frm_transport_details->Hide();
+            }
         }
         refreshWindow(frm_truck_library);
     } else if (reporter == frm_transport_details) {
