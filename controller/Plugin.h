@@ -133,6 +133,9 @@ public:
     void dataChanged(TForm* reporter);
     void dataWasChanged(bool changed);
     void ShowTransportDetails(Transport* transport);
+    // Before transports are freed: when `leaving` takes the transport the details window shows,
+    // the window's open edit ends on it and the window lets it go and hides.
+    void releaseTransports(const TransportList::TransportFilter& leaving);
     void HideWindowsForAnimation();
 
     // Loading and saving plug-in data.

@@ -1,7 +1,5 @@
 #include "controller/Plugin.h"
 
-#include "controls/KV_tree_grid.h"
-#include "controls/Tfrm_grid.h"
 #include "core/ColorValue.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
@@ -156,10 +154,13 @@ void Plugin::dataChanged(TForm* reporter)
         if (frm_transport_details != nullptr && frm_transport_details->Visible()) {
             auto& transports = transportList.transports;
             bool shown = std::find(transports.begin(), transports.end(), frm_transport_details->transport) != transports.end();
-            if (shown && frm_transport_details->transport != nullptr)
+            if (shown && frm_transport_details->transport != nullptr) {
                 frm_transport_details->UpdateData();
-            else
+            } else {
+                // Its transport is gone: the window lets go of it before it hides.
+                frm_transport_details->transport = nullptr;
                 frm_transport_details->Hide();
+            }
         }
         refreshWindow(frm_truck_library);
     } else if (reporter == frm_transport_details) {
@@ -190,16 +191,22 @@ void Plugin::ShowTransportDetails(Transport* transport)
         frm_transport_details = make_object<Tfrm_transport_details>(this);
         holdWindow(frm_transport_details);
     }
-    if (frm_transport_details->transport != transport) {
-        // An edit left open (the window was closed, or a tool button pressed) belongs to the
-        // transport shown so far: it ends there before the rows turn to the other one.
-        KV_tree_grid* grid = frm_transport_details->gridFrame->grid;
-        if (TWinControl* editor = grid->getActiveEditor())
-            grid->CheckFinishEditing(editor);
-    }
+    // An edit left open belongs to the transport shown so far: it ends there before the rows
+    // turn to the other one.
+    frm_transport_details->EndEdits();
     frm_transport_details->transport = transport;
     frm_transport_details->Show();
     frm_transport_details->UpdateData();
+}
+
+void Plugin::releaseTransports(const TransportList::TransportFilter& leaving)
+{
+    if (frm_transport_details == nullptr || frm_transport_details->transport == nullptr ||
+        !leaving(*frm_transport_details->transport))
+        return;
+    frm_transport_details->EndEdits();
+    frm_transport_details->transport = nullptr;
+    frm_transport_details->Hide();
 }
 
 void Plugin::HideWindowsForAnimation()

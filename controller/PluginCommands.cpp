@@ -76,6 +76,7 @@ UnicodeString contextCaption(const Transport& transport)
 
 void Plugin::on_button_click(int clicked)
 {
+    vcl_kv::PluginBase::on_button_click(clicked);
     const auto id = static_cast<std::uint32_t>(clicked);
     auto refreshSelection = [this] {
         on_selection_change();

@@ -285,6 +285,11 @@ void Plugin::on_model_load()
     // A new project: its first change must mark it again.
     needSave = false;
     keptSubFiles.clear();
+    // The details window lets go of its transport before the transport is freed.
+    if (frm_transport_details != nullptr) {
+        frm_transport_details->transport = nullptr;
+        frm_transport_details->Hide();
+    }
     transportList.Clear();
     refreshWindow(frm_transport_list);
     LoadDefaultTruckLibrary();
@@ -293,9 +298,6 @@ void Plugin::on_model_load()
         FillTransportList();
         refreshWindow(frm_transport_list);
     }
-    if (frm_transport_details != nullptr && frm_transport_details->Visible())
-        frm_transport_details->Hide();
-
     const char16_t* path = viewer::get_loaded_ifc_path(pluginHandle);
     modelPath = path != nullptr ? UnicodeString(path) : UnicodeString();
     bool project = is_project_file(modelPath);

@@ -1,5 +1,7 @@
 #include "controls/KV_custom_button.h"
 
+#include "controls/KV_editors_grid.h"
+#include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPopupMenu.h"
@@ -233,6 +235,12 @@ void KV_custom_button::Notification(TComponent* component, TOperation operation)
 
 void KV_custom_button::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
+    // The button takes no focus, so an edit open in its window would outlive the press: it ends
+    // on its own row before the button acts on the rows.
+    if (button == mbLeft && Enabled()) {
+        if (TCustomForm* form = GetParentForm(this))
+            KV_editors_grid::EndEditsIn(form);
+    }
     bool inDropDown = drop_size() - drop_pos(x, y) <= m_drop_down_width || m_whole_drop_down;
     if (button == mbLeft && PopupMenu() != nullptr && inDropDown)
         open_drop_down(button, shift, x, y);

@@ -10,6 +10,9 @@
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const char16_t* const kWrongEditor = u"Niedozwolony typ edytora w KV_editors_grid!";
@@ -32,11 +35,41 @@ void make_active(TWinControl* control)
         form->SetActiveControl(control);
 }
 
+// Every editor grid alive, so that an edit can be ended wherever its rows are about to change.
+std::vector<KV_editors_grid*>& live_grids()
+{
+    static std::vector<KV_editors_grid*> grids;
+    return grids;
 }
 
-KV_editors_grid::KV_editors_grid(TComponent* owner) : KV_standard_grid(owner) {}
+// The live grids on `within` (all for null), taken before any edit ends: an exit handler may
+// free grids or make new ones.
+std::vector<KV_editors_grid*> grids_in(TWinControl* within)
+{
+    std::vector<KV_editors_grid*> found;
+    for (KV_editors_grid* grid : live_grids()) {
+        if (within == nullptr || within == grid || within->ContainsControl(grid))
+            found.push_back(grid);
+    }
+    return found;
+}
 
-KV_editors_grid::~KV_editors_grid() { clearEditorList(); }
+bool is_live(KV_editors_grid* grid)
+{
+    const auto& grids = live_grids();
+    return std::find(grids.begin(), grids.end(), grid) != grids.end();
+}
+
+}
+
+KV_editors_grid::KV_editors_grid(TComponent* owner) : KV_standard_grid(owner) { live_grids().push_back(this); }
+
+KV_editors_grid::~KV_editors_grid()
+{
+    auto& grids = live_grids();
+    grids.erase(std::remove(grids.begin(), grids.end(), this), grids.end());
+    clearEditorList();
+}
 
 KV_grid_capability* KV_editors_grid::getGridCapability(TWinControl* control)
 {
@@ -355,6 +388,53 @@ bool KV_editors_grid::CheckFinishEditing(TWinControl* editor)
     if (Enabled())
         make_active(this);
     return true;
+}
+
+bool KV_editors_grid::EndEditing()
+{
+    TWinControl* editor = getActiveEditor();
+    return editor == nullptr || CheckFinishEditing(editor);
+}
+
+void KV_editors_grid::DropEditing()
+{
+    TWinControl* editor = getActiveEditor();
+    if (editor == nullptr)
+        return;
+    // The handlers that store the value are set aside while the editor goes.
+    TNotifyEvent plainExit = std::move(editor->OnExit);
+    editor->OnExit = nullptr;
+    TExpandEvent* expandExit = nullptr;
+    if (auto* edit = dynamic_cast<KV_standard_edit*>(editor))
+        expandExit = &edit->OnExit;
+    else if (auto* multi = dynamic_cast<KV_multi_edit*>(editor))
+        expandExit = &multi->OnExit;
+    TExpandEvent expanded;
+    if (expandExit != nullptr)
+        expanded = std::exchange(*expandExit, nullptr);
+    // The text it opened with: a number edit would refuse to let a value out of range go.
+    if (auto* edit = dynamic_cast<KV_standard_edit*>(editor))
+        edit->return_contents();
+    CheckFinishEditing(editor);
+    editor->OnExit = std::move(plainExit);
+    if (expandExit != nullptr)
+        *expandExit = std::move(expanded);
+}
+
+void KV_editors_grid::EndEditsIn(TWinControl* within)
+{
+    for (KV_editors_grid* grid : grids_in(within)) {
+        if (is_live(grid))
+            grid->EndEditing();
+    }
+}
+
+void KV_editors_grid::DropEditsIn(TWinControl* within)
+{
+    for (KV_editors_grid* grid : grids_in(within)) {
+        if (is_live(grid))
+            grid->DropEditing();
+    }
 }
 
 bool KV_editors_grid::SelectCell(int col, int row)

@@ -54,6 +54,16 @@ public:
     bool isVisible() const;
     // Lets the open editor go (hiding it); false when its exit handler kept it open.
     bool CheckFinishEditing(TWinControl* editor);
+    // Ends the open edit on the cell it was opened for, its exit handler storing the value; true
+    // when no edit stays open. Anything that replaces, reorders, hides or frees the rows calls it
+    // first, so that a value never lands on another row.
+    bool EndEditing();
+    // Closes the open edit without its exit handler: the value is stored nowhere. For rows whose
+    // data has gone, or belongs to what is being discarded.
+    void DropEditing();
+    // The same for every grid lying on `within` (every grid for null).
+    static void EndEditsIn(TWinControl* within);
+    static void DropEditsIn(TWinControl* within);
     void CancelMouseDown() { m_mouse_down = false; }
     bool IsMouseDown() const { return m_mouse_down; }
 

@@ -224,6 +224,8 @@ void Tfrm_grid::report(bool byUser)
 
 void Tfrm_grid::UpdateGrid()
 {
+    // The rows may be counted and ordered anew: an open edit ends on its own row first.
+    grid->EndEditing();
     KV_standard_grid::CheckboxImages.setList(images);
     KV_standard_grid::CheckboxImages.checked = 1;
     KV_standard_grid::CheckboxImages.unchecked = 0;

@@ -14,6 +14,13 @@ public:
 
     // Restyles the window; the frame itself has no look of its own.
     virtual void updateLook() {}
+    // Ends the edits open in the window's grids on the rows they were typed for.
+    void EndEdits();
+
+protected:
+    // A window about to hide (closed, hidden by the plug-in, freed) first ends the edits open in
+    // its grids, on the rows they were typed for.
+    void VisibleChanging() override;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "controls/VclPluginBase.h"
 
+#include "controls/KV_editors_grid.h"
 #include "controls/VclWindow.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/SysUtils.h"
@@ -67,6 +68,9 @@ PluginBase::~PluginBase() { windows.clear(); }
 
 void PluginBase::on_plugin_unload()
 {
+    // An edit left open was typed for data freed right after, which no save can follow: it goes
+    // with its window, without a store that would report a change to a host unloading us.
+    KV_editors_grid::DropEditsIn(nullptr);
     // One at a time from the front: freeing a window frees the windows it owns, and each freed
     // window leaves the set as it goes.
     while (!windows.empty()) {
@@ -75,6 +79,17 @@ void PluginBase::on_plugin_unload()
         delete window;
     }
 }
+
+void PluginBase::on_model_load()
+{
+    if (viewer::file_was_added(pluginHandle))
+        KV_editors_grid::EndEditsIn(nullptr);
+    else
+        KV_editors_grid::DropEditsIn(nullptr);
+    cpp::PluginBase::on_model_load();
+}
+
+void PluginBase::on_button_click(int) { KV_editors_grid::EndEditsIn(nullptr); }
 
 void PluginBase::on_gui_colors_change()
 {

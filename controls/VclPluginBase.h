@@ -25,6 +25,12 @@ public:
     void on_plugin_unload() override;
     // Tells every registered window of the new colours and the host's touch mode.
     void on_gui_colors_change() override;
+    // A model or project opened by the host: an edit still open in a window was typed for the
+    // plan about to be replaced and is dropped, unless the model was only added to the project.
+    void on_model_load() override;
+    // A ribbon or context-menu command may change the plan: open edits end on their own rows
+    // first.
+    void on_button_click(int id) override;
 
     // A null window is ignored; a window registered twice is kept once. However the window is
     // freed (closed with free-on-close, freed by its owner or by the plug-in), it leaves the set,

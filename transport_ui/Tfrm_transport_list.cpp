@@ -401,7 +401,9 @@ void Tfrm_transport_list::DeleteItem(std::uint64_t item)
     const Transport* transport = transport_at(item);
     if (transport == nullptr)
         return;
-    plugin->SetObjectColors(transports->RemoveTransports([transport](const Transport& t) { return &t == transport; }));
+    auto leaving = [transport](const Transport& t) { return &t == transport; };
+    plugin->releaseTransports(leaving);
+    plugin->SetObjectColors(transports->RemoveTransports(leaving));
     DataChanged();
 }
 
@@ -648,6 +650,7 @@ void Tfrm_transport_list::buttonRemoveClick(TObject*)
     focus_grid();
     if (!plugin->confirm_message("confirm.remove"))
         return;
+    plugin->releaseTransports(TransportListCompare::IsSelected);
     plugin->SetObjectColors(transports->RemoveTransports(TransportListCompare::IsSelected));
     UpdateData();
     DataChanged();

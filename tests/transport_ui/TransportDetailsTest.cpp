@@ -515,22 +515,19 @@ struct NumberEditEnding {
     const char* name;
     Ending ending;
     bool kept;
-    bool open;  // the edit is still open afterwards; a later Enter in it stores the number
     int col;
     int row;
 };
 
-// A click on another cell makes it current. The tool buttons do not take the focus and this
-// window's handlers do not hand it to the grid, nor has the window a close handler: the move
-// button and closing the window leave the edit open with its typed number, to be ended later
-// (after the window is shown again).
+// A click on another cell makes it current. The tool buttons do not take the focus, but each ends
+// the edit on its row before it acts, as closing the window does; neither moves the current cell.
 const NumberEditEnding kNumberEditEndings[] = {
-    {"Enter", Ending::Enter, true, false, 0, 2},
-    {"Escape", Ending::Escape, false, false, 0, 2},
-    {"Tab", Ending::Tab, true, false, 0, 2},
-    {"ClickOnCell", Ending::ClickOnCell, true, false, 1, 3},
-    {"ToolButton", Ending::ToolButton, false, true, 1, 1},
-    {"CloseWindow", Ending::CloseWindow, false, true, 1, 1},
+    {"Enter", Ending::Enter, true, 0, 2},
+    {"Escape", Ending::Escape, false, 0, 2},
+    {"Tab", Ending::Tab, true, 0, 2},
+    {"ClickOnCell", Ending::ClickOnCell, true, 1, 3},
+    {"ToolButton", Ending::ToolButton, true, 1, 1},
+    {"CloseWindow", Ending::CloseWindow, true, 1, 1},
 };
 
 class TransportDetailsEditEndingTest : public TransportDetailsTest,
@@ -550,15 +547,7 @@ TEST_P(TransportDetailsEditEndingTest, KeepsTheNumberAndMovesTheCurrentCellAsThe
     EXPECT_EQ(reported(), how.kept);
     EXPECT_EQ(grid().Row(), how.row);
     EXPECT_EQ(grid().Col(), how.col);
-    EXPECT_EQ(grid().getActiveEditor() != nullptr, how.open);
-    if (how.open) {
-        controller().ShowTransportDetails(m_transport);
-        process_messages();
-        test_support::press_keys({VK_RETURN});
-        EXPECT_EQ(m_transport->details.items[0].number, 7) << "the typed number, once the edit ends";
-        EXPECT_TRUE(reported());
-        EXPECT_EQ(grid().getActiveEditor(), nullptr);
-    }
+    EXPECT_EQ(grid().getActiveEditor(), nullptr) << "the edit is over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, TransportDetailsEditEndingTest, testing::ValuesIn(kNumberEditEndings),
@@ -570,8 +559,7 @@ TEST_F(TransportDetailsTest, AnEditLeftOpenEndsOnItsOwnTransportWhenTheWindowTur
     test_support::PlanBuilder plan(controller().truckLibrary, controller().transportList);
     Transport* other = plan.transport(4, m_truck, {{54, 9000.0, 7000.0}});
     type_first_number(u"7");
-    test_support::end_cell_edit(Ending::CloseWindow, grid(), 1, 2, *window().btn_move_up, window());
-    ASSERT_NE(grid().getActiveEditor(), nullptr) << "closing leaves the edit open";
+    ASSERT_NE(grid().getActiveEditor(), nullptr);
 
     controller().ShowTransportDetails(other);
     process_messages();
