@@ -133,6 +133,7 @@ TEST(WideFormatTest, FollowsTheWideConventions)
         {u"[abc]", format(u"[%.*s]", 3, u"abcdef")},
         {u"[   7|7   |7   ]", format(u"[%*d|%-*d|%*d]", 4, 7, 4, 7, -4, 7)},
         {u"[    ż]", format(u"[%5c]", u'ż')},
+        {u"[ab  |  ab]", format(u"[%*s|%*s]", -4, u"ab", 4, u"ab")},
         {u"ł ó (null)", format(u"%S %ls %s", "\xB3", u"ó", static_cast<const char16_t*>(nullptr))},
         {u"-12345678901 %y", format(u"%I64d %y", -12345678901LL)},
     };

@@ -203,6 +203,9 @@ TEST_F(FileUtilitiesTest, CurrentFolderAndDrives)
     EXPECT_TRUE(drive_ready('c'));
     EXPECT_TRUE(drive_nb_ready(0));
     EXPECT_FALSE(drive_ready('D'));
+    EXPECT_FALSE(drive_ready('1'));  // no drive letter at all
+    EXPECT_FALSE(drive_ready('['));
+    EXPECT_FALSE(drive_nb_ready(27));
     EXPECT_TRUE(check_full_name_ready(u"//server/share"));
     EXPECT_TRUE(check_full_name_ready(u"/data/x"));
     EXPECT_FALSE(check_full_name_ready(u"data/x"));
