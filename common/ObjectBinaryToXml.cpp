@@ -33,8 +33,9 @@ ObjectBinaryToXml::ObjectBinaryToXml(TStream* stream, int indent)
 
 void ObjectBinaryToXml::WriteIndent()
 {
-    for (int i = 0; i < m_level; ++i)
-        xml_txt_raw("   ");
+    // One write per line: a deep list would otherwise grow the sink three bytes at a time.
+    if (m_level > 0)
+        xml_txt_raw(std::string(3 * static_cast<std::size_t>(m_level), ' ').c_str());
 }
 
 void ObjectBinaryToXml::NewLine(bool indent)

@@ -25,6 +25,11 @@ const EditCase kEdits[] = {
     {"DeleteChar", "abc", [](char* t) { delete_char(t, 1); }, "ac"},
     {"InsertChar", "ac", [](char* t) { insert_char(t, 'b', 1); }, "abc"},
     {"ReplaceChars", "a.b.c", [](char* t) { replace_chars(t, '.', ','); }, "a,b,c"},
+    {"CharsFromTo", "a.b.c.", [](char* t) { str_chr_from_to(t, '.', '-'); }, "a-b-c-"},
+    {"CharsFromToItself", "a.b", [](char* t) { str_chr_from_to(t, '.', '.'); }, "a.b"},
+    {"TrimKeepsALeadingTab", " \tx \xA0 ", [](char* t) { trim(t); }, "\tx"},
+    {"CenterOfExactWidth", "abcde", [](char* t) { center_string(t, 5); }, "abcde"},
+    {"CenterOneShort", "abcd", [](char* t) { center_string(t, 5); }, " abcd"},
     {"RemoveChars", "a-b_c-", [](char* t) { remove_chars(t, '-', '_'); }, "abc"},
     {"EndLinesBecomeSpaces", "a\r\nb\n", [](char* t) { change_end_line_to_space(t); }, "a b "},
     {"RemoveAllSpaces", " a\t\xA0""b\xB7 ", [](char* t) { remove_all_spaces(t); }, "ab"},
@@ -46,6 +51,16 @@ TEST_P(EditTest, EditsInPlace)
 
 INSTANTIATE_TEST_SUITE_P(CStringEdit, EditTest, ::testing::ValuesIn(kEdits),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CStringEditTest, WideTrimsTakeBlanksAndNoBreakSpacesFromTheEnd)
+{
+    std::u16string text = u"  x \u00A0 ";
+    EXPECT_EQ(std::u16string(wtrim_right(text.data())), u"  x");
+    text = u" \u00A0x \u00A0";
+    EXPECT_EQ(std::u16string(wtrim(text.data())), u"\u00A0x");
+    text = u" \u0120";  // a unit whose low byte is a blank is no blank
+    EXPECT_EQ(std::u16string(wtrim(text.data())), u"\u0120");
+}
 
 TEST(CStringEditTest, NullTextsAreAccepted)
 {

@@ -71,7 +71,12 @@ TEST_F(ErrorOutputTest, ListFormLeavesTheDecisionToTheCaller)
 
 TEST_F(ErrorOutputTest, ErrorExitConfirmedEndsTheProcessWithCode22)
 {
-    EXPECT_EXIT(error_exit(u"expand_file"), ::testing::ExitedWithCode(22), "");
+    EXPECT_EXIT(
+        {
+            desktop_user::echo_to_stderr() = true;
+            error_exit(u"expand_%s", u"file");
+        },
+        ::testing::ExitedWithCode(22), "box: expand_file \\| Error Exit \\| 0x40011\n");
 }
 
 TEST_F(ErrorOutputTest, OutOfMemoryShowsItsTextUnderTheErrorCaptionAndEndsTheProcessWithCode1)
@@ -89,6 +94,7 @@ TEST_F(ErrorOutputTest, PlainBoxesReturnTheAnswerAndCutLongTexts)
     g_answers.push_back(kIdCancel);
     EXPECT_EQ(error_message(u"%s: %d", u"count", 7), kIdCancel);
     EXPECT_EQ(g_boxes[0].text, u"count: 7");
+    EXPECT_EQ(g_boxes[0].caption, u"Error Exit");
     EXPECT_EQ(g_boxes[0].flags, 0x00u | kIconError | kTopmost);
 
     std::u16string longText(2000, u'x');
@@ -121,6 +127,15 @@ TEST(WideFormatTest, FollowsTheWideConventions)
         {u"007 -3 ff 1.50", format(u"%03d %i %x %.2f", 7, -3, 255, 1.5)},
         {u"100% ż", format(u"100%% %c", u'ż')},
         {u"12345678901", format(u"%lld", 12345678901LL)},
+        {u"[abcdefghij]", format(u"[%.10s]", u"abcdefghijkl")},
+        {u"[  abcdefghij]", format(u"[%12.10s]", u"abcdefghijkl")},
+        {u"[abcdefghij  ]", format(u"[%-12.10s]", u"abcdefghijkl")},
+        {u"[abc]", format(u"[%.*s]", 3, u"abcdef")},
+        {u"[   7|7   |7   ]", format(u"[%*d|%-*d|%*d]", 4, 7, 4, 7, -4, 7)},
+        {u"[    ż]", format(u"[%5c]", u'ż')},
+        {u"[ab  |  ab]", format(u"[%*s|%*s]", -4, u"ab", 4, u"ab")},
+        {u"ł ó (null)", format(u"%S %ls %s", "\xB3", u"ó", static_cast<const char16_t*>(nullptr))},
+        {u"-12345678901 %y", format(u"%I64d %y", -12345678901LL)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, c.expected);

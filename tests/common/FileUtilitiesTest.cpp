@@ -203,6 +203,9 @@ TEST_F(FileUtilitiesTest, CurrentFolderAndDrives)
     EXPECT_TRUE(drive_ready('c'));
     EXPECT_TRUE(drive_nb_ready(0));
     EXPECT_FALSE(drive_ready('D'));
+    EXPECT_FALSE(drive_ready('1'));  // no drive letter at all
+    EXPECT_FALSE(drive_ready('['));
+    EXPECT_FALSE(drive_nb_ready(27));
     EXPECT_TRUE(check_full_name_ready(u"//server/share"));
     EXPECT_TRUE(check_full_name_ready(u"/data/x"));
     EXPECT_FALSE(check_full_name_ready(u"data/x"));
@@ -212,6 +215,41 @@ TEST_F(FileUtilitiesTest, CurrentFolderAndDrives)
     EXPECT_TRUE(find_cd_rom(letter));
     EXPECT_EQ(letter, 'E');
     win_testing::set_drive('E', 0);
+}
+
+// The current folder is the folder part of the path: a last name without a trailing slash is a
+// file's, and a path without a folder part changes nothing.
+TEST_F(FileUtilitiesTest, SettingTheCurrentFolderTakesTheFolderPart)
+{
+    char16_t saved[MAX_PATH];
+    ASSERT_NE(get_current_dir(saved), nullptr);
+    struct Restore {
+        const char16_t* folder;
+        ~Restore() { change_dir(folder); }
+    } restore{saved};
+    auto current = [] {
+        char16_t now[MAX_PATH];
+        return std::u16string(get_current_dir(now));
+    };
+    fs::create_directory(m_folder.path() / "work");
+    EXPECT_EQ(set_current_dir(nullptr), 0);
+    EXPECT_EQ(set_current_dir(u""), 0);
+    EXPECT_EQ(set_current_dir(u"file.txt"), 0);
+    EXPECT_EQ(change_dir(nullptr), 0);
+    EXPECT_EQ(change_dir(u""), 0);
+    EXPECT_EQ(current(), saved);
+
+    EXPECT_EQ(set_current_dir(name("work").c_str()), 0);
+    EXPECT_EQ(current(), name(""));
+    EXPECT_EQ(set_current_dir(name("work/").c_str()), 0);
+    EXPECT_EQ(current(), name("work/"));
+    EXPECT_EQ(set_current_dir(name("none/file.txt").c_str()), -1);
+    EXPECT_EQ(current(), name("work/"));
+    EXPECT_EQ(set_current_dir(u"/file.txt"), 0);
+    EXPECT_EQ(current(), u"/");
+    EXPECT_EQ(change_dir(name("work/").c_str()), 0);
+    EXPECT_EQ(change_dir(u"/"), 0);
+    EXPECT_EQ(current(), u"/");
 }
 
 TEST_F(FileUtilitiesTest, FilesBesideTheProgram)

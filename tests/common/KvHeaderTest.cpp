@@ -1,5 +1,6 @@
 #include "common/KV_HEADER.h"
 
+#include "common/FileHandles.h"
 #include "common/MemoryFiles.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/win/CodePages.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -103,7 +105,7 @@ TEST(KvHeaderTest, VersionInTheKindName)
         int expected;
     };
     // A number beyond int is refused with the version mismatch code.
-    const Case cases[] = {{"KV_FILE", 0}, {"PLAN2.15", 215}, {"GRID3", 300}, {"", 0}, {"PLAN21474836", 2147483600},
+    const Case cases[] = {{"KV_FILE", 0}, {"PLAN2.15", 215}, {"GRID3", 300}, {"PLAN1.15", 115}, {"V0.29", 29}, {"", 0}, {"PLAN21474836", 2147483600},
                           {"PLAN99999999999", -4}, {"X1e999", -4}};
     for (const Case& c : cases) {
         KV_HEADER header(KVFL_ANY, 1, c.name);
@@ -144,6 +146,10 @@ TEST(KvHeaderTest, DescriptionPacksIntoFourLines)
     char out[224];
     kvfl_unpack_header_description(out, header.description);
     EXPECT_STREQ(out, "abc def");
+    std::swap(header.description[0], header.description[1]);  // an empty first line, then abc
+    kvfl_unpack_header_description(out, header.description);
+    EXPECT_STREQ(out, " abc def");
+    std::swap(header.description[0], header.description[1]);
     char* full = strdup_full_header_description(&header);
     EXPECT_STREQ(full, "abc");
     std::free(full);
@@ -152,6 +158,46 @@ TEST(KvHeaderTest, DescriptionPacksIntoFourLines)
     std::memset(header.description, 'y', sizeof header.description);
     kvfl_unpack_header_description(out, header.description);
     EXPECT_EQ(std::strlen(out), 223u);
+}
+
+// An open header file: its version and description are written in place, at their offsets, and the
+// file position stays; the name functions go through the handle of a file open in this process.
+TEST(KvHeaderTest, VersionAndDescriptionOfAnOpenFile)
+{
+    test_support::TemporaryFolder folder;
+    std::u16string path = win::utf8_to_utf16((folder.path() / "open.kv").string());
+    KV_HEADER header;
+    int handle = mmsm_create_kv_file(path.c_str(), MMSM_FILE_MEMORY, &header, 1, KVFL_ANY);
+    ASSERT_GE(handle, 0);
+    mmsm_write(handle, "body", 4);
+    mmsm_lseek(handle, 295, 0);
+    EXPECT_EQ(set_kv_header_vers(handle, 0x10305), 2);
+    EXPECT_EQ(mmsm_get_file_offset(handle), 295u);
+    const char* image = mmsm_get_file_buffer(handle, 0);
+    EXPECT_EQ(std::string(image + 3, 2), "\x05\x03");
+
+    kvfl_pack_header_description(header.description, "North hall");
+    EXPECT_TRUE(write_kv_header_desc(handle, &header));
+    EXPECT_STREQ(image + 69, "North hall");
+    EXPECT_EQ(std::string(image + 293, 4), "body");
+    KV_HEADER back;
+    EXPECT_TRUE(read_kv_header_desc(handle, &back));
+    EXPECT_STREQ(back.description[0], "North hall");
+
+    EXPECT_TRUE(kvfl_set_kv_header_desc(path.c_str(), "South hall"));
+    EXPECT_STREQ(mmsm_get_file_buffer(handle, 69), "South hall");
+    char out[224] = "x";
+    EXPECT_TRUE(kvfl_get_kv_header_desc(path.c_str(), out));
+    EXPECT_STREQ(out, "South hall");
+    mmsm_close(handle);
+
+    int cut = mmsm_open(win::utf8_to_utf16(folder.write("cut.kv", "KV").string()).c_str(), MMSM_FILE_MEMORY,
+                        KVFL_O_RDWR, 0);
+    ASSERT_GE(cut, 0);
+    EXPECT_FALSE(read_kv_header_desc(cut, &back));
+    mmsm_close(cut);
+    EXPECT_FALSE(kvfl_get_kv_header_desc((path + u".none").c_str(), out));
+    EXPECT_STREQ(out, "");
 }
 
 TEST(KvHeaderTest, DescriptionOfAFileByName)

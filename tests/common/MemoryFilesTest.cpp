@@ -1,6 +1,7 @@
 #include "common/MemoryFiles.h"
 
 #include "common/FileHandles.h"
+#include "DesktopUser.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/win/CodePages.h"
 
@@ -184,6 +185,112 @@ TEST_F(MemoryFilesTest, MemoryImageReadsWritesAndFlags)
     EXPECT_TRUE(mmsm_was_changed(handle));
     mmsm_close(handle);
     EXPECT_EQ(fs::file_size(m_folder.path() / "mem.bin"), 200u);
+}
+
+// A save writes the image as it is now: a file that shrank is cut on disk, the packed body of a
+// smaller image too; a clean file is not written at all.
+TEST_F(MemoryFilesTest, SavingAShrunkImageCutsTheFile)
+{
+    m_folder.write("mem.bin", std::string(100, 'a'));
+    int handle = mmsm_open(name("mem.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(mmsm_chsize(handle, 40), 0);
+    EXPECT_TRUE(mmsm_is_dirty(handle));
+    EXPECT_TRUE(mmsm_save_file(handle));
+    EXPECT_EQ(read_all(m_folder.path() / "mem.bin"), std::string(40, 'a'));
+    write_all(m_folder.path() / "mem.bin", "changed elsewhere");
+    EXPECT_TRUE(mmsm_save_file(handle));
+    EXPECT_EQ(read_all(m_folder.path() / "mem.bin"), "changed elsewhere");
+    mmsm_close(handle);
+
+    KV_HEADER header;
+    int packed = mmsm_create_kv_file(name("shrink.kv").c_str(), MMSM_FILE_KV, &header, 1, KVFL_ANY);
+    ASSERT_GE(packed, 0);
+    std::mt19937 random(7);
+    std::string noise(4000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    mmsm_write(packed, noise.data(), noise.size());
+    EXPECT_TRUE(mmsm_save_file(packed));
+    EXPECT_GT(fs::file_size(m_folder.path() / "shrink.kv"), 4000u);
+    EXPECT_EQ(mmsm_chsize(packed, 293 + 10), 0);
+    EXPECT_TRUE(mmsm_save_file(packed));
+    std::string image(mmsm_get_file_buffer(packed, 0), 303);
+    mmsm_close(packed);
+    EXPECT_LT(fs::file_size(m_folder.path() / "shrink.kv"), 400u);
+    packed = mmsm_open(name("shrink.kv").c_str(), MMSM_FILE_KV, KVFL_O_RDONLY, 0);
+    ASSERT_GE(packed, 0);
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(packed, 0), mmsm_filelength(packed)), image);
+    mmsm_close(packed);
+}
+
+// A file's state moves to another number with its image and position; growing by a count answers
+// where the new space begins, and a file that cannot grow asks the user.
+TEST_F(MemoryFilesTest, StatesMoveBetweenNumbersAndFilesExpand)
+{
+    m_folder.write("a.bin", "first");
+    m_folder.write("b.bin", "second!");
+    int a = mmsm_open(name("a.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0);
+    int b = mmsm_open(name("b.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    mmsm_lseek(b, 3, 0);
+    mmsm_change_file_handle(a, b);
+    EXPECT_EQ(mmsm_type(b), MMSM_FILE_type(0));
+    EXPECT_EQ(mmsm_type(a), MMSM_FILE_MEMORY);
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(a, 0), mmsm_filelength(a)), "second!");
+    EXPECT_EQ(mmsm_get_file_offset(a), 3u);
+    char buffer[4] = {};
+    EXPECT_EQ(mmsm_lread(a, 1, buffer, 3), 3);
+    EXPECT_STREQ(buffer, "eco");
+    EXPECT_EQ(mmsm_get_file_offset(a), 4u);
+
+    EXPECT_EQ(kvfl_expand_file(a, 5), 7u);
+    EXPECT_EQ(mmsm_filelength(a), 12u);
+    EXPECT_TRUE(mmsm_is_dirty(a));
+    mmsm_close(a);
+    kvfl_close(b);
+
+    int fixed = mmsm_open(name("a.bin").c_str(), MMSM_FILE_DIRECT, KVFL_O_RDONLY, 0);
+    ASSERT_GE(fixed, 0);
+    desktop_user::boxes().clear();
+    desktop_user::answers().push_back(2);  // Cancel: the program goes on
+    EXPECT_EQ(kvfl_expand_file(fixed, 10), 5u);
+    ASSERT_EQ(desktop_user::boxes().size(), 1u);
+    EXPECT_EQ(desktop_user::boxes()[0].text, u"expand_file");
+    EXPECT_EQ(desktop_user::boxes()[0].caption, u"Error Exit");
+    mmsm_close(fixed);
+}
+
+// A memory kind is opened without sharing, whatever share bits it is given; a direct file takes them.
+TEST_F(MemoryFilesTest, OnlyDirectFilesAreOpenedShared)
+{
+    m_folder.write("b.bin", "bytes");
+    int memory = mmsm_sopen(name("b.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDONLY, 0x40, 0);
+    ASSERT_GE(memory, 0);
+    EXPECT_EQ(kvfl_sopen(name("b.bin").c_str(), KVFL_O_RDONLY, 0x40, 0), -1);
+    mmsm_close(memory);
+    int direct = mmsm_sopen(name("b.bin").c_str(), MMSM_FILE_DIRECT, KVFL_O_RDONLY, 0x40, 0);
+    ASSERT_GE(direct, 0);
+    EXPECT_EQ(mmsm_type(direct), MMSM_FILE_DIRECT);
+    int other = kvfl_sopen(name("b.bin").c_str(), KVFL_O_RDONLY, 0x40, 0);
+    EXPECT_GE(other, 0);
+    kvfl_close(other);
+    mmsm_close(direct);
+
+    KV_HEADER header;
+    int created = mmsm_create_kv_file(name("access.kv").c_str(), MMSM_FILE_DIRECT, &header, 1, KVFL_ANY);
+    ASSERT_GE(created, 0);
+    EXPECT_EQ(kvfl_get_access(created), 1);
+    close_kv_file(created);
+    for (int access : {0, 2, 3, 0x102}) {
+        SCOPED_TRACE(access);
+        int handle = mmsm_open_kv_file(name("access.kv").c_str(), MMSM_FILE_DIRECT, access, &header, 0, 0, KVFL_ANY);
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(kvfl_get_access(handle), access & 3);
+        close_kv_file(handle);
+    }
+    EXPECT_EQ(kvfl_get_access(4000), 3);  // outside the table: read only
 }
 
 TEST_F(MemoryFilesTest, SaveThatFailsKeepsTheChanges)

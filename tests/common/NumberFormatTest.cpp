@@ -1,5 +1,6 @@
 #include "common/NumberFormat.h"
 
+#include "platform/testing/VirtualClock.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/SysUtils.h"
@@ -140,6 +141,15 @@ TEST_F(NumberFormatTest, PointAsTheSeparatorIsKept)
 
 TEST_F(NumberFormatTest, TheTwentyFirstCallOverwritesTheFirst)
 {
+    // A slot handed out to another routine is one step of the same ring; wide texts take slots too.
+    char* lent = get_format_buffer();
+    char16_t* wide = int_to_wstr(-120);
+    EXPECT_EQ(std::u16string(wide), u"-120");
+    EXPECT_NE(reinterpret_cast<char*>(wide), lent);
+    for (int i = 0; i < 18; ++i)
+        EXPECT_NE(int_to_str(i), lent);
+    EXPECT_EQ(get_format_buffer(), lent);
+
     char* first = int_to_str(1);
     for (int i = 2; i <= 20; ++i)
         EXPECT_NE(int_to_str(i), first);
@@ -270,6 +280,12 @@ TEST_F(NumberFormatTest, ShortDateKeepsYears2000To2127)
     EXPECT_STREQ(format_date(serial), "2024-02-29");
     serial.set(0);
     EXPECT_TRUE(serial.is_empty());
+
+    test_support::VirtualClock clock;
+    clock.set_local_time(2031, 12, 30, 23);
+    Kv_Short_Date today;
+    today.set_today();
+    EXPECT_STREQ(format_date(today), "2031-12-30");
 }
 
 TEST_F(NumberFormatTest, DateTextsOfSixDigits)

@@ -86,6 +86,118 @@ TEST_F(StreamValuesTest, WrittenBytes)
     }
 }
 
+// Each number in its width, little-endian; the two families write the same bytes and each reads
+// what the other wrote.
+TEST_F(StreamValuesTest, NumbersInTheirWidthsByBothFamilies)
+{
+    const std::string expected("\xA5" "\x00" "\xCE\xFF" "\x78\x56\x34\x12" "\x98\xBA\xDC\xFE"
+                               "\x08\x07\x06\x05\x04\x03\x02\x01" "\x00\x00\x00\x00\x00\x00\xF8\x3F" "xyz" "\x02",
+                               32);
+    EXPECT_TRUE(mmsm_write_byte(handle, 0xA5));
+    EXPECT_TRUE(mmsm_write_bool(handle, false));
+    EXPECT_TRUE(mmsm_write_short(handle, -50));
+    EXPECT_TRUE(mmsm_write_int(handle, 0x12345678));
+    EXPECT_TRUE(mmsm_write_uint32(handle, 0xFEDCBA98u));
+    EXPECT_TRUE(mmsm_write_uint64(handle, 0x0102030405060708ULL));
+    EXPECT_TRUE(mmsm_write_double(handle, 1.5));
+    EXPECT_TRUE(mmsm_write_buffer(handle, "xyz", 3));
+    EXPECT_TRUE(mmsm_write_byte(handle, 2));
+    EXPECT_EQ(bytes(), expected);
+
+    load("");
+    const double one_and_a_half = 1.5;
+    EXPECT_TRUE(std_write_uchar(handle, 0xA5));
+    EXPECT_TRUE(std_write_bool(handle, false));
+    EXPECT_TRUE(std_write_short(handle, -50));
+    EXPECT_TRUE(std_write_int(handle, 0x12345678));
+    EXPECT_TRUE(std_write_uint32(handle, 0xFEDCBA98u));
+    EXPECT_TRUE(std_write_uint64(handle, 0x0102030405060708ULL));
+    EXPECT_TRUE(std_write_double(handle, &one_and_a_half));
+    EXPECT_TRUE(std_write_buffer(handle, "xyz", 3));
+    EXPECT_TRUE(std_write_uchar(handle, 2));
+    EXPECT_EQ(bytes(), expected);
+
+    mmsm_lseek(handle, 0, 0);
+    unsigned char byte = 0;
+    bool flag = true;
+    short s = 0;
+    int i = 0;
+    unsigned u = 0;
+    unsigned long long w = 0;
+    double d = 0;
+    char buffer[3] = {};
+    EXPECT_TRUE(mmsm_read_byte(handle, &byte));
+    EXPECT_EQ(byte, 0xA5);
+    EXPECT_TRUE(mmsm_read_bool(handle, &flag));
+    EXPECT_FALSE(flag);
+    EXPECT_TRUE(mmsm_read_short(handle, &s));
+    EXPECT_EQ(s, -50);
+    EXPECT_TRUE(mmsm_read_int(handle, &i));
+    EXPECT_EQ(i, 0x12345678);
+    EXPECT_TRUE(mmsm_read_uint32(handle, &u));
+    EXPECT_EQ(u, 0xFEDCBA98u);
+    EXPECT_TRUE(mmsm_read_uint64(handle, &w));
+    EXPECT_EQ(w, 0x0102030405060708ULL);
+    EXPECT_TRUE(mmsm_read_double(handle, &d));
+    EXPECT_EQ(d, 1.5);
+    EXPECT_TRUE(mmsm_read_buffer(handle, buffer, 3));
+    EXPECT_EQ(std::string(buffer, 3), "xyz");
+    EXPECT_TRUE(mmsm_read_bool(handle, &flag));
+    EXPECT_TRUE(flag);  // any byte but 0
+
+    mmsm_lseek(handle, 0, 0);
+    bool ok = true;
+    EXPECT_EQ(std_read_uchar(handle, &ok), 0xA5);
+    flag = true;
+    EXPECT_TRUE(std_read_bool(handle, &flag));
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(std_read_short(handle, &ok), -50);
+    EXPECT_EQ(std_read_int(handle, &ok), 0x12345678);
+    EXPECT_EQ(std_read_uint32(handle, &ok), 0xFEDCBA98u);
+    EXPECT_EQ(std_read_uint64(handle, &ok), 0x0102030405060708ULL);
+    EXPECT_TRUE(ok);
+    d = 0;
+    EXPECT_TRUE(std_read_double(handle, &d));
+    EXPECT_EQ(d, 1.5);
+    EXPECT_TRUE(std_read_buffer(handle, buffer, 3));
+    EXPECT_TRUE(std_read_bool(handle, &flag));
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(std_read_bool(handle, &flag));  // nothing left
+    EXPECT_FALSE(flag);
+
+    mmsm_lseek(handle, 2, 0);
+    EXPECT_TRUE(std_read_short(handle, &s));
+    EXPECT_EQ(s, -50);
+    i = 0;
+    EXPECT_TRUE(std_read_int(handle, &i));
+    EXPECT_EQ(i, 0x12345678);
+    long l = 0;
+    EXPECT_TRUE(std_read_long(handle, &l));
+    EXPECT_EQ(l, static_cast<long>(static_cast<int>(0xFEDCBA98u)));
+
+    // Values that arrive in part: their low-order bytes, the flag cleared.
+    load("\x34");
+    s = 0x7F00;
+    EXPECT_FALSE(std_read_short(handle, &s));  // not preset
+    EXPECT_EQ(s, 0x7F34);
+    load("\x34");
+    i = -1;
+    EXPECT_FALSE(std_read_int(handle, &i));  // preset to 0
+    EXPECT_EQ(i, 0x34);
+    load("\x34\x12");
+    ok = true;
+    EXPECT_EQ(std_read_uint32(handle, &ok), 0x1234u);
+    EXPECT_FALSE(ok);
+    load("\x34\x12");
+    ok = true;
+    EXPECT_EQ(std_read_uint64(handle, &ok), 0x1234u);
+    EXPECT_FALSE(ok);
+    load("\x34");
+    ok = true;
+    EXPECT_EQ(std_read_short(handle, &ok), 0x34);
+    EXPECT_FALSE(ok);
+}
+
 TEST_F(StreamValuesTest, TextsReadBack)
 {
     ASSERT_TRUE(mmsm_write_int(handle, -2));

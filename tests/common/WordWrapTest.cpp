@@ -92,6 +92,25 @@ TEST(WordWrapTest, CutChrStringBreaksAtBlanksAfterBreakCharactersOrByForce)
     free_cut_string(static_cast<char**>(nullptr));
 }
 
+// The chunks of "ab,cdefg;h" at most 3 long begin at 0, 2, 3, 6, 8 and 9; the cursor is reported
+// by the one chunk that holds it, a separator's chunk included, and by none at the end.
+TEST(WordWrapTest, ChunkTokenizerFindsTheCursorInTheChunkHoldingIt)
+{
+    const int starts[] = {0, 2, 3, 6, 8, 9, 10};
+    for (int cursor = 0; cursor <= 10; ++cursor) {
+        SCOPED_TRACE(cursor);
+        std::string text = "ab,cdefg;h";
+        set_word_string(text.data(), 3, ",;", cursor);
+        for (int k = 0; k < 6; ++k) {
+            int length = 0;
+            int offset = 0;
+            get_word_string(&length, &offset);
+            bool inside = cursor >= starts[k] && cursor < starts[k + 1];
+            EXPECT_EQ(offset, inside ? cursor - starts[k] : -1) << "chunk " << k;
+        }
+    }
+}
+
 TEST(WordWrapTest, ChunkTokenizerHandsOutSeparatorsAndLimitedRuns)
 {
     std::string text = "ab,cdefg;h";
