@@ -230,6 +230,24 @@ TEST_F(GridExportTest, WorkbookShowsWhatTheGridShows)
               "\"T2\";\"P\xB3yta P-3\";\"12 t\";\"123\";\r\n");
 }
 
+TEST_F(GridExportTest, TheCurrentCellOfAFocusedGridHasNoFocusLook)
+{
+    SKIP_WITHOUT_XLSX_CHECKER();
+    set_sample_rows();
+    m_form.Show();
+    m_grid->SetFocus();
+    ASSERT_TRUE(m_grid->Focused());
+    m_grid->SetCol(2);
+    m_grid->SetRow(2);
+    ASSERT_TRUE(m_grid->ExportToXls(name("focused.xlsx")));
+    auto report = test_support::check_xlsx(path("focused.xlsx").string());
+    EXPECT_XLSX_CLEAN(report);
+    EXPECT_EQ(report.field("Sheet1!C3", "v"), "\"Słup S-1\"");
+    EXPECT_EQ(report.field("Sheet1!C3", "fill"), report.field("Sheet1!C4", "fill"));
+    EXPECT_EQ(report.field("Sheet1!C3", "fill"), report.field("Sheet1!B3", "fill"));
+    EXPECT_EQ(report.field("Sheet1!C3", "font"), report.field("Sheet1!C4", "font"));
+}
+
 TEST_F(GridExportTest, StrikeOutAndWordBreakReachTheWorkbook)
 {
     SKIP_WITHOUT_XLSX_CHECKER();

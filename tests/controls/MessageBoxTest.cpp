@@ -278,6 +278,42 @@ TEST_F(MessageBoxTest, TrailingEmptyLinesGoInnerOnesStayAndAnEmptyTextShowsOneLi
     }
 }
 
+TEST_F(MessageBoxTest, AMessageWithoutTextStillSizesItsPanels)
+{
+    struct Look {
+        int main, space, buttons, client;
+    };
+    auto look_of = [](Tdlg_message& box) {
+        return Look{box.pnl_main->Height(), box.pnl_space->Height(), box.pnl_btns->Height(), box.ClientHeight()};
+    };
+    Look line{};
+    show(u"Ala", 0x00, nullptr, nullptr, Leave::Enter, 0, nullptr, [&](Tdlg_message& box) { line = look_of(box); });
+    // One button row: 8 + 33 under the text; the box is as high as its two panels.
+    EXPECT_EQ(line.buttons, 41);
+    EXPECT_EQ(line.client, line.buttons + line.main);
+    EXPECT_NE(line.client, 103);
+    for (const char16_t* text : {u"", u"\n\n", static_cast<const char16_t*>(nullptr)}) {
+        SCOPED_TRACE(text == nullptr ? "null" : "empty");
+        Look empty{};
+        show(text, 0x00, nullptr, nullptr, Leave::Enter, 0, nullptr, [&](Tdlg_message& box) { empty = look_of(box); });
+        EXPECT_EQ(empty.main, line.main);
+        EXPECT_EQ(empty.space, line.space);
+        EXPECT_EQ(empty.buttons, line.buttons);
+        EXPECT_EQ(empty.client, line.client);
+    }
+
+    // Shown as it was built, without a message: no line, no button; the space beside the icon
+    // centres the (absent) text: (32 - 25) / 2 = 3, and the box shrinks to its two panels.
+    Tdlg_message bare;
+    Look shown{};
+    m_user.answer_modal(mrCancel, [&](TCustomForm&) { shown = look_of(bare); });
+    bare.ShowModal();
+    EXPECT_EQ(shown.main, 56);
+    EXPECT_EQ(shown.space, 3);
+    EXPECT_EQ(shown.buttons, 20);
+    EXPECT_EQ(shown.client, 76);
+}
+
 TEST_F(MessageBoxTest, TheCheckBoxStateIsWrittenBackEvenAfterTheCloseBox)
 {
     bool dont_show = false;

@@ -781,6 +781,12 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
     std::vector<TRange> ranges;
     grid->OnCheckChanged = [&](TObject*, TRange r) { ranges.push_back(r); };
     grid->SetFocus();
+    // Ctrl+Alt+A is another key: it checks nothing.
+    win_testing::set_key_down(VK_CONTROL, true);
+    grid->Perform(WM_KEYDOWN, 'A', KF_ALTDOWN_BIT);
+    win_testing::set_key_down(VK_CONTROL, false);
+    EXPECT_EQ(checked_rows(), std::set<int>{});
+    EXPECT_TRUE(ranges.empty());
     key('A', {VK_CONTROL});
     EXPECT_EQ(checked_rows(), (std::set<int>{1, 2, 3, 4}));
     ASSERT_EQ(ranges.size(), 1u);
