@@ -8,6 +8,7 @@
 #include "host/ViewerApi.h"
 #include "platform/testing/FakeModule.h"
 #include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/ReferencePicture.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TAction.h"
@@ -570,6 +571,21 @@ TEST(KVSplitterTest, StripesFollowAColourChangedLater)
     EXPECT_EQ(p.at(2, 0), clYellow);
 }
 
+TEST(KVSplitterTest, ReadFromAFormItsStripesTakeTheColourReadAfterTheLook)
+{
+    KV_splitter s(nullptr);
+    s.SetBounds(0, 0, 8, 8);
+    // A stored form sets the look before the colour; the stripes are made again once all is read.
+    s.BeginLoading();
+    s.SetBeveled(true);
+    s.setBevelType(bvtStripes);
+    s.SetColor(clYellow);
+    static_cast<TComponent&>(s).Loaded();
+    SplitterPicture p(s);
+    EXPECT_EQ(p.at(2, 0), clYellow);
+    EXPECT_EQ(p.at(6, 4), clYellow);
+}
+
 TEST(KVSplitterTest, WithoutBevelOnlyThePaintEventDraws)
 {
     KV_splitter s(nullptr);
@@ -671,4 +687,7 @@ TEST_F(CustomButtonTest, Picture)
     EXPECT_TRUE(ink(buttons[0]));
     EXPECT_TRUE(ink(buttons[1]));
     EXPECT_TRUE(ink(buttons[3]));
+    // Every other pixel as the reference has it; only the glyphs' edges may shift a little.
+    EXPECT_TRUE(test_support::matches_reference(image, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/custom_buttons.png",
+                                                BRENSO_PICTURE_DIR, {24, 0.002}));
 }

@@ -8,6 +8,7 @@
 #include "controls/KV_Panel.h"
 #include "controls/Tdlg_message.h"
 #include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/ReferencePicture.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TButton.h"
@@ -449,6 +450,9 @@ TEST_F(MessageBoxTest, PictureOfAQuestionWithExtraButtonsAndTheCheckBox)
              EXPECT_EQ(box.LabelCount(), 3);
              EXPECT_TRUE(box.image->Picture()->Icon()->Handle() == LoadIconW(nullptr, IDI_QUESTION));
              saved = save_window_png(box, std::string(BRENSO_PICTURE_DIR) + "/message_box.png");
+             // Icon, lines, buttons, check box and separator where the reference has them.
+             EXPECT_TRUE(test_support::window_matches_reference(
+                 box, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/message_box.png", BRENSO_PICTURE_DIR, {24, 0.002}));
          });
     EXPECT_TRUE(saved);
     EXPECT_EQ(m_seen.captions, (std::vector<std::u16string>{u"Tak", u"Nie", u"Wyślij", u"Pokaż zmiany"}));
