@@ -36,7 +36,7 @@ namespace {
 
 // Glyphs are anti-aliased: a few of their edge pixels may come out a little differently, nothing
 // else may.
-constexpr test_support::PictureTolerance kTextTolerance{24, 0.002};
+constexpr test_support::PictureTolerance kTextTolerance{24, 0.0002};
 
 std::string reference(const char* name)
 {

@@ -689,5 +689,5 @@ TEST_F(CustomButtonTest, Picture)
     EXPECT_TRUE(ink(buttons[3]));
     // Every other pixel as the reference has it; only the glyphs' edges may shift a little.
     EXPECT_TRUE(test_support::matches_reference(image, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/custom_buttons.png",
-                                                BRENSO_PICTURE_DIR, {24, 0.002}));
+                                                BRENSO_PICTURE_DIR, {24, 0.0002}));
 }

@@ -452,7 +452,7 @@ TEST_F(MessageBoxTest, PictureOfAQuestionWithExtraButtonsAndTheCheckBox)
              saved = save_window_png(box, std::string(BRENSO_PICTURE_DIR) + "/message_box.png");
              // Icon, lines, buttons, check box and separator where the reference has them.
              EXPECT_TRUE(test_support::window_matches_reference(
-                 box, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/message_box.png", BRENSO_PICTURE_DIR, {24, 0.002}));
+                 box, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/message_box.png", BRENSO_PICTURE_DIR, {24, 0.0002}));
          });
     EXPECT_TRUE(saved);
     EXPECT_EQ(m_seen.captions, (std::vector<std::u16string>{u"Tak", u"Nie", u"Wyślij", u"Pokaż zmiany"}));
