@@ -271,6 +271,18 @@ TEST_F(GridExportTest, StrikeOutAndWordBreakReachTheWorkbook)
     EXPECT_NE(report.field("Sheet1!D2", "align"), "center");
 }
 
+TEST_F(GridExportTest, AOneLineListExportsItsDataRowsUnwrapped)
+{
+    SKIP_WITHOUT_XLSX_CHECKER();
+    set_rows({{{u""}, {u"Header"}}, {{u""}, {u"Data"}}});
+    m_grid->setOneLineList(true);
+    ASSERT_TRUE(m_grid->ExportToXls(name("one_line.xlsx")));
+    auto report = test_support::check_xlsx(path("one_line.xlsx").string());
+    EXPECT_XLSX_CLEAN(report);
+    EXPECT_EQ(report.field("Sheet1!B1", "wrap"), "1");
+    EXPECT_NE(report.field("Sheet1!B2", "wrap"), "1");
+}
+
 TEST_F(GridExportTest, MergedFlagInTheLastColumnAddsNoArea)
 {
     SKIP_WITHOUT_XLSX_CHECKER();

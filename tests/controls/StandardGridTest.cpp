@@ -696,6 +696,10 @@ TEST_F(StandardGridTest, AlignColumnTakesTheSpareWidthAboveItsMinimum)
     grid->setAutoSize(true);
     EXPECT_EQ(grid->ColWidths(2), 300);
     EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2 + GetSystemMetrics(SM_CYHSCROLL));
+    // Once the column fits again the scroll bar's room goes.
+    grid->setAlignColMinWidth(10);
+    grid->UpdateView();
+    EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2);
 
     // Setting the align column's width by hand moves its minimum.
     grid->setColWidths(2, 20);
