@@ -8,8 +8,10 @@
 #include "host/ViewerApi.h"
 #include "platform/testing/FakeModule.h"
 #include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/ReferencePicture.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
+#include "platform/vcl/TAction.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TImageList.h"
@@ -374,6 +376,87 @@ TEST_F(CustomButtonTest, PressInTheDropDownPartOpensTheMenu)
     ASSERT_EQ(m_user.questions().size(), 2u);
 }
 
+TEST_F(CustomButtonTest, TheMenuCopiesEveryFieldOfEachItem)
+{
+    KV_custom_button& b = *m_button;
+    TPopupMenu menu(&m_form);
+    TAction first(&m_form), second(&m_form);
+    TMenuItem source(nullptr);
+    std::vector<std::string> events;
+    // Two items that differ in every field, each field off its default in one of them.
+    struct Fields {
+        const char16_t* caption;
+        TAction* action;
+        TShortCut shortCut;
+        bool checked, isDefault;
+        BYTE group;
+        int help;
+        bool enabled;
+        const char16_t* hint;
+        int tag, image;
+        bool radio, visible;
+    };
+    const Fields fields[] = {
+        {u"Jeden", &first, TShortCut(scCtrl | 'J'), true, true, 3, 11, false, u"pierwszy", 5, 2, true, false},
+        {u"Dwa", &second, TShortCut(scAlt | 'D'), false, false, 4, 12, true, u"drugi", 6, 3, false, true},
+    };
+    for (const Fields& f : fields) {
+        auto* item = new TMenuItem(nullptr);
+        item->SetCaption(f.caption);
+        item->SetAction(f.action);
+        item->SetShortCut(f.shortCut);
+        item->SetRadioItem(f.radio);
+        item->SetGroupIndex(f.group);
+        item->SetChecked(f.checked);
+        item->SetDefault(f.isDefault);
+        item->SetHelpContext(f.help);
+        item->SetEnabled(f.enabled);
+        item->SetHint(f.hint);
+        item->SetTag(f.tag);
+        item->SetImageIndex(f.image);
+        item->SetVisible(f.visible);
+        std::string name = std::to_string(f.tag);
+        item->OnClick = [&events, name](TObject*) { events.push_back("click " + name); };
+        item->OnAdvancedDrawItem = [&events, name](TObject*, TCanvas*, const TRect&, TOwnerDrawState) {
+            events.push_back("draw " + name);
+        };
+        source.Add(item);
+    }
+    b.SetPopupMenu(&menu);
+    b.setMenuItem(&source);
+    // Opened twice: the copies of the first opening give way to new ones.
+    for (int opening = 0; opening < 2; ++opening) {
+        m_user.answer_popup(std::nullopt);
+        user_input::click(b, {55, 5});
+        process_messages();
+    }
+    ASSERT_EQ(menu.Items()->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Fields& f = fields[i];
+        TMenuItem* copy = menu.Items()->Items(i);
+        SCOPED_TRACE(f.tag);
+        EXPECT_NE(copy, source.Items(i));
+        EXPECT_EQ(copy->Caption(), UnicodeString(f.caption));
+        EXPECT_EQ(copy->Action(), f.action);
+        EXPECT_EQ(copy->ShortCut(), f.shortCut);
+        EXPECT_EQ(copy->Checked(), f.checked);
+        EXPECT_EQ(copy->Default(), f.isDefault);
+        EXPECT_EQ(copy->GroupIndex(), f.group);
+        EXPECT_EQ(copy->HelpContext(), f.help);
+        EXPECT_EQ(copy->Enabled(), f.enabled);
+        EXPECT_EQ(copy->Hint(), UnicodeString(f.hint));
+        EXPECT_EQ(copy->Tag(), f.tag);
+        EXPECT_EQ(copy->ImageIndex(), f.image);
+        EXPECT_EQ(copy->RadioItem(), f.radio);
+        EXPECT_EQ(copy->Visible(), f.visible);
+        ASSERT_TRUE(copy->OnClick);
+        ASSERT_TRUE(copy->OnAdvancedDrawItem);
+        copy->OnClick(copy);
+        copy->OnAdvancedDrawItem(copy, nullptr, TRect(), TOwnerDrawState());
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"click 5", "draw 5", "click 6", "draw 6"}));
+}
+
 TEST_F(CustomButtonTest, DropDownHoverRepaintsOnlyWhenItChanges)
 {
     KV_custom_button& b = *m_button;
@@ -488,6 +571,21 @@ TEST(KVSplitterTest, StripesFollowAColourChangedLater)
     EXPECT_EQ(p.at(2, 0), clYellow);
 }
 
+TEST(KVSplitterTest, ReadFromAFormItsStripesTakeTheColourReadAfterTheLook)
+{
+    KV_splitter s(nullptr);
+    s.SetBounds(0, 0, 8, 8);
+    // A stored form sets the look before the colour; the stripes are made again once all is read.
+    s.BeginLoading();
+    s.SetBeveled(true);
+    s.setBevelType(bvtStripes);
+    s.SetColor(clYellow);
+    static_cast<TComponent&>(s).Loaded();
+    SplitterPicture p(s);
+    EXPECT_EQ(p.at(2, 0), clYellow);
+    EXPECT_EQ(p.at(6, 4), clYellow);
+}
+
 TEST(KVSplitterTest, WithoutBevelOnlyThePaintEventDraws)
 {
     KV_splitter s(nullptr);
@@ -589,4 +687,7 @@ TEST_F(CustomButtonTest, Picture)
     EXPECT_TRUE(ink(buttons[0]));
     EXPECT_TRUE(ink(buttons[1]));
     EXPECT_TRUE(ink(buttons[3]));
+    // Every other pixel as the reference has it; only the glyphs' edges may shift a little.
+    EXPECT_TRUE(test_support::matches_reference(image, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/custom_buttons.png",
+                                                BRENSO_PICTURE_DIR, {24, 0.0002}));
 }

@@ -71,7 +71,7 @@ TEST_F(EditorControlsTest, CharRangeDropsWhatItDoesNotHoldButKeepsControlKeys)
     auto* edit = add<KV_line_edit>(10);
     edit->SetCharRange(u"0123456789");
     edit->SetFocus();
-    type(u"1a-2");
+    type(u"1a -2");
     EXPECT_EQ(edit->Text(), UnicodeString(u"12"));
     type(u"\b3");
     EXPECT_EQ(edit->Text(), UnicodeString(u"13"));

@@ -264,6 +264,38 @@ TEST_F(EditorsGridTest, TheOwnerMayKeepTheCellAndHearsOfEachEditOnce)
     EXPECT_EQ(selected, 1);
 }
 
+TEST_F(EditorsGridTest, TheOwnersTargetIsTakenOnlyInsideTheGrid)
+{
+    struct Case {
+        const char* name;
+        TGridCoord target;
+        TGridCoord end;
+    };
+    // The grid has columns 0 to 4 and rows 0 to 3.
+    const Case cases[] = {
+        {"inside", {kComboCol, 3}, {kComboCol, 3}},
+        {"last column and row", {4, 3}, {4, 3}},
+        {"right of the last column", {5, 2}, {kLineCol, 1}},
+        {"below the last row", {kDateCol, 4}, {kLineCol, 1}},
+        {"left of the first column", {-1, 2}, {kLineCol, 1}},
+        {"above the first row", {kDateCol, -1}, {kLineCol, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_grid->OnSelectNextCell = [&c](TObject*, int, int, int& nextCol, int& nextRow, char) {
+            nextCol = c.target.X;
+            nextRow = c.target.Y;
+        };
+        go_to(kLineCol, 1);
+        type(u"x");
+        ASSERT_TRUE(m_line->Visible());
+        press(VK_RETURN);
+        EXPECT_FALSE(m_line->Visible());
+        EXPECT_EQ(current(), c.end);
+    }
+    m_grid->OnSelectNextCell = nullptr;
+}
+
 TEST_F(EditorsGridTest, ARefusingEditorKeepsTheFocusAndDropsTheClick)
 {
     bool allow = false;

@@ -230,6 +230,24 @@ TEST_F(GridExportTest, WorkbookShowsWhatTheGridShows)
               "\"T2\";\"P\xB3yta P-3\";\"12 t\";\"123\";\r\n");
 }
 
+TEST_F(GridExportTest, TheCurrentCellOfAFocusedGridHasNoFocusLook)
+{
+    SKIP_WITHOUT_XLSX_CHECKER();
+    set_sample_rows();
+    m_form.Show();
+    m_grid->SetFocus();
+    ASSERT_TRUE(m_grid->Focused());
+    m_grid->SetCol(2);
+    m_grid->SetRow(2);
+    ASSERT_TRUE(m_grid->ExportToXls(name("focused.xlsx")));
+    auto report = test_support::check_xlsx(path("focused.xlsx").string());
+    EXPECT_XLSX_CLEAN(report);
+    EXPECT_EQ(report.field("Sheet1!C3", "v"), "\"Słup S-1\"");
+    EXPECT_EQ(report.field("Sheet1!C3", "fill"), report.field("Sheet1!C4", "fill"));
+    EXPECT_EQ(report.field("Sheet1!C3", "fill"), report.field("Sheet1!B3", "fill"));
+    EXPECT_EQ(report.field("Sheet1!C3", "font"), report.field("Sheet1!C4", "font"));
+}
+
 TEST_F(GridExportTest, StrikeOutAndWordBreakReachTheWorkbook)
 {
     SKIP_WITHOUT_XLSX_CHECKER();
@@ -251,6 +269,18 @@ TEST_F(GridExportTest, StrikeOutAndWordBreakReachTheWorkbook)
     EXPECT_EQ(report.field("Sheet1!D1", "align"), "center");
     EXPECT_EQ(report.field("Sheet1!D2", "align"), report.field("Sheet1!B1", "align"));
     EXPECT_NE(report.field("Sheet1!D2", "align"), "center");
+}
+
+TEST_F(GridExportTest, AOneLineListExportsItsDataRowsUnwrapped)
+{
+    SKIP_WITHOUT_XLSX_CHECKER();
+    set_rows({{{u""}, {u"Header"}}, {{u""}, {u"Data"}}});
+    m_grid->setOneLineList(true);
+    ASSERT_TRUE(m_grid->ExportToXls(name("one_line.xlsx")));
+    auto report = test_support::check_xlsx(path("one_line.xlsx").string());
+    EXPECT_XLSX_CLEAN(report);
+    EXPECT_EQ(report.field("Sheet1!B1", "wrap"), "1");
+    EXPECT_NE(report.field("Sheet1!B2", "wrap"), "1");
 }
 
 TEST_F(GridExportTest, MergedFlagInTheLastColumnAddsNoArea)

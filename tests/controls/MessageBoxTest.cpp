@@ -8,6 +8,7 @@
 #include "controls/KV_Panel.h"
 #include "controls/Tdlg_message.h"
 #include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/ReferencePicture.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TButton.h"
@@ -278,6 +279,42 @@ TEST_F(MessageBoxTest, TrailingEmptyLinesGoInnerOnesStayAndAnEmptyTextShowsOneLi
     }
 }
 
+TEST_F(MessageBoxTest, AMessageWithoutTextStillSizesItsPanels)
+{
+    struct Look {
+        int main, space, buttons, client;
+    };
+    auto look_of = [](Tdlg_message& box) {
+        return Look{box.pnl_main->Height(), box.pnl_space->Height(), box.pnl_btns->Height(), box.ClientHeight()};
+    };
+    Look line{};
+    show(u"Ala", 0x00, nullptr, nullptr, Leave::Enter, 0, nullptr, [&](Tdlg_message& box) { line = look_of(box); });
+    // One button row: 8 + 33 under the text; the box is as high as its two panels.
+    EXPECT_EQ(line.buttons, 41);
+    EXPECT_EQ(line.client, line.buttons + line.main);
+    EXPECT_NE(line.client, 103);
+    for (const char16_t* text : {u"", u"\n\n", static_cast<const char16_t*>(nullptr)}) {
+        SCOPED_TRACE(text == nullptr ? "null" : "empty");
+        Look empty{};
+        show(text, 0x00, nullptr, nullptr, Leave::Enter, 0, nullptr, [&](Tdlg_message& box) { empty = look_of(box); });
+        EXPECT_EQ(empty.main, line.main);
+        EXPECT_EQ(empty.space, line.space);
+        EXPECT_EQ(empty.buttons, line.buttons);
+        EXPECT_EQ(empty.client, line.client);
+    }
+
+    // Shown as it was built, without a message: no line, no button; the space beside the icon
+    // centres the (absent) text: (32 - 25) / 2 = 3, and the box shrinks to its two panels.
+    Tdlg_message bare;
+    Look shown{};
+    m_user.answer_modal(mrCancel, [&](TCustomForm&) { shown = look_of(bare); });
+    bare.ShowModal();
+    EXPECT_EQ(shown.main, 56);
+    EXPECT_EQ(shown.space, 3);
+    EXPECT_EQ(shown.buttons, 20);
+    EXPECT_EQ(shown.client, 76);
+}
+
 TEST_F(MessageBoxTest, TheCheckBoxStateIsWrittenBackEvenAfterTheCloseBox)
 {
     bool dont_show = false;
@@ -413,6 +450,9 @@ TEST_F(MessageBoxTest, PictureOfAQuestionWithExtraButtonsAndTheCheckBox)
              EXPECT_EQ(box.LabelCount(), 3);
              EXPECT_TRUE(box.image->Picture()->Icon()->Handle() == LoadIconW(nullptr, IDI_QUESTION));
              saved = save_window_png(box, std::string(BRENSO_PICTURE_DIR) + "/message_box.png");
+             // Icon, lines, buttons, check box and separator where the reference has them.
+             EXPECT_TRUE(test_support::window_matches_reference(
+                 box, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/message_box.png", BRENSO_PICTURE_DIR, {24, 0.0002}));
          });
     EXPECT_TRUE(saved);
     EXPECT_EQ(m_seen.captions, (std::vector<std::u16string>{u"Tak", u"Nie", u"Wyślij", u"Pokaż zmiany"}));

@@ -696,6 +696,10 @@ TEST_F(StandardGridTest, AlignColumnTakesTheSpareWidthAboveItsMinimum)
     grid->setAutoSize(true);
     EXPECT_EQ(grid->ColWidths(2), 300);
     EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2 + GetSystemMetrics(SM_CYHSCROLL));
+    // Once the column fits again the scroll bar's room goes.
+    grid->setAlignColMinWidth(10);
+    grid->UpdateView();
+    EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2);
 
     // Setting the align column's width by hand moves its minimum.
     grid->setColWidths(2, 20);
@@ -781,6 +785,12 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
     std::vector<TRange> ranges;
     grid->OnCheckChanged = [&](TObject*, TRange r) { ranges.push_back(r); };
     grid->SetFocus();
+    // Ctrl+Alt+A is another key: it checks nothing.
+    win_testing::set_key_down(VK_CONTROL, true);
+    grid->Perform(WM_KEYDOWN, 'A', KF_ALTDOWN_BIT);
+    win_testing::set_key_down(VK_CONTROL, false);
+    EXPECT_EQ(checked_rows(), std::set<int>{});
+    EXPECT_TRUE(ranges.empty());
     key('A', {VK_CONTROL});
     EXPECT_EQ(checked_rows(), (std::set<int>{1, 2, 3, 4}));
     ASSERT_EQ(ranges.size(), 1u);
