@@ -5,8 +5,11 @@
 #include "tests/controller/PlanningModelFixture.h"
 #include "tests/core/PlanBuilder.h"
 
+#include "controls/KV_tree_grid.h"
+#include "controls/Tfrm_grid.h"
 #include "core/ColorValue.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
+#include "parameter_ui/Tfrm_coloring_settings.h"
 #include "platform/win/MessageBoxes.h"
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
@@ -363,6 +366,47 @@ TEST_F(DataChangedTest, ProjectIsMarkedOnceForTwoChangesAndUnmarkedWithoutModelF
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].to_string(), "need_save_tlm(false)");
     EXPECT_EQ(calls_named("invalidate"), 0u) << "a change report never redraws the view";
+}
+
+// Each change is made behind the windows' backs: a new transport, a new truck and a new number of
+// the transport shown in the details, which a window shows only once it is refreshed.
+TEST_F(DataChangedTest, EachReporterRefreshesTheWindowsThatShowWhatItChanged)
+{
+    open_window(frm_transport_list);
+    open_window(frm_truck_library);
+    open_window(frm_choose_properties);
+    controller().ShowTransportDetails(transport5);
+    struct Case {
+        const char* what;
+        TForm* reporter;
+        bool list;
+        bool details;
+        bool library;
+    };
+    const Case cases[] = {
+        {"the controller", nullptr, true, true, false},
+        {"the truck library", frm_truck_library, true, true, false},
+        {"the transport list", frm_transport_list, false, true, true},
+        {"the transport details", frm_transport_details, true, false, false},
+        {"the property chooser", frm_choose_properties, true, true, false},
+        {"another window", frm_coloring_settings, false, false, false},
+    };
+    test_support::PlanBuilder plan(controller().truckLibrary, controller().transportList);
+    int number = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int listRows = frm_transport_list->grid->grid->RowCount();
+        const int libraryRows = frm_truck_library->gridFrame->grid->RowCount();
+        const UnicodeString caption = frm_transport_details->Caption();
+        plan.transport(++number, &m_semi);
+        plan.truck(u"Low loader");
+        transport5->number = ++number;
+        controller().dataChanged(c.reporter);
+        EXPECT_EQ(frm_transport_list->grid->grid->RowCount() != listRows, c.list);
+        EXPECT_EQ(frm_truck_library->gridFrame->grid->RowCount() != libraryRows, c.library);
+        EXPECT_EQ(frm_transport_details->Caption() != caption, c.details);
+        EXPECT_TRUE(frm_transport_details->Visible());
+    }
 }
 
 TEST_F(DataChangedTest, TransportListChangeHidesTheDetailsOfARemovedTransport)

@@ -331,10 +331,13 @@ TEST_F(CommandsTest, TransportListEntriesWalkTheAssemblies)
     add_transports();
     p.transportList.assemblyIndex[20] = transport(0);
 
-    // Show only assemblies: nothing selected, everything hidden but the assemblies.
+    // Show only assemblies: nothing selected, everything hidden but the assemblies, which are
+    // active again.
     model().select(40);
+    model().set_active(20, false);
     click(p.btnShowOnlyAssembliesId);
     EXPECT_TRUE(model().selection().empty());
+    EXPECT_TRUE(model().find(20)->active);
     for (talmera::ObjectId id : {10u, 11u, 20u, 30u})
         EXPECT_EQ(model().find(id)->visibility, Visibility::visible) << id;
     for (talmera::ObjectId id : {2u, 3u, 4u, 40u})

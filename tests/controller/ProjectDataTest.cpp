@@ -369,7 +369,10 @@ TEST_F(ProjectDataTest, ASubFileUnderAnotherRootOrEmptyIsAFailureAndIsWrittenBac
         EXPECT_EQ(message_boxes().size(), boxes + 1);
         EXPECT_EQ(message_boxes().back(), error_box("error.load"));
 
+        // Read whole, the refused sub-file is written back as the project had it, with the others.
+        m_viewer.calls().clear();
         ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(written_sub_files(m_viewer).size(), 7u);
         ProjectContents again = stored("again.tlm");
         EXPECT_EQ(again.sub_files["kutarn/" + std::string(c.subFile)], c.content);
         for (const char* other : {"filtersWholeAssamblies", "filtersDefault"})

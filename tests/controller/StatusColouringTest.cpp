@@ -107,8 +107,10 @@ TEST_F(StatusColouringTest, StatusLooksUpAnyFieldOfTheColourTableAndReportsWhatI
 TEST_F(StatusColouringTest, ColorizeGivesEachPositionTheColourOfItsLastStatus)
 {
     // W-2 is listed twice: the last row counts. W-3 is not listed and takes the colour of "-", as
-    // does everything outside the classified assemblies. A row without a position is skipped.
-    settings().setPathToMainCSV(write("status.csv", "Produced;W-1\nDelivered;W-2\nProduced;W-2\nMounted\n"));
+    // does everything outside the classified assemblies, also when the list names a position
+    // like the text of the group of the unclassified. A row without a position is skipped.
+    settings().setPathToMainCSV(write("status.csv", "Produced;W-1\nDelivered;W-2\nProduced;W-2\nMounted\nProduced;" +
+                                                          win::utf16_to_utf8(text("uncategorized")) + "\n"));
     controller().on_button_click(static_cast<int>(controller().btnShowStatusId));
 
     auto colour = [&](talmera::ObjectId id) {

@@ -104,6 +104,38 @@ TEST_F(ValueGroupsTest, SecondPropertyInOneSetListsOnlyThatSetsValues)
     EXPECT_EQ(p->groups[1]->info.str(), u"");
 }
 
+TEST_F(ValueGroupsTest, SecondPropertyListsEveryMatchingRecordOfAnObject)
+{
+    // Assembly 20, alone in its group, carries the kind in two sets: both values are listed.
+    model().find(20)->add_property_set(u"Other").add_text(u"Kind", u"C");
+    auto p = parameter(u"Data", u"Mark", u"", u"Kind");
+    controller().updateValues(p.get());
+    ASSERT_EQ(p->groups.size(), 3u);
+    EXPECT_EQ(p->groups[1]->name.str(), u"9");
+    EXPECT_EQ(p->groups[1]->info.str(), u"A; C");
+}
+
+TEST_F(ValueGroupsTest, NumbersNameTheirGroupsAsTheyAreShown)
+{
+    auto built = std::make_unique<talmera::Model>();
+    built->add_root(1);
+    built->add_object(2, 1, "IfcBuildingStorey");
+    built->add_object(10, 2, "IfcElementAssembly").add_property_set(u"Data").add_real(u"Weight", 1234.5, "kg");
+    built->add_object(20, 2, "IfcElementAssembly").add_property_set(u"Data").add_integer(u"Weight", 12345);
+    built->add_object(30, 2, "IfcElementAssembly").add_property_set(u"Data").add_real(u"Weight", 1234.5);
+    m_viewer.open_model(std::move(built), u"/models/weights.ifc");
+
+    // Shown with thousands grouped by a blank and a decimal comma; the texts sort by code units,
+    // so the blank after "1" comes before the "2".
+    auto p = parameter(u"Data", u"Weight");
+    controller().updateValues(p.get());
+    EXPECT_EQ(groups_of(*p), (std::vector<GroupView>{
+                                 {u"1 234,5", {10, 30}, u"", false},
+                                 {u"12 345", {20}, u"", false},
+                                 {uncategorized(), {}, u"", true},
+                             }));
+}
+
 TEST_F(ValueGroupsTest, PropertyFoundNowhereLeavesTheRootsChildrenUncategorized)
 {
     auto p = parameter(u"Other", u"Mark");

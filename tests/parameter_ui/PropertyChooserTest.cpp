@@ -21,6 +21,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -238,6 +239,29 @@ TEST_F(PropertyChooserTest, AssemblyValueNamesAreBoldOnlyOnTheFirstTabAndTheCurr
         EXPECT_FALSE(state(1, row) & GCS_BOLD) << "row " << row;
 }
 
+// The pictures are the chooser's list: 0 add, 1 remove, 2 up, 3 down, 9 presets, 10 open, 11 save.
+TEST_F(PropertyChooserTest, EachButtonShowsItsPictureAndHint)
+{
+    open();
+    struct Case {
+        KV_custom_button* button;
+        int picture;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {window().buttonAdd, 0, "btn_add.hint"},          {window().buttonRemove, 1, "btn_remove.hint"},
+        {window().buttonMoveUp, 2, "btn_move_up.hint"},   {window().buttonMoveDown, 3, "btn_move_down.hint"},
+        {window().btn_defaults, 9, "btn_defaults.hint"},  {window().btn_load, 10, "btn_load.hint"},
+        {window().btn_save, 11, "btn_save.hint"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        EXPECT_EQ(c.button->ImageIndex(), c.picture);
+        EXPECT_EQ(c.button->Hint().str(), text(c.hint));
+        EXPECT_TRUE(c.button->ShowHint());
+    }
+}
+
 TEST_F(PropertyChooserTest, ButtonsFollowTheCurrentRow)
 {
     open();
@@ -348,6 +372,35 @@ TEST_F(PropertyChooserTest, PresetsFillTheListShownFromTheirWholeAssemblyFile)
         process_messages();
         EXPECT_EQ(main().filters, preset);
         EXPECT_FALSE(reported());
+    }
+}
+
+// Each system's whole-assembly file holds one filter named after its folder, so that an entry
+// reading another system's file shows.
+TEST_F(PropertyChooserTest, EachPresetEntryLoadsItsOwnSystemsFile)
+{
+    const std::pair<const char16_t*, const char*> entries[] = {
+        {u"TEKLA", "tekla"}, {u"AVEVA_Bocad", "bocad"}, {u"Bocad", "bocad_1"}};
+    for (const auto& [entry, folder] : entries) {
+        std::ofstream(plugin_folder() / folder / "filtersWholeAssamblies.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PropertyFilterList><PropertyFilter><name>" << folder
+            << "</name><propertySetName>S</propertySetName><propertyName>P</propertyName><source>Element</source>"
+               "<value>Sum</value></PropertyFilter></PropertyFilterList>\n";
+    }
+    open();
+    show_list({filter(u"Old")}, 2);
+    const Filters whole_before = whole().filters;
+    reported();
+    for (const auto& [entry, folder] : entries) {
+        SCOPED_TRACE(folder);
+        m_user.answer_popup(UnicodeString(entry));
+        window().btn_defaultsClick(nullptr);
+        process_messages();
+        const std::u16string name(folder, folder + std::strlen(folder));
+        EXPECT_EQ(controller().filtersDefault.filters,
+                  (Filters{filter(name.c_str(), u"S", u"P", PropertyFilter::Element, PropertyFilter::Sum)}));
+        EXPECT_EQ(whole().filters, whole_before);
+        EXPECT_TRUE(reported());
     }
 }
 

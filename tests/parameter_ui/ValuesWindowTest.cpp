@@ -399,6 +399,24 @@ TEST_F(ValuesWindowTest, AutoSelectSelectsOnClickElseADoubleClickDoes)
     EXPECT_EQ(shown()[1], "20 |  | 1");
 }
 
+TEST_F(ValuesWindowTest, CellsOpenNoEditor)
+{
+    open({{u"10", u"", {10}}, {u"20", u"", {20}}});
+    for (int col = 1; col < grid().ColCount(); ++col) {
+        SCOPED_TRACE(col);
+        grid().SetFocus();
+        grid().SetCol(col);
+        grid().setRow(1);
+        process_messages();
+        for (WORD key : {WORD(VK_RETURN), WORD(VK_F2)}) {
+            user_input::key(key);
+            process_messages();
+            EXPECT_EQ(FindControl(GetFocus()), &grid());
+        }
+    }
+    EXPECT_EQ(shown(), (std::vector<std::string>{"10 |  | 1", "20 |  | 1", "(uncategorized) (i) |  | "}));
+}
+
 TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChanged)
 {
     open({{u"10", u"", {10}}});

@@ -8,7 +8,9 @@
 
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
+#include "controls/Sketch.h"
 #include "parameters/Parameter.h"
+#include "parameter_ui/FilterPictures.h"
 #include "parameter_ui/Tfrm_filter.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/dx/TdxBarItem.h"
@@ -529,6 +531,96 @@ TEST_F(GroupConfigEditorTest, ClickIntoTheInactiveEditorPicksUpGroupsChangedElse
     click_cell(kSelectColumn, 0);
     EXPECT_EQ(GetActiveWindow(), window().Handle());
     EXPECT_EQ(group_names(), (Names{u"A", u"B", u"U"}));
+}
+
+// The editor's picture (7, 8 or 18) that the cell's check box shows, drawn enabled or greyed at
+// the cell's middle give or take a pixel; -1 when it shows none of them.
+int box_picture(Tfrm_filter& w, TBitmap& painted, const TRect& cell)
+{
+    const int size = w.images->Width();
+    for (int index : {FilterPictures::kUnchecked, FilterPictures::kChecked, FilterPictures::kGrayed}) {
+        for (bool enabled : {true, false}) {
+            TBitmap alone;
+            alone.SetSize(size, size);
+            alone.Canvas()->Brush()->SetColor(sketch::kTransparent);
+            alone.Canvas()->FillRect(TRect(0, 0, size, size));
+            w.images->Draw(alone.Canvas(), 0, 0, index, enabled);
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int left = (cell.Left + cell.Right - size) / 2 + dx;
+                    const int top = (cell.Top + cell.Bottom - size) / 2 + dy;
+                    bool same = true;
+                    for (int y = 0; y < size && same; ++y) {
+                        for (int x = 0; x < size && same; ++x) {
+                            const TColor own = alone.Canvas()->Pixels(x, y);
+                            same = own == sketch::kTransparent || painted.Canvas()->Pixels(left + x, top + y) == own;
+                        }
+                    }
+                    if (same)
+                        return index;
+                }
+            }
+        }
+    }
+    return -1;
+}
+
+TEST_F(GroupConfigEditorTest, SwitchBoxesShowTheCheckedUncheckedAndGrayedPictures)
+{
+    Tfrm_filter& w = open();
+    give({u"Erection"}, 0);
+    value(u"A").select = true;
+    value(u"B").select = false;
+    value(u"").select = false;
+    window().update();
+    TBitmap painted;
+    paint(painted);
+    auto cell = [this](int columnId, int row) { return grid().CellRect(grid().get_col_nr(columnId), row); };
+    struct Case {
+        const char* what;
+        int columnId;
+        int row;
+        int picture;
+    };
+    const Case cases[] = {
+        {"a value switched on", kSelectColumn, row_of(u"A"), FilterPictures::kChecked},
+        {"a value switched off", kSelectColumn, row_of(u"B"), FilterPictures::kUnchecked},
+        {"a column with some switched on", kSelectColumn, 1, FilterPictures::kGrayed},
+        {"a column with none switched on", kTransparentColumn, 1, FilterPictures::kUnchecked},
+        {"a column with all switched on", kSelectColumn + 1, 1, FilterPictures::kChecked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(box_picture(w, painted, cell(c.columnId, c.row)), c.picture);
+    }
+}
+
+TEST_F(GroupConfigEditorTest, ColourSwatchLiesTwoPixelsInsideItsCellInAGreyFrame)
+{
+    open();
+    give({u"Erection"}, 0);
+    value(u"A").color = kRed;
+    window().update();
+    TBitmap painted;
+    paint(painted);
+    const TRect cell = grid().CellRect(grid().get_col_nr(kColorColumn), row_of(u"A"));
+    const int midX = (cell.Left + cell.Right) / 2;
+    const int midY = (cell.Top + cell.Bottom) / 2;
+    const TColor grey = static_cast<TColor>(0x808080);
+    auto at = [&](int x, int y) { return painted.Canvas()->Pixels(x, y); };
+    // The frame two pixels in from each edge, the colour inside it, and neither outside it.
+    EXPECT_EQ(at(cell.Left + 2, midY), grey);
+    EXPECT_EQ(at(cell.Left + 3, midY), TColor(0x0000FF));
+    EXPECT_NE(at(cell.Left + 1, midY), grey);
+    EXPECT_EQ(at(midX, cell.Top + 2), grey);
+    EXPECT_EQ(at(midX, cell.Top + 3), TColor(0x0000FF));
+    EXPECT_NE(at(midX, cell.Top + 1), grey);
+    EXPECT_EQ(at(cell.Right - 3, midY), grey);
+    EXPECT_EQ(at(cell.Right - 4, midY), TColor(0x0000FF));
+    EXPECT_NE(at(cell.Right - 2, midY), grey);
+    EXPECT_EQ(at(midX, cell.Bottom - 3), grey);
+    EXPECT_EQ(at(midX, cell.Bottom - 4), TColor(0x0000FF));
+    EXPECT_NE(at(midX, cell.Bottom - 2), grey);
 }
 
 TEST_F(GroupConfigEditorTest, FreedEditorLeavesNoPicturesToOtherGrids)
