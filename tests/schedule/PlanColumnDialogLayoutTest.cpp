@@ -103,7 +103,7 @@ TEST_F(PlanColumnDialogLayoutTest, PictureMatchesTheReference)
     process_messages();
     EXPECT_TRUE(test_support::window_matches_reference(
         dialog, std::string(BRENSO_TEST_DATA_DIR) + "/schedule/pictures/column_dialog.png", BRENSO_OUTPUT_DIR,
-        {64, 0.002}));
+        {48, 0.0001}));
     dialog.Hide();
 }
 

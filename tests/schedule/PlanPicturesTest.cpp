@@ -26,7 +26,7 @@ constexpr int kRow = 24;
 TColor rgb(TColor color) { return TColor(ColorToRGB(color)); }
 
 // Text is drawn with the machine's fonts: a few anti-aliased pixels may differ.
-constexpr test_support::PictureTolerance kTextTolerance{48, 0.0003};
+constexpr test_support::PictureTolerance kTextTolerance{48, 0.0001};
 
 class PlanPicturesTest : public PlanTest {
 protected:
@@ -124,6 +124,21 @@ TEST_F(PlanPicturesTest, EachZoomMatchesItsReference)
         zoom(*plan, z.view, z.width);
         EXPECT_TRUE(test_support::window_matches_reference(*plan, reference(z.name), BRENSO_OUTPUT_DIR, kTextTolerance));
     }
+}
+
+TEST_F(PlanPicturesTest, DayBalloonMatchesItsReference)
+{
+    auto plan = make_fixture();
+    zoom(*plan, KV::vtDay, 20);
+    // The balloon of a Wednesday: its box is the week's top band, its tail points at the day.
+    plan->MouseState = KV::msDayHint;
+    plan->HoverDay = 9;
+    plan->HoverText = plan->DayNumber(9);
+    plan->Invalidate();
+    process_messages();
+    EXPECT_TRUE(test_support::window_matches_reference(*plan, reference("plan_day_balloon"), BRENSO_OUTPUT_DIR,
+                                                       kTextTolerance));
+    plan->MouseState = KV::msNone;
 }
 
 TEST_F(PlanPicturesTest, FrameLinesAreDarkAboveAndLeftLightBelowAndRight)
