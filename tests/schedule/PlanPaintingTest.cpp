@@ -8,6 +8,7 @@
 #include "platform/testing/TextCallRecorder.h"
 #include "platform/win/CodePages.h"
 #include "platform/vcl/TImageList.h"
+#include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/WindowPainting.h"
 
@@ -176,6 +177,13 @@ TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
     plan->ActivateHint(note, plan->Rows[1]);
     EXPECT_EQ(plan->HintWindow()->Top(), firstTop + kRow);
     plan->ActivateHint(task, plan->Rows[1]);
+    EXPECT_FALSE(plan->HintWindow()->Visible());
+
+    // A press anywhere on the plan takes the hint away.
+    plan->ActivateHint(note, plan->Rows[0]);
+    ASSERT_TRUE(plan->HintWindow()->Visible());
+    user_input::click(*plan, TPoint{day_x(4), row_top(1) + 3});
+    process_messages();
     EXPECT_FALSE(plan->HintWindow()->Visible());
 }
 

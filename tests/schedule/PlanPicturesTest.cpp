@@ -25,8 +25,9 @@ constexpr int kRow = 24;
 
 TColor rgb(TColor color) { return TColor(ColorToRGB(color)); }
 
-// Text is drawn with the machine's fonts: a few anti-aliased pixels may differ.
-constexpr test_support::PictureTolerance kTextTolerance{48, 0.0001};
+// Text is drawn with the machine's fonts: its anti-aliased pixels may differ a little in colour,
+// but a single pixel more is all the share allows, as a handle one pixel wider moves five.
+constexpr test_support::PictureTolerance kTextTolerance{48, 0.00002};
 
 class PlanPicturesTest : public PlanTest {
 protected:
