@@ -221,6 +221,23 @@ TEST_F(PlanPaintingTest, PaintDuringAGestureReusesTheImageAndTheWindowKeepsIt)
     EXPECT_EQ(picture.Canvas()->Pixels(plan->Width() - 1, plan->Height() - 1), rgb(plan->Colors()->BorderHi()));
 }
 
+TEST_F(PlanPaintingTest, DaysScrolledDuringAGestureAreRedrawn)
+{
+    std::vector<Task> tasks{{"a", {{2, 4}}}};
+    auto plan = make_tasks(tasks);
+    process_messages();
+    const int y = row_top(0) + kRow / 2;
+    ASSERT_EQ(pixel(*plan, day_x(0) + 5, y), rgb(clWhite));
+    // A link held at the edge scrolls the days: the time area asks for a new image even though a
+    // gesture is under way.
+    plan->MouseState = KV::msLink;
+    plan->Dirty = false;
+    plan->Days.setFirst(2);
+    process_messages();
+    EXPECT_EQ(pixel(*plan, day_x(0) + 5, y), rgb(clBlue));
+    plan->MouseState = KV::msNone;
+}
+
 TEST_F(PlanPaintingTest, GridWiderThanTheWindowLeavesNoTimeArea)
 {
     std::vector<Task> tasks{{"a", {{0, 30}}}};
