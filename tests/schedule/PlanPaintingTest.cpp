@@ -8,6 +8,7 @@
 #include "platform/testing/TextCallRecorder.h"
 #include "platform/win/CodePages.h"
 #include "platform/vcl/TImageList.h"
+#include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/WindowPainting.h"
 
@@ -177,6 +178,13 @@ TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
     EXPECT_EQ(plan->HintWindow()->Top(), firstTop + kRow);
     plan->ActivateHint(task, plan->Rows[1]);
     EXPECT_FALSE(plan->HintWindow()->Visible());
+
+    // A press anywhere on the plan takes the hint away.
+    plan->ActivateHint(note, plan->Rows[0]);
+    ASSERT_TRUE(plan->HintWindow()->Visible());
+    user_input::click(*plan, TPoint{day_x(4), row_top(1) + 3});
+    process_messages();
+    EXPECT_FALSE(plan->HintWindow()->Visible());
 }
 
 TEST_F(PlanPaintingTest, PaintDuringAGestureReusesTheImageAndTheWindowKeepsIt)
@@ -211,6 +219,23 @@ TEST_F(PlanPaintingTest, PaintDuringAGestureReusesTheImageAndTheWindowKeepsIt)
     EXPECT_EQ(picture.Canvas()->Pixels(day_x(7) + 5 + border, y + border), rgb(clBlue));
     EXPECT_EQ(picture.Canvas()->Pixels(0, 0), rgb(plan->Colors()->BorderLo()));
     EXPECT_EQ(picture.Canvas()->Pixels(plan->Width() - 1, plan->Height() - 1), rgb(plan->Colors()->BorderHi()));
+}
+
+TEST_F(PlanPaintingTest, DaysScrolledDuringAGestureAreRedrawn)
+{
+    std::vector<Task> tasks{{"a", {{2, 4}}}};
+    auto plan = make_tasks(tasks);
+    process_messages();
+    const int y = row_top(0) + kRow / 2;
+    ASSERT_EQ(pixel(*plan, day_x(0) + 5, y), rgb(clWhite));
+    // A link held at the edge scrolls the days: the time area asks for a new image even though a
+    // gesture is under way.
+    plan->MouseState = KV::msLink;
+    plan->Dirty = false;
+    plan->Days.setFirst(2);
+    process_messages();
+    EXPECT_EQ(pixel(*plan, day_x(0) + 5, y), rgb(clBlue));
+    plan->MouseState = KV::msNone;
 }
 
 TEST_F(PlanPaintingTest, GridWiderThanTheWindowLeavesNoTimeArea)

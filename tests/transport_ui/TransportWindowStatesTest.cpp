@@ -1,0 +1,108 @@
+// What the transport windows enable for each state of their lists, checked whole for every
+// control and menu entry, and the overload marks the details window recomputes after a sort by
+// any column.
+
+#include "tests/controller/PlanningModelFixture.h"
+#include "tests/core/PlanBuilder.h"
+
+#include "controls/KV_custom_button.h"
+#include "core/Transport.h"
+#include "platform/dx/TdxBarItem.h"
+#include "platform/win/CodePages.h"
+#include "transport_ui/Tfrm_transport_details.h"
+#include "transport_ui/Tfrm_transport_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::PlanBuilder;
+
+class TransportWindowStatesTest : public test_support::PlanningModelFixture {
+protected:
+    void SetUp() override
+    {
+        PlanningModelFixture::SetUp();
+        open_model({{50, 9000.0, 5000.0}, {52, 8000.0, 6000.0}, {54, 9000.0, 7000.0}});
+        controller().transportList.Clear();
+        controller().truckLibrary.Clear();
+        m_truck = plan().truck(u"T1", 24000, 13600);
+    }
+
+    PlanBuilder plan() { return PlanBuilder(controller().truckLibrary, controller().transportList); }
+
+    Tfrm_transport_list& open_list()
+    {
+        controller().on_button_click(static_cast<int>(controller().btnTransportListId));
+        process_messages();
+        return *frm_transport_list;
+    }
+
+    TruckLibrary::TruckItem* m_truck{nullptr};
+};
+
+TEST_F(TransportWindowStatesTest, ListEnablesEachEntryByTheTransportsAndTheirSelection)
+{
+    struct Case {
+        const char* name;
+        int transports;
+        bool selectSecond;
+        bool anySelected;
+        bool anyTransport;
+    };
+    const Case cases[] = {
+        {"empty list", 0, false, false, false},
+        {"transports, none selected", 2, false, false, true},
+        {"the last transport selected", 2, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller().transportList.Clear();
+        for (int n = 1; n <= c.transports; ++n)
+            plan().transport(n, m_truck)->selected = c.selectSecond && n == 2;
+        Tfrm_transport_list& window = open_list();
+        window.UpdateData();
+        process_messages();
+
+        for (TControl* control : {static_cast<TControl*>(window.buttonRemove), static_cast<TControl*>(window.btn_move_up),
+                                  static_cast<TControl*>(window.btn_move_down), static_cast<TControl*>(window.btn_animate),
+                                  static_cast<TControl*>(window.btn_highlight), static_cast<TControl*>(window.btn_zoom_to),
+                                  static_cast<TControl*>(window.btn_hide)})
+            EXPECT_EQ(control->Enabled(), c.anySelected) << win::utf16_to_utf8(control->Name().str());
+        for (TdxBarItem* item : {window.btn_selected_trucks, window.btn_selected_trucks_single, window.btn_export_csv})
+            EXPECT_EQ(item->Enabled(), c.anySelected) << win::utf16_to_utf8(item->Name().str());
+        for (TControl* control : {static_cast<TControl*>(window.btn_renumber), static_cast<TControl*>(window.btn_details)})
+            EXPECT_EQ(control->Enabled(), c.anyTransport) << win::utf16_to_utf8(control->Name().str());
+        EXPECT_EQ(window.btn_export_transport_list->Enabled(), c.anyTransport);
+        for (TControl* control : {static_cast<TControl*>(window.buttonAdd), static_cast<TControl*>(window.btn_export),
+                                  static_cast<TControl*>(window.btn_colorize)})
+            EXPECT_TRUE(control->Enabled()) << win::utf16_to_utf8(control->Name().str());
+    }
+}
+
+TEST_F(TransportWindowStatesTest, DetailsSortByAnyColumnRecomputesTheOverloadMarks)
+{
+    // 9 000, 8 000 and 9 000 kg on a truck for 24 000: whatever the order, only the third item
+    // loaded passes the truck's load.
+    Transport* transport = plan().transport(3, m_truck, {{50, 9000, 5000}, {52, 8000, 6000}, {54, 9000, 7000}});
+    controller().ShowTransportDetails(transport);
+    process_messages();
+    Tfrm_transport_details& window = *frm_transport_details;
+    for (int field = 0; field <= 10; ++field) {
+        for (bool ascending : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "field " << field << (ascending ? " ascending" : " descending"));
+            for (TransportDetails::TransportItem& item : transport->details.items)
+                item.overloaded = true;
+            window.Sort(static_cast<std::uint64_t>(field), ascending);
+            std::vector<bool> marks;
+            for (const TransportDetails::TransportItem& item : transport->details.items)
+                marks.push_back(item.overloaded);
+            EXPECT_EQ(marks, (std::vector<bool>{false, false, true}));
+        }
+    }
+}
+
+}
