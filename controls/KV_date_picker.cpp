@@ -78,7 +78,8 @@ void KV_date_picker::KeyPress(char16_t& key)
 
 void KV_date_picker::typed_date_refused(const UnicodeString& typed)
 {
-    std::u16string text = GetLocalizationText("editor.invalid_date", u"\u201E%s\u201D nie jest dat\u0105; data pozostaje bez zmian.");
+    std::u16string text =
+        GetLocalizationText("editor.invalid_date", u"\u201E%s\u201D nie jest dat\u0105; data pozostaje bez zmian.");
     if (std::size_t at = text.find(u"%s"); at != std::u16string::npos)
         text.replace(at, 2, typed.str());
     MessageBoxKV(text.c_str(), GetLocalizationText(TXT_WARNING_ERROR), 0);

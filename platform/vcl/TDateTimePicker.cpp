@@ -52,7 +52,8 @@ std::array<char, 3> date_order()
     std::array<char, 3> order{'d', 'm', 'y'};
     int found = 0;
     for (char16_t c : FormatSettings.ShortDateFormat.str()) {
-        const char letter = c == u'd' || c == u'D' ? 'd' : c == u'm' || c == u'M' ? 'm' : c == u'y' || c == u'Y' ? 'y' : 0;
+        const char16_t lower = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+        const char letter = lower == u'd' || lower == u'm' || lower == u'y' ? static_cast<char>(lower) : 0;
         if (letter != 0 && found < 3 && (found == 0 || order[static_cast<size_t>(found) - 1] != letter))
             order[static_cast<size_t>(found++)] = letter;
     }
@@ -64,7 +65,9 @@ std::array<char, 3> date_order()
 bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date)
 {
     const std::array<char, 3> order = date_order();
-    auto full = [&](size_t part, const std::u16string& digits) { return digits.size() == (order[part] == 'y' ? 4u : 2u); };
+    auto full = [&](size_t part, const std::u16string& digits) {
+        return digits.size() == (order[part] == 'y' ? 4u : 2u);
+    };
     std::array<std::u16string, 3> digits;
     size_t part = 0;
     // A separator after the last part may end the text; nothing may follow it.

@@ -20,7 +20,7 @@ public:
     TDateTime Date() const { return m_date; }
     void SetDate(TDateTime date);
     using TControl::Text;
-    // A text that reads as a date sets the date; any other is ignored. Either ends a typing.
+    // A text that reads as a date sets the date, as SetDate does; any other is ignored.
     void SetText(const UnicodeString& text);
     bool DroppedDown() const { return m_dropped_down; }
     void SetDroppedDown(bool dropped);
