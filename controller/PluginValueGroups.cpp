@@ -267,6 +267,7 @@ void Plugin::colorize()
     parameter->secondPropertySet = assemblyPropertySetName;
 
     int uncoloured = 0;
+    std::size_t positions = 0;
     // A list names few statuses for many positions: the first ones are looked up in the settings
     // once each.
     struct Looked {
@@ -284,6 +285,8 @@ void Plugin::colorize()
         // A row without a position names nothing to colour.
         if (row.size() < 2)
             return;
+        if (!row[1].empty())
+            ++positions;
         std::uint32_t color = 0;
         bool found = false;
         auto known = std::find_if(looked.begin(), looked.end(), [&](const Looked& l) { return l.status == row[0]; });
@@ -301,6 +304,13 @@ void Plugin::colorize()
         if (auto [entry, added] = listed.insert(row[1], color); !added)
             *entry = color;
     });
+    // A list of which no row names a position (another separator, one column, no line) is not
+    // read: colouring by it would paint everything "-" as though it had been.
+    if (positions == 0) {
+        viewer::message_box(pluginHandle, pluginName.c_str(), get_text("message.CSVnotOpen"), MB_ICONWARNING);
+        statuses.closeFile();
+        return;
+    }
     // One word for the whole list, however many rows went without a colour.
     if (uncoloured > 0) {
         std::u16string text = get_text("message.StatusesWithoutColor");

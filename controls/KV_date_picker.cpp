@@ -2,6 +2,8 @@
 
 #include "controls/EditorSupport.h"
 #include "controls/KV_editors_grid.h"
+#include "controls/Tdlg_message.h"
+#include "common/Localization.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
 
@@ -72,6 +74,15 @@ void KV_date_picker::KeyPress(char16_t& key)
 {
     TDateTimePicker::KeyPress(key);
     m_capability.key_press(key);
+}
+
+void KV_date_picker::typed_date_refused(const UnicodeString& typed)
+{
+    std::u16string text =
+        GetLocalizationText("editor.invalid_date", u"\u201E%s\u201D nie jest dat\u0105; data pozostaje bez zmian.");
+    if (std::size_t at = text.find(u"%s"); at != std::u16string::npos)
+        text.replace(at, 2, typed.str());
+    MessageBoxKV(text.c_str(), GetLocalizationText(TXT_WARNING_ERROR), 0);
 }
 
 void KV_date_picker::DefaultHandler(TMessage& message)

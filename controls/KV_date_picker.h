@@ -1,7 +1,8 @@
 #pragma once
 // The library's date picker: focus colours, Escape that puts back the text of the entry (and sets
 // Aborted), Enter that moves to the next control, and the grid link: Up and Down stay with the
-// picker (they change the date), the other keys that end an edit end it.
+// picker (they change the date), the other keys that end an edit end it. A typed date that names
+// no day is refused with a message ("editor.invalid_date").
 
 #include "controls/KV_grid_capability.h"
 #include "platform/vcl/TDateTimePicker.h"
@@ -35,6 +36,8 @@ protected:
     void KeyDown(WORD& key, TShiftState shift) override;
     void KeyPress(char16_t& key) override;
     void DefaultHandler(TMessage& message) override;
+    // Says in the library's message box that the typed text names no day and the date stays.
+    void typed_date_refused(const UnicodeString& typed) override;
 
 private:
     void apply_colors(bool focused);

@@ -7,7 +7,10 @@
 #include "platform/win/FrameControls.h"
 #include "platform/win/Input.h"
 
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 TDateTimePicker::TDateTimePicker(TComponent* owner) : TWinControl(owner)
 {
@@ -19,6 +22,12 @@ TDateTimePicker::TDateTimePicker(TComponent* owner) : TWinControl(owner)
 }
 
 void TDateTimePicker::SetDate(TDateTime date)
+{
+    m_typed = UnicodeString();
+    show_date(date);
+}
+
+void TDateTimePicker::show_date(TDateTime date)
 {
     date = TDateTime(std::floor(date.Val));
     if (date.Val == m_date.Val)
@@ -35,6 +44,90 @@ void TDateTimePicker::SetText(const UnicodeString& text)
         SetDate(date);
 }
 
+namespace {
+
+// The order of day ('d'), month ('m') and year ('y') in the short date format.
+std::array<char, 3> date_order()
+{
+    std::array<char, 3> order{'d', 'm', 'y'};
+    int found = 0;
+    for (char16_t c : FormatSettings.ShortDateFormat.str()) {
+        const char16_t lower = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+        const char letter = lower == u'd' || lower == u'm' || lower == u'y' ? static_cast<char>(lower) : 0;
+        if (letter != 0 && found < 3 && (found == 0 || order[static_cast<size_t>(found) - 1] != letter))
+            order[static_cast<size_t>(found++)] = letter;
+    }
+    return order;
+}
+
+}
+
+bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date)
+{
+    const std::array<char, 3> order = date_order();
+    auto full = [&](size_t part, const std::u16string& digits) {
+        return digits.size() == (order[part] == 'y' ? 4u : 2u);
+    };
+    std::array<std::u16string, 3> digits;
+    size_t part = 0;
+    // A separator after the last part may end the text; nothing may follow it.
+    bool closed = false;
+    for (char16_t c : typed.str()) {
+        if (c == FormatSettings.DateSeparator) {
+            if (part < 2)
+                ++part;
+            else
+                closed = true;
+            continue;
+        }
+        if (full(part, digits[part])) {
+            if (part == 2)
+                return false;
+            ++part;
+        }
+        if (closed)
+            return false;
+        digits[part] += c;
+    }
+    unsigned short values[3] = {};
+    shown.DecodeDate(&values[2], &values[1], &values[0]);
+    for (size_t i = 0; i < 3; ++i) {
+        if (digits[i].empty())
+            continue;
+        int value = 0;
+        for (char16_t d : digits[i])
+            value = value * 10 + (d - u'0');
+        if (order[i] == 'y') {
+            // One or two digits name a year within 1950 to 2049, as typed dates are read.
+            if (digits[i].size() == 3)
+                return false;
+            if (digits[i].size() <= 2)
+                value += value < 50 ? 2000 : 1900;
+        }
+        values[order[i] == 'd' ? 0 : order[i] == 'm' ? 1 : 2] = static_cast<unsigned short>(value);
+    }
+    const std::chrono::year_month_day day{std::chrono::year{values[2]}, std::chrono::month{values[1]},
+                                          std::chrono::day{values[0]}};
+    if (values[2] < 1 || values[2] > 9999 || !day.ok())
+        return false;
+    date = EncodeDate(values[2], values[1], values[0]);
+    return true;
+}
+
+void TDateTimePicker::commit_typed()
+{
+    if (m_typed.IsEmpty())
+        return;
+    const UnicodeString typed = std::exchange(m_typed, UnicodeString());
+    TDateTime date;
+    if (typed_date(typed, m_typed_over, date)) {
+        show_date(date);
+        return;
+    }
+    show_date(m_typed_over);
+    typed_date_refused(typed);
+}
+
 void TDateTimePicker::Change()
 {
     if (OnChange)
@@ -46,6 +139,8 @@ void TDateTimePicker::SetDroppedDown(bool dropped)
     if (dropped == m_dropped_down)
         return;
     m_dropped_down = dropped;
+    if (!dropped)
+        commit_typed();
     if (dropped && OnDropDown)
         OnDropDown(this);
     if (!dropped && OnCloseUp)
@@ -61,12 +156,19 @@ void TDateTimePicker::DoEnter()
 
 void TDateTimePicker::DoExit()
 {
+    commit_typed();
     SetDroppedDown(false);
     TWinControl::DoExit();
 }
 
 void TDateTimePicker::KeyDown(WORD& key, TShiftState shift)
 {
+    // The typed date is the date before any handler sees the key that ends the typing; Escape
+    // drops the typing for whoever handles it.
+    if (key == VK_RETURN || key == VK_TAB)
+        commit_typed();
+    else if (key == VK_ESCAPE)
+        m_typed = UnicodeString();
     TWinControl::KeyDown(key, shift);
     switch (key) {
     case VK_F4:
@@ -77,10 +179,8 @@ void TDateTimePicker::KeyDown(WORD& key, TShiftState shift)
     case VK_DOWN:
         if (shift.Contains(ssAlt))
             SetDroppedDown(!m_dropped_down);
-        else {
-            m_typed = UnicodeString();
+        else
             SetDate(TDateTime(m_date.Val + (key == VK_UP ? 1 : -1)));
-        }
         key = 0;
         break;
     case VK_RETURN:
@@ -115,13 +215,18 @@ void TDateTimePicker::DefaultHandler(TMessage& message)
         return;
     case WM_CHAR: {
         char16_t key = static_cast<char16_t>(message.WParam);
-        if (key == u'\b')
+        if (key == u'\b' && !m_typed.IsEmpty())
             m_typed = m_typed.SubString(1, m_typed.Length() - 1);
-        else if ((key >= u'0' && key <= u'9') || key == FormatSettings.DateSeparator)
+        else if ((key >= u'0' && key <= u'9') || key == FormatSettings.DateSeparator) {
+            if (m_typed.IsEmpty())
+                m_typed_over = m_date;
             m_typed += UnicodeString(key);
-        else
+        } else
             return;
-        SetText(m_typed);
+        // Parts that name no day yet leave the last date shown until the typing ends.
+        TDateTime date;
+        if (typed_date(m_typed, m_typed_over, date))
+            show_date(date);
         return;
     }
     default:

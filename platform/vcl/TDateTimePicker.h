@@ -2,8 +2,11 @@
 // A date in a box with a calendar button. The text is the date in FormatSettings' short date
 // format. Up and Down move the date a day, F4 and Alt+Down open and close the calendar (Enter and
 // Escape close an open one, Escape still reaching the control's own key handling; OnCloseUp
-// follows each closing). Typed digits and separators build a
-// date text from scratch, which becomes the date as soon as it reads as one.
+// follows each closing). Typed digits fill the day, month and year apart, in the format's order:
+// its date separator or a full part (two digits, four of a year) goes on to the next part, and a
+// part not typed keeps the date shown when the typing began. The date follows the typing as soon
+// as the parts name a day; Enter, Tab, closing the calendar and leaving the picker end the typing,
+// and typed parts that name no day then put the shown date back.
 
 #include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TWinControl.h"
@@ -12,11 +15,12 @@ class TDateTimePicker : public TWinControl {
 public:
     explicit TDateTimePicker(TComponent* owner);
 
-    // The date without a time of day; setting it raises OnChange when it changes.
+    // The date without a time of day; setting it ends a typing and raises OnChange when the date
+    // changes.
     TDateTime Date() const { return m_date; }
     void SetDate(TDateTime date);
     using TControl::Text;
-    // A text that reads as a date sets the date; any other is ignored.
+    // A text that reads as a date sets the date, as SetDate does; any other is ignored.
     void SetText(const UnicodeString& text);
     bool DroppedDown() const { return m_dropped_down; }
     void SetDroppedDown(bool dropped);
@@ -34,11 +38,22 @@ protected:
     // Typing and WM_GETDLGCODE.
     void DefaultHandler(TMessage& message) override;
     virtual void Change();
+    // Typed text that named no day was dropped and the date put back; the picker's owner may say so.
+    virtual void typed_date_refused(const UnicodeString& typed) { (void)typed; }
     void paint_control(TCanvas& canvas) override;
 
 private:
+    // The date the typed digits and separators name over the shown date's parts; false for a
+    // text that names no day (31 February, month 13, a fourth part, a year of three digits).
+    static bool typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date);
+    // Ends a typing: its date stays, or the shown one comes back and typed_date_refused hears.
+    void commit_typed();
+    // Shows the date without ending a typing.
+    void show_date(TDateTime date);
+
     TDateTime m_date;
     bool m_dropped_down{false};
-    // What the user typed since the control got the focus or the date was stepped.
+    // What the user typed since the typing began, and the date shown when it began.
     UnicodeString m_typed;
+    TDateTime m_typed_over;
 };

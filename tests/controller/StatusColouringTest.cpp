@@ -8,9 +8,13 @@
 #include "core/ColorValue.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/UserInput.h"
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,6 +147,70 @@ TEST_F(StatusColouringTest, ColorizeWarnsOnceNamingHowManyRowsWentWithoutAColour
     talmera::Color white = model().find(10)->shown_color();
     EXPECT_EQ(color_value(viewer::Color{white.red, white.green, white.blue, white.alpha}), 0xFFFFFFFFu);
     m_viewer.dialogs().clear_unexpected();
+}
+
+// The list is chosen in the settings window (typed path, OK) and shown with the ribbon's Show
+// status. A list of which no row holds a status and a position (another separator, one column,
+// no line) is refused with a word and leaves the view as the last list coloured it; one with its
+// columns swapped is read and names statuses the colour table does not know.
+TEST_F(StatusColouringTest, ShowStatusColoursOnlyFromAListWithRowsItCanRead)
+{
+    struct Case {
+        const char* file;
+        const char* content;
+        bool read;
+        std::uint32_t w1;  // the colour of assembly 10 (W-1) afterwards
+        std::u16string message;
+    };
+    std::u16string swapped = text("message.StatusesWithoutColor");
+    swapped.replace(swapped.find(u"%d"), 2, u"1");
+    const Case cases[] = {
+        {"good.csv", "Produced;W-1\n", true, 0xFF00C8FFu, u""},
+        {"comma.csv", "Defect,W-1\n", false, 0xFF00C8FFu, text("message.CSVnotOpen")},
+        {"onecol.csv", "W-1\r\nW-2\r\n", false, 0xFF00C8FFu, text("message.CSVnotOpen")},
+        {"blank.csv", "\n\n", false, 0xFF00C8FFu, text("message.CSVnotOpen")},
+        {"swapped.csv", "W-1;Produced\n", true, 0xFFC8C8C8u, swapped},
+    };
+    auto colours = [&] {
+        std::map<talmera::ObjectId, std::uint32_t> shown;
+        for (talmera::ObjectId id : {10, 11, 20, 30, 40, 4}) {
+            talmera::Color c = model().find(id)->shown_color();
+            shown[id] = color_value(viewer::Color{c.red, c.green, c.blue, c.alpha});
+        }
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path list = m_files.write(c.file, c.content);
+        controller().on_button_click(static_cast<int>(controller().btnColoringSettingsId));
+        process_messages();
+        settings().edit_path->SetFocus();
+        settings().edit_path->SelectAll();
+        user_input::type(UnicodeString(list.u16string()));
+        user_input::click(*settings().btn_ok, {5, 5});
+        process_messages();
+        ASSERT_FALSE(settings().Visible()) << "OK takes any existing .csv file";
+
+        // Assembly 20 is hidden, as an earlier command may leave it; a list that is read shows it.
+        model().set_visibility(20, talmera::Visibility::hidden);
+        const auto before = colours();
+        const std::size_t answered = m_viewer.dialogs().answered().size();
+        if (!c.message.empty())
+            m_viewer.dialogs().queue_message_box_answer(talmera::kIdOk);
+        controller().on_button_click(static_cast<int>(controller().btnShowStatusId));
+        process_messages();
+
+        std::vector<std::u16string> said;
+        for (std::size_t i = answered; i < m_viewer.dialogs().answered().size(); ++i)
+            said.push_back(m_viewer.dialogs().answered()[i].text);
+        EXPECT_EQ(said, c.message.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.message});
+        EXPECT_TRUE(m_viewer.dialogs().unexpected().empty());
+        EXPECT_EQ(colours().at(10), c.w1);
+        if (!c.read) {
+            EXPECT_EQ(colours(), before) << "the view keeps the colours of the last list read";
+        }
+        EXPECT_EQ(model().find(20)->visibility, c.read ? talmera::Visibility::visible : talmera::Visibility::hidden);
+    }
 }
 
 TEST_F(StatusColouringTest, ColorizeWithoutAStatusListOrColourTableSaysSoAndChangesNothing)

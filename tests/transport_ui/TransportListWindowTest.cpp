@@ -9,6 +9,7 @@
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
 #include "controls/KV_tree_grid.h"
+#include "controls/Tdlg_message.h"
 #include "controls/Tfrm_grid.h"
 #include "core/ColorValue.h"
 #include "core/Transport.h"
@@ -16,6 +17,7 @@
 #include "platform/dx/TdxBarCustomPopupMenu.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/testing/WindowPicture.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TStrings.h"
@@ -736,6 +738,79 @@ TEST_P(TransportListEditEndingTest, KeepsTheChangeAndMovesTheCurrentCellAsTheEnd
 
 INSTANTIATE_TEST_SUITE_P(Cells, TransportListEditEndingTest, testing::ValuesIn(kEditEndings),
                          [](const testing::TestParamInfo<EditEnding>& info) { return std::string(info.param.name); });
+
+// A date typed key by key in the Date cell: the parts not typed keep what the cell showed (9
+// December 2025), as the system's date picker edits day, month and year apart, and a full day or
+// month moves on to the next part. A text that names no day of the calendar is refused with a
+// word and the date stays; keys that are no part of a date are not taken.
+TEST_F(TransportListWindowTest, ADateTypedWithoutSomePartsKeepsTheShownOnesAndOneThatIsNoDayIsRefused)
+{
+    const int shown = 46000;
+    auto day = [](int y, int m, int d) { return static_cast<int>(EncodeDate(y, m, d).Val); };
+    struct Case {
+        const char16_t* typed;
+        int stored;
+        bool refused;
+    };
+    const Case cases[] = {
+        {u"1.4.", day(2025, 4, 1), false},
+        {u"05.06", day(2025, 6, 5), false},
+        {u"0506", day(2025, 6, 5), false},
+        {u"123", day(2025, 3, 12), false},
+        {u".1", day(2025, 1, 9), false},
+        {u"5.6.2027", day(2027, 6, 5), false},
+        {u"5.6.27", day(2027, 6, 5), false},
+        {u"31.12.", day(2025, 12, 31), false},
+        {u"29.2.2028", day(2028, 2, 29), false},
+        {u"1.4.2027.", day(2027, 4, 1), false},
+        {u"29.2.", shown, true},
+        {u"31.2.", shown, true},
+        {u"32", shown, true},
+        {u"0.4.", shown, true},
+        {u"1.13.", shown, true},
+        {u"1.2.3.4", shown, true},
+        {u"5.6.202", shown, true},
+        {u"5.6.20271", shown, true},
+        {u"x", shown, false},
+        {u"", shown, false},
+    };
+    Transport* edited = transport(1, t1, {}, u"first");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.typed));
+        edited->date = shown;
+        refresh();
+        list().modified = false;
+        grid().SetFocus();
+        grid().SetCol(kDateCol);
+        grid().SetRow(1);
+        process_messages();
+
+        UnicodeString said;
+        if (c.refused) {
+            m_user.answer_modal(mrOk, [&said](TCustomForm& form) {
+                auto& box = dynamic_cast<Tdlg_message&>(form);
+                said = box.MessageText();
+                box.Buttons(0)->Click();
+            });
+        }
+        test_support::press_keys({VK_RETURN});
+        user_input::type(c.typed);
+        process_messages();
+        test_support::press_keys({VK_RETURN});
+
+        EXPECT_EQ(edited->date, c.stored);
+        EXPECT_EQ(list().modified, c.stored != shown);
+        EXPECT_EQ(utf8(grid().GetCellText(kDateCol, 1)), day_text(c.stored));
+        std::u16string message;
+        if (c.refused) {
+            message = text("editor.invalid_date");
+            if (std::size_t at = message.find(u"%s"); at != std::u16string::npos)
+                message.replace(at, 2, c.typed);
+        }
+        EXPECT_EQ(said.str(), message);
+        EXPECT_EQ(grid().getActiveEditor(), nullptr);
+    }
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/UserInput.h"
+#include "platform/win/CodePages.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/FrameControls.h"
 #include "platform/win/Input.h"
@@ -378,6 +379,64 @@ TEST_F(EditControlsTest, DatePickerShowsTheShortDateAndTakesTypedDates)
     EXPECT_EQ(picker->Date(), EncodeDate(2025, 12, 1));
     picker->SetText(u"no date");
     EXPECT_EQ(picker->Date(), EncodeDate(2025, 12, 1));
+}
+
+// Typed digits fill the parts in the short date format's order, split by its separator or by a
+// full part; the parts not typed keep the shown date's (9 March 2024). A text that names no day
+// puts the shown date back when the typing ends (Enter, leaving the picker, closing the calendar),
+// and the picker's owner hears what was typed.
+TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBackOneThatIsNoDay)
+{
+    struct Refusing : TDateTimePicker {
+        using TDateTimePicker::TDateTimePicker;
+        void typed_date_refused(const UnicodeString& typed) override { refused.push_back(typed.str()); }
+        std::vector<std::u16string> refused;
+    };
+    enum class End { Enter, Leave, CloseCalendar };
+    struct Case {
+        const char16_t* format;
+        char16_t separator;
+        const char16_t* typed;
+        End end;
+        TDateTime date;
+        bool refused;
+    };
+    const Case cases[] = {
+        {u"dd.mm.yyyy", u'.', u"7", End::Enter, EncodeDate(2024, 3, 7), false},
+        {u"yyyy-mm-dd", u'-', u"2027-6", End::Enter, EncodeDate(2027, 6, 9), false},
+        {u"yyyy-mm-dd", u'-', u"-12-31", End::Leave, EncodeDate(2024, 12, 31), false},
+        {u"yyyy-mm-dd", u'-', u"202712", End::Leave, EncodeDate(2027, 12, 9), false},
+        {u"m/d/yyyy", u'/', u"2/29", End::CloseCalendar, EncodeDate(2024, 2, 29), false},
+        {u"m/d/yyyy", u'/', u"2/30", End::CloseCalendar, EncodeDate(2024, 3, 9), true},
+        {u"dd.mm.yyyy", u'.', u"31.4", End::Leave, EncodeDate(2024, 3, 9), true},
+        {u"dd.mm.yyyy", u'.', u"31", End::Enter, EncodeDate(2024, 3, 31), false},
+    };
+    struct Restore {
+        TFormatSettings saved = FormatSettings;
+        ~Restore() { FormatSettings = saved; }
+    } restore;
+    auto* other = add<TEdit>(40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win::utf16_to_utf8(c.typed));
+        FormatSettings.ShortDateFormat = c.format;
+        FormatSettings.DateSeparator = c.separator;
+        auto* picker = add<Refusing>(10);
+        picker->SetDate(EncodeDate(2024, 3, 9));
+        picker->SetFocus();
+        if (c.end == End::CloseCalendar)
+            keys({VK_F4});
+        user_input::type(c.typed);
+        process_messages();
+        if (c.end == End::Leave)
+            other->SetFocus();
+        else
+            keys({c.end == End::Enter ? WORD(VK_RETURN) : WORD(VK_F4)});
+        process_messages();
+        EXPECT_EQ(picker->Date().Val, c.date.Val);
+        EXPECT_EQ(picker->Text(), DateToStr(c.date));
+        EXPECT_EQ(picker->refused, c.refused ? std::vector<std::u16string>{c.typed} : std::vector<std::u16string>{});
+        delete picker;
+    }
 }
 
 TEST_F(EditControlsTest, EscapeClosesAnOpenCalendarAndGoesOnToThePicker)
