@@ -100,6 +100,13 @@ TEST(ZipFileTest, ReadsContinueAndStopAtTheEntryEnd)
     EXPECT_EQ(archive.read_current_file(buffer + 4, 16), 2u);
     EXPECT_EQ(std::string(buffer), "abcdef");
     EXPECT_EQ(archive.read_current_file(buffer, 16), 0u);
+
+    // Without a buffer nothing is read, and the next read still starts at the entry's beginning.
+    ASSERT_TRUE(archive.goto_file("e"));
+    EXPECT_EQ(archive.read_current_file(nullptr, 4), 0u);
+    char again[8] = {};
+    EXPECT_EQ(archive.read_current_file(again, 6), 6u);
+    EXPECT_EQ(std::string(again), "abcdef");
     ASSERT_TRUE(archive.goto_file("zero"));
     EXPECT_EQ(archive.current_size(), 0u);
 }
@@ -275,4 +282,40 @@ TEST(ZipFileTest, DeclaredSizesAreNotTakenOnTrust)
         ASSERT_TRUE(reader.begin_read_tlm(UTF8ToString(c.entry).c_str()));
         EXPECT_EQ(reader.get_tlm_size(), c.tlm_size);
     }
+}
+
+TEST(ZipFileTest, ACopyTakesTheNameAskedForAndTheSourcesBytes)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "source.zip");
+    write_entries(path, {{"first.txt", "1"}, {"data\\List.xml", "<list/>"}});
+    Zip_File source(path, nullptr);
+    UnicodeString copyPath = path_in(folder, "copy.zip");
+    {
+        Zip_Write_File copy(&copyPath, true, nullptr);
+        // The lookup ignores case and slash kind; the copy is named as asked, not as the source spells it.
+        EXPECT_TRUE(zip_copy_file_to_from(&copy, &source, "DATA/list.XML"));
+        EXPECT_FALSE(zip_copy_file_to_from(&copy, &source, "absent.xml"));
+    }
+    Zip_File copied(copyPath, nullptr);
+    EXPECT_EQ(copied.number_of_entries(), 1u);
+    ASSERT_TRUE(copied.goto_first_file());
+    EXPECT_STREQ(copied.current_name(), "DATA/list.XML");
+    char buffer[16] = {};
+    EXPECT_EQ(copied.read_current_file(buffer, sizeof buffer), 7u);
+    EXPECT_EQ(std::string(buffer), "<list/>");
+}
+
+TEST(ZipFileTest, ANullNameFindsNothingAndKeepsTheCurrentEntry)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "a.zip");
+    write_entries(path, {{"first", "1"}, {"second", "2"}});
+    Zip_File archive(path, nullptr);
+    ASSERT_TRUE(archive.goto_file("second"));
+    EXPECT_FALSE(archive.goto_file(nullptr));
+    EXPECT_STREQ(archive.current_name(), "second");
+    UnicodeString text = u"kept";
+    EXPECT_FALSE(archive.read_text_file(nullptr, text));
+    EXPECT_EQ(text, UnicodeString(u"kept"));
 }

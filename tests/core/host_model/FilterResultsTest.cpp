@@ -99,6 +99,16 @@ TEST_F(FilterResultsTest, DifferentUnitsDropASumButKeepAllTexts)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value, UnicodeString(u"2"));
     EXPECT_TRUE(results[0].unit.IsEmpty());
+
+    // One unit throughout: the first value's unit is the result's.
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) { set.add_real(u"Weight", id, "kg"); });
+    for (PropertyFilter::Value mode : {PropertyFilter::All, PropertyFilter::Sum}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        results = results_of(filter(mode));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].value, UnicodeString(mode == PropertyFilter::All ? u"2; 3; 4" : u"9"));
+        EXPECT_EQ(results[0].unit, UnicodeString(u"kg"));
+    }
 }
 
 TEST_F(FilterResultsTest, ValuesWithoutTheirUnitStillCompareUnits)
