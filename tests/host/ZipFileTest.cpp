@@ -1,11 +1,15 @@
 #include "host/FileTLMReader.h"
 #include "host/ZipFile.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 using test_support::TemporaryFolder;
@@ -318,4 +322,57 @@ TEST(ZipFileTest, ANullNameFindsNothingAndKeepsTheCurrentEntry)
     UnicodeString text = u"kept";
     EXPECT_FALSE(archive.read_text_file(nullptr, text));
     EXPECT_EQ(text, UnicodeString(u"kept"));
+}
+
+TEST(ZipFileTest, OutputThatCannotBeWrittenWholeLeavesTheTargetAsItWas)
+{
+    TemporaryFolder folder;
+    // Bytes that do not pack smaller, so that every output outgrows the limit below.
+    std::string content(40000, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : content) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    UnicodeString path = path_in(folder, "a.zip");
+    write_entries(path, {{"big", content}});
+    auto source = folder.write("source.bin", content);
+    auto packed = folder.path() / "packed.z";
+    ASSERT_EQ(zip(source.u16string().c_str(), packed.u16string().c_str(), 6), 0);
+    auto target = folder.write("target.txt", "old");
+
+    Zip_File archive(path, nullptr);
+    ASSERT_TRUE(archive.goto_file("big"));
+    {
+        test_support::FileSizeLimit full(1000);
+        EXPECT_FALSE(archive.unzip_current_file(target.u16string().c_str()));
+        EXPECT_EQ(zip(source.u16string().c_str(), target.u16string().c_str(), 6), -1);
+        EXPECT_EQ(unzip(packed.u16string().c_str(), target.u16string().c_str()), -1);
+    }
+    EXPECT_EQ(read_all(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 4) << "nothing left beside it";
+
+    // With room, the same entry unpacks whole.
+    EXPECT_TRUE(archive.unzip_current_file(target.u16string().c_str()));
+    EXPECT_EQ(read_all(target), content);
+}
+
+TEST(ZipFileTest, MovingToAnotherEntryEndsTheReadOfTheOpenOne)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "a.zip");
+    write_entries(path, {{"first", "1"}, {"second", "22"}, {"e", "abcdef"}});
+    Zip_File archive(path, nullptr);
+    char buffer[8] = {};
+    ASSERT_TRUE(archive.goto_file("e"));
+    ASSERT_EQ(archive.read_current_file(buffer, 2), 2u);
+    ASSERT_TRUE(archive.goto_first_file());
+    EXPECT_EQ(archive.read_current_file(buffer, sizeof buffer), 1u);
+    EXPECT_EQ(buffer[0], '1');
+    ASSERT_TRUE(archive.goto_next_file());
+    EXPECT_EQ(archive.read_current_file(buffer, sizeof buffer), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "22");
+    ASSERT_TRUE(archive.goto_file("e"));
+    EXPECT_EQ(archive.read_current_file(buffer, sizeof buffer), 6u);
+    EXPECT_EQ(std::string(buffer, 6), "abcdef");
 }
