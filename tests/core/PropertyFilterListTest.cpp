@@ -85,3 +85,45 @@ TEST(PropertyFilterListTest, WrongRootEmptiesAndBrokenXmlKeeps)
     list.Load(stream_of("<TruckLibrary><PropertyFilter/></TruckLibrary>").get());
     EXPECT_TRUE(list.filters.empty());
 }
+
+TEST(PropertyFilterListTest, EverySourceAndModeTravelsByItsNameAndAnOtherModeAsAnEmptyText)
+{
+    struct Case {
+        PropertyFilter::Source source;
+        PropertyFilter::Value value;
+        const char* sourceText;
+        const char* valueText;
+    };
+    const Case cases[] = {
+        {PropertyFilter::Assembly, PropertyFilter::Sum, "<source>Assembly</source>", "<value>Sum</value>"},
+        {PropertyFilter::MainElement, PropertyFilter::All, "<source>MainElement</source>", "<value>All</value>"},
+        {PropertyFilter::Element, PropertyFilter::Unique, "<source>Element</source>", "<value>Unique</value>"},
+        {PropertyFilter::SelectedGeometry, PropertyFilter::Sum, "<source>SelectedGeometry</source>",
+         "<value>Sum</value>"},
+        {PropertyFilter::Element, static_cast<PropertyFilter::Value>(3), "<source>Element</source>", "<value />"},
+    };
+    PropertyFilterList list;
+    for (const Case& c : cases)
+        list.addFilter(u"f", u"", u"p", c.source, c.value, -1);
+    TMemoryStream saved;
+    list.Save(&saved);
+    const std::string text = text_of(saved);
+
+    PropertyFilterList read;
+    read.Load(stream_of(text).get());
+    ASSERT_EQ(read.filters.size(), std::size(cases));
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.sourceText);
+        at = text.find("<PropertyFilter>", at + 1);
+        ASSERT_NE(at, std::string::npos);
+        std::string filter = text.substr(at, text.find("</PropertyFilter>", at) - at);
+        EXPECT_NE(filter.find(c.sourceText), std::string::npos) << filter;
+        EXPECT_NE(filter.find(c.valueText), std::string::npos) << filter;
+        // A mode outside the table is written empty and reads back as the default.
+        bool known = i + 1 < std::size(cases);
+        EXPECT_EQ(read.filters[i].source, c.source);
+        EXPECT_EQ(read.filters[i].value, known ? c.value : PropertyFilter::Unique);
+    }
+}

@@ -199,6 +199,11 @@ TEST_F(TransportTest, GreatestSingleWeightAndLength)
     add_items(transport, {{3.0, -2, u""}, {7.5, -1, u""}, {2.0, -3, u""}});
     EXPECT_EQ(transport.details.GetMaxWeight(), 7.5);
     EXPECT_EQ(transport.details.GetMaxLength(), 0.0);
+
+    // The longest item wherever it stands, not the first or the last.
+    Transport longer;
+    add_items(longer, {{1.0, 4200.5, u""}, {1.0, 7200.25, u""}, {1.0, 3000, u""}});
+    EXPECT_EQ(longer.details.GetMaxLength(), 7200.25);
 }
 
 TEST(TruckTest, UseCountNeverWrapsBelowZero)

@@ -128,3 +128,14 @@ TEST(PathFunctionsTest, GetFilePathTakesTheFirstQuotedName)
         EXPECT_EQ(GetFilePath(error), UnicodeString(u"/nonexistent-folder/missing file.xml"));
     }
 }
+
+TEST(PathFunctionsTest, TheJoinedPathIsAnsweredEvenWhenItsFoldersCannotBeMade)
+{
+    TemporaryFolder folder;
+    UnicodeString base = UTF8ToString(folder.path().string());
+    // A file stands where the first folder would have to be made.
+    folder.write("blocker", "a file");
+    UnicodeString answered = combine_and_create_paths(base + u"/blocker", u"x/y");
+    EXPECT_EQ(answered, base + u"/blocker/x/y/");
+    EXPECT_FALSE(DirectoryExists(answered));
+}

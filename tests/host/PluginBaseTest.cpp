@@ -88,6 +88,7 @@ TEST(PluginBaseTest, StartsWithoutHostAndAnswersItsOwnDefaults)
     EXPECT_EQ(base.get_file(u"lang.en"), u"/P/example_data/lang.en");
     EXPECT_EQ(base.get_file(nullptr), u"/P/example_data/");
     EXPECT_EQ(base.get_user_data_file(nullptr), base.userDataFolder);
+    EXPECT_EQ(base.get_user_data_file(u"config.xml"), base.userDataFolder + u"config.xml");
     EXPECT_EQ(std::u16string(base.get_text(nullptr)), u"");
     // Unresolved host: texts are empty rather than null.
     EXPECT_EQ(std::u16string(base.get_text("error.save")), u"");

@@ -1,11 +1,15 @@
 #include "host/FileTLMReader.h"
 #include "host/ZipFile.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 using test_support::TemporaryFolder;
@@ -100,6 +104,13 @@ TEST(ZipFileTest, ReadsContinueAndStopAtTheEntryEnd)
     EXPECT_EQ(archive.read_current_file(buffer + 4, 16), 2u);
     EXPECT_EQ(std::string(buffer), "abcdef");
     EXPECT_EQ(archive.read_current_file(buffer, 16), 0u);
+
+    // Without a buffer nothing is read, and the next read still starts at the entry's beginning.
+    ASSERT_TRUE(archive.goto_file("e"));
+    EXPECT_EQ(archive.read_current_file(nullptr, 4), 0u);
+    char again[8] = {};
+    EXPECT_EQ(archive.read_current_file(again, 6), 6u);
+    EXPECT_EQ(std::string(again), "abcdef");
     ASSERT_TRUE(archive.goto_file("zero"));
     EXPECT_EQ(archive.current_size(), 0u);
 }
@@ -275,4 +286,93 @@ TEST(ZipFileTest, DeclaredSizesAreNotTakenOnTrust)
         ASSERT_TRUE(reader.begin_read_tlm(UTF8ToString(c.entry).c_str()));
         EXPECT_EQ(reader.get_tlm_size(), c.tlm_size);
     }
+}
+
+TEST(ZipFileTest, ACopyTakesTheNameAskedForAndTheSourcesBytes)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "source.zip");
+    write_entries(path, {{"first.txt", "1"}, {"data\\List.xml", "<list/>"}});
+    Zip_File source(path, nullptr);
+    UnicodeString copyPath = path_in(folder, "copy.zip");
+    {
+        Zip_Write_File copy(&copyPath, true, nullptr);
+        // The lookup ignores case and slash kind; the copy is named as asked, not as the source spells it.
+        EXPECT_TRUE(zip_copy_file_to_from(&copy, &source, "DATA/list.XML"));
+        EXPECT_FALSE(zip_copy_file_to_from(&copy, &source, "absent.xml"));
+    }
+    Zip_File copied(copyPath, nullptr);
+    EXPECT_EQ(copied.number_of_entries(), 1u);
+    ASSERT_TRUE(copied.goto_first_file());
+    EXPECT_STREQ(copied.current_name(), "DATA/list.XML");
+    char buffer[16] = {};
+    EXPECT_EQ(copied.read_current_file(buffer, sizeof buffer), 7u);
+    EXPECT_EQ(std::string(buffer), "<list/>");
+}
+
+TEST(ZipFileTest, ANullNameFindsNothingAndKeepsTheCurrentEntry)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "a.zip");
+    write_entries(path, {{"first", "1"}, {"second", "2"}});
+    Zip_File archive(path, nullptr);
+    ASSERT_TRUE(archive.goto_file("second"));
+    EXPECT_FALSE(archive.goto_file(nullptr));
+    EXPECT_STREQ(archive.current_name(), "second");
+    UnicodeString text = u"kept";
+    EXPECT_FALSE(archive.read_text_file(nullptr, text));
+    EXPECT_EQ(text, UnicodeString(u"kept"));
+}
+
+TEST(ZipFileTest, OutputThatCannotBeWrittenWholeLeavesTheTargetAsItWas)
+{
+    TemporaryFolder folder;
+    // Bytes that do not pack smaller, so that every output outgrows the limit below.
+    std::string content(40000, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : content) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    UnicodeString path = path_in(folder, "a.zip");
+    write_entries(path, {{"big", content}});
+    auto source = folder.write("source.bin", content);
+    auto packed = folder.path() / "packed.z";
+    ASSERT_EQ(zip(source.u16string().c_str(), packed.u16string().c_str(), 6), 0);
+    auto target = folder.write("target.txt", "old");
+
+    Zip_File archive(path, nullptr);
+    ASSERT_TRUE(archive.goto_file("big"));
+    {
+        test_support::FileSizeLimit full(1000);
+        EXPECT_FALSE(archive.unzip_current_file(target.u16string().c_str()));
+        EXPECT_EQ(zip(source.u16string().c_str(), target.u16string().c_str(), 6), -1);
+        EXPECT_EQ(unzip(packed.u16string().c_str(), target.u16string().c_str()), -1);
+    }
+    EXPECT_EQ(read_all(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 4) << "nothing left beside it";
+
+    // With room, the same entry unpacks whole.
+    EXPECT_TRUE(archive.unzip_current_file(target.u16string().c_str()));
+    EXPECT_EQ(read_all(target), content);
+}
+
+TEST(ZipFileTest, MovingToAnotherEntryEndsTheReadOfTheOpenOne)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "a.zip");
+    write_entries(path, {{"first", "1"}, {"second", "22"}, {"e", "abcdef"}});
+    Zip_File archive(path, nullptr);
+    char buffer[8] = {};
+    ASSERT_TRUE(archive.goto_file("e"));
+    ASSERT_EQ(archive.read_current_file(buffer, 2), 2u);
+    ASSERT_TRUE(archive.goto_first_file());
+    EXPECT_EQ(archive.read_current_file(buffer, sizeof buffer), 1u);
+    EXPECT_EQ(buffer[0], '1');
+    ASSERT_TRUE(archive.goto_next_file());
+    EXPECT_EQ(archive.read_current_file(buffer, sizeof buffer), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "22");
+    ASSERT_TRUE(archive.goto_file("e"));
+    EXPECT_EQ(archive.read_current_file(buffer, sizeof buffer), 6u);
+    EXPECT_EQ(std::string(buffer, 6), "abcdef");
 }

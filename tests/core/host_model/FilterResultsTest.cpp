@@ -95,10 +95,26 @@ TEST_F(FilterResultsTest, DifferentUnitsDropASumButKeepAllTexts)
         set.add_real(u"Weight", 2, id == 2 ? "t" : "kg");
     });
     EXPECT_TRUE(results_of(filter(PropertyFilter::Sum)).empty());
+    // The sum keeps no unit of the two.
+    FilterResults sum(m_handle, filter(PropertyFilter::Sum));
+    sum.apply(std::vector<std::uint64_t>{2, 3, 4});
+    EXPECT_TRUE(sum.values[0].found);
+    EXPECT_FALSE(sum.values[0].valid);
+    EXPECT_TRUE(sum.values[0].unit.IsEmpty());
     auto results = results_of(filter(PropertyFilter::All));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value, UnicodeString(u"2"));
     EXPECT_TRUE(results[0].unit.IsEmpty());
+
+    // One unit throughout: the first value's unit is the result's.
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) { set.add_real(u"Weight", id, "kg"); });
+    for (PropertyFilter::Value mode : {PropertyFilter::All, PropertyFilter::Sum}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        results = results_of(filter(mode));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].value, UnicodeString(mode == PropertyFilter::All ? u"2; 3; 4" : u"9"));
+        EXPECT_EQ(results[0].unit, UnicodeString(u"kg"));
+    }
 }
 
 TEST_F(FilterResultsTest, ValuesWithoutTheirUnitStillCompareUnits)
@@ -305,4 +321,28 @@ TEST_F(FilterResultsTest, FiltersOfNamedSetsReadTheirSetsOnTheirOwnObjectsOnly)
     EXPECT_EQ(out[0].number, 9000.0);
     EXPECT_EQ(out[1].number, 40.0);
     EXPECT_EQ(out[2].number, 7.0);
+}
+
+TEST_F(FilterResultsTest, AFilterOfANamedSetPassesOverItsPropertyInEveryOtherSet)
+{
+    // A filter of any set makes every set worth reading; the named filter still takes only its own.
+    load_model([](talmera::Model& m) {
+        auto& object = m.add_object(2, 1, "IfcBeam");
+        object.add_property_set(u"Tekla Common").add_real(u"Weight", 5, "kg").add_real(u"Length", 1, "mm");
+        object.add_property_set(u"Tekla Assembly").add_real(u"Weight", 9000, "kg");
+        object.add_property_set(u"Tekla Quantity").add_real(u"Weight", 8, "kg");
+    });
+    PropertyFilterList filters;
+    filters.addFilter(u"Length", u"", u"Length", PropertyFilter::SelectedGeometry, PropertyFilter::Sum, -1);
+    filters.addFilter(u"Weight", u"Tekla Assembly", u"Weight", PropertyFilter::SelectedGeometry, PropertyFilter::Sum, -1);
+    filters.addFilter(u"Volume", u"Tekla Quantity", u"Volume", PropertyFilter::SelectedGeometry, PropertyFilter::Sum, -1);
+    FilterResults results(m_handle, filters);
+    results.apply(std::vector<std::uint64_t>{2});
+    std::vector<FilterResults::Result> out;
+    results.getResults(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].name, UnicodeString(u"Length"));
+    EXPECT_EQ(out[0].number, 1.0);
+    EXPECT_EQ(out[1].name, UnicodeString(u"Weight"));
+    EXPECT_EQ(out[1].number, 9000.0);
 }

@@ -5,6 +5,7 @@
 #include "core/PropertyCache.h"
 #include "platform/vcl/SysUtils.h"
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -183,4 +184,62 @@ TEST_F(PropertyAccessTest, TreeBuiltWhileWalkingTheListOfObjectsIsTheSameTree)
         EXPECT_EQ(calls_named("get_childs"), c.childQueries);
         EXPECT_EQ(tree.find(99), nullptr);
     }
+}
+
+namespace {
+
+viewer::PropertySetData row(std::int32_t kind, const char16_t* name)
+{
+    viewer::PropertySetData data{};
+    data.kind = kind;
+    data.name = name;
+    data.valueType = viewer::TextValue;
+    data.text = u"x";
+    return data;
+}
+
+// One object whose listing holds rows a host may send besides sets and named properties.
+const viewer::PropertySetData kOddRows[] = {
+    row(viewer::PropertyRow, u"Before any set"),
+    row(viewer::PropertySetRow, u"Tekla Common"),
+    row(2, u"Not a property"),
+    row(viewer::PropertyRow, nullptr),
+    row(viewer::PropertyRow, u"Phase"),
+    row(viewer::PropertySetRow, nullptr),
+    row(viewer::PropertyRow, u"In a set without a name"),
+};
+
+std::uint32_t one_object(viewer::PluginHandle, viewer::ObjectId* ids, std::uint32_t capacity)
+{
+    if (ids != nullptr && capacity > 0)
+        ids[0] = 7;
+    return 1;
+}
+
+std::uint32_t odd_rows(viewer::PluginHandle, viewer::ObjectId, int, viewer::PropertySetData* rows, std::uint32_t capacity)
+{
+    const auto count = static_cast<std::uint32_t>(std::size(kOddRows));
+    for (std::uint32_t i = 0; rows != nullptr && i < count && i < capacity; ++i)
+        rows[i] = kOddRows[i];
+    return count;
+}
+
+}
+
+TEST_F(PropertyAccessTest, CacheTakesOnlyNamedPropertiesInsideNamedSets)
+{
+    auto all = viewer::p_get_all_objects;
+    auto properties = viewer::p_get_object_properties;
+    viewer::p_get_all_objects = &one_object;
+    viewer::p_get_object_properties = &odd_rows;
+    property::Cache cache(m_handle);
+    viewer::p_get_all_objects = all;
+    viewer::p_get_object_properties = properties;
+
+    ASSERT_EQ(cache.setNames.size(), 1u);
+    EXPECT_EQ(std::u16string(*cache.setNames.begin()), u"Tekla Common");
+    ASSERT_EQ(cache.propertyNames.size(), 1u);
+    EXPECT_EQ(std::u16string(*cache.propertyNames.begin()), u"Phase");
+    ASSERT_EQ(cache.properties.size(), 1u);
+    EXPECT_EQ(std::u16string(cache.properties.begin()->propertyName), u"Phase");
 }

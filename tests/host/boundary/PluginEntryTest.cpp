@@ -12,6 +12,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +36,40 @@ public:
         g_handled.push_back("on_plugin_load");
         cpp::PluginBase::on_plugin_load(handle, window);
     }
+    void on_measure_change() override { g_handled.push_back("on_measure_change"); }
+    void on_model_clear() override { g_handled.push_back("on_model_clear"); }
+    void on_hover() override { g_handled.push_back("on_hover"); }
+    void on_draw() override { g_handled.push_back("on_draw"); }
+    void on_context_menu() override { g_handled.push_back("on_context_menu"); }
+    void on_tab_change() override { g_handled.push_back("on_tab_change"); }
+    void on_property_change() override { g_handled.push_back("on_property_change"); }
+    void on_object_list_changed() override { g_handled.push_back("on_object_list_changed"); }
+    void on_save_tlm() override { g_handled.push_back("on_save_tlm"); }
+    void on_model_load() override
+    {
+        g_handled.push_back("on_model_load");
+        cpp::PluginBase::on_model_load();
+    }
+    void on_plugin_unload() override { g_handled.push_back("on_plugin_unload"); }
+    void on_gui_colors_change() override { g_handled.push_back("on_gui_colors_change"); }
+    void on_model_save_v2() override { g_handled.push_back("on_model_save_v2"); }
+    void on_get_api_verion(viewer::ApiVersion* host) override
+    {
+        g_handled.push_back("on_get_api_verion " + std::to_string(host->major) + "." + std::to_string(host->minor));
+    }
+    // Answers that tell every argument apart, so that a swapped or lost one shows.
+    int on_drag_enter(const char* data, int x, int y) override
+    {
+        g_handled.push_back(std::string("on_drag_enter ") + data);
+        return 100 * x + y;
+    }
+    int on_drag_over(int x, int y, int keys) override { return 100 * x + 10 * y + keys; }
+    int on_drop(const char* data, int x, int y, int keys) override
+    {
+        g_handled.push_back(std::string("on_drop ") + data);
+        return 100 * x + 10 * y + keys;
+    }
+    bool on_model_load_v2(bool added) override { return !added; }
     void on_button_click(int id) override { g_handled.push_back("on_button_click " + std::to_string(id)); }
     void on_draw_object_click(unsigned id) override
     {
@@ -271,6 +306,52 @@ TEST_F(PluginEntryTest, FailedConstructionLeavesNoObjectAndTheExportsQuiet)
     EXPECT_NE(errors.find("DllMain: no room for the plug-in"), std::string::npos);
     EXPECT_NE(errors.find("on_plugin_load: the plug-in object does not exist"), std::string::npos);
     EXPECT_TRUE(m_viewer.calls().calls().empty());
+}
+
+TEST_F(PluginEntryTest, EveryEventAndExportReachesItsOwnHandler)
+{
+    auto& loaded = load();
+    g_handled.clear();
+    const std::pair<talmera::HostEvent, const char*> events[] = {
+        {talmera::HostEvent::measure_change, "on_measure_change"},
+        {talmera::HostEvent::model_clear, "on_model_clear"},
+        {talmera::HostEvent::selection_change, "on_selection_change"},
+        {talmera::HostEvent::hover, "on_hover"},
+        {talmera::HostEvent::draw, "on_draw"},
+        {talmera::HostEvent::context_menu, "on_context_menu"},
+        {talmera::HostEvent::tab_change, "on_tab_change"},
+        {talmera::HostEvent::property_change, "on_property_change"},
+        {talmera::HostEvent::object_list_changed, "on_object_list_changed"},
+        {talmera::HostEvent::model_load, "on_model_load"},
+        {talmera::HostEvent::save_tlm, "on_save_tlm"},
+    };
+    for (const auto& [event, handler] : events) {
+        SCOPED_TRACE(handler);
+        ASSERT_TRUE(loaded.fire(event));
+        ASSERT_FALSE(g_handled.empty());
+        EXPECT_EQ(g_handled.back(), handler);
+    }
+
+    // The exports pass their arguments on and the handlers' answers back.
+    EXPECT_EQ(on_drag_enter("walls", 3, 4), 304);
+    EXPECT_EQ(g_handled.back(), "on_drag_enter walls");
+    EXPECT_EQ(on_drag_over(3, 4, 5), 345);
+    EXPECT_EQ(on_drop("slabs", 6, 7, 8), 678);
+    EXPECT_EQ(g_handled.back(), "on_drop slabs");
+    EXPECT_TRUE(on_model_load_v2(false));
+    EXPECT_FALSE(on_model_load_v2(true));
+    on_model_save_v2();
+    EXPECT_EQ(g_handled.back(), "on_model_save_v2");
+    on_gui_colors_change();
+    EXPECT_EQ(g_handled.back(), "on_gui_colors_change");
+    viewer::ApiVersion host{7, 3};
+    viewer::ApiVersion mine{};
+    get_api_verion(&host, &mine);
+    EXPECT_EQ(mine.major, 5);
+    EXPECT_EQ(mine.minor, 45);
+    EXPECT_EQ(g_handled.back(), "on_get_api_verion 7.3");
+    on_plugin_unload();
+    EXPECT_EQ(g_handled.back(), "on_plugin_unload");
 }
 
 }
