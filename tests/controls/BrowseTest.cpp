@@ -4,6 +4,7 @@
 
 #include "controls/KV_browse.h"
 #include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/ReferencePicture.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
@@ -490,4 +491,44 @@ TEST_F(BrowseTest, PictureOfAFramedReport)
     const std::vector<int> heading = inked(1);
     EXPECT_GT(heading.size(), 10u);
     EXPECT_LT(heading.size(), top.size());
+}
+
+TEST_F(BrowseTest, ANewFontResizesEveryRowAlreadyFilled)
+{
+    serve({cp437(u"one"), cp437(u"two"), cp437(u"three")});
+    m_browse->fill(&m_lines, 0);
+    ASSERT_EQ(m_browse->RowCount(), 3);
+    m_browse->Font()->SetHeight(-22);
+    m_browse->set_font(m_browse->Font());
+    const int height = m_browse->Canvas()->TextHeight(u"Wy") + 4;
+    ASSERT_GT(height, m_browse->RowHeights(0) - 1);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(m_browse->RowHeights(row), height) << row;
+}
+
+TEST_F(BrowseTest, FrameCodesPicture)
+{
+    // Every frame code of the full set alone in its cell, nine to a row, drawn in black on white:
+    // where each stroke starts and stops, single or double, compared pixel for pixel.
+    static const unsigned char kCodes[] = {0xB3, 0xB4, 0xB5, 0xB6, 0xB8, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE,
+                                           0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9,
+                                           0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4,
+                                           0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDD};
+    m_browse->Font()->SetHeight(-22);
+    m_browse->set_font(m_browse->Font());
+    m_browse->set_color(0, clBlack);
+    m_browse->set_color(1, clWhite);
+    m_browse->clear();
+    constexpr size_t kPerRow = 9;
+    for (size_t first = 0; first < std::size(kCodes); first += kPerRow) {
+        std::string line;
+        for (size_t i = first; i < std::min(std::size(kCodes), first + kPerRow); ++i) {
+            line.push_back(' ');
+            line.push_back(static_cast<char>(kCodes[i]));
+        }
+        m_browse->add_line(AnsiString(line), static_cast<int>(first / kPerRow));
+    }
+    TBitmap& image = paint();
+    EXPECT_TRUE(test_support::matches_reference(image, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/browse_frame_codes.png",
+                                                BRENSO_PICTURE_DIR));
 }

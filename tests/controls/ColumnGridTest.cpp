@@ -433,6 +433,40 @@ TEST_F(ColumnLayoutTest, StoredWidthsAreCutToTheLargestThatAddsUp)
     }
 }
 
+TEST_F(ColumnLayoutTest, AHiddenColumnIsStoredWithTheWidthItComesBackWith)
+{
+    set_up();
+    const int mass = m_grid->get_col_nr(3);
+    m_grid->setColWidths(mass, 90);
+    m_grid->setColWidths(mass, 70);  // narrowed again: the last width counts
+    m_grid->setColHidden(3, true);
+    m_grid->SetColumnsToGridData(m_entry);
+    const config::Column* stored = m_entry->findColumnById("mass");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->Hidden());
+    EXPECT_EQ(stored->Width(), 70);
+    EXPECT_FALSE(m_entry->findColumnById("size")->Hidden());
+    EXPECT_EQ(m_entry->findColumnById("size")->Width(), 60);
+
+    set_up();
+    m_grid->SetColumnsFromGridData(m_entry);
+    EXPECT_TRUE(m_grid->getColHidden(3));
+    m_grid->setColHidden(3, false);
+    EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(3)), 70);
+}
+
+TEST_F(ColumnGridTest, AfterHidingAColumnAWidthTheUserNarrowsStaysAtLeastTheMinimum)
+{
+    set_up();
+    m_grid->setColHidden(3, true);
+    // As a drag in the header does: the platform width first, then the grid hears of it.
+    m_grid->SetColWidths(1, 2);
+    EXPECT_EQ(m_grid->ColWidths(1), KV_standard_grid::minColumnWidth);
+    m_grid->setColHidden(1, true);
+    m_grid->setColHidden(1, false);
+    EXPECT_EQ(m_grid->ColWidths(1), KV_standard_grid::minColumnWidth);
+}
+
 class ColumnGridInputTest : public ColumnGridTest {
 protected:
     ColumnGridInputTest()

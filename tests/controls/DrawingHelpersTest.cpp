@@ -122,6 +122,10 @@ TEST(KVColorsTest, GradientColoursFromTheButtonFaceOrTheSlots)
         {0xF0F0F0, grey(0xF0), grey(0xC8)},
         {0x808080, grey(0x92), grey(0x6E)},
         {0x08F008, TColor(RGB(0x1A, 0xFF, 0x1A)), TColor(RGB(0, 0xDE, 0))},
+        // Light or dark only where every channel is: one channel off leaves the middle rule.
+        {0x1010F0, TColor(RGB(0xFF, 0x22, 0x22)), TColor(RGB(0xDE, 0, 0))},
+        {0x10F0F0, TColor(RGB(0xFF, 0xFF, 0x22)), TColor(RGB(0xDE, 0xDE, 0))},
+        {0xF01010, TColor(RGB(0x22, 0x22, 0xFF)), TColor(RGB(0, 0, 0xDE))},
     };
     KV_Colors colors;
     for (const Case& c : cases) {

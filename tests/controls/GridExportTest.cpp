@@ -435,3 +435,29 @@ TEST_F(GridExportTest, CalcReadsTheWorkbookAsWritten)
 }
 
 }
+
+TEST(SaveDialogTest, ItsTemplateAddsTheOpenAfterwardsBoxAndItAsksBeforeOverwriting)
+{
+    TForm form(nullptr, 0);
+    auto* dialog = new KV_save_dialog(&form);
+    EXPECT_EQ(dialog->Template(), u"KV_SAVE_DIALOG");
+    EXPECT_TRUE(dialog->Options().Contains(ofOverwritePrompt));
+    const win::DialogTemplate* added = win::find_dialog_template(u"KV_SAVE_DIALOG");
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added->style & WS_CHILD, 0u);
+    EXPECT_EQ(added->caption, u"Dialog Title");
+    EXPECT_EQ(added->fontName, u"MS Sans Serif");
+    EXPECT_EQ(added->pointSize, 8);
+    EXPECT_EQ(added->width, 200);
+    EXPECT_EQ(added->height, 15);
+    ASSERT_EQ(added->items.size(), 1u);
+    const win::DialogItemTemplate& box = added->items[0];
+    EXPECT_EQ(box.id, 1);
+    EXPECT_EQ(box.style & 0xF, BS_AUTOCHECKBOX);
+    EXPECT_EQ(box.text, u"Otwórz w domyślnym programie");
+    // At (67, 0), 150 by 10 dialog units.
+    EXPECT_EQ(box.bounds.left, 67);
+    EXPECT_EQ(box.bounds.top, 0);
+    EXPECT_EQ(box.bounds.right - box.bounds.left, 150);
+    EXPECT_EQ(box.bounds.bottom - box.bounds.top, 10);
+}

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -656,3 +657,55 @@ TEST_P(GridWindowPictureTest, ThemedGridWindowUnderAToolbar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, GridWindowPictureTest, testing::Values(0, 2));
+
+TEST_F(GridWindowTest, AutoSelectFollowsKeysAndTheWheelButNoOtherMove)
+{
+    open(4);
+    struct Case {
+        const char* name;
+        bool autoSelect;
+        std::function<void()> move;
+        std::vector<bool> selection;
+        bool byUser;
+    };
+    const Case cases[] = {
+        {"wheel down", true, [] { user_input::wheel(-WHEEL_DELTA); }, {false, false, true, false}, true},
+        {"wheel up", true, [] { user_input::wheel(WHEEL_DELTA); }, {true, false, false, false}, true},
+        {"key down", true, [] { user_input::key(VK_DOWN); }, {false, false, true, false}, true},
+        {"wheel without auto select", false, [] { user_input::wheel(-WHEEL_DELTA); }, {false, true, false, false}, false},
+        {"moved in code", true, [this] { m_window->SetCurrentItem(2); }, {false, true, false, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->AutoSelect = false;
+        m_window->SetCurrentItem(1);
+        for (std::size_t i = 0; i < m_model.items.size(); ++i)
+            m_model.items[i].selected = i == 1;
+        m_window->UpdateSelectedHeader();
+        m_model.reports.clear();
+        m_window->AutoSelect = c.autoSelect;
+        c.move();
+        process_messages();
+        EXPECT_EQ(m_model.selection(), c.selection);
+        ASSERT_FALSE(m_model.reports.empty());
+        EXPECT_EQ(m_model.reports.back().byUser, c.byUser);
+        EXPECT_TRUE(m_model.reports.back().anySelected);
+    }
+}
+
+TEST_F(GridWindowTest, TheFormAndItsGridAreBuiltAsDesigned)
+{
+    open(1);
+    EXPECT_EQ(m_window->Name(), u"frm_grid");
+    EXPECT_EQ(m_window->Caption(), u"frm_grid");
+    EXPECT_EQ(m_window->BorderStyle(), bsNone);
+    EXPECT_EQ(m_window->Align(), alClient);
+    EXPECT_EQ(m_window->Font()->Name(), u"Tahoma");
+    EXPECT_EQ(m_window->Font()->Height(), -11);
+    EXPECT_EQ(grid().Name(), u"grid");
+    EXPECT_EQ(grid().Align(), alClient);
+    EXPECT_FALSE(grid().ShowBorder());
+    EXPECT_FALSE(grid().DefaultDrawing());
+    EXPECT_FALSE(grid().UseChecks());
+    EXPECT_TRUE(grid().DblClickActivateEditor);
+}

@@ -104,4 +104,42 @@ TEST(GridsConfigTest, AMissingOrUnreadableFileLeavesNoLayouts)
     EXPECT_EQ(open(folder.path() / "none.xml")->Grids()->Count(), 0);
 }
 
+
+TEST(GridsConfigTest, ACopyOfLayoutsOffEveryDefaultSavesAsItsSource)
+{
+    test_support::TemporaryFolder folder;
+    GridsConfigPtr source = open({});
+    config::Grid* grid = source->Grids()->Add(u"parts");
+    grid->SetAlignCol(false);
+    grid->SetAlignColFixed(true);
+    grid->SetOneLineList(true);
+    add_column(grid, "mass", 70000, true);
+    add_column(grid, "name", -3, false);
+    add_column(grid, "note", 0, true);
+    source->Grids()->Add(u"second");
+
+    GridsConfigPtr copy = open({});
+    copy->setGrids(source->Grids());
+    ASSERT_EQ(copy->Grids()->Count(), 2);
+    config::Grid* copied = copy->Grids()->getGrid(0);
+    EXPECT_TRUE(copied->findColumnById("mass")->Hidden());
+    EXPECT_FALSE(copied->findColumnById("name")->Hidden());
+    EXPECT_TRUE(copied->AlignColFixed());
+
+    const fs::path sourcePath = folder.path() / "source.xml";
+    const fs::path copyPath = folder.path() / "copy.xml";
+    source->save_config(UTF8ToString(sourcePath.string()));
+    copy->save_config(UTF8ToString(copyPath.string()));
+    const std::string saved = read_file(sourcePath);
+    EXPECT_EQ(read_file(copyPath), saved);
+    // Every field is off its default, so each is written; a width past 16 bits takes type 4.
+    for (const char* written : {"<Property Name=\"Width\" Type=\"4\">70000</Property>",
+                                "<Property Name=\"Width\" Type=\"2\">-3</Property>",
+                                "<Property Name=\"Hidden\" Type=\"9\">1</Property>",
+                                "<Property Name=\"AlignCol\" Type=\"8\">0</Property>",
+                                "<Property Name=\"AlignColFixed\" Type=\"9\">1</Property>",
+                                "<Property Name=\"OneLineList\" Type=\"9\">1</Property>"})
+        EXPECT_NE(saved.find(written), std::string::npos) << written;
+}
+
 }

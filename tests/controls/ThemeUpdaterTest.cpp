@@ -15,6 +15,7 @@
 #include "platform/dx/TdxBarManager.h"
 #include "platform/dx/TdxCustomRibbonSkin.h"
 #include "platform/dx/TdxRibbon.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TGroupBox.h"
 #include "platform/vcl/TPopupMenu.h"
@@ -33,6 +34,11 @@ namespace {
 class PanelSubclass : public KV_Panel {
 public:
     using KV_Panel::KV_Panel;
+};
+
+class PaneSubclass : public vcl_kv::Window {
+public:
+    using vcl_kv::Window::Window;
 };
 
 // Host colour i is 0x0100 + i, so each one tells where it came from.
@@ -139,6 +145,36 @@ TEST_F(ThemeUpdaterTest, GridInsidePanelInsideGroupBoxIsReachedButAPanelSubclass
     EXPECT_EQ(inner->Colors()->BorderHi(), host(4));
     EXPECT_EQ(sub->Color(), clFuchsia);
     EXPECT_NE(sub->ColorBorderLo(), host(5));
+}
+
+TEST_F(ThemeUpdaterTest, AnEmbeddedPluginPaneIsStyledAsAFormAndAnyOtherFormOnlyWalked)
+{
+    // Both are windowed controls; only the plug-in pane takes a colour by its Tag.
+    auto* holder = add<KV_Panel>(&m_form);
+    holder->SetTag(-2);
+    owned_object<PaneSubclass> pane = make_owned<PaneSubclass>(m_plugin.get());
+    pane->SetParent(holder);
+    pane->SetTag(2);
+    pane->SetColor(clFuchsia);
+    auto* inPane = new KV_Panel(pane.get());
+    inPane->SetParent(pane.get());
+    inPane->SetTag(3);
+    auto* other = new TForm(&m_form, 0);
+    other->SetParent(holder);
+    other->SetTag(2);
+    other->SetColor(clFuchsia);
+    auto* inOther = add<KV_Panel>(other);
+    inOther->SetTag(1);
+
+    updater().updateForm(&m_form);
+    EXPECT_EQ(pane->Color(), host(2));
+    EXPECT_EQ(inPane->Color(), host(3));
+    EXPECT_EQ(other->Color(), clFuchsia);
+    EXPECT_EQ(inOther->Color(), host(1));
+
+    pane->SetTag(7);
+    updater().updateForm(&m_form);
+    EXPECT_EQ(pane->Color(), host(0));
 }
 
 TEST_F(ThemeUpdaterTest, GridTakesItsColourSlotsAndTextElements)

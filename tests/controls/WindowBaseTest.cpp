@@ -85,6 +85,10 @@ public:
     TButton* cancel{nullptr};
     TMenuItem* menu{nullptr};
     TAction* action{nullptr};
+
+    vcl::PluginBase* madeBy() const { return plugin; }
+    HWND hostHandle() const { return hostWindow; }
+    void* handleOfPlugin() const { return pluginHandle; }
 };
 
 class WindowBaseTest : public test_support::VclPluginFixture {
@@ -93,7 +97,7 @@ protected:
     {
         return "dialog.truck=Ciężarówka\nlabel.name=Nazwa ciężarówki:\nlabel.kind=Rodzaj:\nlabel.colour=Kolor:\n"
                "kind.flat=Platforma\nkind.low=Niskopodwoziowa\nbutton.ok=OK\nbutton.cancel=Anuluj\n"
-               "menu.copy=Kopiuj\naction.save=Zapisz\nhint.save=Zapisuje plik\nhint.colour=colour\n"
+               "menu.copy=Kopiuj\nhint.copy=Kopiuje zaznaczenie\naction.save=Zapisz\nhint.save=Zapisuje plik\nhint.colour=colour\n"
                "colour=twice\ncolumn.number=Numer\n";
     }
 
@@ -130,6 +134,43 @@ TEST_F(WindowBaseTest, LocalizeReplacesKeysAndLeavesDisplayTextsAndEmptyTexts)
     EXPECT_EQ(derivedAction->Caption(), UnicodeString(u"action.save"));
     // Empty captions and hints of controls are not looked up; only the ribbon would.
     EXPECT_EQ(text_requests(""), 0u);
+}
+
+TEST_F(WindowBaseTest, MenuItemsAndActionsTakeTheTextsOfTheirOwnCaptionAndHint)
+{
+    Tdlg_truck* dialog = new_dialog();
+    dialog->menu->SetHint(u"hint.copy");
+    auto* shown = new TMenuItem(dialog);  // a display text stays as it is
+    shown->SetCaption(u"Wklej ✓");
+    shown->SetHint(u"Żółw ✓");
+    auto* derivedItem = new DerivedMenuItem(dialog);
+    derivedItem->SetCaption(u"menu.copy");
+    derivedItem->SetHint(u"hint.copy");
+    auto* derivedAction = new DerivedAction(dialog);
+    derivedAction->SetCaption(u"action.save");
+    derivedAction->SetHint(u"hint.save");
+
+    dialog->localize();
+    EXPECT_EQ(dialog->menu->Caption(), UnicodeString(u"Kopiuj"));
+    EXPECT_EQ(dialog->menu->Hint(), UnicodeString(u"Kopiuje zaznaczenie"));
+    EXPECT_EQ(dialog->action->Caption(), UnicodeString(u"Zapisz"));
+    EXPECT_EQ(dialog->action->Hint(), UnicodeString(u"Zapisuje plik"));
+    EXPECT_EQ(shown->Caption(), UnicodeString(u"Wklej ✓"));
+    EXPECT_EQ(shown->Hint(), UnicodeString(u"Żółw ✓"));
+    // Only the exact classes are localised.
+    EXPECT_EQ(derivedItem->Caption(), UnicodeString(u"menu.copy"));
+    EXPECT_EQ(derivedItem->Hint(), UnicodeString(u"hint.copy"));
+    EXPECT_EQ(derivedAction->Caption(), UnicodeString(u"action.save"));
+    EXPECT_EQ(derivedAction->Hint(), UnicodeString(u"hint.save"));
+    EXPECT_EQ(text_requests("hint.copy"), 1u);
+}
+
+TEST_F(WindowBaseTest, AWindowKeepsThePluginThatMadeItAndItsHandles)
+{
+    Tdlg_truck* dialog = new_dialog();
+    EXPECT_EQ(dialog->madeBy(), m_plugin.get());
+    EXPECT_EQ(dialog->hostHandle(), m_viewer.main_window());
+    EXPECT_EQ(dialog->handleOfPlugin(), m_plugin->pluginHandle);
 }
 
 TEST_F(WindowBaseTest, ColourComboHintIsTranslatedOnce)
