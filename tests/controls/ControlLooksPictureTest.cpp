@@ -10,6 +10,7 @@
 #include "controls/KV_TabSet.h"
 #include "controls/KV_label_group.h"
 #include "controls/KV_standard_grid.h"
+#include "tests/controls/DrawnControlsFixtures.h"
 #include "platform/testing/FixedFontMetrics.h"
 #include "platform/testing/ReferencePicture.h"
 #include "platform/testing/WindowTest.h"
@@ -30,7 +31,9 @@
 #include <utility>
 #include <vector>
 
+using test_support::MarkupPanel;
 using test_support::WindowTest;
+using test_support::shapes;
 
 namespace {
 
@@ -49,47 +52,6 @@ TBitmap& paint_into(TBitmap& picture, TControl& control)
     control.PaintTo(picture.Canvas(), 0, 0);
     return picture;
 }
-
-std::unique_ptr<TImageList> shapes(int size, std::initializer_list<TColor> colors)
-{
-    auto list = std::make_unique<TImageList>(nullptr);
-    list->SetWidth(size);
-    list->SetHeight(size);
-    for (TColor color : colors) {
-        TBitmap image;
-        image.SetSize(size, size);
-        TCanvas* c = image.Canvas();
-        c->Brush()->SetColor(clFuchsia);
-        c->FillRect(TRect(0, 0, size, size));
-        c->Brush()->SetColor(color);
-        c->Pen()->SetColor(color);
-        c->Rectangle(2, 2, size - 2, size - 2);
-        list->AddMasked(&image, clFuchsia);
-    }
-    return list;
-}
-
-// Draws markup texts one under the other.
-class MarkupPanel : public TCustomControl {
-public:
-    using TCustomControl::TCustomControl;
-    std::vector<std::u16string> texts;
-
-protected:
-    void Paint() override
-    {
-        HDC dc = Canvas()->Handle();
-        SetBkMode(dc, TRANSPARENT);
-        int top = 4;
-        for (const auto& text : texts) {
-            RECT r{6, top, Width() - 6, top + 200};
-            RECT measured = r;
-            int height = DrawHTML(dc, text.c_str(), -1, &measured, DT_WORDBREAK | DT_CALCRECT);
-            DrawHTML(dc, text.c_str(), -1, &r, DT_WORDBREAK);
-            top += height + 4;
-        }
-    }
-};
 
 class ControlLooksPictureTest : public WindowTest {
 protected:

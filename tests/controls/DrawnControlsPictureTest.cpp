@@ -7,6 +7,7 @@
 #include "controls/KV_TabSet.h"
 #include "controls/KV_label_group.h"
 #include "platform/testing/WindowTest.h"
+#include "tests/controls/DrawnControlsFixtures.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TImageList.h"
@@ -19,52 +20,9 @@
 #include <memory>
 #include <string>
 
+using test_support::MarkupPanel;
 using test_support::WindowTest;
-
-namespace {
-
-// Draws markup texts one under the other.
-class HtmlPanel : public TCustomControl {
-public:
-    using TCustomControl::TCustomControl;
-    std::vector<std::u16string> texts;
-
-protected:
-    void Paint() override
-    {
-        HDC dc = Canvas()->Handle();
-        SetBkMode(dc, TRANSPARENT);
-        int top = 4;
-        for (const auto& text : texts) {
-            RECT r{6, top, Width() - 6, top + 200};
-            RECT measured = r;
-            int height = DrawHTML(dc, text.c_str(), -1, &measured, DT_WORDBREAK | DT_CALCRECT);
-            DrawHTML(dc, text.c_str(), -1, &r, DT_WORDBREAK);
-            top += height + 4;
-        }
-    }
-};
-
-std::unique_ptr<TImageList> shapes(int size, std::initializer_list<TColor> colors)
-{
-    auto list = std::make_unique<TImageList>(nullptr);
-    list->SetWidth(size);
-    list->SetHeight(size);
-    for (TColor color : colors) {
-        TBitmap image;
-        image.SetSize(size, size);
-        TCanvas* c = image.Canvas();
-        c->Brush()->SetColor(clFuchsia);
-        c->FillRect(TRect(0, 0, size, size));
-        c->Brush()->SetColor(color);
-        c->Pen()->SetColor(color);
-        c->Rectangle(2, 2, size - 2, size - 2);
-        list->AddMasked(&image, clFuchsia);
-    }
-    return list;
-}
-
-}
+using test_support::shapes;
 
 class DrawnControlsPictureTest : public WindowTest {};
 
@@ -143,7 +101,7 @@ TEST_F(DrawnControlsPictureTest, Picture)
     }
     transport->Labels()->getItem(2)->setVisible(false);
 
-    auto* html = new HtmlPanel(&form);
+    auto* html = new MarkupPanel(&form);
     html->SetParent(&form);
     html->SetBounds(240, 40, 210, 240);
     html->SetColor(clWhite);
