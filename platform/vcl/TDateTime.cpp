@@ -1,5 +1,6 @@
 #include "platform/vcl/TDateTime.h"
 
+#include "platform/vcl/DateParts.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -166,17 +167,27 @@ bool skip(const std::u16string& text, std::size_t& at, char16_t separator)
 
 }
 
-bool TryStrToDateTime(const UnicodeString& input, TDateTime& value)
+std::array<char, 3> ShortDateOrder()
 {
-    const std::u16string text = input.Trim().str();
-    // The order of day, month and year in the short date format.
-    char order[3] = {'d', 'm', 'y'};
-    int found = 0;
+    std::array<char, 3> order{'d', 'm', 'y'};
+    std::size_t found = 0;
     for (char16_t c : FormatSettings.ShortDateFormat.str()) {
         char letter = c == u'd' || c == u'D' ? 'd' : c == u'm' || c == u'M' ? 'm' : c == u'y' || c == u'Y' ? 'y' : 0;
         if (letter != 0 && (found == 0 || order[found - 1] != letter) && found < 3)
             order[found++] = letter;
     }
+    return order;
+}
+
+int ExpandTwoDigitYear(int year)
+{
+    return year < 50 ? year + 2000 : year < 100 ? year + 1900 : year;
+}
+
+bool TryStrToDateTime(const UnicodeString& input, TDateTime& value)
+{
+    const std::u16string text = input.Trim().str();
+    const std::array<char, 3> order = ShortDateOrder();
     std::size_t at = 0;
     int parts[3] = {};
     for (int i = 0; i < 3; ++i) {
@@ -187,7 +198,7 @@ bool TryStrToDateTime(const UnicodeString& input, TDateTime& value)
     for (int i = 0; i < 3; ++i)
         (order[i] == 'd' ? day : order[i] == 'm' ? month : year) = parts[i];
     if (year < 100)
-        year += year < 50 ? 2000 : 1900;
+        year = ExpandTwoDigitYear(year);
     int hour = 0, minute = 0, second = 0;
     if (at < text.size()) {
         while (at < text.size() && text[at] == u' ')

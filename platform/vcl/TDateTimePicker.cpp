@@ -1,5 +1,6 @@
 #include "platform/vcl/TDateTimePicker.h"
 
+#include "platform/vcl/DateParts.h"
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/TCanvas.h"
@@ -44,27 +45,9 @@ void TDateTimePicker::SetText(const UnicodeString& text)
         SetDate(date);
 }
 
-namespace {
-
-// The order of day ('d'), month ('m') and year ('y') in the short date format.
-std::array<char, 3> date_order()
-{
-    std::array<char, 3> order{'d', 'm', 'y'};
-    int found = 0;
-    for (char16_t c : FormatSettings.ShortDateFormat.str()) {
-        const char16_t lower = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-        const char letter = lower == u'd' || lower == u'm' || lower == u'y' ? static_cast<char>(lower) : 0;
-        if (letter != 0 && found < 3 && (found == 0 || order[static_cast<size_t>(found) - 1] != letter))
-            order[static_cast<size_t>(found++)] = letter;
-    }
-    return order;
-}
-
-}
-
 bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date)
 {
-    const std::array<char, 3> order = date_order();
+    const std::array<char, 3> order = ShortDateOrder();
     auto full = [&](size_t part, const std::u16string& digits) {
         return digits.size() == (order[part] == 'y' ? 4u : 2u);
     };
@@ -102,7 +85,7 @@ bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TD
             if (digits[i].size() == 3)
                 return false;
             if (digits[i].size() <= 2)
-                value += value < 50 ? 2000 : 1900;
+                value = ExpandTwoDigitYear(value);
         }
         values[order[i] == 'd' ? 0 : order[i] == 'm' ? 1 : 2] = static_cast<unsigned short>(value);
     }
