@@ -410,6 +410,10 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
         {u"m/d/yyyy", u'/', u"2/30", End::CloseCalendar, EncodeDate(2024, 3, 9), true},
         {u"dd.mm.yyyy", u'.', u"31.4", End::Leave, EncodeDate(2024, 3, 9), true},
         {u"dd.mm.yyyy", u'.', u"31", End::Enter, EncodeDate(2024, 3, 31), false},
+        // A short year on either side of the century's turn, and a digit after the year's end.
+        {u"dd.mm.yyyy", u'.', u"5.6.49", End::Enter, EncodeDate(2049, 6, 5), false},
+        {u"dd.mm.yyyy", u'.', u"5.6.50", End::Enter, EncodeDate(1950, 6, 5), false},
+        {u"dd.mm.yyyy", u'.', u"5.6.27.1", End::Enter, EncodeDate(2024, 3, 9), true},
     };
     struct Restore {
         TFormatSettings saved = FormatSettings;
