@@ -1,6 +1,7 @@
 #include "controller/Plugin.h"
 
 #include "core/ColorValue.h"
+#include "core/ObjectColor.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_properties.h"
@@ -120,10 +121,7 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
 
 void Plugin::SetObjectColor(std::uint64_t id, const viewer::Color& color)
 {
-    if (ColorValue(color).is_set())
-        viewer::set_object_color(pluginHandle, id, color, true);
-    else
-        viewer::set_object_default_color(pluginHandle, id, true);
+    color_object(pluginHandle, id, ColorValue(color));
 }
 
 void Plugin::SetObjectColors(const TransportList::Recolor& recolor)

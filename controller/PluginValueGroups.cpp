@@ -2,6 +2,7 @@
 
 #include "controller/FilteringAlgorithm.h"
 #include "controls/HourGlassCursor.h"
+#include "core/ColorValue.h"
 #include "core/FlatHashMap.h"
 #include "host/ViewerApi.h"
 #include "parameters/CSV.h"
@@ -65,7 +66,7 @@ Tree* resetView(Plugin& plugin)
 struct Paint {
     viewer::PluginHandle handle;
     std::uint64_t id;
-    std::int32_t colour;
+    ColorValue colour;
     std::uint32_t at;
 };
 
@@ -272,14 +273,14 @@ void Plugin::colorize()
     // once each.
     struct Looked {
         std::u16string_view status;
-        std::uint32_t color;
+        ColorValue color;
         bool found;
     };
     constexpr std::size_t kRemembered = 32;
     std::vector<Looked> looked;
     // The colour of each listed position; of a position listed more than once the last row
     // counts. The texts stay in the reader.
-    utils::FlatHashMap<std::u16string_view, std::uint32_t, utils::TextBits> listed;
+    utils::FlatHashMap<std::u16string_view, ColorValue, utils::TextBits> listed;
     listed.reserve(statuses.readText());
     statuses.forEachRow([&](std::span<const std::u16string_view> row) {
         // A row without a position names nothing to colour.
@@ -287,7 +288,7 @@ void Plugin::colorize()
             return;
         if (!row[1].empty())
             ++positions;
-        std::uint32_t color = 0;
+        ColorValue color;
         bool found = false;
         auto known = std::find_if(looked.begin(), looked.end(), [&](const Looked& l) { return l.status == row[0]; });
         if (known != looked.end()) {
@@ -325,7 +326,7 @@ void Plugin::colorize()
     // does everything outside the classified objects, and a group without a name. Nothing else of
     // a value's defaults selects, freezes, hides or deactivates, so only the view's reset and the
     // colours are left of applying them.
-    const auto fallback = static_cast<std::int32_t>(frm_coloring_settings->statusToColor(u"-"));
+    const ColorValue fallback = frm_coloring_settings->statusToColor(u"-");
     Tree* tree = resetView(*this);
     std::size_t objects = 0;
     for (Group* group : parameter->groups)
@@ -333,10 +334,10 @@ void Plugin::colorize()
     std::vector<Paint> paints;
     paints.reserve(objects);
     for (Group* group : parameter->groups) {
-        std::int32_t colour = fallback;
+        ColorValue colour = fallback;
         if (!group->uncategorized && !group->name.IsEmpty()) {
-            if (const std::uint32_t* color = listed.find(group->name.str()))
-                colour = static_cast<std::int32_t>(*color);
+            if (const ColorValue* color = listed.find(group->name.str()))
+                colour = *color;
         }
         for (std::uint64_t id : group->getObjects())
             paints.push_back({group->handle, id, colour, 0});

@@ -3,6 +3,7 @@
 #include "common/Smp_Tree.h"
 #include "controls/Static.h"
 #include "controls/UTF_Text.h"
+#include "controls/WindowPalette.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TWinControl.h"
 #include "platform/win/Drawing.h"
@@ -69,6 +70,16 @@ void FastHorzLine(HDC dc, int x1, int y, int x2, TColor color) { FastFillRect(dc
 void FastHorzLine(TCanvas* canvas, int x1, int y, int x2, TColor color) { FastHorzLine(canvas->Handle(), x1, y, x2, color); }
 void FastVertLine(HDC dc, int x, int y1, int y2, TColor color) { FastFillRect(dc, x, y1, x + 1, y2, color); }
 void FastVertLine(TCanvas* canvas, int x, int y1, int y2, TColor color) { FastVertLine(canvas->Handle(), x, y1, y2, color); }
+
+void DrawColorSwatch(TCanvas* canvas, const TRect& cell, TColor color)
+{
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(color);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetColor(palette::kGrey);
+    canvas->Rectangle(TRect(cell.Left + 2, cell.Top + 2, cell.Right - 2, cell.Bottom - 2));
+}
 
 void DrawRectangle(HDC dc, const TRect& r, TColor color)
 {

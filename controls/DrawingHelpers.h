@@ -28,6 +28,9 @@ void FastHorzLine(TCanvas* canvas, int x1, int y, int x2, TColor color);
 void FastVertLine(HDC dc, int x, int y1, int y2, TColor color);
 void FastVertLine(TCanvas* canvas, int x, int y1, int y2, TColor color);
 void DrawRectangle(HDC dc, const TRect& rect, TColor color);
+// A colour swatch over a grid cell: the cell inset by 2 px, filled with the colour and framed by a
+// 1 px grey line. Leaves the brush solid in the colour and the pen solid, 1 px wide and grey.
+void DrawColorSwatch(TCanvas* canvas, const TRect& cell, TColor color);
 // A polygon around (x, y) with the context's pen and brush.
 void DrawDiamond(HDC dc, int x, int y, int r);
 

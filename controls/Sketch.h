@@ -26,6 +26,7 @@ constexpr TColor kRed = static_cast<TColor>(0x2E33D1);
 constexpr TColor kYellow = static_cast<TColor>(0x26C2F2);
 constexpr TColor kPaper = static_cast<TColor>(0xF5FAFA);
 constexpr TColor kGrey = static_cast<TColor>(0x999999);
+constexpr TColor kOrange = static_cast<TColor>(0x1F85F2);
 
 }
 

@@ -1,5 +1,6 @@
 #include "controls/Tfrm_grid.h"
 
+#include "controls/DrawingHelpers.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_date_picker.h"
 #include "controls/KV_line_edit.h"
@@ -379,15 +380,7 @@ void Tfrm_grid::gridCellFinish(TObject*, TCanvas* canvas, TRect rect, GridCellDa
     TColor color = clNone;
     if (!cell_color(cell, color))
         return;
-    rect.Left += 2;
-    rect.Top += 2;
-    rect.Right -= 2;
-    rect.Bottom -= 2;
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(color);
-    canvas->Pen()->SetStyle(psSolid);
-    canvas->Pen()->SetColor(static_cast<TColor>(0x808080));
-    canvas->Rectangle(rect);
+    DrawColorSwatch(canvas, rect, color);
 }
 
 void Tfrm_grid::gridGetEditor(TObject*, int columnId, int row, TWinControl*& editor)

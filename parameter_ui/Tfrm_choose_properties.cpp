@@ -8,6 +8,7 @@
 #include "controls/KV_custom_button.h"
 #include "controls/KV_line_edit.h"
 #include "controls/KV_tree_grid.h"
+#include "controls/WindowPalette.h"
 #include "core/PropertyCache.h"
 #include "core/PropertyFilterList.h"
 #include "parameter_ui/ChooserPictures.h"
@@ -43,8 +44,6 @@ enum Column : int { kNone, kName, kPropertySet, kPropertyName, kSource, kValue, 
 // The names from which the controller fills the assemblies' values for the transport windows.
 constexpr const char16_t* kAssemblyInfoNames[] = {u"Pos.",   u"Teilsystem", u"Name",    u"Profil",       u"Laenge",
                                                   u"Hoehe", u"Breite",     u"Flaeche", u"Gewicht_netto"};
-
-constexpr TColor kGreyText = static_cast<TColor>(0x808080);
 
 // The text of a number; none for a number past the texts.
 UnicodeString text_of(const std::vector<UnicodeString>& texts, int number)
@@ -374,7 +373,7 @@ void Tfrm_choose_properties::gridCellData(TObject*, GridCellData& cell)
     } else if (is_add_new_row(cell.row) && cell.colId == kName) {
         if (!cell.forEditor)
             cell.text = textAddNew;
-        cell.textColor = kGreyText;
+        cell.textColor = palette::kGrey;
     }
 }
 

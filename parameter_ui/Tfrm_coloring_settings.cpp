@@ -1,9 +1,11 @@
 #include "parameter_ui/Tfrm_coloring_settings.h"
 
 #include "controller/Plugin.h"
+#include "controls/DrawingHelpers.h"
 #include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_tree_grid.h"
+#include "controls/WindowPalette.h"
 #include "core/ColorValue.h"
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
@@ -208,22 +210,16 @@ void Tfrm_coloring_settings::gridCellFinish(TObject*, TCanvas* canvas, TRect rec
     if (cell.row < grid->FixedRows() || cell.colId != 3 || !settingsCSV.checkIfFileOpened())
         return;
     // The grey of a row past the table also stands for a colour that is missing or malformed.
-    TColor swatch = static_cast<TColor>(0xCCC5C2);
+    TColor swatch = palette::kNoColorSwatch;
     const std::vector<UnicodeString>* fields = table_row(cell.row);
     if (fields != nullptr && fields->size() >= 3) {
         try {
-            swatch = static_cast<TColor>(ColorValue(stringToColor((*fields)[2])).rgb());
+            swatch = static_cast<TColor>(stringToColor((*fields)[2]).rgb());
         } catch (const EConvertError&) {
             // Painting never raises; the row keeps the grey.
         }
     }
-    rect = TRect(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2);
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(swatch);
-    canvas->Pen()->SetStyle(psSolid);
-    canvas->Pen()->SetColor(clGray);
-    canvas->Pen()->SetWidth(1);
-    canvas->Rectangle(rect);
+    DrawColorSwatch(canvas, rect, swatch);
     cell.text = u"...";
     cell.AddTextFlag(DT_CENTER);
 }
@@ -308,9 +304,9 @@ void Tfrm_coloring_settings::isPathChanged()
         plugin->dataChanged(this);
 }
 
-std::uint32_t Tfrm_coloring_settings::statusToColor(const UnicodeString& status)
+ColorValue Tfrm_coloring_settings::statusToColor(const UnicodeString& status)
 {
-    std::uint32_t color = 0;
+    ColorValue color;
     StatusColor found = lookUpStatusColor(status, color);
     if (found == StatusColor::malformed)
         warn(*plugin, "message.StatusColorInvalid");
@@ -320,9 +316,9 @@ std::uint32_t Tfrm_coloring_settings::statusToColor(const UnicodeString& status)
 }
 
 Tfrm_coloring_settings::StatusColor Tfrm_coloring_settings::lookUpStatusColor(const UnicodeString& status,
-                                                                               std::uint32_t& color) const
+                                                                               ColorValue& color) const
 {
-    color = 0xFFFFFFFFu;
+    color = ColorValue::of(0xFF, 0xFF, 0xFF);
     for (const std::vector<UnicodeString>& row : settingsCSV.getMatrixCSV()) {
         bool found = false;
         for (const UnicodeString& field : row)
@@ -342,7 +338,7 @@ Tfrm_coloring_settings::StatusColor Tfrm_coloring_settings::lookUpStatusColor(co
     return StatusColor::unknown;
 }
 
-std::uint32_t Tfrm_coloring_settings::stringToColor(const UnicodeString& text)
+ColorValue Tfrm_coloring_settings::stringToColor(const UnicodeString& text)
 {
     std::uint32_t parts[3] = {};
     std::size_t start = 0;
@@ -354,5 +350,5 @@ std::uint32_t Tfrm_coloring_settings::stringToColor(const UnicodeString& text)
         part = static_cast<std::uint32_t>(UnicodeString(s.substr(start, comma - start)).ToInt()) & 0xFFu;
         start = comma == std::u16string::npos ? s.size() + 1 : comma + 1;
     }
-    return ColorValue::of(std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2])).value();
+    return ColorValue::of(std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2]));
 }

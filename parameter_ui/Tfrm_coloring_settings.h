@@ -3,6 +3,7 @@
 // the plug-in folder) and the path of the main status list.
 
 #include "controls/VclKvDialog.h"
+#include "core/ColorValue.h"
 #include "parameters/CSV.h"
 #include "platform/vcl/Types.h"
 #include "platform/vcl/UnicodeString.h"
@@ -45,13 +46,13 @@ public:
     const CSV* getSettingsCSV() const { return &settingsCSV; }
     // The colour of the first row of the colour table with a field equal to the status, top byte
     // 255. Opaque white, after a message, when no row has the status or its colour is malformed.
-    std::uint32_t statusToColor(const UnicodeString& status);
+    ColorValue statusToColor(const UnicodeString& status);
     enum class StatusColor { found, unknown, malformed };
     // statusToColor without its message: `color` is opaque white unless the colour is found.
-    StatusColor lookUpStatusColor(const UnicodeString& status, std::uint32_t& color) const;
+    StatusColor lookUpStatusColor(const UnicodeString& status, ColorValue& color) const;
     // "red,green,blue" as 0xFFbbggrr, each number by its low 8 bits; further numbers are ignored.
     // Raises EConvertError for fewer than three numbers or one that is not a number.
-    static std::uint32_t stringToColor(const UnicodeString& text);
+    static ColorValue stringToColor(const UnicodeString& text);
     // Takes the main status list's path from the project's "mainCSV" sub-file, an XML document
     // whose root "path" holds it; any other document raises and changes nothing.
     void loadFromTLM(TStream* stream);

@@ -2,11 +2,13 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/DrawingHelpers.h"
 #include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/TdxPopup.h"
+#include "controls/WindowPalette.h"
 #include "core/ColorValue.h"
 #include "parameter_ui/FilterPictures.h"
 #include "parameters/Parameter.h"
@@ -50,8 +52,6 @@ bool& switch_of(ValueConfig& value, int columnId)
     default: return value.inactive;
     }
 }
-
-ColorValue color_of(std::int32_t stored) { return ColorValue(static_cast<std::uint32_t>(stored)); }
 
 // A document that holds group configurations: one whose root is the list element, or any other
 // root with configurations directly below it.
@@ -381,7 +381,7 @@ void Tfrm_filter::gridCellData(TObject*, GridCellData& cell)
         break;
     case kInfo:
         cell.text = group->info;
-        cell.textColor = static_cast<TColor>(0x808080);
+        cell.textColor = palette::kGrey;
         break;
     case kColor:
         cell.text = u"...";
@@ -407,19 +407,10 @@ void Tfrm_filter::gridCellFinish(TObject*, TCanvas* canvas, TRect rect, GridCell
     Group* group = getGroup(cell.row);
     if (config == nullptr || group == nullptr || cell.row < kFixedRows || cell.colId != kColor)
         return;
-    const ColorValue color = color_of(entry(*config, *group).color);
+    const ColorValue color = entry(*config, *group).color;
     if (!color.is_set())
         return;
-    rect.Left += 2;
-    rect.Top += 2;
-    rect.Right -= 2;
-    rect.Bottom -= 2;
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(static_cast<TColor>(color.rgb()));
-    canvas->Pen()->SetStyle(psSolid);
-    canvas->Pen()->SetWidth(1);
-    canvas->Pen()->SetColor(static_cast<TColor>(0x808080));
-    canvas->Rectangle(rect);
+    DrawColorSwatch(canvas, rect, static_cast<TColor>(color.rgb()));
 }
 
 void Tfrm_filter::gridSelectCell(TObject*, int, int row, bool&)
@@ -465,13 +456,17 @@ void Tfrm_filter::pick_color(int row)
     if (config == nullptr || group == nullptr)
         return;
     ValueConfig& value = entry(*config, *group);
-    color_dlg->SetColor(static_cast<TColor>(color_of(value.color).rgb()));
+    color_dlg->SetColor(static_cast<TColor>(value.color.rgb()));
     if (!color_dlg->Execute())
         return;
     // Black stands for no colour: the objects keep their own.
-    value.color = static_cast<std::int32_t>(ColorValue::picked(static_cast<std::uint32_t>(color_dlg->Color())).value());
-    report_change();
-    grid->InvalidateRow(row);
+    const ColorValue picked = ColorValue::picked(static_cast<std::uint32_t>(color_dlg->Color()));
+    // The colour already shown, picked again, changes nothing to save.
+    if (picked != value.color) {
+        value.color = picked;
+        report_change();
+        grid->InvalidateRow(row);
+    }
     apply_if_auto();
 }
 

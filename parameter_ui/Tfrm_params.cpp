@@ -9,6 +9,7 @@
 #include "controls/KV_line_edit.h"
 #include "controls/KV_multi_edit.h"
 #include "controls/KV_tree_grid.h"
+#include "controls/WindowPalette.h"
 #include "core/PropertyCache.h"
 #include "parameter_ui/Tfrm_select_image.h"
 #include "parameter_ui/Tfrm_values.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-constexpr TColor kGrey = static_cast<TColor>(0x808080);
 // The editor's command pictures and the parameters' icons, drawn into the plug-in folder.
 constexpr int kCommandPictures = 11;
 constexpr int kIconPictures = 61;
@@ -304,7 +304,7 @@ void Tfrm_params::updatePanel(int row)
     memo_description->setText(on ? p->description : UnicodeString());
     btn_image->SetEnabled(on);
     btn_image->setImageIndex(on ? p->iconNr : -1);
-    shape->Pen()->SetColor(on ? clBlack : kGrey);
+    shape->Pen()->SetColor(on ? clBlack : palette::kGrey);
     // Set quietly: showing a parameter changes nothing.
     TNotifyEvent click = std::exchange(cbx_from_property->OnClick, nullptr);
     cbx_from_property->SetEnabled(on);
@@ -353,7 +353,7 @@ void Tfrm_params::gridCellData(TObject*, GridCellData& cell)
         cell.text = UnicodeString();
     } else {
         cell.text = textAddNew;
-        cell.textColor = kGrey;
+        cell.textColor = palette::kGrey;
     }
 }
 

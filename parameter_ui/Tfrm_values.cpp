@@ -8,6 +8,7 @@
 #include "controls/KV_tree_grid.h"
 #include "controls/MarkedItems.h"
 #include "controls/Tfrm_grid.h"
+#include "controls/WindowPalette.h"
 #include "core/ColorValue.h"
 #include "core/Utils.h"
 #include "core/ValueConverter.h"
@@ -37,8 +38,6 @@ enum Field : int {
     kInfo = 1,
     kObjects = 2,
 };
-
-constexpr TColor kGreyText = static_cast<TColor>(0x808080);
 
 bool is_c_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
@@ -478,7 +477,7 @@ void Tfrm_values::PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::Pr
             break;
         case kInfo:
             data.text = row->info;
-            data.textColor = kGreyText;
+            data.textColor = palette::kGrey;
             break;
         case kObjects:
             data.text = converter.toString(row->count);
@@ -494,7 +493,7 @@ void Tfrm_values::PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::Pr
             break;
         case kInfo:
             data.text = group->info;
-            data.textColor = kGreyText;
+            data.textColor = palette::kGrey;
             break;
         case kObjects:
             if (!group->uncategorized)
@@ -630,11 +629,11 @@ void Tfrm_values::btn_set_colorClick(TObject*)
 {
     if (!color_dlg->Execute())
         return;
-    const std::uint32_t colour = ColorValue::picked(static_cast<std::uint32_t>(color_dlg->Color())).value();
+    const ColorValue colour = ColorValue::picked(static_cast<std::uint32_t>(color_dlg->Color()));
     std::vector<Group*> groups;
     getSelectedGroups(groups);
     for (Group* group : groups)
-        group->setColor(static_cast<std::int32_t>(colour));
+        group->setColor(colour);
     if (groups.empty())
         return;
     viewer::select(pluginHandle, plugin->selectedObjectsId, false);

@@ -1,6 +1,6 @@
 #include "parameters/Group.h"
 
-#include "core/ColorValue.h"
+#include "core/ObjectColor.h"
 #include "host/ViewerApi.h"
 
 #include <algorithm>
@@ -91,17 +91,13 @@ void Group::activate(bool active)
         viewer::set_object_active(handle, id, active, true);
 }
 
-void Group::setColor(std::int32_t colour)
+void Group::setColor(ColorValue colour)
 {
     for (std::uint64_t id : vct)
         setColor(id, colour);
 }
 
-void Group::setColor(viewer::PluginHandle handle, std::uint64_t id, std::int32_t colour)
+void Group::setColor(viewer::PluginHandle handle, std::uint64_t id, ColorValue colour)
 {
-    const ColorValue value(static_cast<std::uint32_t>(colour));
-    if (value.is_set())
-        viewer::set_object_color(handle, id, value.color(), true);
-    else
-        viewer::set_object_default_color(handle, id, true);
+    color_object(handle, id, colour);
 }

@@ -2,6 +2,7 @@
 // One value group of a parameter: the objects that share one value, and what a group does to
 // them in the host's view.
 
+#include "core/ColorValue.h"
 #include "host/ViewerTypes.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -40,12 +41,12 @@ public:
     void show(bool visible);
     void setTransparent();
     void activate(bool active);
-    // Colours the objects; a colour whose top byte is 0 gives them back their default colour.
-    void setColor(std::int32_t colour);
+    // Colours the objects; an unset colour gives them back their default colour.
+    void setColor(ColorValue colour);
     // The same for one object, which need not belong to the group.
-    void setColor(std::uint64_t id, std::int32_t colour) { setColor(handle, id, colour); }
+    void setColor(std::uint64_t id, ColorValue colour) { setColor(handle, id, colour); }
     // The same with the host calls going to `handle`, without a group at hand.
-    static void setColor(viewer::PluginHandle handle, std::uint64_t id, std::int32_t colour);
+    static void setColor(viewer::PluginHandle handle, std::uint64_t id, ColorValue colour);
 
     UnicodeString name;
     UnicodeString info;

@@ -1,5 +1,6 @@
 #include "parameters/GroupConfigList.h"
 
+#include "core/ColorField.h"
 #include "host/XmlField.h"
 #include "platform/vcl/Streams.h"
 #include "platform/xmldom/XMLDocument.h"
@@ -20,7 +21,7 @@ const xml::Field<NamedValue> kValueFields[] = {
     xml::field<&NamedValue::value, &ValueConfig::allowSelect>("allowSelect"),
     xml::field<&NamedValue::value, &ValueConfig::transparent>("transparent"),
     xml::field<&NamedValue::value, &ValueConfig::inactive>("inactive"),
-    xml::field<&NamedValue::value, &ValueConfig::color>("color"),
+    xml::color_field<&NamedValue::value, &ValueConfig::color>("color", xml::ColorNumber::Signed),
 };
 
 const xml::Field<GroupConfig> kConfigFields[] = {

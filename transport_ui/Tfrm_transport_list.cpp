@@ -9,6 +9,7 @@
 #include "controls/MarkedItems.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
+#include "controls/WindowPalette.h"
 #include "core/ColorValue.h"
 #include "core/Transport.h"
 #include "core/TransportList.h"
@@ -48,8 +49,6 @@ enum Field : int {
     kColor = 8,
     kPerPart = 9,
 };
-
-constexpr TColor kRedText = static_cast<TColor>(0x0000FF);
 
 // The colour combo's own colours.
 constexpr auto rgb = ColorValue::of;
@@ -470,7 +469,7 @@ void Tfrm_transport_list::PrintValue(std::uint64_t item, std::uint64_t field, vc
         break;
     }
     if (red)
-        data.textColor = kRedText;
+        data.textColor = palette::kLimitRed;
 }
 
 bool Tfrm_transport_list::CanEditValue(std::uint64_t item, std::uint64_t field)

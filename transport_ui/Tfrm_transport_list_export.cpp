@@ -8,6 +8,7 @@
 #include "core/Transport.h"
 #include "controls/Folder_Dialog.h"
 #include "controls/HourGlassCursor.h"
+#include "controls/WindowPalette.h"
 #include "core/TransportList.h"
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
@@ -31,8 +32,6 @@ namespace {
 
 using TransportItem = TransportDetails::TransportItem;
 
-constexpr std::uint32_t kLimitFont = 0xFF0000;
-constexpr std::uint32_t kOverloadFill = 0xFFEAEA;
 // The longest file name the file systems take, in bytes, and the character count names are cut to.
 constexpr std::size_t kMaxNameBytes = 255;
 constexpr int kMaxNameCharacters = 251;
@@ -76,7 +75,8 @@ bool over_limits(const Transport* transport)
     return transport->length > truck.maxLength || transport->load > truck.maxLoad;
 }
 
-// The transport colour as 0xRRGGBB, when one is set at all.
+// The transport colour as 0xRRGGBB, when its stored value is not zero at all: workbooks fill the
+// number cell by that rather than by the set-mark, which the plug-in's own colouring goes by.
 bool fill_colour(const Transport* transport, std::uint32_t& rgb)
 {
     const ColorValue color(transport->color);
@@ -113,18 +113,18 @@ void write_item_row(TXLSWorksheet* sheet, int sheetRow, const ItemCount& entry)
     bool tooHeavy = truncate_to_int(item.weight) > truck.maxLoad;
     sheet->SetAsString(0, row, item.pos);
     if (tooLong || tooHeavy)
-        sheet->GetCell(0, row)->SetFontColor(kLimitFont);
+        sheet->GetCell(0, row)->SetFontColor(palette::kLimitRedRgb);
     sheet->SetAsString(1, row, item.name);
     sheet->SetAsInteger(2, row, static_cast<std::int64_t>(entry.count));
     sheet->SetAsString(3, row, item.profile);
     sheet->SetAsString(4, row, dimensions(item));
     if (tooLong)
-        sheet->GetCell(4, row)->SetFontColor(kLimitFont);
+        sheet->GetCell(4, row)->SetFontColor(palette::kLimitRedRgb);
     sheet->SetAsInteger(5, row, truncate_to_int(item.weight));
     if (item.overloaded)
-        sheet->GetCell(5, row)->SetCellColorRGB(kOverloadFill);
+        sheet->GetCell(5, row)->SetCellColorRGB(palette::kOverloadFillRgb);
     if (tooHeavy)
-        sheet->GetCell(5, row)->SetFontColor(kLimitFont);
+        sheet->GetCell(5, row)->SetFontColor(palette::kLimitRedRgb);
     UnicodeString r = IntToStr(sheetRow);
     sheet->SetAsFormula(6, row, u"C" + r + u"*F" + r);
     lock(sheet, 6, row);
@@ -433,7 +433,7 @@ void Tfrm_transport_list::ExportToExcelMany(std::vector<Transport*> transports, 
         int row = 11 + j;
         sheet->SetAsString(1, row, truck_of(transport).name);
         if (over_limits(transport))
-            sheet->GetCell(1, row)->SetFontColor(kLimitFont);
+            sheet->GetCell(1, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsDateTime(3, row, TDateTime(static_cast<double>(transport->date)));
         sheet->SetAsFloat(5, row, transport->details.GetMaxLength());
         sheet->SetAsFloat(6, row, transport->details.GetMaxWeight());
@@ -494,10 +494,10 @@ void Tfrm_transport_list::ExportTransportList(UnicodeString path)
         int row = 9 + j;
         sheet->SetAsInteger(0, row, transport->number);
         if (transport->truck == nullptr || transport->truck == &plugin->truckLibrary.emptyTruck)
-            sheet->GetCell(0, row)->SetFontColor(kLimitFont);
+            sheet->GetCell(0, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsString(1, row, truck.name);
         if (over_limits(transport))
-            sheet->GetCell(1, row)->SetFontColor(kLimitFont);
+            sheet->GetCell(1, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsFloat(2, row, transport->details.GetMaxLength());
         sheet->SetAsFloat(3, row, transport->details.GetMaxWeight());
         sheet->SetAsDateTime(5, row, TDateTime(static_cast<double>(transport->date)));
@@ -506,8 +506,8 @@ void Tfrm_transport_list::ExportTransportList(UnicodeString path)
         sheet->SetAsInteger(7, row, transport->load);
         sheet->SetAsInteger(8, row, left);
         if (left < 0) {
-            sheet->GetCell(7, row)->SetFontColor(kLimitFont);
-            sheet->GetCell(8, row)->SetFontColor(kLimitFont);
+            sheet->GetCell(7, row)->SetFontColor(palette::kLimitRedRgb);
+            sheet->GetCell(8, row)->SetFontColor(palette::kLimitRedRgb);
         }
         sheet->SetAsInteger(9, row, static_cast<std::int64_t>(transport->details.items.size()));
     }

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Colours of these pictures beyond the shared palette.
-constexpr TColor kOrange = static_cast<TColor>(0x1F85F2);
-
 using Drawing = Sketch::Drawing;
 using namespace sketch;
 

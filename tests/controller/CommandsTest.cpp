@@ -127,7 +127,7 @@ TEST_F(CommandsTest, ParameterControlsOpenTheirWindowsAndApplyTheirConfiguration
     parameter->propertyName = u"Mark";
     auto config = std::make_unique<GroupConfig>();
     config->name = u"Red tens";
-    config->values[u"10"].color = static_cast<std::int32_t>(0xFF0000FFu);
+    config->values[u"10"].color = ColorValue(0xFF0000FFu);
     parameter->groupConfigs.push_back(std::move(config));
     Parameter* added = p.parameterList.push_back(std::move(parameter));
     p.updateGroupButtons();

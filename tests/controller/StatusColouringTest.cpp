@@ -85,8 +85,8 @@ TEST_F(StatusColouringTest, ReaderKeepsNoRunOfEmptyFieldsAtALinesEnd)
 
 TEST_F(StatusColouringTest, ColourTextIsRedGreenBlueByTheirLowBytes)
 {
-    EXPECT_EQ(Tfrm_coloring_settings::stringToColor(u"255,128,0"), 0xFF0080FFu);
-    EXPECT_EQ(Tfrm_coloring_settings::stringToColor(u"300,0,0,7"), 0xFF00002Cu);
+    EXPECT_EQ(Tfrm_coloring_settings::stringToColor(u"255,128,0").value(), 0xFF0080FFu);
+    EXPECT_EQ(Tfrm_coloring_settings::stringToColor(u"300,0,0,7").value(), 0xFF00002Cu);
     for (const char16_t* bad : {u"1,2", u"1,x,3", u"", u"1,2,"})
         EXPECT_THROW(Tfrm_coloring_settings::stringToColor(bad), EConvertError) << win::utf16_to_utf8(bad);
 }
@@ -94,15 +94,15 @@ TEST_F(StatusColouringTest, ColourTextIsRedGreenBlueByTheirLowBytes)
 TEST_F(StatusColouringTest, StatusLooksUpAnyFieldOfTheColourTableAndReportsWhatItCannotColour)
 {
     // The shipped table: the status in the first field, the description in the second.
-    EXPECT_EQ(settings().statusToColor(u"Produced"), 0xFF00C8FFu);
-    EXPECT_EQ(settings().statusToColor(u"Delivered to the site"), 0xFF00AA00u);
+    EXPECT_EQ(settings().statusToColor(u"Produced").value(), 0xFF00C8FFu);
+    EXPECT_EQ(settings().statusToColor(u"Delivered to the site").value(), 0xFF00AA00u);
     EXPECT_TRUE(messages().empty());
 
-    EXPECT_EQ(settings().statusToColor(u"Unknown"), 0xFFFFFFFFu);
+    EXPECT_EQ(settings().statusToColor(u"Unknown").value(), 0xFFFFFFFFu);
     // Rows too short for a colour, or with a malformed one, are reported the same way: white.
     settings().settingsCSV.matrixCSV = {{u"Short", u"no colour"}, {u"Bad", u"", u"1,2"}};
-    EXPECT_EQ(settings().statusToColor(u"Short"), 0xFFFFFFFFu);
-    EXPECT_EQ(settings().statusToColor(u"Bad"), 0xFFFFFFFFu);
+    EXPECT_EQ(settings().statusToColor(u"Short").value(), 0xFFFFFFFFu);
+    EXPECT_EQ(settings().statusToColor(u"Bad").value(), 0xFFFFFFFFu);
     EXPECT_EQ(messages(), (std::vector<std::string>{quoted("message.StatusToColorError"), quoted("message.StatusColorInvalid"),
                                                     quoted("message.StatusColorInvalid")}));
     m_viewer.dialogs().clear_unexpected();

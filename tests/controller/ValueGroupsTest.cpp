@@ -211,7 +211,7 @@ protected:
         config->name = u"Shown";
         ValueConfig ten;
         ten.select = true;
-        ten.color = static_cast<std::int32_t>(0xFF0000FFu);
+        ten.color = ColorValue(0xFF0000FFu);
         config->values[u"10"] = ten;
         ValueConfig nine;
         nine.select = true;
@@ -263,7 +263,7 @@ TEST_F(ApplyValueConfigTest, ResetsTheViewThenShowsEachGroupAsItsEntrySays)
     ASSERT_EQ(m_parameter->groupConfigs[0]->values.count(u""), 1u);
     const ValueConfig& added = m_parameter->groupConfigs[0]->values.at(u"");
     EXPECT_TRUE(added.allowSelect);
-    EXPECT_EQ(added.color, 0);
+    EXPECT_EQ(added.color, ColorValue());
     EXPECT_FALSE(model().find(3)->color.has_value());
     EXPECT_EQ(calls_named("invalidate"), 1u);
 
@@ -277,7 +277,7 @@ TEST_F(ApplyValueConfigTest, ResetsTheViewThenShowsEachGroupAsItsEntrySays)
 TEST_F(ApplyValueConfigTest, ColoursReachTheHostInTheModelsOrderWithTheSameResult)
 {
     // The groups come as "10" {10, 30}, "9" {20} and the uncategorized {3, 40}.
-    m_parameter->groupConfigs[0]->values[u""].color = static_cast<std::int32_t>(0xFF00FF00u);
+    m_parameter->groupConfigs[0]->values[u""].color = ColorValue(0xFF00FF00u);
     controller().applyValueConfig(m_parameter.get(), 0);
 
     std::vector<std::string> coloured;
@@ -314,8 +314,8 @@ TEST_F(ValueGroupsTest, GroupsSharingObjectsAreColouredInTheirOwnOrder)
         p->groups.addGroup(u"first", -1)->setObjects(c.first);
         p->groups.addGroup(u"second", -1)->setObjects(c.second);
         auto config = std::make_unique<GroupConfig>();
-        config->values[u"first"].color = static_cast<std::int32_t>(0xFFFF0000u);   // blue
-        config->values[u"second"].color = static_cast<std::int32_t>(0xFF0000FFu);  // red
+        config->values[u"first"].color = ColorValue(0xFFFF0000u);   // blue
+        config->values[u"second"].color = ColorValue(0xFF0000FFu);  // red
         p->groupConfigs.push_back(std::move(config));
         controller().applyValueConfig(p.get(), 0);
         EXPECT_EQ(colour(c.looked), "255,0,0");

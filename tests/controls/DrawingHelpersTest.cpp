@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -265,6 +266,23 @@ TEST(ShapesTest, ArrowHeadsDiamondsAndColumnButtons)
     EXPECT_EQ(down.at(7, 7), clBlack);
     EXPECT_NE(down.at(6, 6), clBlack);
     EXPECT_EQ(up.at(0, 0), TColor(ColorToRGB(clBtnHighlight)));
+}
+
+TEST(ShapesTest, ColourSwatchIsInsetTwoPixelsAndFramedOnePixelGrey)
+{
+    Picture p(20, 12);
+    // A wide pen left by earlier drawing must not thicken the frame.
+    p.canvas()->Pen()->SetWidth(3);
+    p.canvas()->Brush()->SetStyle(bsClear);
+    const TColor teal = TColor(RGB(0x12, 0x80, 0x90));
+    DrawColorSwatch(p.canvas(), TRect(2, 1, 18, 11), teal);
+    const TColor frame = clGray;
+    for (const auto& [x, y, want] : std::vector<std::tuple<int, int, TColor>>{
+             {3, 6, clWhite}, {4, 6, frame}, {5, 6, teal}, {14, 6, teal}, {15, 6, frame}, {16, 6, clWhite},
+             {10, 2, clWhite}, {10, 3, frame}, {10, 4, teal}, {10, 7, teal}, {10, 8, frame}, {10, 9, clWhite}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_EQ(p.at(x, y), want);
+    }
 }
 
 TEST(StaticTest, SignBitmap)

@@ -46,7 +46,7 @@ constexpr int kSelectColumn = 3;
 constexpr int kTransparentColumn = 5;
 constexpr int kColorColumn = 7;
 
-constexpr std::int32_t kRed = static_cast<std::int32_t>(0xFF0000FFu);
+constexpr ColorValue kRed(0xFF0000FFu);
 
 std::string read_file(const std::filesystem::path& path)
 {
@@ -387,21 +387,30 @@ TEST_F(GroupConfigEditorTest, ColourCellStoresTheChosenColourAndBlackRemovesIt)
     const int row = row_of(u"A");
     click_cell(kColorColumn, row);
     const TColor background = shown_color(kColorColumn, row);
+    static_cast<void>(reported());
 
     struct Step {
         std::optional<TColor> answer;
-        std::int32_t stored;
+        ColorValue stored;
         std::size_t applied;
+        bool changed;
     };
-    const Step steps[] = {{TColor(0x0000FF), kRed, 1}, {std::nullopt, kRed, 1}, {clBlack, 0, 2}};
+    // The colour already shown, picked again, is nothing to save.
+    const Step steps[] = {{TColor(0x0000FF), kRed, 1, true},
+                          {std::nullopt, kRed, 1, false},
+                          {TColor(0x0000FF), kRed, 2, false},
+                          {clBlack, ColorValue(), 3, true},
+                          {clBlack, ColorValue(), 4, false}};
     for (const Step& step : steps) {
+        SCOPED_TRACE(step.applied);
         // Enter opens the cell's editor: here the colour dialog.
         m_user.answer_color(step.answer);
         user_input::key(VK_RETURN);
         process_messages();
         EXPECT_EQ(value(u"A").color, step.stored);
         EXPECT_EQ(applied(), step.applied);
-        EXPECT_EQ(shown_color(kColorColumn, row), step.stored != 0 ? TColor(0x0000FF) : background);
+        EXPECT_EQ(reported(), step.changed);
+        EXPECT_EQ(shown_color(kColorColumn, row), step.stored.is_set() ? TColor(0x0000FF) : background);
     }
     EXPECT_EQ(m_viewer.model()->find(20)->color, std::nullopt);
 }
@@ -456,7 +465,7 @@ TEST_F(GroupConfigEditorTest, ExportThenImportGivesTheSameList)
 {
     open();
     give({u"One", u"Two"}, 1);
-    configs()[0]->values[u""].color = static_cast<std::int32_t>(0xFF808080u);
+    configs()[0]->values[u""].color = ColorValue(0xFF808080u);
     configs()[1]->values[u"B"] = ValueConfig{true, false, true, true, kRed};
     const std::filesystem::path path = m_files.path() / "both.xml";
     m_user.answer_file_dialog(UnicodeString(path.u16string()));

@@ -177,14 +177,14 @@ TEST_F(GroupTest, ShowsHidesAndActivatesEachObject)
 
 TEST_F(GroupTest, OnlyColoursWithATopByteReachSetObjectColor)
 {
-    const std::pair<std::int32_t, std::string> cases[] = {
-        {0x00FF0000, "set_object_default_color(%, true)"},
-        {0, "set_object_default_color(%, true)"},
-        {0x01000000, "set_object_color(%, rgba(0,0,0,1), true)"},
-        {-8355585, "set_object_color(%, rgba(255,128,128,255), true)"},
+    const std::pair<ColorValue, std::string> cases[] = {
+        {ColorValue(0x00FF0000u), "set_object_default_color(%, true)"},
+        {ColorValue(0u), "set_object_default_color(%, true)"},
+        {ColorValue(0x01000000u), "set_object_color(%, rgba(0,0,0,1), true)"},
+        {ColorValue(0xFF8080FFu), "set_object_color(%, rgba(255,128,128,255), true)"},
     };
     for (const auto& [colour, pattern] : cases) {
-        SCOPED_TRACE(colour);
+        SCOPED_TRACE(colour.value());
         std::vector<std::string> expected;
         for (std::uint64_t id : std::vector<std::uint64_t>{99, 10, 20, 30}) {
             std::string call = pattern;
@@ -349,6 +349,6 @@ TEST(ValueConfigTest, AMissingEntryIsMadeWithTheDefaults)
     EXPECT_TRUE(made.allowSelect);
     EXPECT_FALSE(made.transparent);
     EXPECT_FALSE(made.inactive);
-    EXPECT_EQ(made.color, 0);
+    EXPECT_EQ(made.color, ColorValue());
     EXPECT_EQ(config.values.size(), 2u);
 }

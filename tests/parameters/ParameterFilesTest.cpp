@@ -64,12 +64,12 @@ TEST(ParameterFilesTest, GoldenDocumentReadsEveryFieldAndWritesBackUnchanged)
     EXPECT_FALSE(uncategorized.allowSelect);
     EXPECT_TRUE(uncategorized.transparent);
     EXPECT_TRUE(uncategorized.inactive);
-    EXPECT_EQ(uncategorized.color, 0);
+    EXPECT_EQ(uncategorized.color, ColorValue());
     const ValueConfig& first_value = montage.values.at(u"BA 10");
     EXPECT_TRUE(first_value.select);
     EXPECT_TRUE(first_value.allowSelect);
-    EXPECT_EQ(static_cast<std::uint32_t>(first_value.color), 0xFF8080FFu);
-    EXPECT_EQ(montage.values.at(u"BA 2").color, 0x00FF0000);
+    EXPECT_EQ(first_value.color.value(), 0xFF8080FFu);
+    EXPECT_EQ(montage.values.at(u"BA 2").color.value(), 0x00FF0000u);
     EXPECT_TRUE(first.groupConfigs[1]->values.empty());
 
     const Parameter& second = *list[1];
@@ -138,7 +138,7 @@ TEST(ParameterFilesTest, MissingOrUnreadableValuesKeepTheirDefaults)
     EXPECT_TRUE(value.allowSelect);
     EXPECT_FALSE(value.transparent);
     EXPECT_FALSE(value.inactive);
-    EXPECT_EQ(value.color, 0);
+    EXPECT_EQ(value.color, ColorValue());
 }
 
 TEST(ParameterFilesTest, ALaterValueOfTheSameNameReplacesTheEarlierOne)
@@ -154,7 +154,7 @@ TEST(ParameterFilesTest, ALaterValueOfTheSameNameReplacesTheEarlierOne)
     // The second entry replaces the first whole: nothing of the first survives.
     EXPECT_FALSE(config.values.at(u"BA 1").select);
     EXPECT_TRUE(config.values.at(u"BA 1").inactive);
-    EXPECT_EQ(config.values.at(u"BA 1").color, 0);
+    EXPECT_EQ(config.values.at(u"BA 1").color, ColorValue());
 }
 
 TEST(ParameterFilesTest, GroupConfigurationFilesRoundTripAndTakeAnyRoot)
@@ -164,7 +164,7 @@ TEST(ParameterFilesTest, GroupConfigurationFilesRoundTripAndTakeAnyRoot)
     list.load(path_text(golden_path("groupConfigs.xml")));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->name, UnicodeString(u"Status"));
-    EXPECT_EQ(static_cast<std::uint32_t>(list[0]->values.at(u"Geliefert").color), 0xFF008000u);
+    EXPECT_EQ(list[0]->values.at(u"Geliefert").color.value(), 0xFF008000u);
 
     auto saved = folder.path() / "Status.xml";
     list.save(path_text(saved));
