@@ -12,6 +12,7 @@
 #include "core/Utils.h"
 #include "core/ValueConverter.h"
 #include "host/ViewerApi.h"
+#include "parameter_ui/Tfrm_animation.h"
 #include "parameter_ui/ValuesPictures.h"
 #include "parameters/Parameter.h"
 #include "platform/dx/TcxImageList.h"
@@ -21,7 +22,6 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/win/ShellStrings.h"
-#include "transport_ui/Tfrm_animation.h"
 
 #include <algorithm>
 #include <climits>

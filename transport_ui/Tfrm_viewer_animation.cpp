@@ -4,11 +4,11 @@
 #include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
+#include "controls/PlayerPictures.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
-#include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
 

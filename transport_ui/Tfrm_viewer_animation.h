@@ -3,8 +3,8 @@
 // the frames and the run's time in seconds. It plays a frame source it does not own, which must
 // outlive it. Creating it shows frame 0.
 
+#include "controls/AnimationPlayerControls.h"
 #include "controls/VclKvDialog.h"
-#include "transport_ui/AnimationPlayerControls.h"
 #include "transport_ui/DisplayAnimation.h"
 
 class Plugin;

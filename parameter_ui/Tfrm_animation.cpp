@@ -1,13 +1,13 @@
-#include "transport_ui/Tfrm_animation.h"
+#include "parameter_ui/Tfrm_animation.h"
 
 #include "controller/Plugin.h"
 #include "controls/KV_custom_button.h"
+#include "controls/PlayerPictures.h"
 #include "host/ViewerApi.h"
 #include "parameters/Group.h"
 #include "parameters/Parameter.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
-#include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "transport_ui/AnimationPlayerControls.h"
+#include "controls/AnimationPlayerControls.h"
 
 #include "controls/ButtonRow.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
+#include "controls/PlayerPictures.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
-#include "transport_ui/TransportPictures.h"
 
 #include <utility>
 
@@ -15,7 +15,7 @@ void AnimationPlayerControls::build_player(TForm& form)
 {
     images = new TcxImageList(&form);
     images->SetName(u"images");
-    TransportPictures::fill_player(images);
+    PlayerPictures::fill(images);
 
     KV_Panel1 = KV_Panel::make(&form, u"KV_Panel1", &form, alTop, 33, 1);
 

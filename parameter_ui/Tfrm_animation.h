@@ -11,9 +11,9 @@
 //
 // Nothing changes in the view until the first seek or play.
 
+#include "controls/AnimationPlayerControls.h"
 #include "controls/VclKvDialog.h"
-#include "transport_ui/AnimationPlayerControls.h"
-#include "transport_ui/PluginAnimation.h"
+#include "parameter_ui/PluginAnimation.h"
 
 class Parameter;
 class Plugin;
