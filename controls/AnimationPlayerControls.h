@@ -2,14 +2,19 @@
 // The controls the two animation players share, built on their form: a top panel 33 pixels high
 // holding, from the left, the start, play and end buttons (38 x 31, from an image list of the
 // player pictures), the track bar (188 x 31, without a selection range) and the time field (a
-// spin edit 49 x 22 from 1 to 600 seconds, 3 at first, hint "end_time.hint"). A player window
-// derives from it next to its form, builds the controls and binds the handlers.
+// spin edit 49 x 22 from 1 to 600 seconds, 3 at first, hint "end_time.hint"), with the handlers
+// that drive the window's player. A player window derives from it next to its form and builds
+// the controls over itself as the player.
+
+#include "host/ViewerTypes.h"
 
 #include <cstdint>
 
+class AnimationPlayer;
 class KV_Panel;
 class KV_custom_button;
 class TForm;
+class TObject;
 class TSpinEdit;
 class TTrackBar;
 class TcxImageList;
@@ -23,10 +28,24 @@ struct AnimationPlayerControls {
     TSpinEdit* edt_time{nullptr};
     TcxImageList* images{nullptr};
 
-    // Builds the controls, all owned by the form.
-    void build_player(TForm& form);
-    // Brings the controls in line with a player of `count` frames, the last numbered `last`, that
-    // stands at frame `current`, plays or not, and runs for `seconds`. Neither the track bar nor
-    // the time field reports this as a change.
-    void show_player(std::uint64_t count, std::uint64_t last, std::uint64_t current, bool playing, int seconds);
+    // Builds the controls, all owned by the form, and binds them to the handlers below, which
+    // drive `player` and ask the host of `handle` to redraw.
+    void build_player(TForm& form, AnimationPlayer& player, viewer::PluginHandle handle);
+    // Brings the controls in line with the player. Neither the track bar nor the time field
+    // reports this as a change.
+    void show_player();
+
+    // Handlers. A seek (track bar, start, end) redraws and refreshes the controls.
+    void trackbarChange(TObject* Sender);
+    void btn_startClick(TObject* Sender);
+    void btn_endClick(TObject* Sender);
+    // Plays, or stops a run that plays; the call returns when the run ends.
+    void btn_playClick(TObject* Sender);
+    void edt_timeChange(TObject* Sender);
+
+private:
+    void redraw();
+
+    AnimationPlayer* m_player{nullptr};
+    viewer::PluginHandle m_handle{nullptr};
 };

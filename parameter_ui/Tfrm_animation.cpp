@@ -1,13 +1,9 @@
 #include "parameter_ui/Tfrm_animation.h"
 
 #include "controller/Plugin.h"
-#include "controls/KV_custom_button.h"
-#include "controls/PlayerPictures.h"
 #include "host/ViewerApi.h"
 #include "parameters/Group.h"
 #include "parameters/Parameter.h"
-#include "platform/vcl/TSpinEdit.h"
-#include "platform/vcl/TTrackBar.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,12 +20,7 @@ Tfrm_animation::Tfrm_animation(Plugin* plugin, Parameter* parameter)
     SetClientHeight(33);
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    build_player(*this);
-    btn_start->OnClick = [this](TObject* s) { btn_startClick(s); };
-    btn_play->OnClick = [this](TObject* s) { btn_playClick(s); };
-    btn_end->OnClick = [this](TObject* s) { btn_endClick(s); };
-    trackbar->OnChange = [this](TObject* s) { trackbarChange(s); };
-    edt_time->OnChange = [this](TObject* s) { edt_timeChange(s); };
+    build_player(*this, *this, pluginHandle);
 
     localize();
     SetCaption(UnicodeString(getText("txtAnimation")) + u" - " + parameter->name);
@@ -52,47 +43,24 @@ void Tfrm_animation::FormShow(TObject*)
     update();
 }
 
-void Tfrm_animation::update()
+void Tfrm_animation::update() { show_player(); }
+
+std::uint64_t Tfrm_animation::last_frame()
 {
     const std::uint64_t count = animation.getFramesCount();
-    show_player(count, count > 0 ? count - 1 : 0, animation.getCurrentFrameIndex(), animation.isPlaying(),
-                animation.totalTime);
+    return count > 0 ? count - 1 : 0;
 }
 
-void Tfrm_animation::trackbarChange(TObject*)
+bool Tfrm_animation::track(std::uint64_t n)
 {
-    const auto position = static_cast<std::uint64_t>(std::max(0, trackbar->Position()));
-    if (position == animation.getCurrentFrameIndex())
-        return;
-    animation.setFrameNr(position);
-    viewer::invalidate(pluginHandle);
-    update();
+    if (n == animation.getCurrentFrameIndex())
+        return false;
+    animation.setFrameNr(n);
+    return true;
 }
 
-void Tfrm_animation::btn_startClick(TObject*)
+bool Tfrm_animation::stop()
 {
-    animation.setFrameNr(0);
-    viewer::invalidate(pluginHandle);
-    update();
+    animation.stop();
+    return false;
 }
-
-void Tfrm_animation::btn_endClick(TObject*)
-{
-    animation.setFrameNr(animation.getFramesCount());
-    viewer::invalidate(pluginHandle);
-    update();
-}
-
-void Tfrm_animation::btn_playClick(TObject*)
-{
-    if (animation.isPlaying()) {
-        btn_play->setImageIndex(player_picture::kPlay);
-        animation.stop();
-        return;
-    }
-    btn_play->setImageIndex(player_picture::kStop);
-    animation.play();
-    update();
-}
-
-void Tfrm_animation::edt_timeChange(TObject*) { animation.totalTime = edt_time->Value(); }

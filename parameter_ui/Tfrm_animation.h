@@ -11,14 +11,17 @@
 //
 // Nothing changes in the view until the first seek or play.
 
+#include "controls/AnimationPlayer.h"
 #include "controls/AnimationPlayerControls.h"
 #include "controls/VclKvDialog.h"
 #include "parameter_ui/PluginAnimation.h"
 
+#include <cstdint>
+
 class Parameter;
 class Plugin;
 
-class Tfrm_animation : public vcl_kv::Dialog, public AnimationPlayerControls {
+class Tfrm_animation : public vcl_kv::Dialog, public AnimationPlayerControls, private AnimationPlayer {
 public:
     // The Parameter's groups must stay as they are while the window lives.
     Tfrm_animation(Plugin* plugin, Parameter* parameter);
@@ -26,14 +29,8 @@ public:
     // Brings the buttons, track bar and time field in line with the player.
     void update();
 
-    // Handlers.
+    // Handlers; the player's buttons, track bar and time field have theirs in AnimationPlayerControls.
     void FormShow(TObject* Sender);
-    void trackbarChange(TObject* Sender);
-    void btn_startClick(TObject* Sender);
-    void btn_endClick(TObject* Sender);
-    // Plays, or stops a run that plays; the call returns when the run ends.
-    void btn_playClick(TObject* Sender);
-    void edt_timeChange(TObject* Sender);
 
     PluginAnimation& player() { return animation; }
 
@@ -41,5 +38,19 @@ public:
     Plugin* plugin{nullptr};
 
 private:
+    // The player the controls drive. The track bar's own position seeks nothing, and a stop
+    // leaves the refresh to the run, which finishes at once.
+    std::uint64_t frame_count() override { return animation.getFramesCount(); }
+    std::uint64_t last_frame() override;
+    std::uint64_t current_frame() override { return animation.getCurrentFrameIndex(); }
+    bool is_playing() override { return animation.isPlaying(); }
+    int run_seconds() override { return animation.totalTime; }
+    void set_run_seconds(int seconds) override { animation.totalTime = seconds; }
+    void seek(std::uint64_t n) override { animation.setFrameNr(n); }
+    bool track(std::uint64_t n) override;
+    void play() override { animation.play(); }
+    bool stop() override;
+    void refresh() override { update(); }
+
     PluginAnimation animation;
 };

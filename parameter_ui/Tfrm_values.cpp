@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/EventMute.h"
 #include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
@@ -697,11 +698,11 @@ void Tfrm_values::cmb_filterChange(TObject*)
 
 void Tfrm_values::btn_clear_filterClick(TObject*)
 {
-    // The emptied text is applied once, below.
-    TNotifyEvent changed = std::move(cmb_filter->OnChange);
-    cmb_filter->OnChange = nullptr;
-    cmb_filter->SetText(u"");
-    cmb_filter->OnChange = std::move(changed);
+    {
+        // The emptied text is applied once, below.
+        EventMute mute(cmb_filter->OnChange);
+        cmb_filter->SetText(u"");
+    }
     ApplyFilter(cmb_filter->Text());
     UpdateData();
 }
