@@ -75,7 +75,7 @@ Tfrm_filter::Tfrm_filter(Plugin* plugin, Parameter* parameter)
     listChanged = false;
     localize();
     init_grid();
-    new TdxPopup(btn_add_filter, popuo_add, nullptr);
+    make_object<TdxPopup>(btn_add_filter, popuo_add, nullptr);
 }
 
 Tfrm_filter::~Tfrm_filter()

@@ -80,7 +80,7 @@ Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::VectorG
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestNumber));
 
     localize();
-    new TdxPopup(btn_animate, popup_animation, nullptr);
+    make_object<TdxPopup>(btn_animate, popup_animation, nullptr);
 }
 
 Tfrm_transport_details::~Tfrm_transport_details()

@@ -105,8 +105,8 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     // letting it wrap to a negative one.
     grid->edt_int->SetMax(static_cast<double>(INT_MAX));
 
-    new TdxPopup(btn_animate, popup_animation, nullptr);
-    new TdxPopup(btn_export, popup_export, nullptr);
+    make_object<TdxPopup>(btn_animate, popup_animation, nullptr);
+    make_object<TdxPopup>(btn_export, popup_export, nullptr);
 
     localize();
     place_color_controls();
