@@ -184,10 +184,8 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     create_ribbon(*this);
     create_context_controls(*this);
 
-    frm_properties = make_object<Tfrm_properties>(this);
-    holdWindow(frm_properties);
-    frm_properties_holder = make_object<Tfrm_properties_holder>(this);
-    holdWindow(frm_properties_holder);
+    makeWindow(frm_properties);
+    makeWindow(frm_properties_holder);
 
     LoadFilters();
     LoadDefaultParameters();
@@ -198,8 +196,7 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     tabSheetId = viewer::create_tab_sheet(pluginHandle, get_text("brenso_properties"), false);
     viewer::activate_tab_sheet(pluginHandle, tabSheetId);
 
-    frm_coloring_settings = make_object<Tfrm_coloring_settings>(this);
-    holdWindow(frm_coloring_settings);
+    makeWindow(frm_coloring_settings);
 
     settings = Config();
     saveSettings = true;

@@ -129,6 +129,23 @@ public:
     {
         registerWindow(slot, [&slot] { slot = nullptr; });
     }
+    // The window in `slot`, made with this controller and `args` and registered (holdWindow) when
+    // the slot is empty.
+    template <typename Window, typename... Args>
+    Window* makeWindow(Window*& slot, Args... args)
+    {
+        if (slot == nullptr) {
+            slot = make_object<Window>(this, args...);
+            holdWindow(slot);
+        }
+        return slot;
+    }
+    // Shows the window in `slot`, made on first use as makeWindow does.
+    template <typename Window, typename... Args>
+    void showWindow(Window*& slot, Args... args)
+    {
+        makeWindow(slot, args...)->Show();
+    }
     // A window (or null for the controller) reports changed plug-in data.
     void dataChanged(TForm* reporter);
     void dataWasChanged(bool changed);

@@ -185,10 +185,7 @@ void Plugin::dataWasChanged(bool changed)
 
 void Plugin::ShowTransportDetails(Transport* transport)
 {
-    if (frm_transport_details == nullptr) {
-        frm_transport_details = make_object<Tfrm_transport_details>(this);
-        holdWindow(frm_transport_details);
-    }
+    makeWindow(frm_transport_details);
     // An edit left open belongs to the transport shown so far: it ends there before the rows
     // turn to the other one.
     frm_transport_details->EndEdits();

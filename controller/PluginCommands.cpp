@@ -30,17 +30,6 @@ bool readsSource(const PropertyFilterList& list, PropertyFilter::Source source)
                        [source](const PropertyFilter& filter) { return filter.source == source; });
 }
 
-// Creates the window on first use and registers it; shows it either way.
-template <typename Window, typename... Args>
-void showWindow(Plugin& plugin, Window*& window, Args... args)
-{
-    if (window == nullptr) {
-        window = make_object<Window>(&plugin, args...);
-        plugin.holdWindow(window);
-    }
-    window->Show();
-}
-
 // The assemblies of the model in breadth-first order, those on a transport left out unless
 // `assigned` is set. The walk does not descend into an assembly, nor into an object the host
 // does not know.
@@ -96,11 +85,11 @@ void Plugin::on_button_click(int clicked)
         settings.SelectOnlyVisible = !settings.SelectOnlyVisible;
         refreshSelection();
     } else if (id == btnChoosePropertiesId) {
-        showWindow(*this, frm_choose_properties);
+        showWindow(frm_choose_properties);
     } else if (id == btnTruckLibraryId) {
-        showWindow(*this, frm_truck_library);
+        showWindow(frm_truck_library);
     } else if (id == btnTransportListId) {
-        showWindow(*this, frm_transport_list);
+        showWindow(frm_transport_list);
     } else if (id == btnShowUnassignedId) {
         showSelectedObjects(walkAssemblies(*this, false), false);
     } else if (id == btnSelectUnassignedId) {
@@ -124,7 +113,7 @@ void Plugin::on_button_click(int clicked)
         }
         viewer::invalidate(pluginHandle);
     } else if (id == btnColoringSettingsId) {
-        showWindow(*this, frm_coloring_settings);
+        showWindow(frm_coloring_settings);
     } else if (id == btnShowStatusId) {
         colorize();
     } else if (id == btnConfigureGroupsId) {
@@ -137,11 +126,11 @@ void Plugin::on_button_click(int clicked)
     } else {
         for (auto& [parameter, gui] : parameterGuis) {
             if (id == gui.valuesButtonId) {
-                showWindow(*this, gui.valuesWindow, parameter);
+                showWindow(gui.valuesWindow, parameter);
                 return;
             }
             if (id == gui.filterButtonId) {
-                showWindow(*this, gui.filterWindow, parameter);
+                showWindow(gui.filterWindow, parameter);
                 return;
             }
             if (auto value = gui.valueButtons.find(clicked); value != gui.valueButtons.end()) {
@@ -223,8 +212,8 @@ void Plugin::forgetParameter(Parameter* parameter)
     if (found == parameterGuis.end())
         return;
     // Each window clears its own slot in the entry as it goes.
-    delete found->second.valuesWindow;
-    delete found->second.filterWindow;
+    free_object(found->second.valuesWindow);
+    free_object(found->second.filterWindow);
     parameterGuis.erase(found);
 }
 

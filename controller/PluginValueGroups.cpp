@@ -226,10 +226,7 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
 
 void Plugin::configureParameters(Parameter* parameter)
 {
-    if (frm_params == nullptr) {
-        frm_params = make_object<Tfrm_params>(this);
-        holdWindow(frm_params);
-    }
+    makeWindow(frm_params);
     frm_params->startIndex = -1;
     if (parameter != nullptr) {
         for (std::size_t i = 0; i < parameterList.size(); ++i) {

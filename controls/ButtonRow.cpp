@@ -1,5 +1,6 @@
 #include "controls/ButtonRow.h"
 
+#include "controls/FormHelpers.h"
 #include "controls/KV_custom_button.h"
 #include "platform/vcl/TWinControl.h"
 
@@ -43,8 +44,7 @@ KV_custom_button* ButtonRow::addSeparator(const char16_t* name, bool vertical)
 
 KV_custom_button* ButtonRow::make(const char16_t* name, TAlign align)
 {
-    auto* button = new KV_custom_button(m_owner);
-    button->SetName(name);
+    auto* button = make_named<KV_custom_button>(m_owner, name);
     button->SetParent(m_parent);
     const int width = m_width > 0 ? m_width : button->Width();
     const int height = m_height > 0 ? m_height : button->Height();

@@ -16,7 +16,7 @@ void delete_links_with_items(TdxBarItemLinks* links)
         i = std::min(i, links->Count() - 1);
         if (i < 0)
             break;
-        delete links->Items(i)->Item();
+        free_object(links->Items(i)->Item());
     }
     links->Clear();
 }

@@ -1,6 +1,7 @@
 #include "controls/KV_Panel.h"
 
 #include "controls/DrawingHelpers.h"
+#include "controls/FormHelpers.h"
 #include "platform/win/Drawing.h"
 
 KV_Panel::KV_Panel(TComponent* owner) : TPanel(owner) {}
@@ -8,8 +9,7 @@ KV_Panel::KV_Panel(TComponent* owner) : TPanel(owner) {}
 KV_Panel* KV_Panel::make(TComponent* owner, const char16_t* name, TWinControl* parent, TAlign align, int size,
                          int border, bool raised)
 {
-    auto* panel = new KV_Panel(owner);
-    panel->SetName(name);
+    auto* panel = make_named<KV_Panel>(owner, name);
     panel->SetParent(parent);
     panel->SetAlign(align);
     if (align == alTop || align == alBottom)

@@ -193,7 +193,7 @@ KV_column_grid::~KV_column_grid()
         m_accessible = nullptr;
     }
     release_foreign_editors();
-    delete Columns;
+    free_object(Columns);
     Columns = nullptr;
     if (m_pin_icon != nullptr) {
         DeleteObject(m_pin_icon);

@@ -56,7 +56,7 @@ void KV_common_grid::deinitialize_static_variables()
     delete[] DefFonts;
     DefFonts = nullptr;
     DefElems = nullptr;
-    delete m_hint;
+    free_object(m_hint);
     m_hint = nullptr;
 }
 

@@ -271,7 +271,7 @@ void KV_custom_button::fill_popup_from_menu_item()
     TPopupMenu* popup = PopupMenu();
     TMenuItem* root = popup->Items();
     while (root->Count() > 0)
-        delete root->Items(root->Count() - 1);
+        free_object(root->Items(root->Count() - 1));
     for (int i = 0; i < m_menu_item->Count(); ++i) {
         TMenuItem* source = m_menu_item->Items(i);
         auto* item = new TMenuItem(popup);

@@ -29,7 +29,7 @@ TSizeForm::TSizeForm(TComponent* owner) : TKVForm(nullptr) { (void)owner; }
 
 TSizeForm::~TSizeForm()
 {
-    delete m_name_panel;
+    free_object(m_name_panel);
     m_name_panel = nullptr;
 }
 
@@ -45,8 +45,8 @@ void TSizeForm::initialize()
 
 void TSizeForm::createPanelName()
 {
-    delete m_name_panel;
-    m_name_panel = new KV_Panel(this);
+    free_object(m_name_panel);
+    m_name_panel = make_object<KV_Panel>(this);
     m_name_panel->SetParent(this);
     place_name_panel();
     m_name_panel->Show();

@@ -2,6 +2,7 @@
 
 #include "common/Localization.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_column_grid.h"
 #include "controls/KV_custom_button.h"
@@ -149,8 +150,7 @@ void Tdlg_cols::build_form()
     pnl_down_buttons = panel(pnl_down, u"pnl_down_buttons", alRight, 124);
     pnl_down_buttons->SetHeight(25);
     pnl_down_buttons->SetTag(2);
-    btn_ok = new TButton(this);
-    btn_ok->SetName(u"btn_ok");
+    btn_ok = make_named<TButton>(this, u"btn_ok");
     btn_ok->SetParent(pnl_down_buttons);
     btn_ok->SetBounds(32, 0, 90, 25);
     btn_ok->SetCaption(u"&Zamknij");
@@ -161,14 +161,12 @@ void Tdlg_cols::build_form()
     pnl_main = panel(this, u"pnl_main", alClient, 0);
     pnl_main->SetBorderWidth(4);
     pnl_check = panel(pnl_main, u"pnl_check", alBottom, 26);
-    btn_dolicz = new TCheckBox(this);
-    btn_dolicz->SetName(u"btn_dolicz");
+    btn_dolicz = make_named<TCheckBox>(this, u"btn_dolicz");
     btn_dolicz->SetParent(pnl_check);
     btn_dolicz->SetBounds(4, 3, 310, 20);
     btn_dolicz->SetCaption(u"Doliczaj kolumnę");
 
-    list = new TListView(this);
-    list->SetName(u"list");
+    list = make_named<TListView>(this, u"list");
     list->SetParent(pnl_main);
     list->SetAlign(alClient);
     list->SetViewStyle(vsReport);
@@ -223,11 +221,9 @@ void Tdlg_cols::build_form()
 
 void Tdlg_cols::build_images()
 {
-    images_cols = new TImageList(this);
-    images_cols->SetName(u"images_cols");
+    images_cols = make_named<TImageList>(this, u"images_cols");
     add_button_pictures(images_cols);
-    images_checks = new TImageList(this);
-    images_checks->SetName(u"images_checks");
+    images_checks = make_named<TImageList>(this, u"images_checks");
     images_checks->SetWidth(13);
     images_checks->SetHeight(13);
     add_check(images_checks, false, false);

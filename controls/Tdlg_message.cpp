@@ -2,6 +2,7 @@
 
 #include "common/Localization.h"
 #include "common/MessageBoxKV.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_FONT.h"
 #include "controls/KV_Panel.h"
 #include "controls/MessageBoxAccessible.h"
@@ -128,8 +129,7 @@ void Tdlg_message::build_form()
     OnActivate = [this](TObject* sender) { FormActivate(sender); };
 
     auto panel = [this](TWinControl* parent, const char16_t* name, TAlign align, int size) {
-        auto* made = new KV_Panel(this);
-        made->SetName(name);
+        auto* made = make_named<KV_Panel>(this, name);
         made->SetParent(parent);
         made->SetBevelOuter(bvNone);
         made->SetCaption(UnicodeString());
@@ -142,16 +142,14 @@ void Tdlg_message::build_form()
     };
     pnl_btns = panel(this, u"pnl_btns", alBottom, 20);
     pnl_btns->SetTag(2);
-    check_dont_show = new TCheckBox(this);
-    check_dont_show->SetName(u"check_dont_show");
+    check_dont_show = make_named<TCheckBox>(this, u"check_dont_show");
     check_dont_show->SetParent(pnl_btns);
     check_dont_show->SetBounds(9, 0, 179, 20);
     check_dont_show->SetVisible(false);
     pnl_main = panel(this, u"pnl_main", alTop, 56);
     pnl_icon = panel(pnl_main, u"pnl_icon", alLeft, 56);
     pnl_icon->SetBorderWidth(kMessageBorder);
-    image = new TImage(this);
-    image->SetName(u"image");
+    image = make_named<TImage>(this, u"image");
     image->SetParent(pnl_icon);
     image->SetBounds(12, 12, 32, 32);
     image->SetAutoSize(true);

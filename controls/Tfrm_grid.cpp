@@ -1,6 +1,7 @@
 #include "controls/Tfrm_grid.h"
 
 #include "controls/DrawingHelpers.h"
+#include "controls/FormHelpers.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_date_picker.h"
 #include "controls/KV_line_edit.h"
@@ -82,8 +83,7 @@ void Tfrm_grid::build_form()
     Font()->SetHeight(-11);
     SetCaption(u"frm_grid");
 
-    grid = new KV_tree_grid(this);
-    grid->SetName(u"grid");
+    grid = make_named<KV_tree_grid>(this, u"grid");
     grid->SetParent(this);
     grid->SetAlign(alClient);
     grid->setShowBorder(false);
@@ -102,14 +102,12 @@ void Tfrm_grid::build_form()
     grid->OnBeforeDblClick = [this](TObject* s) { gridBeforeDblClick(s); };
     grid->OnGetEditor = [this](TObject* s, int id, int row, TWinControl*& e) { gridGetEditor(s, id, row, e); };
 
-    edt_string = new KV_line_edit(this);
-    edt_string->SetName(u"edt_string");
+    edt_string = make_named<KV_line_edit>(this, u"edt_string");
     edt_string->SetParent(this);
     edt_string->SetVisible(false);
     edt_string->OnExit = [this](TObject* s, bool&) { edt_stringExit(s); };
 
-    edt_int = new KV_number_edit(this);
-    edt_int->SetName(u"edt_int");
+    edt_int = make_named<KV_number_edit>(this, u"edt_int");
     edt_int->SetParent(this);
     edt_int->SetVisible(false);
     edt_int->set_char_range(u"0123456789");
@@ -118,28 +116,24 @@ void Tfrm_grid::build_form()
     edt_int->SetMax(static_cast<double>(std::numeric_limits<std::uint32_t>::max()));
     edt_int->OnExit = [this](TObject* s, bool&) { edt_intExit(s); };
 
-    edt_combo = new KV_combo(this);
-    edt_combo->SetName(u"edt_combo");
+    edt_combo = make_named<KV_combo>(this, u"edt_combo");
     edt_combo->SetParent(this);
     edt_combo->SetVisible(false);
     edt_combo->OnEnter = [this](TObject* s) { edt_comboEnter(s); };
     edt_combo->OnExit = [this](TObject* s) { edt_comboExit(s); };
     edt_combo->OnCloseUp = [this](TObject* s) { edt_comboCloseUp(s); };
 
-    edt_date = new KV_date_picker(this);
-    edt_date->SetName(u"edt_date");
+    edt_date = make_named<KV_date_picker>(this, u"edt_date");
     edt_date->SetParent(this);
     edt_date->SetVisible(false);
     edt_date->OnEnter = [this](TObject* s) { edt_dateEnter(s); };
     edt_date->OnExit = [this](TObject* s) { edt_dateExit(s); };
     edt_date->OnCloseUp = [this](TObject* s) { edt_dateCloseUp(s); };
 
-    images = new TcxImageList(this);
-    images->SetName(u"images");
+    images = make_named<TcxImageList>(this, u"images");
     add_check_pictures();
 
-    color_dlg = new TColorDialog(this);
-    color_dlg->SetName(u"color_dlg");
+    color_dlg = make_named<TColorDialog>(this, u"color_dlg");
 }
 
 void Tfrm_grid::add_check_pictures()

@@ -76,7 +76,7 @@ void PluginBase::on_plugin_unload()
     while (!windows.empty()) {
         vcl::Window* window = *windows.begin();
         windows.erase(windows.begin());
-        delete window;
+        free_object(window);
     }
 }
 

@@ -162,8 +162,7 @@ void Tfrm_choose_properties::build_form()
     edt_name->OnExit = [this](TObject* s, bool&) { edt_nameExit(s); };
 
     auto combo = [this](const char16_t* name, TComboBoxStyle style) {
-        auto* made = new KV_combo(this);
-        made->SetName(name);
+        auto* made = make_named<KV_combo>(this, name);
         made->SetParent(tab_control);
         made->SetVisible(false);
         made->SetStyle(style);
@@ -182,18 +181,11 @@ void Tfrm_choose_properties::build_form()
     cmb_value->OnEnter = [this](TObject* s) { cmb_valueEnter(s); };
     cmb_value->OnExit = [this](TObject* s) { cmb_valueExit(s); };
 
-    open_dialog = make_named<TOpenDialog>(this, u"open_dialog");
-    open_dialog->SetFilter(u"XML|*.xml");
-    open_dialog->SetDefaultExt(u"xml");
-    save_dialog = make_named<TSaveDialog>(this, u"save_dialog");
-    save_dialog->SetFilter(u"XML|*.xml");
-    save_dialog->SetDefaultExt(u"xml");
-    save_dialog->SetOptions(save_dialog->Options() << ofOverwritePrompt);
+    make_xml_dialogs(this, open_dialog, u"open_dialog", save_dialog, u"save_dialog");
 
     popup = make_named<TPopupMenu>(this, u"popup");
     auto entry = [this](const char16_t* name, const char16_t* caption, void (Tfrm_choose_properties::*handler)(TObject*)) {
-        auto* item = new TMenuItem(this);
-        item->SetName(name);
+        auto* item = make_named<TMenuItem>(this, name);
         item->SetCaption(caption);
         item->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
         popup->Items()->Add(item);

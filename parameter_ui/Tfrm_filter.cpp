@@ -75,7 +75,7 @@ Tfrm_filter::Tfrm_filter(Plugin* plugin, Parameter* parameter)
     listChanged = false;
     localize();
     init_grid();
-    new TdxPopup(btn_add_filter, popuo_add, nullptr);
+    make_object<TdxPopup>(btn_add_filter, popuo_add, nullptr);
 }
 
 Tfrm_filter::~Tfrm_filter()
@@ -166,13 +166,7 @@ void Tfrm_filter::build_form()
     btn_add_copy->OnClick = [this](TObject* s) { btn_add_copyClick(s); };
     popuo_add->ItemLinks()->Add(btn_add_copy);
 
-    openDialog = make_named<TOpenDialog>(this, u"openDialog");
-    openDialog->SetDefaultExt(u"xml");
-    openDialog->SetFilter(u"XML|*.xml");
-    saveDialog = make_named<TSaveDialog>(this, u"saveDialog");
-    saveDialog->SetDefaultExt(u"xml");
-    saveDialog->SetFilter(u"XML|*.xml");
-    saveDialog->SetOptions(saveDialog->Options() << ofOverwritePrompt);
+    make_xml_dialogs(this, openDialog, u"openDialog", saveDialog, u"saveDialog");
     color_dlg = make_named<TColorDialog>(this, u"color_dlg");
 }
 

@@ -153,22 +153,14 @@ void Tfrm_params::build_form()
     edt_name->SetVisible(false);
     edt_name->OnExit = [this](TObject* s, bool&) { edt_nameExit(s); };
 
-    openDialog = make_named<TOpenDialog>(this, u"openDialog");
-    openDialog->SetDefaultExt(u"xml");
-    openDialog->SetFilter(u"XML|*.xml");
-    saveDialog = make_named<TSaveDialog>(this, u"saveDialog");
-    saveDialog->SetDefaultExt(u"xml");
-    saveDialog->SetFilter(u"XML|*.xml");
-    TOpenOptions options = saveDialog->Options();
-    saveDialog->SetOptions(options << ofOverwritePrompt);
+    make_xml_dialogs(this, openDialog, u"openDialog", saveDialog, u"saveDialog");
 }
 
 void Tfrm_params::build_panel()
 {
     int top = 8;
     auto label = [this, &top](const char16_t* name, const char16_t* caption, TWinControl* parent, int left) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
+        auto* made = make_named<TLabel>(this, name);
         made->SetParent(parent);
         made->SetCaption(caption);
         made->SetLeft(left);
@@ -177,8 +169,7 @@ void Tfrm_params::build_panel()
         return made;
     };
     auto combo = [this, &top](const char16_t* name, TWinControl* parent, int left, int width) {
-        auto* made = new KV_combo(this);
-        made->SetName(name);
+        auto* made = make_named<KV_combo>(this, name);
         made->SetParent(parent);
         made->SetStyle(csDropDown);
         made->SetBounds(left, top, width, 21);

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/EventMute.h"
 #include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
@@ -13,6 +14,7 @@
 #include "core/Utils.h"
 #include "core/ValueConverter.h"
 #include "host/ViewerApi.h"
+#include "parameter_ui/Tfrm_animation.h"
 #include "parameter_ui/ValuesPictures.h"
 #include "parameters/Parameter.h"
 #include "platform/dx/TcxImageList.h"
@@ -22,7 +24,6 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/win/ShellStrings.h"
-#include "transport_ui/Tfrm_animation.h"
 
 #include <algorithm>
 #include <climits>
@@ -696,11 +697,11 @@ void Tfrm_values::cmb_filterChange(TObject*)
 
 void Tfrm_values::btn_clear_filterClick(TObject*)
 {
-    // The emptied text is applied once, below.
-    TNotifyEvent changed = std::move(cmb_filter->OnChange);
-    cmb_filter->OnChange = nullptr;
-    cmb_filter->SetText(u"");
-    cmb_filter->OnChange = std::move(changed);
+    {
+        // The emptied text is applied once, below.
+        EventMute mute(cmb_filter->OnChange);
+        cmb_filter->SetText(u"");
+    }
     ApplyFilter(cmb_filter->Text());
     UpdateData();
 }

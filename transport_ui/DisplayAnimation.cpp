@@ -1,6 +1,6 @@
 #include "transport_ui/DisplayAnimation.h"
 
-#include "transport_ui/FramePacing.h"
+#include "controls/FramePacing.h"
 #include "transport_ui/Tfrm_viewer_animation.h"
 
 DisplayAnimation::DisplayAnimation(AnimationFrames* frames, viewer::PluginHandle handle, Tfrm_viewer_animation* window)

@@ -17,14 +17,12 @@
 #include "platform/dx/TdxBarItem.h"
 #include "platform/dx/TdxBarManager.h"
 #include "platform/vcl/SysUtils.h"
-#include "transport_ui/Tfrm_viewer_animation.h"
 #include "transport_ui/TransportListAnimation.h"
 #include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
 #include <limits>
 #include <memory>
-#include <tuple>
 
 namespace {
 
@@ -82,7 +80,7 @@ Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::VectorG
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestNumber));
 
     localize();
-    new TdxPopup(btn_animate, popup_animation, nullptr);
+    make_object<TdxPopup>(btn_animate, popup_animation, nullptr);
 }
 
 Tfrm_transport_details::~Tfrm_transport_details()
@@ -135,56 +133,18 @@ void Tfrm_transport_details::build_form()
     KV_Panel4 = panel(this, u"KV_Panel4", alRight, 32, 1);
     spacer = panel(KV_Panel4, u"spacer", alTop, 17, 0);
     spacer->SetVisible(false);
-    btn_highlight = new KV_custom_button(this);
-    btn_zoom_to = new KV_custom_button(this);
-    int top = 1;
-    for (auto [side, name, hint, picture] : {std::tuple{btn_highlight, u"btn_highlight", u"btn_highight.hint", view_picture::kSelect},
-                                             std::tuple{btn_zoom_to, u"btn_zoom_to", u"btn_highight_zoom_to.hint", view_picture::kZoomTo}}) {
-        side->SetName(name);
-        side->SetParent(KV_Panel4);
-        side->SetBounds(1, top, 30, 30);
-        side->SetHint(hint);
-        side->SetShowHint(true);
-        side->setImageList(imagesView);
-        side->setImageIndex(picture);
-        top += 30;
-    }
-    btn_highlight->OnClick = [this](TObject* sender) { btn_highlightClick(sender); };
-    btn_zoom_to->OnClick = [this](TObject* sender) { btn_zoom_toClick(sender); };
+    ButtonRow view(this, KV_Panel4, imagesView);
+    view.setAutoSize(false);
+    view.setButtonSize(30, 30);
+    btn_highlight =
+        view.add(u"btn_highlight", alTop, view_picture::kSelect, u"", u"btn_highight.hint", [this](TObject* s) { btn_highlightClick(s); });
+    btn_zoom_to = view.add(u"btn_zoom_to", alTop, view_picture::kZoomTo, u"", u"btn_highight_zoom_to.hint",
+                           [this](TObject* s) { btn_zoom_toClick(s); });
 
     panel_grid = panel(this, u"panel_grid", alClient, 0, 1);
 
-    build_animation_menu();
-}
-
-void Tfrm_transport_details::build_animation_menu()
-{
     manager = make_named<TdxBarManager>(this, u"manager");
-    popup_animation = make_named<TdxRibbonPopupMenu>(this, u"popup_animation");
-
-    auto item = [this](auto* made, const char16_t* name, const char16_t* caption, const char16_t* hint) {
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->SetHint(hint);
-        popup_animation->ItemLinks()->Add(made);
-        return made;
-    };
-    auto check = [&item, this](const char16_t* name, const char16_t* caption, const char16_t* hint) {
-        TdxBarButton* made = item(new TdxBarButton(this), name, caption, hint);
-        made->SetButtonStyle(bsChecked);
-        made->SetCloseSubMenuOnClick(false);
-        return made;
-    };
-    sep_options = item(new TdxBarSeparator(this), u"sep_options", u"sep_options", u"");
-    btn_reverse = check(u"btn_reverse", u"btn_reverse", u"btn_reverse.hint");
-    btn_clear_background = check(u"btn_clear_background", u"btn_clear_background", u"btn_clear_background.hint");
-    btn_transparent_before = check(u"btn_transparent_before", u"btn_transparent_before", u"btn_transparent_before.hint");
-    btn_transparent_before->SetGroupIndex(1);
-    btn_transparent_before->SetAllowAllUp(true);
-    btn_transparent_before->SetDown(true);
-    sep_animation = item(new TdxBarSeparator(this), u"sep_animation", u"sep_animation", u"");
-    btn_play = item(new TdxBarButton(this), u"btn_play", u"btn_play", u"btn_play.hint");
-    btn_play->SetImageIndex(command_picture::kPlay);
+    build_animation_menu(this, Scope::Transport, 1);
     btn_play->OnClick = [this](TObject* s) { btn_playClick(s); };
 }
 
@@ -466,14 +426,6 @@ void Tfrm_transport_details::btn_playClick(TObject*)
     recalc_overload();
     UpdateData();
     TransportListAnimation animation(transport, plugin);
-    animation.reverse = btn_reverse->Down();
-    animation.clearBackground = btn_clear_background->Down();
-    animation.transparentBefore = btn_transparent_before->Down();
-    // The player goes before the animation it plays.
-    auto player = make_owned<Tfrm_viewer_animation>(plugin, &animation);
-    Hide();
-    plugin->HideWindowsForAnimation();
-    animation.title = getText(animation.reverse ? "animation_transport_reverse" : "animation_transport");
-    player->ShowModal();
-    Show();
+    apply_animation_options(animation);
+    play_animation(*this, plugin, animation, "animation_transport");
 }

@@ -4,6 +4,7 @@
 
 #include "controls/VectorGridDialog.h"
 #include "platform/vcl/OwnedObject.h"
+#include "transport_ui/AnimationMenu.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,7 @@ namespace vcl_kv {
 class Tfrm_grid;
 }
 
-class Tfrm_transport_details : public vcl_kv::VectorGridDialog {
+class Tfrm_transport_details : public vcl_kv::VectorGridDialog, public AnimationMenu {
 public:
     explicit Tfrm_transport_details(Plugin* plugin);
     // The grid frame goes first: it calls back into this window's items while it is freed.
@@ -102,17 +103,9 @@ public:
     TcxImageList* images{nullptr};
     TcxImageList* imagesView{nullptr};
     TdxBarManager* manager{nullptr};
-    TdxRibbonPopupMenu* popup_animation{nullptr};
-    TdxBarSeparator* sep_options{nullptr};
-    TdxBarButton* btn_reverse{nullptr};
-    TdxBarButton* btn_clear_background{nullptr};
-    TdxBarButton* btn_transparent_before{nullptr};
-    TdxBarSeparator* sep_animation{nullptr};
-    TdxBarButton* btn_play{nullptr};
 
 private:
     void build_form();
-    void build_animation_menu();
     bool item_exists(std::uint64_t item) const;
     // The shown transport's truck; the library's empty truck while it has none.
     const Truck& truck() const;

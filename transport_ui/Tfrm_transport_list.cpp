@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/EventMute.h"
 #include "controls/FormHelpers.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
@@ -25,7 +26,6 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TStrings.h"
-#include "transport_ui/Tfrm_viewer_animation.h"
 #include "transport_ui/TransportListAnimation.h"
 #include "transport_ui/TransportListCompare.h"
 #include "transport_ui/TransportPictures.h"
@@ -104,8 +104,8 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     // letting it wrap to a negative one.
     grid->edt_int->SetMax(static_cast<double>(INT_MAX));
 
-    new TdxPopup(btn_animate, popup_animation, nullptr);
-    new TdxPopup(btn_export, popup_export, nullptr);
+    make_object<TdxPopup>(btn_animate, popup_animation, nullptr);
+    make_object<TdxPopup>(btn_export, popup_export, nullptr);
 
     localize();
     place_color_controls();
@@ -239,36 +239,9 @@ void Tfrm_transport_list::build_menus()
         b->SetCloseSubMenuOnClick(false);
         return b;
     };
-    auto separator_item = [this](const char16_t* name) {
-        TdxBarSeparator* s = make_named<TdxBarSeparator>(this, name);
-        s->SetCaption(name);
-        s->SetHint(name);
-        return s;
-    };
-
-    popup_animation = make_named<TdxRibbonPopupMenu>(this, u"popup_animation");
+    // The transparent pair needs a group index of its own beside the export presets' group 1.
+    build_animation_menu(this, Scope::List, 2);
     popup_animation->OnPopup = [this](TObject* s) { popup_animationPopup(s); };
-    sep_options = separator_item(u"sep_options");
-    btn_reverse = option(u"btn_reverse");
-    btn_clear_background = option(u"btn_clear_background");
-    btn_part_per_part = option(u"btn_part_per_part");
-    btn_transparent_before = option(u"btn_transparent_before");
-    btn_transparent_after = option(u"btn_transparent_after");
-    // Groups span all buttons of the form, so this pair needs an index of its own beside the
-    // export presets' group 1.
-    for (TdxBarButton* b : {btn_transparent_before, btn_transparent_after}) {
-        b->SetGroupIndex(2);
-        b->SetAllowAllUp(true);
-    }
-    sep_animation = separator_item(u"sep_animation");
-    btn_play = bar_button(u"btn_play", u"btn_play", true);
-    btn_play->SetImageIndex(command_picture::kPlay);
-    TdxBarItemLinks* links = popup_animation->ItemLinks();
-    for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{sep_options, btn_reverse, btn_clear_background,
-                                                              btn_part_per_part, btn_transparent_before,
-                                                              btn_transparent_after, sep_animation, btn_play})
-        links->Add(item);
-    links->FindByItem(btn_transparent_before)->SetBeginGroup(true);
 
     popup_export = make_named<TdxRibbonPopupMenu>(this, u"popup_export");
     popup_export->OnPopup = [this](TObject* s) { popup_exportPopup(s); };
@@ -292,7 +265,7 @@ void Tfrm_transport_list::build_menus()
     btn_sort_default->SetDown(true);
     btn_export_csv = bar_button(u"btn_export_csv", u"btn_export_csv", true);
     btn_export_transport_list = bar_button(u"btn_export_transport_list", u"btn_export_transport_list", true);
-    links = popup_export->ItemLinks();
+    TdxBarItemLinks* links = popup_export->ItemLinks();
     for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{btn_selected_trucks, btn_selected_trucks_single,
                                                               btn_sort_presets, btn_export_csv, btn_export_transport_list})
         links->Add(item);
@@ -311,11 +284,11 @@ void Tfrm_transport_list::place_color_controls()
 
 void Tfrm_transport_list::UpdateData()
 {
-    // Showing the stored colour is no choice of the user's.
-    TNotifyEvent changed = std::move(cmb_color->OnChange);
-    cmb_color->OnChange = nullptr;
-    cmb_color->SetColorValue(static_cast<TColor>(ColorValue(transports->unassignedColor).rgb()));
-    cmb_color->OnChange = std::move(changed);
+    {
+        // Showing the stored colour is no choice of the user's.
+        EventMute mute(cmb_color->OnChange);
+        cmb_color->SetColorValue(static_cast<TColor>(ColorValue(transports->unassignedColor).rgb()));
+    }
 
     grid->ClearSort();
     grid->UpdateGrid();
@@ -613,17 +586,8 @@ void Tfrm_transport_list::btn_playClick(TObject*)
 {
     SortTransportsByNumber();
     TransportListAnimation animation(*transports, btn_part_per_part->Down(), plugin);
-    animation.reverse = btn_reverse->Down();
-    animation.clearBackground = btn_clear_background->Down();
-    animation.transparentBefore = btn_transparent_before->Down();
-    animation.transparentAfter = btn_transparent_after->Down();
-    // The player goes before the animation it plays.
-    auto player = make_owned<Tfrm_viewer_animation>(plugin, &animation);
-    Hide();
-    plugin->HideWindowsForAnimation();
-    animation.title = getText(animation.reverse ? "animation_transports_reverse" : "animation_transports");
-    player->ShowModal();
-    Show();
+    apply_animation_options(animation);
+    play_animation(*this, plugin, animation, "animation_transports");
 }
 
 void Tfrm_transport_list::btn_reverseClick(TObject*)

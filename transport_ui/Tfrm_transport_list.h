@@ -8,6 +8,7 @@
 #include "parameters/SortType.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/UnicodeString.h"
+#include "transport_ui/AnimationMenu.h"
 
 #include <cstdint>
 #include <map>
@@ -80,7 +81,7 @@ void SetCellBorders(TXLSWorksheet* sheet, int row, int firstColumn, int count);
 // the separator, a double quote, CR or LF; else unchanged.
 UnicodeString filter_csv_value(const UnicodeString& value, char16_t separator);
 
-class Tfrm_transport_list : public vcl_kv::VectorGridDialog {
+class Tfrm_transport_list : public vcl_kv::VectorGridDialog, public AnimationMenu {
 public:
     // Builds the form, its fields and grid frame, the drop-down menus and the picture lists.
     explicit Tfrm_transport_list(Plugin* plugin);
@@ -185,15 +186,6 @@ public:
     TcxImageList* images{nullptr};
     TcxImageList* imagesView{nullptr};
     TdxBarManager* manager{nullptr};
-    TdxRibbonPopupMenu* popup_animation{nullptr};
-    TdxBarSeparator* sep_options{nullptr};
-    TdxBarButton* btn_reverse{nullptr};
-    TdxBarButton* btn_clear_background{nullptr};
-    TdxBarButton* btn_part_per_part{nullptr};
-    TdxBarButton* btn_transparent_before{nullptr};
-    TdxBarButton* btn_transparent_after{nullptr};
-    TdxBarSeparator* sep_animation{nullptr};
-    TdxBarButton* btn_play{nullptr};
     TdxRibbonPopupMenu* popup_export{nullptr};
     TdxBarButton* btn_selected_trucks{nullptr};
     TdxBarButton* btn_selected_trucks_single{nullptr};

@@ -108,27 +108,6 @@ const std::vector<Drawing>& views()
     return kViews;
 }
 
-const std::vector<Drawing>& player()
-{
-    static const std::vector<Drawing> kPlayer = {
-        [](Sketch& s) { s.box(4, 4, 13, 13, kRed, kInk); },                   // stop
-        [](Sketch& s) { s.shape({{5, 3}, {13, 8}, {5, 13}}, kGreen, kInk); },  // play
-        [](Sketch& s) {                                                       // pause
-            s.box(4, 3, 7, 13, kBlue, kInk);
-            s.box(9, 3, 12, 13, kBlue, kInk);
-        },
-        [](Sketch& s) {  // to the start
-            s.box(3, 3, 5, 13, kBlue, kInk);
-            s.shape({{13, 3}, {6, 8}, {13, 13}}, kBlue, kInk);
-        },
-        [](Sketch& s) {  // to the end
-            s.shape({{3, 3}, {10, 8}, {3, 13}}, kBlue, kInk);
-            s.box(11, 3, 13, 13, kBlue, kInk);
-        },
-    };
-    return kPlayer;
-}
-
 // Replaces the list's pictures by the drawings at the indexes, in that order.
 void fill(TcxImageList* images, const std::vector<Drawing>& drawings, const std::vector<int>& indexes)
 {
@@ -157,4 +136,3 @@ void TransportPictures::fill_view(TcxImageList* images) { fill(images, views(), 
 
 void TransportPictures::fill_library(TcxImageList* images) { fill(images, commands(), {0, 1, 2, 3, 4, 6, 13}); }
 
-void TransportPictures::fill_player(TcxImageList* images) { fill(images, player(), first(kPlayerCount)); }

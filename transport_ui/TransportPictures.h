@@ -4,8 +4,8 @@
 // 7 move up, 8 move down, 9 renumber, 10 play, 11 details, 12 assign, 13 truck, 14 colourize,
 // 15 settings. The view list (`imagesView`): 0 show, 1 hide, 2 select, 3 zoom to, 4 transparent,
 // 5 isolate, 6 colour, 7 clear colour, 8 refresh. The truck library's list: 0 add, 1 remove,
-// 2 edit, 3 copy, 4 open, 5 save, 6 truck. The animation players' list: 0 stop, 1 play, 2 pause,
-// 3 to the start, 4 to the end.
+// 2 edit, 3 copy, 4 open, 5 save, 6 truck. The animation players' pictures are in
+// controls/PlayerPictures.h.
 
 class TcxImageList;
 
@@ -22,16 +22,12 @@ enum : int { kShow, kHide, kSelect, kZoomTo, kTransparent, kIsolate, kColor, kCl
 namespace library_picture {
 enum : int { kAdd, kRemove, kEdit, kCopy, kOpen, kSave, kTruck };
 }
-namespace player_picture {
-enum : int { kStop, kPlay, kPause, kToStart, kToEnd };
-}
 
 class TransportPictures {
 public:
     static constexpr int kCommandCount = 16;
     static constexpr int kViewCount = 9;
     static constexpr int kLibraryCount = 7;
-    static constexpr int kPlayerCount = 5;
 
     // Replaces the list's pictures by the first `count` command pictures (at most kCommandCount).
     static void fill_commands(TcxImageList* images, int count = kCommandCount);
@@ -39,6 +35,4 @@ public:
     static void fill_view(TcxImageList* images);
     // Replaces the list's pictures by the truck library's.
     static void fill_library(TcxImageList* images);
-    // Replaces the list's pictures by the animation players'.
-    static void fill_player(TcxImageList* images);
 };

@@ -103,10 +103,12 @@ TEST_F(CommandsTest, ClickedIdIsDispatchedByTheStoredIds)
     EXPECT_FALSE(p.matchTransports);
     // A window opened before is shown again, not made anew.
     Tfrm_truck_library* library = frm_truck_library;
+    const std::size_t held = p.windows.size();
     library->Hide();
     click(p.btnTruckLibraryId);
     EXPECT_EQ(frm_truck_library, library);
     EXPECT_TRUE(library->Visible());
+    EXPECT_EQ(p.windows.size(), held);
 
     // Show status without a status list reports it; an unknown id does nothing.
     m_viewer.calls().clear();
@@ -178,7 +180,7 @@ TEST_F(CommandsTest, AWindowFreedElsewhereLeavesNoPointerBehind)
     std::size_t windows = p.windows.size();
 
     // Freed by whatever owned it, and closed by the user with free-on-close.
-    delete frm_truck_library;
+    free_object(frm_truck_library);
     frm_transport_list->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
     frm_transport_list->Close();
     process_messages();

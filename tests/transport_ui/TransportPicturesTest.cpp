@@ -4,6 +4,8 @@
 
 #include "transport_ui/TransportPictures.h"
 
+#include "controls/PlayerPictures.h"
+
 #include "platform/dx/TcxImageList.h"
 #include "platform/testing/ReferencePicture.h"
 #include "platform/vcl/TBitmap.h"
@@ -26,7 +28,7 @@ TEST(TransportPicturesTest, ListsMatchTheirReferencePicture)
         {[](TcxImageList* images) { TransportPictures::fill_commands(images); }, TransportPictures::kCommandCount},
         {&TransportPictures::fill_view, TransportPictures::kViewCount},
         {&TransportPictures::fill_library, TransportPictures::kLibraryCount},
-        {&TransportPictures::fill_player, TransportPictures::kPlayerCount},
+        {&PlayerPictures::fill, PlayerPictures::kCount},
     };
     // Each list on its own row, one picture every 17 pixels, on a grey that no picture uses, so
     // that the transparent parts show as well.

@@ -1,4 +1,4 @@
-#include "transport_ui/FramePacing.h"
+#include "controls/FramePacing.h"
 
 #include "host/ViewerApi.h"
 #include "platform/vcl/TApplication.h"

@@ -8,7 +8,7 @@
 #include "parameters/Parameter.h"
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TTrackBar.h"
-#include "transport_ui/Tfrm_animation.h"
+#include "parameter_ui/Tfrm_animation.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 // rest of the frame's share of the total time, less the time the frame took to apply and draw.
 
 #include "host/ViewerTypes.h"
-#include "transport_ui/Animation.h"
+#include "parameter_ui/Animation.h"
 
 #include <cstdint>
 

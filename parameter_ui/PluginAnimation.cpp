@@ -1,12 +1,12 @@
-#include "transport_ui/PluginAnimation.h"
+#include "parameter_ui/PluginAnimation.h"
 
 #include "controller/Plugin.h"
+#include "controls/FramePacing.h"
 #include "host/ViewerApi.h"
+#include "parameter_ui/Tfrm_animation.h"
 #include "parameters/Group.h"
 #include "parameters/Parameter.h"
 #include "platform/win/Clock.h"
-#include "transport_ui/FramePacing.h"
-#include "transport_ui/Tfrm_animation.h"
 
 PluginAnimation::PluginAnimation(viewer::PluginHandle handle, Tfrm_animation* window)
     : m_handle(handle), m_window(window)

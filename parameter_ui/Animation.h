@@ -5,7 +5,7 @@
 // which stays the current one.
 
 #include "core/PtrList.h"
-#include "transport_ui/Frame.h"
+#include "parameter_ui/Frame.h"
 
 #include <cstdint>
 

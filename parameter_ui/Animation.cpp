@@ -1,4 +1,4 @@
-#include "transport_ui/Animation.h"
+#include "parameter_ui/Animation.h"
 
 #include <algorithm>
 
