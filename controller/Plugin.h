@@ -118,10 +118,12 @@ public:
     // Puts the selected assemblies on `target`, or takes them off every transport for null;
     // true when transports changed.
     bool AssignSelectedAssembliesToTransport(Transport* target);
-    void SetObjectColor(std::uint64_t id, const viewer::Color& color);
+    void SetObjectColor(std::uint64_t id, ColorValue color);
     // Colours each object of a change of the plan, in its order, as SetObjectColor does.
     void SetObjectColors(const TransportList::Recolor& recolor);
-    bool IsTruckUsed(Truck* truck);
+    void SetObjectColors(const std::vector<TransportList::Recolor>& recolors);
+    // Whether a transport is bound to `truck`: its use count, which the plan keeps exact.
+    bool IsTruckUsed(const Truck* truck) const;
     // Registers the window held in `slot`, a global or a parameter's window; the slot becomes null
     // when the window is freed, by whoever frees it.
     template <typename Window>

@@ -80,8 +80,8 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
         regrouped.push_back(&assembly);
     }
 
-    const std::int64_t maxLength = target->truck != nullptr ? target->truck->maxLength : 0;
-    const std::int64_t maxLoad = target->truck != nullptr ? target->truck->maxLoad : 0;
+    const std::int64_t maxLength = target->truck->maxLength;
+    const std::int64_t maxLoad = target->truck->maxLoad;
 
     Question tooLong(*this, "assignLengthQuestion");
     std::vector<const Assembly*> fitting;
@@ -119,9 +119,9 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
     return true;
 }
 
-void Plugin::SetObjectColor(std::uint64_t id, const viewer::Color& color)
+void Plugin::SetObjectColor(std::uint64_t id, ColorValue color)
 {
-    color_object(pluginHandle, id, ColorValue(color));
+    color_object(pluginHandle, id, color);
 }
 
 void Plugin::SetObjectColors(const TransportList::Recolor& recolor)
@@ -130,11 +130,13 @@ void Plugin::SetObjectColors(const TransportList::Recolor& recolor)
         SetObjectColor(id, recolor.color);
 }
 
-bool Plugin::IsTruckUsed(Truck* truck)
+void Plugin::SetObjectColors(const std::vector<TransportList::Recolor>& recolors)
 {
-    return std::any_of(transportList.transports.begin(), transportList.transports.end(),
-                       [truck](const Transport* transport) { return transport->truck == truck; });
+    for (const TransportList::Recolor& recolor : recolors)
+        SetObjectColors(recolor);
 }
+
+bool Plugin::IsTruckUsed(const Truck* truck) const { return truck->used(); }
 
 void Plugin::dataChanged(TForm* reporter)
 {

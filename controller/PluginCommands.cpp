@@ -58,7 +58,7 @@ std::vector<std::uint64_t> walkAssemblies(Plugin& plugin, bool assigned)
 
 UnicodeString contextCaption(const Transport& transport)
 {
-    return IntToStr(transport.number) + u" - " + (transport.truck != nullptr ? transport.truck->name : UnicodeString());
+    return IntToStr(transport.number) + u" - " + transport.truck->name;
 }
 
 }
@@ -168,8 +168,6 @@ void Plugin::on_context_menu()
             weightSum = add_truncated(weightSum, info.weight);
         }
         for (Transport* transport : transportList.transports) {
-            if (transport == nullptr || transport->truck == nullptr)
-                continue;
             if (maxLength <= transport->truck->maxLength &&
                 static_cast<std::int64_t>(transport->load) + weightSum <= transport->truck->maxLoad)
                 offered.push_back(transport);

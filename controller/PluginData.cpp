@@ -91,9 +91,7 @@ bool replace_truck_library(Plugin& p, TStream* stream)
     TruckLibrary read;
     if (!read.Load(stream, false))
         return false;
-    p.transportList.UnbindTrucks(p.truckLibrary);
-    p.truckLibrary.trucks.swap(read.trucks);
-    p.truckLibrary.idMap.swap(read.idMap);
+    p.transportList.ReplaceTrucks(p.truckLibrary, read);
     return true;
 }
 
@@ -405,12 +403,15 @@ void Plugin::SaveFilters()
 
 void Plugin::LoadDefaultTruckLibrary()
 {
+    // Read aside, as a project's library is: no transport may stay on a freed truck.
+    TruckLibrary read;
     try {
         TFileStream stream(getDefaultFile(u"truckLibrary.tlf"), fmOpenRead);
-        truckLibrary.Load(&stream, false);
+        read.Load(&stream, false);
     } catch (...) {
-        truckLibrary.Clear();
+        read.Clear();
     }
+    transportList.ReplaceTrucks(truckLibrary, read);
 }
 
 void Plugin::LoadDefaultParameters()
@@ -435,7 +436,7 @@ void Plugin::FillTransportList()
     assert(!truckLibrary.trucks.empty());
     Truck& truck = *truckLibrary.trucks.front();
     for (ColorValue color : kTransportColors)
-        transportList.AddTransport(truckLibrary, truck)->color = color.color();
+        transportList.AddTransport(truckLibrary, truck)->color = color;
 }
 
 void Plugin::buildModelCaches()

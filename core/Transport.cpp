@@ -6,27 +6,23 @@
 #include "platform/vcl/DateUtils.h"
 
 #include <algorithm>
-#include <cassert>
 #include <set>
 
-Transport::Transport() : date(truncate_to_int(Date())) {}
+Transport::Transport(Truck& truck) : date(truncate_to_int(Date())), m_truck(&truck) {}
 
 void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
 {
     load = 0;
     length = 0;
     phase = UnicodeString();
-    for (TransportDetails::TransportItem& item : details.items) {
+    for (TransportDetails::TransportItem& item : details.m_items) {
         if (refresh)
             item.set_assembly_info(plugin->getAssemblyInfo(item.id));
         load = add_truncated(load, item.weight);
         length = std::max(length, truncate_to_int(item.length));
     }
 
-    if (!details.items.empty()) {
-        assert(truck != nullptr);
-        details.RecalcOverload(truck != nullptr ? truck->maxLoad : 0);
-    }
+    details.RecalcOverload();
 
     // The items' own texts, each kind once (the first of equal ones); items in a row mostly share
     // their phase, which then needs no comparison in the set.

@@ -1,36 +1,44 @@
 #pragma once
 // One numbered transport: a truck and the assemblies loaded on it.
 
+#include "core/ColorValue.h"
 #include "core/TransportDetails.h"
 #include "core/Truck.h"
-#include "host/ViewerTypes.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
 
 class AssemblyInfoSource;
+class TransportList;
 
 class Transport {
 public:
-    // Number 0, no truck, dated today, no colour set.
-    Transport();
+    // Number 0 on `truck` (a truck of the library or its empty truck), dated today, no colour set.
+    // Only the transport list counts the binding as a use of the truck.
+    explicit Transport(Truck& truck);
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;
 
     // Recomputes load, length, the overload marks and the phase text. With `refresh` the items
-    // first take fresh assembly values from `plugin` (which is not used otherwise). A transport
-    // with items must have a truck.
+    // first take fresh assembly values from `plugin` (which is not used otherwise).
     void Recalc(AssemblyInfoSource* plugin, bool refresh);
 
     std::int32_t number{0};
     std::int32_t load{0};    // the item weights summed as whole numbers
     std::int32_t length{0};  // the greatest item length as a whole number
-    Truck* truck{nullptr};   // not owned: a truck of the library or its empty truck
+    // Not owned, never null: a truck of the library or its empty truck. The transport list
+    // changes it (SetTruck, UnbindTrucks) and keeps the trucks' use counts with it.
+    Truck* const& truck{m_truck};
     UnicodeString phase;     // the distinct item phases in logical order, joined by "; "
     UnicodeString description;
     std::int32_t date{0};    // day number: days since 30 December 1899
-    viewer::Color color{};   // set when its alpha byte is not zero
+    ColorValue color;        // set when it carries the set-mark
     bool forcePerPart{false};
     bool selected{false};
     TransportDetails details{this};
+
+private:
+    friend class TransportList;
+
+    Truck* m_truck;
 };

@@ -1,7 +1,9 @@
 #include "core/TransportDetails.h"
 
+#include "controls/MarkedItems.h"
 #include "core/AssemblyInfoSource.h"
 #include "core/LogicalCompare.h"
+#include "core/Transport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,42 +40,42 @@ void TransportDetails::TransportItem::set_assembly_info(const AssemblyInfo& info
 void TransportDetails::Reorder()
 {
     std::int32_t number = 0;
-    for (TransportItem& item : items)
+    for (TransportItem& item : m_items)
         item.number = ++number;
 }
 
 void TransportDetails::AddItems(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin)
 {
     std::unordered_set<std::uint64_t> present;
-    for (const TransportItem& item : items)
+    for (const TransportItem& item : m_items)
         present.insert(item.id);
     for (const Assembly& assembly : assemblies) {
         if (present.contains(assembly.id))
             continue;
         TransportItem item;
-        item.number = static_cast<std::int32_t>(items.size()) + 1;
+        item.number = static_cast<std::int32_t>(m_items.size()) + 1;
         item.id = assembly.id;
         item.transport = transport;
         item.set_assembly_info(plugin->getAssemblyInfo(assembly.id));
-        items.push_back(std::move(item));
+        m_items.push_back(std::move(item));
     }
 }
 
 void TransportDetails::RemoveItems(const std::set<Assembly>& assemblies)
 {
-    std::erase_if(items, [&](const TransportItem& item) { return assemblies.contains(Assembly{item.id, {}, {}}); });
+    std::erase_if(m_items, [&](const TransportItem& item) { return assemblies.contains(Assembly{item.id, {}, {}}); });
 }
 
 void TransportDetails::GetAppendObjects(std::vector<std::uint64_t>& ids) const
 {
-    for (const TransportItem& item : items)
+    for (const TransportItem& item : m_items)
         ids.push_back(item.id);
 }
 
 double TransportDetails::GetMaxLength() const
 {
     double longest = 0.0;
-    for (const TransportItem& item : items)
+    for (const TransportItem& item : m_items)
         longest = std::max(longest, item.length);
     return longest;
 }
@@ -81,18 +83,51 @@ double TransportDetails::GetMaxLength() const
 double TransportDetails::GetMaxWeight() const
 {
     double heaviest = 0.0;
-    for (const TransportItem& item : items)
+    for (const TransportItem& item : m_items)
         heaviest = std::max(heaviest, item.weight);
     return heaviest;
 }
 
-void TransportDetails::RecalcOverload(int maxLoad)
+void TransportDetails::RecalcOverload()
 {
+    const std::int32_t maxLoad = transport->truck->maxLoad;
     std::int32_t sum = 0;
-    for (TransportItem& item : items) {
+    for (TransportItem& item : m_items) {
         sum = add_truncated(sum, item.weight);
         item.overloaded = sum > maxLoad;
     }
+}
+
+void TransportDetails::SortItems(ItemCompare less, bool ascending)
+{
+    if (ascending)
+        std::sort(m_items.begin(), m_items.end(), less);
+    else
+        std::sort(m_items.rbegin(), m_items.rend(), less);
+    RecalcOverload();
+}
+
+void TransportDetails::MoveSelectedUp()
+{
+    marked_items::move_up(m_items.begin(), m_items.end());
+    RecalcOverload();
+}
+
+void TransportDetails::MoveSelectedDown()
+{
+    marked_items::move_down(m_items.begin(), m_items.end());
+    RecalcOverload();
+}
+
+void TransportDetails::SelectItem(std::size_t index, bool selected) { m_items.at(index).selected = selected; }
+
+bool TransportDetails::SetItemNumber(std::size_t index, std::int32_t number)
+{
+    TransportItem& item = m_items.at(index);
+    if (item.number == number)
+        return false;
+    item.number = number;
+    return true;
 }
 
 namespace {

@@ -34,23 +34,34 @@ public:
         void set_assembly_info(const AssemblyInfo& info);
     };
 
+    using ItemCompare = bool (*)(const TransportItem&, const TransportItem&);
+
     explicit TransportDetails(Transport* owner) : transport(owner) {}
+    TransportDetails(const TransportDetails&) = delete;
+    TransportDetails& operator=(const TransportDetails&) = delete;
 
     // Numbers the items 1 to n in their order.
     void Reorder();
-    // Appends an item for each assembly not yet on the transport, numbered on from the item count.
-    // The caller recalculates the transport.
-    void AddItems(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin);
-    // Removes the items of the assemblies; the others keep their order and numbers.
-    void RemoveItems(const std::set<Assembly>& assemblies);
     // Appends the item ids, in item order.
     void GetAppendObjects(std::vector<std::uint64_t>& ids) const;
     // The greatest item length and the heaviest single item; 0 when there is none above 0.
     double GetMaxLength() const;
     double GetMaxWeight() const;
     // Marks every item from the first at which the running weight (truncated after each addition)
-    // exceeds `maxLoad`.
-    void RecalcOverload(int maxLoad);
+    // exceeds the maximum load of the transport's truck.
+    void RecalcOverload();
+
+    // The reorders of the loading order; each one marks the overload anew, as the marks follow
+    // the loading order. Sorts by `less`, or by its reverse when not `ascending`.
+    void SortItems(ItemCompare less, bool ascending);
+    // Every selected item moves one place towards the front (back), past an unselected neighbour;
+    // a run of selected items moves as a whole.
+    void MoveSelectedUp();
+    void MoveSelectedDown();
+    // Marks the item at `index` (in range) selected or not.
+    void SelectItem(std::size_t index, bool selected);
+    // Gives the item at `index` (in range) its number; false when it has it already.
+    bool SetItemNumber(std::size_t index, std::int32_t number);
 
     // Strict less-than orders of the items on one key each. Texts compare in logical order (case
     // ignored, digit runs by value); numbers exactly, with NaN before every number so that a sort
@@ -66,8 +77,21 @@ public:
     static bool CompareWeight(const TransportItem& a, const TransportItem& b);
     static bool CompareArea(const TransportItem& a, const TransportItem& b);
 
-    std::vector<TransportItem> items;
-    Transport* transport;
+    // In loading order. The transport list adds and removes items with the assembly index.
+    const std::vector<TransportItem>& items{m_items};
+    Transport* const transport;
+
+private:
+    friend class TransportList;
+    friend class Transport;
+
+    // Appends an item for each assembly not yet on the transport, numbered on from the item count.
+    // The caller recalculates the transport.
+    void AddItems(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin);
+    // Removes the items of the assemblies; the others keep their order and numbers.
+    void RemoveItems(const std::set<Assembly>& assemblies);
+
+    std::vector<TransportItem> m_items;
 };
 
 // A weight or length as the whole number the plan compares: truncated toward zero, NaN as 0,

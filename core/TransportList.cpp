@@ -1,11 +1,13 @@
 #include "core/TransportList.h"
 
+#include "controls/MarkedItems.h"
 #include "core/AssemblyInfoSource.h"
 #include "core/ColorValue.h"
 #include "core/TruckLibrary.h"
 #include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,82 +19,82 @@ const xml::Field<TransportDetails::TransportItem> kItemFields[] = {
 };
 
 // A transport's fields; the truck is kept as its pairing id and found again in `trucks`, which
-// only reading needs.
-std::vector<xml::Field<Transport>> transport_fields(TruckLibrary* trucks)
+// only reading needs: the truck read goes to `*read`, for the list to bind.
+std::vector<xml::Field<Transport>> transport_fields(TruckLibrary* trucks, Truck** read)
 {
     return {
         xml::field<&Transport::number>("number"),
         xml::field<&Transport::description>("description"),
         {"truck",
-         [trucks](const xml::ChildNodes& values, const char* name, Transport& transport) {
+         [trucks, read](const xml::ChildNodes& values, const char* name, Transport&) {
              std::uint64_t id = 0;
              values.tryGetId(name, id);
              auto found = trucks->idMap.find(id);
-             transport.truck = found != trucks->idMap.end() ? found->second : &trucks->emptyTruck;
+             *read = found != trucks->idMap.end() ? found->second : &trucks->emptyTruck;
          },
          [](xml::ChildNodes& values, const char* name, const Transport& transport) {
-             values.setId(name, transport.truck != nullptr ? transport.truck->pairing_number : 0);
+             values.setId(name, transport.truck->pairing_number);
          }},
         xml::field<&Transport::date>("date"),
         {"color",
          [](const xml::ChildNodes& values, const char* name, Transport& transport) {
              std::uint32_t color = 0;
              values.tryGetUInt(name, color);
-             transport.color = color_from_value(color);
+             transport.color = ColorValue(color);
          },
          [](xml::ChildNodes& values, const char* name, const Transport& transport) {
-             values.setUInt(name, color_value(transport.color));
+             values.setUInt(name, transport.color.value());
          }},
         xml::field<&Transport::forcePerPart>("forcePerPart"),
     };
 }
 
-void read_items(const IXMLNode& transport_node, Transport& transport, AssemblyInfoSource* plugin)
+}
+
+void TransportList::ReadItems(const IXMLNode& transportNode, Transport& transport, AssemblyInfoSource* plugin)
 {
-    IXMLNode items = xml::ChildNodes(transport_node).findChild("Items");
+    IXMLNode items = xml::ChildNodes(transportNode).findChild("Items");
     if (!items)
         return;
+    std::vector<TransportDetails::TransportItem>& read = transport.details.m_items;
     std::vector<std::uint64_t> ids;
-    const std::size_t first = transport.details.items.size();
+    const std::size_t first = read.size();
     const auto count = static_cast<std::size_t>(items.ChildNodes().Count());
     ids.reserve(count);
-    transport.details.items.reserve(first + count);
+    read.reserve(first + count);
     for (IXMLNode node : items.children(u"Item")) {
         TransportDetails::TransportItem item;
         item.transport = &transport;
         xml::read_fields(xml::ChildNodes(std::move(node)), item, kItemFields);
         ids.push_back(item.id);
-        transport.details.items.push_back(std::move(item));
+        read.push_back(std::move(item));
     }
     // The transport's assemblies are asked for as one list, in the items' order.
-    plugin->readAssemblyInfos(ids, [&](std::size_t i, const AssemblyInfo& info) {
-        transport.details.items[first + i].set_assembly_info(info);
-    });
-}
-
+    plugin->readAssemblyInfos(ids, [&](std::size_t i, const AssemblyInfo& info) { read[first + i].set_assembly_info(info); });
 }
 
 void TransportList::Reorder()
 {
     std::int32_t number = 0;
-    for (Transport* transport : transports)
+    for (Transport* transport : m_transports)
         transport->number = ++number;
 }
 
 void TransportList::Clear()
 {
-    transports.clear();
-    assemblyIndex.clear();
+    for (Transport* transport : m_transports)
+        transport->m_truck->drop_use();
+    m_transports.clear();
+    m_assemblyIndex.clear();
     // A list of another project must not pass its colour on.
-    unassignedColor = kDefaultUnassignedColor;
+    m_unassignedColor = kDefaultUnassignedColor;
 }
 
 Transport* TransportList::AddTransport(TruckLibrary& trucks, Truck& truck)
 {
-    auto added = std::make_unique<Transport>();
-    added->number = static_cast<std::int32_t>(transports.size()) + 1;
-    added->truck = &truck;
-    Transport* transport = transports.push_back(std::move(added));
+    auto added = std::make_unique<Transport>(truck);
+    added->number = static_cast<std::int32_t>(m_transports.size()) + 1;
+    Transport* transport = m_transports.push_back(std::move(added));
     if (&truck != &trucks.emptyTruck)
         truck.add_use();
     return transport;
@@ -102,46 +104,45 @@ bool TransportList::SetTruck(Transport& transport, Truck& next, TruckLibrary& tr
 {
     if (&next == transport.truck)
         return false;
-    if (transport.truck != nullptr && transport.truck != &trucks.emptyTruck)
-        transport.truck->drop_use();
+    if (transport.truck != &trucks.emptyTruck)
+        transport.m_truck->drop_use();
     if (&next != &trucks.emptyTruck)
         next.add_use();
-    transport.color = ColorValue(next.defaultColor).color();
-    transport.truck = &next;
+    transport.color = next.defaultColor;
+    transport.m_truck = &next;
     // The marks would otherwise still measure the old truck's limit.
-    transport.details.RecalcOverload(next.maxLoad);
+    transport.details.RecalcOverload();
     return true;
 }
 
 TransportList::Recolor TransportList::RemoveTransports(const TransportFilter& which)
 {
-    Recolor unassigned{{}, color_from_value(unassignedColor)};
-    for (Transport* transport : transports) {
+    Recolor unassigned{{}, m_unassignedColor};
+    for (Transport* transport : m_transports) {
         if (!which(*transport))
             continue;
         transport->details.GetAppendObjects(unassigned.ids);
-        if (transport->truck != nullptr)
-            transport->truck->drop_use();
+        transport->m_truck->drop_use();
     }
     for (std::uint64_t id : unassigned.ids)
-        assemblyIndex.erase(id);
-    transports.deleteIf(which);
+        m_assemblyIndex.erase(id);
+    m_transports.deleteIf(which);
     return unassigned;
 }
 
 TransportList::Recolor TransportList::RemoveItems(Transport& transport, const ItemFilter& which, AssemblyInfoSource* plugin)
 {
-    Recolor unassigned{{}, color_from_value(unassignedColor)};
+    Recolor unassigned{{}, m_unassignedColor};
     std::vector<TransportDetails::TransportItem> kept;
-    for (TransportDetails::TransportItem& item : transport.details.items) {
+    for (TransportDetails::TransportItem& item : transport.details.m_items) {
         if (which(item))
             unassigned.ids.push_back(item.id);
         else
             kept.push_back(std::move(item));
     }
-    transport.details.items = std::move(kept);
+    transport.details.m_items = std::move(kept);
     for (std::uint64_t id : unassigned.ids)
-        assemblyIndex.erase(id);
+        m_assemblyIndex.erase(id);
     transport.Recalc(plugin, false);
     return unassigned;
 }
@@ -149,7 +150,7 @@ TransportList::Recolor TransportList::RemoveItems(Transport& transport, const It
 TransportList::Recolor TransportList::AssignIds(Transport& target, const std::set<Assembly>& assemblies,
                                                 AssemblyInfoSource* plugin)
 {
-    for (Transport* transport : transports) {
+    for (Transport* transport : m_transports) {
         if (transport == &target)
             continue;
         transport->details.RemoveItems(assemblies);
@@ -157,7 +158,7 @@ TransportList::Recolor TransportList::AssignIds(Transport& target, const std::se
     }
     Recolor assigned{{}, target.color};
     for (const Assembly& assembly : assemblies) {
-        assemblyIndex[assembly.id] = &target;
+        m_assemblyIndex[assembly.id] = &target;
         assigned.ids.push_back(assembly.id);
     }
     target.details.AddItems(assemblies, plugin);
@@ -167,13 +168,13 @@ TransportList::Recolor TransportList::AssignIds(Transport& target, const std::se
 
 TransportList::Recolor TransportList::UnassignIds(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin)
 {
-    for (Transport* transport : transports) {
+    for (Transport* transport : m_transports) {
         transport->details.RemoveItems(assemblies);
         transport->Recalc(plugin, false);
     }
-    Recolor unassigned{{}, color_from_value(unassignedColor)};
+    Recolor unassigned{{}, m_unassignedColor};
     for (const Assembly& assembly : assemblies) {
-        assemblyIndex.erase(assembly.id);
+        m_assemblyIndex.erase(assembly.id);
         unassigned.ids.push_back(assembly.id);
     }
     return unassigned;
@@ -181,19 +182,73 @@ TransportList::Recolor TransportList::UnassignIds(const std::set<Assembly>& asse
 
 void TransportList::UnbindTrucks(TruckLibrary& trucks)
 {
-    for (Transport* transport : transports)
-        transport->truck = &trucks.emptyTruck;
+    for (Transport* transport : m_transports) {
+        transport->m_truck->drop_use();
+        transport->m_truck = &trucks.emptyTruck;
+    }
+}
+
+void TransportList::ReplaceTrucks(TruckLibrary& trucks, TruckLibrary& read)
+{
+    UnbindTrucks(trucks);
+    trucks.m_trucks.swap(read.m_trucks);
+    trucks.idMap.swap(read.idMap);
 }
 
 void TransportList::CountTruckUses(TruckLibrary& trucks)
 {
     for (TruckLibrary::TruckItem* truck : trucks.trucks)
-        truck->useCount = 0;
-    for (Transport* transport : transports) {
+        truck->m_useCount = 0;
+    for (Transport* transport : m_transports) {
         if (transport->truck != &trucks.emptyTruck)
-            transport->truck->add_use();
+            transport->m_truck->add_use();
     }
 }
+
+const TransportDetails::TransportItem& TransportList::AppendItem(Transport& transport, TransportDetails::TransportItem item)
+{
+    std::vector<TransportDetails::TransportItem>& items = transport.details.m_items;
+    item.number = static_cast<std::int32_t>(items.size()) + 1;
+    item.transport = &transport;
+    m_assemblyIndex[item.id] = &transport;
+    items.push_back(std::move(item));
+    return items.back();
+}
+
+bool TransportList::SetUnassignedColor(ColorValue color)
+{
+    if (color == m_unassignedColor)
+        return false;
+    m_unassignedColor = color;
+    return true;
+}
+
+std::vector<TransportList::Recolor> TransportList::Colorize(std::uint64_t allObjects) const
+{
+    std::vector<Recolor> colors;
+    colors.reserve(m_transports.size() + 1);
+    colors.push_back(Recolor{{allObjects}, m_unassignedColor});
+    for (const Transport* transport : m_transports) {
+        Recolor carried{{}, transport->color};
+        transport->details.GetAppendObjects(carried.ids);
+        colors.push_back(std::move(carried));
+    }
+    return colors;
+}
+
+void TransportList::SortTransports(TransportCompare less, bool ascending)
+{
+    if (ascending)
+        std::sort(m_transports.begin(), m_transports.end(), less);
+    else
+        std::sort(m_transports.rbegin(), m_transports.rend(), less);
+}
+
+void TransportList::StableSortTransports(TransportCompare less) { std::stable_sort(m_transports.begin(), m_transports.end(), less); }
+
+void TransportList::MoveSelectedUp() { marked_items::move_up(m_transports.begin(), m_transports.end()); }
+
+void TransportList::MoveSelectedDown() { marked_items::move_down(m_transports.begin(), m_transports.end()); }
 
 bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
 {
@@ -205,22 +260,24 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
     if (!root || root.NodeName() != UnicodeString(u"TransportList"))
         return false;
     if (root.HasAttribute(u"unassignedColor"))
-        unassignedColor = root.Attributes(u"unassignedColor").ToUInt();
+        m_unassignedColor = ColorValue(static_cast<std::uint32_t>(root.Attributes(u"unassignedColor").ToUInt()));
 
-    const std::vector<xml::Field<Transport>> fields = transport_fields(&trucks);
+    Truck* truck = nullptr;
+    const std::vector<xml::Field<Transport>> fields = transport_fields(&trucks, &truck);
     for (IXMLNode node : root.children(u"Transport")) {
-        auto transport = std::make_unique<Transport>();
+        auto transport = std::make_unique<Transport>(trucks.emptyTruck);
+        truck = &trucks.emptyTruck;
         xml::ChildNodes values(std::move(node));
         xml::read_fields(values, *transport, fields);
-        Truck* truck = transport->truck;
-        read_items(values.node(), *transport, plugin);
+        transport->m_truck = truck;
+        ReadItems(values.node(), *transport, plugin);
 
         // The transport counts and is indexed only once it is in the list.
-        Transport* added = transports.push_back(std::move(transport));
+        Transport* added = m_transports.push_back(std::move(transport));
         if (truck != &trucks.emptyTruck)
             truck->add_use();
         for (const TransportDetails::TransportItem& item : added->details.items)
-            assemblyIndex[item.id] = added;
+            m_assemblyIndex[item.id] = added;
         added->Recalc(plugin, false);
     }
     return true;
@@ -233,10 +290,10 @@ void TransportList::Save(TStream* stream) const
     document.SetEncoding(u"UTF-8");
     IXMLNode root = document.AddChild(u"TransportList");
     root.SetAttribute(u"Version", 1);
-    root.SetAttribute(u"unassignedColor", unassignedColor);
+    root.SetAttribute(u"unassignedColor", m_unassignedColor.value());
 
-    const std::vector<xml::Field<Transport>> fields = transport_fields(nullptr);
-    for (const Transport* transport : transports) {
+    const std::vector<xml::Field<Transport>> fields = transport_fields(nullptr, nullptr);
+    for (const Transport* transport : m_transports) {
         IXMLNode node = root.AddChild(u"Transport");
         xml::write_fields(xml::ChildNodes(node), *transport, fields);
         IXMLNode items = node.AddChild(u"Items");

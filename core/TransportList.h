@@ -2,6 +2,7 @@
 // The transport plan of the model, read from and written to the transport list document.
 
 #include "core/Assembly.h"
+#include "core/ColorValue.h"
 #include "core/PtrList.h"
 #include "core/Transport.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 class AssemblyInfoSource;
+class IXMLNode;
 class TStream;
 class TruckLibrary;
 
@@ -25,10 +27,11 @@ public:
     // object its default colour), in the order they are to be coloured.
     struct Recolor {
         std::vector<std::uint64_t> ids;
-        viewer::Color color{};
+        ColorValue color;
     };
     using TransportFilter = std::function<bool(const Transport&)>;
     using ItemFilter = std::function<bool(const TransportDetails::TransportItem&)>;
+    using TransportCompare = bool (*)(const Transport*, const Transport*);
 
     TransportList() = default;
     TransportList(const TransportList&) = delete;
@@ -36,8 +39,8 @@ public:
 
     // Numbers the transports 1 to n in list order.
     void Reorder();
-    // Deletes every transport, empties assemblyIndex and puts back the default unassigned colour;
-    // truck use counts stay.
+    // Deletes every transport, each one's truck counting one use less, empties assemblyIndex and
+    // puts back the default unassigned colour: a cleared plan uses no truck.
     void Clear();
     // Replaces the content by a transport list document. Each transport is bound to the truck of
     // `trucks`' idMap with its "truck" id (counting one use), or to the empty truck when the id is
@@ -73,18 +76,50 @@ public:
     // index. Answers all of them, in id order, with the unassigned colour, also those on none.
     [[nodiscard]] Recolor UnassignIds(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin);
     // Puts every transport on the empty truck of `trucks`, before the library's trucks are freed;
-    // no use count changes.
+    // every truck counts no use after it.
     void UnbindTrucks(TruckLibrary& trucks);
+    // Replaces the trucks and idMap of `trucks` by those of `read` (which keeps the old ones):
+    // the transports first leave for the empty truck, so none is bound to a truck that `read`
+    // frees later.
+    void ReplaceTrucks(TruckLibrary& trucks, TruckLibrary& read);
     // Counts the uses of each truck of `trucks` anew from the transports bound to it.
     void CountTruckUses(TruckLibrary& trucks);
 
-    // A light grey that is set.
-    static constexpr std::uint32_t kDefaultUnassignedColor = 0xFFDEDEDE;
+    // Appends `item` to the items of `transport`, numbered on and carried by it, and indexes its
+    // assembly (an assembly on another transport stays there as well: the caller keeps them apart);
+    // the transport is not recomputed. Answers the item.
+    const TransportDetails::TransportItem& AppendItem(Transport& transport, TransportDetails::TransportItem item);
 
-    std::uint32_t unassignedColor{kDefaultUnassignedColor};  // the colour of assemblies on no transport
-    utils::PtrList<Transport> transports;
+    // Sets the colour of assemblies on no transport; false, and nothing changes, when it is that
+    // colour already. Colorize then answers what the view is to show.
+    bool SetUnassignedColor(ColorValue color);
+    // The whole plan's colours in the order the host is to apply them: `allObjects` (the id that
+    // stands for every object) in the unassigned colour, then each transport's items in its colour,
+    // in list and item order.
+    std::vector<Recolor> Colorize(std::uint64_t allObjects) const;
+
+    // The reorders of the list: by `less` (or its reverse when not `ascending`), stable by `less`,
+    // and every selected transport one place towards the front or back, past an unselected one.
+    void SortTransports(TransportCompare less, bool ascending);
+    void StableSortTransports(TransportCompare less);
+    void MoveSelectedUp();
+    void MoveSelectedDown();
+
+    // A light grey that is set.
+    static constexpr ColorValue kDefaultUnassignedColor{0xFFDEDEDEu};
+
+    const ColorValue& unassignedColor{m_unassignedColor};  // the colour of assemblies on no transport
+    const utils::PtrList<Transport>& transports{m_transports};
     bool modified{false};
     // The transport that carries an assembly, by the assembly's object id. Load fills it and the
     // operations above keep it current.
-    std::unordered_map<std::uint64_t, Transport*> assemblyIndex;
+    const std::unordered_map<std::uint64_t, Transport*>& assemblyIndex{m_assemblyIndex};
+
+private:
+    // Reads the "Items" of a transport element onto `transport`.
+    static void ReadItems(const IXMLNode& transportNode, Transport& transport, AssemblyInfoSource* plugin);
+
+    ColorValue m_unassignedColor{kDefaultUnassignedColor};
+    utils::PtrList<Transport> m_transports;
+    std::unordered_map<std::uint64_t, Transport*> m_assemblyIndex;
 };

@@ -3,7 +3,9 @@
 #include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -12,14 +14,20 @@ const xml::Field<Truck> kTruckFields[] = {
     xml::field<&Truck::description>("description"),
     xml::field<&Truck::maxLoad>("maxLoad"),
     xml::field<&Truck::maxLength>("maxLength"),
-    xml::field<&Truck::defaultColor>("defaultColor"),
+    {"defaultColor",
+     [](const xml::ChildNodes& values, const char* name, Truck& truck) {
+         std::uint32_t color = truck.defaultColor.value();
+         values.tryGetUInt(name, color);
+         truck.defaultColor = ColorValue(color);
+     },
+     [](xml::ChildNodes& values, const char* name, const Truck& truck) { values.setUInt(name, truck.defaultColor.value()); }},
 };
 
 }
 
 void TruckLibrary::Clear()
 {
-    trucks.clear();
+    m_trucks.clear();
     idMap.clear();
 }
 
@@ -38,7 +46,7 @@ bool TruckLibrary::Load(TStream* stream, bool add)
         auto item = std::make_unique<TruckItem>();
         xml::read_fields(xml::ChildNodes(node), static_cast<Truck&>(*item), kTruckFields);
         std::uint64_t id = add ? 0 : node.Attributes(u"id").ToUInt64();
-        TruckItem* truck = trucks.push_back(std::move(item));
+        TruckItem* truck = m_trucks.push_back(std::move(item));
         if (!add)
             idMap[id] = truck;
     }
@@ -55,7 +63,7 @@ void TruckLibrary::Save(TStream* stream)
 
     emptyTruck.pairing_number = 0;
     std::uint64_t pairing = 0;
-    for (TruckItem* item : trucks) {
+    for (TruckItem* item : m_trucks) {
         item->pairing_number = ++pairing;
         IXMLNode node = root.AddChild(u"Truck");
         node.SetAttribute(u"id", item->pairing_number);
@@ -63,3 +71,29 @@ void TruckLibrary::Save(TStream* stream)
     }
     document.SaveToStream(stream);
 }
+
+TruckLibrary::TruckItem* TruckLibrary::AddTruck(std::unique_ptr<TruckItem> truck, std::size_t at)
+{
+    return m_trucks.insert(m_trucks.begin() + static_cast<std::ptrdiff_t>(std::min(at, m_trucks.size())), std::move(truck));
+}
+
+void TruckLibrary::TakeTrucks(TruckLibrary& other)
+{
+    m_trucks.reserve(m_trucks.size() + other.m_trucks.size());
+    for (TruckItem*& truck : other.m_trucks) {
+        m_trucks.push_back(truck);
+        truck = nullptr;
+    }
+    other.m_trucks.clear();
+}
+
+void TruckLibrary::SortTrucks(TruckCompare less, bool ascending)
+{
+    auto order = [less](const TruckItem* a, const TruckItem* b) { return less(*a, *b); };
+    if (ascending)
+        std::sort(m_trucks.begin(), m_trucks.end(), order);
+    else
+        std::sort(m_trucks.rbegin(), m_trucks.rend(), order);
+}
+
+void TruckLibrary::SwapTrucks(std::size_t a, std::size_t b) { std::swap(m_trucks.at(a), m_trucks.at(b)); }

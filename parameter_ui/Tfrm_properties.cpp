@@ -154,8 +154,7 @@ void Tfrm_properties::ApplyFilter(const std::set<Assembly>& assemblies, const st
         if (found == index.end() || found->second == nullptr)
             continue;
         const Transport& transport = *found->second;
-        UnicodeString truck = transport.truck != nullptr ? transport.truck->name : UnicodeString();
-        labels.insert((IntToStr(transport.number) + u" - " + truck).str());
+        labels.insert((IntToStr(transport.number) + u" - " + transport.truck->name).str());
     }
     if (labels.empty())
         return;

@@ -6,7 +6,6 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
-#include "controls/MarkedItems.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
 #include "core/Transport.h"
@@ -199,13 +198,7 @@ bool Tfrm_transport_details::item_exists(std::uint64_t item) const
 
 const Truck& Tfrm_transport_details::truck() const
 {
-    return transport != nullptr && transport->truck != nullptr ? *transport->truck : plugin->truckLibrary.emptyTruck;
-}
-
-void Tfrm_transport_details::recalc_overload()
-{
-    if (transport != nullptr)
-        transport->details.RecalcOverload(truck().maxLoad);
+    return transport != nullptr ? *transport->truck : plugin->truckLibrary.emptyTruck;
 }
 
 // ---- items ---------------------------------------------------------------------------------------
@@ -213,15 +206,8 @@ void Tfrm_transport_details::recalc_overload()
 void Tfrm_transport_details::Sort(std::uint64_t field, bool ascending)
 {
     Comparator less = comparator(field);
-    if (transport != nullptr && less != nullptr) {
-        std::vector<Item>& items = transport->details.items;
-        if (ascending)
-            std::sort(items.begin(), items.end(), less);
-        else
-            std::sort(items.rbegin(), items.rend(), less);
-    }
-    // The marks follow the loading order, whatever was sorted.
-    recalc_overload();
+    if (transport != nullptr && less != nullptr)
+        transport->details.SortItems(less, ascending);
 }
 
 std::uint64_t Tfrm_transport_details::GetItemCount() { return transport != nullptr ? transport->details.items.size() : 0; }
@@ -229,7 +215,7 @@ std::uint64_t Tfrm_transport_details::GetItemCount() { return transport != nullp
 void Tfrm_transport_details::Select(std::uint64_t item, bool selected)
 {
     if (item_exists(item))
-        transport->details.items[item].selected = selected;
+        transport->details.SelectItem(item, selected);
 }
 
 bool Tfrm_transport_details::IsSelected(std::uint64_t item)
@@ -257,8 +243,7 @@ bool Tfrm_transport_details::MoveItemUp(std::uint64_t)
 {
     if (transport == nullptr)
         return true;
-    marked_items::move_up(transport->details.items.begin(), transport->details.items.end());
-    recalc_overload();
+    transport->details.MoveSelectedUp();
     return true;
 }
 
@@ -268,8 +253,7 @@ bool Tfrm_transport_details::MoveItemDown(std::uint64_t)
 {
     if (transport == nullptr)
         return true;
-    marked_items::move_down(transport->details.items.begin(), transport->details.items.end());
-    recalc_overload();
+    transport->details.MoveSelectedDown();
     return true;
 }
 
@@ -323,12 +307,8 @@ void Tfrm_transport_details::SetValueUInt(std::uint64_t item, std::uint64_t fiel
 {
     if (field != kNumber || !item_exists(item) || value > kLargestNumber)
         return;
-    Item& edited = transport->details.items[item];
-    const auto number = static_cast<std::int32_t>(value);
-    if (edited.number == number)
-        return;
-    edited.number = number;
-    DataChanged();
+    if (transport->details.SetItemNumber(item, static_cast<std::int32_t>(value)))
+        DataChanged();
 }
 
 std::uint32_t Tfrm_transport_details::GetValueUInt(std::uint64_t, std::uint64_t) { return 0; }
@@ -420,10 +400,7 @@ void Tfrm_transport_details::btn_playClick(TObject*)
 {
     if (transport == nullptr)
         return;
-    std::vector<Item>& items = transport->details.items;
-    std::sort(items.begin(), items.end(), TransportDetails::CompareNumber);
-    // The marks follow the new loading order, as after every other reorder.
-    recalc_overload();
+    transport->details.SortItems(TransportDetails::CompareNumber, true);
     UpdateData();
     TransportListAnimation animation(transport, plugin);
     apply_animation_options(animation);

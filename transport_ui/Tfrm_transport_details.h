@@ -107,11 +107,10 @@ public:
 private:
     void build_form();
     bool item_exists(std::uint64_t item) const;
-    // The shown transport's truck; the library's empty truck while it has none.
+    // The shown transport's truck; the library's empty truck while no transport is shown.
     const Truck& truck() const;
     // btn_add: a transport is shown, assemblies are selected, and whole assemblies are picked.
     bool can_assign() const;
-    void recalc_overload();
     // Selects and shows the selected items' objects in the view, framing them when `zoom` is set.
     void show_selected_objects(bool zoom);
 };

@@ -7,7 +7,6 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
-#include "controls/MarkedItems.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
 #include "controls/WindowPalette.h"
@@ -287,7 +286,7 @@ void Tfrm_transport_list::UpdateData()
     {
         // Showing the stored colour is no choice of the user's.
         EventMute mute(cmb_color->OnChange);
-        cmb_color->SetColorValue(static_cast<TColor>(ColorValue(transports->unassignedColor).rgb()));
+        cmb_color->SetColorValue(static_cast<TColor>(transports->unassignedColor.rgb()));
     }
 
     grid->ClearSort();
@@ -323,11 +322,6 @@ Transport* Tfrm_transport_list::transport_at(std::uint64_t item) const
     return item < transports->transports.size() ? transports->transports[static_cast<std::size_t>(item)] : nullptr;
 }
 
-Truck& Tfrm_transport_list::truck_or_empty(const Transport* transport) const
-{
-    return transport->truck != nullptr ? *transport->truck : plugin->truckLibrary.emptyTruck;
-}
-
 // ---- the grid model --------------------------------------------------------------------------------
 
 void Tfrm_transport_list::Sort(std::uint64_t field, bool ascending)
@@ -345,11 +339,7 @@ void Tfrm_transport_list::Sort(std::uint64_t field, bool ascending)
     case kCount: compare = TransportListCompare::CompareCount; break;
     default: return;
     }
-    auto& list = transports->transports;
-    if (ascending)
-        std::sort(list.begin(), list.end(), compare);
-    else
-        std::sort(list.rbegin(), list.rend(), compare);
+    transports->SortTransports(compare, ascending);
 }
 
 std::uint64_t Tfrm_transport_list::GetItemCount() { return transports->transports.size(); }
@@ -389,7 +379,7 @@ bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t) { return true; }
 
 bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
 {
-    marked_items::move_up(transports->transports.begin(), transports->transports.end());
+    transports->MoveSelectedUp();
     return true;
 }
 
@@ -397,7 +387,7 @@ bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t) { return true; }
 
 bool Tfrm_transport_list::MoveItemDown(std::uint64_t)
 {
-    marked_items::move_down(transports->transports.begin(), transports->transports.end());
+    transports->MoveSelectedDown();
     return true;
 }
 
@@ -406,7 +396,7 @@ void Tfrm_transport_list::PrintValue(std::uint64_t item, std::uint64_t field, vc
     const Transport* transport = transport_at(item);
     if (transport == nullptr)
         return;
-    const Truck& truck = truck_or_empty(transport);
+    const Truck& truck = *transport->truck;
     const long long left = left_load(*transport);
     bool red = false;
     switch (field) {
@@ -480,9 +470,9 @@ void Tfrm_transport_list::SetValueUInt(std::uint64_t item, std::uint64_t field, 
         transport->date = static_cast<std::int32_t>(value);
         break;
     case kColor:
-        if (color_value(transport->color) == value)
+        if (transport->color == ColorValue(value))
             return;
-        transport->color = color_from_value(value);
+        transport->color = ColorValue(value);
         break;
     case kPerPart:
         if (transport->forcePerPart == (value != 0))
@@ -502,7 +492,7 @@ std::uint32_t Tfrm_transport_list::GetValueUInt(std::uint64_t item, std::uint64_
         return 0;
     switch (field) {
     case kDate: return static_cast<std::uint32_t>(transport->date);
-    case kColor: return color_value(transport->color);
+    case kColor: return transport->color.value();
     case kPerPart: return transport->forcePerPart ? 1 : 0;
     default: return 0;
     }
@@ -692,22 +682,17 @@ void Tfrm_transport_list::btn_hideClick(TObject*)
 
 void Tfrm_transport_list::cmb_colorPropertiesEditValueChanged(TObject*)
 {
-    const ColorValue shown(static_cast<std::uint32_t>(ColorToRGB(cmb_color->ColorValue())));
-    // The combo holds no set-mark, so only black can equal what is stored.
-    if (shown.rgb() == transports->unassignedColor)
+    // Black keeps the unassigned objects in their own colours.
+    const ColorValue picked = ColorValue::picked(static_cast<std::uint32_t>(ColorToRGB(cmb_color->ColorValue())));
+    if (!transports->SetUnassignedColor(picked))
         return;
     DataChanged();
-    // Black keeps the unassigned objects in their own colours.
-    transports->unassignedColor = ColorValue::picked(shown.value()).value();
     btn_colorizeClick(cmb_color);
 }
 
 void Tfrm_transport_list::btn_colorizeClick(TObject*)
 {
     focus_grid();
-    plugin->SetObjectColor(plugin->allObjectsId, color_from_value(transports->unassignedColor));
-    for (const Transport* transport : transports->transports)
-        for (const TransportDetails::TransportItem& item : transport->details.items)
-            plugin->SetObjectColor(item.id, transport->color);
+    plugin->SetObjectColors(transports->Colorize(plugin->allObjectsId));
     viewer::invalidate(pluginHandle);
 }

@@ -244,8 +244,6 @@ private:
     void place_color_controls();
     // The transport of the row, or null past the end.
     Transport* transport_at(std::uint64_t item) const;
-    // The transport's truck; the library's empty truck when it has none.
-    Truck& truck_or_empty(const Transport* transport) const;
     // Moves the focus to the grid when it is visible, so an open cell editor commits first.
     void focus_grid();
     // Empties the host selection, then selects (and with `zoom` frames) the objects of the

@@ -54,11 +54,11 @@ constexpr int kTotalColumns[] = {2, 6, 7};
 
 int logical(const UnicodeString& a, const UnicodeString& b) { return StrCmpLogicalW(a.c_str(), b.c_str()); }
 
-// The truck of a transport, or a truck without limits' worth of data when none is set.
+// The truck of an item's transport, or a truck without limits' worth of data for an item on none.
 const Truck& truck_of(const Transport* transport)
 {
     static const Truck none;
-    return transport != nullptr && transport->truck != nullptr ? *transport->truck : none;
+    return transport != nullptr ? *transport->truck : none;
 }
 
 int area_tenths(double area) { return truncate_to_int(area * 10.0 + 0.5); }
@@ -79,7 +79,7 @@ bool over_limits(const Transport* transport)
 // number cell by that rather than by the set-mark, which the plug-in's own colouring goes by.
 bool fill_colour(const Transport* transport, std::uint32_t& rgb)
 {
-    const ColorValue color(transport->color);
+    const ColorValue color = transport->color;
     rgb = color.rrggbb();
     return color.value() != 0;
 }
@@ -351,9 +351,7 @@ std::vector<Transport*> Tfrm_transport_list::SelectedTransportsWithItems() const
 
 void Tfrm_transport_list::SortTransportsByNumber()
 {
-    auto& transports = plugin->transportList.transports;
-    std::stable_sort(transports.begin(), transports.end(),
-                     [](const Transport* a, const Transport* b) { return a->number < b->number; });
+    plugin->transportList.StableSortTransports([](const Transport* a, const Transport* b) { return a->number < b->number; });
     UpdateData();
 }
 
@@ -493,7 +491,7 @@ void Tfrm_transport_list::ExportTransportList(UnicodeString path)
         const Truck& truck = truck_of(transport);
         int row = 9 + j;
         sheet->SetAsInteger(0, row, transport->number);
-        if (transport->truck == nullptr || transport->truck == &plugin->truckLibrary.emptyTruck)
+        if (transport->truck == &plugin->truckLibrary.emptyTruck)
             sheet->GetCell(0, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsString(1, row, truck.name);
         if (over_limits(transport))

@@ -173,12 +173,7 @@ void Tfrm_truck_library::Sort(std::uint64_t field, bool ascending)
     Comparator less = comparator(field);
     if (less == nullptr)
         return;
-    auto order = [less](const TruckLibrary::TruckItem* a, const TruckLibrary::TruckItem* b) { return less(*a, *b); };
-    std::vector<TruckLibrary::TruckItem*>& trucks = library->trucks;
-    if (ascending)
-        std::sort(trucks.begin(), trucks.end(), order);
-    else
-        std::sort(trucks.rbegin(), trucks.rend(), order);
+    library->SortTrucks(less, ascending);
 }
 
 std::uint64_t Tfrm_truck_library::GetItemCount() { return library->trucks.size(); }
@@ -201,7 +196,8 @@ void Tfrm_truck_library::DeleteItem(std::uint64_t item)
     assert(!used && "a truck that a transport uses is never deleted");
     if (used)
         return;
-    library->trucks.deleteItem(item);
+    const TruckLibrary::TruckItem* deleted = library->trucks[item];
+    library->DeleteTrucks([deleted](const TruckLibrary::TruckItem& truck) { return &truck == deleted; });
     DataChanged();
 }
 
@@ -209,11 +205,7 @@ void Tfrm_truck_library::InsertItem(std::uint64_t item)
 {
     auto truck = std::make_unique<TruckLibrary::TruckItem>();
     truck->name = UnicodeString(getText("new_truck"));
-    auto& trucks = library->trucks;
-    if (item + 1 < trucks.size())
-        trucks.insert(trucks.begin() + static_cast<std::ptrdiff_t>(item + 1), std::move(truck));
-    else
-        trucks.push_back(std::move(truck));
+    library->AddTruck(std::move(truck), item + 1);
     DataChanged();
 }
 
@@ -223,7 +215,7 @@ bool Tfrm_truck_library::MoveItemUp(std::uint64_t item)
 {
     if (!CanMoveItemUp(item))
         return false;
-    std::swap(library->trucks[item - 1], library->trucks[item]);
+    library->SwapTrucks(item - 1, item);
     return true;
 }
 
@@ -233,7 +225,7 @@ bool Tfrm_truck_library::MoveItemDown(std::uint64_t item)
 {
     if (!CanMoveItemDown(item))
         return false;
-    std::swap(library->trucks[item], library->trucks[item + 1]);
+    library->SwapTrucks(item, item + 1);
     return true;
 }
 
@@ -281,9 +273,9 @@ void Tfrm_truck_library::SetValueUInt(std::uint64_t item, std::uint64_t field, s
             return;
         limit = typed;
     } else if (field == kDefaultColor) {
-        if (truck.defaultColor == value)
+        if (truck.defaultColor == ColorValue(value))
             return;
-        truck.defaultColor = value;
+        truck.defaultColor = ColorValue(value);
     } else {
         return;
     }
@@ -292,7 +284,7 @@ void Tfrm_truck_library::SetValueUInt(std::uint64_t item, std::uint64_t field, s
 
 std::uint32_t Tfrm_truck_library::GetValueUInt(std::uint64_t item, std::uint64_t field)
 {
-    return field == kDefaultColor && item_exists(item) ? library->trucks[item]->defaultColor : 0;
+    return field == kDefaultColor && item_exists(item) ? library->trucks[item]->defaultColor.value() : 0;
 }
 
 void Tfrm_truck_library::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
@@ -330,7 +322,7 @@ void Tfrm_truck_library::buttonRemoveClick(TObject*)
     }
     if (!plugin->confirm_message("confirm.remove"))
         return;
-    trucks.deleteIf([](const TruckLibrary::TruckItem& truck) { return truck.selected; });
+    library->DeleteTrucks([](const TruckLibrary::TruckItem& truck) { return truck.selected; });
     refresh_grid();
     DataChanged();
 }
@@ -365,15 +357,10 @@ void Tfrm_truck_library::load(bool add)
             complete = false;
         }
         if (complete) {
-            if (!add) {
-                library->Clear();
-                library->idMap = read.idMap;
-            }
-            trucks.reserve(trucks.size() + read.trucks.size());
-            for (TruckLibrary::TruckItem* truck : read.trucks)
-                trucks.push_back(truck);
-            // The pointers belong to the library now.
-            read.trucks.erase(read.trucks.begin(), read.trucks.end());
+            if (add)
+                library->TakeTrucks(read);
+            else
+                plugin->transportList.ReplaceTrucks(*library, read);
             DataChanged();
         } else {
             plugin->message_box("error.load", MB_ICONERROR);

@@ -144,6 +144,5 @@ UnicodeString TransportListAnimation::GetFrameTitle(std::uint64_t f)
     if (f == 0 || unit_of(f) >= frames.size())
         return title;
     const Transport* transport = frames[static_cast<std::size_t>(unit_of(f))].transport;
-    UnicodeString truck = transport->truck != nullptr ? transport->truck->name : UnicodeString();
-    return title + u": " + IntToStr(transport->number) + u" - " + truck;
+    return title + u": " + IntToStr(transport->number) + u" - " + transport->truck->name;
 }

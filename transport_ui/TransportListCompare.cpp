@@ -3,27 +3,16 @@
 #include "core/LogicalCompare.h"
 #include "core/Transport.h"
 
-namespace {
-
-const UnicodeString& truck_name(const Transport* transport)
-{
-    static const UnicodeString none;
-    return transport->truck != nullptr ? transport->truck->name : none;
-}
-
-}
-
 long long left_load(const Transport& transport)
 {
-    const long long maxLoad = transport.truck != nullptr ? transport.truck->maxLoad : 0;
-    return maxLoad - transport.load;
+    return static_cast<long long>(transport.truck->maxLoad) - transport.load;
 }
 
 bool TransportListCompare::CompareNumber(const Transport* a, const Transport* b) { return a->number < b->number; }
 
 bool TransportListCompare::CompareTruckName(const Transport* a, const Transport* b)
 {
-    return LogicalCompare()(truck_name(a), truck_name(b));
+    return LogicalCompare()(a->truck->name, b->truck->name);
 }
 
 bool TransportListCompare::ComparePhase(const Transport* a, const Transport* b) { return LogicalCompare()(a->phase, b->phase); }

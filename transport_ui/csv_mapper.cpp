@@ -110,7 +110,7 @@ void csv_mapper::Colorize(std::string path)
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())
         return;
-    const std::uint32_t unassigned =
+    const ColorValue unassigned =
         plugin != nullptr ? plugin->transportList.unassignedColor : TransportList::kDefaultUnassignedColor;
     std::string line;
     while (read_line(file, line)) {
@@ -118,7 +118,7 @@ void csv_mapper::Colorize(std::string path)
         // A blank line names no object; read as id 0 it would colour one.
         if (parts.size() == 1 && parts[0].empty())
             continue;
-        viewer::Color color = color_from_value(unassigned);
+        viewer::Color color = unassigned.color();
         if (parts.size() > 1) {
             if (auto found = colors.find(parts[1]); found != colors.end())
                 color = found->second;
@@ -126,7 +126,7 @@ void csv_mapper::Colorize(std::string path)
         color.alpha = 0xFF;
         const std::uint64_t id = leading_number(parts[0]);
         if (plugin != nullptr)
-            plugin->SetObjectColor(id, color);
+            plugin->SetObjectColor(id, ColorValue(color));
     }
 }
 

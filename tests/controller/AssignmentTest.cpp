@@ -43,15 +43,18 @@ protected:
         PlanningModelFixture::SetUp();
         open_model(kPieces);
         controller().transportList.Clear();
-        transport5 = &add_transport(5, &m_flatbed, kNoColor);
-        transport7 = &add_transport(7, &m_semi, kRed);
+        test_support::PlanBuilder plan(controller().truckLibrary, controller().transportList);
+        m_semi = plan.truck(u"Semi trailer", 24000, 12000);
+        m_flatbed = plan.truck(u"Flatbed", 100000, 20000);
+        transport5 = &add_transport(5, m_flatbed, kNoColor);
+        transport7 = &add_transport(7, m_semi, kRed);
     }
 
     Transport& add_transport(int number, Truck* truck, viewer::Color color)
     {
         Transport* transport =
             test_support::PlanBuilder(controller().truckLibrary, controller().transportList).transport(number, truck);
-        transport->color = color;
+        transport->color = ColorValue(color);
         return *transport;
     }
 
@@ -59,12 +62,9 @@ protected:
     void preload(Transport& transport, const Ids& ids)
     {
         std::set<Assembly> assemblies;
-        for (std::uint64_t id : ids) {
+        for (std::uint64_t id : ids)
             assemblies.insert(Assembly{id, {}, {}});
-            controller().transportList.assemblyIndex[id] = &transport;
-        }
-        transport.details.AddItems(assemblies, &controller());
-        transport.Recalc(&controller(), false);
+        static_cast<void>(controller().transportList.AssignIds(transport, assemblies, &controller()));
     }
 
     bool assign(Transport* target) { return controller().AssignSelectedAssembliesToTransport(target); }
@@ -112,8 +112,8 @@ protected:
         return asked;
     }
 
-    Truck m_semi{u"Semi trailer", u"", 24000, 12000, 0, 0, 0};
-    Truck m_flatbed{u"Flatbed", u"", 100000, 20000, 0, 0, 0};
+    Truck* m_semi{nullptr};
+    Truck* m_flatbed{nullptr};
     Transport* transport5{nullptr};
     Transport* transport7{nullptr};
 };
@@ -319,7 +319,7 @@ TEST_F(AssignmentTest, UnassignAsksForConfirmationAndColoursWithTheUnassignedCol
 
 TEST_F(AssignmentTest, UnassignedColourWithZeroTopByteRestoresOwnColours)
 {
-    controller().transportList.unassignedColor = 0x00FF0000;
+    controller().transportList.SetUnassignedColor(ColorValue(0x00FF0000u));
     click({60});
     m_user.answer_message_box(IDYES);
 
@@ -331,10 +331,26 @@ TEST_F(AssignmentTest, UnassignedColourWithZeroTopByteRestoresOwnColours)
 TEST_F(AssignmentTest, TruckInUse)
 {
     Truck unused;
-    EXPECT_TRUE(controller().IsTruckUsed(&m_semi));
+    EXPECT_TRUE(controller().IsTruckUsed(m_semi));
     EXPECT_FALSE(controller().IsTruckUsed(&unused));
     controller().transportList.Clear();
-    EXPECT_FALSE(controller().IsTruckUsed(&m_semi));
+    EXPECT_FALSE(controller().IsTruckUsed(m_semi));
+}
+
+TEST_F(AssignmentTest, TruckInUseFollowsEveryChangeOfThePlan)
+{
+    Plugin& p = controller();
+    EXPECT_TRUE(p.IsTruckUsed(m_flatbed));
+    p.transportList.SetTruck(*transport5, *m_semi, p.truckLibrary);
+    EXPECT_FALSE(p.IsTruckUsed(m_flatbed));
+    EXPECT_EQ(m_semi->useCount, 2u);
+
+    const Transport* leaving = transport7;
+    static_cast<void>(p.transportList.RemoveTransports([leaving](const Transport& t) { return &t == leaving; }));
+    EXPECT_TRUE(p.IsTruckUsed(m_semi));
+    static_cast<void>(p.transportList.RemoveTransports([](const Transport&) { return true; }));
+    EXPECT_FALSE(p.IsTruckUsed(m_semi));
+    test_support::ExpectPlanInStep(p.transportList, p.truckLibrary);
 }
 
 class DataChangedTest : public AssignmentTest {
@@ -398,7 +414,7 @@ TEST_F(DataChangedTest, EachReporterRefreshesTheWindowsThatShowWhatItChanged)
         const int listRows = frm_transport_list->grid->grid->RowCount();
         const int libraryRows = frm_truck_library->gridFrame->grid->RowCount();
         const UnicodeString caption = frm_transport_details->Caption();
-        plan.transport(++number, &m_semi);
+        plan.transport(++number, m_semi);
         plan.truck(u"Low loader");
         transport5->number = ++number;
         controller().dataChanged(c.reporter);
@@ -420,7 +436,8 @@ TEST_F(DataChangedTest, TransportListChangeHidesTheDetailsOfARemovedTransport)
     controller().dataChanged(frm_transport_list);
     EXPECT_TRUE(frm_transport_details->Visible()) << "its transport is still in the list";
 
-    controller().transportList.transports.deleteItem(0);
+    const Transport* first = controller().transportList.transports[0];
+    static_cast<void>(controller().transportList.RemoveTransports([first](const Transport& t) { return &t == first; }));
     controller().dataChanged(frm_transport_list);
     EXPECT_FALSE(frm_transport_details->Visible());
 }
@@ -431,7 +448,7 @@ TEST_F(DataChangedTest, TruckLibraryChangeRechecksTheLimits)
     preload(*transport7, {50, 52});
     ASSERT_EQ(overloaded(*transport7), (std::vector<bool>{false, false}));
 
-    m_semi.maxLoad = 23000;
+    m_semi->maxLoad = 23000;
     controller().dataChanged(frm_truck_library);
 
     EXPECT_EQ(overloaded(*transport7), (std::vector<bool>{false, true}));
@@ -483,11 +500,9 @@ TEST_F(SampleModelTest, ClickedCastUnitsGoOnATransportWithLoadMarksAndColour)
     plugin.transportList.Clear();
     ASSERT_FALSE(plugin.truckLibrary.trucks.empty());
     Truck* truck = plugin.truckLibrary.trucks[0];
-    auto* transport = new Transport;
+    Transport* transport = plugin.transportList.AddTransport(plugin.truckLibrary, *truck);
     transport->number = 1;
-    transport->truck = truck;
-    transport->color = viewer::Color{0, 128, 255, 255};
-    plugin.transportList.transports.push_back(transport);
+    transport->color = ColorValue(viewer::Color{0, 128, 255, 255});
 
     // Cast units (assemblies inside no other) whose concrete part fits the truck's length, until
     // two of them are past its load; the host's own weights.

@@ -34,12 +34,10 @@ protected:
     void add_transports()
     {
         controller().transportList.Clear();
-        m_truck.name = u"Lowboy";
-        m_truck.maxLength = 10000;
-        m_truck.maxLoad = 20000;
         test_support::PlanBuilder plan(controller().truckLibrary, controller().transportList);
+        m_truck = plan.truck(u"Lowboy", 20000, 10000);
         for (int number : {3, 12, 5})
-            plan.transport(number, &m_truck);
+            plan.transport(number, m_truck);
     }
     Transport* transport(std::size_t index) { return controller().transportList.transports[index]; }
 
@@ -65,7 +63,7 @@ protected:
             controller().selectedAssemblies.insert(Assembly{id, {}, {}});
     }
 
-    Truck m_truck;
+    Truck* m_truck{nullptr};
 };
 
 TEST_F(CommandsTest, ClickedIdIsDispatchedByTheStoredIds)
@@ -228,7 +226,7 @@ TEST_F(CommandsTest, ContextMenuOffersEveryTransportAndPressesTheOnesOfTheSelect
 {
     add_transports();
     Plugin& p = controller();
-    p.transportList.assemblyIndex[10] = transport(0);
+    static_cast<void>(p.transportList.AssignIds(*transport(0), {Assembly{10, {}, {}}}, &p));
     select_assemblies({10, 20});
     p.matchTransports = true;  // ignored while the selection rides on a transport
 
@@ -244,7 +242,7 @@ TEST_F(CommandsTest, ContextMenuOffersEveryTransportAndPressesTheOnesOfTheSelect
     m_viewer.ribbon().close_context_menu();
 
     // Five entries and two transports: the first two show them, the rest hide.
-    p.transportList.assemblyIndex.clear();
+    static_cast<void>(p.transportList.UnassignIds({Assembly{10, {}, {}}}, &p));
     p.matchTransports = false;
     p.on_context_menu();
     p.on_context_menu();
@@ -253,7 +251,8 @@ TEST_F(CommandsTest, ContextMenuOffersEveryTransportAndPressesTheOnesOfTheSelect
     std::uint32_t fifth = viewer::create_button(p.pluginHandle, Plugin::kNoGroup, p.clickCallback);
     p.contextButtons[static_cast<int>(fourth)] = nullptr;
     p.contextButtons[static_cast<int>(fifth)] = nullptr;
-    p.transportList.transports.deleteItem(2);
+    const Transport* third = transport(2);
+    static_cast<void>(p.transportList.RemoveTransports([third](const Transport& t) { return &t == third; }));
     std::size_t created = calls_named("create_button");
     p.on_context_menu();
     EXPECT_EQ(entries(), (std::vector<std::string>{"3 - Lowboy", "12 - Lowboy", "hidden", "hidden", "hidden"}));
@@ -331,7 +330,7 @@ TEST_F(CommandsTest, TransportListEntriesWalkTheAssemblies)
 {
     Plugin& p = controller();
     add_transports();
-    p.transportList.assemblyIndex[20] = transport(0);
+    static_cast<void>(p.transportList.AssignIds(*transport(0), {Assembly{20, {}, {}}}, &p));
 
     // Show only assemblies: nothing selected, everything hidden but the assemblies, which are
     // active again.

@@ -28,7 +28,7 @@ std::vector<std::string> plan_of(Plugin& p)
 {
     std::vector<std::string> lines;
     std::ostringstream line;
-    line << "unassigned " << p.transportList.unassignedColor;
+    line << "unassigned " << p.transportList.unassignedColor.value();
     lines.push_back(line.str());
     for (const Transport* transport : p.transportList.transports) {
         line.str({});
@@ -95,27 +95,25 @@ protected:
         Plugin& p = controller();
         ASSERT_GE(p.truckLibrary.trucks.size(), 2u);
         p.transportList.Clear();
-        p.transportList.unassignedColor = 0xFF102030;
+        p.transportList.SetUnassignedColor(ColorValue(0xFF102030u));
         int next = 0;
         for (int t = 0; next < kAssemblies; ++t) {
-            auto* transport = new Transport;
-            p.transportList.transports.push_back(transport);
+            Truck& truck = t == 3 ? p.truckLibrary.emptyTruck : *p.truckLibrary.trucks[static_cast<std::size_t>(t % 2)];
+            Transport* transport = p.transportList.AddTransport(p.truckLibrary, truck);
             transport->number = t + 1;
             transport->description = u"Delivery \u0105 " + utf16(std::to_string(t));
-            transport->truck = t == 3 ? static_cast<Truck*>(&p.truckLibrary.emptyTruck) : p.truckLibrary.trucks[t % 2];
             transport->date = 45000 + t;
-            transport->color = color_from_value(0xFF000000u | static_cast<std::uint32_t>(t * 7919));
+            transport->color = ColorValue(0xFF000000u | static_cast<std::uint32_t>(t * 7919));
             transport->forcePerPart = t % 5 == 0;
             int count = t == 0 ? kLongTransport : kShortTransport;
             for (int k = 0; k < count && next < kAssemblies; ++k, ++next) {
                 TransportDetails::TransportItem item;
-                item.number = count - k + (t % 3);
                 // Every transport takes its assemblies from the far end of its stretch first.
                 item.id = assembly_id(next + count - 1 - 2 * k);
-                item.transport = transport;
                 item.set_assembly_info(p.getAssemblyInfo(item.id));
-                transport->details.items.push_back(item);
-                p.transportList.assemblyIndex[item.id] = transport;
+                const std::size_t index = transport->details.items.size();
+                p.transportList.AppendItem(*transport, item);
+                transport->details.SetItemNumber(index, count - k + (t % 3));
             }
             transport->Recalc(&p, false);
         }

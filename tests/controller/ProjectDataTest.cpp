@@ -81,28 +81,26 @@ protected:
     void change_plan()
     {
         Plugin& p = controller();
-        auto* truck = new TruckLibrary::TruckItem();
+        TruckLibrary::TruckItem* truck =
+            p.truckLibrary.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), p.truckLibrary.trucks.size());
         truck->name = u"Crane truck \u00e9";
         truck->maxLoad = 18000;
         truck->maxLength = 9000;
-        truck->defaultColor = 0xFF102030;
-        p.truckLibrary.trucks.push_back(truck);
+        truck->defaultColor = ColorValue(0xFF102030u);
 
         Transport* third = p.transportList.transports[2];
-        third->truck->drop_use();
-        third->truck = truck;
-        truck->add_use();
+        const ColorValue color = third->color;
+        p.transportList.SetTruck(*third, *truck, p.truckLibrary);
+        third->color = color;
         third->description = u"Stairs, first delivery";
         third->date = 45123;
         third->forcePerPart = true;
         TransportDetails::TransportItem item;
-        item.number = 1;
         item.id = m_viewer.model()->all_ids().back();
-        item.transport = third;
-        third->details.items.push_back(item);
-        p.transportList.assemblyIndex[item.id] = third;
-        p.transportList.unassignedColor = 0xFF00FF00;
-        p.transportList.transports.deleteItem(19);
+        p.transportList.AppendItem(*third, item);
+        p.transportList.SetUnassignedColor(ColorValue(0xFF00FF00u));
+        const Transport* last = p.transportList.transports[19];
+        static_cast<void>(p.transportList.RemoveTransports([last](const Transport& t) { return &t == last; }));
 
         p.filtersWholeAssamblies.addFilter(u"Weight", u"Additional Properties", u"Weight", PropertyFilter::Assembly,
                                            PropertyFilter::Sum, -1);
@@ -443,8 +441,9 @@ TEST_F(ProjectDataTest, ABrokenTruckLibraryLeavesTheLibraryWholeAndIsKeptWithIts
     // One change to the plan: the list is written, and with it the library it is numbered against.
     Transport* first = p.transportList.transports.front();
     TruckLibrary::TruckItem* lowLoader = p.truckLibrary.trucks[1];
-    first->truck = lowLoader;
-    lowLoader->add_use();
+    const ColorValue color = first->color;
+    p.transportList.SetTruck(*first, *lowLoader, p.truckLibrary);
+    first->color = color;
     ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/truckLibrary"], defaultLibrary);
 

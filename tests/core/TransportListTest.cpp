@@ -41,7 +41,7 @@ protected:
 TEST_F(TransportListTest, GoldenDocumentReadsBindsTrucksAndWritesBackUnchanged)
 {
     load(golden("transportList.xml"));
-    EXPECT_EQ(m_list.unassignedColor, 0x80808080u);
+    EXPECT_EQ(m_list.unassignedColor.value(), 0x80808080u);
     ASSERT_EQ(m_list.transports.size(), 2u);
 
     const Transport& first = *m_list.transports[0];
@@ -49,8 +49,8 @@ TEST_F(TransportListTest, GoldenDocumentReadsBindsTrucksAndWritesBackUnchanged)
     EXPECT_EQ(first.description, UnicodeString(u"Erster Abruf"));
     EXPECT_EQ(first.truck, m_trucks.trucks[1]);
     EXPECT_EQ(first.date, 45300);
-    EXPECT_EQ(color_value(first.color), 0xFF8080FFu);
-    EXPECT_EQ(first.color.red, 0xFF);
+    EXPECT_EQ(first.color.value(), 0xFF8080FFu);
+    EXPECT_EQ(first.color.color().red, 0xFF);
     EXPECT_FALSE(first.forcePerPart);
     ASSERT_EQ(first.details.items.size(), 2u);
     const auto& item = first.details.items[0];
@@ -86,20 +86,19 @@ TEST_F(TransportListTest, GoldenDocumentReadsBindsTrucksAndWritesBackUnchanged)
 
 TEST_F(TransportListTest, WrittenListAndLibraryReadBackEqual)
 {
-    m_list.unassignedColor = 0x00123456;
+    ASSERT_TRUE(m_list.SetUnassignedColor(ColorValue(0x00123456u)));
     for (int i = 0; i < 3; ++i) {
-        auto* transport = new Transport;
+        Truck& truck = i == 2 ? m_trucks.emptyTruck : *m_trucks.trucks[static_cast<size_t>(i)];
+        Transport* transport = m_list.AddTransport(m_trucks, truck);
         transport->number = 10 - i;
         transport->description = i == 0 ? u"  Łódź\r\nzweite Zeile " : u"";
-        transport->truck = i == 2 ? &m_trucks.emptyTruck : static_cast<Truck*>(m_trucks.trucks[static_cast<size_t>(i)]);
         transport->date = 45000 + i;
-        transport->color = color_from_value(0x01020304u * static_cast<std::uint32_t>(i));
+        transport->color = ColorValue(0x01020304u * static_cast<std::uint32_t>(i));
         transport->forcePerPart = i == 1;
-        m_list.transports.push_back(transport);
     }
-    m_list.transports[0]->details.AddItems({Assembly{kLargestId, {}, {}}, Assembly{101, {}, {}}}, &m_plugin);
-    m_list.transports[2]->details.AddItems({Assembly{5, {}, {}}}, &m_plugin);
-    m_list.transports[0]->details.items[0].number = 7;
+    (void)m_list.AssignIds(*m_list.transports[0], {Assembly{kLargestId, {}, {}}, Assembly{101, {}, {}}}, &m_plugin);
+    (void)m_list.AssignIds(*m_list.transports[2], {Assembly{5, {}, {}}}, &m_plugin);
+    m_list.transports[0]->details.SetItemNumber(0, 7);
     for (Transport* transport : m_list.transports)
         transport->Recalc(&m_plugin, false);
 
@@ -126,7 +125,7 @@ TEST_F(TransportListTest, WrittenListAndLibraryReadBackEqual)
         EXPECT_EQ(read.truck->name, written.truck->name);
         EXPECT_EQ(read.truck == &trucks.emptyTruck, written.truck == &m_trucks.emptyTruck);
         EXPECT_EQ(read.date, written.date);
-        EXPECT_EQ(color_value(read.color), color_value(written.color));
+        EXPECT_EQ(read.color.value(), written.color.value());
         EXPECT_EQ(read.forcePerPart, written.forcePerPart);
         EXPECT_EQ(read.load, written.load);
         EXPECT_EQ(read.length, written.length);
@@ -175,8 +174,8 @@ TEST_F(TransportListTest, MissingValuesKeepDefaultsAndItemNumbersStayAsStored)
     const Transport& transport = *m_list.transports[0];
     EXPECT_EQ(transport.number, 0);
     EXPECT_EQ(transport.date, kToday);
-    EXPECT_EQ(color_value(transport.color), 0u);
-    EXPECT_EQ(m_list.unassignedColor, 0xFFDEDEDEu);
+    EXPECT_EQ(transport.color.value(), 0u);
+    EXPECT_EQ(m_list.unassignedColor.value(), 0xFFDEDEDEu);
     ASSERT_EQ(transport.details.items.size(), 3u);
     EXPECT_EQ(transport.details.items[0].number, 5);
     EXPECT_EQ(transport.details.items[1].number, 2);
@@ -187,13 +186,13 @@ TEST_F(TransportListTest, MissingValuesKeepDefaultsAndItemNumbersStayAsStored)
 TEST_F(TransportListTest, TheUnassignedColourOfAnEarlierListDoesNotCarryOver)
 {
     load(golden("transportList.xml"));
-    ASSERT_EQ(m_list.unassignedColor, 0x80808080u);
+    ASSERT_EQ(m_list.unassignedColor.value(), 0x80808080u);
     load(transport_document("<Transport/>"));
-    EXPECT_EQ(m_list.unassignedColor, 0xFFDEDEDEu);
+    EXPECT_EQ(m_list.unassignedColor.value(), 0xFFDEDEDEu);
 
-    m_list.unassignedColor = 0xFF00FF00u;
+    m_list.SetUnassignedColor(ColorValue(0xFF00FF00u));
     m_list.Clear();
-    EXPECT_EQ(m_list.unassignedColor, 0xFFDEDEDEu);
+    EXPECT_EQ(m_list.unassignedColor.value(), 0xFFDEDEDEu);
 }
 
 TEST_F(TransportListTest, AnAssemblyInTwoTransportsIsIndexedToTheLater)
@@ -227,7 +226,7 @@ TEST_F(TransportListTest, BadInputRaisesAfterClearing)
 TEST_F(TransportListTest, ClearAndReorder)
 {
     load(golden("transportList.xml"));
-    std::swap(m_list.transports[0], m_list.transports[1]);
+    m_list.SortTransports([](const Transport* a, const Transport* b) { return a->number > b->number; }, true);
     m_list.Reorder();
     EXPECT_EQ(m_list.transports[0]->number, 1);
     EXPECT_EQ(m_list.transports[1]->description, UnicodeString(u"Erster Abruf"));
@@ -235,7 +234,8 @@ TEST_F(TransportListTest, ClearAndReorder)
     m_list.Clear();
     EXPECT_TRUE(m_list.transports.empty());
     EXPECT_TRUE(m_list.assemblyIndex.empty());
-    EXPECT_EQ(m_trucks.trucks[1]->useCount, 1u);
+    // A cleared plan uses no truck.
+    EXPECT_EQ(m_trucks.trucks[1]->useCount, 0u);
 }
 
 namespace {
@@ -270,7 +270,7 @@ protected:
         t1 = plan.transport(1, a, {{10, 300.0, 1000.0}, {11, 400.0, 2000.0}, {12, 500.0, 3000.0}});
         t2 = plan.transport(2, b, {{20, 100.0, 100.0}, {21, 200.0, 200.0}});
         t3 = plan.transport(3, a);
-        list.unassignedColor = 0xFF123456u;
+        list.SetUnassignedColor(ColorValue(0xFF123456u));
         for (std::uint64_t id : {10, 11, 12, 20, 21, 30, 31})
             assemblies.infos[id] = AssemblyInfo{static_cast<double>(id) * 10.0, 0, 0, static_cast<double>(id), 0, u"", u"", u"", u""};
     }
@@ -294,9 +294,9 @@ protected:
     Transport* t3{nullptr};
 };
 
-const viewer::Color kUnassigned = color_from_value(0xFF123456u);
+constexpr ColorValue kUnassigned{0xFF123456u};
 
-bool same(const viewer::Color& x, const viewer::Color& y) { return color_value(x) == color_value(y); }
+bool same(ColorValue x, ColorValue y) { return x == y; }
 
 }
 
@@ -345,7 +345,7 @@ TEST_F(TransportPlanTest, RemovingItemsKeepsTheRestInOrderAndRecomputesTheTransp
 
 TEST_F(TransportPlanTest, AssigningMovesAssembliesOffOtherTransportsOntoTheTarget)
 {
-    t3->color = color_from_value(0xFF00CCCCu);
+    t3->color = ColorValue(0xFF00CCCCu);
     // 12 leaves transport 1, 20 leaves 2, 30 was on none.
     TransportList::Recolor recolor = list.AssignIds(*t3, ids({30, 12, 20}), &assemblies);
 
@@ -392,7 +392,7 @@ TEST_F(TransportPlanTest, SettingATruckMovesAUseAndTakesItsColourAndLimit)
     EXPECT_EQ(t1->truck, b);
     EXPECT_EQ(a->useCount, 1u);
     EXPECT_EQ(b->useCount, 2u);
-    EXPECT_EQ(color_value(t1->color), 0xFF00BB00u);
+    EXPECT_EQ(t1->color.value(), 0xFF00BB00u);
     EXPECT_FALSE(t1->details.items[2].overloaded);
 
     // The empty truck counts no use, as a transport added or loaded on it counts none; back on a
@@ -400,7 +400,7 @@ TEST_F(TransportPlanTest, SettingATruckMovesAUseAndTakesItsColourAndLimit)
     EXPECT_TRUE(list.SetTruck(*t1, trucks.emptyTruck, trucks));
     EXPECT_EQ(b->useCount, 1u);
     EXPECT_EQ(trucks.emptyTruck.useCount, 0u);
-    EXPECT_EQ(color_value(t1->color), 0u);
+    EXPECT_EQ(t1->color.value(), 0u);
     EXPECT_TRUE(t1->details.items[0].overloaded);
 
     EXPECT_TRUE(list.SetTruck(*t1, *b, trucks));
@@ -420,10 +420,109 @@ TEST_F(TransportPlanTest, TrucksAreUnboundBeforeTheLibraryGoesAndCountedAnewAfte
     list.UnbindTrucks(trucks);
     for (const Transport* transport : list.transports)
         EXPECT_EQ(transport->truck, &trucks.emptyTruck);
-    EXPECT_EQ(a->useCount, 2u);
+    EXPECT_EQ(a->useCount, 0u) << "no transport is bound to the leaving trucks";
 
-    t2->truck = a;
+    list.SetTruck(*t2, *a, trucks);
     list.CountTruckUses(trucks);
     EXPECT_EQ(a->useCount, 1u);
     EXPECT_EQ(b->useCount, 0u);
+}
+
+TEST_F(TransportPlanTest, ClearingThePlanLeavesNoTruckUsed)
+{
+    list.Clear();
+    EXPECT_EQ(a->useCount, 0u);
+    EXPECT_EQ(b->useCount, 0u);
+    EXPECT_FALSE(a->used());
+    ExpectPlanInStep(list, trucks);
+
+    // A list read over a plan gives back the old transports' uses before counting its own.
+    plan.transport(1, a);
+    plan.transport(2, b);
+    list.Load(stream_of(transport_document("<Transport><truck>0</truck></Transport>")).get(), trucks, &assemblies);
+    EXPECT_EQ(a->useCount, 0u);
+    EXPECT_EQ(b->useCount, 0u);
+    ExpectPlanInStep(list, trucks);
+}
+
+TEST_F(TransportPlanTest, EveryReorderOfTheItemsMarksTheOverloadAnew)
+{
+    // Against A's 1000: 900, 200, 50 in turn passes it at the second item; 50, 200, 900 at the third.
+    Transport* heavy = plan.transport(4, a, {{40, 900.0, 0.0}, {41, 200.0, 0.0}, {42, 50.0, 0.0}});
+    auto marks = [heavy] {
+        std::vector<bool> overloaded;
+        for (const TransportDetails::TransportItem& item : heavy->details.items)
+            overloaded.push_back(item.overloaded);
+        return overloaded;
+    };
+    ASSERT_EQ(marks(), (std::vector<bool>{false, true, true}));
+
+    heavy->details.SortItems(TransportDetails::CompareWeight, true);
+    EXPECT_EQ(item_ids(*heavy), (std::vector<std::uint64_t>{42, 41, 40}));
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, true}));
+    ExpectPlanInStep(list, trucks);
+
+    heavy->details.SortItems(TransportDetails::CompareWeight, false);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, true}));
+
+    // 50 moves up past 200: 900, 50, 200.
+    heavy->details.SelectItem(2, true);
+    heavy->details.MoveSelectedUp();
+    EXPECT_EQ(item_ids(*heavy), (std::vector<std::uint64_t>{40, 42, 41}));
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, true}));
+    heavy->details.MoveSelectedDown();
+    EXPECT_EQ(item_ids(*heavy), (std::vector<std::uint64_t>{40, 41, 42}));
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, true}));
+
+    // Numbered 3, 2, 1, the number order is the loading order the animation plays.
+    EXPECT_TRUE(heavy->details.SetItemNumber(0, 3));
+    EXPECT_FALSE(heavy->details.SetItemNumber(1, 2)) << "the number it has already";
+    EXPECT_TRUE(heavy->details.SetItemNumber(2, 1));
+    heavy->details.SortItems(TransportDetails::CompareNumber, true);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, true}));
+    ExpectPlanInStep(list, trucks);
+}
+
+TEST_F(TransportPlanTest, ReplacingTheLibrarysTrucksLeavesNoTransportOnAFreedTruck)
+{
+    {
+        TruckLibrary read;
+        TransportList other;
+        PlanBuilder(read, other).truck(u"C", 500);
+        list.ReplaceTrucks(trucks, read);
+        // `read` frees A and B here.
+    }
+    ASSERT_EQ(trucks.trucks.size(), 1u);
+    EXPECT_EQ(trucks.trucks[0]->name, UnicodeString(u"C"));
+    for (Transport* transport : list.transports) {
+        EXPECT_EQ(transport->truck, &trucks.emptyTruck);
+        transport->Recalc(&assemblies, false);
+    }
+    ExpectPlanInStep(list, trucks);
+
+    // A used truck is never deleted; an unused one is.
+    list.SetTruck(*t1, *trucks.trucks[0], trucks);
+    PlanBuilder(trucks, list).truck(u"D");
+    EXPECT_EQ(trucks.DeleteTrucks([](const Truck&) { return true; }), 1u);
+    ASSERT_EQ(trucks.trucks.size(), 1u);
+    EXPECT_EQ(t1->truck, trucks.trucks[0]);
+    ExpectPlanInStep(list, trucks);
+}
+
+TEST_F(TransportPlanTest, ColorizingAnswersTheWholePlanInTheHostsOrder)
+{
+    t2->color = ColorValue(0xFF00BB00u);
+    const std::vector<TransportList::Recolor> colors = list.Colorize(7);
+    ASSERT_EQ(colors.size(), 4u);
+    EXPECT_EQ(colors[0].ids, (std::vector<std::uint64_t>{7}));
+    EXPECT_EQ(colors[0].color, kUnassigned);
+    EXPECT_EQ(colors[1].ids, (std::vector<std::uint64_t>{10, 11, 12}));
+    EXPECT_EQ(colors[1].color, t1->color);
+    EXPECT_EQ(colors[2].ids, (std::vector<std::uint64_t>{20, 21}));
+    EXPECT_EQ(colors[2].color, ColorValue(0xFF00BB00u));
+    EXPECT_TRUE(colors[3].ids.empty());
+
+    EXPECT_FALSE(list.SetUnassignedColor(kUnassigned)) << "the colour it has is no change";
+    EXPECT_TRUE(list.SetUnassignedColor(ColorValue(0u)));
+    EXPECT_EQ(list.Colorize(7)[0].color, ColorValue(0u));
 }

@@ -1,4 +1,5 @@
 #include "DataModelSupport.h"
+#include "PlanBuilder.h"
 
 #include "core/Transport.h"
 
@@ -16,19 +17,25 @@ struct ItemValues {
     const char16_t* phase;
 };
 
-void add_items(Transport& transport, const std::vector<ItemValues>& values)
-{
-    for (const ItemValues& v : values) {
-        TransportDetails::TransportItem item;
-        item.number = static_cast<std::int32_t>(transport.details.items.size()) + 1;
-        item.id = 1000 + transport.details.items.size();
-        item.weight = v.weight;
-        item.length = v.length;
-        item.phase = v.phase;
-        item.transport = &transport;
-        transport.details.items.push_back(item);
+// A plan of its own for the transports of one case.
+struct Plan {
+    TruckLibrary trucks;
+    TransportList list;
+    test_support::PlanBuilder build{trucks, list};
+
+    Transport& transport(int maxLoad = 24000) { return *build.transport(1, build.truck(u"Truck", maxLoad)); }
+    void add_items(Transport& transport, const std::vector<ItemValues>& values)
+    {
+        for (const ItemValues& v : values) {
+            TransportDetails::TransportItem item;
+            item.id = 1000 + list.assemblyIndex.size();
+            item.weight = v.weight;
+            item.length = v.length;
+            item.phase = v.phase;
+            build.item(transport, item);
+        }
     }
-}
+};
 
 std::vector<bool> overload_marks(const Transport& transport)
 {
@@ -79,20 +86,16 @@ TEST_F(TransportTest, RecalcSumsTruncatedWeightsAndMarksOverloadFromTheFirstExce
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Truck truck;
-        truck.maxLoad = c.maxLoad;
-        Transport transport;
-        transport.truck = &truck;
-        add_items(transport, c.items);
+        Plan plan;
+        Transport& transport = plan.transport(c.maxLoad);
+        plan.add_items(transport, c.items);
         transport.Recalc(nullptr, false);
         EXPECT_EQ(transport.load, c.load);
         EXPECT_EQ(transport.length, c.length);
         EXPECT_EQ(overload_marks(transport), c.marks);
 
-        // The details window's pass after reordering gives the same marks.
-        for (auto& item : transport.details.items)
-            item.overloaded = !item.overloaded;
-        transport.details.RecalcOverload(c.maxLoad);
+        // The details window's reorder into number order gives the same marks.
+        transport.details.SortItems(TransportDetails::CompareNumber, true);
         EXPECT_EQ(overload_marks(transport), c.marks);
     }
 }
@@ -112,21 +115,20 @@ TEST_F(TransportTest, RecalcJoinsDistinctPhasesInLogicalOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << &c - cases);
-        Truck truck;
-        truck.maxLoad = 100;
-        Transport transport;
-        transport.truck = &truck;
+        Plan plan;
+        Transport& transport = plan.transport(100);
         transport.phase = u"stale";
         for (const char16_t* phase : c.phases)
-            add_items(transport, {{1, 1, phase}});
+            plan.add_items(transport, {{1, 1, phase}});
         transport.Recalc(nullptr, false);
         EXPECT_EQ(transport.phase, UnicodeString(c.expected));
     }
 }
 
-TEST_F(TransportTest, EmptyTransportRecalculatesWithoutItsTruck)
+TEST_F(TransportTest, EmptyTransportRecalculatesOnTheEmptyTruck)
 {
-    Transport transport;  // no truck
+    Truck none;
+    Transport transport(none);
     transport.load = 5;
     transport.length = 5;
     transport.Recalc(nullptr, false);
@@ -135,18 +137,17 @@ TEST_F(TransportTest, EmptyTransportRecalculatesWithoutItsTruck)
     EXPECT_TRUE(transport.phase.IsEmpty());
     EXPECT_EQ(transport.date, kToday);
     EXPECT_EQ(transport.number, 0);
-    EXPECT_EQ(transport.color.alpha, 0);
+    EXPECT_FALSE(transport.color.is_set());
+    EXPECT_EQ(transport.truck, &none);
 }
 
 TEST_F(TransportTest, RefreshTakesFreshAssemblyValues)
 {
     FakeAssemblies plugin;
     plugin.infos[1000] = AssemblyInfo{2000.4, 1, 2, 9000.7, 3, u"W1", u"HEA", u"P-1", u"E1"};
-    Truck truck;
-    truck.maxLoad = 1000;
-    Transport transport;
-    transport.truck = &truck;
-    add_items(transport, {{5, 5, u"old"}});
+    Plan plan;
+    Transport& transport = plan.transport(1000);
+    plan.add_items(transport, {{5, 5, u"old"}});
 
     transport.Recalc(&plugin, false);
     EXPECT_EQ(plugin.calls, 0);
@@ -166,9 +167,10 @@ TEST_F(TransportTest, AddingSkipsAssembliesAlreadyOnTheTransportAndNumbersOn)
 {
     FakeAssemblies plugin;
     plugin.infos[7] = AssemblyInfo{3.0, 0, 0, 4.0, 0, u"seven", u"", u"", u""};
-    Transport transport;
-    transport.details.AddItems(assemblies({5}), &plugin);
-    transport.details.AddItems(assemblies({9, 5, 7}), &plugin);
+    Plan plan;
+    Transport& transport = plan.transport();
+    static_cast<void>(plan.list.AssignIds(transport, assemblies({5}), &plugin));
+    static_cast<void>(plan.list.AssignIds(transport, assemblies({9, 5, 7}), &plugin));
 
     std::vector<std::uint64_t> ids{1};
     transport.details.GetAppendObjects(ids);
@@ -184,9 +186,10 @@ TEST_F(TransportTest, AddingSkipsAssembliesAlreadyOnTheTransportAndNumbersOn)
 TEST_F(TransportTest, RemovingKeepsNumbersUntilReorder)
 {
     FakeAssemblies plugin;
-    Transport transport;
-    transport.details.AddItems(assemblies({1, 2, 3, 4}), &plugin);
-    transport.details.RemoveItems(assemblies({2, 4, 8}));
+    Plan plan;
+    Transport& transport = plan.transport();
+    static_cast<void>(plan.list.AssignIds(transport, assemblies({1, 2, 3, 4}), &plugin));
+    static_cast<void>(plan.list.UnassignIds(assemblies({2, 4, 8}), &plugin));
     EXPECT_EQ(numbers(transport), (std::vector<std::int32_t>{1, 3}));
     transport.details.Reorder();
     EXPECT_EQ(numbers(transport), (std::vector<std::int32_t>{1, 2}));
@@ -194,25 +197,33 @@ TEST_F(TransportTest, RemovingKeepsNumbersUntilReorder)
 
 TEST_F(TransportTest, GreatestSingleWeightAndLength)
 {
-    Transport transport;
+    Plan plan;
+    Transport& transport = plan.transport();
     EXPECT_EQ(transport.details.GetMaxWeight(), 0.0);
-    add_items(transport, {{3.0, -2, u""}, {7.5, -1, u""}, {2.0, -3, u""}});
+    plan.add_items(transport, {{3.0, -2, u""}, {7.5, -1, u""}, {2.0, -3, u""}});
     EXPECT_EQ(transport.details.GetMaxWeight(), 7.5);
     EXPECT_EQ(transport.details.GetMaxLength(), 0.0);
 
     // The longest item wherever it stands, not the first or the last.
-    Transport longer;
-    add_items(longer, {{1.0, 4200.5, u""}, {1.0, 7200.25, u""}, {1.0, 3000, u""}});
+    Transport& longer = plan.transport();
+    plan.add_items(longer, {{1.0, 4200.5, u""}, {1.0, 7200.25, u""}, {1.0, 3000, u""}});
     EXPECT_EQ(longer.details.GetMaxLength(), 7200.25);
 }
 
 TEST(TruckTest, UseCountNeverWrapsBelowZero)
 {
-    Truck truck;
-    truck.drop_use();
-    EXPECT_EQ(truck.useCount, 0u);
-    truck.add_use();
-    truck.add_use();
-    truck.drop_use();
-    EXPECT_EQ(truck.useCount, 1u);
+    Plan plan;
+    Truck* truck = plan.build.truck(u"Truck");
+    Transport* on_empty = plan.build.transport(1, nullptr);
+    plan.list.SetTruck(*on_empty, *truck, plan.trucks);
+    plan.list.SetTruck(*on_empty, plan.trucks.emptyTruck, plan.trucks);
+    EXPECT_EQ(truck->useCount, 0u);
+    EXPECT_EQ(plan.trucks.emptyTruck.useCount, 0u);
+    plan.build.transport(2, truck);
+    plan.build.transport(3, truck);
+    static_cast<void>(plan.list.RemoveTransports([](const Transport& t) { return t.number == 2; }));
+    EXPECT_EQ(truck->useCount, 1u);
+    // Taking the empty truck's transport away takes nothing from its count.
+    static_cast<void>(plan.list.RemoveTransports([on_empty](const Transport& t) { return &t == on_empty; }));
+    EXPECT_EQ(plan.trucks.emptyTruck.useCount, 0u);
 }

@@ -39,7 +39,7 @@ TEST(TruckLibraryTest, GoldenDocumentReadsAndWritesBackUnchanged)
     EXPECT_EQ(first.description, UnicodeString(u"  bis 24 t  "));
     EXPECT_EQ(first.maxLoad, 24000);
     EXPECT_EQ(first.maxLength, 13600);
-    EXPECT_EQ(first.defaultColor, 0xFF8080FFu);
+    EXPECT_EQ(first.defaultColor.value(), 0xFF8080FFu);
     EXPECT_EQ(first.useCount, 0u);
     EXPECT_FALSE(first.selected);
     EXPECT_EQ(library.trucks[1]->name, UnicodeString(u"Żuraw & naczepa"));
@@ -60,7 +60,7 @@ TEST(TruckLibraryTest, SavingNumbersTheTrucksInListOrderAndNeverTheEmptyTruck)
     EXPECT_EQ(text_of(empty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TruckLibrary Version=\"1\" />\n");
 
     load(library, golden("truckLibrary.tlf"), false);
-    std::swap(library.trucks[0], library.trucks[1]);
+    library.SwapTrucks(0, 1);
     library.emptyTruck.name = u"(no truck)";
     TMemoryStream saved;
     library.Save(&saved);
@@ -112,7 +112,7 @@ TEST(TruckLibraryTest, MissingValuesKeepTheirDefaultsAndOtherElementsAreIgnored)
     ASSERT_EQ(library.trucks.size(), 1u);
     EXPECT_EQ(library.trucks[0]->maxLoad, 0);
     EXPECT_EQ(library.trucks[0]->maxLength, 0);
-    EXPECT_EQ(library.trucks[0]->defaultColor, 0u);
+    EXPECT_EQ(library.trucks[0]->defaultColor.value(), 0u);
 }
 
 TEST(TruckLibraryTest, DuplicateIdsKeepBothTrucksAndMapTheLater)

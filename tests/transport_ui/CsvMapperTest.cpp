@@ -140,7 +140,7 @@ class CsvMapperColorizeTest : public test_support::ControllerFixture {};
 TEST_F(CsvMapperColorizeTest, StatusLinesColourTheirObjectsAndUnknownNamesTakeTheUnassignedColour)
 {
     load_plugin();
-    controller().transportList.unassignedColor = 0x00102030;  // no set-mark: it is given one
+    controller().transportList.SetUnassignedColor(ColorValue(0x00102030u));  // no set-mark: it is given one
     test_support::TemporaryFolder folder;
     const auto colours = folder.write("colours.csv", "done, 0, 200, 0\n");
     const auto statuses = folder.write("status.csv", "101, done\r\n\r\n  \n102, unknown\n103\n");

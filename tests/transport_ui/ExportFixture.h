@@ -11,7 +11,6 @@
 #include "tests/tools/XlsxCheck.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -27,7 +26,7 @@ struct ItemSpec {
     double weight;
     double area{0.0};
     int number{0};
-    bool overloaded{false};
+    bool overloaded{false};  // the plan marks it so itself: checked, not set
     const char16_t* phase{u""};
 };
 
@@ -48,12 +47,7 @@ protected:
 
     Truck* truck(const char16_t* name, int maxLoad, int maxLength)
     {
-        m_trucks.push_back(Truck{});
-        Truck& added = m_trucks.back();
-        added.name = name;
-        added.maxLoad = maxLoad;
-        added.maxLength = maxLength;
-        return &added;
+        return test_support::PlanBuilder(controller().truckLibrary, controller().transportList).truck(name, maxLoad, maxLength);
     }
 
     Transport* transport(int number, Truck* on, const char16_t* description = u"", int date = 46000,
@@ -62,13 +56,13 @@ protected:
         Transport* added = test_support::PlanBuilder(controller().truckLibrary, controller().transportList).transport(number, on);
         added->description = description;
         added->date = date;
-        added->color = color;
+        added->color = ColorValue(color);
         added->selected = true;
         return added;
     }
 
     // Appends the item; the transport's load and longest item follow.
-    TransportDetails::TransportItem& item(Transport* on, const ItemSpec& spec)
+    const TransportDetails::TransportItem& item(Transport* on, const ItemSpec& spec)
     {
         TransportDetails::TransportItem added;
         added.pos = spec.pos;
@@ -79,11 +73,14 @@ protected:
         added.width = spec.width;
         added.weight = spec.weight;
         added.area = spec.area;
-        added.number = spec.number != 0 ? spec.number : static_cast<int>(on->details.items.size()) + 1;
-        added.overloaded = spec.overloaded;
         added.phase = spec.phase;
-        added.transport = on;
-        on->details.items.push_back(added);
+        const std::size_t index = on->details.items.size();
+        controller().transportList.AppendItem(*on, added);
+        if (spec.number != 0)
+            on->details.SetItemNumber(index, spec.number);
+        on->details.RecalcOverload();
+        if (spec.overloaded)
+            EXPECT_TRUE(on->details.items[index].overloaded) << "the plan marks the item overloaded";
         on->load = 0;
         on->length = 0;
         for (const auto& i : on->details.items) {
@@ -107,7 +104,6 @@ protected:
         return text;
     }
 
-    std::deque<Truck> m_trucks;
     TemporaryFolder m_exports;
 };
 

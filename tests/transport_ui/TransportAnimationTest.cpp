@@ -254,9 +254,9 @@ TEST_F(TransportAnimationTest, TitlesNameTheTransportAndItsTruck)
 TEST_F(TransportAnimationTest, OneTransportsSelectedItemsArePlayedOneByOne)
 {
     Transport* shown = transport(4, {50, 52, 54});
-    shown->details.items[1].selected = false;
-    shown->details.items[0].selected = true;
-    shown->details.items[2].selected = true;
+    shown->details.SelectItem(1, false);
+    shown->details.SelectItem(0, true);
+    shown->details.SelectItem(2, true);
     TransportListAnimation animation(shown, &controller());
     EXPECT_TRUE(animation.partPerPart);
     EXPECT_EQ(frames_shown(animation), (std::vector<std::string>{"50:0 54:0", "50:1", "54:1"}));

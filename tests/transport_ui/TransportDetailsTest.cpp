@@ -67,10 +67,7 @@ protected:
             item.weight = spec.weight;
             item.area = spec.area;
             item.width = spec.width;
-            item.number = static_cast<int>(m_transport->details.items.size()) + 1;
-            item.transport = m_transport;
-            m_transport->details.items.push_back(item);
-            controller().transportList.assemblyIndex[spec.id] = m_transport;
+            controller().transportList.AppendItem(*m_transport, item);
         }
         m_transport->Recalc(&controller(), false);
     }
@@ -116,7 +113,7 @@ protected:
     void select_items(const std::vector<bool>& marks)
     {
         for (std::size_t i = 0; i < marks.size(); ++i)
-            m_transport->details.items[i].selected = marks[i];
+            m_transport->details.SelectItem(i, marks[i]);
         window().UpdateData();
     }
 
@@ -452,7 +449,7 @@ TEST_F(TransportDetailsTest, WindowPicture)
     load({{50, u"P-50", 14000.0, 9000.0, 12.46, 2400.0},
           {52, u"P-52", 6000.0, 8000.0, 3.0, 1200.0},
           {54, u"P-54", 7000.0, 9000.0, 1234.5, 2000.0}});
-    m_transport->details.items[1].selected = true;
+    m_transport->details.SelectItem(1, true);
     open();
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/transport_details.png"));
 
@@ -486,8 +483,8 @@ TEST_F(TransportDetailsTest, PlayingSortsByNumberRecomputesTheMarksAndPlaysTheCh
 {
     // Weighed in this order only the last of 9 000, 8 000, 9 000 passes the 24 000 kg.
     load({{50, u"A", 1000.0, 9000.0}, {52, u"B", 1000.0, 8000.0}, {54, u"C", 1000.0, 9000.0}});
-    m_transport->details.items[0].number = 3;
-    m_transport->details.items[2].number = 1;
+    m_transport->details.SetItemNumber(0, 3);
+    m_transport->details.SetItemNumber(2, 1);
     open();
     select_items({true, false, true});
     ASSERT_EQ(overloaded(), (std::vector<bool>{false, false, true}));
@@ -539,7 +536,7 @@ TEST_P(TransportDetailsEditEndingTest, KeepsTheNumberAndMovesTheCurrentCellAsThe
 {
     const NumberEditEnding& how = GetParam();
     load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}, {54, u"C", 1000.0, 100.0}});
-    m_transport->details.items[0].selected = true;
+    m_transport->details.SelectItem(0, true);
     type_first_number(u"7");
     test_support::end_cell_edit(how.ending, grid(), 1, 3, *window().btn_move_up, window());
 

@@ -381,7 +381,7 @@ TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheE
         {{3, 4}, false, {1, 2, 5, 3, 4}},
     };
     for (const Case& c : cases) {
-        std::sort(list().transports.begin(), list().transports.end(), [](auto* a, auto* b) { return a->number < b->number; });
+        list().SortTransports([](const Transport* a, const Transport* b) { return a->number < b->number; }, true);
         for (Transport* t : list().transports)
             t->selected = std::find(c.selected.begin(), c.selected.end(), t->number) != c.selected.end();
         refresh();
@@ -478,7 +478,7 @@ TEST_F(TransportListWindowTest, UnassignedColourRecoloursTheModelAndBlackLeavesD
     EXPECT_FALSE(list().modified) << "showing the stored colour is no change";
 
     window().cmb_color->SetColorValue(TColor(0x0000FF));
-    EXPECT_EQ(list().unassignedColor, 0xFF0000FFu);
+    EXPECT_EQ(list().unassignedColor.value(), 0xFF0000FFu);
     EXPECT_TRUE(list().modified);
     const std::string all = std::to_string(controller().allObjectsId);
     EXPECT_EQ(host_calls({"set_object_color", "set_object_default_color", "invalidate"}),
@@ -488,13 +488,30 @@ TEST_F(TransportListWindowTest, UnassignedColourRecoloursTheModelAndBlackLeavesD
 
     m_viewer.calls().clear();
     window().cmb_color->SetColorValue(clBlack);
-    EXPECT_EQ(list().unassignedColor, 0u);
+    EXPECT_EQ(list().unassignedColor.value(), 0u);
     EXPECT_EQ(host_calls({"set_object_default_color"}).at(0), "set_object_default_color(" + all + ", true)");
 
     // The colourize button is bound and recolours the same way.
     m_viewer.calls().clear();
     window().btn_colorize->Click();
     EXPECT_EQ(host_calls({"set_object_color", "set_object_default_color", "invalidate"}).size(), 4u);
+}
+
+TEST_F(TransportListWindowTest, PickingTheShownUnassignedColourAgainIsNoChange)
+{
+    transport(1, t1, {{50, 9000, 6000}});
+    refresh();
+    for (TColor picked : {TColor(0xDEDEDE), TColor(0x0000FF)}) {
+        window().cmb_color->SetColorValue(picked);
+        list().modified = false;
+        controller().needSave = false;
+        m_viewer.calls().clear();
+        // The colour dialog reports a pick of the colour the combo already shows.
+        window().cmb_colorPropertiesEditValueChanged(window().cmb_color);
+        EXPECT_FALSE(list().modified);
+        EXPECT_FALSE(controller().needSave);
+        EXPECT_TRUE(host_calls({"set_object_color", "set_object_default_color", "invalidate"}).empty());
+    }
 }
 
 TEST_F(TransportListWindowTest, MenusHoldTheirEntriesAndThePresetOfTheSettings)
@@ -852,8 +869,8 @@ TEST_P(PlanRouteTest, KeepsTheIndexAndTheTruckUsesInStep)
         break;
     case Route::detailsRemove:
         controller().ShowTransportDetails(gone);
-        for (TransportDetails::TransportItem& item : gone->details.items)
-            item.selected = true;
+        for (std::size_t i = 0; i < gone->details.items.size(); ++i)
+            gone->details.SelectItem(i, true);
         m_user.answer_message_box(IDYES);
         frm_transport_details->buttonRemoveClick(nullptr);
         break;

@@ -37,7 +37,7 @@ protected:
         // Something selected everywhere, so that every button is drawn enabled but those that
         // need a selection in the view.
         m_transport->selected = true;
-        m_transport->details.items[0].selected = true;
+        m_transport->details.SelectItem(0, true);
         truck->selected = true;
     }
 

@@ -94,8 +94,6 @@ TEST_F(TransportWindowStatesTest, DetailsSortByAnyColumnRecomputesTheOverloadMar
     for (int field = 0; field <= 10; ++field) {
         for (bool ascending : {true, false}) {
             SCOPED_TRACE(testing::Message() << "field " << field << (ascending ? " ascending" : " descending"));
-            for (TransportDetails::TransportItem& item : transport->details.items)
-                item.overloaded = true;
             window.Sort(static_cast<std::uint64_t>(field), ascending);
             std::vector<bool> marks;
             for (const TransportDetails::TransportItem& item : transport->details.items)

@@ -56,12 +56,17 @@ protected:
         truck(u"T1", 28000, 20000, 1);
     }
 
+    // A truck that `used` transports of the plan are on.
     TruckLibrary::TruckItem* truck(const char16_t* name, int maxLoad, int maxLength, std::uint64_t used)
     {
         TruckLibrary::TruckItem* added = plan().truck(name, maxLoad, maxLength);
-        added->useCount = used;
+        for (std::uint64_t i = 0; i < used; ++i)
+            plan().transport(static_cast<int>(controller().transportList.transports.size()) + 1, added);
         return added;
     }
+
+    // Takes every transport off the plan: no truck is used after it.
+    void free_trucks() { controller().transportList.Clear(); }
 
     // A transport of the plan on the truck at that place of the library.
     Transport* transport_on(std::size_t index)
@@ -195,6 +200,7 @@ TEST_F(TruckLibraryWindowTest, AddButtonAppendsAndMakesTheNewTruckCurrent)
 
 TEST_F(TruckLibraryWindowTest, RemovingAUsedTruckRemovesNoneAndAsksNothing)
 {
+    free_trucks();
     transport_on(2);
     open();
     select({1, 2});
@@ -241,6 +247,7 @@ TEST_F(TruckLibraryWindowTest, ReplaceWithAUsedTruckWarnsBeforeAnyDialog)
 TEST_F(TruckLibraryWindowTest, ReplacingAndAddingTakeTheFilesTrucks)
 {
     const auto file = m_files.write("two.tlf", kTwoTrucks);
+    free_trucks();
     open();
     Mouse->SetCursorPos({300, 200});
     const UnicodeString chosen = UnicodeString::FromUtf8(file.string());
@@ -275,6 +282,7 @@ TEST_F(TruckLibraryWindowTest, UnreadableFilesKeepTheLibrary)
         {"list.tlf", "<?xml version=\"1.0\"?><TransportList/>", "item_replace"},
         {"missing.tlf", "", "item_replace"},
     };
+    free_trucks();
     open();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.entry);
@@ -335,9 +343,7 @@ TEST_F(TruckLibraryWindowTest, LowerLimitsRecomputeTheTransportsAndTheirMarks)
     heavy.id = 50;
     heavy.weight = 9000.0;
     heavy.length = 5000.0;
-    heavy.number = 1;
-    heavy.transport = planned;
-    planned->details.items.push_back(heavy);
+    controller().transportList.AppendItem(*planned, heavy);
     planned->Recalc(&controller(), false);
     controller().ShowTransportDetails(planned);
     open();
@@ -354,7 +360,7 @@ TEST_F(TruckLibraryWindowTest, LowerLimitsRecomputeTheTransportsAndTheirMarks)
 
 TEST_F(TruckLibraryWindowTest, WindowPicture)
 {
-    library().trucks[0]->defaultColor = 0xFF3080F0u;
+    library().trucks[0]->defaultColor = ColorValue(0xFF3080F0u);
     library().trucks[0]->description = u"Semi-trailer with three axles";
     library().trucks[1]->selected = true;
     open();
@@ -436,7 +442,7 @@ protected:
         switch (editor) {
         case TruckEditor::Text: return win::utf16_to_utf8(truck.name.str());
         case TruckEditor::Number: return std::to_string(truck.maxLoad);
-        case TruckEditor::Colour: return std::to_string(truck.defaultColor);
+        case TruckEditor::Colour: return std::to_string(truck.defaultColor.value());
         case TruckEditor::Used: return std::to_string(truck.useCount);
         }
         return {};

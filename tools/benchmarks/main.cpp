@@ -314,7 +314,7 @@ void fill_plan(BenchHost& host)
     std::size_t items = std::min(kItems, host.assemblies.size());
     for (std::size_t t = 0; t < kTransports; ++t) {
         Transport* transport = plan.transport(static_cast<int>(t + 1), truck);
-        transport->color = {static_cast<std::uint8_t>(t), 128, 255, 255};
+        transport->color = ColorValue(viewer::Color{static_cast<std::uint8_t>(t), 128, 255, 255});
         std::set<Assembly> load;
         for (std::size_t i = t * items / kTransports; i < (t + 1) * items / kTransports; ++i) {
             Assembly assembly;

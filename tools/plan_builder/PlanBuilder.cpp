@@ -14,15 +14,15 @@ TruckLibrary::TruckItem* PlanBuilder::truck(const char16_t* name, int maxLoad, i
     added->name = name;
     added->maxLoad = maxLoad;
     added->maxLength = maxLength;
-    added->defaultColor = defaultColor;
-    return m_trucks.trucks.push_back(std::move(added));
+    added->defaultColor = ColorValue(defaultColor);
+    return m_trucks.AddTruck(std::move(added), m_trucks.trucks.size());
 }
 
 Transport* PlanBuilder::transport(int number, Truck* truck, const std::vector<Piece>& pieces)
 {
     Transport* added = m_list.AddTransport(m_trucks, truck != nullptr ? *truck : m_trucks.emptyTruck);
     added->number = number;
-    added->color = ColorValue(added->truck->defaultColor).color();
+    added->color = added->truck->defaultColor;
     for (const Piece& piece : pieces) {
         TransportDetails::TransportItem next;
         next.id = piece.id;
@@ -34,21 +34,15 @@ Transport* PlanBuilder::transport(int number, Truck* truck, const std::vector<Pi
     return added;
 }
 
-TransportDetails::TransportItem& PlanBuilder::item(Transport& transport, TransportDetails::TransportItem item)
+const TransportDetails::TransportItem& PlanBuilder::item(Transport& transport, TransportDetails::TransportItem item)
 {
-    item.number = static_cast<std::int32_t>(transport.details.items.size()) + 1;
-    item.transport = &transport;
-    m_list.assemblyIndex[item.id] = &transport;
-    transport.details.items.push_back(std::move(item));
-    return transport.details.items.back();
+    return m_list.AppendItem(transport, std::move(item));
 }
 
 void PlanBuilder::load(Transport& transport, const std::set<Assembly>& assemblies, AssemblyInfoSource* source)
 {
-    transport.details.AddItems(assemblies, source);
-    for (const Assembly& assembly : assemblies)
-        m_list.assemblyIndex[assembly.id] = &transport;
-    transport.Recalc(source, false);
+    // The colours are the host's; a built plan has none to apply.
+    static_cast<void>(m_list.AssignIds(transport, assemblies, source));
 }
 
 std::vector<std::string> plan_problems(const TransportList& list, const TruckLibrary& trucks)
@@ -74,6 +68,18 @@ std::vector<std::string> plan_problems(const TransportList& list, const TruckLib
         for (const TransportDetails::TransportItem& item : transport->details.items)
             if (!list.assemblyIndex.contains(item.id))
                 problems.push_back(which + ": assembly " + std::to_string(item.id) + " is not indexed");
+        if (transport->truck == nullptr) {
+            problems.push_back(which + ": bound to no truck");
+            continue;
+        }
+        std::int32_t load = 0;
+        for (const TransportDetails::TransportItem& item : transport->details.items) {
+            load = add_truncated(load, item.weight);
+            if (item.overloaded != (load > transport->truck->maxLoad))
+                problems.push_back(which + ": item " + std::to_string(item.number) + " is marked " +
+                                   (item.overloaded ? "overloaded" : "not overloaded") + " at a running load of " +
+                                   std::to_string(load));
+        }
         ++uses[transport->truck];
     }
 

@@ -37,7 +37,7 @@ public:
     Transport* transport(int number, Truck* truck, const std::vector<Piece>& pieces = {});
     // Appends `item` to the items of `transport`, numbered on, carried by it and indexed; the
     // transport is not recomputed.
-    TransportDetails::TransportItem& item(Transport& transport, TransportDetails::TransportItem item);
+    const TransportDetails::TransportItem& item(Transport& transport, TransportDetails::TransportItem item);
     // Appends the assemblies to the items of `transport` with the values `source` gives, indexes
     // them and recomputes the transport.
     void load(Transport& transport, const std::set<Assembly>& assemblies, AssemblyInfoSource* source);
@@ -49,9 +49,10 @@ private:
 
 // What is out of step in the plan, one text a fault, none when all holds: every index entry
 // points to a transport of the list that carries the assembly, every item is indexed, every
-// transport is bound to a truck of the library or its empty truck, and each library truck counts
-// as many uses as transports are bound to it (the empty truck none). A freed transport is never
-// read: an entry is first looked for among the live transports.
+// transport is bound to a truck of the library or its empty truck, each library truck counts
+// as many uses as transports are bound to it (the empty truck none), and the items' overload marks
+// follow their loading order against the truck's maximum load. A freed transport is never read: an
+// entry is first looked for among the live transports.
 std::vector<std::string> plan_problems(const TransportList& list, const TruckLibrary& trucks);
 
 }

@@ -66,7 +66,7 @@ public:
             Transport* transport = plan.transport(t + 1, semi);
             transport->description = u"Hall " + IntToStr(t);
             transport->date = 46000 + t;
-            transport->color = {static_cast<std::uint8_t>(t * 40), 128, 64, 255};
+            transport->color = ColorValue(viewer::Color{static_cast<std::uint8_t>(t * 40), 128, 64, 255});
             transport->selected = true;
         }
         for (int k = 0; k < items; ++k) {
