@@ -29,6 +29,12 @@ std::string read_all(const std::filesystem::path& path)
     return content.str();
 }
 
+// The descriptors the process holds open.
+std::size_t open_descriptors()
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
 void write_entries(const UnicodeString& path, const std::vector<std::pair<std::string, std::string>>& entries)
 {
     Zip_Write_File archive(&path, true, nullptr);
@@ -343,12 +349,14 @@ TEST(ZipFileTest, OutputThatCannotBeWrittenWholeLeavesTheTargetAsItWas)
 
     Zip_File archive(path, nullptr);
     ASSERT_TRUE(archive.goto_file("big"));
+    const std::size_t descriptors = open_descriptors();
     {
         test_support::FileSizeLimit full(1000);
         EXPECT_FALSE(archive.unzip_current_file(target.u16string().c_str()));
         EXPECT_EQ(zip(source.u16string().c_str(), target.u16string().c_str(), 6), -1);
         EXPECT_EQ(unzip(packed.u16string().c_str(), target.u16string().c_str()), -1);
     }
+    EXPECT_EQ(open_descriptors(), descriptors) << "every file opened on the way is closed";
     EXPECT_EQ(read_all(target), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 4) << "nothing left beside it";
 
@@ -375,4 +383,27 @@ TEST(ZipFileTest, MovingToAnotherEntryEndsTheReadOfTheOpenOne)
     ASSERT_TRUE(archive.goto_file("e"));
     EXPECT_EQ(archive.read_current_file(buffer, sizeof buffer), 6u);
     EXPECT_EQ(std::string(buffer, 6), "abcdef");
+}
+
+TEST(ZipFileTest, ADamagedEntryUnpacksNothingAndHoldsNoFileOpen)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "a.zip");
+    write_entries(path, {{"list", std::string(5000, 'x')}});
+    // The first byte of the deflated data names a block type that does not exist.
+    std::string bytes = read_all(folder.path() / "a.zip");
+    const std::size_t data = 30 + static_cast<unsigned char>(bytes[26]) + 256 * static_cast<unsigned char>(bytes[27]) +
+                             static_cast<unsigned char>(bytes[28]) + 256 * static_cast<unsigned char>(bytes[29]);
+    ASSERT_LT(data, bytes.size());
+    bytes[data] = static_cast<char>(0xFF);
+    folder.write("a.zip", bytes);
+    auto target = folder.write("target.txt", "old");
+
+    Zip_File archive(path, nullptr);
+    ASSERT_TRUE(archive.goto_file("list"));
+    const std::size_t descriptors = open_descriptors();
+    EXPECT_FALSE(archive.unzip_current_file(target.u16string().c_str()));
+    EXPECT_EQ(open_descriptors(), descriptors);
+    EXPECT_EQ(read_all(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2) << "nothing left beside it";
 }

@@ -10,7 +10,9 @@
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +119,30 @@ TEST_F(ColoringSettingsTest, CellsAndSwatchesShowTheColourTableAndGreyWhereARowH
                                                static_cast<TColor>(0x00AA00)}));
     EXPECT_EQ(window().edit_path->Text().str(), m_status.u16string()) << "the path kept in mainCSV.txt";
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/coloring_settings.png"));
+}
+
+TEST_F(ColoringSettingsTest, CtrlAMarksNoRowsOfTheColourTable)
+{
+    open();
+    // The background at the right end of each data row's description cell.
+    auto backgrounds = [this] {
+        TBitmap picture;
+        picture.SetSize(grid().Width(), grid().Height());
+        grid().PaintTo(picture.Canvas(), 0, 0);
+        std::vector<TColor> colors;
+        for (int row = grid().FixedRows(); row < grid().RowCount(); ++row) {
+            TRect cell = grid().CellRect(2, row);
+            colors.push_back(picture.Canvas()->Pixels(cell.Right - 3, cell.Top + 2));
+        }
+        return colors;
+    };
+    const std::vector<TColor> before = backgrounds();
+    grid().SetFocus();
+    user_input::key_down(VK_CONTROL);
+    user_input::key('A');
+    user_input::key_up(VK_CONTROL);
+    process_messages();
+    EXPECT_EQ(backgrounds(), before);
 }
 
 TEST_F(ColoringSettingsTest, WithoutAColourTableTheGridKeepsItsHeaderAndOneEmptyRow)

@@ -431,7 +431,8 @@ TEST_F(ParameterEditorTest, IconChooserCountsOnlyAPickOfThisRun)
 {
     run(parameter(0), [&](Tfrm_params& editor) {
         // The pick ends the chooser's modal run from inside the editor's.
-        m_user.answer_modal(mrCancel, [](TCustomForm& chooser) {
+        m_user.answer_modal(mrCancel, [this](TCustomForm& chooser) {
+            EXPECT_EQ(chooser.Caption().str(), text("frm_select_image"));
             TListView* list = static_cast<Tfrm_select_image&>(chooser).lv_images;
             EXPECT_EQ(list->Items()->Count(), 61);
             EXPECT_EQ(list->Selected(), nullptr) << "nothing preselected";

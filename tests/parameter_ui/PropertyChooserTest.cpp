@@ -7,6 +7,7 @@
 #include "tests/controller/PlanningModelFixture.h"
 
 #include "controls/KV_combo.h"
+#include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_line_edit.h"
 #include "controls/KV_tree_grid.h"
@@ -14,6 +15,7 @@
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "platform/dx/TcxTabControl.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/testing/WindowPicture.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/UserInput.h"
@@ -260,6 +262,18 @@ TEST_F(PropertyChooserTest, EachButtonShowsItsPictureAndHint)
         EXPECT_EQ(c.button->Hint().str(), text(c.hint));
         EXPECT_TRUE(c.button->ShowHint());
     }
+}
+
+TEST_F(PropertyChooserTest, TheTopBarIsPaintedInTheHostsPanelColour)
+{
+    open();
+    const auto panel = static_cast<TColor>(m_viewer.appearance().gui_color(1));
+    ASSERT_NE(panel, static_cast<TColor>(m_viewer.appearance().gui_color(0)));
+    EXPECT_EQ(window().panelTop->Color(), panel);
+    // Beside the last button on the left, clear of the border.
+    const TRect beside(window().buttonMoveDown->BoundsRect().Right + 2, 4, window().btn_defaults->Left() - 2, 10);
+    test_support::WindowPicture picture(window());
+    EXPECT_FALSE(picture.any(*window().panelTop, beside, [panel](TColor c) { return c != panel; }));
 }
 
 TEST_F(PropertyChooserTest, ButtonsFollowTheCurrentRow)

@@ -5,6 +5,7 @@
 #include "tests/controller/PlanningModelFixture.h"
 
 #include "common/KV_window_config.h"
+#include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/VclKvDialog.h"
 #include "controls/KV_tree_grid.h"
@@ -456,6 +457,20 @@ TEST_F(ValuesWindowTest, TheGroupPlayerReopensWhereItWasClosed)
     window().btn_animationClick(nullptr);
     vcl_kv::Dialog::windowsConfig = nullptr;
     EXPECT_EQ(reopened, moved);
+}
+
+TEST_F(ValuesWindowTest, TheBottomBarsMoveButtonsAreThirtyWideSideBySideLeftOfTheAnimation)
+{
+    open({{u"1", u"Beam", {10}}});
+    const KV_custom_button* up = window().btn_move_up;
+    const KV_custom_button* down = window().btn_move_down;
+    for (const KV_custom_button* button : {up, down}) {
+        SCOPED_TRACE(utf8(button->Name()));
+        EXPECT_EQ(button->Width(), 30);
+    }
+    EXPECT_EQ(up->Left() + up->Width(), down->Left());
+    EXPECT_LE(down->Left() + down->Width(), window().btn_animation->Left());
+    EXPECT_LE(window().btn_animation->Left() + window().btn_animation->Width(), window().KV_Panel1->ClientWidth());
 }
 
 TEST_F(ValuesWindowTest, WindowPicture)

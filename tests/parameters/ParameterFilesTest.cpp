@@ -108,8 +108,10 @@ TEST(ParameterFilesTest, WrongRootEmptiesTheListAndBrokenXmlKeepsIt)
     EXPECT_THROW(load(list, "<ParasmeterList><Parameter><name>A</name>"), EDOMParseError);
     EXPECT_EQ(names(list), std::vector<UnicodeString>{u"Kept"});
 
-    load(list, golden("groupConfigs.xml"));
+    EXPECT_FALSE(list.load(stream_of(golden("groupConfigs.xml")).get()));
     EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(list.load(stream_of(parameter_document("<Parameter><name>B</name></Parameter>")).get()));
+    EXPECT_EQ(names(list), std::vector<UnicodeString>{u"B"});
 }
 
 TEST(ParameterFilesTest, MissingOrUnreadableValuesKeepTheirDefaults)

@@ -3,6 +3,7 @@
 #include "PlanFixture.h"
 
 #include "platform/vcl/TRegistry.h"
+#include "platform/win/WindowPainting.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,12 @@ TEST_F(PlanColumnsTest, AssignCopiesTheColumns)
     source.getItem(0)->setDrawTree(true);
     source.getItem(1)->Editor = KV::etNumber;
     auto plan = make_plan(600, 300);
+    process_messages();
+    ValidateRect(plan->Handle(), nullptr);
     plan->SetColumns(&source);
+    bool all = false;
+    (void)win::invalid_rects(plan->Handle(), &all);
+    EXPECT_TRUE(all) << "the new columns are painted";
     EXPECT_EQ(order(*plan->Columns()), "a b [c] d");
     EXPECT_EQ(plan->Columns()->Width, 70);
     EXPECT_TRUE(plan->Columns()->getItem(0)->DrawTree());

@@ -52,6 +52,7 @@ protected:
         m_tasks = {{"a", {{2, 6}}}, {"b", {{10, 20}}}, {"c", {{4, 8}, {16, 19}}}};
         for (int i = 0; i < 17; ++i)
             m_tasks.push_back({"t" + std::to_string(i)});
+        m_tasks.back().works = {{3, 5}};
         for (Task& task : m_tasks)
             m_tree.add(task);
         m_cells[&m_tasks[0]] = {u"12", u"05.03.2024", u"first", false};
@@ -579,6 +580,26 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
         key(c.key);
         EXPECT_EQ(current_row(), c.expectedRow);
         EXPECT_EQ(current_column(), c.expectedColumn);
+    }
+
+    // On the first or last row a key that cannot move keeps the selected work; one that moves
+    // the current row leaves it.
+    const struct {
+        const char* name;
+        int row;
+        WORD key;
+        bool kept;
+    } edges[] = {
+        {"page down on the last", 19, VK_NEXT, true},  {"end on the last", 19, VK_END, true},
+        {"page up on the first", 0, VK_PRIOR, true},   {"home on the first", 0, VK_HOME, true},
+        {"page down from the third", 2, VK_NEXT, false}, {"page up below the first", 1, VK_PRIOR, false},
+    };
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.name);
+        m_plan->SelectCell(m_plan->Rows[e.row], m_plan->Columns()->getItem(1));
+        m_plan->SelectWork(&m_plan->Rows[e.row]->Works[0]);
+        key(e.key);
+        EXPECT_EQ(m_plan->SelectedWork != nullptr, e.kept);
     }
 }
 
