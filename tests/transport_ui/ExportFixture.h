@@ -79,8 +79,9 @@ protected:
         if (spec.number != 0)
             on->details.SetItemNumber(index, spec.number);
         on->details.RecalcOverload();
-        if (spec.overloaded)
+        if (spec.overloaded) {
             EXPECT_TRUE(on->details.items[index].overloaded) << "the plan marks the item overloaded";
+        }
         on->load = 0;
         on->length = 0;
         for (const auto& i : on->details.items) {
