@@ -149,6 +149,12 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.pnl_down->ColorBorderLo(), TColor(0x00112233));
         EXPECT_EQ(d.pnl_hline->ColorBorderHi(), TColor(0x00445566));
         EXPECT_EQ(d.bar_left->ColorBorderLo(), clBtnShadow);
+        // The check column keeps its 25 pixels, however its edge is dragged.
+        TListColumn* check = d.list->Columns()->Items(0);
+        for (int dragged : {10, 40}) {
+            check->SetWidth(dragged);
+            EXPECT_EQ(check->Width(), 25) << dragged;
+        }
     });
 
     // A column that is not Visible is not listed at all.
