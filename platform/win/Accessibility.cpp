@@ -109,7 +109,14 @@ public:
     }
     HRESULT get_accHelp(VARIANT, BSTR* help) override { return no_text(help); }
     HRESULT get_accHelpTopic(BSTR* helpFile, VARIANT, long*) override { return no_text(helpFile); }
-    HRESULT get_accKeyboardShortcut(VARIANT, BSTR* shortcut) override { return no_text(shortcut); }
+    HRESULT get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override
+    {
+        if (!is_self(child)) {
+            *shortcut = nullptr;
+            return E_INVALIDARG;
+        }
+        return no_text(shortcut);
+    }
     HRESULT get_accFocus(VARIANT* child) override
     {
         VariantInit(child);

@@ -541,8 +541,12 @@ Layout lay_out(const LOGFONTW& font, std::u16string_view text, const RECT& rect,
         for (std::u16string& line : layout.lines) {
             if (width_of(font, line) <= limit)
                 continue;
-            while (!line.empty() && width_of(font, line + u"...") > limit)
+            while (!line.empty() && width_of(font, line + u"...") > limit) {
                 line.pop_back();
+                // A character outside the basic plane is two units: it goes whole.
+                if (!line.empty() && line.back() >= 0xD800 && line.back() < 0xDC00)
+                    line.pop_back();
+            }
             line += u"...";
         }
     }
@@ -673,6 +677,14 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format)
             Layout whole = lay_out(font, shown, *rect, format & ~UINT(DT_END_ELLIPSIS));
             height = int(whole.lines.size()) * whole.lineHeight;
         }
+    }
+    // The caller's buffer has room for the text and four characters more.
+    if ((format & DT_MODIFYSTRING) && (format & DT_END_ELLIPSIS) && text != nullptr && layout.lines.size() == 1
+        && layout.lines.front() != shown) {
+        auto* out = const_cast<char16_t*>(text);
+        const std::u16string& line = layout.lines.front();
+        std::copy(line.begin(), line.end(), out);
+        out[line.size()] = u'\0';
     }
     int top = rect->top;
     if (single && (format & DT_VCENTER))

@@ -63,12 +63,16 @@ constexpr UINT DT_CALCRECT = 0x0400;
 constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT DT_EDITCONTROL = 0x2000;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
+constexpr UINT DT_MODIFYSTRING = 0x10000;
 // Formats the text in the rectangle and answers its height (with DT_VCENTER or DT_BOTTOM on a
 // single line: the offset from the rectangle's top to the text's bottom); 0 for a null context.
 // Lines break at line feeds unless DT_SINGLELINE, and with DT_WORDBREAK at spaces before the
 // right edge; DT_EDITCONTROL also breaks a word wider than the rectangle. Without DT_NOPREFIX an
 // "&" is dropped ("&&" leaves one). DT_CALCRECT only measures: the rectangle's right and bottom
-// are set to the text's extent. `count` -1 takes the text to its terminating zero.
+// are set to the text's extent. `count` -1 takes the text to its terminating zero. With
+// DT_END_ELLIPSIS a line too wide ends in "..." after the whole characters that fit with it; with
+// DT_MODIFYSTRING as well, a single line so shortened is written back over `text`, which must have
+// room for four characters more.
 int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format);
 
 namespace win {

@@ -54,9 +54,9 @@ protected:
     }
 
     // Six columns, 1 the align column, 4 hidden, 3 disabled and 5 an align-marked one.
-    void set_up(int columns = 6)
+    void set_up(int columns = 6, int alignColId = 1)
     {
-        m_init = INIT_GRID{columns, 5, columns > 1 ? 1 : -1, columns > 1 ? 1 : 0, 1, {}, -1, false};
+        m_init = INIT_GRID{columns, 5, columns > 1 ? alignColId : -1, columns > 1 ? 1 : 0, 1, {}, -1, false};
         std::strcpy(m_init.id, "chooser");
         m_grid->SetColCount(columns);
         m_grid->init_grid(&m_init, kColumns);
@@ -149,6 +149,12 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.pnl_down->ColorBorderLo(), TColor(0x00112233));
         EXPECT_EQ(d.pnl_hline->ColorBorderHi(), TColor(0x00445566));
         EXPECT_EQ(d.bar_left->ColorBorderLo(), clBtnShadow);
+        // The check column keeps its 25 pixels, however its edge is dragged.
+        TListColumn* check = d.list->Columns()->Items(0);
+        for (int dragged : {10, 40}) {
+            check->SetWidth(dragged);
+            EXPECT_EQ(check->Width(), 25) << dragged;
+        }
     });
 
     // A column that is not Visible is not listed at all.
@@ -240,6 +246,24 @@ TEST_F(ColumnChooserTest, AlignCheckBoxCountsOnlyAfterClosing)
     EXPECT_EQ(m_grid->getAlignColId(), 1);
     EXPECT_EQ(m_grid->AlignColMinWidth(), m_grid->Columns->getColumn(1)->Width);
     EXPECT_EQ(closed, 2);
+}
+
+// The check box names the set-up's align column, the first and the last among them; with every
+// align-marked column aligning it speaks of columns.
+TEST_F(ColumnChooserTest, AlignCheckBoxNamesTheSetUpsAlignColumn)
+{
+    struct Case {
+        int align;
+        const char16_t* caption;
+    };
+    for (const Case& c : {Case{0, u"Przelicz kolumnę Wybór"}, Case{5, u"Przelicz kolumnę Znacznik"}, Case{-2, u"Przelicz kolumny"}}) {
+        set_up(6, c.align);
+        m_grid->Columns->getColumn(0)->Caption = u"Wybór";
+        choose([&](Tdlg_cols& d) {
+            EXPECT_TRUE(d.btn_dolicz->Enabled()) << c.align;
+            EXPECT_EQ(d.btn_dolicz->Caption(), UnicodeString(c.caption)) << c.align;
+        });
+    }
 }
 
 TEST_F(ColumnChooserTest, OneItemListSelectsNothingAndMovesNothing)

@@ -510,6 +510,44 @@ TEST_F(ColumnGridInputTest, KeysSkipHiddenColumnsAndRowsAndWrap)
     }
 }
 
+// A row scrolled out of view is shown: it becomes current and comes into view. A hidden row passes
+// its turn to the next row the move's way, and refuses where that way ends (the last row, the
+// first data row).
+TEST_F(ColumnGridInputTest, ARowOutOfViewBecomesCurrentAndAHiddenRowPassesItsTurn)
+{
+    m_grid->SetRowCount(40);
+    m_grid->SetRowHeights(3, m_grid->DefaultRowHeight());
+    struct Case {
+        const char* name;
+        int hidden;
+        int from;
+        int to;
+        int current;
+    };
+    const Case cases[] = {
+        {"out of view, below", -1, 1, 30, 30},
+        {"out of view, above", -1, 39, 2, 2},
+        {"hidden, moving down", 30, 1, 30, 31},
+        {"hidden, moving up", 30, 35, 30, 29},
+        {"hidden last row", 39, 1, 39, 1},
+        {"hidden row after the first data row", 2, 5, 2, 1},
+        {"hidden first data row", 1, 5, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_to(2, c.from);
+        if (c.hidden >= 0)
+            m_grid->SetRowHeights(c.hidden, -1);
+        m_grid->SetRow(c.to);
+        EXPECT_EQ(current().Y, c.current);
+        EXPECT_EQ(current().X, 2);
+        EXPECT_GE(m_grid->Row(), m_grid->TopRow());
+        EXPECT_LT(m_grid->Row(), m_grid->TopRow() + m_grid->VisibleRowCount());
+        if (c.hidden >= 0)
+            m_grid->SetRowHeights(c.hidden, m_grid->DefaultRowHeight());
+    }
+}
+
 TEST_F(ColumnGridInputTest, SelectCellRecordCarriesColumnIds)
 {
     std::vector<std::pair<int, int>> ids;
@@ -550,6 +588,10 @@ TEST_F(ColumnGridInputTest, HeaderButtonHitBox)
         const TRect r = m_grid->CellRect(0, 0);
         EXPECT_EQ(m_grid->pointInMenuButtonRect(r.Left + c.x, r.Top + 2), c.inside) << c.cellWidth << " " << c.x;
     }
+    // The header row's height, both edges included.
+    const TRect r = m_grid->CellRect(0, 0);
+    for (const auto& [y, inside] : {std::pair{r.Top, true}, std::pair{r.Bottom, true}, std::pair{r.Bottom + 1, false}, std::pair{r.Top - 1, false}})
+        EXPECT_EQ(m_grid->pointInMenuButtonRect(r.Left + 2, y), inside) << "y " << y;
     m_grid->setShowButtonAndMenu(false);
     EXPECT_FALSE(m_grid->pointInMenuButtonRect(1, 1));
 }
@@ -625,6 +667,29 @@ TEST_F(ColumnGridInputTest, ForeignEditorsAreLetGoWhenTheGridIsFreed)
     // Both go later, each on its own, with nothing left pointing at the freed grid.
     delete loose;
     delete other;
+}
+
+// An edit belongs to the row it was typed in: moving a column ends it first, as Enter does.
+TEST_F(ColumnGridInputTest, MovingAColumnEndsTheOpenEditOnItsOwnCell)
+{
+    TGridOptions options = m_grid->Options();
+    options << goEditing;
+    m_grid->SetOptions(options);
+    auto* editor = new KV_line_edit(&m_form);
+    editor->SetParent(&m_form);
+    m_grid->setColEditors(1, editor);
+    std::vector<int> ended;  // the row of each edit that ends
+    editor->OnExit = [&](TObject*, bool&) { ended.push_back(m_grid->Row()); };
+    go_to(m_grid->get_col_nr(1), 2);
+    user_input::type(u"7");
+    process_messages();
+    ASSERT_TRUE(editor->Visible());
+    m_grid->ColumnMoved(1, 5);
+    EXPECT_EQ(ended, std::vector<int>{2});
+    EXPECT_FALSE(editor->Visible());
+    process_messages();
+    EXPECT_EQ(ended, std::vector<int>{2});
+    editor->OnExit = nullptr;
 }
 
 TEST_F(ColumnGridInputTest, HeaderButtonPressedAndReleasedByTheMouse)

@@ -127,6 +127,15 @@ TEST(KVColorsTest, GradientColoursFromTheButtonFaceOrTheSlots)
         {0x1010F0, TColor(RGB(0xFF, 0x22, 0x22)), TColor(RGB(0xDE, 0, 0))},
         {0x10F0F0, TColor(RGB(0xFF, 0xFF, 0x22)), TColor(RGB(0xDE, 0xDE, 0))},
         {0xF01010, TColor(RGB(0x22, 0x22, 0xFF)), TColor(RGB(0, 0, 0xDE))},
+        // On the limits: 24 is still dark and 226 still light, in every channel.
+        {0x181818, grey(0x5E), grey(0x18)},
+        {0x191818, TColor(RGB(0x2A, 0x2A, 0x2B)), TColor(RGB(0x06, 0x06, 0x07))},
+        {0x181918, TColor(RGB(0x2A, 0x2B, 0x2A)), TColor(RGB(0x06, 0x07, 0x06))},
+        {0x181819, TColor(RGB(0x2B, 0x2A, 0x2A)), TColor(RGB(0x07, 0x06, 0x06))},
+        {0xE2E2E2, grey(0xE2), grey(0xBA)},
+        {0xE2E2E1, TColor(RGB(0xF3, 0xF4, 0xF4)), TColor(RGB(0xCF, 0xD0, 0xD0))},
+        {0xE2E1E2, TColor(RGB(0xF4, 0xF3, 0xF4)), TColor(RGB(0xD0, 0xCF, 0xD0))},
+        {0xE1E2E2, TColor(RGB(0xF4, 0xF4, 0xF3)), TColor(RGB(0xD0, 0xD0, 0xCF))},
     };
     KV_Colors colors;
     for (const Case& c : cases) {
@@ -216,6 +225,41 @@ TEST(GradientTest, BandsGlassAndFills)
     EXPECT_EQ(fill.at(5, 4), clLime);
     EXPECT_EQ(fill.at(2, 2), clBlack);
     EXPECT_EQ(fill.at(1, 1), clRed);
+}
+
+// Fifteen bands from the left, in the first colour and then a fourteenth of the difference more
+// each; every channel changes by an amount that 14 does not divide, and a width of 21 makes the
+// bands one and two pixels wide. The fifteenth band starts at the right edge and draws nothing.
+TEST(GradientTest, VerticalGradientBandsRunAcrossTheWidth)
+{
+    Picture p(26, 5);
+    DrawGradientVert(p.canvas(), TRect(2, 1, 23, 4), TColor(RGB(0, 255, 30)), TColor(RGB(100, 0, 31)));
+    struct Band {
+        int from;
+        int to;
+        COLORREF colour;
+    };
+    const Band bands[] = {
+        {2, 3, RGB(0, 255, 30)},    {3, 5, RGB(7, 236, 30)},    {5, 6, RGB(14, 218, 30)},  {6, 8, RGB(21, 200, 30)},
+        {8, 9, RGB(28, 182, 30)},   {9, 11, RGB(35, 163, 30)},  {11, 12, RGB(42, 145, 30)}, {12, 14, RGB(49, 127, 30)},
+        {14, 15, RGB(57, 109, 30)}, {15, 17, RGB(64, 91, 30)},  {17, 18, RGB(71, 72, 30)},  {18, 20, RGB(78, 54, 30)},
+        {20, 21, RGB(85, 36, 30)},  {21, 23, RGB(92, 18, 30)},
+    };
+    for (const Band& b : bands) {
+        for (int x = b.from; x < b.to; ++x) {
+            for (int y : {1, 3})
+                EXPECT_EQ(p.at(x, y), TColor(b.colour)) << x << "," << y;
+        }
+    }
+    // Nothing outside the rectangle.
+    for (TPoint outside : {TPoint{1, 2}, TPoint{23, 2}, TPoint{10, 0}, TPoint{10, 4}})
+        EXPECT_EQ(p.at(outside.X, outside.Y), clWhite) << outside.X << "," << outside.Y;
+
+    // One colour fills the rectangle.
+    DrawGradientVert(p.canvas(), TRect(0, 0, 26, 1), clRed, clRed);
+    EXPECT_EQ(p.at(0, 0), clRed);
+    EXPECT_EQ(p.at(25, 0), clRed);
+    EXPECT_EQ(p.at(25, 1), clWhite);
 }
 
 TEST(BordersTest, HeaderAndCellForms)

@@ -311,6 +311,10 @@ TEST_F(GridAccessibilityTest, EachOperationAnswersConnectedAndDisconnected)
         {"get_accState of the last id", [&] { return o->get_accState(child(5003), &v); }, S_OK, true},
         {"get_accHelp", [&] { return o->get_accHelp(child(1), fresh()); }, S_FALSE, true},
         {"get_accHelpTopic", [&] { return o->get_accHelpTopic(fresh(), child(1), &n); }, S_FALSE, true},
+        // The standard object's answer for the same child: none for the grid, and a cell is
+        // no child of its window.
+        {"get_accKeyboardShortcut of the grid", [&] { return o->get_accKeyboardShortcut(child(0), fresh()); }, S_FALSE, true},
+        {"get_accKeyboardShortcut of a cell", [&] { return o->get_accKeyboardShortcut(child(1), fresh()); }, E_INVALIDARG, true},
         {"get_accSelection", [&] { return o->get_accSelection(&v); }, S_OK, true},
         {"get_accDefaultAction", [&] { return o->get_accDefaultAction(child(1), fresh()); }, S_FALSE, true},
         {"accSelect", [&] { return o->accSelect(0, child(1)); }, E_NOTIMPL, false},
@@ -350,6 +354,9 @@ TEST_F(GridAccessibilityTest, AnObjectOutlivingItsGridAnswersDisconnected)
     EXPECT_EQ(object->get_accParent(&parent), S_FALSE);
     EXPECT_EQ(parent, nullptr);
     EXPECT_EQ(object->get_accFocus(&v), S_FALSE);
+    BSTR shortcut = reinterpret_cast<BSTR>(&v);
+    EXPECT_EQ(object->get_accKeyboardShortcut(child(0), &shortcut), S_FALSE);
+    EXPECT_EQ(shortcut, nullptr);
     m_grid->HandleNeeded();
     m_grid->SetFocus();
     EXPECT_EQ(state(object.get(), 0), "0x100004");

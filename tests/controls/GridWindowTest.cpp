@@ -13,6 +13,7 @@
 #include "controls/Tfrm_grid.h"
 #include "controls/VectorGridDialog.h"
 #include "platform/dx/TcxImageList.h"
+#include "platform/testing/ReferencePicture.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TPopupMenu.h"
@@ -498,6 +499,38 @@ TEST_F(GridWindowTest, SharedCheckPicturesFollowTheLastUpdatedWindowAndAreLetGo)
     EXPECT_EQ(KV_standard_grid::CheckboxImages.list()->Count(), 3);
     second.reset();
     EXPECT_EQ(KV_standard_grid::CheckboxImages.list(), nullptr);
+}
+
+// The window's three check-box pictures: an empty box, a ticked one and a partly filled one, in
+// that order, each drawn on the transparent colour so that only the box shows over a cell.
+TEST_F(GridWindowTest, CheckBoxPicturesShowAnEmptyATickedAndAPartlyFilledBox)
+{
+    open(1);
+    TBitmap strip;
+    strip.SetSize(48, 16);
+    strip.Canvas()->Brush()->SetColor(clYellow);
+    strip.Canvas()->FillRect(TRect(0, 0, 48, 16));
+    for (int i = 0; i < 3; ++i)
+        m_window->images->Draw(strip.Canvas(), 16 * i, 0, i);
+    auto dark = [&](int x, int y) { return ColorToRGB(strip.Canvas()->Pixels(x, y)) == RGB(0x30, 0x30, 0x30); };
+    // The dark pixels inside a box.
+    auto ink = [&](int left) {
+        int count = 0;
+        for (int y = 3; y < 14; ++y)
+            for (int x = left + 3; x < left + 14; ++x)
+                count += dark(x, y) ? 1 : 0;
+        return count;
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(strip.Canvas()->Pixels(16 * i, 0), clYellow) << i;
+        EXPECT_EQ(strip.Canvas()->Pixels(16 * i + 4, 4), clWhite) << i;
+    }
+    EXPECT_EQ(ink(0), 0);
+    EXPECT_GT(ink(16), 4);
+    EXPECT_FALSE(dark(16 + 11, 11)) << "a tick, not a filled box";
+    EXPECT_EQ(ink(32), 7 * 7);
+    EXPECT_TRUE(test_support::matches_reference(strip, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/grid_check_boxes.png",
+                                                BRENSO_PICTURE_DIR));
 }
 
 TEST_F(GridWindowTest, SetCurrentItemClampsAndUnusedOperations)

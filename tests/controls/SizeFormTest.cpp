@@ -367,6 +367,11 @@ TEST(FormHelpersTest, ButtonFramesLinesAndCanvasSnapshots)
     EXPECT_EQ(c->Pixels(0, 10), clRed);
     EXPECT_EQ(c->Pixels(8, 18), clRed);
     EXPECT_EQ(c->Pen()->Color(), clBlue);
+    // Without a line or without a canvas nothing is drawn.
+    draw_c_line(c, clGreen, nullptr);
+    draw_c_line(nullptr, clGreen, &diagonal);
+    EXPECT_EQ(c->Pixels(0, 10), clRed);
+    EXPECT_EQ(c->Pen()->Color(), clBlue);
 
     TRect area(2, 2, 12, 8);
     std::unique_ptr<TMemoryStream> png(take_png_from_canvas(c, &area));

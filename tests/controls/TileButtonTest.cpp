@@ -156,8 +156,10 @@ TEST_F(TileButtonTest, FreedListsAreLetGo)
     EXPECT_EQ(b.ImageList(), nullptr);
     EXPECT_EQ(b.IconList(), nullptr);
     b.set_img_i(0);
+    b.set_icon_i(0);
     paint(b);
     EXPECT_EQ(at(30, 30), clWhite);
+    EXPECT_EQ(at(16, 38), clWhite);
 }
 
 TEST_F(TileButtonTest, PointerEventsAndTheEraseRule)
@@ -174,11 +176,12 @@ TEST_F(TileButtonTest, PointerEventsAndTheEraseRule)
     b.SetColor(clYellow);
     TBitmap target;
     target.SetSize(60, 60);
+    // The erase is answered as done either way, so nothing paints the control's colour over it.
     is_window_sizing = true;
-    b.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle()));
+    EXPECT_EQ(b.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle())), 1);
     is_window_sizing = false;
     EXPECT_EQ(target.Canvas()->Pixels(30, 30), clWhite);
-    b.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle()));
+    EXPECT_EQ(b.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle())), 1);
     EXPECT_EQ(target.Canvas()->Pixels(30, 30), clWhite);
     // Painted over the erase: the face, not the control's colour.
     EXPECT_EQ(target.Canvas()->Pixels(0, 0), TColor(ColorToRGB(clBtnHighlight)));

@@ -460,6 +460,56 @@ TEST_F(EditControlsTest, EscapeClosesAnOpenCalendarAndGoesOnToThePicker)
     EXPECT_FALSE(picker->DroppedDown()) << "leaving the picker closes its calendar";
 }
 
+// The calendar button is the picker's last square, as high as the picker: a left click there opens
+// the calendar and a second one closes it; a click left of it, or with the right button, only
+// takes the focus.
+TEST_F(EditControlsTest, ALeftClickOnTheDatePickersButtonOpensAndClosesItsCalendar)
+{
+    auto* picker = add<TDateTimePicker>(10);  // 150 x 21: the button from x 129
+    auto* edit = add<TEdit>(40);
+    struct Case {
+        int x;
+        TMouseButton button;
+        bool opens;
+    };
+    for (const Case& c : {Case{129, mbLeft, true}, Case{149, mbLeft, true}, Case{128, mbLeft, false}, Case{140, mbRight, false}}) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << (c.button == mbLeft ? " left" : " right"));
+        edit->SetFocus();
+        process_messages();
+        user_input::click(*picker, {c.x, 10}, c.button);
+        process_messages();
+        EXPECT_TRUE(picker->Focused());
+        EXPECT_EQ(picker->DroppedDown(), c.opens);
+        user_input::click(*picker, {c.x, 10}, c.button);
+        process_messages();
+        EXPECT_FALSE(picker->DroppedDown());
+    }
+}
+
+// The picker's face in the window colour (the button face while disabled) inside a one-pixel frame
+// in the window frame colour, the text at the left and the calendar button at the right.
+TEST_F(EditControlsTest, DatePickerIsFramedInTheWindowFrameColour)
+{
+    auto* picker = add<TDateTimePicker>(10);
+    picker->SetDate(EncodeDate(2024, 3, 9));
+    const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+    ASSERT_NE(frame, GetSysColor(COLOR_WINDOW));
+    ASSERT_NE(frame, GetSysColor(COLOR_BTNFACE));
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        picker->SetEnabled(enabled);
+        TBitmap bitmap;
+        bitmap.SetSize(150, 21);
+        picker->PaintTo(bitmap.Canvas(), 0, 0);
+        TCanvas* canvas = bitmap.Canvas();
+        for (TPoint p : {TPoint{0, 10}, TPoint{149, 10}, TPoint{75, 0}, TPoint{75, 20}, TPoint{0, 0}, TPoint{149, 20}})
+            EXPECT_EQ(ColorToRGB(canvas->Pixels(p.X, p.Y)), frame) << p.X << "," << p.Y;
+        const COLORREF face = GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE);
+        for (TPoint p : {TPoint{1, 10}, TPoint{75, 1}, TPoint{75, 19}, TPoint{128, 10}})
+            EXPECT_EQ(ColorToRGB(canvas->Pixels(p.X, p.Y)), face) << p.X << "," << p.Y;
+    }
+}
+
 TEST_F(EditControlsTest, CtrlASelectsTheWholeTextOfAOneLineEdit)
 {
     auto* edit = add<TEdit>(10);

@@ -432,6 +432,46 @@ TEST(GdiTextTest, TallWrappedTextShowsTheSameLinesAndAnswersItsWholeHeight)
     DeleteObject(font);
 }
 
+// A text too wide for its line ends in "..." after as much of it as fits with the dots; a
+// character outside the basic plane (two UTF-16 units) goes whole or stays whole, so what is shown
+// never ends in half of it. DT_MODIFYSTRING hands back the text as shown.
+TEST(GdiTextTest, EndEllipsisCutsWholeCharactersOnly)
+{
+    Surface s(100, 20);
+    LOGFONTW lf = win::make_font(u"Tahoma", -10);  // 5 x 10 a unit
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(s.dc(), font);
+    const std::u16string face = u"\U0001F600";  // a pair of surrogates
+    struct Case {
+        const char* name;
+        std::u16string text;
+        int width;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"fits as it is", u"a" + face + u"bc", 25, u"a" + face + u"bc"},
+        {"cut after the pair", u"a" + face + u"bcdef", 34, u"a" + face + u"..."},
+        {"the pair goes whole", u"a" + face + u"bcdef", 29, u"a..."},
+        {"the pair before the cut goes whole", u"ab" + face + face + u"c", 30, u"ab..."},
+        {"a plain cut", u"abcdefgh", 30, u"abc..."},
+        {"the dots alone", face + face, 16, u"..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string buffer = c.text + u"    ";  // room for the dots, as the caller must leave
+        buffer[c.text.size()] = u'\0';
+        RECT r{0, 0, c.width, 20};
+        DrawTextW(s.dc(), buffer.data(), -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+        EXPECT_EQ(std::u16string(buffer.c_str()), c.shown);
+        // Without the flag the caller's text stays as it was.
+        std::u16string kept = c.text;
+        DrawTextW(s.dc(), kept.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        EXPECT_EQ(kept, c.text);
+    }
+    SelectObject(s.dc(), old);
+    DeleteObject(font);
+}
+
 TEST(KeyboardLayoutTest, StateMapAndCharacters)
 {
     BYTE saved[256];
