@@ -514,3 +514,33 @@ TEST_F(EditorControlsTest, FocusChangeRepaintsAnEditWhoseBorderAloneChanges)
         EXPECT_TRUE(GetUpdateRect(control->Handle(), nullptr, FALSE));
     }
 }
+
+// With the auto drop-down option, Up and Down open a closed list; other keys, or the option off,
+// leave it closed.
+TEST_F(EditorControlsTest, ComboOpensItsListOnUpOrDownWithAutoDropDown)
+{
+    auto* combo = add<KV_combo>(10);
+    for (const char16_t* item : {u"first", u"second", u"third"})
+        combo->Items()->Add(item);
+    combo->SetItemIndex(1);
+    combo->SetFocus();
+    process_messages();
+    struct Case {
+        bool autoDropDown;
+        WORD key;
+        bool opens;
+    };
+    const Case cases[] = {
+        {true, VK_UP, true}, {true, VK_DOWN, true}, {true, VK_RIGHT, false},
+        {true, VK_HOME, false}, {false, VK_DOWN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "auto " << c.autoDropDown << " key " << c.key);
+        combo->SetAutoDropDown(c.autoDropDown);
+        ASSERT_FALSE(combo->DroppedDown());
+        press(c.key);
+        EXPECT_EQ(combo->DroppedDown(), c.opens);
+        combo->SetDroppedDown(false);
+        process_messages();
+    }
+}
