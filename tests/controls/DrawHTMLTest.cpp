@@ -272,3 +272,28 @@ TEST_F(DrawHTMLTest, EveryStyleTagOfTheTableAndItsClosingTag)
         EXPECT_EQ(after.textColor, 0u);
     }
 }
+
+// A colour's digits in either case, with or without quotes and '#'; a character that is no hex
+// digit (the neighbours of each digit range among them) counts as 0, as do missing digits.
+TEST_F(DrawHTMLTest, ColourDigitsReadInEitherCase)
+{
+    struct Case {
+        const char16_t* value;
+        COLORREF color;
+    };
+    const Case cases[] = {
+        {u"#A09F1b", RGB(0xA0, 0x9F, 0x1B)},
+        {u"'0aFfE9'", RGB(0x0A, 0xFF, 0xE9)},
+        {u"\"#9fAe07\"", RGB(0x9F, 0xAE, 0x07)},
+        {u"#12", RGB(0x12, 0, 0)},
+        {u"#/1:2@3", RGB(0x01, 0x02, 0x03)},
+        {u"#G4`5g6", RGB(0x04, 0x05, 0x06)},
+    };
+    for (const Case& c : cases) {
+        const std::u16string text = u"<font color=" + std::u16string(c.value) + u">x";
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        auto calls = draw(text);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].textColor, c.color);
+    }
+}

@@ -18,6 +18,7 @@
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemColors.h"
+#include "platform/win/WindowPainting.h"
 
 #include <string>
 #include <vector>
@@ -489,4 +490,57 @@ TEST_F(EditorControlsTest, ComboListBoxAndDatePickerTakeTheirFocusColours)
     check(combo, "combo");
     check(list, "list box");
     check(picker, "date picker");
+}
+
+// Entering or leaving an edit repaints it, also where only the border's colour changes, so the
+// frame that is drawn after the paint shows the new state.
+TEST_F(EditorControlsTest, FocusChangeRepaintsAnEditWhoseBorderAloneChanges)
+{
+    auto* line = add<KV_line_edit>(10);
+    auto* multi = add<KV_multi_edit>(40, 40);
+    auto* elsewhere = add<KV_line_edit>(100);
+    line->set_color(5, clBlue);
+    multi->set_color(5, clBlue);
+    for (TWinControl* control : {static_cast<TWinControl*>(line), static_cast<TWinControl*>(multi)}) {
+        SCOPED_TRACE(control == line ? "line edit" : "multi edit");
+        elsewhere->SetFocus();
+        process_messages();
+        ValidateRect(control->Handle(), nullptr);
+        control->SetFocus();
+        EXPECT_TRUE(GetUpdateRect(control->Handle(), nullptr, FALSE));
+        process_messages();
+        ValidateRect(control->Handle(), nullptr);
+        elsewhere->SetFocus();
+        EXPECT_TRUE(GetUpdateRect(control->Handle(), nullptr, FALSE));
+    }
+}
+
+// With the auto drop-down option, Up and Down open a closed list; other keys, or the option off,
+// leave it closed.
+TEST_F(EditorControlsTest, ComboOpensItsListOnUpOrDownWithAutoDropDown)
+{
+    auto* combo = add<KV_combo>(10);
+    for (const char16_t* item : {u"first", u"second", u"third"})
+        combo->Items()->Add(item);
+    combo->SetItemIndex(1);
+    combo->SetFocus();
+    process_messages();
+    struct Case {
+        bool autoDropDown;
+        WORD key;
+        bool opens;
+    };
+    const Case cases[] = {
+        {true, VK_UP, true}, {true, VK_DOWN, true}, {true, VK_RIGHT, false},
+        {true, VK_HOME, false}, {false, VK_DOWN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "auto " << c.autoDropDown << " key " << c.key);
+        combo->SetAutoDropDown(c.autoDropDown);
+        ASSERT_FALSE(combo->DroppedDown());
+        press(c.key);
+        EXPECT_EQ(combo->DroppedDown(), c.opens);
+        combo->SetDroppedDown(false);
+        process_messages();
+    }
 }

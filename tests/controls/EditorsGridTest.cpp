@@ -192,6 +192,15 @@ TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
     }
     // '+' never reached the grid's own handling; Enter and the Polish letter did.
     EXPECT_EQ(keyPresses, 2);
+
+    // Without the grid's own choice a character goes on to the standard grid, which raises the
+    // key-press event; '+' is still swallowed.
+    m_grid->UseKeyPress = false;
+    type(u"+");
+    EXPECT_EQ(keyPresses, 2);
+    type(u"y");
+    EXPECT_EQ(keyPresses, 3);
+    EXPECT_EQ(m_grid->lastPressedKey, u'y');
 }
 
 TEST_F(EditorsGridTest, KeysThatEndAnEditMoveToTheNextCellThatTakesOne)

@@ -1094,3 +1094,39 @@ TEST_F(StandardGridTest, DoubleClickOnAHeaderBorderSizesTheColumn)
     double_click((middle.Left + middle.Right) / 2, 5);
     EXPECT_EQ(heads, std::vector<int>{2});
 }
+
+// A menu shown in both slots stays watched while one slot still shows it: freed, it leaves
+// neither slot pointing at it.
+TEST_F(StandardGridTest, FreedMenuLeavesEverySlotThatShowedIt)
+{
+    auto* shared = new TPopupMenu(nullptr);
+    TPopupMenu other(nullptr);
+    grid->setPopupMenu(0, shared);
+    grid->setPopupMenu(1, shared);
+    grid->setPopupMenu(0, &other);
+    delete shared;
+    EXPECT_EQ(grid->PopupMenu(), &other);
+    EXPECT_EQ(grid->PopupMenuHead(), nullptr);
+}
+
+// The first data row is data: a double click there is the grid's own, the header row above it
+// raises the header's event.
+TEST_F(StandardGridTest, DoubleClickTellsTheHeaderFromTheFirstDataRow)
+{
+    grid->UpdateView();
+    ASSERT_GE(grid->FixedRows(), 1);
+    std::vector<int> heads;
+    int data = 0;
+    grid->OnDblClickHead = [&](TObject*, int, int row) { heads.push_back(row); };
+    grid->OnDblClick = [&](TObject*) { ++data; };
+    for (int row : {grid->FixedRows() - 1, grid->FixedRows()}) {
+        TRect r = grid->CellRect(2, row);
+        LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        grid->Perform(WM_LBUTTONUP, 0, at);
+        grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        grid->Perform(WM_LBUTTONUP, 0, at);
+    }
+    EXPECT_EQ(heads, std::vector<int>{grid->FixedRows() - 1});
+    EXPECT_EQ(data, 1);
+}

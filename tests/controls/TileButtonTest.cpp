@@ -186,3 +186,41 @@ TEST_F(TileButtonTest, PointerEventsAndTheEraseRule)
     // Painted over the erase: the face, not the control's colour.
     EXPECT_EQ(target.Canvas()->Pixels(0, 0), TColor(ColorToRGB(clBtnHighlight)));
 }
+
+// From the outside in: the outer bevel, a border in the button's colour, the inner bevel; each
+// frame moves the next one inwards by its width (read on both sides at half height).
+TEST_F(TileButtonTest, FramesStackOuterBevelBorderAndInnerBevel)
+{
+    const TColor hi = clYellow, lo = clPurple, own = clNavy;
+    struct Case {
+        TBevelCut outer;
+        int border;
+        TBevelCut inner;
+        TColor left[2];
+        TColor right[2];  // the last column, then the one before it
+    };
+    const Case cases[] = {
+        {bvRaised, 1, bvNone, {hi, own}, {lo, own}},
+        {bvNone, 1, bvRaised, {own, hi}, {own, lo}},
+        {bvLowered, 0, bvRaised, {lo, hi}, {hi, lo}},
+        {bvRaised, 0, bvLowered, {hi, lo}, {lo, hi}},
+        {bvNone, 2, bvLowered, {own, own}, {own, own}},
+    };
+    KV_Button& b = *add(10);
+    b.Colors()->set_colors(KV_Colors::BorderHiSlot, hi);
+    b.Colors()->set_colors(KV_Colors::BorderLoSlot, lo);
+    b.SetColor(own);
+    b.SetBevelWidth(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "outer " << c.outer << " border " << c.border << " inner " << c.inner);
+        b.SetBevelOuter(c.outer);
+        b.SetBorderWidth(c.border);
+        b.SetBevelInner(c.inner);
+        paint(b);
+        EXPECT_EQ(at(0, 30), c.left[0]);
+        EXPECT_EQ(at(1, 30), c.left[1]);
+        EXPECT_EQ(at(59, 30), c.right[0]);
+        EXPECT_EQ(at(58, 30), c.right[1]);
+        EXPECT_EQ(at(30, 30), clWhite);  // the face inside them all
+    }
+}

@@ -570,7 +570,8 @@ TEST_F(TreeGridTest, MenuExpandsAndCollapsesEveryBranch)
     EXPECT_EQ(items->Items(4)->Caption(), u"-");
     EXPECT_EQ(expandAll->Caption(), u"Rozwiń wszystkie");
     EXPECT_EQ(collapseAll->ImageIndex(), 5);
-    EXPECT_TRUE(expandAll->Visible());
+    for (int i = 4; i < 7; ++i)
+        EXPECT_TRUE(items->Items(i)->Visible()) << i;
 
     m_user.answer_popup(expandAll->Caption());
     m_grid->popupGridMenu();
@@ -590,7 +591,8 @@ TEST_F(TreeGridTest, MenuExpandsAndCollapsesEveryBranch)
     EXPECT_FALSE(node(u"Hall B")->get_expanded());
     EXPECT_EQ(rows(), Names{u"-"});
     m_grid->setRoot(m_tree.firstRoot);
-    EXPECT_TRUE(expandAll->Visible());
+    for (int i = 4; i < 7; ++i)
+        EXPECT_TRUE(items->Items(i)->Visible()) << i;
 }
 
 // ---- checks ------------------------------------------------------------------------------------
