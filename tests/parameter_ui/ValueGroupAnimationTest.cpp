@@ -6,6 +6,8 @@
 #include "controls/KV_custom_button.h"
 #include "parameters/Group.h"
 #include "parameters/Parameter.h"
+#include "platform/testing/ReferencePicture.h"
+#include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TTrackBar.h"
 #include "parameter_ui/Tfrm_animation.h"
@@ -136,6 +138,30 @@ TEST_F(ValueGroupAnimationTest, WithoutGroupsOnlyTheResetIsPlayed)
     EXPECT_FALSE(player.trackbar->Enabled());
     player.btn_playClick(nullptr);
     EXPECT_EQ(applied(), "reset reset");
+}
+
+// The player as built, before it first shows the player's state: the row of picture buttons
+// without captions, the track bar and the time field, in one picture; and the time field's range,
+// which no picture shows.
+TEST_F(ValueGroupAnimationTest, PlayerWindowAsBuilt)
+{
+    three_groups();
+    Tfrm_animation player(&controller(), &m_parameter);
+    const KV_custom_button* buttons[] = {player.btn_start, player.btn_play, player.btn_end};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const KV_custom_button* button = buttons[i];
+        EXPECT_FALSE(button->ShowCaption());
+        EXPECT_EQ(button->Width(), 38);
+        EXPECT_EQ(button->Height(), 31);
+    }
+    EXPECT_EQ(player.edt_time->Value(), 3);
+    EXPECT_EQ(player.edt_time->MinValue(), 1);
+    EXPECT_EQ(player.edt_time->MaxValue(), 600);
+    EXPECT_EQ(player.edt_time->Increment(), 1);
+    EXPECT_TRUE(test_support::window_matches_reference(
+        player, std::string(BRENSO_TEST_DATA_DIR) + "/parameter_ui/pictures/value_group_animation.png",
+        BRENSO_PICTURE_DIR, {48, 0.0005}));
 }
 
 TEST_F(ValueGroupAnimationTest, AStopEndsTheRunAfterTheFrameInProgress)

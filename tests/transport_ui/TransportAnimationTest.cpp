@@ -9,6 +9,7 @@
 #include "controls/KV_custom_button.h"
 #include "controls/VclKvDialog.h"
 #include "core/Transport.h"
+#include "platform/testing/ReferencePicture.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TSpinEdit.h"
@@ -375,6 +376,34 @@ TEST_F(TransportAnimationTest, ControlsFollowTheFrameCountAndThePlaying)
     EXPECT_TRUE(checked);
     EXPECT_TRUE(player.trackbar->Enabled());
     EXPECT_EQ(player.btn_play->ImageIndex(), 1);
+}
+
+// The player as built, before it first shows the player's state: the row of picture buttons
+// without captions, the track bar and the time field with "[s]" behind it, in one picture; and
+// the time field's range, which no picture shows.
+TEST_F(TransportAnimationTest, PlayerWindowAsBuilt)
+{
+    RecordedFrames frames(5);
+    Tfrm_viewer_animation player(&controller(), &frames);
+    const KV_custom_button* buttons[] = {player.btn_start, player.btn_play, player.btn_end};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const KV_custom_button* button = buttons[i];
+        EXPECT_FALSE(button->ShowCaption());
+        EXPECT_EQ(button->Width(), 38);
+        EXPECT_EQ(button->Height(), 31);
+    }
+    EXPECT_EQ(player.edt_time->Value(), 3);
+    EXPECT_EQ(player.edt_time->MinValue(), 1);
+    EXPECT_EQ(player.edt_time->MaxValue(), 600);
+    EXPECT_EQ(player.edt_time->Increment(), 1);
+    // Typing below the range keeps the shortest run.
+    player.edt_time->SetText(u"0");
+    EXPECT_EQ(player.edt_time->Value(), 1);
+    player.edt_time->SetText(u"3");
+    EXPECT_TRUE(test_support::window_matches_reference(
+        player, std::string(BRENSO_TEST_DATA_DIR) + "/transport_ui/pictures/viewer_animation.png", BRENSO_PICTURE_DIR,
+        {48, 0.0005}));
 }
 
 TEST_F(TransportAnimationTest, PlayingFromTheListSortsHidesTheWindowsAndShowsTheListAgain)
