@@ -220,6 +220,7 @@ TEST_F(XmlReaderTest, DocumentEncodings)
         {"<root>&#233;</root>", "\xE9"},
         {"<root>&#261;&#x15B;</root>", "\xB9\x9C"},
         {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#261;&#x4E2D;&#x10348;</root>", "\xB9??"},
+        {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#xFFFD;&#x10000;a</root>", "??a"},
         {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><root>&#261;&#347;</root>", "\xB9\x9C"},
     };
     for (const Case& c : cases) {
