@@ -96,7 +96,21 @@ void collect(bool* ok, bool whole)
         *ok = *ok && whole;
 }
 
+CountedBlockAllocator g_counted_block_allocator = nullptr;
+
+void* counted_block(std::size_t size)
+{
+    return g_counted_block_allocator != nullptr ? g_counted_block_allocator(size) : std::malloc(size);
+}
+
 }  // namespace
+
+CountedBlockAllocator set_counted_block_allocator(CountedBlockAllocator allocator)
+{
+    CountedBlockAllocator before = g_counted_block_allocator;
+    g_counted_block_allocator = allocator;
+    return before;
+}
 
 bool mmsm_read_byte(int handle, unsigned char* value) { return read_value(handle, value); }
 bool mmsm_write_byte(int handle, unsigned char value) { return write_value(handle, value); }
@@ -218,7 +232,7 @@ bool mmsm_read_char_str(int handle, char** text)
     }
     if (!whole || count + 1u > bytes_left(handle))
         return false;
-    auto* block = static_cast<char*>(std::malloc(count + 1u));
+    auto* block = static_cast<char*>(counted_block(count + 1u));
     if (block == nullptr)
         return false;
     whole = read_all(handle, block, count + 1u);

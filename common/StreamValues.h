@@ -21,6 +21,7 @@
 // when a value did not arrive whole (they never set it true), so one flag collects many reads;
 // bytes that did not arrive count as 0.
 
+#include <cstddef>
 #include <cstdint>
 
 class AnsiString;
@@ -58,9 +59,16 @@ bool mmsm_write_string(int handle, const UnicodeString& text);
 bool mmsm_read_string(int handle, UnicodeString& text);
 // A null or empty text writes the count 0 alone.
 bool mmsm_write_char_str(int handle, const char* text);
-// Frees *text and sets it to a new malloc'd text (null for the count 0); a refused count leaves
-// *text alone.
+// Frees *text and sets it to a new malloc'd text (null for the count 0). A refused count, or a
+// block that cannot be allocated, answers false and leaves *text alone.
 bool mmsm_read_char_str(int handle, char** text);
+
+// Where a count read from a file sizes a block handed to the caller (mmsm_read_char_str), the
+// block comes from this allocator: malloc unless replaced, so that a test can have it refused. Its
+// blocks must be freeable with free(); null means the memory cannot be had.
+using CountedBlockAllocator = void* (*)(std::size_t size);
+// Installs `allocator` (null: malloc again) and answers the one it replaces.
+CountedBlockAllocator set_counted_block_allocator(CountedBlockAllocator allocator);
 
 // Reads one byte and, when it arrived and the flag holds, steps back over it.
 unsigned char std_check_uchar(int handle, bool* ok);

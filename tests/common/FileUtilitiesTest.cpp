@@ -96,7 +96,7 @@ TEST(PathNamesTest, DotComponentsGo)
         {u"/../a/", u"/a/"},         {u"/a/../../b/", u"/b/"},  {u"/a/..b/", u"/a/..b/"},
         {u"/a/.../", u"/a/.../"},    {u"/a/..", u"/a/.."},
         {u"a/../b/", u"b/"},         {u"a/b/../../c/", u"c/"},  {u"C:/../a/", u"C:/a/"},
-        {u"C:/a/b/.././c/", u"C:/a/c/"},
+        {u"C:/a/b/.././c/", u"C:/a/c/"}, {u"/a/b/../", u"/a/"},
     };
     for (const Case& c : cases) {
         char16_t path[MAX_PATH];
@@ -117,6 +117,7 @@ TEST_F(FileUtilitiesTest, FoldersAreMadeLevelByLevel)
     EXPECT_EQ(make_dir(name("x/").c_str()), 0);
     EXPECT_EQ(make_dir(name("new").c_str()), 0);
     EXPECT_EQ(make_dir(name("none/new").c_str()), -1);
+    EXPECT_EQ(make_dir(u"/"), 0);  // the root exists; its one separator is not cut away
 
     char16_t backup[MAX_PATH];
     std::u16string folder = name("data/");

@@ -165,6 +165,21 @@ TEST(KvBuff, EndOfDataRaisesOrAnswersTheDefault)
     EXPECT_STREQ(text.c_str(), "default");
     EXPECT_EQ(zero.cursor, 2u);
     text.destroy();
+
+    // A stored value wins over the default, false and an empty text too; only the end gives it.
+    KvBuff stored;
+    stored.add_bool(true);
+    stored.add_bool(false);
+    EXPECT_TRUE(stored.get_bool(false));
+    EXPECT_FALSE(stored.get_bool(true));
+    EXPECT_TRUE(stored.get_bool(true));
+    KvBuff wide;
+    wide.add_wide_str(UnicodeString());
+    wide.add_wide_str(UnicodeString(u"w"));
+    EXPECT_EQ(wide.get_wide_str(UnicodeString(u"default")), UnicodeString());
+    EXPECT_EQ(wide.cursor, 2u);
+    EXPECT_EQ(wide.get_wide_str(UnicodeString(u"default")), UnicodeString(u"w"));
+    EXPECT_EQ(wide.get_wide_str(UnicodeString(u"default")), UnicodeString(u"default"));
 }
 
 // Records cut short or lying about their counts: the trusting readers stay inside the data.

@@ -78,6 +78,28 @@ TEST_F(MemoryFilesTest, PackedFileReadsBackAsItsImage)
     EXPECT_EQ(mmsm_open(name("plan.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0), -1);
 }
 
+// Only a memory image of the library's format is packed; anything else leaves the target alone.
+TEST_F(MemoryFilesTest, PackingNeedsAnImageOfTheLibrary)
+{
+    std::string plan = (packed_file("plan.kv"), read_all(m_folder.path() / "plan.kv"));
+    m_folder.write("short.kv", plan.substr(0, 100));
+    m_folder.write("foreign.bin", "XY" + plan.substr(2));
+    int target = kvfl_open(name("target.kv").c_str(), KVFL_O_RDWR | KVFL_O_CREAT, 0);
+    ASSERT_GE(target, 0);
+    EXPECT_FALSE(mmsm_zip(target, 9999));  // no file at all
+    EXPECT_FALSE(mmsm_zip(target, -1));
+    int direct = mmsm_open(name("plan.kv").c_str(), MMSM_FILE_DIRECT, KVFL_O_RDONLY, 0);
+    int shorter = mmsm_open(name("short.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDONLY, 0);
+    int foreign = mmsm_open(name("foreign.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDONLY, 0);
+    for (int source : {direct, shorter, foreign}) {
+        ASSERT_GE(source, 0);
+        EXPECT_FALSE(mmsm_zip(target, source));
+        mmsm_close(source);
+    }
+    EXPECT_EQ(kvfl_filelength(target), 0u);
+    kvfl_close(target);
+}
+
 TEST_F(MemoryFilesTest, DamagedPackedFilesDoNotOpen)
 {
     std::string disk = (packed_file("plan.kv"), read_all(m_folder.path() / "plan.kv"));

@@ -80,6 +80,7 @@ TEST(PolishTextTest, ClassTableMarksSpacesDigitsAndLetters)
     EXPECT_EQ(w1250_ctype[static_cast<unsigned char>('f')], kCtypeLower | kCtypeHex);
     EXPECT_EQ(w1250_ctype[static_cast<unsigned char>('G')], kCtypeUpper);
     EXPECT_EQ(w1250_ctype[0xB9], kCtypeUpper | kCtypeLower);
+    EXPECT_EQ(w1250_ctype[0x80], kCtypeUpper | kCtypeLower);  // the first byte above ASCII
     EXPECT_EQ(w1250_ctype[static_cast<unsigned char>('~')], kCtypePunct);
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -353,6 +354,36 @@ TEST_F(StreamValuesTest, CountsThatDoNotFitAreRefused)
     EXPECT_EQ(ansi, AnsiString("same"));
     EXPECT_EQ(heap, nullptr);
     kv.destroy();
+}
+
+std::size_t g_refused_size = 0;
+
+// An allocator that has no memory to give; it notes the size it was asked for.
+void* refuse_block(std::size_t size)
+{
+    g_refused_size = size;
+    return nullptr;
+}
+
+TEST_F(StreamValuesTest, CountedBlockThatCannotBeHadIsAFailedRead)
+{
+    char* heap = static_cast<char*>(std::malloc(4));
+    std::strcpy(heap, "old");
+    load(std::string("\x02\x00" "ab\x00", 5));
+    g_refused_size = 0;
+    CountedBlockAllocator before = set_counted_block_allocator(refuse_block);
+    bool read = mmsm_read_char_str(handle, &heap);
+    set_counted_block_allocator(before);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(g_refused_size, 3u);  // the two characters and the NUL
+    EXPECT_STREQ(heap, "old");      // the caller's text is still its own
+    EXPECT_EQ(mmsm_get_file_offset(handle), 2u);
+
+    // With the memory there, the same record reads.
+    mmsm_lseek(handle, 0, 0);
+    EXPECT_TRUE(mmsm_read_char_str(handle, &heap));
+    EXPECT_STREQ(heap, "ab");
+    std::free(heap);
 }
 
 TEST_F(StreamValuesTest, ShortReadsKeepWhatArrived)
