@@ -485,6 +485,28 @@ TEST_F(ProjectDataTest, ALibraryWithoutItsListAndAListWithoutItsLibraryLeaveEver
         EXPECT_EQ(truck->useCount, 0u);
 }
 
+// The mark of unsaved changes is cleared by the save itself, before the project is opened again,
+// and a save without changes leaves the host's mark alone.
+TEST_F(ProjectDataTest, ASaveClearsTheChangeMarkOnlyWhenItWasSet)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    controller().dataChanged(nullptr);
+    ASSERT_TRUE(m_viewer.project().need_save());
+    m_viewer.calls().clear();
+    ASSERT_TRUE(m_viewer.save_project_as(project_file()));
+    auto calls = m_viewer.calls().calls_named("need_save_tlm");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].to_string(), "need_save_tlm(false)");
+    EXPECT_FALSE(m_viewer.project().need_save());
+    EXPECT_FALSE(controller().needSave);
+
+    m_viewer.calls().clear();
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_TRUE(m_viewer.calls().calls_named("need_save_tlm").empty());
+    EXPECT_FALSE(m_viewer.project().need_save());
+}
+
 TEST_F(ProjectDataTest, AFailingWriteStopsTheSaveAndKeepsTheMark)
 {
     load_plugin();

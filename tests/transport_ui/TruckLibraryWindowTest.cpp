@@ -173,6 +173,12 @@ TEST_F(TruckLibraryWindowTest, InsertingMovingAndEditingTrucks)
     EXPECT_FALSE(window().MoveItemDown(5));
     EXPECT_TRUE(window().MoveItemDown(0));
     EXPECT_EQ(names()[1], u"T10");
+    Names before = names();
+    EXPECT_TRUE(window().MoveItemUp(4));
+    std::swap(before[3], before[4]);
+    EXPECT_EQ(names(), before) << "up: changes places with the truck above";
+    EXPECT_FALSE(window().MoveItemUp(6)) << "past the last truck";
+    EXPECT_TRUE(window().CanMoveItemDown(4));
     EXPECT_FALSE(reported()) << "moves report nothing";
 
     EXPECT_TRUE(window().CanEditValue(0, 5));

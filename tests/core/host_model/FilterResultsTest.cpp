@@ -87,6 +87,14 @@ TEST_F(FilterResultsTest, SumAddsIntegersRealsAndNumericTexts)
     results = results_of(filter(PropertyFilter::Sum));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_DOUBLE_EQ(results[0].number, 30 + 1234567890123456.0 + 125);
+
+    // Numbers after blanks of every kind, a tab and a carriage return at the ends of the range.
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_text(u"Weight", id == 2 ? u"\t7" : id == 3 ? u"\r5" : u" 3");
+    });
+    results = results_of(filter(PropertyFilter::Sum));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_DOUBLE_EQ(results[0].number, 15);
 }
 
 TEST_F(FilterResultsTest, DifferentUnitsDropASumButKeepAllTexts)
