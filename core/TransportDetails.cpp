@@ -1,6 +1,6 @@
 #include "core/TransportDetails.h"
 
-#include "controls/MarkedItems.h"
+#include "common/MarkedItems.h"
 #include "core/AssemblyInfoSource.h"
 #include "core/LogicalCompare.h"
 #include "core/Transport.h"

@@ -1,6 +1,6 @@
 #include "core/TransportList.h"
 
-#include "controls/MarkedItems.h"
+#include "common/MarkedItems.h"
 #include "core/AssemblyInfoSource.h"
 #include "core/ColorValue.h"
 #include "core/TruckLibrary.h"

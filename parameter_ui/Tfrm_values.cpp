@@ -7,7 +7,7 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
-#include "controls/MarkedItems.h"
+#include "common/MarkedItems.h"
 #include "controls/Tfrm_grid.h"
 #include "controls/WindowPalette.h"
 #include "core/ColorValue.h"
