@@ -8,6 +8,7 @@
 #include "controls/KV_number_edit.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
+#include "controls/WindowPalette.h"
 #include "core/Transport.h"
 #include "core/ValueConverter.h"
 #include "host/ViewerApi.h"
@@ -27,8 +28,6 @@ namespace {
 
 enum Field : int { kNumber, kPhase, kPos, kName, kProfile, kWidth, kHeight, kLength, kWeight, kArea, kFieldCount };
 
-constexpr TColor kRedText = static_cast<TColor>(0x0000FF);
-constexpr TColor kPaleRed = static_cast<TColor>(0xEAEAFF);
 constexpr std::uint32_t kLargestNumber = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
 
 using Item = TransportDetails::TransportItem;
@@ -269,7 +268,7 @@ void Tfrm_transport_details::PrintValue(std::uint64_t item, std::uint64_t field,
     case kNumber:
         data.text = IntToStr(shown.number);
         if (tooLong || tooHeavy)
-            data.textColor = kRedText;
+            data.textColor = palette::kLimitRed;
         break;
     case kPhase: data.text = shown.phase; break;
     case kPos: data.text = shown.pos; break;
@@ -280,14 +279,14 @@ void Tfrm_transport_details::PrintValue(std::uint64_t item, std::uint64_t field,
     case kLength:
         data.text = grouped(shown.length);
         if (tooLong)
-            data.textColor = kRedText;
+            data.textColor = palette::kLimitRed;
         break;
     case kWeight:
         data.text = grouped(shown.weight);
         if (shown.overloaded)
-            data.backColor = kPaleRed;
+            data.backColor = palette::kOverloadFill;
         if (tooHeavy)
-            data.textColor = kRedText;
+            data.textColor = palette::kLimitRed;
         break;
     case kArea: {
         property::ValueConverter converter;
