@@ -19,6 +19,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "transport_ui/TransportListAnimation.h"
 #include "transport_ui/TransportPictures.h"
+#include "transport_ui/ViewButtons.h"
 
 #include <algorithm>
 #include <limits>
@@ -131,13 +132,8 @@ void Tfrm_transport_details::build_form()
     KV_Panel4 = panel(this, u"KV_Panel4", alRight, 32, 1);
     spacer = panel(KV_Panel4, u"spacer", alTop, 17, 0);
     spacer->SetVisible(false);
-    ButtonRow view(this, KV_Panel4, imagesView);
-    view.setAutoSize(false);
-    view.setButtonSize(30, 30);
-    btn_highlight =
-        view.add(u"btn_highlight", alTop, view_picture::kSelect, u"", u"btn_highight.hint", [this](TObject* s) { btn_highlightClick(s); });
-    btn_zoom_to = view.add(u"btn_zoom_to", alTop, view_picture::kZoomTo, u"", u"btn_highight_zoom_to.hint",
-                           [this](TObject* s) { btn_zoom_toClick(s); });
+    view_buttons(this, KV_Panel4, imagesView, btn_highlight, [this](TObject* s) { btn_highlightClick(s); }, btn_zoom_to,
+                 [this](TObject* s) { btn_zoom_toClick(s); });
 
     panel_grid = panel(this, u"panel_grid", alClient, 0, 1);
 

@@ -28,6 +28,7 @@
 #include "transport_ui/TransportListAnimation.h"
 #include "transport_ui/TransportListCompare.h"
 #include "transport_ui/TransportPictures.h"
+#include "transport_ui/ViewButtons.h"
 
 #include <algorithm>
 #include <climits>
@@ -200,13 +201,8 @@ void Tfrm_transport_list::build_form()
 
     KV_Panel4 = panel(u"KV_Panel4", this, alRight, 32, 1);
     panel_spacer = KV_Panel::make(this, u"panel_spacer", KV_Panel4, alTop, 17, 0);
-    ButtonRow view(this, KV_Panel4, imagesView);
-    view.setAutoSize(false);
-    view.setButtonSize(30, 30);
-    btn_highlight =
-        view.add(u"btn_highlight", alTop, view_picture::kSelect, u"", u"btn_highight.hint", [this](TObject* s) { btn_highlightClick(s); });
-    btn_zoom_to = view.add(u"btn_zoom_to", alTop, view_picture::kZoomTo, u"", u"btn_highight_zoom_to.hint",
-                           [this](TObject* s) { btn_zoom_toClick(s); });
+    ButtonRow view = view_buttons(this, KV_Panel4, imagesView, btn_highlight, [this](TObject* s) { btn_highlightClick(s); },
+                                  btn_zoom_to, [this](TObject* s) { btn_zoom_toClick(s); });
     btn_hide = view.add(u"btn_hide", alTop, view_picture::kHide, u"", u"btn_hide.hint", [this](TObject* s) { btn_hideClick(s); });
 
     panel_grid = panel(u"panel_grid", this, alClient, 0, 1);
