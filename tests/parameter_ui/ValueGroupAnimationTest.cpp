@@ -2,6 +2,7 @@
 // pacing and stopping, as host calls on the virtual clock.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/controls/PlayerControlsChecks.h"
 
 #include "controls/KV_custom_button.h"
 #include "parameters/Group.h"
@@ -147,18 +148,7 @@ TEST_F(ValueGroupAnimationTest, PlayerWindowAsBuilt)
 {
     three_groups();
     Tfrm_animation player(&controller(), &m_parameter);
-    const KV_custom_button* buttons[] = {player.btn_start, player.btn_play, player.btn_end};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        const KV_custom_button* button = buttons[i];
-        EXPECT_FALSE(button->ShowCaption());
-        EXPECT_EQ(button->Width(), 38);
-        EXPECT_EQ(button->Height(), 31);
-    }
-    EXPECT_EQ(player.edt_time->Value(), 3);
-    EXPECT_EQ(player.edt_time->MinValue(), 1);
-    EXPECT_EQ(player.edt_time->MaxValue(), 600);
-    EXPECT_EQ(player.edt_time->Increment(), 1);
+    test_support::expect_player_controls_as_built(player);
     EXPECT_TRUE(test_support::window_matches_reference(
         player, std::string(BRENSO_TEST_DATA_DIR) + "/parameter_ui/pictures/value_group_animation.png",
         BRENSO_PICTURE_DIR, {48, 0.0005}));

@@ -3,6 +3,7 @@
 // transport list window.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/controls/PlayerControlsChecks.h"
 #include "tests/core/PlanBuilder.h"
 
 #include "common/KV_window_config.h"
@@ -15,7 +16,9 @@
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TTrackBar.h"
+#include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/Input.h"
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
 #include "transport_ui/Tfrm_truck_library.h"
@@ -385,25 +388,21 @@ TEST_F(TransportAnimationTest, PlayerWindowAsBuilt)
 {
     RecordedFrames frames(5);
     Tfrm_viewer_animation player(&controller(), &frames);
-    const KV_custom_button* buttons[] = {player.btn_start, player.btn_play, player.btn_end};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        const KV_custom_button* button = buttons[i];
-        EXPECT_FALSE(button->ShowCaption());
-        EXPECT_EQ(button->Width(), 38);
-        EXPECT_EQ(button->Height(), 31);
-    }
-    EXPECT_EQ(player.edt_time->Value(), 3);
-    EXPECT_EQ(player.edt_time->MinValue(), 1);
-    EXPECT_EQ(player.edt_time->MaxValue(), 600);
-    EXPECT_EQ(player.edt_time->Increment(), 1);
-    // Typing below the range keeps the shortest run.
-    player.edt_time->SetText(u"0");
-    EXPECT_EQ(player.edt_time->Value(), 1);
-    player.edt_time->SetText(u"3");
+    test_support::expect_player_controls_as_built(player);
     EXPECT_TRUE(test_support::window_matches_reference(
         player, std::string(BRENSO_TEST_DATA_DIR) + "/transport_ui/pictures/viewer_animation.png", BRENSO_PICTURE_DIR,
         {48, 0.0005}));
+
+    // Typing below the range, key by key, keeps the shortest run.
+    player.Show();
+    player.edt_time->SetFocus();
+    process_messages();
+    user_input::key(VK_END);
+    user_input::key(VK_BACK);
+    user_input::type(u"0");
+    process_messages();
+    EXPECT_EQ(player.edt_time->Text(), u"0");
+    EXPECT_EQ(player.edt_time->Value(), 1);
 }
 
 TEST_F(TransportAnimationTest, PlayingFromTheListSortsHidesTheWindowsAndShowsTheListAgain)
