@@ -92,10 +92,13 @@ TEST_F(CommandsTest, ClickedIdIsDispatchedByTheStoredIds)
         click(p.*c.button);
         EXPECT_TRUE(c.done(p)) << c.name;
     }
-    // The selection buttons redraw; a second click of a toggle takes it back.
-    click(p.btnSelectAssemblyId);
-    EXPECT_EQ(calls_named("invalidate"), 1u);
-    click(p.btnSelectOnlyVisibleId);
+    // Each selection button redraws; a second click of a toggle takes it back.
+    for (std::uint32_t Plugin::*selection : {&Plugin::btnSelectMainId, &Plugin::btnSelectDefaultId,
+                                             &Plugin::btnSelectAssemblyId, &Plugin::btnSelectOnlyVisibleId}) {
+        m_viewer.calls().clear();
+        click(p.*selection);
+        EXPECT_EQ(calls_named("invalidate"), 1u);
+    }
     click(p.btnMatchTransportsId);
     EXPECT_FALSE(p.settings.SelectOnlyVisible);
     EXPECT_FALSE(p.matchTransports);
@@ -360,6 +363,11 @@ TEST_F(CommandsTest, TransportListEntriesWalkTheAssemblies)
     model().select(4);
     click(p.btnSelectUnassignedId);
     EXPECT_TRUE(model().selection().empty());
+
+    // With one of them shown again, that one alone is selected.
+    model().set_visibility(10, Visibility::visible);
+    click(p.btnSelectUnassignedId);
+    EXPECT_EQ(model().selection(), (std::vector<talmera::ObjectId>{10}));
 }
 
 }

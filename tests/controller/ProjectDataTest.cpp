@@ -6,6 +6,7 @@
 #include "core/ColorValue.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_values.h"
+#include "transport_ui/Tfrm_transport_details.h"
 #include "platform/vcl/Streams.h"
 #include "platform/viewer/ProjectFile.h"
 #include "platform/win/MessageBoxes.h"
@@ -560,6 +561,20 @@ TEST_F(ProjectDataTest, AnAddedFileKeepsThePlanAndHidesTheParameterWindows)
 }
 
 namespace {
+
+// The transports of the old plan are freed: the details window must not keep one of them.
+TEST_F(ProjectDataTest, ANewModelTakesTheTransportAwayFromTheDetailsWindow)
+{
+    load_plugin();
+    open_code_model({u"Set"});
+    controller().ShowTransportDetails(controller().transportList.transports[0]);
+    ASSERT_TRUE(frm_transport_details->Visible());
+
+    m_viewer.fire(talmera::HostEvent::model_load);
+    EXPECT_EQ(frm_transport_details->transport, nullptr);
+    EXPECT_FALSE(frm_transport_details->Visible());
+    controller().dataChanged(nullptr);
+}
 
 TEST_F(ProjectDataTest, SavedFiltersBecomeTheUsersPresetsOfTheExporter)
 {

@@ -95,6 +95,18 @@ TEST_F(ValueGroupsTest, ModelPropertySplitsAssembliesInTextOrderWithUncategorize
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
+TEST_F(ValueGroupsTest, ARootCarryingThePropertyIsNotClassifiedAndLeavesItsObjectsToBe)
+{
+    model().find(1)->add_property_set(u"Data").add_text(u"Mark", u"10");
+    auto p = parameter(u"Data", u"Mark");
+    controller().updateValues(p.get());
+    EXPECT_EQ(groups_of(*p), (std::vector<GroupView>{
+                                 {u"10", {10, 30}, u"", false},
+                                 {u"9", {20}, u"", false},
+                                 {uncategorized(), {3, 40}, u"", true},
+                             }));
+}
+
 TEST_F(ValueGroupsTest, SecondPropertyInOneSetListsOnlyThatSetsValues)
 {
     auto p = parameter(u"Data", u"Mark", u"Other", u"Kind");
@@ -347,6 +359,10 @@ TEST_F(ValueGroupsTest, ConfigureParametersStartsOnTheParameterAndRebuildsTheRib
     EXPECT_NE(p.parameterButtonIds, before);
     for (int id : before)
         EXPECT_FALSE(m_viewer.ribbon().control(static_cast<std::uint32_t>(id))->visible) << id;
+
+    // The editor goes with the plug-in, and a later load makes a new one.
+    unload_plugin();
+    EXPECT_EQ(frm_params, nullptr);
 }
 
 }

@@ -11,6 +11,7 @@
 #include "platform/win/CodePages.h"
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
+#include "transport_ui/Tfrm_truck_library.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,37 @@ TEST_F(TransportWindowStatesTest, ListEnablesEachEntryByTheTransportsAndTheirSel
         for (TControl* control : {static_cast<TControl*>(window.buttonAdd), static_cast<TControl*>(window.btn_export),
                                   static_cast<TControl*>(window.btn_colorize)})
             EXPECT_TRUE(control->Enabled()) << win::utf16_to_utf8(control->Name().str());
+    }
+}
+
+TEST_F(TransportWindowStatesTest, DetailsAndTruckLibraryKeepTheirSmallestSize)
+{
+    controller().ShowTransportDetails(plan().transport(1, m_truck));
+    controller().on_button_click(static_cast<int>(controller().btnTruckLibraryId));
+    process_messages();
+    struct Case {
+        const char* name;
+        TForm* window;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"details", frm_transport_details, 600, 300},
+        {"truck library", frm_truck_library, 500, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int left = c.window->Left();
+        const int top = c.window->Top();
+        c.window->SetBounds(left, top, c.width - 100, c.height - 50);
+        EXPECT_EQ(c.window->Width(), c.width);
+        EXPECT_EQ(c.window->Height(), c.height);
+        c.window->SetBounds(left, top, c.width + 1, c.height + 1);
+        EXPECT_EQ(c.window->Width(), c.width + 1);
+        EXPECT_EQ(c.window->Height(), c.height + 1);
+        c.window->SetBounds(left, top, c.width, c.height);
+        EXPECT_EQ(c.window->Width(), c.width);
+        EXPECT_EQ(c.window->Height(), c.height);
     }
 }
 
