@@ -156,8 +156,9 @@ FilteringAlgorithm::FilteringAlgorithm(Plugin* plugin, Parameter* parameter) : p
         throw;
     }
 
+    // The parameter owns them from here; `groups` only remembers them.
     for (Group* group : groups)
-        parameter->groups.push_back(group);
+        parameter->groups.push_back(std::unique_ptr<Group>(group));
 
     if (parameter->secondPropertyName.IsEmpty())
         return;

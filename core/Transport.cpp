@@ -12,14 +12,14 @@ Transport::Transport(Truck& truck) : date(truncate_to_int(Date())), m_truck(&tru
 
 void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
 {
-    load = 0;
-    length = 0;
-    phase = UnicodeString();
+    m_load = 0;
+    m_length = 0;
+    m_phase = UnicodeString();
     for (TransportDetails::TransportItem& item : details.m_items) {
         if (refresh)
             item.set_assembly_info(plugin->getAssemblyInfo(item.id));
-        load = add_truncated(load, item.weight);
-        length = std::max(length, truncate_to_int(item.length));
+        m_load = add_truncated(m_load, item.weight);
+        m_length = std::max(m_length, truncate_to_int(item.length));
     }
 
     details.RecalcOverload();
@@ -35,8 +35,8 @@ void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
         previous = &item.phase;
     }
     for (const UnicodeString* text : phases) {
-        if (!phase.IsEmpty())
-            phase += u"; ";
-        phase += *text;
+        if (!m_phase.IsEmpty())
+            m_phase += u"; ";
+        m_phase += *text;
     }
 }

@@ -24,12 +24,13 @@ public:
     void Recalc(AssemblyInfoSource* plugin, bool refresh);
 
     std::int32_t number{0};
-    std::int32_t load{0};    // the item weights summed as whole numbers
-    std::int32_t length{0};  // the greatest item length as a whole number
+    // Worked out by Recalc from the items, never written from outside.
+    const std::int32_t& load{m_load};      // the item weights summed as whole numbers
+    const std::int32_t& length{m_length};  // the greatest item length as a whole number
     // Not owned, never null: a truck of the library or its empty truck. The transport list
     // changes it (SetTruck, UnbindTrucks) and keeps the trucks' use counts with it.
     Truck* const& truck{m_truck};
-    UnicodeString phase;     // the distinct item phases in logical order, joined by "; "
+    const UnicodeString& phase{m_phase};  // the distinct item phases in logical order, joined by "; "
     UnicodeString description;
     std::int32_t date{0};    // day number: days since 30 December 1899
     ColorValue color;        // set when it carries the set-mark
@@ -41,4 +42,7 @@ private:
     friend class TransportList;
 
     Truck* m_truck;
+    std::int32_t m_load{0};
+    std::int32_t m_length{0};
+    UnicodeString m_phase;
 };

@@ -238,17 +238,14 @@ std::vector<TransportList::Recolor> TransportList::Colorize(std::uint64_t allObj
 
 void TransportList::SortTransports(TransportCompare less, bool ascending)
 {
-    if (ascending)
-        std::sort(m_transports.begin(), m_transports.end(), less);
-    else
-        std::sort(m_transports.rbegin(), m_transports.rend(), less);
+    m_transports.sort(less, ascending);
 }
 
-void TransportList::StableSortTransports(TransportCompare less) { std::stable_sort(m_transports.begin(), m_transports.end(), less); }
+void TransportList::StableSortTransports(TransportCompare less) { m_transports.stableSort(less); }
 
-void TransportList::MoveSelectedUp() { marked_items::move_up(m_transports.begin(), m_transports.end()); }
+void TransportList::MoveSelectedUp() { m_transports.moveMarkedUp(); }
 
-void TransportList::MoveSelectedDown() { marked_items::move_down(m_transports.begin(), m_transports.end()); }
+void TransportList::MoveSelectedDown() { m_transports.moveMarkedDown(); }
 
 bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
 {

@@ -74,26 +74,18 @@ void TruckLibrary::Save(TStream* stream)
 
 TruckLibrary::TruckItem* TruckLibrary::AddTruck(std::unique_ptr<TruckItem> truck, std::size_t at)
 {
-    return m_trucks.insert(m_trucks.begin() + static_cast<std::ptrdiff_t>(std::min(at, m_trucks.size())), std::move(truck));
+    return m_trucks.insert(std::min(at, m_trucks.size()), std::move(truck));
 }
 
 void TruckLibrary::TakeTrucks(TruckLibrary& other)
 {
-    m_trucks.reserve(m_trucks.size() + other.m_trucks.size());
-    for (TruckItem*& truck : other.m_trucks) {
-        m_trucks.push_back(truck);
-        truck = nullptr;
-    }
-    other.m_trucks.clear();
+    m_trucks.splice(other.m_trucks);
 }
 
 void TruckLibrary::SortTrucks(TruckCompare less, bool ascending)
 {
     auto order = [less](const TruckItem* a, const TruckItem* b) { return less(*a, *b); };
-    if (ascending)
-        std::sort(m_trucks.begin(), m_trucks.end(), order);
-    else
-        std::sort(m_trucks.rbegin(), m_trucks.rend(), order);
+    m_trucks.sort(order, ascending);
 }
 
-void TruckLibrary::SwapTrucks(std::size_t a, std::size_t b) { std::swap(m_trucks.at(a), m_trucks.at(b)); }
+void TruckLibrary::SwapTrucks(std::size_t a, std::size_t b) { m_trucks.swapItems(a, b); }

@@ -327,8 +327,7 @@ void Tfrm_filter::sort()
     if (grid->SortColNumber() < 0 || grid->get_col_id(grid->SortColNumber()) != kName)
         return;
     const bool ascending = grid->SortColType() == sctUp;
-    std::vector<Group*>& groups = parameter->groups;
-    std::stable_sort(groups.begin(), groups.end(), [ascending](const Group* a, const Group* b) {
+    parameter->groups.stableSort([ascending](const Group* a, const Group* b) {
         if (a->uncategorized != b->uncategorized)
             return b->uncategorized;
         const int order = StrCmpLogicalW(a->name.c_str(), b->name.c_str());
@@ -489,7 +488,7 @@ void Tfrm_filter::insert_config(GroupConfig* config)
     std::unique_ptr<GroupConfig> owned(config);
     GroupConfigList& configs = parameter->groupConfigs;
     if (configIndex + 1 < configs.size())
-        configs.insert(configs.begin() + static_cast<std::ptrdiff_t>(configIndex + 1), std::move(owned));
+        configs.insert(configIndex + 1, std::move(owned));
     else
         configs.push_back(std::move(owned));
     ++configIndex;
@@ -569,7 +568,7 @@ void Tfrm_filter::btn_move_upClick(TObject*)
 {
     GroupConfigList& configs = parameter->groupConfigs;
     if (configIndex > 0 && configIndex < configs.size()) {
-        std::swap(configs[configIndex - 1], configs[configIndex]);
+        configs.swapItems(configIndex - 1, configIndex);
         --configIndex;
         listChanged = true;
         report_change();
@@ -581,7 +580,7 @@ void Tfrm_filter::btn_move_downClick(TObject*)
 {
     GroupConfigList& configs = parameter->groupConfigs;
     if (configIndex + 1 < configs.size()) {
-        std::swap(configs[configIndex], configs[configIndex + 1]);
+        configs.swapItems(configIndex, configIndex + 1);
         ++configIndex;
         listChanged = true;
         report_change();
@@ -627,7 +626,7 @@ void Tfrm_filter::btn_importClick(TObject*)
             complete = false;
         }
         if (complete) {
-            static_cast<std::vector<GroupConfig*>&>(parameter->groupConfigs).swap(read);
+            parameter->groupConfigs.swap(read);
             listChanged = true;
             report_change();
             apply_if_auto();

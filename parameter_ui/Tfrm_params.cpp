@@ -555,7 +555,7 @@ void Tfrm_params::buttonMoveUpClick(TObject*)
     const int row = grid->Row();
     if (parameter_at(row) == nullptr || row < 2)
         return;
-    std::swap((*parameters)[static_cast<std::size_t>(row - 1)], (*parameters)[static_cast<std::size_t>(row - 2)]);
+    parameters->swapItems(static_cast<std::size_t>(row - 1), static_cast<std::size_t>(row - 2));
     grid->UpdateView();
     grid->setRow(row - 1);
     report();
@@ -568,7 +568,7 @@ void Tfrm_params::buttonMoveDownClick(TObject*)
     const int row = grid->Row();
     if (parameter_at(row) == nullptr || parameter_at(row + 1) == nullptr)
         return;
-    std::swap((*parameters)[static_cast<std::size_t>(row - 1)], (*parameters)[static_cast<std::size_t>(row)]);
+    parameters->swapItems(static_cast<std::size_t>(row - 1), static_cast<std::size_t>(row));
     grid->UpdateView();
     grid->setRow(row + 1);
     report();
@@ -591,7 +591,7 @@ void Tfrm_params::btn_loadClick(TObject*)
             for (Parameter* old : *parameters)
                 release(old);
             // The old parameters go with `read`.
-            static_cast<std::vector<Parameter*>&>(*parameters).swap(read);
+            parameters->swap(read);
             report();
         } else {
             plugin->message_box("error.load", MB_ICONERROR);

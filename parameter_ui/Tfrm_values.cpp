@@ -410,16 +410,16 @@ void Tfrm_values::Sort(std::uint64_t field, bool ascending)
     }
     // The uncategorized group stays last in both directions.
     auto& groups = parameter->groups;
-    auto last = std::stable_partition(groups.begin(), groups.end(), [](const Group* g) { return !g->uncategorized; });
+    const std::size_t categorized = groups.stablePartition([](const Group* g) { return !g->uncategorized; });
     switch (field) {
     case kValue:
-        sort_range(groups.begin(), last, ascending, [](const Group* a, const Group* b) { return logical_less(a->name, b->name); });
+        groups.sort([](const Group* a, const Group* b) { return logical_less(a->name, b->name); }, ascending, categorized);
         break;
     case kInfo:
-        sort_range(groups.begin(), last, ascending, [](const Group* a, const Group* b) { return logical_less(a->info, b->info); });
+        groups.sort([](const Group* a, const Group* b) { return logical_less(a->info, b->info); }, ascending, categorized);
         break;
     default:
-        sort_range(groups.begin(), last, ascending, [](const Group* a, const Group* b) { return a->count() < b->count(); });
+        groups.sort([](const Group* a, const Group* b) { return a->count() < b->count(); }, ascending, categorized);
         break;
     }
 }
@@ -454,7 +454,7 @@ bool Tfrm_values::MoveItemUp(std::uint64_t)
 {
     auto& groups = parameter->groups;
     // The last group, the uncategorized one, stays last.
-    marked_items::move_up(groups.begin(), groups.empty() ? groups.end() : std::prev(groups.end()));
+    groups.moveMarkedUp(groups.empty() ? 0 : groups.size() - 1);
     return true;
 }
 
@@ -463,7 +463,7 @@ bool Tfrm_values::CanMoveItemDown(std::uint64_t) { return false; }
 bool Tfrm_values::MoveItemDown(std::uint64_t)
 {
     auto& groups = parameter->groups;
-    marked_items::move_down(groups.begin(), groups.empty() ? groups.end() : std::prev(groups.end()));
+    groups.moveMarkedDown(groups.empty() ? 0 : groups.size() - 1);
     return true;
 }
 

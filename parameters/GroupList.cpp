@@ -31,7 +31,7 @@ Group* GroupList::addGroup(const UnicodeString& name, int index)
     auto group = std::make_unique<Group>(parameters::plugin_handle());
     group->name = name;
     if (index >= 0 && static_cast<std::size_t>(index) < size())
-        return insert(begin() + index, std::move(group));
+        return insert(static_cast<std::size_t>(index), std::move(group));
     return push_back(std::move(group));
 }
 

@@ -48,7 +48,7 @@ Parameter* ParasmeterList::addParameter(const UnicodeString& name, int index)
     parameter->name = name;
     parameter->iconNr = kNewParameterIcon;
     if (index >= 0 && static_cast<std::size_t>(index) < size())
-        return insert(begin() + index, std::move(parameter));
+        return insert(static_cast<std::size_t>(index), std::move(parameter));
     return push_back(std::move(parameter));
 }
 

@@ -40,6 +40,15 @@ protected:
             plan.transport(number, m_truck);
     }
     Transport* transport(std::size_t index) { return controller().transportList.transports[index]; }
+    // Loads the transport at `index` with one item of `weight` that no test selects.
+    void load(std::size_t index, double weight)
+    {
+        TransportDetails::TransportItem item;
+        item.id = 900 + index;
+        item.weight = weight;
+        test_support::PlanBuilder(controller().truckLibrary, controller().transportList).item(*transport(index), item);
+        transport(index)->Recalc(nullptr, false);
+    }
 
     const talmera::RibbonControl& button(int id) { return *m_viewer.ribbon().control(static_cast<std::uint32_t>(id)); }
 
@@ -268,8 +277,8 @@ TEST_F(CommandsTest, MatchingOffersOnlyTransportsThatTakeTheWholeSelection)
     add_transports();
     Plugin& p = controller();
     p.matchTransports = true;
-    transport(1)->load = 20000;  // full
-    transport(2)->load = 15000;
+    load(1, 20000);  // full
+    load(2, 15000);
 
     // Nothing selected: every transport with any room left, even none.
     select_assemblies({});
@@ -296,8 +305,8 @@ TEST_F(CommandsTest, MatchingReadsOddModelValuesAsTheAssignmentDoes)
 {
     add_transports();
     Plugin& p = controller();
-    transport(1)->load = 20000;  // full
-    transport(2)->load = 15000;
+    load(1, 20000);  // full
+    load(2, 15000);
     select_assemblies({10, 20});
     p.on_context_menu();  // makes the three entries
 

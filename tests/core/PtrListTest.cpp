@@ -34,7 +34,7 @@ std::vector<int> ids(const TrackedList& list)
 void fill(TrackedList& list, std::initializer_list<int> values)
 {
     for (int value : values)
-        list.push_back(new Tracked(value));
+        list.push_back(std::make_unique<Tracked>(value));
 }
 
 class PtrListTest : public ::testing::Test {
@@ -76,11 +76,65 @@ TEST_F(PtrListTest, DeletingOperationsKeepTheOrderOfTheRest)
     EXPECT_EQ(g_deleted.back(), 8);
 }
 
+TEST_F(PtrListTest, ReorderingAndHandingOverKeepEveryElementOnce)
+{
+    TrackedList list;
+    fill(list, {3, 1, 4, 2});
+    const auto by_id = [](const Tracked* a, const Tracked* b) { return a->id < b->id; };
+    list.sort(by_id, false, 3);  // the first three descending, the last stays
+    EXPECT_EQ(ids(list), (std::vector<int>{4, 3, 1, 2}));
+    list.sort(by_id);
+    EXPECT_EQ(ids(list), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(list.stablePartition([](const Tracked* t) { return t->id % 2 == 0; }), 2u);
+    EXPECT_EQ(ids(list), (std::vector<int>{2, 4, 1, 3}));
+
+    std::unique_ptr<Tracked> taken = list.take(1);
+    EXPECT_EQ(taken->id, 4);
+    EXPECT_EQ(ids(list), (std::vector<int>{2, 1, 3}));
+
+    TrackedList other;
+    fill(other, {7, 8});
+    list.splice(other);
+    EXPECT_TRUE(other.empty());
+    list.swap(other);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(ids(other), (std::vector<int>{2, 1, 3, 7, 8}));
+    EXPECT_TRUE(g_deleted.empty());
+
+    // Marked ones move past unmarked neighbours within the first `count`; the rest stay put.
+    struct Marked {
+        int id;
+        bool selected;
+    };
+    utils::PtrList<Marked> marked;
+    for (auto [id, selected] : {std::pair{1, false}, {2, true}, {3, false}, {4, true}})
+        marked.push_back(std::make_unique<Marked>(Marked{id, selected}));
+    auto order = [&marked] {
+        std::vector<int> out;
+        for (const Marked* m : marked)
+            out.push_back(m->id);
+        return out;
+    };
+    marked.moveMarkedUp(3);
+    EXPECT_EQ(order(), (std::vector<int>{2, 1, 3, 4}));
+    marked.moveMarkedDown();
+    EXPECT_EQ(order(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// Nothing outside the list can take an element out of its slots or put another in.
+template <typename List>
+concept SlotsWritable = requires(List& list, typename List::value_type item) {
+    list.erase(list.begin());
+} || requires(List& list, typename List::value_type item) { *list.begin() = item; } || requires(List& list, typename List::value_type item) {
+    list[0] = item;
+} || requires(List& list, typename List::value_type item) { list.push_back(item); };
+static_assert(!SlotsWritable<TrackedList>);
+
 TEST_F(PtrListTest, TakingOverAnElementDeletesItWhenTheListCannotGrow)
 {
     TrackedList list;
     EXPECT_EQ(list.push_back(std::make_unique<Tracked>(1))->id, 1);
-    EXPECT_EQ(list.insert(list.begin(), std::make_unique<Tracked>(2))->id, 2);
+    EXPECT_EQ(list.insert(0, std::make_unique<Tracked>(2))->id, 2);
     EXPECT_EQ(ids(list), (std::vector<int>{2, 1}));
 
     for (bool inserting : {false, true}) {
@@ -89,7 +143,7 @@ TEST_F(PtrListTest, TakingOverAnElementDeletesItWhenTheListCannotGrow)
         ASSERT_EQ(list.size(), list.capacity());
         auto item = std::make_unique<Tracked>(3);
         test_support::fail_next_allocation();
-        EXPECT_THROW(inserting ? list.insert(list.begin(), std::move(item)) : list.push_back(std::move(item)),
+        EXPECT_THROW(inserting ? list.insert(0, std::move(item)) : list.push_back(std::move(item)),
                      std::bad_alloc);
         EXPECT_EQ(g_deleted, std::vector<int>{3});
         EXPECT_EQ(ids(list), (std::vector<int>{2, 1}));
@@ -105,9 +159,8 @@ TEST_F(PtrListTest, PointersSortByTheObjectsTheyPointTo)
 {
     utils::PtrList<TruckLibrary::TruckItem> trucks;
     for (const char16_t* name : {u"c", u"a", u"b"}) {
-        trucks.push_back(new TruckLibrary::TruckItem);
-        trucks.back()->name = name;
+        trucks.push_back(std::make_unique<TruckLibrary::TruckItem>())->name = name;
     }
-    std::sort(trucks.begin(), trucks.end(), utils::ptr_to_ref<Truck>(by_name));
+    trucks.sort(utils::ptr_to_ref<Truck>(by_name));
     EXPECT_EQ(trucks[0]->name + trucks[1]->name + trucks[2]->name, UnicodeString(u"abc"));
 }

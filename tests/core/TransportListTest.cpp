@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +41,21 @@ protected:
 };
 
 }
+
+// The plan's facts are read from outside core but never written: each changes through an
+// operation that keeps the others with it.
+template <typename Field, typename Value>
+constexpr bool kWritable = std::is_assignable_v<Field, Value>;
+static_assert(!kWritable<decltype((std::declval<TransportList&>().assemblyIndex)), std::unordered_map<std::uint64_t, Transport*>>);
+static_assert(!kWritable<decltype((std::declval<TransportList&>().unassignedColor)), ColorValue>);
+static_assert(!kWritable<decltype((std::declval<Transport&>().truck)), Truck*>);
+static_assert(!kWritable<decltype((std::declval<Transport&>().load)), std::int32_t>);
+static_assert(!kWritable<decltype((std::declval<Transport&>().length)), std::int32_t>);
+static_assert(!kWritable<decltype((std::declval<Truck&>().useCount)), std::uint64_t>);
+static_assert(!kWritable<decltype((std::declval<TransportDetails&>().items)), std::vector<TransportDetails::TransportItem>>);
+static_assert(!kWritable<decltype((std::declval<TransportDetails&>().items[0].selected)), bool>);
+static_assert(!kWritable<decltype((std::declval<TransportList&>().transports[0])), Transport*>);
+static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<TransportList&>().transports)>>);
 
 TEST_F(TransportListTest, GoldenDocumentReadsBindsTrucksAndWritesBackUnchanged)
 {

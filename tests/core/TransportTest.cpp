@@ -117,9 +117,10 @@ TEST_F(TransportTest, RecalcJoinsDistinctPhasesInLogicalOrder)
         SCOPED_TRACE(testing::Message() << "case " << &c - cases);
         Plan plan;
         Transport& transport = plan.transport(100);
-        transport.phase = u"stale";
         for (const char16_t* phase : c.phases)
             plan.add_items(transport, {{1, 1, phase}});
+        // The second recalculation starts over from the first one's texts.
+        transport.Recalc(nullptr, false);
         transport.Recalc(nullptr, false);
         EXPECT_EQ(transport.phase, UnicodeString(c.expected));
     }
@@ -129,8 +130,6 @@ TEST_F(TransportTest, EmptyTransportRecalculatesOnTheEmptyTruck)
 {
     Truck none;
     Transport transport(none);
-    transport.load = 5;
-    transport.length = 5;
     transport.Recalc(nullptr, false);
     EXPECT_EQ(transport.load, 0);
     EXPECT_EQ(transport.length, 0);

@@ -512,8 +512,7 @@ TEST_F(GroupConfigEditorTest, NameHeaderSortsUpThenDownWithUncategorizedLast)
 {
     open();
     give({u"Erection"}, 0);
-    std::vector<Group*>& groups = m_parameter->groups;
-    std::reverse(groups.begin(), groups.end());
+    m_parameter->groups.reverse();
     ASSERT_EQ(group_names(), (Names{u"U", u"B", u"A"}));
     click_header(kNameColumn);
     EXPECT_EQ(group_names(), (Names{u"A", u"B", u"U"}));
@@ -535,8 +534,7 @@ TEST_F(GroupConfigEditorTest, ClickIntoTheInactiveEditorPicksUpGroupsChangedElse
     other.SetBounds(0, 0, 100, 100);
     other.Show();
     ASSERT_NE(GetActiveWindow(), window().Handle());
-    std::vector<Group*>& groups = m_parameter->groups;
-    std::reverse(groups.begin(), groups.end());
+    m_parameter->groups.reverse();
     click_cell(kSelectColumn, 0);
     EXPECT_EQ(GetActiveWindow(), window().Handle());
     EXPECT_EQ(group_names(), (Names{u"A", u"B", u"U"}));

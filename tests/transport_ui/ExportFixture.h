@@ -78,15 +78,9 @@ protected:
         controller().transportList.AppendItem(*on, added);
         if (spec.number != 0)
             on->details.SetItemNumber(index, spec.number);
-        on->details.RecalcOverload();
+        on->Recalc(nullptr, false);
         if (spec.overloaded) {
             EXPECT_TRUE(on->details.items[index].overloaded) << "the plan marks the item overloaded";
-        }
-        on->load = 0;
-        on->length = 0;
-        for (const auto& i : on->details.items) {
-            on->load = add_truncated(on->load, i.weight);
-            on->length = std::max(on->length, truncate_to_int(i.length));
         }
         return on->details.items.back();
     }

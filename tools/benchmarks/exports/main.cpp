@@ -81,15 +81,19 @@ public:
             item.weight = 900 + k % 300;
             item.area = 1.2;
             plan.item(*transport, item);
-            transport->load += static_cast<int>(item.weight);
-            transport->length = std::max(transport->length, static_cast<int>(item.length));
         }
+        for (Transport* transport : controller.transportList.transports)
+            transport->Recalc(nullptr, false);
     }
     ~Plan() { static_cast<void>(m_controller.transportList.RemoveTransports([](const Transport&) { return true; })); }
     Plan(const Plan&) = delete;
     Plan& operator=(const Plan&) = delete;
 
-    std::vector<Transport*> transports() const { return m_controller.transportList.transports; }
+    std::vector<Transport*> transports() const
+    {
+        const auto& transports = m_controller.transportList.transports;
+        return {transports.begin(), transports.end()};
+    }
 
 private:
     // The library's "Semi", added on the first plan.
