@@ -561,6 +561,15 @@ TEST_F(GridWindowTest, SetCurrentItemClampsAndUnusedOperations)
     m_window->UpdateGrid();
     EXPECT_EQ(grid().RowCount(), 2);
     EXPECT_EQ(grid().SortColNumber(), -1);
+
+    // Every update tells the model, as its own change, whether anything is marked and where the row is.
+    m_model.items[0].selected = true;
+    m_model.reports.clear();
+    m_window->UpdateGrid();
+    ASSERT_EQ(m_model.reports.size(), 1u);
+    EXPECT_TRUE(m_model.reports[0].anySelected);
+    EXPECT_EQ(m_model.reports[0].current, 0u);
+    EXPECT_FALSE(m_model.reports[0].byUser);
 }
 
 namespace {

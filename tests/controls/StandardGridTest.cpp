@@ -867,6 +867,23 @@ TEST_F(StandardGridTest, CtrlCCopiesTheCurrentCell)
     EXPECT_EQ(Clipboard()->AsText(), u"Ładunek 7");
 }
 
+TEST_F(StandardGridTest, SetRowKeepsToTheDataRows)
+{
+    grid->SetRowCount(30);
+    grid->UpdateView();
+    const int first = grid->FixedRows();
+    ASSERT_GT(first, 0);
+    struct Case {
+        int asked;
+        int current;
+    };
+    for (Case c : {Case{5, 5}, Case{29, 29}, Case{30, 29}, Case{100, 29}, Case{first, first}, Case{first - 1, first}, Case{-7, first}}) {
+        grid->setRow(7);
+        grid->setRow(c.asked);
+        EXPECT_EQ(grid->Row(), c.current) << c.asked;
+    }
+}
+
 TEST_F(StandardGridTest, WheelMovesTheCurrentRowOrScrolls)
 {
     grid->SetRowCount(30);

@@ -114,6 +114,23 @@ TEST_F(TileButtonTest, FaceShowsPictureIconCheckMarkAndCaption)
     EXPECT_EQ(texts.calls()[0].rect.top, 2);
     EXPECT_EQ(texts.calls()[0].format, UINT(DT_CENTER | DT_NOCLIP));
 
+    // The caption is written in the button's own font.
+    const int size = b.Font()->Size();
+    b.Font()->SetColor(clBlue);
+    b.Font()->SetSize(16);
+    b.set_img_i(-1);
+    paint(b);
+    int blue = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            blue += at(x, y) == clBlue ? 1 : 0;
+    EXPECT_GT(blue, 20) << "caption pixels in the font's colour";
+    EXPECT_GT(texts.calls()[1].rect.bottom - texts.calls()[1].rect.top, 20) << "the face's text band follows the font's height";
+    b.Font()->SetColor(clBlack);
+    b.Font()->SetSize(size);
+    b.set_img_i(0);
+    texts.clear();
+
     b.SetType(bt_RADIO_BUTTON);
     paint(b);
     EXPECT_EQ(at(12, 12), clBlue);

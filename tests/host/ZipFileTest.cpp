@@ -154,6 +154,43 @@ TEST(ZipFileTest, TextEntriesAreUtf16WithAnOptionalMark)
     EXPECT_EQ(text, UnicodeString(u"ab"));
 }
 
+TEST(ZipFileTest, LargeEntriesReadAndCopyWhole)
+{
+    // A text of several read chunks, far over the size every archive is believed, and an entry
+    // longer than one piece of a copy (16 MiB).
+    std::u16string text;
+    for (int i = 0; text.size() < 40000; ++i)
+        text += u"Łódź " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+    std::string big(17u << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); i += 4093)
+        big[i] = static_cast<char>(i / 4093);
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "large.zip");
+    {
+        Zip_Write_File archive(&path, true, nullptr);
+        archive.write_text_file("text", UnicodeString(text), false);
+        archive.begin_write_file("big", nullptr);
+        archive.write_file(big.data(), big.size());
+    }
+    Zip_File archive(path, nullptr);
+    UnicodeString read;
+    ASSERT_TRUE(archive.read_text_file("text", read));
+    EXPECT_EQ(read, UnicodeString(text));
+
+    UnicodeString copyPath = path_in(folder, "copy.zip");
+    {
+        Zip_Write_File copy(&copyPath, true, nullptr);
+        EXPECT_TRUE(zip_copy_file_to_from(&copy, &archive, "big"));
+    }
+    Zip_File copied(copyPath, nullptr);
+    ASSERT_TRUE(copied.goto_file("big"));
+    EXPECT_EQ(copied.current_size(), big.size());
+    std::string back(big.size() + 1, 'x');
+    EXPECT_EQ(copied.read_current_file(back.data(), back.size()), big.size());
+    back.resize(big.size());
+    EXPECT_TRUE(back == big);
+}
+
 TEST(ZipFileTest, WriterErrors)
 {
     TemporaryFolder folder;
