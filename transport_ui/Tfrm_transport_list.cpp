@@ -214,6 +214,7 @@ void Tfrm_transport_list::build_form()
     save_csv_dialog = make_named<TSaveDialog>(this, u"save_csv_dialog");
     save_csv_dialog->SetDefaultExt(u"csv");
     save_csv_dialog->SetFilter(u"CSV|*.csv");
+    save_csv_dialog->SetOptions(save_csv_dialog->Options() << ofOverwritePrompt);
     open_dialog = make_named<TOpenDialog>(this, u"open_dialog");
 }
 

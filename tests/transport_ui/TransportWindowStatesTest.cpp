@@ -1,10 +1,11 @@
 // What the transport windows enable for each state of their lists, checked whole for every
-// control and menu entry, and the overload marks the details window recomputes after a sort by
-// any column.
+// control and menu entry, their column of view buttons, and the overload marks the details window
+// recomputes after a sort by any column.
 
 #include "tests/controller/PlanningModelFixture.h"
 #include "tests/core/PlanBuilder.h"
 
+#include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "core/Transport.h"
 #include "platform/dx/TdxBarItem.h"
@@ -81,6 +82,40 @@ TEST_F(TransportWindowStatesTest, ListEnablesEachEntryByTheTransportsAndTheirSel
         for (TControl* control : {static_cast<TControl*>(window.buttonAdd), static_cast<TControl*>(window.btn_export),
                                   static_cast<TControl*>(window.btn_colorize)})
             EXPECT_TRUE(control->Enabled()) << win::utf16_to_utf8(control->Name().str());
+    }
+}
+
+TEST_F(TransportWindowStatesTest, ViewButtonsAreStackedThirtyPixelsHighDownTheRightColumn)
+{
+    Tfrm_transport_list& list = open_list();
+    controller().ShowTransportDetails(plan().transport(1, m_truck));
+    process_messages();
+    Tfrm_transport_details& details = *frm_transport_details;
+    struct Case {
+        const char* name;
+        TControl* column;
+        std::vector<KV_custom_button*> buttons;
+        int left;
+        int firstTop;
+        int width;
+    };
+    // Both columns are 32 px wide with a border of 1. The list's is raised, which takes another
+    // pixel on each side, and keeps its 17 px spacer above the buttons; the details window hides it.
+    const Case cases[] = {
+        {"list", list.KV_Panel4, {list.btn_highlight, list.btn_zoom_to, list.btn_hide}, 2, 1 + 1 + 17, 28},
+        {"details", details.KV_Panel4, {details.btn_highlight, details.btn_zoom_to}, 1, 1, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.column->Width(), 32);
+        int top = c.firstTop;
+        for (KV_custom_button* button : c.buttons) {
+            SCOPED_TRACE(win::utf16_to_utf8(button->Name().str()));
+            EXPECT_EQ(button->Parent(), c.column);
+            EXPECT_EQ((std::vector<int>{button->Left(), button->Top(), button->Width(), button->Height()}),
+                      (std::vector<int>{c.left, top, c.width, 30}));
+            top += 30;
+        }
     }
 }
 

@@ -311,6 +311,65 @@ TEST_F(WorkbookExportTest, FileNamesAreCleanedAndCutWithinTheFileSystemLimit)
     EXPECT_EQ(window().CsvFileName(), u"hall.v2.csv");
 }
 
+TEST_F(WorkbookExportTest, SaveDialogsOfferTheirTypeAddItsExtensionAndAskBeforeReplacing)
+{
+    using Kind = test_support::ScriptedUser::Kind;
+    test_support::ScriptedUser user;
+    Transport* t = transport(1, truck(u"Semi", 24000, 13600), u"A");
+    item(t, {u"B-1", u"Beam", u"HEA200", 6000, 300, 200, 900, 1.2});
+    struct Case {
+        const char* name;
+        void (Tfrm_transport_list::*click)(TObject*);
+        const char16_t* filter;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"one transport", &Tfrm_transport_list::btn_selected_trucksClick, u"Excel|*.xlsx", "kept.xlsx"},
+        {"transport list", &Tfrm_transport_list::btn_export_transport_listClick, u"Excel|*.xlsx", "kept.xlsx"},
+        {"csv", &Tfrm_transport_list::btn_export_csvClick, u"CSV|*.csv", "kept.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file(c.target)) << "earlier";
+        const std::size_t asked = user.questions().size();
+        // A name typed without extension gets the dialog's own, which names the file already there;
+        // "No" goes back to the dialog, which the user then cancels.
+        user.answer_dialog(path("kept"));
+        user.answer_message_box(IDNO);
+        user.answer_dialog(std::nullopt);
+        (window().*c.click)(nullptr);
+        ASSERT_EQ(user.questions().size(), asked + 3);
+        const auto& offered = user.questions()[asked];
+        EXPECT_EQ(offered.kind, Kind::Dialog);
+        EXPECT_EQ(offered.text, UnicodeString(c.filter));
+        const auto& replace = user.questions()[asked + 1];
+        EXPECT_EQ(replace.kind, Kind::MessageBox);
+        EXPECT_TRUE(replace.text.StartsWith(path(c.target))) << replace.text;
+        EXPECT_EQ(user.questions()[asked + 2].text, UnicodeString(c.filter));
+        std::ifstream kept(file(c.target));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier");
+
+        user.answer_dialog(path("kept"));
+        user.answer_message_box(IDYES);
+        (window().*c.click)(nullptr);
+        EXPECT_GT(std::filesystem::file_size(file(c.target)), 7u) << "replaced";
+        std::filesystem::remove(file(c.target));
+    }
+    EXPECT_EQ(user.unused_answers(), 0u);
+}
+
+TEST_F(WorkbookExportTest, FilterNameReplacesExactlyTheCharactersAFileNameCannotHold)
+{
+    std::u16string invalid;
+    for (char16_t c = 0; c < 32; ++c)
+        invalid += c;
+    invalid += u"\"*/:<>?\\|";
+    // Their neighbours in the character table, and other punctuation a name may well hold.
+    const std::u16string valid = u" !#=;.,'[]{}~\u007F\u0142\u20AC";
+    const std::u16string name = u"a" + invalid + valid + u"z";
+    EXPECT_EQ(FilterName(UnicodeString(name)).str(), u"a" + std::u16string(invalid.size(), u'_') + valid + u"z");
+}
+
 TEST_F(WorkbookExportTest, FolderExportNamesRepeatsAndRestoresTheCursor)
 {
     Truck* semi = truck(u"Semi", 24000, 13600);
