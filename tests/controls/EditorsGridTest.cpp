@@ -172,6 +172,9 @@ TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
         {"enter", VK_RETURN, 0, true, u"old"},
         {"plus", 0, u'+', false, u"old"},
         {"polish letter", 0, u'ą', false, u"old"},
+        {"space", 0, u' ', true, u" "},
+        {"last of the first 256", 0, u'ÿ', true, u"ÿ"},
+        {"control character", 0, u'\x1f', false, u"old"},
     };
     int keyPresses = 0;
     m_grid->OnKeyPress = [&](TObject*, char16_t&) { ++keyPresses; };
@@ -190,16 +193,16 @@ TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
             go_to(kLineCol, 1);
         }
     }
-    // '+' never reached the grid's own handling; Enter and the Polish letter did.
-    EXPECT_EQ(keyPresses, 2);
+    // '+' never reached the grid's own handling; Enter, the Polish letter and the control character did.
+    EXPECT_EQ(keyPresses, 3);
 
     // Without the grid's own choice a character goes on to the standard grid, which raises the
     // key-press event; '+' is still swallowed.
     m_grid->UseKeyPress = false;
     type(u"+");
-    EXPECT_EQ(keyPresses, 2);
-    type(u"y");
     EXPECT_EQ(keyPresses, 3);
+    type(u"y");
+    EXPECT_EQ(keyPresses, 4);
     EXPECT_EQ(m_grid->lastPressedKey, u'y');
 }
 
