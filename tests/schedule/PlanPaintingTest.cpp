@@ -110,6 +110,36 @@ TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
         EXPECT_NE(pixel(*plan, day_x(7) + 8, y), rgb(clRed)) << y;
 }
 
+TEST_F(PlanPaintingTest, MilestonesAreFilledAndOutlinedByTheirState)
+{
+    std::vector<Task> tasks{{"plain", {{7, 7}}}, {"warned", {{7, 7}}}, {"selected", {{7, 7}}}};
+    auto plan = make_tasks(tasks);
+    plan->Rows[1]->Works[0].Warning = true;
+    plan->Rows[2]->Works[0].Warning = true;
+    plan->SelectedWork = &plan->Rows[2]->Works[0];
+    plan->Draw();
+    const KV_Colors& colors = *plan->Colors();
+    const struct {
+        const char* name;
+        TColor fill, outline;
+    } cases[] = {
+        {"plain", 0x808080, 0x808080},
+        {"warning", 0x525EFF, 0x1E2DFF},
+        {"selected, though warned too", colors.SelGradientMid(), colors.FocusGradientMid()},
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(cases[row].name);
+        const TRect bar = plan->Rows[row]->Works[0].Rect(0);
+        const int x = bar.Left, y = (bar.Top + bar.Bottom) / 2, r = kRow / 3;
+        // The fill is sampled left of the handle that a selected milestone carries in its middle;
+        // the outline at the diamond's left and top corners.
+        EXPECT_EQ(pixel(*plan, x - r + 3, y), rgb(cases[row].fill));
+        EXPECT_EQ(pixel(*plan, x - r, y), rgb(cases[row].outline));
+        EXPECT_EQ(pixel(*plan, x, y - r), rgb(cases[row].outline));
+        EXPECT_NE(pixel(*plan, x - r - 1, y), rgb(cases[row].outline));
+    }
+}
+
 TEST_F(PlanPaintingTest, DateLinesReachTheLastRowAndSkipDaysOutOfView)
 {
     std::vector<Task> tasks{{"a"}, {"b"}, {"c"}};
