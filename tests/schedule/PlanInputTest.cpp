@@ -398,10 +398,26 @@ TEST_F(PlanInputTest, HeaderDraggedMoreThanEightPixelsMovesTheColumn)
     KV::TColumn* note = columns.getItem(4);
     drag(TPoint{column_x(4), 10}, TPoint{column_x(4) - 8, 10});
     EXPECT_EQ(note->Index(), 4);
+    // The drop mark, a 3-pixel black line down the grid, stands first at the dragged column's
+    // left edge, then at the left edge of the column it would go before.
+    auto marked = [this](int x) {
+        TBitmap picture;
+        picture.SetSize(m_plan->Width(), m_plan->Height());
+        m_plan->PaintTo(picture.Canvas(), 0, 0);
+        const int border = m_plan->BorderWidth();
+        int black = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            black += picture.Canvas()->Pixels(x + dx + border, row_y(3) + border) == TColor(0) ? 1 : 0;
+        return black == 3 && picture.Canvas()->Pixels(x + 2 + border, row_y(3) + border) != TColor(0);
+    };
     press(TPoint{column_x(4), 10});
     move(TPoint{column_x(4) - 20, 10});
+    EXPECT_EQ(m_plan->MouseState, KV::msMoveColumn);
+    EXPECT_TRUE(marked(note->Left));
     move(TPoint{column_x(1), 10});
     EXPECT_EQ(m_plan->MouseState, KV::msMoveColumn);
+    EXPECT_TRUE(marked(columns.getItem(1)->Left));
+    EXPECT_FALSE(marked(note->Left));
     release();
     EXPECT_EQ(note->Index(), 1);
     EXPECT_EQ(note->Left, 60);
