@@ -349,6 +349,50 @@ TEST_F(PlanInputTest, LinkHeldNearTheRightEdgeScrollsTheDays)
     EXPECT_TRUE(m_tree.links.empty());
 }
 
+TEST_F(PlanInputTest, LinkScrollsInTheSeventyPixelBandAlongEachEdge)
+{
+    // The first pixel inside each band, and the last one outside it; nearer the edge the timer
+    // ticks faster, at the distance in milliseconds.
+    constexpr int kClientH = 290;
+    const int x = kCols + 20 + 8 * 19, y = kHeader + 3 * kRow + kRow / 2;
+    const struct {
+        const char* name;
+        TPoint outside, inside;
+        int days, rows;
+    } cases[] = {
+        {"right", {kClientW - 70, y}, {kClientW - 69, y}, 1, 0},
+        {"left, over the grid", {kCols, y}, {kCols - 1, y}, -1, 0},
+        {"bottom", {x, kClientH - 70}, {x, kClientH - 69}, 0, 1},
+        {"top, over the header", {x, kHeader}, {x, kHeader - 1}, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_plan->Days.setFirst(0);
+        m_plan->Rows.setFirst(0);
+        const TPoint end_handle{day_x(6) - 2, row_y(0)};
+        click(end_handle);
+        press(end_handle);
+        ASSERT_EQ(m_plan->MouseState, KV::msLink);
+        m_plan->Days.setFirst(10);
+        m_plan->Rows.setFirst(5);
+        process_messages();
+
+        move(c.outside);
+        EXPECT_EQ(m_plan->AutoScrollTimer(), nullptr);
+        move(c.inside);
+        ASSERT_NE(m_plan->AutoScrollTimer(), nullptr);
+        move(c.inside);
+        EXPECT_EQ(m_plan->AutoScrollTimer()->Interval(), 69u);
+        m_clock.advance(69);
+        process_messages();
+        EXPECT_EQ(m_plan->Days.First, 10 + c.days);
+        EXPECT_EQ(m_plan->Rows.First, 5 + c.rows);
+        key(VK_ESCAPE);
+        release();
+    }
+    EXPECT_TRUE(m_tree.links.empty());
+}
+
 // --- Columns ---
 
 TEST_F(PlanInputTest, ColumnEdgesResizeTheColumnBeforeThem)
