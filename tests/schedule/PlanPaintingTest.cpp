@@ -5,6 +5,7 @@
 #include "PlanFixture.h"
 
 #include "controls/DrawingHelpers.h"
+#include "platform/testing/ReferencePicture.h"
 #include "platform/testing/TextCallRecorder.h"
 #include "platform/win/CodePages.h"
 #include "platform/vcl/TImageList.h"
@@ -215,6 +216,33 @@ TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
     user_input::click(*plan, TPoint{day_x(4), row_top(1) + 3});
     process_messages();
     EXPECT_FALSE(plan->HintWindow()->Visible());
+}
+
+TEST_F(PlanPaintingTest, HintIsWhiteWithoutABorderFramedInItsPenAroundTheCentredText)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) { cell.Value.Text = u"a text far too long"; };
+    plan->Columns()->getItem(0)->setWidth(60);
+    plan->ActivateHint(plan->Columns()->getItem(0), plan->Rows[0]);
+    TWinControl& hint = *plan->HintWindow();
+    ASSERT_TRUE(hint.Visible());
+    process_messages();
+    EXPECT_EQ(hint.ClientWidth(), hint.Width());
+    EXPECT_TRUE(test_support::window_matches_reference(
+        hint, std::string(BRENSO_TEST_DATA_DIR) + "/schedule/pictures/plan_hint.png", BRENSO_OUTPUT_DIR,
+        test_support::PictureTolerance{48, 0.001}));
+
+    // The frame is the window's outermost pixels; inside it the hint is white, with ink only in
+    // the text's middle band.
+    TBitmap picture;
+    picture.SetSize(hint.Width(), hint.Height());
+    hint.PaintTo(picture.Canvas(), 0, 0);
+    const int w = hint.Width(), h = hint.Height();
+    for (TPoint frame : {TPoint{0, h / 2}, TPoint{w - 1, h / 2}, TPoint{w / 2, 0}, TPoint{w / 2, h - 1}})
+        EXPECT_EQ(picture.Canvas()->Pixels(frame.X, frame.Y), rgb(clBlack)) << frame.X << "," << frame.Y;
+    for (TPoint inside : {TPoint{1, h / 2}, TPoint{w - 2, h / 2}, TPoint{w / 2, 1}, TPoint{w / 2, h - 2}})
+        EXPECT_EQ(picture.Canvas()->Pixels(inside.X, inside.Y), rgb(clWhite)) << inside.X << "," << inside.Y;
 }
 
 TEST_F(PlanPaintingTest, PaintDuringAGestureReusesTheImageAndTheWindowKeepsIt)
