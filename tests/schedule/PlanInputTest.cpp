@@ -663,6 +663,22 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
     }
 }
 
+TEST_F(PlanInputTest, TheApplicationsKeyHandlerHearsEachKeyFirstAndMaySwallowIt)
+{
+    std::vector<WORD> heard;
+    m_plan->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        heard.push_back(key);
+        if (key == VK_DOWN)
+            key = 0;
+    };
+    m_plan->SelectCell(m_plan->Rows[3], m_plan->Columns()->getItem(1));
+    key(VK_UP);
+    EXPECT_EQ(current_row(), 2);
+    key(VK_DOWN);
+    EXPECT_EQ(current_row(), 2);
+    EXPECT_EQ(heard, (std::vector<WORD>{VK_UP, VK_DOWN}));
+}
+
 TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)
 {
     for (int row : {1, 2}) {
