@@ -503,6 +503,36 @@ TEST_F(PlanInputTest, WheelMovesTheCurrentRowOrWithCtrlTheDays)
     EXPECT_EQ(current_row(), 6);
 }
 
+TEST_F(PlanInputTest, WheelScrollsTheRowsWhenSwitchedToAndEveryScrollHidesTheHint)
+{
+    // The class-wide switch goes back whatever happens below.
+    struct Switch {
+        Switch() { TPlan::useWinScrolling = true; }
+        ~Switch() { TPlan::useWinScrolling = false; }
+    } scrolling;
+    m_plan->SelectRow(5);
+    // The due date of a does not fit its column: resting there shows the hint.
+    const auto hint_shown = [this] {
+        move(cell(2, 0));
+        return m_plan->HintWindow()->Visible();
+    };
+    ASSERT_TRUE(hint_shown());
+    user_input::wheel(-2 * WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(m_plan->Rows.First, 2);
+    EXPECT_EQ(current_row(), 5);
+    EXPECT_FALSE(m_plan->HintWindow()->Visible());
+
+    m_plan->Rows.setFirst(0);
+    ASSERT_TRUE(hint_shown());
+    user_input::key_down(VK_CONTROL);
+    user_input::wheel(-3 * WHEEL_DELTA);
+    user_input::key_up(VK_CONTROL);
+    process_messages();
+    EXPECT_EQ(m_plan->Days.First, 3);
+    EXPECT_FALSE(m_plan->HintWindow()->Visible());
+}
+
 // --- Popup menus and the tree ---
 
 TEST_F(PlanInputTest, RightClicksOpenTheMenuOfWhatIsUnderThem)
