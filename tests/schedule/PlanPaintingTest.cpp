@@ -210,6 +210,25 @@ TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
     plan->ActivateHint(task, plan->Rows[1]);
     EXPECT_FALSE(plan->HintWindow()->Visible());
 
+    // The mouse resting on the cell shows it; moving off the rows, in the grid or in the time
+    // area, or up into the days' top band, takes it away.
+    const TPoint over{note->Left + 20, row_top(0) + kRow / 2};
+    const struct {
+        const char* name;
+        TPoint at;
+    } offs[] = {{"grid below the rows", {note->Left + 20, row_top(3)}},
+                {"time area below the rows", {day_x(4), row_top(3)}},
+                {"days' top band", {day_x(4), 5}}};
+    for (const auto& off : offs) {
+        SCOPED_TRACE(off.name);
+        user_input::move_to(*plan, over);
+        process_messages();
+        ASSERT_TRUE(plan->HintWindow()->Visible());
+        user_input::move_to(*plan, off.at);
+        process_messages();
+        EXPECT_FALSE(plan->HintWindow()->Visible());
+    }
+
     // A press anywhere on the plan takes the hint away.
     plan->ActivateHint(note, plan->Rows[0]);
     ASSERT_TRUE(plan->HintWindow()->Visible());
