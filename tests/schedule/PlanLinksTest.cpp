@@ -405,6 +405,26 @@ TEST(LinkPainterTest, ElbowArrowGoesDownThenAcross)
     EXPECT_EQ(image.Canvas()->Pixels(37, 31), clBlack);
     EXPECT_EQ(image.Canvas()->Pixels(42, 30), clWhite);
     EXPECT_EQ(image.Canvas()->Pixels(11, 20), clWhite);
+
+    // A straight arrow down or across is drawn too, its head pointing along it.
+    const struct {
+        const char* name;
+        int x1, y1, x2, y2;
+        TPoint line, behind, past;
+    } straight[] = {
+        {"down", 10, 10, 10, 40, {10, 25}, {11, 37}, {10, 43}},
+        {"across", 10, 20, 45, 20, {25, 20}, {42, 21}, {48, 20}},
+    };
+    for (const auto& c : straight) {
+        SCOPED_TRACE(c.name);
+        TBitmap fresh;
+        fresh.SetSize(60, 60);
+        fresh.Canvas()->Brush()->SetColor(clBlack);
+        KV::DrawArrow(fresh.Canvas()->Handle(), c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(fresh.Canvas()->Pixels(c.line.X, c.line.Y), clBlack);
+        EXPECT_EQ(fresh.Canvas()->Pixels(c.behind.X, c.behind.Y), clBlack);
+        EXPECT_EQ(fresh.Canvas()->Pixels(c.past.X, c.past.Y), clWhite);
+    }
 }
 
 }
