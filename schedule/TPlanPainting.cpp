@@ -804,7 +804,8 @@ void TPlan::DrawWorkingDaysLine(int x, int y, const TLink* link)
 
 void TPlan::ActivateHint(TColumn* column, TRow* row)
 {
-    if (row == m_hint_row && column == m_hint_column)
+    // A hint that a scroll or a press took away shows again when the mouse rests on its cell.
+    if (row == m_hint_row && column == m_hint_column && m_hint->Visible())
         return;
     TCell cell(row, column);
     if (OnCellSetData)

@@ -90,5 +90,11 @@ TEST(CsvTest, AMissingFileOrAnotherExtensionIsReportedAndKeepsWhatWasRead)
         const std::vector<talmera::HostCall> boxes = viewer.calls().calls_named("message_box");
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].to_string(), "message_box(\"Brenso\", \"No such list\", 48)");
+
+        // Opened alone, while the file read before is still open, it is refused as well.
+        ASSERT_TRUE(csv.checkIfFileOpened());
+        viewer.dialogs().queue_message_box_answer(talmera::kIdOk);
+        EXPECT_FALSE(csv.openCSV(UnicodeString((folder.path() / name).u16string())));
+        EXPECT_EQ(viewer.calls().calls_named("message_box").size(), 2u);
     }
 }

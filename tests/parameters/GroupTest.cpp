@@ -238,6 +238,21 @@ TEST_F(GroupTest, GroupsOfAnySizeHoldEachIdOnceThroughAddsAndRemovals)
             added.push_back(id * 10);
         EXPECT_EQ(group.getObjects(), added);
 
+        // The last id leaves, no other takes its place, and it can come back.
+        group.remove(size * 10);
+        EXPECT_FALSE(group.contains(size * 10));
+        EXPECT_EQ(group.count(), size - 1);
+        group.add(size * 10);
+        EXPECT_TRUE(group.contains(size * 10));
+        EXPECT_EQ(group.getObjects(), added);
+
+        // Set at once into a group that never held them, which is how a group is first filled.
+        Group filled(m_handle);
+        filled.setObjects(added);
+        EXPECT_EQ(filled.getObjects(), added);
+        for (std::uint64_t id : added)
+            EXPECT_TRUE(filled.contains(id)) << id;
+
         std::vector<std::uint64_t> kept;
         for (std::uint64_t id = 1; id <= size; ++id) {
             if (id % 3 != 0 && id != size) {

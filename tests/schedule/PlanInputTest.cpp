@@ -349,6 +349,50 @@ TEST_F(PlanInputTest, LinkHeldNearTheRightEdgeScrollsTheDays)
     EXPECT_TRUE(m_tree.links.empty());
 }
 
+TEST_F(PlanInputTest, LinkScrollsInTheSeventyPixelBandAlongEachEdge)
+{
+    // The first pixel inside each band, and the last one outside it; nearer the edge the timer
+    // ticks faster, at the distance in milliseconds.
+    constexpr int kClientH = 290;
+    const int x = kCols + 20 + 8 * 19, y = kHeader + 3 * kRow + kRow / 2;
+    const struct {
+        const char* name;
+        TPoint outside, inside;
+        int days, rows;
+    } cases[] = {
+        {"right", {kClientW - 70, y}, {kClientW - 69, y}, 1, 0},
+        {"left, over the grid", {kCols, y}, {kCols - 1, y}, -1, 0},
+        {"bottom", {x, kClientH - 70}, {x, kClientH - 69}, 0, 1},
+        {"top, over the header", {x, kHeader}, {x, kHeader - 1}, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_plan->Days.setFirst(0);
+        m_plan->Rows.setFirst(0);
+        const TPoint end_handle{day_x(6) - 2, row_y(0)};
+        click(end_handle);
+        press(end_handle);
+        ASSERT_EQ(m_plan->MouseState, KV::msLink);
+        m_plan->Days.setFirst(10);
+        m_plan->Rows.setFirst(5);
+        process_messages();
+
+        move(c.outside);
+        EXPECT_EQ(m_plan->AutoScrollTimer(), nullptr);
+        move(c.inside);
+        ASSERT_NE(m_plan->AutoScrollTimer(), nullptr);
+        move(c.inside);
+        EXPECT_EQ(m_plan->AutoScrollTimer()->Interval(), 69u);
+        m_clock.advance(69);
+        process_messages();
+        EXPECT_EQ(m_plan->Days.First, 10 + c.days);
+        EXPECT_EQ(m_plan->Rows.First, 5 + c.rows);
+        key(VK_ESCAPE);
+        release();
+    }
+    EXPECT_TRUE(m_tree.links.empty());
+}
+
 // --- Columns ---
 
 TEST_F(PlanInputTest, ColumnEdgesResizeTheColumnBeforeThem)
@@ -398,10 +442,26 @@ TEST_F(PlanInputTest, HeaderDraggedMoreThanEightPixelsMovesTheColumn)
     KV::TColumn* note = columns.getItem(4);
     drag(TPoint{column_x(4), 10}, TPoint{column_x(4) - 8, 10});
     EXPECT_EQ(note->Index(), 4);
+    // The drop mark, a 3-pixel black line down the grid, stands first at the dragged column's
+    // left edge, then at the left edge of the column it would go before.
+    auto marked = [this](int x) {
+        TBitmap picture;
+        picture.SetSize(m_plan->Width(), m_plan->Height());
+        m_plan->PaintTo(picture.Canvas(), 0, 0);
+        const int border = m_plan->BorderWidth();
+        int black = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            black += picture.Canvas()->Pixels(x + dx + border, row_y(3) + border) == TColor(0) ? 1 : 0;
+        return black == 3 && picture.Canvas()->Pixels(x + 2 + border, row_y(3) + border) != TColor(0);
+    };
     press(TPoint{column_x(4), 10});
     move(TPoint{column_x(4) - 20, 10});
+    EXPECT_EQ(m_plan->MouseState, KV::msMoveColumn);
+    EXPECT_TRUE(marked(note->Left));
     move(TPoint{column_x(1), 10});
     EXPECT_EQ(m_plan->MouseState, KV::msMoveColumn);
+    EXPECT_TRUE(marked(columns.getItem(1)->Left));
+    EXPECT_FALSE(marked(note->Left));
     release();
     EXPECT_EQ(note->Index(), 1);
     EXPECT_EQ(note->Left, 60);
@@ -441,6 +501,36 @@ TEST_F(PlanInputTest, WheelMovesTheCurrentRowOrWithCtrlTheDays)
     process_messages();
     EXPECT_EQ(m_plan->Days.First, 23);
     EXPECT_EQ(current_row(), 6);
+}
+
+TEST_F(PlanInputTest, WheelScrollsTheRowsWhenSwitchedToAndEveryScrollHidesTheHint)
+{
+    // The class-wide switch goes back whatever happens below.
+    struct Switch {
+        Switch() { TPlan::useWinScrolling = true; }
+        ~Switch() { TPlan::useWinScrolling = false; }
+    } scrolling;
+    m_plan->SelectRow(5);
+    // The due date of a does not fit its column: resting there shows the hint.
+    const auto hint_shown = [this] {
+        move(cell(2, 0));
+        return m_plan->HintWindow()->Visible();
+    };
+    ASSERT_TRUE(hint_shown());
+    user_input::wheel(-2 * WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(m_plan->Rows.First, 2);
+    EXPECT_EQ(current_row(), 5);
+    EXPECT_FALSE(m_plan->HintWindow()->Visible());
+
+    m_plan->Rows.setFirst(0);
+    ASSERT_TRUE(hint_shown());
+    user_input::key_down(VK_CONTROL);
+    user_input::wheel(-3 * WHEEL_DELTA);
+    user_input::key_up(VK_CONTROL);
+    process_messages();
+    EXPECT_EQ(m_plan->Days.First, 3);
+    EXPECT_FALSE(m_plan->HintWindow()->Visible());
 }
 
 // --- Popup menus and the tree ---
@@ -601,6 +691,22 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
         key(e.key);
         EXPECT_EQ(m_plan->SelectedWork != nullptr, e.kept);
     }
+}
+
+TEST_F(PlanInputTest, TheApplicationsKeyHandlerHearsEachKeyFirstAndMaySwallowIt)
+{
+    std::vector<WORD> heard;
+    m_plan->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        heard.push_back(key);
+        if (key == VK_DOWN)
+            key = 0;
+    };
+    m_plan->SelectCell(m_plan->Rows[3], m_plan->Columns()->getItem(1));
+    key(VK_UP);
+    EXPECT_EQ(current_row(), 2);
+    key(VK_DOWN);
+    EXPECT_EQ(current_row(), 2);
+    EXPECT_EQ(heard, (std::vector<WORD>{VK_UP, VK_DOWN}));
 }
 
 TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace plan_test {
@@ -200,6 +201,52 @@ TEST_F(PlanLinksTest, NonWorkingDaysAlongALinkAreDotted)
         EXPECT_TRUE(linked(*plan, x, y)) << x;
 }
 
+TEST_F(PlanLinksTest, SelectedAndErrorLinksAreTwoPixelsWideAlongTheWholeRoute)
+{
+    // End to end from row 0 to row 2 over a weekend: across row 0 with days 5 and 6 dotted, then
+    // down into row 2. The width shows before the dotted days and on the way down after them.
+    const struct {
+        const char* name;
+        bool selected, error;
+        double width;
+    } cases[] = {{"plain", false, false, 1}, {"selected", true, false, 2}, {"error", false, true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plan = make_link(KV::ltStop, 2, 2, KV::ltStop, 12, 10);
+        KV::TLink* link = plan->Links[0];
+        link->MarkNonWorkingDays = true;
+        link->setSelected(c.selected);
+        link->Error = c.error;
+        plan->Draw();
+        // A line's width is the ink across it: a pixel in the link's colour counts one, a pixel
+        // the line covers in part (a 2-pixel line straddles its neighbours) the share of its way
+        // from the background, which lies 4 pixels off the line on the same side.
+        const TColor color = TColor(ColorToRGB(link->getColor()));
+        auto ink = [&](TPoint at, int dx, int dy) {
+            double sum = 0;
+            for (int d = -3; d <= 3; ++d) {
+                const TColor pixel = plan->Bitmap()->Canvas()->Pixels(at.X + d * dx, at.Y + d * dy);
+                const int side = d < 0 ? -4 : 4;
+                const TColor back = plan->Bitmap()->Canvas()->Pixels(at.X + side * dx, at.Y + side * dy);
+                // The channel where the two differ most.
+                int b = 0, p = 0, k = 0;
+                for (int shift : {0, 8, 16}) {
+                    const int bs = (back >> shift) & 0xFF, ks = (color >> shift) & 0xFF;
+                    if (std::abs(bs - ks) > std::abs(b - k)) {
+                        b = bs;
+                        p = (pixel >> shift) & 0xFF;
+                        k = ks;
+                    }
+                }
+                sum += double(b - p) / (b - k);
+            }
+            return sum;
+        };
+        EXPECT_NEAR(ink(TPoint{(day_x(3) + day_x(4)) / 2, row_mid(0)}, 0, 1), c.width, 0.1);
+        EXPECT_NEAR(ink(TPoint{day_x(12) - 1, row_mid(1)}, 1, 0), c.width, 0.1);
+    }
+}
+
 TEST_F(PlanLinksTest, SelectedLinkShowsItsButtonAwayFromTheCurrentRow)
 {
     auto plan = make_link(KV::ltStop, 5, 2, KV::ltStart, 8, 3);
@@ -358,6 +405,26 @@ TEST(LinkPainterTest, ElbowArrowGoesDownThenAcross)
     EXPECT_EQ(image.Canvas()->Pixels(37, 31), clBlack);
     EXPECT_EQ(image.Canvas()->Pixels(42, 30), clWhite);
     EXPECT_EQ(image.Canvas()->Pixels(11, 20), clWhite);
+
+    // A straight arrow down or across is drawn too, its head pointing along it.
+    const struct {
+        const char* name;
+        int x1, y1, x2, y2;
+        TPoint line, behind, past;
+    } straight[] = {
+        {"down", 10, 10, 10, 40, {10, 25}, {11, 37}, {10, 43}},
+        {"across", 10, 20, 45, 20, {25, 20}, {42, 21}, {48, 20}},
+    };
+    for (const auto& c : straight) {
+        SCOPED_TRACE(c.name);
+        TBitmap fresh;
+        fresh.SetSize(60, 60);
+        fresh.Canvas()->Brush()->SetColor(clBlack);
+        KV::DrawArrow(fresh.Canvas()->Handle(), c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(fresh.Canvas()->Pixels(c.line.X, c.line.Y), clBlack);
+        EXPECT_EQ(fresh.Canvas()->Pixels(c.behind.X, c.behind.Y), clBlack);
+        EXPECT_EQ(fresh.Canvas()->Pixels(c.past.X, c.past.Y), clWhite);
+    }
 }
 
 }

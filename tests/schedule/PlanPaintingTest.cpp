@@ -5,6 +5,7 @@
 #include "PlanFixture.h"
 
 #include "controls/DrawingHelpers.h"
+#include "platform/testing/ReferencePicture.h"
 #include "platform/testing/TextCallRecorder.h"
 #include "platform/win/CodePages.h"
 #include "platform/vcl/TImageList.h"
@@ -110,6 +111,36 @@ TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
         EXPECT_NE(pixel(*plan, day_x(7) + 8, y), rgb(clRed)) << y;
 }
 
+TEST_F(PlanPaintingTest, MilestonesAreFilledAndOutlinedByTheirState)
+{
+    std::vector<Task> tasks{{"plain", {{7, 7}}}, {"warned", {{7, 7}}}, {"selected", {{7, 7}}}};
+    auto plan = make_tasks(tasks);
+    plan->Rows[1]->Works[0].Warning = true;
+    plan->Rows[2]->Works[0].Warning = true;
+    plan->SelectedWork = &plan->Rows[2]->Works[0];
+    plan->Draw();
+    const KV_Colors& colors = *plan->Colors();
+    const struct {
+        const char* name;
+        TColor fill, outline;
+    } cases[] = {
+        {"plain", 0x808080, 0x808080},
+        {"warning", 0x525EFF, 0x1E2DFF},
+        {"selected, though warned too", colors.SelGradientMid(), colors.FocusGradientMid()},
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(cases[row].name);
+        const TRect bar = plan->Rows[row]->Works[0].Rect(0);
+        const int x = bar.Left, y = (bar.Top + bar.Bottom) / 2, r = kRow / 3;
+        // The fill is sampled left of the handle that a selected milestone carries in its middle;
+        // the outline at the diamond's left and top corners.
+        EXPECT_EQ(pixel(*plan, x - r + 3, y), rgb(cases[row].fill));
+        EXPECT_EQ(pixel(*plan, x - r, y), rgb(cases[row].outline));
+        EXPECT_EQ(pixel(*plan, x, y - r), rgb(cases[row].outline));
+        EXPECT_NE(pixel(*plan, x - r - 1, y), rgb(cases[row].outline));
+    }
+}
+
 TEST_F(PlanPaintingTest, DateLinesReachTheLastRowAndSkipDaysOutOfView)
 {
     std::vector<Task> tasks{{"a"}, {"b"}, {"c"}};
@@ -179,12 +210,58 @@ TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
     plan->ActivateHint(task, plan->Rows[1]);
     EXPECT_FALSE(plan->HintWindow()->Visible());
 
+    // The mouse resting on the cell shows it; moving off the rows, in the grid or in the time
+    // area, or up into the days' top band, takes it away.
+    const TPoint over{note->Left + 20, row_top(0) + kRow / 2};
+    const struct {
+        const char* name;
+        TPoint at;
+    } offs[] = {{"grid below the rows", {note->Left + 20, row_top(3)}},
+                {"time area below the rows", {day_x(4), row_top(3)}},
+                {"days' top band", {day_x(4), 5}}};
+    for (const auto& off : offs) {
+        SCOPED_TRACE(off.name);
+        user_input::move_to(*plan, over);
+        process_messages();
+        ASSERT_TRUE(plan->HintWindow()->Visible());
+        user_input::move_to(*plan, off.at);
+        process_messages();
+        EXPECT_FALSE(plan->HintWindow()->Visible());
+    }
+
     // A press anywhere on the plan takes the hint away.
     plan->ActivateHint(note, plan->Rows[0]);
     ASSERT_TRUE(plan->HintWindow()->Visible());
     user_input::click(*plan, TPoint{day_x(4), row_top(1) + 3});
     process_messages();
     EXPECT_FALSE(plan->HintWindow()->Visible());
+}
+
+TEST_F(PlanPaintingTest, HintIsWhiteWithoutABorderFramedInItsPenAroundTheCentredText)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) { cell.Value.Text = u"a text far too long"; };
+    plan->Columns()->getItem(0)->setWidth(60);
+    plan->ActivateHint(plan->Columns()->getItem(0), plan->Rows[0]);
+    TWinControl& hint = *plan->HintWindow();
+    ASSERT_TRUE(hint.Visible());
+    process_messages();
+    EXPECT_EQ(hint.ClientWidth(), hint.Width());
+    EXPECT_TRUE(test_support::window_matches_reference(
+        hint, std::string(BRENSO_TEST_DATA_DIR) + "/schedule/pictures/plan_hint.png", BRENSO_OUTPUT_DIR,
+        test_support::PictureTolerance{48, 0.001}));
+
+    // The frame is the window's outermost pixels; inside it the hint is white, with ink only in
+    // the text's middle band.
+    TBitmap picture;
+    picture.SetSize(hint.Width(), hint.Height());
+    hint.PaintTo(picture.Canvas(), 0, 0);
+    const int w = hint.Width(), h = hint.Height();
+    for (TPoint frame : {TPoint{0, h / 2}, TPoint{w - 1, h / 2}, TPoint{w / 2, 0}, TPoint{w / 2, h - 1}})
+        EXPECT_EQ(picture.Canvas()->Pixels(frame.X, frame.Y), rgb(clBlack)) << frame.X << "," << frame.Y;
+    for (TPoint inside : {TPoint{1, h / 2}, TPoint{w - 2, h / 2}, TPoint{w / 2, 1}, TPoint{w / 2, h - 2}})
+        EXPECT_EQ(picture.Canvas()->Pixels(inside.X, inside.Y), rgb(clWhite)) << inside.X << "," << inside.Y;
 }
 
 TEST_F(PlanPaintingTest, PaintDuringAGestureReusesTheImageAndTheWindowKeepsIt)
