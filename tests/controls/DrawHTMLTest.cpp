@@ -72,6 +72,13 @@ TEST_F(DrawHTMLTest, WordsStandOneSpaceApartAndTouchAcrossTags)
     EXPECT_EQ(texts(calls), (std::vector<std::u16string>{u"x", u"&nbsp;y", u"<span>", u"z", u"w"}));
     EXPECT_EQ(calls[1].rect.left, 10);
     EXPECT_EQ(calls[3].rect.left, calls[2].rect.left + 30);
+
+    // Blanks at the end add no word and no width.
+    calls = draw(u"a b \t ");
+    EXPECT_EQ(texts(calls), (std::vector<std::u16string>{u"a", u"b"}));
+    RECT r{0, 0, 10000, 10000};
+    DrawHTML(m_dc, u"ab  ", -1, &r, DT_CALCRECT);
+    EXPECT_EQ(r.right, 10);
 }
 
 TEST_F(DrawHTMLTest, BreaksAndParagraphs)
