@@ -240,3 +240,18 @@ TEST_F(ColoringSettingsTest, TheKeptPathSurvivesAnUnloadThatCannotWrite)
     std::ifstream in(kept, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
+
+// The kept path is read from the file that holds it; a file that is not there leaves the current
+// and the reference path as they were.
+TEST_F(ColoringSettingsTest, OnlyAKeptPathFileThatExistsReplacesBothPaths)
+{
+    open();
+    window().readInitialPathToCSV(UnicodeString((m_files.path() / "missing.txt").u16string()));
+    EXPECT_EQ(window().getPathToMainCSV().str(), m_status.u16string());
+    EXPECT_EQ(window().initialPathFromTxt.str(), m_status.u16string());
+
+    const std::filesystem::path kept = m_files.write("kept.txt", "/data/other.csv\n");
+    window().readInitialPathToCSV(UnicodeString(kept.u16string()));
+    EXPECT_EQ(window().getPathToMainCSV(), u"/data/other.csv");
+    EXPECT_EQ(window().initialPathFromTxt, u"/data/other.csv");
+}
