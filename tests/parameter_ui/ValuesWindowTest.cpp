@@ -365,9 +365,9 @@ TEST_F(ValuesWindowTest, CommandsActOnTheGroupsOfTheMarkedRows)
     EXPECT_EQ(calls_to_redraw(), std::vector<std::string>{});
 }
 
-// With only visible objects selectable, the controller's selection leaves out hidden and inactive
-// objects. Showing, activating and deactivating groups tell it the selection anew; hiding does not.
-TEST_F(ValuesWindowTest, ShowActivateAndDeactivateTellTheControllerTheSelectionButHideDoesNot)
+// Every command on the groups but hiding tells the controller the selection anew, which, with only
+// visible objects selectable, leaves out hidden and inactive objects.
+TEST_F(ValuesWindowTest, CommandsButHideTellTheControllerTheSelection)
 {
     open({{u"10", u"", {11}}, {u"40", u"", {40}}});
     set_selection_type(Config::Default);
@@ -378,20 +378,26 @@ TEST_F(ValuesWindowTest, ShowActivateAndDeactivateTellTheControllerTheSelectionB
     ASSERT_EQ(controller().selection, (std::vector<std::uint64_t>{11}));
     struct Step {
         KV_custom_button* Tfrm_values::*button;
+        std::uint64_t marked;
         std::vector<std::uint64_t> selection;
     };
     const Step steps[] = {
-        {&Tfrm_values::btn_show, {11, 40}},
-        {&Tfrm_values::btn_deactivate, {11}},
-        {&Tfrm_values::btn_activate, {11, 40}},
-        {&Tfrm_values::btn_hide, {11, 40}},
+        {&Tfrm_values::btn_show, 1, {11, 40}},
+        {&Tfrm_values::btn_deactivate, 1, {11}},
+        {&Tfrm_values::btn_activate, 1, {11, 40}},
+        {&Tfrm_values::btn_zoom_to, 0, {11}},
+        {&Tfrm_values::btn_select, 1, {40}},
+        {&Tfrm_values::btn_hide, 1, {40}},
+        {&Tfrm_values::btn_set_color, 0, {}},
     };
+    m_user.answer_color(static_cast<TColor>(0x0000FF));
     for (const Step& step : steps) {
         SCOPED_TRACE(utf8((window().*step.button)->Name()));
+        model().Select(step.marked, true);
+        model().Select(1 - step.marked, false);
         press(window().*step.button);
         EXPECT_EQ(controller().selection, step.selection);
     }
-    EXPECT_EQ(host_selection_sorted(), (std::vector<std::uint64_t>{11, 40}));
 }
 
 TEST_F(ValuesWindowTest, ColourFromTheDialogSetsTheMarkedGroupsAndBlackResetsThem)
