@@ -3,6 +3,7 @@
 // button's checks. The window's picture lands in coloring_settings.png.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/parameter_ui/SpareWidthChecks.h"
 
 #include "controls/KV_tree_grid.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
@@ -119,6 +120,12 @@ TEST_F(ColoringSettingsTest, CellsAndSwatchesShowTheColourTableAndGreyWhereARowH
                                                static_cast<TColor>(0x00AA00)}));
     EXPECT_EQ(window().edit_path->Text().str(), m_status.u16string()) << "the path kept in mainCSV.txt";
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/coloring_settings.png"));
+}
+
+TEST_F(ColoringSettingsTest, TheDescriptionColumnTakesTheGridsSpareWidth)
+{
+    open();
+    test_support::expect_column_takes_spare_width(window(), grid(), 2);
 }
 
 TEST_F(ColoringSettingsTest, CtrlAMarksNoRowsOfTheColourTable)

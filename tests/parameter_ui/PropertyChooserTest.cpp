@@ -5,6 +5,7 @@
 
 #include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/parameter_ui/SpareWidthChecks.h"
 
 #include "controls/KV_combo.h"
 #include "controls/KV_Panel.h"
@@ -276,26 +277,10 @@ TEST_F(PropertyChooserTest, TheTopBarIsPaintedInTheHostsPanelColour)
     EXPECT_FALSE(picture.any(*window().panelTop, beside, [panel](TColor c) { return c != panel; }));
 }
 
-// The property-set column takes whatever width the other columns leave, also after a resize.
 TEST_F(PropertyChooserTest, ThePropertySetColumnTakesTheGridsSpareWidth)
 {
     open();
-    auto widths = [&] {
-        std::vector<int> result;
-        for (int col = 0; col < grid().ColCount(); ++col)
-            result.push_back(grid().ColWidths(col));
-        return result;
-    };
-    std::vector<int> before = widths();
-    int used = grid().ColCount() * grid().GridLineWidth();
-    for (int col = 0; col < grid().ColCount(); ++col)
-        used += col == 2 ? 0 : before[static_cast<std::size_t>(col)];
-    EXPECT_EQ(before[2], grid().ClientWidth() - used);
-
-    window().SetWidth(window().Width() + 100);
-    process_messages();
-    before[2] += 100;
-    EXPECT_EQ(widths(), before);
+    test_support::expect_column_takes_spare_width(window(), grid(), 2);
 }
 
 TEST_F(PropertyChooserTest, ButtonsFollowTheCurrentRow)
