@@ -3,6 +3,7 @@
 // button's checks. The window's picture lands in coloring_settings.png.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/parameter_ui/SpareWidthChecks.h"
 
 #include "controls/KV_tree_grid.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
@@ -119,6 +120,12 @@ TEST_F(ColoringSettingsTest, CellsAndSwatchesShowTheColourTableAndGreyWhereARowH
                                                static_cast<TColor>(0x00AA00)}));
     EXPECT_EQ(window().edit_path->Text().str(), m_status.u16string()) << "the path kept in mainCSV.txt";
     ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/coloring_settings.png"));
+}
+
+TEST_F(ColoringSettingsTest, TheDescriptionColumnTakesTheGridsSpareWidth)
+{
+    open();
+    test_support::expect_column_takes_spare_width(window(), grid(), 2);
 }
 
 TEST_F(ColoringSettingsTest, CtrlAMarksNoRowsOfTheColourTable)
@@ -239,4 +246,19 @@ TEST_F(ColoringSettingsTest, TheKeptPathSurvivesAnUnloadThatCannotWrite)
     }
     std::ifstream in(kept, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
+// The kept path is read from the file that holds it; a file that is not there leaves the current
+// and the reference path as they were.
+TEST_F(ColoringSettingsTest, OnlyAKeptPathFileThatExistsReplacesBothPaths)
+{
+    open();
+    window().readInitialPathToCSV(UnicodeString((m_files.path() / "missing.txt").u16string()));
+    EXPECT_EQ(window().getPathToMainCSV().str(), m_status.u16string());
+    EXPECT_EQ(window().initialPathFromTxt.str(), m_status.u16string());
+
+    const std::filesystem::path kept = m_files.write("kept.txt", "/data/other.csv\n");
+    window().readInitialPathToCSV(UnicodeString(kept.u16string()));
+    EXPECT_EQ(window().getPathToMainCSV(), u"/data/other.csv");
+    EXPECT_EQ(window().initialPathFromTxt, u"/data/other.csv");
 }

@@ -25,6 +25,8 @@
 #include "platform/vcl/TShape.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/MessageBoxes.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WindowRecords.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -433,6 +435,11 @@ TEST_F(ParameterEditorTest, IconChooserCountsOnlyAPickOfThisRun)
         // The pick ends the chooser's modal run from inside the editor's.
         m_user.answer_modal(mrCancel, [this](TCustomForm& chooser) {
             EXPECT_EQ(chooser.Caption().str(), text("frm_select_image"));
+            // A sizeable tool window.
+            EXPECT_NE(GetWindowLongW(chooser.Handle(), GWL_STYLE) & static_cast<LONG>(WS_THICKFRAME), 0);
+            EXPECT_NE(GetWindowLongW(chooser.Handle(), GWL_EXSTYLE) & static_cast<LONG>(WS_EX_TOOLWINDOW), 0);
+            EXPECT_EQ(chooser.ClientWidth(), 675);
+            EXPECT_EQ(chooser.ClientHeight(), 472);
             TListView* list = static_cast<Tfrm_select_image&>(chooser).lv_images;
             EXPECT_EQ(list->Items()->Count(), 61);
             EXPECT_EQ(list->Selected(), nullptr) << "nothing preselected";

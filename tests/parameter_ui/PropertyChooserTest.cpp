@@ -5,6 +5,7 @@
 
 #include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/parameter_ui/SpareWidthChecks.h"
 
 #include "controls/KV_combo.h"
 #include "controls/KV_Panel.h"
@@ -274,6 +275,12 @@ TEST_F(PropertyChooserTest, TheTopBarIsPaintedInTheHostsPanelColour)
     const TRect beside(window().buttonMoveDown->BoundsRect().Right + 2, 4, window().btn_defaults->Left() - 2, 10);
     test_support::WindowPicture picture(window());
     EXPECT_FALSE(picture.any(*window().panelTop, beside, [panel](TColor c) { return c != panel; }));
+}
+
+TEST_F(PropertyChooserTest, ThePropertySetColumnTakesTheGridsSpareWidth)
+{
+    open();
+    test_support::expect_column_takes_spare_width(window(), grid(), 2);
 }
 
 TEST_F(PropertyChooserTest, ButtonsFollowTheCurrentRow)

@@ -11,6 +11,7 @@
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TTrackBar.h"
+#include "parameter_ui/Animation.h"
 #include "parameter_ui/Tfrm_animation.h"
 
 #include <memory>
@@ -63,6 +64,75 @@ protected:
     Parameter m_parameter;
 };
 
+// A frame that writes its index into the log when applied.
+class LoggedFrame : public Frame {
+public:
+    LoggedFrame(std::string& log, int index, bool key) : m_log(log), m_index(index), m_key(key) {}
+    void apply() override { m_log += (m_log.empty() ? "" : " ") + std::to_string(m_index); }
+    bool isKeyframe() override { return m_key; }
+
+private:
+    std::string& m_log;
+    int m_index;
+    bool m_key;
+};
+
+class PlainPlayer : public Animation {
+public:
+    void playFrame() override { Animation::playFrame(); }
+};
+
+// Frames 0 to 4, 'K' marking a key frame: a seek from one frame to another applies these frames.
+struct SeekCase {
+    const char* keys;
+    std::uint64_t from;
+    std::uint64_t to;
+    const char* applied;
+};
+
+const SeekCase kSeeks[] = {
+    {"-----", 1, 2, "2"},
+    {"-----", 3, 1, "0 1"},
+    {"-----", 2, 2, "0 1 2"},
+    {"-K---", 3, 1, "1"},
+    {"-K---", 4, 2, "1 2"},
+    {"-K-K-", 0, 3, "3"},
+    {"-K-K-", 0, 4, "3 4"},
+    {"-K-K-", 3, 4, "4"},
+    {"K----", 4, 2, "0 1 2"},
+    {"--K--", 0, 9, "2 3 4"},
+};
+
+}
+
+TEST(KeyFramePlayerTest, SeekReplaysFromTheLastKeyFrameUpToTheTarget)
+{
+    for (const SeekCase& c : kSeeks) {
+        SCOPED_TRACE(std::string(c.keys) + " " + std::to_string(c.from) + " -> " + std::to_string(c.to));
+        std::string log;
+        PlainPlayer player;
+        for (int i = 0; c.keys[i] != '\0'; ++i)
+            player.frames.push_back(std::make_unique<LoggedFrame>(log, i, c.keys[i] == 'K'));
+        player.setFrameNr(c.from);
+        log.clear();
+        player.setFrameNr(c.to);
+        EXPECT_EQ(log, c.applied);
+        EXPECT_EQ(player.getCurrentFrameIndex(), std::min<std::uint64_t>(c.to, 4));
+    }
+}
+
+TEST(KeyFramePlayerTest, KeyFrameBeforeCountsFromOneAndOnlyInsideTheFrames)
+{
+    std::string log;
+    PlainPlayer player;
+    player.setFrameNr(3);
+    EXPECT_EQ(player.getCurrentFrameIndex(), 0u) << "without frames";
+    for (int i = 0; i < 5; ++i)
+        player.frames.push_back(std::make_unique<LoggedFrame>(log, i, i == 0 || i == 1 || i == 4));
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 4}, {5, 0}};
+    for (const auto& [n, key] : cases)
+        EXPECT_EQ(player.getKeyframeBefore(n), key) << n;
+    EXPECT_EQ(log, "");
 }
 
 TEST_F(ValueGroupAnimationTest, FramesAreTheResetAndEachGroupBeforeTheUncategorizedOne)

@@ -290,6 +290,12 @@ TEST_F(ValuesWindowTest, MovesShiftTheMarkedGroupsButNeverTheLast)
 {
     open({{u"A", u"", {1}}, {u"B", u"", {2}}, {u"C", u"", {3}}});
     mark({1, 2});
+    // The current row goes from the uncategorized group to B, the first marked group.
+    grid().SetFocus();
+    for (int i = 0; i < 3; ++i)
+        user_input::key(VK_DOWN);
+    process_messages();
+    ASSERT_EQ(window().gridFrame->CurrentItem(), 3);
     press(window().btn_move_up);
     EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "A", "(uncategorized)"}));
     EXPECT_EQ(window().gridFrame->CurrentItem(), 0);
@@ -357,6 +363,41 @@ TEST_F(ValuesWindowTest, CommandsActOnTheGroupsOfTheMarkedRows)
     m_viewer.calls().clear();
     press(window().btn_hide);
     EXPECT_EQ(calls_to_redraw(), std::vector<std::string>{});
+}
+
+// Every command on the groups but hiding tells the controller the selection anew, which, with only
+// visible objects selectable, leaves out hidden and inactive objects.
+TEST_F(ValuesWindowTest, CommandsButHideTellTheControllerTheSelection)
+{
+    open({{u"10", u"", {11}}, {u"40", u"", {40}}});
+    set_selection_type(Config::Default);
+    controller().settings.SelectOnlyVisible = true;
+    mark({1});
+    press(window().btn_hide);
+    click({11, 40});
+    ASSERT_EQ(controller().selection, (std::vector<std::uint64_t>{11}));
+    struct Step {
+        KV_custom_button* Tfrm_values::*button;
+        std::uint64_t marked;
+        std::vector<std::uint64_t> selection;
+    };
+    const Step steps[] = {
+        {&Tfrm_values::btn_show, 1, {11, 40}},
+        {&Tfrm_values::btn_deactivate, 1, {11}},
+        {&Tfrm_values::btn_activate, 1, {11, 40}},
+        {&Tfrm_values::btn_zoom_to, 0, {11}},
+        {&Tfrm_values::btn_select, 1, {40}},
+        {&Tfrm_values::btn_hide, 1, {40}},
+        {&Tfrm_values::btn_set_color, 0, {}},
+    };
+    m_user.answer_color(static_cast<TColor>(0x0000FF));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(utf8((window().*step.button)->Name()));
+        model().Select(step.marked, true);
+        model().Select(1 - step.marked, false);
+        press(window().*step.button);
+        EXPECT_EQ(controller().selection, step.selection);
+    }
 }
 
 TEST_F(ValuesWindowTest, ColourFromTheDialogSetsTheMarkedGroupsAndBlackResetsThem)
