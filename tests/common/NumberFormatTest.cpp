@@ -189,6 +189,10 @@ TEST_F(NumberFormatTest, NumbersTooLongForASlotStayInIt)
         EXPECT_STREQ(c.format(), "");
         EXPECT_STREQ(before, "7");
     }
+    // A text of exactly a slot's 100 characters fits; one more does not.
+    EXPECT_EQ(std::strlen(double_to_str_dokl(0.5, 98, false)), 100u);
+    EXPECT_STREQ(double_to_str_dokl(0.5, 99, false), "");
+
     char* before = int_to_str(7);
     EXPECT_EQ(std::u16string(format_wartosc_exw(1e300, 6, 0)), u"");
     EXPECT_STREQ(before, "7");
