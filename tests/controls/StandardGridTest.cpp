@@ -778,6 +778,19 @@ TEST_P(CheckMarkTest, Click)
 INSTANTIATE_TEST_SUITE_P(StandardGrid, CheckMarkTest, testing::ValuesIn(kCheckCases),
                          [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
+TEST_F(StandardGridTest, ShiftClicksInARowKeepTheFirstAnchor)
+{
+    grid->SetRowCount(8);
+    grid->UpdateView();
+    grid->setRow(3);
+    click(1, 5, MK_SHIFT);
+    EXPECT_EQ(checked_rows(), (std::set<int>{3, 4, 5}));
+    click(1, 6, MK_SHIFT);
+    EXPECT_EQ(checked_rows(), (std::set<int>{3, 4, 5, 6}));
+    click(1, 4, MK_SHIFT);
+    EXPECT_EQ(checked_rows(), (std::set<int>{3, 4, 5, 6}));
+}
+
 TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
 {
     grid->SetRowCount(5);
