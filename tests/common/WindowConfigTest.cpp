@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <climits>
 #include <memory>
 #include <string>
@@ -158,6 +160,24 @@ TEST_F(WindowConfigTest, FormsAreFoundByTheirExactIdAndTheMainWindowIsItemZero)
     KV_windows_config empty(nullptr);
     empty.construct_main(f.get());
     EXPECT_EQ(empty.Count(), 1);
+}
+
+TEST_F(WindowConfigTest, AssigningCopiesEveryField)
+{
+    auto* source = static_cast<KV_window_config*>(m_windows.Add());
+    source->SetId("Tfrm_list");
+    source->SetLeft(11);
+    source->SetTop(22);
+    source->SetWidth(333);
+    source->SetHeight(444);
+    source->SetWindowState(wsMaximized);
+    source->SetData("columns");
+    auto* copy = static_cast<KV_window_config*>(m_windows.Add());
+    copy->Assign(*source);
+    EXPECT_EQ(copy->Id(), AnsiString("Tfrm_list"));
+    EXPECT_EQ((std::vector<int>{copy->Left(), copy->Top(), copy->Width(), copy->Height()}), (std::vector<int>{11, 22, 333, 444}));
+    EXPECT_EQ(copy->WindowState(), wsMaximized);
+    EXPECT_EQ(copy->Data(), AnsiString("columns"));
 }
 
 TEST_F(WindowConfigTest, TheGeometryTravelsThroughAConfigurationFile)
