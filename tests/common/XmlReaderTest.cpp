@@ -219,6 +219,7 @@ TEST_F(XmlReaderTest, DocumentEncodings)
         {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><root>&#177;</root>", "\xB9"},
         {"<root>&#233;</root>", "\xE9"},
         {"<root>&#127;&#128;</root>", "\x7F\xC2\x80"},  // U+0080 is two bytes; 1250 has no letter for them
+        {"<root>&#x800;&#x10348;</root>", "\xE0\xA0\x80\xF0\x90\x8D\x88"},  // three and four bytes
         {"<root>&#261;&#x15B;</root>", "\xB9\x9C"},
         {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#261;&#x4E2D;&#x10348;</root>", "\xB9??"},
         {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#xFFFD;&#x10000;a</root>", "??a"},
