@@ -345,6 +345,16 @@ TEST_F(ColumnGridTest, PublishedPropertiesCarryTheColumnsAndTheLayoutSwitches)
     }
     // A column read as not listed is hidden in the grid it arrives in.
     EXPECT_TRUE(copy->getColHidden(3));
+
+    // Assigning a column copies the same fields.
+    KV_column* other = copy->Columns->getColumn(1);
+    other->Assign(*kind);
+    EXPECT_EQ(other->Id, kind->Id);
+    EXPECT_EQ(other->Caption, kind->Caption);
+    EXPECT_EQ(other->Width, kind->Width);
+    EXPECT_EQ((std::vector<bool>{other->Hidden, other->Disabled, other->Hint, other->Visible(), other->Align}),
+              (std::vector<bool>{kind->Hidden, kind->Disabled, kind->Hint, kind->Visible(), kind->Align}));
+    EXPECT_EQ(other->Tag, 7);
     delete copy;
 }
 
