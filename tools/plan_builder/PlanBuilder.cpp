@@ -65,9 +65,12 @@ std::vector<std::string> plan_problems(const TransportList& list, const TruckLib
     std::map<const Truck*, std::uint64_t> uses;
     for (const Transport* transport : list.transports) {
         const std::string which = "transport " + std::to_string(transport->number);
-        for (const TransportDetails::TransportItem& item : transport->details.items)
+        for (const TransportDetails::TransportItem& item : transport->details.items) {
             if (!list.assemblyIndex.contains(item.id))
                 problems.push_back(which + ": assembly " + std::to_string(item.id) + " is not indexed");
+            if (item.transport != transport)
+                problems.push_back(which + ": assembly " + std::to_string(item.id) + " names another transport as its carrier");
+        }
         if (transport->truck == nullptr) {
             problems.push_back(which + ": bound to no truck");
             continue;

@@ -48,11 +48,11 @@ private:
 };
 
 // What is out of step in the plan, one text a fault, none when all holds: every index entry
-// points to a transport of the list that carries the assembly, every item is indexed, every
-// transport is bound to a truck of the library or its empty truck, each library truck counts
-// as many uses as transports are bound to it (the empty truck none), and the items' overload marks
-// follow their loading order against the truck's maximum load. A freed transport is never read: an
-// entry is first looked for among the live transports.
+// points to a transport of the list that carries the assembly, every item is indexed and names
+// the transport that holds it, every transport is bound to a truck of the library or its empty
+// truck, each library truck counts as many uses as transports are bound to it (the empty truck
+// none), and the items' overload marks follow their loading order against the truck's maximum
+// load. A freed transport is never read: an entry is first looked for among the live transports.
 std::vector<std::string> plan_problems(const TransportList& list, const TruckLibrary& trucks);
 
 }
