@@ -22,9 +22,9 @@ std::string truck_document(const std::string& trucks)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TruckLibrary Version=\"1\">" + trucks + "</TruckLibrary>";
 }
 
-void load(TruckLibrary& library, const std::string& text, bool add)
+bool load(TruckLibrary& library, const std::string& text, bool add)
 {
-    library.Load(stream_of(text).get(), add);
+    return library.Load(stream_of(text).get(), add);
 }
 
 }
@@ -32,7 +32,7 @@ void load(TruckLibrary& library, const std::string& text, bool add)
 TEST(TruckLibraryTest, GoldenDocumentReadsAndWritesBackUnchanged)
 {
     TruckLibrary library;
-    load(library, golden("truckLibrary.tlf"), false);
+    ASSERT_TRUE(load(library, golden("truckLibrary.tlf"), false));
     ASSERT_EQ(library.trucks.size(), 2u);
     const TruckLibrary::TruckItem& first = *library.trucks[0];
     EXPECT_EQ(first.name, UnicodeString(u"Tieflader 13,6 m"));
@@ -49,6 +49,11 @@ TEST(TruckLibraryTest, GoldenDocumentReadsAndWritesBackUnchanged)
     TMemoryStream saved;
     library.Save(&saved);
     EXPECT_EQ(text_of(saved), golden("truckLibrary.tlf"));
+
+    // Another kind of document is no library: nothing is read.
+    TruckLibrary other;
+    EXPECT_FALSE(load(other, "<?xml version=\"1.0\"?><TransportList/>", false));
+    EXPECT_TRUE(other.trucks.empty());
 }
 
 TEST(TruckLibraryTest, SavingNumbersTheTrucksInListOrderAndNeverTheEmptyTruck)
