@@ -3,6 +3,7 @@
 // one out without the list knowing. Elements come in as unique_ptr and leave by delete or take.
 
 #include "common/MarkedItems.h"
+#include "common/SortRange.h"
 
 #include <algorithm>
 #include <cassert>
@@ -114,13 +115,9 @@ public:
     // second part starts, a swap of two places, and the marked elements among the first `count`
     // moved one place, as marked_items does.
     template <typename Less>
-    void sort(Less less, bool ascending = true, std::size_t count = static_cast<std::size_t>(-1))
+    void sort(Less less, bool ascending = true, std::size_t count = kAll)
     {
-        const auto last = m_items.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_items.size()));
-        if (ascending)
-            std::sort(m_items.begin(), last, less);
-        else
-            std::sort(std::make_reverse_iterator(last), m_items.rend(), less);
+        sort_range(m_items.begin(), prefix_end(count), ascending, less);
     }
     template <typename Predicate>
     std::size_t stablePartition(Predicate predicate)
@@ -138,16 +135,18 @@ public:
         std::swap(m_items[a], m_items[b]);
     }
     void reverse() { std::reverse(m_items.begin(), m_items.end()); }
-    void moveMarkedUp(std::size_t count = static_cast<std::size_t>(-1))
-    {
-        marked_items::move_up(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_items.size())));
-    }
-    void moveMarkedDown(std::size_t count = static_cast<std::size_t>(-1))
-    {
-        marked_items::move_down(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_items.size())));
-    }
+    void moveMarkedUp(std::size_t count = kAll) { marked_items::move_up(m_items.begin(), prefix_end(count)); }
+    void moveMarkedDown(std::size_t count = kAll) { marked_items::move_down(m_items.begin(), prefix_end(count)); }
 
 private:
+    static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+
+    // The end of the first `count` slots, or of all of them.
+    typename std::vector<T*>::iterator prefix_end(std::size_t count)
+    {
+        return m_items.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_items.size()));
+    }
+
     std::vector<T*> m_items;
 };
 

@@ -1,5 +1,6 @@
 #include "parameter_ui/Tfrm_values.h"
 
+#include "common/SortRange.h"
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
 #include "controls/EventMute.h"
@@ -7,7 +8,6 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
-#include "common/MarkedItems.h"
 #include "controls/Tfrm_grid.h"
 #include "controls/WindowPalette.h"
 #include "core/ColorValue.h"
@@ -147,16 +147,6 @@ std::int32_t add_count(std::int32_t sum, std::uint64_t count)
 }
 
 bool logical_less(const UnicodeString& a, const UnicodeString& b) { return StrCmpLogicalW(a.c_str(), b.c_str()) < 0; }
-
-// Sorts ascending with the strict order, or descending as the ascending order reversed.
-template <typename Iterator, typename Less>
-void sort_range(Iterator first, Iterator last, bool ascending, Less less)
-{
-    if (ascending)
-        std::sort(first, last, less);
-    else
-        std::sort(std::make_reverse_iterator(last), std::make_reverse_iterator(first), less);
-}
 
 }
 
