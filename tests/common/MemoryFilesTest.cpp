@@ -396,6 +396,15 @@ TEST_F(MemoryFilesTest, HeaderFilesCountTheirUsersAndShareByMode)
     EXPECT_EQ(kvfl_check_file(name("shared.kv").c_str(), 4, KVFL_ANY), -6);
     close_kv_file(counted);
     EXPECT_EQ(kvfl_check_file(name("shared.kv").c_str(), 4, KVFL_ANY), 0);
+
+    // A read-only open is no user: the header it answers keeps the stored count, on disk too.
+    KV_HEADER looked;
+    int reader = mmsm_open_kv_file(name("shared.kv").c_str(), MMSM_FILE_DIRECT, 3, &looked, 0, 0, KVFL_ANY);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(int{looked.user_count}, 0);
+    close_kv_file(reader);
+    EXPECT_EQ(get_kv_header(name("shared.kv").c_str(), &after, 4, KVFL_ANY), 0);
+    EXPECT_EQ(int{after.user_count}, 0);
 }
 
 TEST_F(MemoryFilesTest, UserCountStaysWithinAByte)
