@@ -79,6 +79,10 @@ TEST(CsvBuffer, FieldAccess)
     EXPECT_EQ(csv.get_int(-1, 3), 3);
     EXPECT_STREQ(csv[0], "7x");
     EXPECT_EQ(line, csv.Col(0));  // the fields point into the caller's text
+
+    csv.set_buffer(Csv_Buffer::null);  // no text: the fields of the last line are gone
+    EXPECT_EQ(csv.count(), 0);
+    EXPECT_EQ(csv.Col(0), nullptr);
 }
 
 class CsvFileTest : public ::testing::Test {
