@@ -436,6 +436,29 @@ TEST_F(BrowseTest, KeysScrollSidewaysOnlyWhileColumnsAreHiddenAndFocusSwitchesCo
     EXPECT_EQ(m_browse->Row(), 1);
 }
 
+TEST_F(BrowseTest, RightArrowStopsWhenTheRemainingColumnsJustFillTheWidth)
+{
+    m_browse->add_line(AnsiString(std::string(100, 'x')), 0);
+    const int step = m_browse->stepWidth();
+    const int count = m_browse->ColCount();
+    ASSERT_GT(count, 6);
+    // Room for exactly five steps.
+    m_browse->SetWidth(m_browse->Width() + 5 * step - m_browse->ClientWidth());
+    ASSERT_EQ(m_browse->ClientWidth(), 5 * step);
+    m_browse->SetFocus();
+    for (int left = 1; left <= count - 5; ++left) {
+        user_input::key(VK_RIGHT);
+        process_messages();
+        ASSERT_EQ(m_browse->LeftCol(), left);
+        ASSERT_EQ(m_browse->Col(), left);
+    }
+    // Five columns remain and fill the width exactly: the key changes nothing.
+    user_input::key(VK_RIGHT);
+    process_messages();
+    EXPECT_EQ(m_browse->LeftCol(), count - 5);
+    EXPECT_EQ(m_browse->Col(), count - 5);
+}
+
 TEST_F(BrowseTest, PictureOfAFramedReport)
 {
     m_form.SetBounds(0, 0, 430, 350);
