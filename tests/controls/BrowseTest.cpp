@@ -288,6 +288,17 @@ TEST_F(BrowseTest, FramesAreDrawnAsJoinedLines)
     m_browse->Font()->SetStyle(TFontStyles{fsBold});
     m_browse->set_font(m_browse->Font());
     EXPECT_EQ(m_browse->Canvas()->Pen()->Width(), 2);
+    // With it, the two halves of │ still meet at the centre, neither short of it nor past it:
+    // every pixel row across the line looks like the top one.
+    m_browse->clear();
+    m_browse->add_line(cp437(u" │"), 0);
+    paint();
+    const int x = xm(1);
+    ASSERT_TRUE(dark(x, top));
+    for (int y = top; y <= bottom; ++y) {
+        for (int dx = -2; dx <= 2; ++dx)
+            EXPECT_EQ(dark(x + dx, y), dark(x + dx, top)) << dx << ", " << y;
+    }
 }
 
 // What each frame code draws towards the left, right, top and bottom edge of its cell: '-'
