@@ -288,6 +288,17 @@ TEST_F(BrowseTest, FramesAreDrawnAsJoinedLines)
     m_browse->Font()->SetStyle(TFontStyles{fsBold});
     m_browse->set_font(m_browse->Font());
     EXPECT_EQ(m_browse->Canvas()->Pen()->Width(), 2);
+    // With it, the two halves of │ still meet at the centre, neither short of it nor past it:
+    // every pixel row across the line looks like the top one.
+    m_browse->clear();
+    m_browse->add_line(cp437(u" │"), 0);
+    paint();
+    const int x = xm(1);
+    ASSERT_TRUE(dark(x, top));
+    for (int y = top; y <= bottom; ++y) {
+        for (int dx = -2; dx <= 2; ++dx)
+            EXPECT_EQ(dark(x + dx, y), dark(x + dx, top)) << dx << ", " << y;
+    }
 }
 
 // What each frame code draws towards the left, right, top and bottom edge of its cell: '-'
@@ -434,6 +445,29 @@ TEST_F(BrowseTest, KeysScrollSidewaysOnlyWhileColumnsAreHiddenAndFocusSwitchesCo
     process_messages();
     EXPECT_EQ(m_browse->TopRow(), 1);
     EXPECT_EQ(m_browse->Row(), 1);
+}
+
+TEST_F(BrowseTest, RightArrowStopsWhenTheRemainingColumnsJustFillTheWidth)
+{
+    m_browse->add_line(AnsiString(std::string(100, 'x')), 0);
+    const int step = m_browse->stepWidth();
+    const int count = m_browse->ColCount();
+    ASSERT_GT(count, 6);
+    // Room for exactly five steps.
+    m_browse->SetWidth(m_browse->Width() + 5 * step - m_browse->ClientWidth());
+    ASSERT_EQ(m_browse->ClientWidth(), 5 * step);
+    m_browse->SetFocus();
+    for (int left = 1; left <= count - 5; ++left) {
+        user_input::key(VK_RIGHT);
+        process_messages();
+        ASSERT_EQ(m_browse->LeftCol(), left);
+        ASSERT_EQ(m_browse->Col(), left);
+    }
+    // Five columns remain and fill the width exactly: the key changes nothing.
+    user_input::key(VK_RIGHT);
+    process_messages();
+    EXPECT_EQ(m_browse->LeftCol(), count - 5);
+    EXPECT_EQ(m_browse->Col(), count - 5);
 }
 
 TEST_F(BrowseTest, PictureOfAFramedReport)

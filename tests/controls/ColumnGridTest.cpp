@@ -219,6 +219,19 @@ TEST_F(ColumnGridTest, ColumnMovedRotatesTheIds)
     EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST_F(ColumnGridTest, BackToDefaultTheAlignColumnShrinksToItsDesignedWidthAgain)
+{
+    set_up(4);
+    const int note = m_grid->get_col_nr(4);
+    // Widened by the user, the align column keeps that width however narrow the grid gets.
+    m_grid->setColWidths(note, 150);
+    m_grid->SetWidth(200);
+    EXPECT_EQ(m_grid->ColWidths(note), 150);
+    m_grid->set_to_default();
+    m_grid->SetWidth(210);
+    EXPECT_EQ(m_grid->ColWidths(note), 80);
+}
+
 TEST_F(ColumnGridTest, HidingAndShowingKeepsTheWidth)
 {
     set_up();
@@ -319,6 +332,16 @@ TEST_F(ColumnGridTest, PublishedPropertiesCarryTheColumnsAndTheLayoutSwitches)
     TMemoryStream stream;
     TWriter writer(&stream);
     writer.WriteRootComponent(m_grid);
+    // Every flag is streamed as a boolean, as a designed form has it: the unlisted column's
+    // Visible is written as False, like its Hidden as True.
+    const auto* bytes = static_cast<const char*>(stream.Memory());
+    const std::string written(bytes, bytes + stream.Size());
+    const auto value_after = [&written](const std::string& name) {
+        const std::size_t at = written.find(name);
+        return at == std::string::npos ? -1 : int(written[at + name.size()]);
+    };
+    EXPECT_EQ(value_after("\x07Visible"), int(vaFalse));
+    EXPECT_EQ(value_after("\x06Hidden"), int(vaTrue));
     stream.SetPosition(0);
     auto* copy = new KV_column_grid(&m_form);
     TReader reader(&stream);

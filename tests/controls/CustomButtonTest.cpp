@@ -2,6 +2,7 @@
 // state, the drop-down part and its menu; the splitter's four looks. Pictures of both land in
 // custom_buttons.png.
 
+#include "controls/ButtonRow.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_splitter.h"
 #include "controls/UpdateDesign.h"
@@ -507,6 +508,24 @@ struct SplitterPicture {
     TColor at(int x, int y) { return bitmap.Canvas()->Pixels(x, y); }
 };
 
+}
+
+TEST_F(CustomButtonTest, ButtonRowSeparatorsTakeTheRowsAutoSizeLikeItsButtons)
+{
+    const bool settings[] = {true, false};
+    for (bool autoSize : settings) {
+        SCOPED_TRACE(autoSize ? "auto-size row" : "fixed-size row");
+        ButtonRow row(&m_form, &m_form, nullptr);
+        row.setButtonSize(30, 29);
+        row.setAutoSize(autoSize);
+        KV_custom_button* button = row.add(autoSize ? u"autoButton" : u"fixedButton", alLeft, -1, u"", u"");
+        KV_custom_button* separator = row.addSeparator(autoSize ? u"autoSeparator" : u"fixedSeparator");
+        EXPECT_EQ(button->AutoSize(), autoSize);
+        EXPECT_EQ(separator->AutoSize(), autoSize);
+        EXPECT_TRUE(separator->Separator());
+        EXPECT_FALSE(separator->Enabled());
+        EXPECT_EQ(separator->Width(), 8);
+    }
 }
 
 TEST(KVSplitterTest, BevelsShowOnlyAlongTheBar)

@@ -599,6 +599,33 @@ TEST_F(StandardGridTest, RowHeightsFollowTheTexts)
     EXPECT_EQ(grid->RowHeights(3), 40);
 }
 
+TEST_F(StandardGridTest, CellHeightWrapsWithinTheWidthLessTheTextMargin)
+{
+    const int line = m_fonts[0].height;
+    // Half the font's average width is kept clear on each side of the text.
+    const int margin = 2 * (m_fonts[0].avgWidth / 2);
+    const UnicodeString text(u"aaaa bbbb");
+    const int one_line = 9 * 6;  // nine characters of the fixed metrics
+    struct Case {
+        int width;
+        long format;
+        bool one_line_list;
+        int lines;
+    };
+    const Case cases[] = {
+        {one_line + margin, DT_WORDBREAK, false, 1},
+        {one_line + margin - 1, DT_WORDBREAK, false, 2},
+        {one_line + margin - 1, 0, false, 1},
+        {one_line + margin - 1, DT_WORDBREAK, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " format " << c.format << " one-line " << c.one_line_list);
+        grid->setOneLineList(c.one_line_list);
+        EXPECT_EQ(grid->CalcCellHeight(gctNormal, c.width, c.format, text), c.lines * line + 4);
+    }
+    grid->setOneLineList(false);
+}
+
 // A sub-text is drawn in element 18, whose font is struck out: a line runs through it as wide
 // as the text, where the spaced letters alone leave gaps.
 TEST_F(StandardGridTest, SubTextIsStruckOut)
