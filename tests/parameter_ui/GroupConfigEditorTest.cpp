@@ -540,6 +540,23 @@ TEST_F(GroupConfigEditorTest, ClickIntoTheInactiveEditorPicksUpGroupsChangedElse
     EXPECT_EQ(group_names(), (Names{u"A", u"B", u"U"}));
 }
 
+TEST_F(GroupConfigEditorTest, ApplySizesItselfLikeTheEditButtonsBesideTheSquareFileButtons)
+{
+    Tfrm_filter& w = open();
+    // A button that sizes itself to its picture is wider than the file buttons' squares.
+    ASSERT_NE(w.btn_edit->Width(), 30);
+    EXPECT_EQ(w.btn_apply->Width(), w.btn_edit->Width());
+    EXPECT_EQ(w.btn_apply->Height(), w.btn_edit->Height());
+    for (const KV_custom_button* button : {w.btn_import, w.KV_custom_button1}) {
+        SCOPED_TRACE(win::utf16_to_utf8(button->Name().str()));
+        EXPECT_EQ(button->Width(), 30);
+        EXPECT_EQ(button->Height(), 30);
+    }
+    // From the right: export, import, then apply, side by side.
+    EXPECT_EQ(w.btn_import->Left() + w.btn_import->Width(), w.KV_custom_button1->Left());
+    EXPECT_EQ(w.btn_apply->Left() + w.btn_apply->Width(), w.btn_import->Left());
+}
+
 // The editor's picture (7, 8 or 18) that the cell's check box shows, drawn enabled or greyed at
 // the cell's middle give or take a pixel; -1 when it shows none of them.
 int box_picture(Tfrm_filter& w, TBitmap& painted, const TRect& cell)
