@@ -42,6 +42,7 @@ using Names = std::vector<std::u16string>;
 
 // Columns of the editor's grid, by id.
 constexpr int kNameColumn = 1;
+constexpr int kInfoColumn = 2;
 constexpr int kSelectColumn = 3;
 constexpr int kTransparentColumn = 5;
 constexpr int kColorColumn = 7;
@@ -538,6 +539,48 @@ TEST_F(GroupConfigEditorTest, ClickIntoTheInactiveEditorPicksUpGroupsChangedElse
     click_cell(kSelectColumn, 0);
     EXPECT_EQ(GetActiveWindow(), window().Handle());
     EXPECT_EQ(group_names(), (Names{u"A", u"B", u"U"}));
+}
+
+TEST_F(GroupConfigEditorTest, ApplySizesItselfLikeTheEditButtonsBesideTheSquareFileButtons)
+{
+    Tfrm_filter& w = open();
+    // A button that sizes itself to its picture is wider than the file buttons' squares.
+    ASSERT_NE(w.btn_edit->Width(), 30);
+    EXPECT_EQ(w.btn_apply->Width(), w.btn_edit->Width());
+    EXPECT_EQ(w.btn_apply->Height(), w.btn_edit->Height());
+    for (const KV_custom_button* button : {w.btn_import, w.KV_custom_button1}) {
+        SCOPED_TRACE(win::utf16_to_utf8(button->Name().str()));
+        EXPECT_EQ(button->Width(), 30);
+        EXPECT_EQ(button->Height(), 30);
+    }
+    // From the right: export, import, then apply, side by side.
+    EXPECT_EQ(w.btn_import->Left() + w.btn_import->Width(), w.KV_custom_button1->Left());
+    EXPECT_EQ(w.btn_apply->Left() + w.btn_apply->Width(), w.btn_import->Left());
+}
+
+TEST_F(GroupConfigEditorTest, NameAndInfoColumnsShareTheSpareWidthAndFollowTheWindow)
+{
+    m_parameter->secondPropertySet = u"Other";
+    m_parameter->secondPropertyName = u"Kind";
+    Tfrm_filter& w = open();
+    const int name = grid().get_col_nr(kNameColumn), info = grid().get_col_nr(kInfoColumn);
+    auto others = [&] {
+        int used = grid().ColCount() * grid().GridLineWidth();
+        for (int col = 0; col < grid().ColCount(); ++col)
+            used += col == name || col == info ? 0 : grid().ColWidths(col);
+        return used;
+    };
+    const int used = others();
+    // Half each, the odd pixel to the info column.
+    for (int grow : {0, 101}) {
+        SCOPED_TRACE(grow);
+        w.SetWidth(w.Width() + grow);
+        process_messages();
+        EXPECT_EQ(others(), used);
+        const int spare = grid().ClientWidth() - used;
+        EXPECT_EQ(grid().ColWidths(name), spare / 2);
+        EXPECT_EQ(grid().ColWidths(info), spare - spare / 2);
+    }
 }
 
 // The editor's picture (7, 8 or 18) that the cell's check box shows, drawn enabled or greyed at

@@ -500,6 +500,34 @@ TEST_F(ValuesWindowTest, TheGroupPlayerReopensWhereItWasClosed)
     EXPECT_EQ(reopened, moved);
 }
 
+// Each button shows the picture of its command in the window's list: 0 clear filter, 1 merge
+// terms, 2 remove filter, 3 add filter, 4 select ... 10 colour, 11 move up ... 15 animate.
+TEST_F(ValuesWindowTest, EachButtonShowsItsPictureAndHint)
+{
+    open({{u"1", u"Beam", {10}}});
+    Tfrm_values& w = window();
+    const struct {
+        KV_custom_button* button;
+        int picture;
+        const char* hint;
+    } cases[] = {
+        {w.btn_clear_filter, 0, "btn_clear_filter.hint"}, {w.btn_group_values, 1, "btn_group_values.hint"},
+        {w.KV_custom_button1, 2, "btn_remove_filter.hint"}, {w.KV_custom_button2, 3, "btn_add_filter.hint"},
+        {w.btn_select, 4, "btn_select.hint"},             {w.btn_zoom_to, 5, "btn_zoom_to.hint"},
+        {w.btn_show, 6, "btn_show.hint"},                 {w.btn_hide, 7, "btn_hide.hint"},
+        {w.btn_activate, 8, "btn_activate.hint"},         {w.btn_deactivate, 9, "btn_deactivate.hint"},
+        {w.btn_set_color, 10, "btn_set_color.hint"},      {w.btn_move_up, 11, "btn_move_up.hint"},
+        {w.btn_move_down, 12, "btn_move_down.hint"},      {w.btn_recalc, 13, "btn_recalc.hint"},
+        {w.btn_configure, 14, "btn_configure.hint"},      {w.btn_animation, 15, "btn_animation.hint"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        EXPECT_EQ(c.button->ImageIndex(), c.picture);
+        EXPECT_EQ(c.button->Hint().str(), text(c.hint));
+        EXPECT_TRUE(c.button->ShowHint());
+    }
+}
+
 TEST_F(ValuesWindowTest, TheBottomBarsMoveButtonsAreThirtyWideSideBySideLeftOfTheAnimation)
 {
     open({{u"1", u"Beam", {10}}});
