@@ -452,7 +452,13 @@ unsigned long code_point_of(const std::string& entity)
         return 0;
     bool hex = entity[1] == 'x' || entity[1] == 'X';
     std::size_t from = hex ? 2 : 1;
-    if (from >= entity.size() || entity.size() - from > 8)
+    if (from >= entity.size())
+        return 0;
+    // Leading zeros are no part of the value: only the digits after them are bounded.
+    std::size_t significant = from;
+    while (significant + 1 < entity.size() && entity[significant] == '0')
+        ++significant;
+    if (entity.size() - significant > 8)
         return 0;
     unsigned long value = 0;
     for (std::size_t i = from; i < entity.size(); ++i) {

@@ -101,9 +101,15 @@ TEST(KvBuff, ValuesReadBackInOrder)
     buffer.add_guid(guid);
     buffer.add_kv_date(date);
     buffer.add_wstr(u"żółw");
-    buffer.add_len_wstr(u"ab");
+    EXPECT_TRUE(buffer.add_len_wstr(u"ab"));
+    EXPECT_TRUE(buffer.add_len_wstr(nullptr));  // a null text is written too: its count of 0
     buffer.add_len_cstr("ab");
     buffer.add_len_cstr(nullptr);
+    KvStr first, second;
+    first.set("one");
+    second.set("two");
+    buffer.add_kv_str(first);
+    buffer.add_kv_str(second);
     buffer.add_wide_str(UnicodeString(u"wide"));
     buffer.add_ansi_str(AnsiString("ansi"));
 
@@ -118,8 +124,15 @@ TEST(KvBuff, ValuesReadBackInOrder)
     char16_t* copy = buffer.dup_len_wstr();
     EXPECT_EQ(std::u16string(copy), u"ab");
     std::free(copy);
+    EXPECT_EQ(buffer.get_len_wstr(), nullptr);
     EXPECT_STREQ(buffer.get_len_cstr(), "ab");
     EXPECT_EQ(buffer.get_len_cstr(), nullptr);
+    buffer.set_kv_str(second);  // each counted text in turn
+    buffer.set_kv_str(first);
+    EXPECT_STREQ(second.c_str(), "one");
+    EXPECT_STREQ(first.c_str(), "two");
+    first.destroy();
+    second.destroy();
     EXPECT_EQ(buffer.get_wide_str(UnicodeString()), UnicodeString(u"wide"));
     AnsiString ansi;
     EXPECT_EQ(buffer.set_ansi_str(ansi), 5);
@@ -232,6 +245,14 @@ TEST(KvBuff, TrustingReadersStayInsideTheData)
 
 TEST(KvBuff, CountedTextsIntoTheCallersBuffer)
 {
+    // A count is 16 bits: the longest wide text is written, one character more writes nothing.
+    KvBuff longest;
+    EXPECT_TRUE(longest.add_len_wstr(std::u16string(32766, u'x').c_str()));
+    EXPECT_EQ(longest.length, 2u + 65534u);
+    KvBuff over;
+    EXPECT_FALSE(over.add_len_wstr(std::u16string(32767, u'x').c_str()));
+    EXPECT_EQ(over.length, 0u);
+
     KvBuff buffer;
     buffer.add_len_cstr("abcdef");
     buffer.add_len_wstr(u"abcdef");

@@ -83,6 +83,8 @@ TEST_F(XmlReaderTest, Errors)
         {"<root>\n<item>x", "Missing end tag near line 1, column 7\n"},
         {"<root>x &nbsp; y</root>", "Unknown entity: nbsp; near line 0, column 14\n"},
         {"<root>&#0;</root>", "Unknown entity: #0; near line 0, column 10\n"},
+        {"<root>&#00000000000;</root>", "Unknown entity: #00000000000; near line 0, column 20\n"},
+        {"<root>&#x10000000000000041;</root>", "Unknown entity: #x10000000000000041; near line 0, column 27\n"},
         {"<root>&#x110000;</root>", "Unknown entity: #x110000; near line 0, column 16\n"},
         {"<root>&#xD800;</root>", "Unknown entity: #xD800; near line 0, column 14\n"},
         {"<root>&#12a;</root>", "Unknown entity: #12a; near line 0, column 12\n"},
@@ -143,6 +145,7 @@ TEST_F(XmlReaderTest, ValuesAttributesAndNodes)
         {"<?xml version=\"1.0\"?>\n<!-- about -->\n<root>  lead</root> tail", "root=lead"},
         {"<root>x &amp; y &lt;&GT;&quot;&apos;</root>", "root=x & y <>\"'"},
         {"<root>&#65;&#x42;&#X43;</root>", "root=ABC"},
+        {"<root>&#0000000065;&#x0000000042;</root>", "root=AB"},  // zeros in front of the number
         {"<root>a\nb</root>", "root=a\r\nb"},
         {"<root>x</ROOT>", "root=x"},
         {"<root><![CDATA[<in>]]></root>", "root #=<in>"},
