@@ -294,6 +294,14 @@ TEST(ShapesTest, ArrowHeadsDiamondsAndColumnButtons)
     EXPECT_EQ(p.at(18, 20), clBlack);  // the head points right, its tip at (20, 20)
     EXPECT_EQ(p.at(22, 20), clWhite);
     EXPECT_EQ(p.at(12, 20), clBlack);
+    // Its two barbs lie alike on both sides of the shaft.
+    Picture wide(50, 30);
+    wide.canvas()->Brush()->SetColor(clBlack);
+    DrawArrowHead(wide.dc(), 0, 15, 40, 15, 60);
+    EXPECT_EQ(wide.at(22, 7), clBlack);
+    EXPECT_EQ(wide.at(22, 23), clBlack);
+    EXPECT_EQ(wide.at(22, 4), clWhite);
+    EXPECT_EQ(wide.at(22, 26), clWhite);
 
     p.canvas()->Brush()->SetColor(clRed);
     DrawDiamond(p.dc(), 30, 30, 4);

@@ -378,7 +378,10 @@ TEST_F(EditorControlsTest, EditButtonsLookClassicWithoutVisualStyles)
     EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(9, 9)), GetSysColor(COLOR_BTNTEXT));  // the arrow
     EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(17, 9)), GetSysColor(COLOR_3DDKSHADOW));
 
+    // A new type asks for the button to be painted again.
+    const int invalidated = button->InvalidationCount();
     button->set_type(EBT_IMAGE);
+    EXPECT_GT(button->InvalidationCount(), invalidated);
     button->PaintTo(bitmap.Canvas(), 0, 0);
     EXPECT_EQ(ColorToRGB(bitmap.Canvas()->Pixels(9, 9)), GetSysColor(COLOR_BTNFACE));  // a plain push button
 

@@ -358,6 +358,10 @@ TEST_F(GridAccessibilityTest, AnObjectOutlivingItsGridAnswersDisconnected)
     EXPECT_EQ(object->get_accKeyboardShortcut(child(0), &shortcut), S_FALSE);
     EXPECT_EQ(shortcut, nullptr);
     m_grid->HandleNeeded();
+    // The window without the focus: no focused child, and no claim to be focused itself.
+    ASSERT_NE(GetFocus(), m_grid->Handle());
+    EXPECT_EQ(object->get_accFocus(&v), S_FALSE);
+    EXPECT_EQ(v.vt, VT_EMPTY);
     m_grid->SetFocus();
     EXPECT_EQ(state(object.get(), 0), "0x100004");
     EXPECT_EQ(object->get_accFocus(&v), S_OK);
