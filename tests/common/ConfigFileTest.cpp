@@ -20,6 +20,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <vector>
@@ -350,6 +351,28 @@ TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileAndClearsTheSavedFlag)
     config->save_config(UnicodeString());
     EXPECT_TRUE(config->saved());
     EXPECT_NE(read_file(path), "old");
+}
+
+// A configuration whose writing stops with an error after its properties.
+class RaisingConfig : public SampleConfig {
+public:
+    using SampleConfig::SampleConfig;
+    void write_config(int indent) override
+    {
+        SampleConfig::write_config(indent);
+        throw std::runtime_error("stopped");
+    }
+};
+
+TEST_F(ConfigFileTest, AWriteThatRaisesGivesTheDocumentsEncodingBack)
+{
+    const ENCD_type before = get_encoding_type();
+    set_encoding_type(ENCD_UTF_8);
+    std::unique_ptr<RaisingConfig, TObjectFree> config(make_object<RaisingConfig>(UnicodeString()));
+    KvBuff buffer;
+    EXPECT_THROW(config->save_config(&buffer), std::runtime_error);
+    EXPECT_EQ(get_encoding_type(), ENCD_UTF_8);
+    set_encoding_type(before);
 }
 
 TEST_F(ConfigFileTest, SavingThroughALinkKeepsTheLinkAndTheFilesPermissions)

@@ -136,6 +136,8 @@ TEST_F(FileUtilitiesTest, TestsAndSizesByName)
     EXPECT_EQ(file_size_kb(name("small.bin").c_str(), 0), 0);
     EXPECT_EQ(file_size_kb(name("kilo.bin").c_str(), 0), 1);
     EXPECT_EQ(file_size(name("none.bin").c_str(), 0), -1);
+    EXPECT_EQ(file_size(name("small.bin").c_str(), 0x10), -1);  // found, but no folder
+    EXPECT_EQ(file_size(name(".hidden").c_str(), 0x02), 1);
     EXPECT_TRUE(is_file(name("small.bin").c_str(), 0));
     EXPECT_FALSE(is_file(name("folder").c_str(), 0));
     EXPECT_TRUE(is_file(name("folder").c_str(), 0x10));
