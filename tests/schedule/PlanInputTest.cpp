@@ -467,6 +467,21 @@ TEST_F(PlanInputTest, HeaderDraggedMoreThanEightPixelsMovesTheColumn)
     EXPECT_EQ(note->Left, 60);
 }
 
+TEST_F(PlanInputTest, EscapeEndsAColumnDragForTheRestOfThePress)
+{
+    KV::TColumn* note = m_plan->Columns()->getItem(4);
+    press(TPoint{column_x(4), 10});
+    move(TPoint{column_x(4) - 20, 10});
+    ASSERT_EQ(m_plan->MouseState, KV::msMoveColumn);
+    key(VK_ESCAPE);
+    // Moves with the button still down start no new drag, and the release moves nothing.
+    move(TPoint{column_x(2), 10});
+    move(TPoint{column_x(1), 10});
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+    release();
+    EXPECT_EQ(note->Index(), 4);
+}
+
 // --- Panning and wheel ---
 
 TEST_F(PlanInputTest, PanningMovesTheAxisTwiceAgainstTheDrag)
