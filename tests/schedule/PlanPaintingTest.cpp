@@ -184,6 +184,36 @@ TEST_F(PlanPaintingTest, ReadOnlyCheckCellIsGreyedOnTheBackground)
     EXPECT_EQ(pixel(*plan, 3, row_top(1) + 3), rgb(plan->Colors()->Background()));
 }
 
+TEST_F(PlanPaintingTest, CustomBackgroundIsPaintedByTheApplicationOverTheFillAndUnderTheText)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}};
+    auto plan = make_tasks(tasks);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) {
+        cell.Value.Text = u"MMMM";
+        if (cell.Row->Index == 1)
+            cell.Flags << KV::cfCustomBackground;
+    };
+    std::vector<std::pair<int, TRect>> calls;
+    plan->OnDrawBackground = [&](TObject*, TCanvas* canvas, TRect& rect, KV::TCell& cell) {
+        calls.emplace_back(cell.Row->Index, rect);
+        canvas->Brush()->SetColor(clLime);
+        canvas->FillRect(rect);
+    };
+    plan->CurrentRow = nullptr;
+    plan->Draw();
+    // Inside the borders: the cell without its last column and row.
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, 1);
+    EXPECT_EQ(calls[0].second, TRect(0, row_top(1), kCols - 1, row_top(2) - 1));
+    EXPECT_EQ(pixel(*plan, kCols - 4, row_top(1) + 3), rgb(clLime));
+    EXPECT_EQ(pixel(*plan, kCols - 4, row_top(0) + 3), rgb(plan->Colors()->Background()));
+    int ink = 0;
+    for (int x = 6; x < 6 + 4 * kChar; ++x)
+        for (int y = row_top(1); y < row_top(2) - 1; ++y)
+            ink += pixel(*plan, x, y) != rgb(clLime) ? 1 : 0;
+    EXPECT_GT(ink, 0) << "the text is drawn over the custom background";
+}
+
 TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
 {
     std::vector<Task> tasks{{"a"}, {"b"}};
