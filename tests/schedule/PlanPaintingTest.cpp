@@ -420,6 +420,37 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
     }
 }
 
+TEST_F(PlanPaintingTest, DaySeparatorLinesCloseBothScaleBandsInEveryView)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    // A green day separator, told apart from the white bands and the darker week separators.
+    plan->Colors()->set_colors(KV_Colors::GradientHiSlot, TColor(0x00C000));
+    plan->Colors()->set_colors(KV_Colors::GradientLoSlot, TColor(0x008000));
+    const TColor separator = rgb(TColor(0x00C000));
+    plan->CurrentRow = nullptr;
+    const struct {
+        KV::TViewType view;
+        int width;
+    } views[] = {{KV::vtDay, 19}, {KV::vtWeek, 40}, {KV::vtMonth, 60}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.view);
+        plan->Days.setViewType(v.view, true);
+        plan->Days.setWidth(v.width);
+        plan->Days.setFirst(0);
+        plan->Draw();
+        auto share = [&](int y) {
+            int count = 0, all = 0;
+            for (int x = day_x(0); x < 700; ++x, ++all)
+                count += pixel(*plan, x, y) == separator ? 1 : 0;
+            return static_cast<double>(count) / all;
+        };
+        EXPECT_GT(share(kHeader / 2 - 1), 0.9);
+        EXPECT_GT(share(kHeader - 1), 0.9);
+        EXPECT_LT(share(kHeader / 2 - 2), 0.1);
+    }
+}
+
 // The fixture plan: a tree of tasks with works, a summary bar, milestones, links, a selection,
 // date lines, a billing period and the pin, written as PNG files at day, week and month zoom.
 TEST_F(PlanPaintingTest, FixturePlanAtEachZoom)
