@@ -15,6 +15,7 @@
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/WindowRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -467,6 +468,21 @@ TEST_F(PlanInputTest, HeaderDraggedMoreThanEightPixelsMovesTheColumn)
     EXPECT_EQ(note->Left, 60);
 }
 
+TEST_F(PlanInputTest, EscapeEndsAColumnDragForTheRestOfThePress)
+{
+    KV::TColumn* note = m_plan->Columns()->getItem(4);
+    press(TPoint{column_x(4), 10});
+    move(TPoint{column_x(4) - 20, 10});
+    ASSERT_EQ(m_plan->MouseState, KV::msMoveColumn);
+    key(VK_ESCAPE);
+    // Moves with the button still down start no new drag, and the release moves nothing.
+    move(TPoint{column_x(2), 10});
+    move(TPoint{column_x(1), 10});
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+    release();
+    EXPECT_EQ(note->Index(), 4);
+}
+
 // --- Panning and wheel ---
 
 TEST_F(PlanInputTest, PanningMovesTheAxisTwiceAgainstTheDrag)
@@ -787,6 +803,20 @@ TEST_F(PlanInputTest, CursorShowsWhatAPressWouldDo)
 }
 
 // --- Editors ---
+TEST_F(PlanInputTest, NumberEditIsAChildWindowOfThePlanTakingDigitsAtTheRight)
+{
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(1));
+    key('7');
+    TWinControl* editor = m_plan->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    // A window of its own would leave the plan's window on a click into it and not go with it.
+    EXPECT_EQ(GetParent(editor->Handle()), m_plan->Handle());
+    const LONG style = GetWindowLongW(editor->Handle(), GWL_STYLE);
+    EXPECT_NE(style & WS_CHILD, 0);
+    EXPECT_NE(style & ES_NUMBER, 0);
+    EXPECT_NE(style & ES_RIGHT, 0);
+    key(VK_ESCAPE);
+}
 
 TEST_F(PlanInputTest, TypedDigitLandsInTheNumberEdit)
 {

@@ -357,6 +357,29 @@ TEST(LinkPainterTest, AdjustPointsClipsToTheRange)
     }
 }
 
+TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
+{
+    TBitmap image;
+    image.SetSize(300, 200);
+    // A brush left green by earlier drawing must not show through.
+    image.Canvas()->Brush()->SetColor(clLime);
+    KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
+    painter.SetDrawParams(1, 24, 0);
+    painter.SetRange(0, 7, 0, 29);
+    painter.SetBoundRect(0, 0, 300, 200);
+    KV::TLink link(nullptr, nullptr);
+    link.From = {KV::ltStop, 12, 1, nullptr, nullptr};
+    link.To = {KV::ltStart, 12, 4, nullptr, nullptr};
+    link.Color = clBlue;
+    painter.DrawLink(image.Canvas(), &link);
+    // Straight down from (119, 36) to the tip at (119, 108): the box's corner and the head
+    // beside its axis, both off the line.
+    EXPECT_EQ(image.Canvas()->Pixels(117, 34), clBlue);
+    EXPECT_EQ(image.Canvas()->Pixels(118, 103), clBlue);
+    EXPECT_EQ(image.Canvas()->Pixels(120, 103), clBlue);
+    EXPECT_EQ(image.Canvas()->Pixels(122, 60), clWhite);
+}
+
 TEST(LinkPainterTest, DashesAreTwoWidthsLongWithGapsOfFourAndAZeroWidthIsOne)
 {
     TBitmap image;

@@ -249,7 +249,7 @@ TEST_F(PlanModelTest, LinkEndsOnAbuttingWorksAndAMilestoneTakeTheWorkOfTheirType
     EXPECT_TRUE(row_b[0].IsMilestone());
 }
 
-TEST_F(PlanModelTest, RebuildForgetsTheLinkButtonsOfTheLastPaint)
+TEST_F(PlanModelTest, RebuildAndClearForgetTheLinkButtonsAndTheSelectedLink)
 {
     Task a{"a", {{0, 3}}}, b{"b", {{3, 6}}};
     TaskTree tree;
@@ -266,6 +266,12 @@ TEST_F(PlanModelTest, RebuildForgetsTheLinkButtonsOfTheLastPaint)
 
     plan->ForceRedraw();
     EXPECT_EQ(plan->LinkButtons.GetLinkFromCursor(15, 15), nullptr);
+    EXPECT_EQ(plan->SelectedLink, nullptr);
+
+    // Deleting the links outside a rebuild forgets the selected one too.
+    plan->SelectedLink = plan->Links[0];
+    plan->Links.Clear();
+    EXPECT_EQ(plan->Links.Count(), 0);
     EXPECT_EQ(plan->SelectedLink, nullptr);
 }
 

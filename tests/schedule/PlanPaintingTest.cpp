@@ -184,6 +184,36 @@ TEST_F(PlanPaintingTest, ReadOnlyCheckCellIsGreyedOnTheBackground)
     EXPECT_EQ(pixel(*plan, 3, row_top(1) + 3), rgb(plan->Colors()->Background()));
 }
 
+TEST_F(PlanPaintingTest, CustomBackgroundIsPaintedByTheApplicationOverTheFillAndUnderTheText)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}};
+    auto plan = make_tasks(tasks);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) {
+        cell.Value.Text = u"MMMM";
+        if (cell.Row->Index == 1)
+            cell.Flags << KV::cfCustomBackground;
+    };
+    std::vector<std::pair<int, TRect>> calls;
+    plan->OnDrawBackground = [&](TObject*, TCanvas* canvas, TRect& rect, KV::TCell& cell) {
+        calls.emplace_back(cell.Row->Index, rect);
+        canvas->Brush()->SetColor(clLime);
+        canvas->FillRect(rect);
+    };
+    plan->CurrentRow = nullptr;
+    plan->Draw();
+    // Inside the borders: the cell without its last column and row.
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, 1);
+    EXPECT_EQ(calls[0].second, TRect(0, row_top(1), kCols - 1, row_top(2) - 1));
+    EXPECT_EQ(pixel(*plan, kCols - 4, row_top(1) + 3), rgb(clLime));
+    EXPECT_EQ(pixel(*plan, kCols - 4, row_top(0) + 3), rgb(plan->Colors()->Background()));
+    int ink = 0;
+    for (int x = 6; x < 6 + 4 * kChar; ++x)
+        for (int y = row_top(1); y < row_top(2) - 1; ++y)
+            ink += pixel(*plan, x, y) != rgb(clLime) ? 1 : 0;
+    EXPECT_GT(ink, 0) << "the text is drawn over the custom background";
+}
+
 TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
 {
     std::vector<Task> tasks{{"a"}, {"b"}};
@@ -387,6 +417,37 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
                 }
             EXPECT_GT(ink, 5);
         }
+    }
+}
+
+TEST_F(PlanPaintingTest, DaySeparatorLinesCloseBothScaleBandsInEveryView)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    // A green day separator, told apart from the white bands and the darker week separators.
+    plan->Colors()->set_colors(KV_Colors::GradientHiSlot, TColor(0x00C000));
+    plan->Colors()->set_colors(KV_Colors::GradientLoSlot, TColor(0x008000));
+    const TColor separator = rgb(TColor(0x00C000));
+    plan->CurrentRow = nullptr;
+    const struct {
+        KV::TViewType view;
+        int width;
+    } views[] = {{KV::vtDay, 19}, {KV::vtWeek, 40}, {KV::vtMonth, 60}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.view);
+        plan->Days.setViewType(v.view, true);
+        plan->Days.setWidth(v.width);
+        plan->Days.setFirst(0);
+        plan->Draw();
+        auto share = [&](int y) {
+            int count = 0, all = 0;
+            for (int x = day_x(0); x < 700; ++x, ++all)
+                count += pixel(*plan, x, y) == separator ? 1 : 0;
+            return static_cast<double>(count) / all;
+        };
+        EXPECT_GT(share(kHeader / 2 - 1), 0.9);
+        EXPECT_GT(share(kHeader - 1), 0.9);
+        EXPECT_LT(share(kHeader / 2 - 2), 0.1);
     }
 }
 
