@@ -207,6 +207,9 @@ TEST_F(MemoryFilesTest, MemoryImageReadsWritesAndFlags)
     EXPECT_TRUE(mmsm_was_changed(handle));
     mmsm_close(handle);
     EXPECT_EQ(fs::file_size(m_folder.path() / "mem.bin"), 200u);
+    // A handle that is closed, or none at all, was never changed.
+    EXPECT_FALSE(mmsm_was_changed(handle));
+    EXPECT_FALSE(mmsm_was_changed(-1));
 }
 
 // A save writes the image as it is now: a file that shrank is cut on disk, the packed body of a

@@ -132,6 +132,14 @@ TEST_F(XmlReaderTest, DeepNestingIsAnErrorNotACrash)
     for (int i = 0; i < kMaxXmlDepth; ++i)
         fits += "</a>";
     EXPECT_TRUE(parse(fits).ok);
+
+    // Many texts and attribute values one after the other: the reader's states come and go.
+    std::string many = "<r>";
+    for (int i = 0; i < 40; ++i)
+        many += "<i a=\"1\">x</i>";
+    Parsed wide = parse(many + "</r>");
+    EXPECT_TRUE(wide.ok) << wide.error();
+    EXPECT_EQ(wide.tree->calc_size(), 41);
 }
 
 TEST_F(XmlReaderTest, ValuesAttributesAndNodes)
