@@ -203,6 +203,23 @@ TEST_F(BrowseTest, ColumnsCoverTheWidestLineInAtMostTwentySteps)
     EXPECT_GE(m_browse->ColCount() * step, 10 * step / w * w + 4);
 }
 
+TEST_F(BrowseTest, ClearingForgetsTheWidestLine)
+{
+    serve({"a", "b", std::string(60, 'x'), "c", "d"});
+    m_browse->fill(&m_lines, 0);
+    ASSERT_EQ(m_browse->widestRow(), 2);
+    m_browse->clear();
+    EXPECT_EQ(m_browse->widestRow(), 0);
+    EXPECT_EQ(m_browse->ColCount(), 2);
+
+    // Refilled lazily with a preset length, a new font sizes the columns from row 0 again.
+    m_browse->prepare(&m_lines, 40, 5);
+    m_browse->set_font(m_browse->Font());
+    const int needed = 40 * letter_width() + 4;
+    EXPECT_GE(m_browse->ColCount() * m_browse->stepWidth(), needed);
+    EXPECT_LT((m_browse->ColCount() - 1) * m_browse->stepWidth(), needed);
+}
+
 TEST_F(BrowseTest, LazyFillingReadsOnlyPaintedRowsAndAPresetLengthSizesFromRowZero)
 {
     serve({"first", "second", "third"});

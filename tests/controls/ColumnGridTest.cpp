@@ -148,8 +148,13 @@ TEST_F(ColumnGridTest, IdsAndPositionsPassThroughUntilSetUp)
     EXPECT_EQ(m_grid->get_col_nr(9), 9);
     EXPECT_TRUE(m_grid->getColHidden(3));
     EXPECT_FALSE(m_grid->getColHidden(2));
+    // Choosing columns is offered only once the grid has its columns.
+    TMenuItem* choose = m_grid->gridMenu()->Items()->Items(0);
+    EXPECT_EQ(choose->Caption(), UnicodeString(u"Wybierz kolumny"));
+    EXPECT_FALSE(choose->Visible());
 
     set_up();
+    EXPECT_TRUE(choose->Visible());
     for (auto [arg, expected] : std::vector<std::pair<int, int>>{{-2, -2}, {-1, -1}, {6, -1}, {0, 0}, {5, 5}}) {
         EXPECT_EQ(m_grid->get_col_id(arg), expected) << arg;
         EXPECT_EQ(m_grid->get_col_nr(arg), expected) << arg;

@@ -274,6 +274,16 @@ TEST_F(EditorControlsTest, VirtualListBoxAsksOnlyForThePaintedRowsAndReportsTheT
     list->SetColCount(2);
     EXPECT_EQ(list->get_col_widths(1), 50);
     EXPECT_EQ(list->get_col_widths(2), 0);
+    // A width for the column just past the last is refused like any outside column.
+    const int invalidated = list->InvalidationCount();
+    list->SetColWidths(2, 70);
+    list->SetColWidths(-1, 70);
+    EXPECT_EQ(list->InvalidationCount(), invalidated);
+    EXPECT_EQ(list->ColCount(), 2);
+    EXPECT_EQ(list->get_col_widths(2), 0);
+    list->SetColWidths(1, 70);
+    EXPECT_GT(list->InvalidationCount(), invalidated);
+    EXPECT_EQ(list->get_col_widths(1), 70);
     EXPECT_EQ(list->Count(), 1000);
     std::vector<int> rows;
     list->OnGetData = [&](TWinControl*, int row, int column, AnsiString& text, TColor*) {

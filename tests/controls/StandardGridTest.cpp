@@ -764,6 +764,8 @@ const CheckCase kCheckCases[] = {
     {"DataCellOfUncheckedRowClearsAll", false, {2, 3}, 1, 1, 4, 0, {}},
     {"DataCellOfCheckedRowMakesItTheOnlyOne", false, {2, 3}, 1, 1, 3, 0, {3}},
     {"FixedColumnChecksOnlyThatRow", false, {2}, 1, 0, 4, 0, {4}},
+    {"HeaderRowClearsAll", false, {2, 3}, 1, 1, 0, 0, {}},
+    {"CtrlOnTheHeaderCornerClearsAll", true, {2, 3}, 1, 0, 0, MK_CONTROL, {}},
     {"ShiftChecksFromTheCurrentRow", false, {}, 2, 1, 4, MK_SHIFT, {2, 3, 4}},
     {"ShiftExtendsFromTheAnchor", false, {3}, 5, 1, 1, MK_SHIFT, {1, 2, 3}},
     {"CtrlAdds", false, {2}, 1, 1, 4, MK_CONTROL, {2, 4}},

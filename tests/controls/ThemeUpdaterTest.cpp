@@ -8,6 +8,7 @@
 #include "controls/KV_custom_button.h"
 #include "controls/KV_splitter.h"
 #include "controls/KV_tree_grid.h"
+#include "controls/Tdlg_cols.h"
 #include "controls/UpdateDesign.h"
 #include "controls/VclKvWindow.h"
 #include "platform/dx/TcxPageControl.h"
@@ -118,6 +119,20 @@ TEST_F(ThemeUpdaterTest, TagsPickHostColours)
     m_form.SetTag(2);
     updater().updateForm(&m_form);
     EXPECT_EQ(m_form.Color(), host(2));
+}
+
+TEST_F(ThemeUpdaterTest, ColumnDialogsButtonBarTakesTheColourOfItsSidePanel)
+{
+    Tdlg_cols dialog(nullptr, nullptr);
+    updater().updateForm(&dialog);
+    EXPECT_EQ(dialog.pnl_top->Color(), host(1));
+    EXPECT_TRUE(dialog.bar_left->ParentColor());
+    // Below its three buttons the bar shows the side panel's face.
+    TBitmap painted;
+    painted.SetSize(dialog.bar_left->Width(), dialog.bar_left->Height());
+    dialog.bar_left->PaintTo(painted.Canvas(), 0, 0);
+    EXPECT_EQ(painted.Canvas()->Pixels(dialog.bar_left->Width() / 2, dialog.bar_left->Height() - 4), host(1));
+    EXPECT_EQ(dialog.pnl_down->Color(), host(2));
 }
 
 TEST_F(ThemeUpdaterTest, PanelBordersFollowTheTheme)
