@@ -245,6 +245,30 @@ TEST_F(PlanInputTest, WorkIsNotMovedOnItsOwnDayAfterEscapeOrWhenReadOnly)
     }
 }
 
+TEST_F(PlanInputTest, DraggedMilestoneShowsItsDiamondMidRowAtTheNewDay)
+{
+    m_tasks[0].works = {{5, 5}};
+    m_plan->ForceRedraw();
+    process_messages();
+    press(TPoint{m_plan->DayToPixel(5), row_y(0)});
+    ASSERT_EQ(m_plan->MouseState, KV::msMoveWork);
+    move(TPoint{m_plan->DayToPixel(5) + 3 * 19, row_y(0)});
+
+    // The black diamond of the new day, its points a third of a row from its centre on the bar's
+    // middle line.
+    const TRect bar = m_plan->SelectedWork->Rect(3);
+    const int x = bar.Left, y = (bar.Top + bar.Bottom) / 2, r = kRow / 3;
+    TBitmap picture;
+    picture.SetSize(m_plan->Width(), m_plan->Height());
+    m_plan->PaintTo(picture.Canvas(), 0, 0);
+    const int border = m_plan->BorderWidth();
+    for (TPoint corner : {TPoint{x - r, y}, TPoint{x + r, y}, TPoint{x, y - r}, TPoint{x, y + r}}) {
+        const TColor c = picture.Canvas()->Pixels(corner.X + border, corner.Y + border);
+        EXPECT_LT(GetRValue(c) + GetGValue(c) + GetBValue(c), 3 * 128) << corner.X << "," << corner.Y;
+    }
+    release();
+}
+
 TEST_F(PlanInputTest, WeekViewDragMovesByWholeDaysOfItsScale)
 {
     // 40 pixels a week: a day is under 6 pixels.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -153,6 +154,21 @@ TEST_F(PlanPaintingTest, DateLinesReachTheLastRowAndSkipDaysOutOfView)
     EXPECT_NE(pixel(*plan, day_x(10) - 1, bottom + 3), color);
     for (int x = kCols; x < day_x(1); ++x)
         EXPECT_NE(pixel(*plan, x, row_top(1)), color) << x;
+}
+
+TEST_F(PlanPaintingTest, GridRowsAreDrawnOneRowPastARowStartingAtTheBottomEdge)
+{
+    // The 290-pixel client ends exactly where row 10 starts: rows 0 to 10 and the one after it
+    // ask the application for their cells, row 12 no longer does.
+    std::vector<Task> tasks(14, Task{"t"});
+    auto plan = make_tasks(tasks);
+    ASSERT_EQ(row_top(10), plan->ClientHeight());
+    std::vector<int> asked;
+    plan->OnCellSetData = [&asked](TObject*, KV::TCell& cell) { asked.push_back(cell.Row->Index); };
+    plan->Draw();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 0);
+    EXPECT_EQ(*std::max_element(asked.begin(), asked.end()), 11);
 }
 
 TEST_F(PlanPaintingTest, ReadOnlyCheckCellIsGreyedOnTheBackground)
