@@ -130,6 +130,8 @@ TEST_F(FileHandlesTest, NamesCompareAsTheFileSystemDoes)
     ASSERT_GE(upper, 0);
     EXPECT_TRUE(kvfl_is_opened(name("A.TXT").c_str()));
     EXPECT_FALSE(kvfl_is_opened(name("a.txt").c_str()));
+    EXPECT_FALSE(kvfl_is_opened(name("A.TX").c_str()));  // the whole name, not its start
+    EXPECT_FALSE(kvfl_is_opened(name("A.TXTX").c_str()));
     EXPECT_EQ(kvfl_get_handle(name("A.TXT").c_str()), upper);
     EXPECT_EQ(std::u16string(kvfl_get_file_name(upper)), name("A.TXT"));
     kvfl_close(upper);

@@ -103,8 +103,8 @@ TEST(KvBuff, ValuesReadBackInOrder)
     buffer.add_wstr(u"żółw");
     EXPECT_TRUE(buffer.add_len_wstr(u"ab"));
     EXPECT_TRUE(buffer.add_len_wstr(nullptr));  // a null text is written too: its count of 0
-    buffer.add_len_cstr("ab");
-    buffer.add_len_cstr(nullptr);
+    EXPECT_TRUE(buffer.add_len_cstr("ab"));
+    EXPECT_TRUE(buffer.add_len_cstr(nullptr));
     KvStr first, second;
     first.set("one");
     second.set("two");
