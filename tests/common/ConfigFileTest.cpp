@@ -20,8 +20,8 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -8,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 

@@ -187,13 +187,6 @@ TEST_F(XmlReaderTest, AttributesAndNames)
     EXPECT_STREQ(root->get_attrib_value("other"), "x&y");
     EXPECT_EQ(root->get_attrib(1)->id, -1);
     EXPECT_STREQ(root->get_attrib(1)->name, "other");
-    // A name of the table, the first one too, is kept as its id alone.
-    Parsed first = parse("<item root=\"r\"/>");
-    ASSERT_TRUE(first.ok) << first.error();
-    const XML_ATTRIB* named = node_at(first.tree->firstRoot)->get_attrib(0);
-    ASSERT_NE(named, nullptr);
-    EXPECT_EQ(named->id, kRoot);
-    EXPECT_EQ(named->name, nullptr);
     EXPECT_EQ(root->get_attrib_value("Other"), nullptr);  // names compare with case
     EXPECT_EQ(root->get_attrib_value(kValue), nullptr);
     EXPECT_EQ(root->get_attrib(3), nullptr);
@@ -202,6 +195,14 @@ TEST_F(XmlReaderTest, AttributesAndNames)
     root->reset();
     EXPECT_EQ(root->get_tag(), nullptr);
     EXPECT_EQ(root->get_attrib_count(), 0);
+
+    // A name of the table, the first one too, is kept as its id alone.
+    Parsed first = parse("<item root=\"r\"/>");
+    ASSERT_TRUE(first.ok) << first.error();
+    const XML_ATTRIB* named = node_at(first.tree->firstRoot)->get_attrib(0);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->id, kRoot);
+    EXPECT_EQ(named->name, nullptr);
 }
 
 TEST_F(XmlReaderTest, NamesFromACallback)

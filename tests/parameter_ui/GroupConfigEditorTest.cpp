@@ -5,6 +5,7 @@
 // group_configurations.png.
 
 #include "tests/controller/YardModelFixture.h"
+#include "tests/parameter_ui/SpareWidthChecks.h"
 
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
@@ -564,19 +565,13 @@ TEST_F(GroupConfigEditorTest, NameAndInfoColumnsShareTheSpareWidthAndFollowTheWi
     m_parameter->secondPropertyName = u"Kind";
     Tfrm_filter& w = open();
     const int name = grid().get_col_nr(kNameColumn), info = grid().get_col_nr(kInfoColumn);
-    auto others = [&] {
-        int used = grid().ColCount() * grid().GridLineWidth();
-        for (int col = 0; col < grid().ColCount(); ++col)
-            used += col == name || col == info ? 0 : grid().ColWidths(col);
-        return used;
-    };
-    const int used = others();
+    const int used = test_support::width_beside(grid(), {name, info});
     // Half each, the odd pixel to the info column.
     for (int grow : {0, 101}) {
         SCOPED_TRACE(grow);
         w.SetWidth(w.Width() + grow);
         process_messages();
-        EXPECT_EQ(others(), used);
+        EXPECT_EQ(test_support::width_beside(grid(), {name, info}), used);
         const int spare = grid().ClientWidth() - used;
         EXPECT_EQ(grid().ColWidths(name), spare / 2);
         EXPECT_EQ(grid().ColWidths(info), spare - spare / 2);

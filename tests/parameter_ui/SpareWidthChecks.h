@@ -8,9 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace test_support {
+
+// The width the grid's lines and its columns but the `spare` ones take.
+inline int width_beside(TCustomGrid& grid, std::initializer_list<int> spare)
+{
+    int used = grid.ColCount() * grid.GridLineWidth();
+    for (int col = 0; col < grid.ColCount(); ++col)
+        used += std::find(spare.begin(), spare.end(), col) != spare.end() ? 0 : grid.ColWidths(col);
+    return used;
+}
 
 inline void expect_column_takes_spare_width(TControl& window, TCustomGrid& grid, int align)
 {
@@ -21,10 +32,7 @@ inline void expect_column_takes_spare_width(TControl& window, TCustomGrid& grid,
         return result;
     };
     std::vector<int> before = widths();
-    int used = grid.ColCount() * grid.GridLineWidth();
-    for (int col = 0; col < grid.ColCount(); ++col)
-        used += col == align ? 0 : before[static_cast<std::size_t>(col)];
-    EXPECT_EQ(before[static_cast<std::size_t>(align)], grid.ClientWidth() - used);
+    EXPECT_EQ(before[static_cast<std::size_t>(align)], grid.ClientWidth() - width_beside(grid, {align}));
 
     window.SetWidth(window.Width() + 100);
     Application->ProcessMessages();
