@@ -306,6 +306,23 @@ TEST_F(ConfigFileTest, UnknownPropertiesTypesAndValuesAreSkippedAndTheRestIsRead
     config->save_config(name_of(file("out.xml")));
 }
 
+// A set member is a short string of the stream: a longer one drops the property, where writing it
+// would wrap its length byte and spoil every property after it.
+TEST_F(ConfigFileTest, ASetMemberLongerThanAShortStringDropsOnlyItsProperty)
+{
+    for (std::size_t length : {std::size_t(255), std::size_t(256)}) {
+        SCOPED_TRACE(length);
+        fs::path path = m_folder.write("sample.xml", "<Object>\n<Property Name=\"Options\" Type=\"11\">opSafe, " +
+                                                         std::string(length, 'm') + "</Property>\n" +
+                                                         "<Property Name=\"Count\" Type=\"2\">7</Property>\n" +
+                                                         "<Property Name=\"Enabled\" Type=\"9\"></Property>\n</Object>");
+        SamplePtr config = make_sample(path);
+        EXPECT_TRUE(config->Options().Empty());
+        EXPECT_EQ(config->Count(), 7);
+        EXPECT_TRUE(config->Enabled());
+    }
+}
+
 struct RoundTrip {
     const char* name;
     std::int64_t big;
