@@ -1,4 +1,4 @@
-# Each library and test program precompiles the standard headers most of its files include, and
+# The libraries and test programs precompile the standard headers most of their files include, and
 # the test programs GoogleTest as well: parsing them again for every file was about a fifth of a
 # clean build. BRENSO_PCH=OFF builds without them, which also shows a file that forgot an include.
 option(BRENSO_PCH "Precompile the common headers of each library and test program" ON)
@@ -11,10 +11,31 @@ endif()
 set(BRENSO_PCH_HEADERS <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <string>
   <string_view> <vector>)
 
-# brenso_precompile(target [HEADER ...]): the common headers and the given ones, precompiled.
-function(brenso_precompile target)
+# Every library takes its precompiled headers from one holder target, and every test program from
+# another (GoogleTest added): one precompiled header of each kind, instead of one per target, which
+# was about 90 MB a target in the sanitizer tree and could fill a clean machine's disk. A holder is
+# built like those that use it (a library as position-independent code, a test program as a
+# position-independent executable), so GCC takes its header; under WERROR a header it refuses
+# (-Winvalid-pch) stops the build. The holders are made on first use, after the flags are set.
+function(brenso_pch_holder holder kind)
+  if(TARGET ${holder})
+    return()
+  endif()
+  if(kind STREQUAL "library")
+    add_library(${holder} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_holder.cpp)
+    target_precompile_headers(${holder} PRIVATE ${BRENSO_PCH_HEADERS})
+  else()
+    add_executable(${holder} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch_holder.cpp)
+    target_link_libraries(${holder} PRIVATE GTest::gtest)
+    target_precompile_headers(${holder} PRIVATE ${BRENSO_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
+endfunction()
+
+# brenso_precompile(target library|test): the shared precompiled headers of its kind.
+function(brenso_precompile target kind)
   if(BRENSO_PCH)
-    target_precompile_headers(${target} PRIVATE ${BRENSO_PCH_HEADERS} ${ARGN})
+    brenso_pch_holder(brenso_${kind}_pch ${kind})
+    target_precompile_headers(${target} REUSE_FROM brenso_${kind}_pch)
   endif()
 endfunction()
 
@@ -23,7 +44,7 @@ function(brenso_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  brenso_precompile(${name})
+  brenso_precompile(${name} library)
   if(ARG_DEPENDS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   endif()
@@ -34,7 +55,7 @@ function(brenso_test name)
   cmake_parse_arguments(ARG "EXPORTS" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
-  brenso_precompile(${name} <gtest/gtest.h>)
+  brenso_precompile(${name} test)
   target_compile_definitions(${name} PRIVATE
     BRENSO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     BRENSO_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
