@@ -557,3 +557,91 @@ TEST_F(EditorControlsTest, ComboOpensItsListOnUpOrDownWithAutoDropDown)
         process_messages();
     }
 }
+
+// Outside a grid, Enter in the list box and in the date picker moves on to the next tab stop,
+// skipping one that cannot take the focus, as the edits do.
+TEST_F(EditorControlsTest, EnterInAListBoxOrADatePickerMovesToTheNextTabStop)
+{
+    auto* list = add<KV_list_box>(10, 40);
+    list->Items()->Add(u"one");
+    auto* picker = add<KV_date_picker>(60);
+    auto* hidden = add<KV_line_edit>(90);
+    auto* last = add<KV_line_edit>(120);
+    hidden->Hide();
+    list->SetFocus();
+    press(VK_RETURN);
+    EXPECT_TRUE(picker->Focused());
+    press(VK_RETURN);
+    EXPECT_TRUE(last->Focused());
+    EXPECT_FALSE(picker->Aborted());
+}
+
+// Ctrl+A selects the whole text in both edits; with Shift as well it does not.
+TEST_F(EditorControlsTest, CtrlASelectsTheWholeText)
+{
+    auto* line = add<KV_line_edit>(10);
+    auto* memo = add<KV_multi_edit>(40, 60);
+    for (TWinControl* control : {static_cast<TWinControl*>(line), static_cast<TWinControl*>(memo)}) {
+        SCOPED_TRACE(control == line ? "line edit" : "multi edit");
+        auto* edit = static_cast<TCustomEdit*>(control);
+        control->SetFocus();
+        process_messages();
+        edit->SetText(u"abc def");
+        edit->SetSelStart(2);
+        edit->SetSelLength(0);
+        user_input::key_down(VK_CONTROL);
+        user_input::key_down(VK_SHIFT);
+        user_input::key('A');
+        user_input::key_up(VK_SHIFT);
+        user_input::key_up(VK_CONTROL);
+        process_messages();
+        EXPECT_EQ(edit->SelLength(), 0);
+        press('A', VK_CONTROL);
+        EXPECT_EQ(edit->SelStart(), 0);
+        EXPECT_EQ(edit->SelLength(), 7);
+        EXPECT_EQ(edit->Text(), UnicodeString(u"abc def"));
+    }
+}
+
+// Where the text lies and the button stands, by the border and the 3-D look: the memo moves its
+// text rectangle, the line edit keeps a right margin for the button. Both are 150 × 40.
+TEST_F(EditorControlsTest, TextRectangleAndButtonFollowTheBorderAndThe3DLook)
+{
+    struct Case {
+        bool ctl3d;
+        TFormBorderStyle border;
+        bool button;
+    };
+    const Case cases[] = {
+        {false, bsSingle, false}, {false, bsSingle, true}, {false, bsNone, true},
+        {true, bsSingle, true},   {true, bsNone, true},    {true, bsNone, false},
+    };
+    auto* memo = add<KV_multi_edit>(10, 40);
+    auto* line = add<KV_line_edit>(60, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "3d " << c.ctl3d << " border " << int(c.border) << " button " << c.button);
+        for (TWinControl* control : {static_cast<TWinControl*>(memo), static_cast<TWinControl*>(line)}) {
+            auto* edit = static_cast<TCustomEdit*>(control);
+            edit->SetCtl3D(c.ctl3d);
+            edit->SetBorderStyle(c.border);
+            // A resize lays the edit out again.
+            control->SetWidth(151);
+            control->SetWidth(150);
+        }
+        memo->set_show_button(c.button);
+        line->set_show_button(c.button);
+        const int cw = memo->ClientWidth(), ch = memo->ClientHeight(), h = memo->Height();
+        const int left = (c.border == bsSingle ? 0 : 4) + (c.ctl3d ? 0 : 2);
+        const int right = cw - 2 - (c.ctl3d ? 0 : 2) - (c.button ? 18 : 0);
+        EXPECT_EQ(memo->FormattingRect(), TRect(left, c.border == bsSingle ? 0 : 2, right, ch + 1));
+        EXPECT_EQ(line->RightMargin(), c.button ? 18 : 0);
+        if (!c.button)
+            continue;
+        auto button_at = [&](int clientWidth) {
+            return c.ctl3d ? TRect(clientWidth - 18, 0, clientWidth, c.border == bsSingle ? h - 4 : h)
+                           : TRect(clientWidth - 18 - 1, 1, clientWidth - 1, h - 1);
+        };
+        EXPECT_EQ(memo->Button()->BoundsRect(), button_at(cw));
+        EXPECT_EQ(line->Button()->BoundsRect(), button_at(line->ClientWidth()));
+    }
+}

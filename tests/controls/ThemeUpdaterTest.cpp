@@ -25,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 using vcl_kv::UpdateDesign;
 
@@ -210,6 +212,30 @@ TEST_F(ThemeUpdaterTest, GridTakesItsColourSlotsAndTextElements)
     EXPECT_EQ(grid->m_elems[8].backColor, host(1)) << "disabled cells";
     EXPECT_EQ(grid->m_elems[9].backColor, TColor(0xFFFFFF)) << "data cells";
     EXPECT_EQ(grid->m_elems[1].textColor, host(10)) << "header cells";
+}
+
+// Theming changes three colours of a grid's text elements and nothing else of them, and a later
+// colour change of the host reaches the same grid again.
+TEST_F(ThemeUpdaterTest, GridTextElementsKeepAllButTheirThreeThemedColours)
+{
+    auto* grid = add<KV_tree_grid>(&m_form);
+    const std::vector<TEXT_ELEM> before(grid->m_elems, grid->m_elems + kDefaultTextElemCount);
+    for (std::uint32_t round : {0u, 1u}) {
+        SCOPED_TRACE(round);
+        m_viewer.appearance().set_gui_color(1, 0x0A0B00 + round);
+        m_viewer.appearance().set_gui_color(10, 0x0C0D00 + round);
+        updater().updateForm(&m_form);
+        for (int i = 0; i < kDefaultTextElemCount; ++i) {
+            SCOPED_TRACE(i);
+            const TEXT_ELEM& now = grid->m_elems[i];
+            const TEXT_ELEM& was = before[static_cast<size_t>(i)];
+            EXPECT_STREQ(now.name, was.name);
+            EXPECT_EQ(now.font, was.font);
+            EXPECT_EQ(now.textColor, i == 1 ? TColor(0x0C0D00 + round) : was.textColor);
+            const TColor back = i == 8 ? TColor(0x0A0B00 + round) : i == 9 ? TColor(0xFFFFFF) : was.backColor;
+            EXPECT_EQ(now.backColor, back);
+        }
+    }
 }
 
 TEST_F(ThemeUpdaterTest, SplitterBevelsPerTheme)
