@@ -73,6 +73,7 @@ TEST_F(ComboEditTest, TypingCompletesToTheFirstItemThatBeginsWithTheText)
     };
     const Case cases[] = {
         {u"Be", 0, u"Beta", u"ta"},
+        {u"Al", 0, u"Alfa", u"fa"},
         {u"Bet", 0, u"Beta", u"a"},
         {u"Beto", 0, u"Betonowa", u"nowa"},
         {u"be", 0, u"be", u""},
@@ -100,7 +101,14 @@ TEST_F(ComboEditTest, TypingCompletesToTheFirstItemThatBeginsWithTheText)
     EXPECT_EQ(m_combo->findItem(u""), -1);
     EXPECT_FALSE(m_combo->SelectItem(u""));
 
+    // A completion uses up the typed key: a text the program sets next is not completed.
+    type(u"Ga");
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Gamma"));
+    m_combo->setText(u"Be");
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Be"));
+
     m_combo->SetAutoComplete(false);
+    m_combo->SelectAll();
     type(u"Ga");
     EXPECT_EQ(m_combo->Text(), UnicodeString(u"Ga"));
 }

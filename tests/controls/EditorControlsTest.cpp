@@ -284,6 +284,11 @@ TEST_F(EditorControlsTest, VirtualListBoxAsksOnlyForThePaintedRowsAndReportsTheT
     list->SetColWidths(1, 70);
     EXPECT_GT(list->InvalidationCount(), invalidated);
     EXPECT_EQ(list->get_col_widths(1), 70);
+    list->SetColCount(1);
+    EXPECT_EQ(list->get_col_widths(1), 0);
+    list->SetColCount(2);
+    EXPECT_EQ(list->get_col_widths(1), 50);  // a new column starts at the default width
+    list->SetColWidths(1, 70);
     EXPECT_EQ(list->Count(), 1000);
     std::vector<int> rows;
     list->OnGetData = [&](TWinControl*, int row, int column, AnsiString& text, TColor*) {
@@ -495,10 +500,15 @@ TEST_F(EditorControlsTest, ComboListBoxAndDatePickerTakeTheirFocusColours)
         process_messages();
         EXPECT_EQ(control->Font()->Color(), colours[2]);
         EXPECT_EQ(control->Color(), colours[3]);
+        // A colour set while focused shows at once.
+        control->set_color(2, clMaroon);
+        EXPECT_EQ(control->Font()->Color(), clMaroon);
         elsewhere->SetFocus();
         process_messages();
         EXPECT_EQ(control->Font()->Color(), colours[0]);
         EXPECT_EQ(control->Color(), colours[1]);
+        control->set_color(1, clOlive);
+        EXPECT_EQ(control->Color(), clOlive);
     };
     check(combo, "combo");
     check(list, "list box");

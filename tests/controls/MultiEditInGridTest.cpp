@@ -112,3 +112,25 @@ TEST_F(MultiEditInGridTest, KeysStayInTheTextOrEndTheEditByItsOptions)
         EXPECT_FALSE(m_multi->Visible());
     }
 }
+
+// Opened on a cell that holds text, the edit selects it all with AutoSelect; without, the caret
+// stands after the last character.
+TEST_F(MultiEditInGridTest, EnteringTheCellSelectsItsTextOrPutsTheCaretAfterIt)
+{
+    m_grid->OnCellData = [](TObject*, GridCellData& cell) {
+        if (cell.col == kMultiCol && cell.row >= 1)
+            cell.text = u"two words";
+    };
+    for (bool autoSelect : {true, false}) {
+        SCOPED_TRACE(autoSelect);
+        m_multi->SetAutoSelect(autoSelect);
+        m_grid->SetCol(kMultiCol);
+        m_grid->SetRow(2);
+        press(VK_RETURN);
+        ASSERT_TRUE(m_multi->Visible());
+        EXPECT_EQ(m_multi->getText(), UnicodeString(u"two words"));
+        EXPECT_EQ(m_multi->SelStart(), autoSelect ? 0 : 9);
+        EXPECT_EQ(m_multi->SelLength(), autoSelect ? 9 : 0);
+        press(VK_ESCAPE);
+    }
+}

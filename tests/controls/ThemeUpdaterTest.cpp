@@ -100,7 +100,8 @@ TEST_F(ThemeUpdaterTest, TagsPickHostColours)
         TColor expected;
     };
     // -1 follows the parent instead; -2 keeps the design colour.
-    const Case cases[] = {{1, host(1)}, {2, host(2)}, {3, host(3)}, {-1, clFuchsia}, {-2, clFuchsia}, {7, host(0)}};
+    const Case cases[] = {{1, host(1)}, {2, host(2)}, {3, host(3)}, {-1, clFuchsia}, {-2, clFuchsia},
+                          {7, host(0)}, {4, host(0)}, {0, host(0)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         auto* panel = add<KV_Panel>(&m_form);
@@ -218,7 +219,11 @@ TEST_F(ThemeUpdaterTest, GridTakesItsColourSlotsAndTextElements)
 // colour change of the host reaches the same grid again.
 TEST_F(ThemeUpdaterTest, GridTextElementsKeepAllButTheirThreeThemedColours)
 {
+    // A grid on the library's writable table, whose data cells the application made grey (the
+    // fixture puts the table back).
+    KV_standard_grid::DefaultTextElemTable[9].backColor = TColor(0xE0E0E0);
     auto* grid = add<KV_tree_grid>(&m_form);
+    grid->setTextElemTable(KV_standard_grid::DefaultTextElemTable);
     const std::vector<TEXT_ELEM> before(grid->m_elems, grid->m_elems + kDefaultTextElemCount);
     for (std::uint32_t round : {0u, 1u}) {
         SCOPED_TRACE(round);
@@ -442,6 +447,9 @@ TEST_F(ButtonPainterTest, NormalFaceForSeparatorsAndDownButtons)
     m_button->setSeparator(true);
     m_button->SetBounds(0, 0, 8, 22);
     EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawNormal), (std::vector<std::string>{"DrawItemSeparator 2,0,6,22 0"}));
+    m_button->SetVertical(true);
+    m_button->SetBounds(0, 0, 22, 8);
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawNormal), (std::vector<std::string>{"DrawItemSeparator 0,2,22,6 1"}));
 }
 
 TEST_F(ThemeUpdaterTest, UnloadFreesTheSkinAndTheUpdaterAndClearsItsPainters)
