@@ -115,7 +115,9 @@ TEST_F(ComboEditTest, TypingCompletesToTheFirstItemThatBeginsWithTheText)
 
 TEST_F(ComboEditTest, TheListOpensBelowTheEditOrAboveItNearTheDesktopsBottom)
 {
+    m_combo->set_color(3, TColor(0xE0FFE0));  // the focused edit's background
     m_combo->setDroppedDown(true);
+    EXPECT_EQ(m_combo->List()->Color(), TColor(0xE0FFE0));
     KV_drop_down_window* window = m_combo->DropDownWindow();
     ASSERT_TRUE(m_combo->DroppedDown());
     EXPECT_TRUE(window->Visible());

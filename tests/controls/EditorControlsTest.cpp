@@ -261,8 +261,11 @@ TEST_F(EditorControlsTest, MultiEditTypesLineBreaksOrMovesOnByWantReturns)
     press(VK_RETURN);
     EXPECT_TRUE(next->Focused());
     memo->SetFocus();
+    type(u"c");
     press(VK_ESCAPE);
     EXPECT_EQ(memo->getText(), UnicodeString(u"a\r\nb"));
+    EXPECT_EQ(memo->SelStart(), 0);
+    EXPECT_EQ(memo->SelLength(), 4);
     EXPECT_TRUE(memo->Aborted());
 }
 
