@@ -94,17 +94,24 @@ TEST_F(EditorControlsTest, OverwriteTypingReplacesAtTheCaretAndAppendsAtTheEnd)
         {1, 3, u"X", u"aXef"},       // over a selection: it goes
         {1, 0, u"XY", u"aXYdef"},    // in the middle: character by character
     };
-    auto* edit = add<KV_line_edit>(10);
-    edit->set_insert_mode(false);
-    edit->SetFocus();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.selStart);
-        edit->SetText(u"abcdef");
-        edit->SetSelStart(c.selStart);
-        edit->SetSelLength(c.selLength);
-        type(c.typed);
-        EXPECT_EQ(edit->Text(), UnicodeString(c.result));
-    }
+    // The line edit, the memo and the combo's edit part type alike.
+    auto check = [&](auto* control, const char* name) {
+        SCOPED_TRACE(name);
+        control->set_insert_mode(false);
+        control->SetFocus();
+        process_messages();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.selStart);
+            control->SetText(u"abcdef");
+            control->SetSelStart(c.selStart);
+            control->SetSelLength(c.selLength);
+            type(c.typed);
+            EXPECT_EQ(control->Text(), UnicodeString(c.result));
+        }
+    };
+    check(add<KV_line_edit>(10), "line edit");
+    check(add<KV_multi_edit>(40, 40), "multi edit");
+    check(add<KV_combo>(90), "combo");
 }
 
 TEST_F(EditorControlsTest, EscapeRestoresTheEntryTextAndAbortedLastsUntilTheNextEntry)
@@ -581,11 +588,15 @@ TEST_F(EditorControlsTest, EnterInAListBoxOrADatePickerMovesToTheNextTabStop)
     auto* hidden = add<KV_line_edit>(90);
     auto* last = add<KV_line_edit>(120);
     hidden->Hide();
+    int entered = 0;  // both raise their enter event
+    list->OnEnter = [&](TObject*) { ++entered; };
+    picker->OnEnter = [&](TObject*) { ++entered; };
     list->SetFocus();
     press(VK_RETURN);
     EXPECT_TRUE(picker->Focused());
     press(VK_RETURN);
     EXPECT_TRUE(last->Focused());
+    EXPECT_EQ(entered, 2);
     EXPECT_FALSE(picker->Aborted());
 }
 
