@@ -12,6 +12,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/UserInput.h"
+#include "platform/win/Drawing.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemColors.h"
 
@@ -72,6 +73,7 @@ TEST_F(ComboEditTest, TypingCompletesToTheFirstItemThatBeginsWithTheText)
     };
     const Case cases[] = {
         {u"Be", 0, u"Beta", u"ta"},
+        {u"Al", 0, u"Alfa", u"fa"},
         {u"Bet", 0, u"Beta", u"a"},
         {u"Beto", 0, u"Betonowa", u"nowa"},
         {u"be", 0, u"be", u""},
@@ -99,18 +101,31 @@ TEST_F(ComboEditTest, TypingCompletesToTheFirstItemThatBeginsWithTheText)
     EXPECT_EQ(m_combo->findItem(u""), -1);
     EXPECT_FALSE(m_combo->SelectItem(u""));
 
+    // A completion uses up the typed key: a text the program sets next is not completed.
+    type(u"Ga");
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Gamma"));
+    m_combo->setText(u"Be");
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Be"));
+
     m_combo->SetAutoComplete(false);
+    m_combo->SelectAll();
     type(u"Ga");
     EXPECT_EQ(m_combo->Text(), UnicodeString(u"Ga"));
 }
 
 TEST_F(ComboEditTest, TheListOpensBelowTheEditOrAboveItNearTheDesktopsBottom)
 {
+    m_combo->set_color(3, TColor(0xE0FFE0));  // the focused edit's background
     m_combo->setDroppedDown(true);
+    EXPECT_EQ(m_combo->List()->Color(), TColor(0xE0FFE0));
     KV_drop_down_window* window = m_combo->DropDownWindow();
     ASSERT_TRUE(m_combo->DroppedDown());
     EXPECT_TRUE(window->Visible());
     EXPECT_NE(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    // A pop-up of its own without a border, not a child clipped by the edit.
+    const LONG style = GetWindowLongW(window->Handle(), GWL_STYLE);
+    EXPECT_NE(style & LONG(WS_POPUP), 0);
+    EXPECT_EQ(style & LONG(WS_CHILD | WS_BORDER), 0);
     // 250 wide at least, and one more pixel; five rows of an 11-pixel line and 6 pixels, and 3.
     TPoint anchor = m_combo->ClientToScreen(TPoint{-1, m_combo->Height() - 1});
     EXPECT_EQ(window->BoundsRect(), TRect(anchor.X, anchor.Y, anchor.X + 251, anchor.Y + 5 * 17 + 3));
@@ -266,4 +281,58 @@ TEST_F(ComboEditTest, PictureOfAnOpenTwoColumnList)
     EXPECT_EQ(dots(1, true), 0);
     EXPECT_GT(dots(0, false), 2);
     EXPECT_GT(dots(1, false), 2);
+}
+
+// Columns 1 and up are laid out from the right, each as wide as its column and its text 3 pixels
+// right of its dotted line; the first column takes what is left, ending 3 pixels before the line.
+TEST_F(ComboEditTest, ItemColumnsAreLaidOutFromTheRight)
+{
+    KV_list_box* list = m_combo->List();
+    list->set_virtual(true);
+    list->set_count(2);
+    list->SetColCount(3);
+    list->SetColWidths(1, 40);
+    list->SetColWidths(2, 70);
+    list->OnGetData = [](TWinControl*, int row, int column, AnsiString& text, TColor*) {
+        text = AnsiString(std::string(1, char('a' + column)) + std::to_string(row));
+    };
+    m_combo->setDroppedDown(true);
+    struct Drawn {
+        std::u16string text;
+        RECT rect;
+        UINT format;
+    };
+    std::vector<Drawn> drawn;
+    win::set_text_call_observer([&](const win::TextCall& call) {
+        if ((call.format & DT_CALCRECT) == 0)  // measuring is no drawing
+            drawn.push_back({call.text, call.rect, call.format});
+    });
+    TBitmap items;
+    items.SetSize(list->Width(), list->Height());
+    list->PaintTo(items.Canvas(), 0, 0);
+    win::set_text_call_observer(nullptr);
+
+    ASSERT_EQ(drawn.size(), 6u);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        TRect r = list->ItemRect(row);
+        const int second = r.Right - 70;  // the line before column 2
+        const int first = second - 3 - 40;  // the line before column 1
+        const Drawn* calls = &drawn[static_cast<size_t>(row) * 3];
+        EXPECT_EQ(calls[0].text, u"c" + std::u16string(1, char16_t(u'0' + row)));
+        EXPECT_EQ(calls[0].rect.left, second + 3);
+        EXPECT_EQ(calls[0].rect.right, r.Right);
+        EXPECT_EQ(calls[1].text, u"b" + std::u16string(1, char16_t(u'0' + row)));
+        EXPECT_EQ(calls[1].rect.left, first + 3);
+        EXPECT_EQ(calls[1].rect.right, second - 3);
+        EXPECT_EQ(calls[2].text, u"a" + std::u16string(1, char16_t(u'0' + row)));
+        EXPECT_EQ(calls[2].rect.left, r.Left + 3);
+        EXPECT_EQ(calls[2].rect.right, first - 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(calls[i].rect.top, r.Top + 3);
+            EXPECT_EQ(calls[i].rect.bottom, r.Bottom - 3);
+            // Virtual rows are drawn on one line, cut with an ellipsis.
+            EXPECT_EQ(calls[i].format & (DT_SINGLELINE | DT_END_ELLIPSIS | DT_WORDBREAK), UINT(DT_SINGLELINE | DT_END_ELLIPSIS));
+        }
+    }
 }

@@ -94,17 +94,24 @@ TEST_F(EditorControlsTest, OverwriteTypingReplacesAtTheCaretAndAppendsAtTheEnd)
         {1, 3, u"X", u"aXef"},       // over a selection: it goes
         {1, 0, u"XY", u"aXYdef"},    // in the middle: character by character
     };
-    auto* edit = add<KV_line_edit>(10);
-    edit->set_insert_mode(false);
-    edit->SetFocus();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.selStart);
-        edit->SetText(u"abcdef");
-        edit->SetSelStart(c.selStart);
-        edit->SetSelLength(c.selLength);
-        type(c.typed);
-        EXPECT_EQ(edit->Text(), UnicodeString(c.result));
-    }
+    // The line edit, the memo and the combo's edit part type alike.
+    auto check = [&](auto* control, const char* name) {
+        SCOPED_TRACE(name);
+        control->set_insert_mode(false);
+        control->SetFocus();
+        process_messages();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.selStart);
+            control->SetText(u"abcdef");
+            control->SetSelStart(c.selStart);
+            control->SetSelLength(c.selLength);
+            type(c.typed);
+            EXPECT_EQ(control->Text(), UnicodeString(c.result));
+        }
+    };
+    check(add<KV_line_edit>(10), "line edit");
+    check(add<KV_multi_edit>(40, 40), "multi edit");
+    check(add<KV_combo>(90), "combo");
 }
 
 TEST_F(EditorControlsTest, EscapeRestoresTheEntryTextAndAbortedLastsUntilTheNextEntry)
@@ -261,8 +268,11 @@ TEST_F(EditorControlsTest, MultiEditTypesLineBreaksOrMovesOnByWantReturns)
     press(VK_RETURN);
     EXPECT_TRUE(next->Focused());
     memo->SetFocus();
+    type(u"c");
     press(VK_ESCAPE);
     EXPECT_EQ(memo->getText(), UnicodeString(u"a\r\nb"));
+    EXPECT_EQ(memo->SelStart(), 0);
+    EXPECT_EQ(memo->SelLength(), 4);
     EXPECT_TRUE(memo->Aborted());
 }
 
@@ -284,6 +294,11 @@ TEST_F(EditorControlsTest, VirtualListBoxAsksOnlyForThePaintedRowsAndReportsTheT
     list->SetColWidths(1, 70);
     EXPECT_GT(list->InvalidationCount(), invalidated);
     EXPECT_EQ(list->get_col_widths(1), 70);
+    list->SetColCount(1);
+    EXPECT_EQ(list->get_col_widths(1), 0);
+    list->SetColCount(2);
+    EXPECT_EQ(list->get_col_widths(1), 50);  // a new column starts at the default width
+    list->SetColWidths(1, 70);
     EXPECT_EQ(list->Count(), 1000);
     std::vector<int> rows;
     list->OnGetData = [&](TWinControl*, int row, int column, AnsiString& text, TColor*) {
@@ -495,10 +510,15 @@ TEST_F(EditorControlsTest, ComboListBoxAndDatePickerTakeTheirFocusColours)
         process_messages();
         EXPECT_EQ(control->Font()->Color(), colours[2]);
         EXPECT_EQ(control->Color(), colours[3]);
+        // A colour set while focused shows at once.
+        control->set_color(2, clMaroon);
+        EXPECT_EQ(control->Font()->Color(), clMaroon);
         elsewhere->SetFocus();
         process_messages();
         EXPECT_EQ(control->Font()->Color(), colours[0]);
         EXPECT_EQ(control->Color(), colours[1]);
+        control->set_color(1, clOlive);
+        EXPECT_EQ(control->Color(), clOlive);
     };
     check(combo, "combo");
     check(list, "list box");
@@ -555,5 +575,97 @@ TEST_F(EditorControlsTest, ComboOpensItsListOnUpOrDownWithAutoDropDown)
         EXPECT_EQ(combo->DroppedDown(), c.opens);
         combo->SetDroppedDown(false);
         process_messages();
+    }
+}
+
+// Outside a grid, Enter in the list box and in the date picker moves on to the next tab stop,
+// skipping one that cannot take the focus, as the edits do.
+TEST_F(EditorControlsTest, EnterInAListBoxOrADatePickerMovesToTheNextTabStop)
+{
+    auto* list = add<KV_list_box>(10, 40);
+    list->Items()->Add(u"one");
+    auto* picker = add<KV_date_picker>(60);
+    auto* hidden = add<KV_line_edit>(90);
+    auto* last = add<KV_line_edit>(120);
+    hidden->Hide();
+    int entered = 0;  // both raise their enter event
+    list->OnEnter = [&](TObject*) { ++entered; };
+    picker->OnEnter = [&](TObject*) { ++entered; };
+    list->SetFocus();
+    press(VK_RETURN);
+    EXPECT_TRUE(picker->Focused());
+    press(VK_RETURN);
+    EXPECT_TRUE(last->Focused());
+    EXPECT_EQ(entered, 2);
+    EXPECT_FALSE(picker->Aborted());
+}
+
+// Ctrl+A selects the whole text in both edits; with Shift as well it does not.
+TEST_F(EditorControlsTest, CtrlASelectsTheWholeText)
+{
+    auto* line = add<KV_line_edit>(10);
+    auto* memo = add<KV_multi_edit>(40, 60);
+    for (TWinControl* control : {static_cast<TWinControl*>(line), static_cast<TWinControl*>(memo)}) {
+        SCOPED_TRACE(control == line ? "line edit" : "multi edit");
+        auto* edit = static_cast<TCustomEdit*>(control);
+        control->SetFocus();
+        process_messages();
+        edit->SetText(u"abc def");
+        edit->SetSelStart(2);
+        edit->SetSelLength(0);
+        user_input::key_down(VK_CONTROL);
+        user_input::key_down(VK_SHIFT);
+        user_input::key('A');
+        user_input::key_up(VK_SHIFT);
+        user_input::key_up(VK_CONTROL);
+        process_messages();
+        EXPECT_EQ(edit->SelLength(), 0);
+        press('A', VK_CONTROL);
+        EXPECT_EQ(edit->SelStart(), 0);
+        EXPECT_EQ(edit->SelLength(), 7);
+        EXPECT_EQ(edit->Text(), UnicodeString(u"abc def"));
+    }
+}
+
+// Where the text lies and the button stands, by the border and the 3-D look: the memo moves its
+// text rectangle, the line edit keeps a right margin for the button. Both are 150 × 40.
+TEST_F(EditorControlsTest, TextRectangleAndButtonFollowTheBorderAndThe3DLook)
+{
+    struct Case {
+        bool ctl3d;
+        TFormBorderStyle border;
+        bool button;
+    };
+    const Case cases[] = {
+        {false, bsSingle, false}, {false, bsSingle, true}, {false, bsNone, true},
+        {true, bsSingle, true},   {true, bsNone, true},    {true, bsNone, false},
+    };
+    auto* memo = add<KV_multi_edit>(10, 40);
+    auto* line = add<KV_line_edit>(60, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "3d " << c.ctl3d << " border " << int(c.border) << " button " << c.button);
+        for (TWinControl* control : {static_cast<TWinControl*>(memo), static_cast<TWinControl*>(line)}) {
+            auto* edit = static_cast<TCustomEdit*>(control);
+            edit->SetCtl3D(c.ctl3d);
+            edit->SetBorderStyle(c.border);
+            // A resize lays the edit out again.
+            control->SetWidth(151);
+            control->SetWidth(150);
+        }
+        memo->set_show_button(c.button);
+        line->set_show_button(c.button);
+        const int cw = memo->ClientWidth(), ch = memo->ClientHeight(), h = memo->Height();
+        const int left = (c.border == bsSingle ? 0 : 4) + (c.ctl3d ? 0 : 2);
+        const int right = cw - 2 - (c.ctl3d ? 0 : 2) - (c.button ? 18 : 0);
+        EXPECT_EQ(memo->FormattingRect(), TRect(left, c.border == bsSingle ? 0 : 2, right, ch + 1));
+        EXPECT_EQ(line->RightMargin(), c.button ? 18 : 0);
+        if (!c.button)
+            continue;
+        auto button_at = [&](int clientWidth) {
+            return c.ctl3d ? TRect(clientWidth - 18, 0, clientWidth, c.border == bsSingle ? h - 4 : h)
+                           : TRect(clientWidth - 18 - 1, 1, clientWidth - 1, h - 1);
+        };
+        EXPECT_EQ(memo->Button()->BoundsRect(), button_at(cw));
+        EXPECT_EQ(line->Button()->BoundsRect(), button_at(line->ClientWidth()));
     }
 }

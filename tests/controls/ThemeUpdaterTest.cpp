@@ -25,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 using vcl_kv::UpdateDesign;
 
@@ -98,7 +100,8 @@ TEST_F(ThemeUpdaterTest, TagsPickHostColours)
         TColor expected;
     };
     // -1 follows the parent instead; -2 keeps the design colour.
-    const Case cases[] = {{1, host(1)}, {2, host(2)}, {3, host(3)}, {-1, clFuchsia}, {-2, clFuchsia}, {7, host(0)}};
+    const Case cases[] = {{1, host(1)}, {2, host(2)}, {3, host(3)}, {-1, clFuchsia}, {-2, clFuchsia},
+                          {7, host(0)}, {4, host(0)}, {0, host(0)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         auto* panel = add<KV_Panel>(&m_form);
@@ -210,6 +213,34 @@ TEST_F(ThemeUpdaterTest, GridTakesItsColourSlotsAndTextElements)
     EXPECT_EQ(grid->m_elems[8].backColor, host(1)) << "disabled cells";
     EXPECT_EQ(grid->m_elems[9].backColor, TColor(0xFFFFFF)) << "data cells";
     EXPECT_EQ(grid->m_elems[1].textColor, host(10)) << "header cells";
+}
+
+// Theming changes three colours of a grid's text elements and nothing else of them, and a later
+// colour change of the host reaches the same grid again.
+TEST_F(ThemeUpdaterTest, GridTextElementsKeepAllButTheirThreeThemedColours)
+{
+    // A grid on the library's writable table, whose data cells the application made grey (the
+    // fixture puts the table back).
+    KV_standard_grid::DefaultTextElemTable[9].backColor = TColor(0xE0E0E0);
+    auto* grid = add<KV_tree_grid>(&m_form);
+    grid->setTextElemTable(KV_standard_grid::DefaultTextElemTable);
+    const std::vector<TEXT_ELEM> before(grid->m_elems, grid->m_elems + kDefaultTextElemCount);
+    for (std::uint32_t round : {0u, 1u}) {
+        SCOPED_TRACE(round);
+        m_viewer.appearance().set_gui_color(1, 0x0A0B00 + round);
+        m_viewer.appearance().set_gui_color(10, 0x0C0D00 + round);
+        updater().updateForm(&m_form);
+        for (int i = 0; i < kDefaultTextElemCount; ++i) {
+            SCOPED_TRACE(i);
+            const TEXT_ELEM& now = grid->m_elems[i];
+            const TEXT_ELEM& was = before[static_cast<size_t>(i)];
+            EXPECT_STREQ(now.name, was.name);
+            EXPECT_EQ(now.font, was.font);
+            EXPECT_EQ(now.textColor, i == 1 ? TColor(0x0C0D00 + round) : was.textColor);
+            const TColor back = i == 8 ? TColor(0x0A0B00 + round) : i == 9 ? TColor(0xFFFFFF) : was.backColor;
+            EXPECT_EQ(now.backColor, back);
+        }
+    }
 }
 
 TEST_F(ThemeUpdaterTest, SplitterBevelsPerTheme)
@@ -416,6 +447,9 @@ TEST_F(ButtonPainterTest, NormalFaceForSeparatorsAndDownButtons)
     m_button->setSeparator(true);
     m_button->SetBounds(0, 0, 8, 22);
     EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawNormal), (std::vector<std::string>{"DrawItemSeparator 2,0,6,22 0"}));
+    m_button->SetVertical(true);
+    m_button->SetBounds(0, 0, 22, 8);
+    EXPECT_EQ(paint(&UpdateDesign::customButtonOnDrawNormal), (std::vector<std::string>{"DrawItemSeparator 0,2,22,6 1"}));
 }
 
 TEST_F(ThemeUpdaterTest, UnloadFreesTheSkinAndTheUpdaterAndClearsItsPainters)

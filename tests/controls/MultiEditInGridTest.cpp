@@ -1,0 +1,136 @@
+// The multi edit as a grid's cell editor: which keys stay in the text and which end the edit, by
+// WantReturns and ArrowGoToNextCtrl, typed through the pump as a user types them.
+
+#include "controls/KV_editors_grid.h"
+#include "controls/KV_line_edit.h"
+#include "controls/KV_multi_edit.h"
+#include "platform/testing/WindowTest.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/UserInput.h"
+#include "platform/win/Input.h"
+#include "tests/controls/DefaultGridFonts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test_support::WindowTest;
+
+constexpr int kMultiCol = 1;
+constexpr int kLineCol = 2;
+
+class MultiEditInGridTest : public WindowTest {
+protected:
+    MultiEditInGridTest()
+    {
+        m_form.SetBorderStyle(bsNone);
+        m_form.SetBounds(0, 0, 300, 220);
+        m_grid = new KV_editors_grid(&m_form);
+        m_grid->setFontTable(m_fonts.table);
+        m_grid->setTextElemTable(default_text_elem);
+        m_grid->SetParent(&m_form);
+        m_grid->SetBounds(10, 10, 280, 200);
+        m_grid->SetColCount(3);
+        m_grid->SetRowCount(6);
+        m_grid->SetColWidths(kMultiCol, 100);
+        m_grid->SetColWidths(kLineCol, 100);
+        TGridOptions options = m_grid->Options();
+        options << goEditing;
+        m_grid->SetOptions(options);
+        m_grid->setValidData(true);
+        m_multi = new KV_multi_edit(&m_form);
+        m_multi->SetParent(&m_form);
+        m_grid->setColEditors(kMultiCol, m_multi);
+        auto* line = new KV_line_edit(&m_form);
+        line->SetParent(&m_form);
+        m_grid->setColEditors(kLineCol, line);
+        m_form.Show();
+        m_grid->SetFocus();
+    }
+
+    void press(WORD key, WORD modifier = 0)
+    {
+        if (modifier != 0)
+            user_input::key_down(modifier);
+        user_input::key(key);
+        if (modifier != 0)
+            user_input::key_up(modifier);
+        process_messages();
+    }
+
+    TGridCoord current() const { return {m_grid->Col(), m_grid->Row()}; }
+
+    DefaultGridFonts m_fonts;
+    TForm m_form{nullptr, 0};
+    KV_editors_grid* m_grid{nullptr};
+    KV_multi_edit* m_multi{nullptr};
+};
+
+}
+
+TEST_F(MultiEditInGridTest, KeysStayInTheTextOrEndTheEditByItsOptions)
+{
+    struct Case {
+        const char* name;
+        bool wantReturns;
+        bool arrowsLeave;
+        WORD key;
+        WORD modifier;
+        const char16_t* text;  // null: the edit has ended
+        TGridCoord end;
+    };
+    // Every case starts by typing "a" into the cell of the third row.
+    const Case cases[] = {
+        {"enter types a line break", true, false, VK_RETURN, 0, u"a\r\n", {kMultiCol, 2}},
+        {"ctrl enter types one always", false, false, VK_RETURN, VK_CONTROL, u"a\r\n", {kMultiCol, 2}},
+        {"enter ends the edit without line breaks", false, false, VK_RETURN, 0, nullptr, {kLineCol, 2}},
+        {"tab ends it", true, false, VK_TAB, 0, nullptr, {kLineCol, 2}},
+        {"a plain arrow stays in the text", true, false, VK_DOWN, 0, u"a", {kMultiCol, 2}},
+        {"ctrl down moves one row down", true, false, VK_DOWN, VK_CONTROL, nullptr, {kMultiCol, 3}},
+        {"ctrl up moves one row up", true, false, VK_UP, VK_CONTROL, nullptr, {kMultiCol, 1}},
+        {"leaving arrows: a plain one leaves", true, true, VK_DOWN, 0, nullptr, {kMultiCol, 3}},
+        {"leaving arrows: up too", true, true, VK_UP, 0, nullptr, {kMultiCol, 1}},
+        {"leaving arrows: ctrl stays in the text", true, true, VK_DOWN, VK_CONTROL, u"a", {kMultiCol, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_multi->SetWantReturns(c.wantReturns);
+        m_multi->SetArrowGoToNextCtrl(c.arrowsLeave);
+        m_grid->SetCol(kMultiCol);
+        m_grid->SetRow(2);
+        user_input::type(u"a");
+        process_messages();
+        ASSERT_TRUE(m_multi->Visible());
+        press(c.key, c.modifier);
+        EXPECT_EQ(current(), c.end);
+        EXPECT_EQ(m_multi->Visible(), c.text != nullptr);
+        if (c.text != nullptr) {
+            EXPECT_TRUE(m_multi->Focused());
+            EXPECT_EQ(m_multi->getText(), UnicodeString(c.text));
+            press(VK_ESCAPE);
+        }
+        EXPECT_FALSE(m_multi->Visible());
+    }
+}
+
+// Opened on a cell that holds text, the edit selects it all with AutoSelect; without, the caret
+// stands after the last character.
+TEST_F(MultiEditInGridTest, EnteringTheCellSelectsItsTextOrPutsTheCaretAfterIt)
+{
+    m_grid->OnCellData = [](TObject*, GridCellData& cell) {
+        if (cell.col == kMultiCol && cell.row >= 1)
+            cell.text = u"two words";
+    };
+    for (bool autoSelect : {true, false}) {
+        SCOPED_TRACE(autoSelect);
+        m_multi->SetAutoSelect(autoSelect);
+        m_grid->SetCol(kMultiCol);
+        m_grid->SetRow(2);
+        press(VK_RETURN);
+        ASSERT_TRUE(m_multi->Visible());
+        EXPECT_EQ(m_multi->getText(), UnicodeString(u"two words"));
+        EXPECT_EQ(m_multi->SelStart(), autoSelect ? 0 : 9);
+        EXPECT_EQ(m_multi->SelLength(), autoSelect ? 9 : 0);
+        press(VK_ESCAPE);
+    }
+}
