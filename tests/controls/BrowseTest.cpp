@@ -583,3 +583,40 @@ TEST_F(BrowseTest, FrameCodesPicture)
     EXPECT_TRUE(test_support::matches_reference(image, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/browse_frame_codes.png",
                                                 BRENSO_PICTURE_DIR));
 }
+
+// A control made with its font already set measures that font when its window is created: rows
+// and frame cells follow it without a further set_font.
+TEST_F(BrowseTest, CreatingTheWindowTakesTheControlsFont)
+{
+    auto* fresh = new KV_browse(&m_form);
+    fresh->Font()->SetName(u"Courier New");
+    fresh->Font()->SetHeight(-20);
+    fresh->SetParent(&m_form);
+    fresh->SetBounds(0, 0, 300, 100);
+    fresh->HandleNeeded();
+    TBitmap probe;
+    probe.Canvas()->Font()->Assign(*fresh->Font());
+    const int height = probe.Canvas()->TextHeight(u"Wy") + 4;
+    const int letter = probe.Canvas()->TextWidth(u"W");
+    ASSERT_NE(height, m_browse->Canvas()->TextHeight(u"Wy") + 4);
+
+    fresh->GetTextLine = [](TObject*, int row, AnsiString& line, void*) {
+        line = AnsiString(std::string(3, static_cast<char>(0xC4)));  // ───
+        return row == 0;
+    };
+    fresh->fill(nullptr, 0);
+    EXPECT_EQ(fresh->Canvas()->Font()->Height(), -20);
+    EXPECT_EQ(fresh->RowHeights(0), height);
+    // The line of three frame cells ends at three letters of this font.
+    TBitmap image;
+    image.SetSize(fresh->Width(), fresh->Height());
+    fresh->PaintTo(image.Canvas(), 0, 0);
+    int last_ink = -1;
+    for (int x = 0; x < fresh->Width(); ++x) {
+        for (int row = 0; row < height; ++row) {
+            if (GetRValue(image.Canvas()->Pixels(x, row)) < 96)
+                last_ink = x;
+        }
+    }
+    EXPECT_EQ(last_ink, 3 * letter - 1);
+}

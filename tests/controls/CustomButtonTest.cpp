@@ -161,6 +161,17 @@ TEST_F(CustomButtonTest, GlyphStandsInForAMissingListImage)
     EXPECT_TRUE(b.hasAnyImage());
     EXPECT_EQ(b.Width(), (3 * (28 - 10)) / 2 + 10);
     EXPECT_EQ(paint(b), clLime);
+
+    // A list without a chosen image leaves the glyph's width in charge.
+    auto list = solid_images(clBlue, 20);
+    b.setImageList(list.get());
+    b.setImageIndex(-1);
+    b.AdjustSize();
+    EXPECT_EQ(b.Width(), (3 * (28 - 10)) / 2 + 10);
+    EXPECT_EQ(paint(b), clLime);
+    b.setImageIndex(0);
+    EXPECT_EQ(b.Width(), (3 * (28 - 20)) / 2 + 20);
+    b.setImageList(nullptr);
 }
 
 TEST_F(CustomButtonTest, ImageStandsInTheMiddleOfItsAreaWithTheOddPixelAfterIt)

@@ -225,6 +225,11 @@ TEST(GradientTest, BandsGlassAndFills)
     EXPECT_EQ(fill.at(5, 4), clLime);
     EXPECT_EQ(fill.at(2, 2), clBlack);
     EXPECT_EQ(fill.at(1, 1), clRed);
+    // Each side's middle pixel belongs to that side alone.
+    for (const auto& [x, y] : std::vector<std::tuple<int, int>>{{1, 0}, {1, 2}, {0, 1}, {2, 1}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_EQ(fill.at(x, y), clBlack);
+    }
 }
 
 // Fifteen bands from the left, in the first colour and then a fourteenth of the difference more
