@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -353,6 +354,15 @@ TEST(StaticTest, SignBitmap)
     EXPECT_EQ(p.at(4, 2), clGray);  // the plus's upright
     EXPECT_EQ(p.at(13, 2), clWhite);  // the minus has none
     EXPECT_EQ(p.at(13, 4), clGray);
+    // Across the middle row and down the plus's upright: frame, a white gap, the bar, a white gap,
+    // frame.
+    auto colour_of = [](char c) { return c == 'S' ? clSilver : c == 'G' ? clGray : clWhite; };
+    const std::string across = "SWGGGGGWSSWGGGGGWS";
+    for (int x = 0; x < 18; ++x)
+        EXPECT_EQ(p.at(x, 4), colour_of(across[static_cast<size_t>(x)])) << x;
+    const std::string down = "SWGGGGGWS";
+    for (int y = 0; y < 9; ++y)
+        EXPECT_EQ(p.at(4, y), colour_of(down[static_cast<size_t>(y)])) << y;
     LOGPEN pen{};
     ASSERT_GT(GetObjectW(Static::yellow_dot_pen, sizeof pen, &pen), 0);
     EXPECT_EQ(pen.lopnColor, COLORREF(0x38A4F4));

@@ -3,6 +3,7 @@
 
 #include "controls/AnimationPlayer.h"
 #include "controls/AnimationPlayerControls.h"
+#include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/PlayerPictures.h"
 #include "controls/Sketch.h"
@@ -93,6 +94,37 @@ TEST_F(PlayerControlsTest, ButtonsShowTheirPicturesFromTheFormsImageList)
     EXPECT_EQ(picture_pixel(*m_controls.btn_play, 8, 8), sketch::kGreen);
     EXPECT_EQ(picture_pixel(*m_controls.btn_start, 11, 8), sketch::kBlue);
     EXPECT_EQ(picture_pixel(*m_controls.btn_end, 5, 8), sketch::kBlue);
+}
+
+// From the left of the top panel: the three buttons, the track bar and, 4 pixels further, the
+// time field.
+TEST_F(PlayerControlsTest, TheTopPanelHoldsItsControlsSideBySide)
+{
+    EXPECT_EQ(m_controls.KV_Panel1->Align(), alTop);
+    EXPECT_EQ(m_controls.KV_Panel1->Height(), 33);
+    const struct {
+        const char* name;
+        TControl* control;
+        int width, height;
+    } kRow[] = {
+        {"btn_start", m_controls.btn_start, 38, 31},
+        {"btn_play", m_controls.btn_play, 38, 31},
+        {"btn_end", m_controls.btn_end, 38, 31},
+        {"trackbar", m_controls.trackbar, 188, 31},
+    };
+    int left = m_controls.btn_start->Left();
+    for (const auto& c : kRow) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.control->Parent(), m_controls.KV_Panel1);
+        EXPECT_EQ(c.control->Left(), left);
+        EXPECT_EQ(c.control->Width(), c.width);
+        EXPECT_EQ(c.control->Height(), c.height);
+        left += c.width;
+    }
+    EXPECT_FALSE(m_controls.trackbar->ShowSelRange());
+    EXPECT_EQ(m_controls.edt_time->Parent(), m_controls.KV_Panel1);
+    EXPECT_EQ(m_controls.edt_time->BoundsRect(), TRect(left + 4, 6, left + 4 + 49, 6 + 22));
+    EXPECT_EQ(m_controls.edt_time->Hint(), UnicodeString(u"end_time.hint"));
 }
 
 TEST_F(PlayerControlsTest, ControlsFollowTheFrameCountAndTheRun)

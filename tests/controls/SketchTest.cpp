@@ -3,6 +3,8 @@
 
 #include "controls/Sketch.h"
 
+#include "controls/PlayerPictures.h"
+
 #include "platform/dx/TcxImageList.h"
 #include "platform/testing/ReferencePicture.h"
 #include "platform/vcl/TBitmap.h"
@@ -15,6 +17,20 @@
 namespace {
 
 constexpr int kCell = 17;
+
+// The list's pictures side by side, one every 17 pixels, on a grey that no picture uses, so that
+// the transparent parts show as well, compared with the reference picture of that name.
+testing::AssertionResult sheet_matches(TcxImageList& images, const std::string& name)
+{
+    TBitmap sheet;
+    sheet.SetSize(images.Count() * kCell + 1, kCell + 1);
+    sheet.Canvas()->Brush()->SetColor(static_cast<TColor>(0xA0A0A0));
+    sheet.Canvas()->FillRect(TRect(0, 0, sheet.Width(), sheet.Height()));
+    for (int i = 0; i < images.Count(); ++i)
+        images.Draw(sheet.Canvas(), 1 + i * kCell, 1, i);
+    return test_support::matches_reference(sheet, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/" + name,
+                                           BRENSO_PICTURE_DIR, {8, 0.0});
+}
 
 TEST(SketchTest, SharedPicturesMatchTheirReferencePicture)
 {
@@ -44,17 +60,16 @@ TEST(SketchTest, SharedPicturesMatchTheirReferencePicture)
     ASSERT_EQ(images.Count(), static_cast<int>(drawings.size()));
     EXPECT_EQ(images.Width(), 16);
     EXPECT_EQ(images.Height(), 16);
+    EXPECT_TRUE(sheet_matches(images, "sketch_pictures.png"));
+}
 
-    // On a grey that no picture uses, so that the transparent parts show as well.
-    TBitmap sheet;
-    sheet.SetSize(images.Count() * kCell + 1, kCell + 1);
-    sheet.Canvas()->Brush()->SetColor(static_cast<TColor>(0xA0A0A0));
-    sheet.Canvas()->FillRect(TRect(0, 0, sheet.Width(), sheet.Height()));
-    for (int i = 0; i < images.Count(); ++i)
-        images.Draw(sheet.Canvas(), 1 + i * kCell, 1, i);
-    EXPECT_TRUE(test_support::matches_reference(
-        sheet, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/sketch_pictures.png", BRENSO_PICTURE_DIR,
-        {8, 0.0}));
+// Stop, play, pause, to the start, to the end.
+TEST(SketchTest, PlayerPicturesMatchTheirReferencePicture)
+{
+    TcxImageList images(nullptr);
+    PlayerPictures::fill(&images);
+    ASSERT_EQ(images.Count(), PlayerPictures::kCount);
+    EXPECT_TRUE(sheet_matches(images, "player_pictures.png"));
 }
 
 TEST(SketchTest, FillingAListReplacesItsPicturesAndSizesThem)
