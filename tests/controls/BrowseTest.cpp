@@ -662,3 +662,24 @@ TEST_F(BrowseTest, ColoursRepaintOnlyWhenOneIsOff)
     EXPECT_EQ(m_browse->Canvas()->Brush()->Color(), clSilver);
     EXPECT_GT(m_browse->InvalidationCount(), before);
 }
+
+// A line stored in row 0 starts the control anew: a later font change sizes the columns from
+// row 0, not from a wider row stored before it.
+TEST_F(BrowseTest, RowZeroForgetsTheWidestRowBeforeIt)
+{
+    m_browse->add_line(AnsiString(std::string(120, 'x')), 3);
+    ASSERT_GT(m_browse->ColCount(), 2);
+    m_browse->add_line("ab", 0);
+    m_browse->set_font(m_browse->Font());
+    EXPECT_EQ(m_browse->ColCount(), 2);
+}
+
+// A control that never had a window measures its font when the first line it gets is not row 0.
+TEST_F(BrowseTest, ALineBelowRowZeroSizesTheColumnsOfAControlWithoutAWindow)
+{
+    KV_browse bare(nullptr);
+    bare.add_line(AnsiString(std::string(60, 'x')), 2);
+    EXPECT_EQ(bare.RowCount(), 3);
+    EXPECT_GT(bare.stepWidth(), 0);
+    EXPECT_GE(bare.ColCount() * bare.stepWidth(), bare.Canvas()->TextWidth(UnicodeString(std::u16string(60, u'x'))) + 4);
+}

@@ -360,6 +360,10 @@ TEST(StaticTest, SignBitmap)
     const std::string across = "SWGGGGGWSSWGGGGGWS";
     for (int x = 0; x < 18; ++x)
         EXPECT_EQ(p.at(x, 4), colour_of(across[static_cast<size_t>(x)])) << x;
+    // The row below the bars: only the plus's upright.
+    const std::string below = "SWWWGWWWSSWWWWWWWS";
+    for (int x = 0; x < 18; ++x)
+        EXPECT_EQ(p.at(x, 5), colour_of(below[static_cast<size_t>(x)])) << x;
     const std::string down = "SWGGGGGWS";
     for (int y = 0; y < 9; ++y)
         EXPECT_EQ(p.at(4, y), colour_of(down[static_cast<size_t>(y)])) << y;
