@@ -565,21 +565,121 @@ TEST_F(BrowseTest, FrameCodesPicture)
                                            0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9,
                                            0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4,
                                            0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDD};
-    m_browse->Font()->SetHeight(-22);
-    m_browse->set_font(m_browse->Font());
-    m_browse->set_color(0, clBlack);
-    m_browse->set_color(1, clWhite);
-    m_browse->clear();
-    constexpr size_t kPerRow = 9;
-    for (size_t first = 0; first < std::size(kCodes); first += kPerRow) {
-        std::string line;
-        for (size_t i = first; i < std::min(std::size(kCodes), first + kPerRow); ++i) {
-            line.push_back(' ');
-            line.push_back(static_cast<char>(kCodes[i]));
+    // A bold font doubles the pen: the double lines' strokes then stand four pixels apart, and
+    // where each stroke stops beside a crossing line shows.
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        m_browse->Font()->SetHeight(-22);
+        m_browse->Font()->SetStyle(bold ? TFontStyles() << fsBold : TFontStyles());
+        m_browse->set_font(m_browse->Font());
+        ASSERT_EQ(m_browse->Canvas()->Pen()->Width(), bold ? 2 : 1);
+        m_browse->set_color(0, clBlack);
+        m_browse->set_color(1, clWhite);
+        m_browse->clear();
+        constexpr size_t kPerRow = 9;
+        for (size_t first = 0; first < std::size(kCodes); first += kPerRow) {
+            std::string line;
+            for (size_t i = first; i < std::min(std::size(kCodes), first + kPerRow); ++i) {
+                line.push_back(' ');
+                line.push_back(static_cast<char>(kCodes[i]));
+            }
+            m_browse->add_line(AnsiString(line), static_cast<int>(first / kPerRow));
         }
-        m_browse->add_line(AnsiString(line), static_cast<int>(first / kPerRow));
+        TBitmap& image = paint();
+        const std::string name = bold ? "browse_frame_codes_bold.png" : "browse_frame_codes.png";
+        EXPECT_TRUE(test_support::matches_reference(image, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/" + name,
+                                                    BRENSO_PICTURE_DIR));
     }
-    TBitmap& image = paint();
-    EXPECT_TRUE(test_support::matches_reference(image, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/browse_frame_codes.png",
-                                                BRENSO_PICTURE_DIR));
+}
+
+// A control made with its font already set measures that font when its window is created: rows
+// and frame cells follow it without a further set_font.
+TEST_F(BrowseTest, CreatingTheWindowTakesTheControlsFont)
+{
+    auto* fresh = new KV_browse(&m_form);
+    fresh->Font()->SetName(u"Courier New");
+    fresh->Font()->SetHeight(-20);
+    fresh->SetParent(&m_form);
+    fresh->SetBounds(0, 0, 300, 100);
+    fresh->HandleNeeded();
+    TBitmap probe;
+    probe.Canvas()->Font()->Assign(*fresh->Font());
+    const int height = probe.Canvas()->TextHeight(u"Wy") + 4;
+    const int letter = probe.Canvas()->TextWidth(u"W");
+    ASSERT_NE(height, m_browse->Canvas()->TextHeight(u"Wy") + 4);
+
+    fresh->GetTextLine = [](TObject*, int row, AnsiString& line, void*) {
+        line = AnsiString(std::string(3, static_cast<char>(0xC4)));  // ───
+        return row == 0;
+    };
+    fresh->fill(nullptr, 0);
+    EXPECT_EQ(fresh->Canvas()->Font()->Height(), -20);
+    EXPECT_EQ(fresh->RowHeights(0), height);
+    // The line of three frame cells ends at three letters of this font.
+    TBitmap image;
+    image.SetSize(fresh->Width(), fresh->Height());
+    fresh->PaintTo(image.Canvas(), 0, 0);
+    int last_ink = -1;
+    for (int x = 0; x < fresh->Width(); ++x) {
+        for (int row = 0; row < height; ++row) {
+            if (GetRValue(image.Canvas()->Pixels(x, row)) < 96)
+                last_ink = x;
+        }
+    }
+    EXPECT_EQ(last_ink, 3 * letter - 1);
+}
+
+// Left takes the view back one column, and the current column follows it from where it stood.
+TEST_F(BrowseTest, LeftArrowScrollsBackOneColumnAndTheCurrentColumnFollows)
+{
+    m_browse->add_line(AnsiString(std::string(200, 'x')), 0);
+    m_browse->SetFocus();
+    for (int i = 0; i < 3; ++i)
+        user_input::key(VK_RIGHT);
+    process_messages();
+    ASSERT_EQ(m_browse->LeftCol(), 3);
+    m_browse->SetCol(5);
+    user_input::key(VK_LEFT);
+    process_messages();
+    EXPECT_EQ(m_browse->LeftCol(), 2);
+    EXPECT_EQ(m_browse->Col(), 4);
+}
+
+// The colours change only when one of them is off: a colour set to the value it already has
+// repaints nothing, and a brush left in another colour is put right even while the control's own
+// colour is right.
+TEST_F(BrowseTest, ColoursRepaintOnlyWhenOneIsOff)
+{
+    m_browse->set_color(1, clSilver);
+    ASSERT_EQ(m_browse->Color(), clSilver);
+    int before = m_browse->InvalidationCount();
+    m_browse->set_color(1, clSilver);
+    m_browse->set_color(0, m_browse->ColorNormFrgr);
+    EXPECT_EQ(m_browse->InvalidationCount(), before);
+
+    m_browse->Canvas()->Brush()->SetColor(clRed);
+    m_browse->set_color(1, clSilver);
+    EXPECT_EQ(m_browse->Canvas()->Brush()->Color(), clSilver);
+    EXPECT_GT(m_browse->InvalidationCount(), before);
+}
+
+// A line stored in row 0 starts the control anew: a later font change sizes the columns from
+// row 0, not from a wider row stored before it.
+TEST_F(BrowseTest, RowZeroForgetsTheWidestRowBeforeIt)
+{
+    m_browse->add_line(AnsiString(std::string(120, 'x')), 3);
+    ASSERT_GT(m_browse->ColCount(), 2);
+    m_browse->add_line("ab", 0);
+    m_browse->set_font(m_browse->Font());
+    EXPECT_EQ(m_browse->ColCount(), 2);
+}
+
+// A control that never had a window measures its font when the first line it gets is not row 0.
+TEST_F(BrowseTest, ALineBelowRowZeroSizesTheColumnsOfAControlWithoutAWindow)
+{
+    KV_browse bare(nullptr);
+    bare.add_line(AnsiString(std::string(60, 'x')), 2);
+    EXPECT_EQ(bare.RowCount(), 3);
+    EXPECT_GT(bare.stepWidth(), 0);
+    EXPECT_GE(bare.ColCount() * bare.stepWidth(), bare.Canvas()->TextWidth(UnicodeString(std::u16string(60, u'x'))) + 4);
 }

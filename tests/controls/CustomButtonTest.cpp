@@ -161,6 +161,17 @@ TEST_F(CustomButtonTest, GlyphStandsInForAMissingListImage)
     EXPECT_TRUE(b.hasAnyImage());
     EXPECT_EQ(b.Width(), (3 * (28 - 10)) / 2 + 10);
     EXPECT_EQ(paint(b), clLime);
+
+    // A list without a chosen image leaves the glyph's width in charge.
+    auto list = solid_images(clBlue, 20);
+    b.setImageList(list.get());
+    b.setImageIndex(-1);
+    b.AdjustSize();
+    EXPECT_EQ(b.Width(), (3 * (28 - 10)) / 2 + 10);
+    EXPECT_EQ(paint(b), clLime);
+    b.setImageIndex(0);
+    EXPECT_EQ(b.Width(), (3 * (28 - 20)) / 2 + 20);
+    b.setImageList(nullptr);
 }
 
 TEST_F(CustomButtonTest, ImageStandsInTheMiddleOfItsAreaWithTheOddPixelAfterIt)
@@ -709,4 +720,75 @@ TEST_F(CustomButtonTest, Picture)
     // Every other pixel as the reference has it; only the glyphs' edges may shift a little.
     EXPECT_TRUE(test_support::matches_reference(image, std::string(BRENSO_TEST_DATA_DIR) + "/controls/pictures/custom_buttons.png",
                                                 BRENSO_PICTURE_DIR, {24, 0.0002}));
+}
+
+// Each button goes past the last one made on its side; without a row size a button keeps the
+// size it is made with, and the row's settings reach the buttons made after them.
+TEST_F(CustomButtonTest, ButtonRowPlacesEachButtonPastTheLastOnItsSide)
+{
+    auto images = solid_images(clRed);
+    const KV_custom_button made(nullptr);
+    const int w = made.Width();
+    const int h = made.Height();
+    auto panel = [this](int top) {
+        auto* made_panel = new TPanel(&m_form);
+        made_panel->SetParent(&m_form);
+        made_panel->SetBevelOuter(bvNone);
+        made_panel->SetBounds(0, top, 280, 60);
+        return made_panel;
+    };
+
+    TPanel* plain = panel(0);
+    ButtonRow row(&m_form, plain, images.get());
+    row.setAutoSize(false);
+    int clicks = 0;
+    KV_custom_button* first = row.add(u"first", alNone, 2, u"Add", u"add.hint", [&](TObject*) { ++clicks; });
+    KV_custom_button* second = row.add(u"second", alNone, -1, u"", u"");
+    row.setButtonSize(30, 29);
+    row.setShowCaptions(false);
+    row.setShowHints(false);
+    KV_custom_button* third = row.add(u"third", alNone, 0, u"Del", u"del.hint");
+    EXPECT_EQ(first->BoundsRect(), TRect(0, 0, w, h));
+    EXPECT_EQ(second->BoundsRect(), TRect(w, 0, 2 * w, h));
+    EXPECT_EQ(third->BoundsRect(), TRect(2 * w, 0, 2 * w + 30, 29));
+    for (KV_custom_button* button : {first, second, third}) {
+        EXPECT_EQ(button->Owner(), &m_form);
+        EXPECT_EQ(button->Parent(), plain);
+        EXPECT_FALSE(button->AutoSize());
+    }
+    EXPECT_EQ(first->Name(), UnicodeString(u"first"));
+    EXPECT_EQ(first->ImageIndex(), 2);
+    EXPECT_EQ(first->ImageList(), images.get());
+    EXPECT_TRUE(first->ShowCaption());
+    EXPECT_TRUE(first->ShowHint());
+    EXPECT_EQ(first->Hint(), UnicodeString(u"add.hint"));
+    EXPECT_FALSE(second->ShowHint());
+    EXPECT_FALSE(third->ShowCaption());
+    EXPECT_FALSE(third->ShowHint());
+    EXPECT_EQ(third->Caption(), UnicodeString(u"Del"));
+    first->Click();
+    EXPECT_EQ(clicks, 1);
+
+    // Aligned to the right or the top, the later button stands inside the earlier one.
+    ButtonRow right_row(&m_form, panel(60), nullptr);
+    right_row.setAutoSize(false);
+    KV_custom_button* outer = right_row.add(u"outer", alRight, -1, u"", u"");
+    right_row.setButtonSize(30, 29);
+    KV_custom_button* inner = right_row.add(u"inner", alRight, -1, u"", u"");
+    EXPECT_EQ(outer->Align(), alRight);
+    EXPECT_EQ(outer->Left(), 280 - w);
+    EXPECT_EQ(outer->Width(), w);
+    EXPECT_EQ(inner->Left(), 280 - w - 30);
+    EXPECT_EQ(inner->Width(), 30);
+
+    ButtonRow top_row(&m_form, panel(120), nullptr);
+    top_row.setAutoSize(false);
+    KV_custom_button* upper = top_row.add(u"upper", alTop, -1, u"", u"");
+    top_row.setButtonSize(30, 29);
+    KV_custom_button* lower = top_row.add(u"lower", alTop, -1, u"", u"");
+    EXPECT_EQ(upper->Align(), alTop);
+    EXPECT_EQ(upper->Top(), 0);
+    EXPECT_EQ(upper->Height(), h);
+    EXPECT_EQ(lower->Top(), h);
+    EXPECT_EQ(lower->Height(), 29);
 }

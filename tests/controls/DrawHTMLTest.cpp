@@ -256,6 +256,9 @@ TEST_F(DrawHTMLTest, EveryStyleTagOfTheTableAndItsClosingTag)
         ASSERT_EQ(calls.size(), c.underline ? 4u : 3u);
         const win::TextCall& w = calls[1];
         EXPECT_EQ(w.text, u"w");
+        // The blanks outside the tags still stand one space apart.
+        EXPECT_EQ(w.rect.left, 10);
+        EXPECT_EQ(calls.back().rect.left, 20);
         EXPECT_EQ(w.font.lfWeight, c.bold ? FW_BOLD : FW_NORMAL);
         EXPECT_EQ(w.font.lfItalic != 0, c.italic);
         EXPECT_EQ(w.font.lfUnderline != 0, c.underline);
@@ -303,4 +306,41 @@ TEST_F(DrawHTMLTest, ColourDigitsReadInEitherCase)
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].textColor, c.color);
     }
+}
+
+// Only "font" reads attributes: any other tag with something between its name and ">" is no
+// tag, and is drawn as words with its brackets; "font" with another attribute changes nothing.
+TEST_F(DrawHTMLTest, OnlyTheFontTagTakesAttributes)
+{
+    for (const char16_t* tag : {u"b", u"br", u"em", u"hl", u"i", u"p", u"sl", u"strong", u"sub", u"sup", u"u", u"mk"}) {
+        const std::u16string name(tag);
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        auto calls = draw(u"a <" + name + u" x>w");
+        EXPECT_EQ(texts(calls), (std::vector<std::u16string>{u"a", u"<" + name, u"x>w"}));
+        for (const auto& call : calls) {
+            EXPECT_EQ(call.font.lfHeight, -10);
+            EXPECT_EQ(call.font.lfWeight, FW_NORMAL);
+            EXPECT_EQ(call.rect.top, 0);
+        }
+    }
+    auto calls = draw(u"a <font x>w");
+    EXPECT_EQ(texts(calls), (std::vector<std::u16string>{u"a", u"w"}));
+    EXPECT_EQ(calls[1].textColor, 0u);
+}
+
+// Without a rectangle the text starts at the context's current position and may run to the
+// device's right edge.
+TEST_F(DrawHTMLTest, WithoutARectangleTheTextStartsAtTheCurrentPosition)
+{
+    MoveToEx(m_dc, 30, 40, nullptr);
+    m_recorder.clear();
+    DrawHTML(m_dc, u"ab <b>cd</b>", -1, nullptr, 0);
+    const auto& calls = m_recorder.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].rect.left, 30);
+    EXPECT_EQ(calls[0].rect.top, 40);
+    EXPECT_EQ(calls[0].rect.bottom, 50);
+    EXPECT_EQ(calls[0].rect.right, GetDeviceCaps(m_dc, HORZRES));
+    EXPECT_EQ(calls[1].rect.left, 45);
+    EXPECT_EQ(calls[1].rect.top, 40);
 }

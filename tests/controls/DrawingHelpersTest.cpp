@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -225,6 +226,11 @@ TEST(GradientTest, BandsGlassAndFills)
     EXPECT_EQ(fill.at(5, 4), clLime);
     EXPECT_EQ(fill.at(2, 2), clBlack);
     EXPECT_EQ(fill.at(1, 1), clRed);
+    // Each side's middle pixel belongs to that side alone.
+    for (const auto& [x, y] : std::vector<std::tuple<int, int>>{{1, 0}, {1, 2}, {0, 1}, {2, 1}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_EQ(fill.at(x, y), clBlack);
+    }
 }
 
 // Fifteen bands from the left, in the first colour and then a fourteenth of the difference more
@@ -348,6 +354,19 @@ TEST(StaticTest, SignBitmap)
     EXPECT_EQ(p.at(4, 2), clGray);  // the plus's upright
     EXPECT_EQ(p.at(13, 2), clWhite);  // the minus has none
     EXPECT_EQ(p.at(13, 4), clGray);
+    // Across the middle row and down the plus's upright: frame, a white gap, the bar, a white gap,
+    // frame.
+    auto colour_of = [](char c) { return c == 'S' ? clSilver : c == 'G' ? clGray : clWhite; };
+    const std::string across = "SWGGGGGWSSWGGGGGWS";
+    for (int x = 0; x < 18; ++x)
+        EXPECT_EQ(p.at(x, 4), colour_of(across[static_cast<size_t>(x)])) << x;
+    // The row below the bars: only the plus's upright.
+    const std::string below = "SWWWGWWWSSWWWWWWWS";
+    for (int x = 0; x < 18; ++x)
+        EXPECT_EQ(p.at(x, 5), colour_of(below[static_cast<size_t>(x)])) << x;
+    const std::string down = "SWGGGGGWS";
+    for (int y = 0; y < 9; ++y)
+        EXPECT_EQ(p.at(4, y), colour_of(down[static_cast<size_t>(y)])) << y;
     LOGPEN pen{};
     ASSERT_GT(GetObjectW(Static::yellow_dot_pen, sizeof pen, &pen), 0);
     EXPECT_EQ(pen.lopnColor, COLORREF(0x38A4F4));

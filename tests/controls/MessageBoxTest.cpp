@@ -424,6 +424,17 @@ TEST_F(MessageBoxTest, WithoutTheSystemMessageFontTheDesignFontStays)
     win_testing::set_message_font(win::make_font(u"Tahoma", -11));
     EXPECT_EQ(face, UnicodeString(u"Verdana"));
     EXPECT_EQ(height, -15);
+
+    // The message font's weight and slant come along; a plain one leaves both off.
+    for (const bool styled : {true, false}) {
+        SCOPED_TRACE(styled);
+        win_testing::set_message_font(win::make_font(u"Verdana", -13, styled, styled));
+        TFontStyles style;
+        show(u"?", 0x00, nullptr, nullptr, Leave::Enter, 0, nullptr, [&](Tdlg_message& box) { style = box.Font()->Style(); });
+        win_testing::set_message_font(win::make_font(u"Tahoma", -11));
+        EXPECT_EQ(style.Contains(fsBold), styled);
+        EXPECT_EQ(style.Contains(fsItalic), styled);
+    }
 }
 
 TEST_F(MessageBoxTest, TheNonVisualLibrarysMessagesReachTheBox)
@@ -456,4 +467,44 @@ TEST_F(MessageBoxTest, PictureOfAQuestionWithExtraButtonsAndTheCheckBox)
          });
     EXPECT_TRUE(saved);
     EXPECT_EQ(m_seen.captions, (std::vector<std::u16string>{u"Tak", u"Nie", u"Wyślij", u"Pokaż zmiany"}));
+}
+
+// The form as designed, before a message fills it: every control of the layout at its place.
+TEST_F(MessageBoxTest, TheDesignedFormHoldsItsControlsInTheirPlaces)
+{
+    Tdlg_message box;
+    EXPECT_EQ(box.ClientWidth(), 251);
+    EXPECT_EQ(box.ClientHeight(), 103);
+    EXPECT_EQ(box.Color(), clBtnFace);
+    EXPECT_EQ(box.Position(), poScreenCenter);
+    EXPECT_EQ(box.BorderStyle(), bsDialog);
+    const struct {
+        const char* name;
+        TControl* control;
+        TAlign align;
+        int left, top, width, height;
+    } kLayout[] = {
+        {"pnl_btns", box.pnl_btns, alBottom, 0, 83, 251, 20},
+        {"check_dont_show", box.check_dont_show, alNone, 9, 0, 179, 20},
+        {"pnl_main", box.pnl_main, alTop, 0, 0, 251, 56},
+        {"pnl_icon", box.pnl_icon, alLeft, 0, 0, 56, 56},
+        {"image", box.image, alNone, 12, 12, 32, 32},
+        {"pnl_message", box.pnl_message, alClient, 56, 0, 195, 56},
+        {"pnl_space", box.pnl_space, alTop, 12, 12, 171, 1},
+        {"pnl_line", box.pnl_line, alBottom, 0, 81, 251, 2},
+    };
+    for (const auto& row : kLayout) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.control->Align(), row.align);
+        EXPECT_EQ(row.control->Left(), row.left);
+        EXPECT_EQ(row.control->Top(), row.top);
+        EXPECT_EQ(row.control->Width(), row.width);
+        EXPECT_EQ(row.control->Height(), row.height);
+    }
+    EXPECT_EQ(box.pnl_btns->Tag(), 2);
+    EXPECT_FALSE(box.check_dont_show->Visible());
+    EXPECT_EQ(box.pnl_icon->BorderWidth(), 12);
+    EXPECT_EQ(box.pnl_message->BorderWidth(), 12);
+    EXPECT_EQ(box.pnl_line->BevelOuter(), bvLowered);
+    EXPECT_EQ(box.pnl_main->BevelOuter(), bvNone);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -240,4 +241,31 @@ TEST_F(TileButtonTest, FramesStackOuterBevelBorderAndInnerBevel)
         EXPECT_EQ(at(58, 30), c.right[1]);
         EXPECT_EQ(at(30, 30), clWhite);  // the face inside them all
     }
+}
+
+// The index setters and enabling repaint the button; handing it an image list does not.
+TEST_F(TileButtonTest, IndexSettersAndEnablingRepaintButListSettersDoNot)
+{
+    KV_Button& b = *add(10);
+    const struct {
+        const char* name;
+        std::function<void(KV_Button&)> set;
+        bool repaints;
+    } kCases[] = {
+        {"picture index", [](KV_Button& x) { x.set_img_i(0); }, true},
+        {"check mark index", [](KV_Button& x) { x.set_check_i(1); }, true},
+        {"icon index", [](KV_Button& x) { x.set_icon_i(0); }, true},
+        {"enabled", [](KV_Button& x) { x.set_enabled(true); }, true},
+        {"picture list", [this](KV_Button& x) { x.set_img_list(m_pictures.get()); }, false},
+        {"icon list", [this](KV_Button& x) { x.set_icon_list(m_icons.get()); }, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const int before = b.InvalidationCount();
+        c.set(b);
+        EXPECT_EQ(b.InvalidationCount() > before, c.repaints);
+    }
+    EXPECT_EQ(b.ImageIndex(), 0);
+    EXPECT_EQ(b.ImageCheckIndex(), 1);
+    EXPECT_EQ(b.IconIndex(), 0);
 }
