@@ -249,14 +249,15 @@ TEST_F(ColumnChooserTest, AlignCheckBoxCountsOnlyAfterClosing)
 }
 
 // The check box names the set-up's align column, the first and the last among them; with every
-// align-marked column aligning it speaks of columns.
+// align-marked column aligning, or an align id past the last column, it speaks of columns.
 TEST_F(ColumnChooserTest, AlignCheckBoxNamesTheSetUpsAlignColumn)
 {
     struct Case {
         int align;
         const char16_t* caption;
     };
-    for (const Case& c : {Case{0, u"Przelicz kolumnę Wybór"}, Case{5, u"Przelicz kolumnę Znacznik"}, Case{-2, u"Przelicz kolumny"}}) {
+    for (const Case& c : {Case{0, u"Przelicz kolumnę Wybór"}, Case{5, u"Przelicz kolumnę Znacznik"}, Case{-2, u"Przelicz kolumny"},
+                          Case{6, u"Przelicz kolumny"}}) {
         set_up(6, c.align);
         m_grid->Columns->getColumn(0)->Caption = u"Wybór";
         choose([&](Tdlg_cols& d) {

@@ -360,6 +360,8 @@ TEST_F(GridExportTest, DialogOffersTheGridTitleInTheDocumentFolderAndOpensTheFil
     m_grid->SetDocumentNameFromFileName(name("hala.tlm"));
     KV_save_dialog* dialog = install_dialog();
     m_user.answer_file_dialog(name("lista.xlsx"), 1, std::nullopt, [&](HWND window) {
+        EXPECT_EQ(dialog->Filter(), u"Arkusz kalkulacyjny Excel|*.xlsx|Pliki CSV|*.csv");
+        EXPECT_EQ(dialog->DefaultExt(), u"xlsx");
         EXPECT_EQ(dialog->FileName(), u"hala - lista");
         EXPECT_EQ(dialog->InitialDir(), UnicodeString((m_folder.path().u16string() + u"/")));
         EXPECT_EQ(dialog->FilterIndex(), 0);

@@ -470,6 +470,7 @@ TEST_F(GridWindowTest, SwatchOnlyForAColourWithItsTopByte)
         return picture.Canvas()->Pixels(10, 10);
     };
     EXPECT_EQ(swatch_pixel(0x00FF0000u), clWhite);
+    EXPECT_EQ(swatch_pixel(0x01000000u), clBlack) << "the least value with a top byte: black";
     EXPECT_EQ(swatch_pixel(0xFF0000FFu), TColor(0x0000FF));
     EXPECT_EQ(picture.Canvas()->Pixels(2, 10), TColor(0x808080));
 }
@@ -750,4 +751,11 @@ TEST_F(GridWindowTest, TheFormAndItsGridAreBuiltAsDesigned)
     EXPECT_FALSE(grid().DefaultDrawing());
     EXPECT_FALSE(grid().UseChecks());
     EXPECT_TRUE(grid().DblClickActivateEditor);
+    // The check column is narrow; a field column without a field keeps its designed width, hidden.
+    EXPECT_EQ(grid().ColWidths(0), 24);
+    ASSERT_GE(grid().Columns->Count(), 11);
+    const KV_column* last = grid().Columns->getColumn(10);
+    EXPECT_EQ(last->Id, AnsiString("Col_9"));
+    EXPECT_EQ(last->Width, 80);
+    EXPECT_TRUE(grid().getColHidden(10));
 }
