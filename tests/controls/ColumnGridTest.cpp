@@ -505,11 +505,13 @@ TEST_F(ColumnLayoutTest, RoundTrip)
     m_grid->ColumnMoved(1, 3);
     m_grid->setColHidden(5, true);
     m_grid->setColWidths(m_grid->get_col_nr(2), 77);
+    m_grid->setColWidths(m_grid->get_col_nr(0), 90);
     m_grid->setOneLineList(true);
     m_grid->SetColumnsToGridData(m_entry);
     EXPECT_TRUE(m_entry->AlignCol());
     EXPECT_TRUE(m_entry->OneLineList());
     ASSERT_EQ(m_entry->Columns()->Count(), 6);
+    EXPECT_EQ(m_entry->Columns()->getColumn(0)->Width(), 90);
     EXPECT_EQ(m_entry->Columns()->getColumn(3)->Id(), AnsiString("size"));
     EXPECT_TRUE(m_entry->Columns()->getColumn(5)->Hidden());
 
@@ -520,6 +522,7 @@ TEST_F(ColumnLayoutTest, RoundTrip)
     EXPECT_EQ(ids(), order);
     EXPECT_TRUE(m_grid->getColHidden(5));
     EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(2)), 77);
+    EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(0)), 90);
     EXPECT_EQ(m_grid->getAlignColId(), 4);
     EXPECT_TRUE(m_grid->OneLineList());
 }
