@@ -149,6 +149,9 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.pnl_down->ColorBorderLo(), TColor(0x00112233));
         EXPECT_EQ(d.pnl_hline->ColorBorderHi(), TColor(0x00445566));
         EXPECT_EQ(d.bar_left->ColorBorderLo(), clBtnShadow);
+        // The name column takes what the check column leaves of the list's width (less its
+        // inner frame).
+        EXPECT_NEAR(d.list->Columns()->Items(1)->Width(), d.list->ClientWidth() - 25, 2);
         // The check column keeps its 25 pixels, however its edge is dragged.
         TListColumn* check = d.list->Columns()->Items(0);
         for (int dragged : {10, 40}) {

@@ -326,6 +326,24 @@ TEST_F(ColumnGridTest, AlignColumnsShareTheSpareWidth)
     EXPECT_EQ(m_grid->ColWidths(3), 50);
 }
 
+// A platform column beyond the column descriptions is not an align column: the spare width is
+// shared by the described ones alone.
+TEST_F(ColumnGridTest, AColumnWithoutADescriptionTakesNoShare)
+{
+    set_up(-2);
+    for (int id : {1, 3})
+        m_grid->Columns->getColumn(id)->Align = true;
+    m_grid->DontUpdateView();
+    m_grid->setColCount(7);
+    m_grid->SetColWidths(6, 30);
+    int used = 7 * m_grid->GridLineWidth();
+    for (int p : {0, 2, 4, 5})
+        used += m_grid->ColWidths(p);
+    m_grid->setAlignColMinWidth(0);
+    m_grid->recalcAlignColSize(used + 101);
+    EXPECT_EQ((std::vector<int>{m_grid->ColWidths(1), m_grid->ColWidths(3), m_grid->ColWidths(6)}), (std::vector<int>{50, 51, 30}));
+}
+
 // Adjusting the column sizes fits every shown scrollable column to its widest text, the last
 // column included, up to a row limit (0: all rows); the fixed and hidden columns keep theirs and
 // the align column takes the spare width. The header menu's last item adjusts over all rows.

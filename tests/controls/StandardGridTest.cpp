@@ -458,6 +458,9 @@ TEST_F(StandardGridTest, FixedTypeCellWithBackColourIsFlatButFramed)
     EXPECT_EQ(pixel(flat.Left, flat.Top + 5), rgb(grid->Colors()->HeaderBorderHi()));
     EXPECT_EQ(pixel(flat.Right, flat.Top + 5), rgb(grid->Colors()->HeaderBorderLo()));
     EXPECT_EQ(pixel(flat.Left + 5, flat.Bottom), rgb(grid->Colors()->HeaderBorderLo()));
+    // The light edges reach the corners where the dark ones begin.
+    EXPECT_EQ(pixel(flat.Right - 1, flat.Top), rgb(grid->Colors()->HeaderBorderHi()));
+    EXPECT_EQ(pixel(flat.Left, flat.Bottom - 1), rgb(grid->Colors()->HeaderBorderHi()));
     EXPECT_NE(pixel(gradient.Left + 5, gradient.Top + 2), pixel(gradient.Left + 5, gradient.Bottom - 3));
 }
 
@@ -1075,6 +1078,43 @@ TEST_F(StandardGridTest, SelectCellEventsCarryTheReasonAndMayRefuse)
     ASSERT_FALSE(win_testing::win_events().empty());
     EXPECT_EQ(win_testing::win_events().back().idChild, 2 + 3 * 1000 + 1);
     EXPECT_EQ(win_testing::win_events().back().event, EVENT_OBJECT_FOCUS);
+}
+
+// A cell asked for alone (measuring, exporting, clicks) takes its state from where it lies: the
+// fixed rows and columns are fixed, the current cell alone is selected, and focused while the grid
+// has the focus; its neighbours in the current row and column are plain.
+TEST_F(StandardGridTest, ACellAskedForAloneTakesItsStateFromWhereItLies)
+{
+    grid->UpdateView();
+    grid->SetCol(2);
+    grid->SetRow(2);
+    const long mask = GCS_SELECTED | GCS_FOCUSED | GCS_FIXED;
+    struct Case {
+        int col, row;
+        long state, focusedState;
+    };
+    const Case cases[] = {
+        {2, 2, GCS_SELECTED, GCS_SELECTED | GCS_FOCUSED}, {3, 2, 0, 0}, {2, 3, 0, 0}, {1, 1, 0, 0},
+        {0, 2, GCS_FIXED, GCS_FIXED}, {2, 0, GCS_FIXED, GCS_FIXED},
+    };
+    for (bool focused : {false, true}) {
+        if (focused)
+            grid->SetFocus();
+        for (const Case& c : cases)
+            EXPECT_EQ(grid->GetCellState(c.col, c.row) & mask, focused ? c.focusedState : c.state)
+                << c.col << "," << c.row << (focused ? " focused" : "");
+    }
+}
+
+// The grid has no border of its own style: its one-pixel frame is the border width it draws in.
+TEST_F(StandardGridTest, TheFrameIsOnePixelWide)
+{
+    KV_standard_grid fresh(nullptr);
+    EXPECT_EQ(fresh.BorderStyle(), bsNone);
+    EXPECT_EQ(fresh.BorderWidth(), 1);
+    fresh.SetBounds(0, 0, 100, 80);
+    EXPECT_EQ(fresh.ClientWidth(), 98);
+    EXPECT_EQ(fresh.ClientHeight(), 78);
 }
 
 TEST_F(StandardGridTest, EmptyTextSpansAllColumns)

@@ -18,6 +18,7 @@
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/Input.h"
 
 #include <algorithm>
@@ -342,6 +343,28 @@ TEST_F(TreeGridTest, RowsBeyondTheItemsHaveNoItem)
     EXPECT_TRUE(none(drawn));
     EXPECT_EQ(selected.size(), 6u);
     EXPECT_TRUE(none(selected));
+}
+
+// A common grid without tables of its own draws with the shared default fonts, each made from its
+// definition: the same face, size and styles, measured.
+TEST_F(TreeGridTest, WithoutTablesOfItsOwnTheGridUsesTheDefaultFonts)
+{
+    for (int i = 0; i < kDefaultFontCount; ++i) {
+        SCOPED_TRACE(i);
+        KV_FONT made[kDefaultFontCount];
+        SetKvFont(made, default_font_elem[i], i);
+        const KV_FONT& used = m_grid->getKvFont(i);
+        LOGFONTW expected{}, actual{};
+        ASSERT_NE(GetObjectW(made[i].font, sizeof expected, &expected), 0);
+        ASSERT_NE(GetObjectW(used.font, sizeof actual, &actual), 0);
+        EXPECT_EQ(std::u16string(actual.lfFaceName), std::u16string(expected.lfFaceName));
+        EXPECT_EQ((std::vector<long>{actual.lfHeight, actual.lfWeight, actual.lfItalic, actual.lfStrikeOut}),
+                  (std::vector<long>{expected.lfHeight, expected.lfWeight, expected.lfItalic, expected.lfStrikeOut}));
+        EXPECT_EQ(used.height, made[i].height);
+        EXPECT_EQ(used.avgWidth, made[i].avgWidth);
+        EXPECT_GT(used.avgWidth, 0);
+        FreeKvFont(made[i]);
+    }
 }
 
 TEST_F(TreeGridTest, CellAndSelectRecordsCarryTheRowsNode)
