@@ -149,6 +149,8 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.pnl_down->ColorBorderLo(), TColor(0x00112233));
         EXPECT_EQ(d.pnl_hline->ColorBorderHi(), TColor(0x00445566));
         EXPECT_EQ(d.bar_left->ColorBorderLo(), clBtnShadow);
+        // The align check box sits on its own panel under the list.
+        EXPECT_EQ(d.btn_dolicz->Parent(), d.pnl_check);
         // The name column takes what the check column leaves of the list's width (less its
         // inner frame).
         EXPECT_NEAR(d.list->Columns()->Items(1)->Width(), d.list->ClientWidth() - 25, 2);
@@ -268,6 +270,12 @@ TEST_F(ColumnChooserTest, AlignCheckBoxNamesTheSetUpsAlignColumn)
             EXPECT_EQ(d.btn_dolicz->Caption(), UnicodeString(c.caption)) << c.align;
         });
     }
+    // Checked for an align id past the last column, closing aligns nothing.
+    set_up(6, 6);
+    const int minWidth = m_grid->AlignColMinWidth();
+    choose([](Tdlg_cols& d) { d.btn_dolicz->SetChecked(true); });
+    EXPECT_EQ(m_grid->getAlignColId(), -1);
+    EXPECT_EQ(m_grid->AlignColMinWidth(), minWidth);
 }
 
 TEST_F(ColumnChooserTest, OneItemListSelectsNothingAndMovesNothing)

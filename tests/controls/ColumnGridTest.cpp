@@ -466,6 +466,22 @@ TEST_F(ColumnGridTest, PublishedPropertiesCarryTheColumnsAndTheLayoutSwitches)
     delete copy;
 }
 
+// Disabling with hidden takes the column off the chooser's list; enabling lists it again.
+TEST_F(ColumnGridTest, DisablingAndEnablingSetTheMarks)
+{
+    KV_columns columns(nullptr);
+    KV_column* column = columns.Add();
+    column->Disable(false);
+    EXPECT_EQ((std::vector<bool>{column->Disabled, column->Hidden, column->Visible()}), (std::vector<bool>{true, false, true}));
+    column->Disable(true);
+    EXPECT_EQ((std::vector<bool>{column->Disabled, column->Hidden, column->Visible()}), (std::vector<bool>{true, true, false}));
+    column->Enable(true);
+    EXPECT_EQ((std::vector<bool>{column->Disabled, column->Hidden, column->Visible()}), (std::vector<bool>{false, true, true}));
+    column->Disable(true);
+    column->Enable(false);
+    EXPECT_EQ((std::vector<bool>{column->Disabled, column->Hidden, column->Visible()}), (std::vector<bool>{false, false, true}));
+}
+
 // Assigning a column copies every field: a source with each one off its start value, onto a
 // column that has them all at their start values.
 TEST_F(ColumnGridTest, AssigningAColumnCopiesEveryField)
@@ -868,6 +884,25 @@ TEST_F(ColumnGridInputTest, HeaderButtonPressedAndReleasedByTheMouse)
     const TPoint origin = m_grid->ClientOffset();
     EXPECT_EQ(m_user.questions()[0].at, (TPoint{m_form.Left() + m_grid->Left() + origin.X + r.Left,
                                                 m_form.Top() + m_grid->Top() + origin.Y + r.Bottom}));
+}
+
+// A row drag starts from any scrollable column, the first one included.
+TEST_F(ColumnGridInputTest, RowDragStartsFromTheFirstScrollableColumn)
+{
+    m_grid->SetRowCount(30);
+    TGridOptions options = m_grid->Options();
+    options << goRowMoving;
+    m_grid->SetOptions(options);
+    const TRect cell = m_grid->CellRect(m_grid->FixedCols, 2);
+    const TPoint down{cell.Left + 5, cell.Top + 5};
+    user_input::move_to(*m_grid, down);
+    user_input::press();
+    process_messages();
+    user_input::move_to(*m_grid, TPoint{down.X, down.Y + 11});
+    process_messages();
+    EXPECT_EQ(m_grid->GridState(), gsRowMoving);
+    user_input::release();
+    process_messages();
 }
 
 TEST_F(ColumnGridInputTest, RowDragStartsAtElevenPixelsAndScrollsOnTheClock)

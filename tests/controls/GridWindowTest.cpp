@@ -164,11 +164,14 @@ TEST_F(VectorGridDialogTest, FieldsAreServedInIdOrderAndOutOfRangeAnswersAreEmpt
     EXPECT_TRUE(grid.AlignField(0));
     EXPECT_FALSE(grid.CanSort(1));
 
-    EXPECT_EQ(grid.GetFieldName(7), UnicodeString());
-    EXPECT_EQ(grid.GetFieldMask(7), UnicodeString());
-    EXPECT_EQ(grid.GetFieldType(7), vcl_kv::FieldType{});
-    EXPECT_FALSE(grid.AlignField(7));
-    EXPECT_FALSE(grid.CanSort(7));
+    for (unsigned field : {3u, 7u}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(grid.GetFieldName(field), UnicodeString());
+        EXPECT_EQ(grid.GetFieldMask(field), UnicodeString());
+        EXPECT_EQ(grid.GetFieldType(field), vcl_kv::FieldType{});
+        EXPECT_FALSE(grid.AlignField(field));
+        EXPECT_FALSE(grid.CanSort(field));
+    }
 }
 
 TEST_F(VectorGridDialogTest, ReleasingAsOftenAsObtainedLeavesTheWindow)

@@ -1106,10 +1106,12 @@ TEST_F(StandardGridTest, ACellAskedForAloneTakesItsStateFromWhereItLies)
     }
 }
 
-// The grid has no border of its own style: its one-pixel frame is the border width it draws in.
-TEST_F(StandardGridTest, TheFrameIsOnePixelWide)
+// The grid draws every cell itself and has no border of its own style: its one-pixel frame is
+// the border width it draws in.
+TEST_F(StandardGridTest, ItDrawsItselfInAOnePixelFrame)
 {
     KV_standard_grid fresh(nullptr);
+    EXPECT_FALSE(fresh.DefaultDrawing());
     EXPECT_EQ(fresh.BorderStyle(), bsNone);
     EXPECT_EQ(fresh.BorderWidth(), 1);
     fresh.SetBounds(0, 0, 100, 80);
