@@ -149,6 +149,11 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.pnl_down->ColorBorderLo(), TColor(0x00112233));
         EXPECT_EQ(d.pnl_hline->ColorBorderHi(), TColor(0x00445566));
         EXPECT_EQ(d.bar_left->ColorBorderLo(), clBtnShadow);
+        // The align check box sits on its own panel under the list.
+        EXPECT_EQ(d.btn_dolicz->Parent(), d.pnl_check);
+        // The name column takes what the check column leaves of the list's width (less its
+        // inner frame).
+        EXPECT_NEAR(d.list->Columns()->Items(1)->Width(), d.list->ClientWidth() - 25, 2);
         // The check column keeps its 25 pixels, however its edge is dragged.
         TListColumn* check = d.list->Columns()->Items(0);
         for (int dragged : {10, 40}) {
@@ -249,14 +254,15 @@ TEST_F(ColumnChooserTest, AlignCheckBoxCountsOnlyAfterClosing)
 }
 
 // The check box names the set-up's align column, the first and the last among them; with every
-// align-marked column aligning it speaks of columns.
+// align-marked column aligning, or an align id past the last column, it speaks of columns.
 TEST_F(ColumnChooserTest, AlignCheckBoxNamesTheSetUpsAlignColumn)
 {
     struct Case {
         int align;
         const char16_t* caption;
     };
-    for (const Case& c : {Case{0, u"Przelicz kolumnę Wybór"}, Case{5, u"Przelicz kolumnę Znacznik"}, Case{-2, u"Przelicz kolumny"}}) {
+    for (const Case& c : {Case{0, u"Przelicz kolumnę Wybór"}, Case{5, u"Przelicz kolumnę Znacznik"}, Case{-2, u"Przelicz kolumny"},
+                          Case{6, u"Przelicz kolumny"}}) {
         set_up(6, c.align);
         m_grid->Columns->getColumn(0)->Caption = u"Wybór";
         choose([&](Tdlg_cols& d) {
@@ -264,6 +270,12 @@ TEST_F(ColumnChooserTest, AlignCheckBoxNamesTheSetUpsAlignColumn)
             EXPECT_EQ(d.btn_dolicz->Caption(), UnicodeString(c.caption)) << c.align;
         });
     }
+    // Checked for an align id past the last column, closing aligns nothing.
+    set_up(6, 6);
+    const int minWidth = m_grid->AlignColMinWidth();
+    choose([](Tdlg_cols& d) { d.btn_dolicz->SetChecked(true); });
+    EXPECT_EQ(m_grid->getAlignColId(), -1);
+    EXPECT_EQ(m_grid->AlignColMinWidth(), minWidth);
 }
 
 TEST_F(ColumnChooserTest, OneItemListSelectsNothingAndMovesNothing)

@@ -6,6 +6,7 @@
 #include "controls/KV_column_grid.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_line_edit.h"
+#include "platform/testing/FixedFontMetrics.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
 #include "tests/controls/DefaultGridFonts.h"
@@ -27,7 +28,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -237,16 +240,33 @@ TEST_F(ColumnGridTest, BackToDefaultTheAlignColumnShrinksToItsDesignedWidthAgain
     EXPECT_EQ(m_grid->ColWidths(note), 80);
 }
 
+// Back to the set-up in a wide grid, the align column takes the spare width at once, without
+// waiting for the next resize.
+TEST_F(ColumnGridTest, BackToDefaultTheAlignColumnTakesTheSpareWidthAtOnce)
+{
+    set_up(4);
+    const int note = m_grid->get_col_nr(4);
+    const int spare = m_grid->ColWidths(note);
+    ASSERT_GT(spare, 80);
+    m_grid->setColWidths(m_grid->get_col_nr(1), 30);
+    m_grid->set_to_default();
+    EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(1)), 60);
+    EXPECT_EQ(m_grid->ColWidths(note), spare);
+}
+
 TEST_F(ColumnGridTest, HidingAndShowingKeepsTheWidth)
 {
     set_up();
-    m_grid->setColWidths(m_grid->get_col_nr(3), 70);
-    m_grid->setColHidden(3, true);
-    EXPECT_TRUE(m_grid->getColHidden(3));
-    EXPECT_EQ(m_grid->ColWidths(3), -1);
-    m_grid->setColHidden(3, false);
-    EXPECT_FALSE(m_grid->getColHidden(3));
-    EXPECT_EQ(m_grid->ColWidths(3), 70);
+    for (int id : {3, 0}) {
+        SCOPED_TRACE(id);
+        m_grid->setColWidths(m_grid->get_col_nr(id), 70);
+        m_grid->setColHidden(id, true);
+        EXPECT_TRUE(m_grid->getColHidden(id));
+        EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(id)), -1);
+        m_grid->setColHidden(id, false);
+        EXPECT_FALSE(m_grid->getColHidden(id));
+        EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(id)), 70);
+    }
 }
 
 TEST_F(ColumnGridTest, HiddenBorderColumnsJoinTheFixedArea)
@@ -304,6 +324,66 @@ TEST_F(ColumnGridTest, AlignColumnsShareTheSpareWidth)
     m_grid->recalcAlignColSize(used + 100 - 1);
     EXPECT_EQ(m_grid->ColWidths(1), 49);
     EXPECT_EQ(m_grid->ColWidths(3), 50);
+}
+
+// A platform column beyond the column descriptions is not an align column: the spare width is
+// shared by the described ones alone.
+TEST_F(ColumnGridTest, AColumnWithoutADescriptionTakesNoShare)
+{
+    set_up(-2);
+    for (int id : {1, 3})
+        m_grid->Columns->getColumn(id)->Align = true;
+    m_grid->DontUpdateView();
+    m_grid->setColCount(7);
+    m_grid->SetColWidths(6, 30);
+    int used = 7 * m_grid->GridLineWidth();
+    for (int p : {0, 2, 4, 5})
+        used += m_grid->ColWidths(p);
+    m_grid->setAlignColMinWidth(0);
+    m_grid->recalcAlignColSize(used + 101);
+    EXPECT_EQ((std::vector<int>{m_grid->ColWidths(1), m_grid->ColWidths(3), m_grid->ColWidths(6)}), (std::vector<int>{50, 51, 30}));
+}
+
+// Adjusting the column sizes fits every shown scrollable column to its widest text, the last
+// column included, up to a row limit (0: all rows); the fixed and hidden columns keep theirs and
+// the align column takes the spare width. The header menu's last item adjusts over all rows.
+TEST_F(ColumnGridTest, AdjustingColumnSizesFitsTheScrollableColumnsToTheirTexts)
+{
+    test_support::FixedFontMetrics fixed;
+    set_up(4);
+    m_grid->setColHidden(3, true);
+    const std::map<std::pair<int, int>, UnicodeString> texts{
+        {{1, 1}, u"ab"}, {{1, 4}, u"a rather long text"}, {{2, 2}, u"abcdefghij"}, {{4, 1}, u"a note"}, {{5, 2}, u"last column text"}};
+    std::set<int> asked;
+    m_grid->OnCellData = [&](TObject*, GridCellData& c) {
+        asked.insert(c.col);
+        if (auto t = texts.find({c.col, c.row}); t != texts.end())
+            c.text = t->second;
+    };
+    // Six pixels a character, the font's margin, the grid line.
+    const auto fit = [this](int characters) { return characters * 6 + m_fonts.table[0].avgWidth + 1; };
+    const int fixedWidth = m_grid->ColWidths(0);
+    const auto spare = [this] {
+        int used = m_grid->ColCount() * m_grid->GridLineWidth();
+        for (int p = 0; p < m_grid->ColCount(); ++p)
+            used += p == 4 ? 0 : m_grid->ColWidths(p);
+        return m_grid->ClientWidth() - used;
+    };
+
+    m_grid->AdjustAllColSizes(3);
+    EXPECT_EQ(m_grid->ColWidths(0), fixedWidth);
+    EXPECT_EQ(m_grid->ColWidths(1), fit(4)) << "the caption: the long text lies below the rows measured";
+    EXPECT_EQ(m_grid->ColWidths(2), fit(10));
+    EXPECT_EQ(m_grid->ColWidths(3), -1);
+    EXPECT_EQ(m_grid->ColWidths(5), fit(16));
+    EXPECT_EQ(m_grid->ColWidths(4), spare());
+    EXPECT_EQ(*asked.rbegin(), m_grid->ColCount() - 1) << "no cell beyond the last column";
+
+    m_grid->DblClickAdjustColumnSize = true;
+    m_user.answer_popup(m_grid->gridMenu()->Items()->Items(3)->Caption());
+    m_grid->popupGridMenu();
+    EXPECT_EQ(m_grid->ColWidths(1), fit(18));
+    EXPECT_EQ(m_grid->ColWidths(4), spare());
 }
 
 TEST_F(ColumnGridTest, GridTitleAndDocumentName)
@@ -386,6 +466,53 @@ TEST_F(ColumnGridTest, PublishedPropertiesCarryTheColumnsAndTheLayoutSwitches)
     delete copy;
 }
 
+// Disabling with hidden takes the column off the chooser's list; enabling lists it again.
+TEST_F(ColumnGridTest, DisablingAndEnablingSetTheMarks)
+{
+    KV_columns columns(nullptr);
+    KV_column* column = columns.Add();
+    column->Disable(false);
+    EXPECT_EQ((std::vector<bool>{column->Disabled, column->Hidden, column->Visible()}), (std::vector<bool>{true, false, true}));
+    column->Disable(true);
+    EXPECT_EQ((std::vector<bool>{column->Disabled, column->Hidden, column->Visible()}), (std::vector<bool>{true, true, false}));
+    column->Enable(true);
+    EXPECT_EQ((std::vector<bool>{column->Disabled, column->Hidden, column->Visible()}), (std::vector<bool>{false, true, true}));
+    column->Disable(true);
+    column->Enable(false);
+    EXPECT_EQ((std::vector<bool>{column->Disabled, column->Hidden, column->Visible()}), (std::vector<bool>{false, false, true}));
+}
+
+// Assigning a column copies every field: a source with each one off its start value, onto a
+// column that has them all at their start values.
+TEST_F(ColumnGridTest, AssigningAColumnCopiesEveryField)
+{
+    KV_line_edit editor(&m_form);
+    editor.SetName(u"edt_mass");
+    KV_columns columns(nullptr);
+    KV_column* source = columns.Add();
+    source->Id = "mass";
+    source->Caption = u"Mass\nin kg";
+    source->Mask = u"0000";
+    source->Hidden = true;
+    source->Disabled = true;
+    source->Hint = true;
+    source->setVisible(false);
+    source->Width = 44;
+    source->Align = true;
+    source->Tag = 7;
+    source->Editor = &editor;
+    KV_column* target = columns.Add();
+    target->Assign(*source);
+    EXPECT_EQ(target->Id, AnsiString("mass"));
+    EXPECT_EQ(target->Caption, u"Mass\nin kg");
+    EXPECT_EQ(target->GetDisplayName(), u"Mass\nin kg (0000) = edt_mass");
+    EXPECT_EQ((std::vector<bool>{target->Hidden, target->Disabled, target->Hint, target->Visible(), target->Align}),
+              (std::vector<bool>{true, true, true, false, true}));
+    EXPECT_EQ(target->Width, 44);
+    EXPECT_EQ(target->Tag, 7);
+    EXPECT_EQ(target->Editor, &editor);
+}
+
 class ColumnLayoutTest : public ColumnGridTest {
 protected:
     ColumnLayoutTest() : m_entry(m_grids.Add(u"parts")) {}
@@ -412,11 +539,13 @@ TEST_F(ColumnLayoutTest, RoundTrip)
     m_grid->ColumnMoved(1, 3);
     m_grid->setColHidden(5, true);
     m_grid->setColWidths(m_grid->get_col_nr(2), 77);
+    m_grid->setColWidths(m_grid->get_col_nr(0), 90);
     m_grid->setOneLineList(true);
     m_grid->SetColumnsToGridData(m_entry);
     EXPECT_TRUE(m_entry->AlignCol());
     EXPECT_TRUE(m_entry->OneLineList());
     ASSERT_EQ(m_entry->Columns()->Count(), 6);
+    EXPECT_EQ(m_entry->Columns()->getColumn(0)->Width(), 90);
     EXPECT_EQ(m_entry->Columns()->getColumn(3)->Id(), AnsiString("size"));
     EXPECT_TRUE(m_entry->Columns()->getColumn(5)->Hidden());
 
@@ -427,6 +556,7 @@ TEST_F(ColumnLayoutTest, RoundTrip)
     EXPECT_EQ(ids(), order);
     EXPECT_TRUE(m_grid->getColHidden(5));
     EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(2)), 77);
+    EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(0)), 90);
     EXPECT_EQ(m_grid->getAlignColId(), 4);
     EXPECT_TRUE(m_grid->OneLineList());
 }
@@ -754,6 +884,25 @@ TEST_F(ColumnGridInputTest, HeaderButtonPressedAndReleasedByTheMouse)
     const TPoint origin = m_grid->ClientOffset();
     EXPECT_EQ(m_user.questions()[0].at, (TPoint{m_form.Left() + m_grid->Left() + origin.X + r.Left,
                                                 m_form.Top() + m_grid->Top() + origin.Y + r.Bottom}));
+}
+
+// A row drag starts from any scrollable column, the first one included.
+TEST_F(ColumnGridInputTest, RowDragStartsFromTheFirstScrollableColumn)
+{
+    m_grid->SetRowCount(30);
+    TGridOptions options = m_grid->Options();
+    options << goRowMoving;
+    m_grid->SetOptions(options);
+    const TRect cell = m_grid->CellRect(m_grid->FixedCols, 2);
+    const TPoint down{cell.Left + 5, cell.Top + 5};
+    user_input::move_to(*m_grid, down);
+    user_input::press();
+    process_messages();
+    user_input::move_to(*m_grid, TPoint{down.X, down.Y + 11});
+    process_messages();
+    EXPECT_EQ(m_grid->GridState(), gsRowMoving);
+    user_input::release();
+    process_messages();
 }
 
 TEST_F(ColumnGridInputTest, RowDragStartsAtElevenPixelsAndScrollsOnTheClock)

@@ -174,6 +174,33 @@ TEST_F(GridAutomationTest, PrintShowsChecksTheCurrentRowAndTheMarks)
     EXPECT_EQ(print(), expected);
 }
 
+// A colour button ("...") whose window paints the colour over it when the cell is finished reads
+// as that colour, down to a cell 6 pixels wide; a narrower one reads as its text.
+TEST_F(GridAutomationTest, AColourButtonReadsAsTheColourItsWindowPaints)
+{
+    auto fill = m_grid->OnCellData;
+    m_grid->OnCellData = [fill](TObject* sender, GridCellData& cell) {
+        fill(sender, cell);
+        if (cell.col == kColor && cell.row > 0) {
+            cell.text = u"...";
+            cell.backColor = COLOR_NOT_SET;
+        }
+    };
+    m_grid->OnCellFinish = [this](TObject*, TCanvas* canvas, TRect rect, GridCellData& cell) {
+        if (cell.col != kColor || cell.row < 1)
+            return;
+        canvas->Brush()->SetColor(m_rows[static_cast<size_t>(cell.row - 1)].color);
+        canvas->FillRect(TRect(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2));
+    };
+    for (auto [width, shown] : {std::pair{90, "| #FF0000"}, std::pair{6, "| #FF0000"}, std::pair{5, "| ..."}}) {
+        SCOPED_TRACE(width);
+        m_grid->SetColWidths(kColor, width);
+        const std::vector<std::string> lines = print();
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_TRUE(lines[2].ends_with(shown)) << lines[2];
+    }
+}
+
 TEST_F(GridAutomationTest, ChecksFollowClicksWithShiftAndCtrl)
 {
     EXPECT_EQ(m_host.run({u"cell", u"1", u"check"}), u"");

@@ -230,6 +230,23 @@ TEST_F(GridExportTest, WorkbookShowsWhatTheGridShows)
               "\"T2\";\"P\xB3yta P-3\";\"12 t\";\"123\";\r\n");
 }
 
+// Before the workbook is written every row is measured, those scrolled out of view too.
+TEST_F(GridExportTest, RowsOutOfViewReachTheWorkbookWithTheirMeasuredHeight)
+{
+    SKIP_WITHOUT_XLSX_CHECKER();
+    Rows rows(30, std::vector<Cell>{{u""}, {u"x"}});
+    rows[25][1].text = u"a text that wraps over several lines of its narrow column";
+    set_rows(rows);
+    m_form.Show();
+    m_grid->UpdateView();
+    const int unmeasured = m_grid->RowHeights(25);
+    ASSERT_TRUE(m_grid->ExportToXls(name("tall.xlsx")));
+    auto report = test_support::check_xlsx(path("tall.xlsx").string());
+    EXPECT_XLSX_CLEAN(report);
+    EXPECT_GT(m_grid->RowHeights(25), 2 * unmeasured);
+    EXPECT_EQ(report.heights["Sheet1!26"], std::to_string(m_grid->RowHeights(25)));
+}
+
 TEST_F(GridExportTest, TheCurrentCellOfAFocusedGridHasNoFocusLook)
 {
     SKIP_WITHOUT_XLSX_CHECKER();
@@ -360,6 +377,8 @@ TEST_F(GridExportTest, DialogOffersTheGridTitleInTheDocumentFolderAndOpensTheFil
     m_grid->SetDocumentNameFromFileName(name("hala.tlm"));
     KV_save_dialog* dialog = install_dialog();
     m_user.answer_file_dialog(name("lista.xlsx"), 1, std::nullopt, [&](HWND window) {
+        EXPECT_EQ(dialog->Filter(), u"Arkusz kalkulacyjny Excel|*.xlsx|Pliki CSV|*.csv");
+        EXPECT_EQ(dialog->DefaultExt(), u"xlsx");
         EXPECT_EQ(dialog->FileName(), u"hala - lista");
         EXPECT_EQ(dialog->InitialDir(), UnicodeString((m_folder.path().u16string() + u"/")));
         EXPECT_EQ(dialog->FilterIndex(), 0);

@@ -164,11 +164,14 @@ TEST_F(VectorGridDialogTest, FieldsAreServedInIdOrderAndOutOfRangeAnswersAreEmpt
     EXPECT_TRUE(grid.AlignField(0));
     EXPECT_FALSE(grid.CanSort(1));
 
-    EXPECT_EQ(grid.GetFieldName(7), UnicodeString());
-    EXPECT_EQ(grid.GetFieldMask(7), UnicodeString());
-    EXPECT_EQ(grid.GetFieldType(7), vcl_kv::FieldType{});
-    EXPECT_FALSE(grid.AlignField(7));
-    EXPECT_FALSE(grid.CanSort(7));
+    for (unsigned field : {3u, 7u}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(grid.GetFieldName(field), UnicodeString());
+        EXPECT_EQ(grid.GetFieldMask(field), UnicodeString());
+        EXPECT_EQ(grid.GetFieldType(field), vcl_kv::FieldType{});
+        EXPECT_FALSE(grid.AlignField(field));
+        EXPECT_FALSE(grid.CanSort(field));
+    }
 }
 
 TEST_F(VectorGridDialogTest, ReleasingAsOftenAsObtainedLeavesTheWindow)
@@ -470,6 +473,7 @@ TEST_F(GridWindowTest, SwatchOnlyForAColourWithItsTopByte)
         return picture.Canvas()->Pixels(10, 10);
     };
     EXPECT_EQ(swatch_pixel(0x00FF0000u), clWhite);
+    EXPECT_EQ(swatch_pixel(0x01000000u), clBlack) << "the least value with a top byte: black";
     EXPECT_EQ(swatch_pixel(0xFF0000FFu), TColor(0x0000FF));
     EXPECT_EQ(picture.Canvas()->Pixels(2, 10), TColor(0x808080));
 }
@@ -750,4 +754,11 @@ TEST_F(GridWindowTest, TheFormAndItsGridAreBuiltAsDesigned)
     EXPECT_FALSE(grid().DefaultDrawing());
     EXPECT_FALSE(grid().UseChecks());
     EXPECT_TRUE(grid().DblClickActivateEditor);
+    // The check column is narrow; a field column without a field keeps its designed width, hidden.
+    EXPECT_EQ(grid().ColWidths(0), 24);
+    ASSERT_GE(grid().Columns->Count(), 11);
+    const KV_column* last = grid().Columns->getColumn(10);
+    EXPECT_EQ(last->Id, AnsiString("Col_9"));
+    EXPECT_EQ(last->Width, 80);
+    EXPECT_TRUE(grid().getColHidden(10));
 }

@@ -458,6 +458,9 @@ TEST_F(StandardGridTest, FixedTypeCellWithBackColourIsFlatButFramed)
     EXPECT_EQ(pixel(flat.Left, flat.Top + 5), rgb(grid->Colors()->HeaderBorderHi()));
     EXPECT_EQ(pixel(flat.Right, flat.Top + 5), rgb(grid->Colors()->HeaderBorderLo()));
     EXPECT_EQ(pixel(flat.Left + 5, flat.Bottom), rgb(grid->Colors()->HeaderBorderLo()));
+    // The light edges reach the corners where the dark ones begin.
+    EXPECT_EQ(pixel(flat.Right - 1, flat.Top), rgb(grid->Colors()->HeaderBorderHi()));
+    EXPECT_EQ(pixel(flat.Left, flat.Bottom - 1), rgb(grid->Colors()->HeaderBorderHi()));
     EXPECT_NE(pixel(gradient.Left + 5, gradient.Top + 2), pixel(gradient.Left + 5, gradient.Bottom - 3));
 }
 
@@ -597,6 +600,15 @@ TEST_F(StandardGridTest, RowHeightsFollowTheTexts)
     };
     grid->UpdateRowHeight(3, false);
     EXPECT_EQ(grid->RowHeights(3), 40);
+    grid->OnDrawCellSetRowHeight = nullptr;
+
+    // Without AutoRowHeight the rows keep their heights; switched on again they follow the texts.
+    grid->setAutoRowHeight(false);
+    text(1, 3, u"one two three four five six");
+    grid->UpdateView();
+    EXPECT_EQ(grid->RowHeights(3), 40);
+    grid->setAutoRowHeight(true);
+    EXPECT_EQ(grid->RowHeights(3), wrapped);
 }
 
 TEST_F(StandardGridTest, CellHeightWrapsWithinTheWidthLessTheTextMargin)
@@ -973,6 +985,21 @@ TEST_F(StandardGridTest, LinksRaiseTheirEventAndMailOpensMailto)
     grid->SetCol(1);
     grid->Perform(WM_CHAR, u'\r', 0);
     EXPECT_EQ(links.size(), 2u);
+
+    // The header row and the fixed column are cells like the others.
+    text(2, 0, u"http://example.com/head");
+    text(0, 3, u"file:side.pdf");
+    for (auto at : {std::pair{2, 0}, std::pair{0, 3}}) {
+        auto fill = cells[at];
+        cells[at] = [fill](GridCellData& c) {
+            fill(c);
+            c.CheckIsTextLink();
+        };
+        click(at.first, at.second);
+    }
+    ASSERT_EQ(links.size(), 4u);
+    EXPECT_EQ(links[2], u"http://example.com/head");
+    EXPECT_EQ(links[3], u"file:side.pdf");
 }
 
 TEST_F(StandardGridTest, HeaderClicksAndCheckboxClicks)
@@ -992,6 +1019,43 @@ TEST_F(StandardGridTest, HeaderClicksAndCheckboxClicks)
     grid->SetCol(2);
     grid->Perform(WM_CHAR, u' ', 0);
     EXPECT_EQ(boxes, (std::vector<GridCheckboxButton>{gcbLeft, gcbKeyboard}));
+
+    // A check box in the header row or in the fixed column answers its click too.
+    for (auto at : {std::pair{3, 0}, std::pair{0, 2}})
+        cells[at] = [](GridCellData& c) { c.AddStateFlag(GCS_CHECKBOX); };
+    click(3, 0);
+    click(0, 2);
+    EXPECT_EQ(boxes, (std::vector<GridCheckboxButton>{gcbLeft, gcbKeyboard, gcbLeft, gcbLeft}));
+}
+
+// With column sizing on, a press within 3 pixels of a column's border line starts sizing and is
+// no header click; 4 pixels away it is one. Every border right of the fixed columns has its zone,
+// 8 pixels each way in touch mode.
+TEST_F(StandardGridTest, HeaderPressesNearAColumnBorderSizeInsteadOfClicking)
+{
+    TGridOptions options = grid->Options();
+    options << goColSizing;
+    grid->SetOptions(options);
+    grid->UpdateView();
+    std::vector<int> heads;
+    grid->OnClickHead = [&](TObject*, int col, int) { heads.push_back(col); };
+    auto press_at = [this](int x) {
+        const LPARAM at = MAKELPARAM(x, 5);
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        grid->Perform(WM_LBUTTONUP, 0, at);
+    };
+    for (bool touch : {false, true}) {
+        KV_standard_grid::touchMode = touch;
+        const int reach = touch ? 8 : 3;
+        for (int col : {1, 2}) {
+            const int line = grid->CellRect(col, 0).Right;
+            heads.clear();
+            for (int offset : {-reach - 1, -reach, reach, reach + 1})
+                press_at(line + offset);
+            EXPECT_EQ(heads, (std::vector<int>{col, col + 1})) << "column " << col << (touch ? " touch" : "");
+        }
+    }
+    KV_standard_grid::touchMode = false;
 }
 
 TEST_F(StandardGridTest, SelectCellEventsCarryTheReasonAndMayRefuse)
@@ -1014,6 +1078,45 @@ TEST_F(StandardGridTest, SelectCellEventsCarryTheReasonAndMayRefuse)
     ASSERT_FALSE(win_testing::win_events().empty());
     EXPECT_EQ(win_testing::win_events().back().idChild, 2 + 3 * 1000 + 1);
     EXPECT_EQ(win_testing::win_events().back().event, EVENT_OBJECT_FOCUS);
+}
+
+// A cell asked for alone (measuring, exporting, clicks) takes its state from where it lies: the
+// fixed rows and columns are fixed, the current cell alone is selected, and focused while the grid
+// has the focus; its neighbours in the current row and column are plain.
+TEST_F(StandardGridTest, ACellAskedForAloneTakesItsStateFromWhereItLies)
+{
+    grid->UpdateView();
+    grid->SetCol(2);
+    grid->SetRow(2);
+    const long mask = GCS_SELECTED | GCS_FOCUSED | GCS_FIXED;
+    struct Case {
+        int col, row;
+        long state, focusedState;
+    };
+    const Case cases[] = {
+        {2, 2, GCS_SELECTED, GCS_SELECTED | GCS_FOCUSED}, {3, 2, 0, 0}, {2, 3, 0, 0}, {1, 1, 0, 0},
+        {0, 2, GCS_FIXED, GCS_FIXED}, {2, 0, GCS_FIXED, GCS_FIXED},
+    };
+    for (bool focused : {false, true}) {
+        if (focused)
+            grid->SetFocus();
+        for (const Case& c : cases)
+            EXPECT_EQ(grid->GetCellState(c.col, c.row) & mask, focused ? c.focusedState : c.state)
+                << c.col << "," << c.row << (focused ? " focused" : "");
+    }
+}
+
+// The grid draws every cell itself and has no border of its own style: its one-pixel frame is
+// the border width it draws in.
+TEST_F(StandardGridTest, ItDrawsItselfInAOnePixelFrame)
+{
+    KV_standard_grid fresh(nullptr);
+    EXPECT_FALSE(fresh.DefaultDrawing());
+    EXPECT_EQ(fresh.BorderStyle(), bsNone);
+    EXPECT_EQ(fresh.BorderWidth(), 1);
+    fresh.SetBounds(0, 0, 100, 80);
+    EXPECT_EQ(fresh.ClientWidth(), 98);
+    EXPECT_EQ(fresh.ClientHeight(), 78);
 }
 
 TEST_F(StandardGridTest, EmptyTextSpansAllColumns)

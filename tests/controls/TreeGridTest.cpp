@@ -18,8 +18,10 @@
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/Input.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -302,6 +304,67 @@ TEST_F(TreeGridTest, ForceRedrawKeepsOneEmptyRowAndTheCurrentRowInside)
     m_grid->setRoot(nullptr);
     EXPECT_EQ(m_grid->RowCount(), 2);
     EXPECT_EQ(m_grid->Row(), 1);
+}
+
+// Rebuilt without an update, the rows are there but the view waits for its caller: no cell is
+// filled until UpdateView ends the batch.
+TEST_F(TreeGridTest, ForceRedrawWithoutUpdateLeavesTheBatchToTheCaller)
+{
+    set_up();
+    node(u"Hall B")->set_expanded(true);
+    m_grid->ForceRedraw(false);
+    const int storey = row_of(u"B storey 2");
+    const int name = m_grid->get_col_nr(kNameId);
+    EXPECT_EQ(m_grid->GetCellText(name, storey), u"");
+    m_grid->UpdateView();
+    EXPECT_EQ(m_grid->GetCellText(name, storey), u"B storey 2");
+}
+
+// Rows the application adds beyond the grid's items have none, even after a rebuild that left
+// fewer items than there were.
+TEST_F(TreeGridTest, RowsBeyondTheItemsHaveNoItem)
+{
+    set_up();
+    expand({u"Hall B", u"B storey 1"});
+    m_grid->setRoot(nullptr);
+    m_grid->SetRowCount(8);
+    std::vector<void*> drawn;
+    m_grid->OnCellData = [&](TObject*, GridCellData& c) { drawn.push_back(c.item); };
+    std::vector<void*> selected;
+    m_grid->OnSelectCellEx = [&](TObject*, GridSelectCell& select) { selected.push_back(select.item); };
+    for (int r = 1; r < m_grid->RowCount(); ++r) {
+        m_grid->GetCellText(m_grid->get_col_nr(kNameId), r);
+        m_grid->SetRow(r);
+    }
+    const auto none = [](const std::vector<void*>& items) {
+        return std::all_of(items.begin(), items.end(), [](void* item) { return item == nullptr; });
+    };
+    EXPECT_GE(drawn.size(), 7u);
+    EXPECT_TRUE(none(drawn));
+    EXPECT_EQ(selected.size(), 6u);
+    EXPECT_TRUE(none(selected));
+}
+
+// A common grid without tables of its own draws with the shared default fonts, each made from its
+// definition: the same face, size and styles, measured.
+TEST_F(TreeGridTest, WithoutTablesOfItsOwnTheGridUsesTheDefaultFonts)
+{
+    for (int i = 0; i < kDefaultFontCount; ++i) {
+        SCOPED_TRACE(i);
+        KV_FONT made[kDefaultFontCount];
+        SetKvFont(made, default_font_elem[i], i);
+        const KV_FONT& used = m_grid->getKvFont(i);
+        LOGFONTW expected{}, actual{};
+        ASSERT_NE(GetObjectW(made[i].font, sizeof expected, &expected), 0);
+        ASSERT_NE(GetObjectW(used.font, sizeof actual, &actual), 0);
+        EXPECT_EQ(std::u16string(actual.lfFaceName), std::u16string(expected.lfFaceName));
+        EXPECT_EQ((std::vector<long>{actual.lfHeight, actual.lfWeight, actual.lfItalic, actual.lfStrikeOut}),
+                  (std::vector<long>{expected.lfHeight, expected.lfWeight, expected.lfItalic, expected.lfStrikeOut}));
+        EXPECT_EQ(used.height, made[i].height);
+        EXPECT_EQ(used.avgWidth, made[i].avgWidth);
+        EXPECT_GT(used.avgWidth, 0);
+        FreeKvFont(made[i]);
+    }
 }
 
 TEST_F(TreeGridTest, CellAndSelectRecordsCarryTheRowsNode)
@@ -691,6 +754,32 @@ TEST_F(HoverHintTest, ATextAsWideAsTheCellLessAFifthOfItsHeightDoesNotFit)
         ASSERT_EQ(cell(kNameId, 2).Width(), width + cell(kNameId, 2).Height() / 5 + spare);
         EXPECT_EQ(hint()->Visible(), shown) << spare;
     }
+}
+
+// The text is measured in the cell's own font: a size that the cell data asks for decides
+// whether it fits, and the hint shows it in that font.
+TEST_F(HoverHintTest, TheCellsOwnFontDecidesWhetherItsTextFits)
+{
+    test_support::FixedFontMetrics fixed;
+    m_texts[1] = u"twelve chars";
+    m_texts[3] = u"";  // nothing in the other column makes the rows taller
+    m_grid->SetColWidths(m_grid->get_col_nr(kNameId), 12 * 6 + 20);
+    m_grid->UpdateView();  // the row heights follow the new width
+    hover(middle(kNameId, 1));
+    EXPECT_FALSE(hint()->Visible()) << "fits at the grid's 8 points";
+
+    auto fill = m_grid->OnCellData;
+    m_grid->OnCellData = [fill](TObject* sender, GridCellData& c) {
+        fill(sender, c);
+        if (c.row == 1)
+            c.fontSize = 16;
+    };
+    m_grid->UpdateView();
+    hover(middle(kNameId, 2));
+    hover(middle(kNameId, 1));
+    ASSERT_TRUE(hint()->Visible()) << cell(kNameId, 1).Height();
+    EXPECT_EQ(hint()->Caption(), u"twelve chars");
+    EXPECT_EQ(hint()->Canvas()->Font()->Size(), 16);
 }
 
 TEST_F(HoverHintTest, HintColumnsOnlyUnlessOneLineList)
