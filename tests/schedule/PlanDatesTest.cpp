@@ -150,7 +150,8 @@ TEST_F(PlanDateWrapperTest, TextWidthFollowsTheDayWidth)
         return utf8((plan.get()->*name)(0)) + "|" + utf8((plan.get()->*name)(7));
     };
     EXPECT_EQ(texts(20, &TPlan::DayName), "Pn|Pn");
-    EXPECT_EQ(texts(12, &TPlan::DayName), "P|P");
+    EXPECT_EQ(texts(14, &TPlan::DayName), "Pn|Pn");
+    EXPECT_EQ(texts(13, &TPlan::DayName), "P|P");
     // Without a calendar the weeks count from day 0.
     EXPECT_EQ(texts(14, &TPlan::WeekName), "1. tydzień|2. tydzień");
     EXPECT_EQ(texts(10, &TPlan::WeekName), "1. tyd.|2. tyd.");
@@ -170,7 +171,10 @@ TEST_F(PlanDateWrapperTest, TextWidthFollowsTheDayWidth)
     EXPECT_EQ(texts(19, &TPlan::MonthName), "Grudzień 2026|Styczeń 2027");
     EXPECT_EQ(texts(12, &TPlan::MonthName), "Gru 2026|Sty 2027");
     EXPECT_EQ(texts(11, &TPlan::MonthName), "12.26|1.27");
+    EXPECT_EQ(texts(19, &TPlan::QuarterName), "IV kw. 2026|I kw. 2027");
+    EXPECT_EQ(texts(18, &TPlan::QuarterName), "IV.2026|I.2027");
     EXPECT_EQ(texts(14, &TPlan::QuarterName), "IV.2026|I.2027");
+    EXPECT_EQ(texts(13, &TPlan::QuarterName), "IV.26|I.27");
     EXPECT_EQ(utf8(plan->DayNumber(4)), "5. dzień");
 }
 

@@ -392,6 +392,13 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
         {"day view, counted", KV::vtDay, 19, 0, {{true, 0, 7, "1. tydzień"}, {false, 0, 1, "Pn"}, {false, 6, 7, "N"}}},
         // The long date does not fit 98 pixels; the medium one does.
         {"day view, 2 October 2023", KV::vtDay, 14, EncodeDate(2023, 10, 2).Val, {{true, 0, 7, "2 paź 2023"}}},
+        // Below 14 pixels a day the week starts from the short form, below 10 from the numeric one.
+        {"day view, 2 October 2023, 13 pixels", KV::vtDay, 13, EncodeDate(2023, 10, 2).Val, {{true, 0, 7, "2 paź 23"}}},
+        {"day view, counted, 10 pixels", KV::vtDay, 10, 0, {{true, 0, 7, "1. tyd."}}},
+        {"day view, counted, 9 pixels", KV::vtDay, 9, 0, {{true, 0, 7, "1"}}},
+        // The long month name fits either way; only above 18 pixels a week is it chosen.
+        {"week view, 19 pixels", KV::vtWeek, 19, EncodeDate(2025, 12, 1).Val, {{true, 0, 31, "Grudzień 2025"}}},
+        {"week view, 18 pixels", KV::vtWeek, 18, EncodeDate(2025, 12, 1).Val, {{true, 0, 31, "Gru 2025"}}},
         {"week view, December 2025", KV::vtWeek, 40, EncodeDate(2025, 12, 1).Val,
          {{true, 0, 31, "Grudzień 2025"}, {true, 31, 62, "Styczeń 2026"}, {false, 0, 7, "49"}}},
         // Six days of January leave room for the numeric form only.
@@ -433,6 +440,30 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
                 }
             EXPECT_GT(ink, 5);
         }
+    }
+}
+
+TEST_F(PlanPaintingTest, ColumnHeadersAreRaisedCellsRightOfTheColumnButton)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    plan->Columns()->Add(u"Due", 80, true);
+    // Three colours a sunken or a grid border would swap or put in place of the raised ones.
+    plan->Colors()->set_colors(KV_Colors::HeaderBorderHiSlot, TColor(0x00C000));
+    plan->Colors()->set_colors(KV_Colors::HeaderBorderLoSlot, TColor(0xC00000));
+    plan->Colors()->set_colors(KV_Colors::LineColorSlot, TColor(0x0000C0));
+    plan->Draw();
+    EXPECT_EQ(plan->ColumnButtonRect, TRect(0, 0, 16, kHeader));
+    const TColor hi = rgb(TColor(0x00C000)), lo = rgb(TColor(0xC00000));
+    const struct {
+        int left, right;
+    } headers[] = {{16, 100}, {100, 180}};
+    for (const auto& h : headers) {
+        SCOPED_TRACE(h.left);
+        EXPECT_EQ(pixel(*plan, h.left + 3, 0), hi);
+        EXPECT_EQ(pixel(*plan, h.left, kHeader / 2), hi);
+        EXPECT_EQ(pixel(*plan, h.left + 3, kHeader - 1), lo);
+        EXPECT_EQ(pixel(*plan, h.right - 1, kHeader / 2), lo);
     }
 }
 

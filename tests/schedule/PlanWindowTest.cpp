@@ -249,13 +249,23 @@ TEST_F(PlanWindowTest, CellsSpanTheirColumnAndRow)
     EXPECT_EQ(cell.Value.Type, KV::etNone);
     EXPECT_TRUE(cell.Flags.Contains(KV::cfBorders));
     EXPECT_FALSE(cell.Flags.Contains(KV::cfHeader));
-    cell.Flags << KV::cfHeader;
+    // Another column of the row starts from the defaults, whatever the last one was given.
+    cell.Flags = KV::TCellFlags{KV::cfHeader, KV::cfReadOnly};
+    cell.Value = KV::TEditorValue(KV::etNumber);
     cell.Value.Text = u"x";
+    cell.FontColor = clRed;
+    cell.Format = 1;
+    cell.FontStyle = TFontStyles{fsBold};
     cell.Init(plan->Columns()->getItem(0), clYellow);
+    EXPECT_EQ(cell.Column, plan->Columns()->getItem(0));
     EXPECT_EQ(cell.Rect, TRect(0, 74, 100, 98));
     EXPECT_EQ(cell.Color, clYellow);
-    EXPECT_FALSE(cell.Flags.Contains(KV::cfHeader));
+    EXPECT_EQ(cell.Flags, (KV::TCellFlags{KV::cfText, KV::cfBackground, KV::cfBorders}));
+    EXPECT_EQ(cell.Value.Type, KV::etNone);
     EXPECT_TRUE(cell.Value.Text.IsEmpty());
+    EXPECT_EQ(cell.FontColor, clBlack);
+    EXPECT_EQ(cell.Format, 0);
+    EXPECT_EQ(cell.FontStyle, TFontStyles());
     KV::TCell bare(plan->Rows[0], nullptr);
     EXPECT_EQ(bare.Rect, TRect(0, 50, 0, 74));
 }
