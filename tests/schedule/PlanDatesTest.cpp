@@ -169,6 +169,7 @@ TEST_F(PlanDateWrapperTest, TextWidthFollowsTheDayWidth)
     // Weeks of the year count from 1 January: 28 December 2026 is its 361st day after it.
     EXPECT_EQ(texts(15, &TPlan::WeekName), "52|1");
     EXPECT_EQ(texts(19, &TPlan::MonthName), "Grudzień 2026|Styczeń 2027");
+    EXPECT_EQ(texts(18, &TPlan::MonthName), "Gru 2026|Sty 2027");
     EXPECT_EQ(texts(12, &TPlan::MonthName), "Gru 2026|Sty 2027");
     EXPECT_EQ(texts(11, &TPlan::MonthName), "12.26|1.27");
     EXPECT_EQ(texts(19, &TPlan::QuarterName), "IV kw. 2026|I kw. 2027");

@@ -395,6 +395,13 @@ TEST_F(PlanInputTest, LinkEndShowsABlackSquareOnlyWhileOnAnotherWorksHandle)
     EXPECT_STREQ(square_at(TPoint{day_x(4), row_y(2)}), "square");
     move(TPoint{day_x(12), row_y(4)});
     EXPECT_STREQ(square_at(TPoint{day_x(12), row_y(4)}), "none");
+    // The arrow runs down from the source's end through the empty row 3, then across row 4.
+    TBitmap picture;
+    picture.SetSize(m_plan->Width(), m_plan->Height());
+    m_plan->PaintTo(picture.Canvas(), 0, 0);
+    const int border = m_plan->BorderWidth();
+    EXPECT_EQ(picture.Canvas()->Pixels(day_x(6) + border, row_y(3) + border), clBlack);
+    EXPECT_EQ(picture.Canvas()->Pixels(day_x(9) + border, row_y(4) + border), clBlack);
     key(VK_ESCAPE);
     release();
     EXPECT_TRUE(m_tree.links.empty());
@@ -945,7 +952,12 @@ TEST_F(PlanInputTest, TypedDigitLandsInTheNumberEdit)
 
 TEST_F(PlanInputTest, EmptyNumberCellReportsOnlyWhatWasTyped)
 {
-    // Task b has no amount: opened and closed, it reports nothing; a typed 0 is a value.
+    // Task b has no amount: opened and closed, it reports nothing; a typed 0 is a value, also
+    // after a cell with a value was opened and closed.
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(0));
+    key(VK_RETURN);
+    EXPECT_EQ(editor_text(), u"a");
+    key(VK_RETURN);
     m_plan->SelectCell(m_plan->Rows[1], m_plan->Columns()->getItem(1));
     key(VK_RETURN);
     EXPECT_EQ(editor_text(), u"");

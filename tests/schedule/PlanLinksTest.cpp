@@ -361,8 +361,9 @@ TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
 {
     TBitmap image;
     image.SetSize(300, 200);
-    // A brush left green by earlier drawing must not show through.
+    // A green brush and a dotted pen left by earlier drawing must not show through.
     image.Canvas()->Brush()->SetColor(clLime);
+    image.Canvas()->Pen()->SetStyle(psDot);
     KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
     painter.SetDrawParams(1, 24, 0);
     painter.SetRange(0, 7, 0, 29);
@@ -378,6 +379,8 @@ TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
     EXPECT_EQ(image.Canvas()->Pixels(118, 103), clBlue);
     EXPECT_EQ(image.Canvas()->Pixels(120, 103), clBlue);
     EXPECT_EQ(image.Canvas()->Pixels(122, 60), clWhite);
+    for (int y = 40; y < 90; ++y)
+        EXPECT_EQ(image.Canvas()->Pixels(119, y), clBlue) << y;
 }
 
 TEST(LinkPainterTest, EachRouteTurnsThroughItsBevels)

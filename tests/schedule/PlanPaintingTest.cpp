@@ -361,6 +361,37 @@ TEST_F(PlanPaintingTest, DaysScrolledDuringAGestureAreRedrawn)
     plan->MouseState = KV::msNone;
 }
 
+TEST_F(PlanPaintingTest, GridChangesDuringAGestureAreRedrawn)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}};
+    auto plan = make_tasks(tasks);
+    process_messages();
+    // Row b is not the current row.
+    const TPoint b{kCols / 2, row_top(1) + 2};
+    const TColor plain = pixel(*plan, b.X, b.Y);
+    ASSERT_NE(plain, rgb(clRed));
+    // The application shows its cells in a new colour.
+    plan->MouseState = KV::msLink;
+    plan->Dirty = false;
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) { cell.Color = clRed; };
+    plan->InvalidateGrid();
+    process_messages();
+    EXPECT_EQ(pixel(*plan, b.X, b.Y), rgb(clRed));
+
+    plan->OnCellSetData = nullptr;
+    plan->MouseState = KV::msNone;
+    plan->Invalidate();
+    process_messages();
+    ASSERT_EQ(pixel(*plan, b.X, b.Y), plain);
+    // Row b becomes current and takes the selection's look.
+    plan->MouseState = KV::msLink;
+    plan->Dirty = false;
+    EXPECT_TRUE(plan->SelectCell(plan->Rows[1], nullptr));
+    process_messages();
+    EXPECT_NE(pixel(*plan, b.X, b.Y), plain);
+    plan->MouseState = KV::msNone;
+}
+
 TEST_F(PlanPaintingTest, GridWiderThanTheWindowLeavesNoTimeArea)
 {
     std::vector<Task> tasks{{"a", {{0, 30}}}};

@@ -99,6 +99,15 @@ TEST_F(PlanWindowTest, ThumbBeyondTheSixteenBitWordScrollsThere)
     EXPECT_EQ(plan->Rows.Last, 70010);
 }
 
+// Moves the work of row 12 to the days and invalidates it.
+void work_at(TPlan& plan, int begin, int end)
+{
+    KV::TWork& work = plan.Rows[12]->Works[0];
+    work.Begin = begin;
+    work.End = end;
+    work.Invalidate();
+}
+
 TEST_F(PlanWindowTest, InvalidationAsksForItsRectangles)
 {
     struct Case {
@@ -119,6 +128,10 @@ TEST_F(PlanWindowTest, InvalidationAsksForItsRectangles)
         {"a row's time area", [](TPlan& p) { p.Rows[11]->InvalidateGantt(); }, {{100, 73, 700, 98}}},
         {"a visible work", [](TPlan& p) { p.Rows[11]->Works[0].Invalidate(); }, {{100, 0, 700, 290}}},
         {"a work of a hidden row", [](TPlan& p) { p.Rows[30]->Works[0].Invalidate(); }, {}},
+        {"a work from the last day", [](TPlan& p) { work_at(p, p.Days.Last, p.Days.Last + 4); }, {{100, 0, 700, 290}}},
+        {"a work after the last day", [](TPlan& p) { work_at(p, p.Days.Last + 1, p.Days.Last + 4); }, {}},
+        {"a work up to the first day", [](TPlan& p) { work_at(p, p.Days.First - 4, p.Days.First); }, {{100, 0, 700, 290}}},
+        {"a work before the first day", [](TPlan& p) { work_at(p, p.Days.First - 4, p.Days.First - 1); }, {}},
         {"a link", [](TPlan& p) {
              auto* link = new KV::TLink(p.Rows[10]->Node, p.Rows[12]->Node);
              link->From.Day = 2;
