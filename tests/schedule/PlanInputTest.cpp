@@ -10,6 +10,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TDateTimePicker.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TForm.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/UserInput.h"
@@ -827,6 +828,28 @@ TEST_F(PlanInputTest, TheApplicationsKeyHandlerHearsEachKeyFirstAndMaySwallowIt)
     key(VK_DOWN);
     EXPECT_EQ(current_row(), 2);
     EXPECT_EQ(heard, (std::vector<WORD>{VK_UP, VK_DOWN}));
+}
+
+TEST_F(PlanInputTest, TabOnAFormStaysInThePlan)
+{
+    // The plan asks for Tab itself; on a form Tab would otherwise move the focus on.
+    TForm form(nullptr, 0);
+    form.SetBounds(0, 0, 900, 400);
+    auto* next = new TEdit(&form);
+    next->SetParent(&form);
+    next->SetBounds(0, 360, 100, 20);
+    m_plan->SetParent(&form);
+    form.Show();
+    m_plan->SetFocus();
+    process_messages();
+    ASSERT_TRUE(m_plan->Focused());
+    std::vector<WORD> heard;
+    m_plan->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { heard.push_back(key); };
+    key(VK_TAB);
+    EXPECT_TRUE(m_plan->Focused());
+    EXPECT_EQ(heard, std::vector<WORD>{VK_TAB});
+    m_plan->OnKeyDown = nullptr;
+    m_plan->SetParent(nullptr);
 }
 
 TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)

@@ -389,7 +389,30 @@ TEST_F(PlanPaintingTest, GridChangesDuringAGestureAreRedrawn)
     EXPECT_TRUE(plan->SelectCell(plan->Rows[1], nullptr));
     process_messages();
     EXPECT_NE(pixel(*plan, b.X, b.Y), plain);
+    // A wider column pushes the time area right.
+    const TPoint day{day_x(0) + 5, row_top(1) + kRow / 2};
+    const TColor day_colour = pixel(*plan, day.X, day.Y);
+    plan->Dirty = false;
+    plan->Columns()->getItem(0)->setWidth(kCols + 60);
+    process_messages();
+    EXPECT_NE(pixel(*plan, day.X, day.Y), day_colour);
     plan->MouseState = KV::msNone;
+}
+
+TEST_F(PlanPaintingTest, WorkEndingBeforeTheFirstDayLeavesTheMarginEmpty)
+{
+    // In the week view a day is under 6 pixels: the end of a work 2 days before the first day in
+    // view would fall inside the 20-pixel margin left of it.
+    std::vector<Task> tasks{{"a", {{5, 12}}}, {"b", {{5, 15}}}};
+    auto plan = make_tasks(tasks);
+    plan->Days.setViewType(KV::vtWeek, true);
+    plan->Days.setWidth(40);
+    plan->Days.setFirst(14);
+    ASSERT_EQ(plan->Days.First, 14);
+    plan->Draw();
+    const int margin_x = kCols + 4;
+    EXPECT_NE(pixel(*plan, margin_x, row_top(0) + kRow / 2), rgb(clBlue));
+    EXPECT_EQ(pixel(*plan, margin_x, row_top(1) + kRow / 2), rgb(clBlue));
 }
 
 TEST_F(PlanPaintingTest, GridWiderThanTheWindowLeavesNoTimeArea)
@@ -425,7 +448,7 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
         {"day view, 2 October 2023", KV::vtDay, 14, EncodeDate(2023, 10, 2).Val, {{true, 0, 7, "2 paź 2023"}}},
         // Below 14 pixels a day the week starts from the short form, below 10 from the numeric one.
         {"day view, 2 October 2023, 13 pixels", KV::vtDay, 13, EncodeDate(2023, 10, 2).Val, {{true, 0, 7, "2 paź 23"}}},
-        {"day view, counted, 10 pixels", KV::vtDay, 10, 0, {{true, 0, 7, "1. tyd."}}},
+        {"day view, counted, 10 pixels", KV::vtDay, 10, 0, {{true, 0, 7, "1. tyd."}, {false, 0, 1, "P"}}},
         {"day view, counted, 9 pixels", KV::vtDay, 9, 0, {{true, 0, 7, "1"}}},
         // The long month name fits either way; only above 18 pixels a week is it chosen.
         {"week view, 19 pixels", KV::vtWeek, 19, EncodeDate(2025, 12, 1).Val, {{true, 0, 31, "Grudzień 2025"}}},

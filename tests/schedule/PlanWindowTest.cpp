@@ -128,6 +128,9 @@ TEST_F(PlanWindowTest, InvalidationAsksForItsRectangles)
         {"a row's time area", [](TPlan& p) { p.Rows[11]->InvalidateGantt(); }, {{100, 73, 700, 98}}},
         {"a visible work", [](TPlan& p) { p.Rows[11]->Works[0].Invalidate(); }, {{100, 0, 700, 290}}},
         {"a work of a hidden row", [](TPlan& p) { p.Rows[30]->Works[0].Invalidate(); }, {}},
+        {"a work of the first row", [](TPlan& p) { p.Rows[10]->Works[0].Invalidate(); }, {{100, 0, 700, 290}}},
+        {"a work of the row at Last", [](TPlan& p) { p.Rows[20]->Works[0].Invalidate(); }, {{100, 0, 700, 290}}},
+        {"a work of the row before First", [](TPlan& p) { p.Rows[9]->Works[0].Invalidate(); }, {}},
         {"a work from the last day", [](TPlan& p) { work_at(p, p.Days.Last, p.Days.Last + 4); }, {{100, 0, 700, 290}}},
         {"a work after the last day", [](TPlan& p) { work_at(p, p.Days.Last + 1, p.Days.Last + 4); }, {}},
         {"a work up to the first day", [](TPlan& p) { work_at(p, p.Days.First - 4, p.Days.First); }, {{100, 0, 700, 290}}},
@@ -168,6 +171,10 @@ TEST_F(PlanWindowTest, FreedMenusAndImageListsAreLetGo)
     delete shared;  // still watched for the plan's popup
     EXPECT_EQ(plan->PopupPlan(), nullptr);
     EXPECT_EQ(plan->PopupGrid(), grid);
+    auto* context = new TPopupMenu(nullptr);
+    plan->SetPopupMenu(context);
+    delete context;
+    EXPECT_EQ(plan->PopupMenu(), nullptr);
 
     auto* images = new TImageList(nullptr);
     int before = plan->InvalidationCount();
