@@ -283,6 +283,29 @@ TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
     EXPECT_FALSE(plan->HintWindow()->Visible());
 }
 
+TEST_F(PlanPaintingTest, HintOfATreeCellStartsWhereItsTextDoes)
+{
+    // The text of a tree cell starts right of the node's indent and its expand sign.
+    Task parent{"p"}, child{"c"};
+    Smp_Node_Ex* top = m_tree.add(parent);
+    m_tree.add(child, top);
+    auto plan = make_plan(700, 290);
+    KV::TColumn* tree = plan->Columns()->Add(u"Task", kCols, true);
+    tree->setDrawTree(true);
+    m_tree.connect(*plan);
+    plan->setRoot(m_tree.root());
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) { cell.Value.Text = u"a text far too long for it"; };
+    const TPoint origin = plan->ClientToScreen(TPoint{});
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        plan->ActivateHint(tree, plan->Rows[row]);
+        ASSERT_TRUE(plan->HintWindow()->Visible());
+        const int indent = GetNodeOffset(plan->Rows[row]->Node, plan->Root()->level, true);
+        EXPECT_GT(indent, GetNodeOffset(plan->Rows[row]->Node, plan->Root()->level, false));
+        EXPECT_EQ(plan->HintWindow()->Left(), origin.X + indent - 1);
+    }
+}
+
 TEST_F(PlanPaintingTest, HintIsWhiteWithoutABorderFramedInItsPenAroundTheCentredText)
 {
     std::vector<Task> tasks{{"a"}};
