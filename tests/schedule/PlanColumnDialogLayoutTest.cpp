@@ -78,6 +78,7 @@ TEST_F(PlanColumnDialogLayoutTest, ToolButtonsTakeTheirPicturesPlacesAndHints)
         EXPECT_EQ(c.button->Vertical(), c.vertical);
         EXPECT_EQ(c.button->Separator(), c.separator);
         EXPECT_EQ(c.button->Hint(), UnicodeString(c.hint));
+        EXPECT_EQ(c.button->ShowHint(), !c.separator);
         EXPECT_TRUE(c.button->Flat());
         top += c.height;
     }

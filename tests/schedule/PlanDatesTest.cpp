@@ -176,6 +176,9 @@ TEST_F(PlanDateWrapperTest, TextWidthFollowsTheDayWidth)
     EXPECT_EQ(texts(18, &TPlan::QuarterName), "IV.2026|I.2027");
     EXPECT_EQ(texts(14, &TPlan::QuarterName), "IV.2026|I.2027");
     EXPECT_EQ(texts(13, &TPlan::QuarterName), "IV.26|I.27");
+    // Counted from a calendar date, the months go on across the year's end.
+    plan->setWithoutDate(true);
+    EXPECT_EQ(texts(19, &TPlan::MonthName), "1. miesiąc|2. miesiąc");
     EXPECT_EQ(utf8(plan->DayNumber(4)), "5. dzień");
 }
 

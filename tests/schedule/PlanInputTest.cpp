@@ -802,6 +802,7 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
         bool kept;
     } edges[] = {
         {"page down on the last", 19, VK_NEXT, true},  {"end on the last", 19, VK_END, true},
+        {"down on the last", 19, VK_DOWN, true},
         {"page up on the first", 0, VK_PRIOR, true},   {"home on the first", 0, VK_HOME, true},
         {"page down from the third", 2, VK_NEXT, false}, {"page up below the first", 1, VK_PRIOR, false},
     };

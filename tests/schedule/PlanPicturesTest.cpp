@@ -220,6 +220,12 @@ TEST_F(PlanPicturesTest, BillingPeriodIsABarBetweenTwoCircles)
     EXPECT_EQ(pixel(*plan, x2 - 4, y + 2), fill);
     EXPECT_NE(pixel(*plan, x2 + 5, y), fill);
     EXPECT_NE(pixel(*plan, x2 - 1, y + 7), fill);
+
+    // A period from the last day in view still shows its first circle.
+    plan->BillingBegin = plan->Days.Last;
+    plan->BillingEnd = plan->Days.Last + 5;
+    plan->Draw();
+    EXPECT_EQ(pixel(*plan, plan->DayToPixel(plan->Days.Last), y - 3), fill);
 }
 
 TEST_F(PlanPicturesTest, BottomLineClosesTheLastRow)
