@@ -33,6 +33,13 @@ TEST(PlanDatesTest, DaysBeforeDayZeroCountAsTheWeekBefore)
     EXPECT_EQ(DayOfWeek(date(2023, 3, 1), 0), 2);
 }
 
+TEST(PlanDatesTest, ADateIsSetOnlyAfterDayTenThousand)
+{
+    EXPECT_FALSE(KV::IsDateSet(TDateTime(0.0)));
+    EXPECT_FALSE(KV::IsDateSet(TDateTime(10000.0)));
+    EXPECT_TRUE(KV::IsDateSet(TDateTime(10000.5)));
+}
+
 TEST(PlanDatesTest, MonthAndQuarterEnds)
 {
     struct Case {

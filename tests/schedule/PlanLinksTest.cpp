@@ -85,6 +85,10 @@ TEST_F(PlanLinksTest, RoutesFollowTheTypesLagAndDirection)
         EXPECT_TRUE(linked(*plan, x, y)) << y;
     EXPECT_TRUE(linked(*plan, x, row_mid(2) - 3));
     EXPECT_FALSE(linked(*plan, x + 6, row_mid(2) - 1));
+    // Inline drawing is for a link inside one row; across rows the route stays.
+    plan->Links[0]->Inline = true;
+    plan->Draw();
+    EXPECT_TRUE(linked(*plan, x, row_mid(1)));
 
     // With lag 3 it runs down to the target row, then 3 days across, the arrow pointing right.
     plan.reset();
