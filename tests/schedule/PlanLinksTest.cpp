@@ -426,6 +426,29 @@ TEST(LinkPainterTest, EachRouteTurnsThroughItsBevels)
     }
 }
 
+TEST(LinkPainterTest, InlineLinkIsTwoDottedLinesInsideItsRow)
+{
+    // Row 3's middle is y 84; with an inset of 4 the dashes run at 76 and 92, from x 51 on.
+    TBitmap image;
+    image.SetSize(300, 200);
+    KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
+    painter.SetDrawParams(1, 24, 4);
+    painter.SetRange(0, 7, 0, 29);
+    painter.SetBoundRect(0, 0, 300, 200);
+    KV::TLink link(nullptr, nullptr);
+    link.From = {KV::ltStop, 5, 3, nullptr, nullptr};
+    link.To = {KV::ltStart, 15, 3, nullptr, nullptr};
+    link.Lag = 10;
+    link.Inline = true;
+    link.Color = clBlue;
+    painter.DrawLink(image.Canvas(), &link);
+    for (int y : {76, 92}) {
+        EXPECT_EQ(image.Canvas()->Pixels(52, y), clBlue) << y;
+        EXPECT_NE(image.Canvas()->Pixels(55, y), clBlue) << y;
+    }
+    EXPECT_NE(image.Canvas()->Pixels(52, 84), clBlue);
+}
+
 TEST(LinkPainterTest, LinksWhollyOutsideTheRangeAreSkipped)
 {
     // Rows 2 to 7 and days 5 to 25 are in view; a link touching the range on its edge is drawn.
