@@ -78,10 +78,23 @@ TEST_F(PlanColumnDialogLayoutTest, ToolButtonsTakeTheirPicturesPlacesAndHints)
         EXPECT_EQ(c.button->Vertical(), c.vertical);
         EXPECT_EQ(c.button->Separator(), c.separator);
         EXPECT_EQ(c.button->Hint(), UnicodeString(c.hint));
+        EXPECT_EQ(c.button->ShowHint(), !c.separator);
         EXPECT_TRUE(c.button->Flat());
         top += c.height;
     }
     EXPECT_FALSE(dialog.btn_separator->Enabled());
+
+    // The check marks' column keeps its 25 pixels; the names take the rest.
+    ASSERT_EQ(dialog.list->Columns()->Count(), 2);
+    TListColumn* check = dialog.list->Columns()->Items(0);
+    EXPECT_EQ(check->Width(), 25);
+    EXPECT_EQ(check->MinWidth(), 25);
+    EXPECT_EQ(check->MaxWidth(), 25);
+    EXPECT_TRUE(dialog.list->Columns()->Items(1)->AutoSize());
+    EXPECT_EQ(dialog.list->Columns()->Items(1)->Caption(), u"Nazwa");
+    // The bottom panels show the dialog's own colour.
+    EXPECT_TRUE(dialog.pnl_bottom->ParentColor());
+    EXPECT_TRUE(dialog.pnl_buttons->ParentColor());
 }
 
 TEST_F(PlanColumnDialogLayoutTest, PictureMatchesTheReference)

@@ -207,16 +207,17 @@ TEST_F(PlanColumnDialogTest, OkRepaintsTheWholeWindow)
 
 TEST_F(PlanColumnDialogTest, FiveColumnsWithALineFeedCaption)
 {
-    make({{u"Task", true}, {u"Due\ndate", true}, {u"A", true}, {u"B", false}, {u"C", true}});
+    make({{u"Task", true}, {u"Due\ndate", true}, {u"A\n", true}, {u"B", false}, {u"C", true}});
     answer(mrOk, [this](TColumnDialog& dialog) {
         EXPECT_EQ(dialog.ClientHeight(), 165);
         EXPECT_EQ(dialog.list->Items()->Item(1)->SubItems()->Strings(0), u"Due date");
+        EXPECT_EQ(dialog.list->Items()->Item(2)->SubItems()->Strings(0), u"A ");
         const std::filesystem::path folder = std::filesystem::path(BRENSO_OUTPUT_DIR) / "plan_pictures";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(save_window_png(dialog, (folder / "column_dialog.png").string()));
     });
     m_plan->Columns()->ShowDialog();
-    EXPECT_EQ(layout(), u"Task Due\ndate A (B) C");
+    EXPECT_EQ(layout(), u"Task Due\ndate A\n (B) C");
 }
 
 }

@@ -92,6 +92,9 @@ TEST_F(PlanColumnsTest, AddSizesFromCaptionMaskOrFixedWidth)
     EXPECT_EQ(id->Left, name->Width());
     hidden->setMask(u"a very long mask");  // a fixed width stays
     EXPECT_EQ(hidden->Width(), 60);
+    id->setMask(u"00000000");
+    EXPECT_EQ(id->Width(), 8 * kChar + 4);
+    EXPECT_EQ(lines->Left, name->Width() + id->Width());
 }
 
 TEST_F(PlanColumnsTest, HidingAColumnShiftsTheNextOnesAtOnce)

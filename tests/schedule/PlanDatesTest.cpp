@@ -33,6 +33,13 @@ TEST(PlanDatesTest, DaysBeforeDayZeroCountAsTheWeekBefore)
     EXPECT_EQ(DayOfWeek(date(2023, 3, 1), 0), 2);
 }
 
+TEST(PlanDatesTest, ADateIsSetOnlyAfterDayTenThousand)
+{
+    EXPECT_FALSE(KV::IsDateSet(TDateTime(0.0)));
+    EXPECT_FALSE(KV::IsDateSet(TDateTime(10000.0)));
+    EXPECT_TRUE(KV::IsDateSet(TDateTime(10000.5)));
+}
+
 TEST(PlanDatesTest, MonthAndQuarterEnds)
 {
     struct Case {
@@ -150,7 +157,8 @@ TEST_F(PlanDateWrapperTest, TextWidthFollowsTheDayWidth)
         return utf8((plan.get()->*name)(0)) + "|" + utf8((plan.get()->*name)(7));
     };
     EXPECT_EQ(texts(20, &TPlan::DayName), "Pn|Pn");
-    EXPECT_EQ(texts(12, &TPlan::DayName), "P|P");
+    EXPECT_EQ(texts(14, &TPlan::DayName), "Pn|Pn");
+    EXPECT_EQ(texts(13, &TPlan::DayName), "P|P");
     // Without a calendar the weeks count from day 0.
     EXPECT_EQ(texts(14, &TPlan::WeekName), "1. tydzień|2. tydzień");
     EXPECT_EQ(texts(10, &TPlan::WeekName), "1. tyd.|2. tyd.");
@@ -168,9 +176,16 @@ TEST_F(PlanDateWrapperTest, TextWidthFollowsTheDayWidth)
     // Weeks of the year count from 1 January: 28 December 2026 is its 361st day after it.
     EXPECT_EQ(texts(15, &TPlan::WeekName), "52|1");
     EXPECT_EQ(texts(19, &TPlan::MonthName), "Grudzień 2026|Styczeń 2027");
+    EXPECT_EQ(texts(18, &TPlan::MonthName), "Gru 2026|Sty 2027");
     EXPECT_EQ(texts(12, &TPlan::MonthName), "Gru 2026|Sty 2027");
     EXPECT_EQ(texts(11, &TPlan::MonthName), "12.26|1.27");
+    EXPECT_EQ(texts(19, &TPlan::QuarterName), "IV kw. 2026|I kw. 2027");
+    EXPECT_EQ(texts(18, &TPlan::QuarterName), "IV.2026|I.2027");
     EXPECT_EQ(texts(14, &TPlan::QuarterName), "IV.2026|I.2027");
+    EXPECT_EQ(texts(13, &TPlan::QuarterName), "IV.26|I.27");
+    // Counted from a calendar date, the months go on across the year's end.
+    plan->setWithoutDate(true);
+    EXPECT_EQ(texts(19, &TPlan::MonthName), "1. miesiąc|2. miesiąc");
     EXPECT_EQ(utf8(plan->DayNumber(4)), "5. dzień");
 }
 

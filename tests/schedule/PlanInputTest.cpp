@@ -5,14 +5,17 @@
 
 #include "controls/DrawingHelpers.h"
 
+#include "platform/testing/TextCallRecorder.h"
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TDateTimePicker.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TForm.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/CodePages.h"
 #include "platform/win/Input.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/WindowRecords.h"
@@ -269,6 +272,45 @@ TEST_F(PlanInputTest, DraggedMilestoneShowsItsDiamondMidRowAtTheNewDay)
     release();
 }
 
+TEST_F(PlanInputTest, DraggedBarShowsItsOutlineAndTheShiftRightOfTheGrabPoint)
+{
+    // Work a spans days 2 to 6; it is grabbed 43 pixels right of its begin.
+    const TPoint body{day_x(4) + 5, row_y(0)};
+    const int grab = body.X - day_x(2);
+    const struct {
+        int days;
+        const char* text;
+    } cases[] = {{3, "3"}, {-1, "-1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_plan->SelectWork(nullptr);
+        press(body);
+        ASSERT_EQ(m_plan->MouseState, KV::msMoveWork);
+        test_support::TextCallRecorder recorder;
+        move(TPoint{body.X + c.days * 19, body.Y});
+        const TRect bar = m_plan->SelectedWork->Rect(c.days);
+        TBitmap picture;
+        picture.SetSize(m_plan->Width(), m_plan->Height());
+        m_plan->PaintTo(picture.Canvas(), 0, 0);
+        const int border = m_plan->BorderWidth();
+        auto at = [&](int x, int y) { return picture.Canvas()->Pixels(x + border, y + border); };
+        const int mid_x = (bar.Left + bar.Right) / 2, mid_y = (bar.Top + bar.Bottom) / 2;
+        EXPECT_EQ(at(bar.Left, mid_y), clBlack);
+        EXPECT_EQ(at(bar.Right - 1, mid_y), clBlack);
+        EXPECT_EQ(at(mid_x, bar.Top), clBlack);
+        EXPECT_EQ(at(mid_x, bar.Bottom - 1), clBlack);
+        std::vector<std::string> shifts;
+        for (const win::TextCall& call : recorder.calls())
+            if (call.rect.left == bar.Left + grab && call.rect.right == kClientW && call.rect.top == bar.Top + 2 &&
+                call.rect.bottom == bar.Bottom - 2)
+                shifts.push_back(win::utf16_to_utf8(call.text));
+        EXPECT_EQ(shifts, std::vector<std::string>{c.text});
+        key(VK_ESCAPE);
+        release();
+    }
+    EXPECT_EQ(m_tasks[0].works[0].begin, 2);
+}
+
 TEST_F(PlanInputTest, WeekViewDragMovesByWholeDaysOfItsScale)
 {
     // 40 pixels a week: a day is under 6 pixels.
@@ -325,6 +367,45 @@ TEST_F(PlanInputTest, LinkFromTheSelectedEndHandleToAnotherBeginIsAdded)
     EXPECT_EQ(m_plan->Links[0]->To.Work, &m_plan->Rows[2]->Works[0]);
     EXPECT_TRUE(m_plan->Links[0]->Selected);
     save_picture("link_added");
+}
+
+TEST_F(PlanInputTest, LinkEndShowsABlackSquareOnlyWhileOnAnotherWorksHandle)
+{
+    const TPoint end_handle{day_x(6) - 2, row_y(0)};
+    click(end_handle);
+    press(end_handle);
+    ASSERT_EQ(m_plan->MouseState, KV::msLink);
+    // The square runs from 4 pixels left to 2 right of the end and from 3 above to 3 below; its
+    // lower right corner lies clear of the work's own handle, of the bar and of an arrow coming in
+    // from the left.
+    auto square_at = [this](TPoint end) {
+        TBitmap picture;
+        picture.SetSize(m_plan->Width(), m_plan->Height());
+        m_plan->PaintTo(picture.Canvas(), 0, 0);
+        const int border = m_plan->BorderWidth();
+        int black = 0;
+        for (int y = end.Y - 3; y < end.Y + 4; ++y)
+            for (int x = end.X - 4; x < end.X + 3; ++x)
+                black += picture.Canvas()->Pixels(x + border, y + border) == clBlack ? 1 : 0;
+        return black == 49 ? "square" : picture.Canvas()->Pixels(end.X + 2 + border, end.Y + 3 + border) == clBlack
+                                            ? "corner only"
+                                            : "none";
+    };
+    EXPECT_STREQ(square_at(TPoint{day_x(6), row_y(0)}), "none") << "a link just started is not snapped";
+    move(TPoint{day_x(4) + 8, row_y(2)});
+    EXPECT_STREQ(square_at(TPoint{day_x(4), row_y(2)}), "square");
+    move(TPoint{day_x(12), row_y(4)});
+    EXPECT_STREQ(square_at(TPoint{day_x(12), row_y(4)}), "none");
+    // The arrow runs down from the source's end through the empty row 3, then across row 4.
+    TBitmap picture;
+    picture.SetSize(m_plan->Width(), m_plan->Height());
+    m_plan->PaintTo(picture.Canvas(), 0, 0);
+    const int border = m_plan->BorderWidth();
+    EXPECT_EQ(picture.Canvas()->Pixels(day_x(6) + border, row_y(3) + border), clBlack);
+    EXPECT_EQ(picture.Canvas()->Pixels(day_x(9) + border, row_y(4) + border), clBlack);
+    key(VK_ESCAPE);
+    release();
+    EXPECT_TRUE(m_tree.links.empty());
 }
 
 TEST_F(PlanInputTest, LinkDroppedOnABodyOrOnItsSourceAddsNothing)
@@ -721,6 +802,7 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
         bool kept;
     } edges[] = {
         {"page down on the last", 19, VK_NEXT, true},  {"end on the last", 19, VK_END, true},
+        {"down on the last", 19, VK_DOWN, true},
         {"page up on the first", 0, VK_PRIOR, true},   {"home on the first", 0, VK_HOME, true},
         {"page down from the third", 2, VK_NEXT, false}, {"page up below the first", 1, VK_PRIOR, false},
     };
@@ -747,6 +829,28 @@ TEST_F(PlanInputTest, TheApplicationsKeyHandlerHearsEachKeyFirstAndMaySwallowIt)
     key(VK_DOWN);
     EXPECT_EQ(current_row(), 2);
     EXPECT_EQ(heard, (std::vector<WORD>{VK_UP, VK_DOWN}));
+}
+
+TEST_F(PlanInputTest, TabOnAFormStaysInThePlan)
+{
+    // The plan asks for Tab itself; on a form Tab would otherwise move the focus on.
+    TForm form(nullptr, 0);
+    form.SetBounds(0, 0, 900, 400);
+    auto* next = new TEdit(&form);
+    next->SetParent(&form);
+    next->SetBounds(0, 360, 100, 20);
+    m_plan->SetParent(&form);
+    form.Show();
+    m_plan->SetFocus();
+    process_messages();
+    ASSERT_TRUE(m_plan->Focused());
+    std::vector<WORD> heard;
+    m_plan->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { heard.push_back(key); };
+    key(VK_TAB);
+    EXPECT_TRUE(m_plan->Focused());
+    EXPECT_EQ(heard, std::vector<WORD>{VK_TAB});
+    m_plan->OnKeyDown = nullptr;
+    m_plan->SetParent(nullptr);
 }
 
 TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)
@@ -777,7 +881,7 @@ TEST_F(PlanInputTest, KeysScrollTheCurrentRowJustIntoView)
 {
     // Rows 0 to 9 are whole on screen.
     ASSERT_EQ(m_plan->Rows.Last, 10);
-    m_plan->SelectCell(m_plan->Rows[9], m_plan->Columns()->getItem(1));
+    EXPECT_TRUE(m_plan->SelectCell(m_plan->Rows[9], m_plan->Columns()->getItem(1)));
     key(VK_DOWN);
     EXPECT_EQ(current_row(), 10);
     EXPECT_EQ(m_plan->Rows.First, 1);
@@ -788,12 +892,18 @@ TEST_F(PlanInputTest, KeysScrollTheCurrentRowJustIntoView)
     key(VK_NEXT);
     EXPECT_EQ(current_row(), 9);
     EXPECT_EQ(m_plan->Rows.First, 0);
+    // A selection that scrolls and one of no row are made as well.
+    EXPECT_TRUE(m_plan->SelectCell(m_plan->Rows[15], m_plan->Columns()->getItem(2)));
+    EXPECT_EQ(m_plan->Rows.First, 6);
+    EXPECT_TRUE(m_plan->SelectCell(nullptr, nullptr));
+    EXPECT_EQ(current_row(), -1);
 }
 
 TEST_F(PlanInputTest, RefusedSelectionHoldsForClicksKeysAndWheel)
 {
     m_plan->SelectCell(m_plan->Rows[3], m_plan->Columns()->getItem(2));
     m_plan->OnSelectCell = [](TObject*, KV::TRow*, KV::TColumn*) { return false; };
+    EXPECT_FALSE(m_plan->SelectCell(m_plan->Rows[4], m_plan->Columns()->getItem(2)));
     click(cell(1, 6));
     for (WORD k : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END, VK_LEFT, VK_RIGHT})
         key(k);
@@ -866,7 +976,12 @@ TEST_F(PlanInputTest, TypedDigitLandsInTheNumberEdit)
 
 TEST_F(PlanInputTest, EmptyNumberCellReportsOnlyWhatWasTyped)
 {
-    // Task b has no amount: opened and closed, it reports nothing; a typed 0 is a value.
+    // Task b has no amount: opened and closed, it reports nothing; a typed 0 is a value, also
+    // after a cell with a value was opened and closed.
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(0));
+    key(VK_RETURN);
+    EXPECT_EQ(editor_text(), u"a");
+    key(VK_RETURN);
     m_plan->SelectCell(m_plan->Rows[1], m_plan->Columns()->getItem(1));
     key(VK_RETURN);
     EXPECT_EQ(editor_text(), u"");

@@ -85,6 +85,10 @@ TEST_F(PlanLinksTest, RoutesFollowTheTypesLagAndDirection)
         EXPECT_TRUE(linked(*plan, x, y)) << y;
     EXPECT_TRUE(linked(*plan, x, row_mid(2) - 3));
     EXPECT_FALSE(linked(*plan, x + 6, row_mid(2) - 1));
+    // Inline drawing is for a link inside one row; across rows the route stays.
+    plan->Links[0]->Inline = true;
+    plan->Draw();
+    EXPECT_TRUE(linked(*plan, x, row_mid(1)));
 
     // With lag 3 it runs down to the target row, then 3 days across, the arrow pointing right.
     plan.reset();
@@ -361,8 +365,9 @@ TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
 {
     TBitmap image;
     image.SetSize(300, 200);
-    // A brush left green by earlier drawing must not show through.
+    // A green brush and a dotted pen left by earlier drawing must not show through.
     image.Canvas()->Brush()->SetColor(clLime);
+    image.Canvas()->Pen()->SetStyle(psDot);
     KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
     painter.SetDrawParams(1, 24, 0);
     painter.SetRange(0, 7, 0, 29);
@@ -378,6 +383,114 @@ TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
     EXPECT_EQ(image.Canvas()->Pixels(118, 103), clBlue);
     EXPECT_EQ(image.Canvas()->Pixels(120, 103), clBlue);
     EXPECT_EQ(image.Canvas()->Pixels(122, 60), clWhite);
+    for (int y = 40; y < 90; ++y)
+        EXPECT_EQ(image.Canvas()->Pixels(119, y), clBlue) << y;
+}
+
+TEST(LinkPainterTest, EachRouteTurnsThroughItsBevels)
+{
+    // Ten pixels a day and 24 a row; a one-pixel line has a bevel of 2. Each case names a point
+    // on every leg and on every bevel, and one the route would cross if a corner were cut.
+    struct Case {
+        const char* name;
+        int fromRow, fromDay, toRow, lag;
+        std::vector<TPoint> on;
+        TPoint off;
+    };
+    const Case cases[] = {
+        // From (49, 36) down to (49, 106), over (50, 107) to (51, 108), across to (149, 108).
+        {"down and across", 1, 5, 4, 10, {{49, 70}, {49, 105}, {50, 107}, {100, 108}}, {52, 100}},
+        // From (49, 132) across to (147, 132), over (148, 131) to (149, 130), up to (149, 36).
+        {"across and up", 5, 5, 1, 10, {{100, 132}, {148, 131}, {149, 125}, {149, 80}}, {147, 110}},
+        // From (149, 36) down to (149, 46), over to (147, 48), back across to (51, 48), over to
+        // (49, 50), down to (49, 108).
+        {"around", 1, 15, 4, -10, {{149, 42}, {148, 47}, {100, 48}, {50, 49}, {49, 60}}, {52, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap image;
+        image.SetSize(300, 200);
+        KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
+        painter.SetDrawParams(1, 24, 0);
+        painter.SetRange(0, 7, 0, 29);
+        painter.SetBoundRect(0, 0, 300, 200);
+        KV::TLink link(nullptr, nullptr);
+        link.From = {KV::ltStop, c.fromDay, c.fromRow, nullptr, nullptr};
+        link.To = {KV::ltStart, c.fromDay + c.lag, c.toRow, nullptr, nullptr};
+        link.Lag = c.lag;
+        link.Color = clBlue;
+        painter.DrawLink(image.Canvas(), &link);
+        for (TPoint p : c.on)
+            EXPECT_EQ(image.Canvas()->Pixels(p.X, p.Y), clBlue) << p.X << "," << p.Y;
+        EXPECT_EQ(image.Canvas()->Pixels(c.off.X, c.off.Y), clWhite);
+    }
+}
+
+TEST(LinkPainterTest, InlineLinkIsTwoDottedLinesInsideItsRow)
+{
+    // Row 3's middle is y 84; with an inset of 4 the dashes run at 76 and 92, from x 51 on.
+    TBitmap image;
+    image.SetSize(300, 200);
+    KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
+    painter.SetDrawParams(1, 24, 4);
+    painter.SetRange(0, 7, 0, 29);
+    painter.SetBoundRect(0, 0, 300, 200);
+    KV::TLink link(nullptr, nullptr);
+    link.From = {KV::ltStop, 5, 3, nullptr, nullptr};
+    link.To = {KV::ltStart, 15, 3, nullptr, nullptr};
+    link.Lag = 10;
+    link.Inline = true;
+    link.Color = clBlue;
+    painter.DrawLink(image.Canvas(), &link);
+    for (int y : {76, 92}) {
+        EXPECT_EQ(image.Canvas()->Pixels(52, y), clBlue) << y;
+        EXPECT_NE(image.Canvas()->Pixels(55, y), clBlue) << y;
+    }
+    EXPECT_NE(image.Canvas()->Pixels(52, 84), clBlue);
+}
+
+TEST(LinkPainterTest, LinksWhollyOutsideTheRangeAreSkipped)
+{
+    // Rows 2 to 7 and days 5 to 25 are in view; a link touching the range on its edge is drawn.
+    struct Case {
+        const char* name;
+        int fromRow, fromDay, toRow, toDay;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in view", 3, 10, 5, 15, true},
+        {"both rows above", 0, 10, 1, 15, false},
+        {"target on the first row", 1, 10, 2, 15, true},
+        {"both rows below", 8, 10, 9, 15, false},
+        {"source on the last row", 7, 10, 9, 15, true},
+        {"unresolved source", -1, 10, 5, 15, false},
+        {"unresolved target", 3, 10, -1, 15, false},
+        {"both days before", 3, 1, 5, 4, false},
+        {"target on the first day", 3, 1, 5, 5, true},
+        {"both days after", 3, 26, 5, 30, false},
+        {"source on the last day", 3, 25, 5, 30, true},
+        {"target on the last day", 3, 30, 5, 25, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap image;
+        image.SetSize(300, 240);
+        KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
+        painter.SetDrawParams(1, 24, 0);
+        painter.SetRange(2, 7, 5, 25);
+        painter.SetBoundRect(50, 48, 260, 192);
+        KV::TLink link(nullptr, nullptr);
+        link.From = {KV::ltStop, c.fromDay, c.fromRow, nullptr, nullptr};
+        link.To = {KV::ltStart, c.toDay, c.toRow, nullptr, nullptr};
+        link.Lag = c.toDay - c.fromDay;
+        link.Color = clBlue;
+        painter.DrawLink(image.Canvas(), &link);
+        int ink = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 300; ++x)
+                ink += image.Canvas()->Pixels(x, y) == clBlue ? 1 : 0;
+        EXPECT_EQ(ink > 0, c.drawn) << ink;
+    }
 }
 
 TEST(LinkPainterTest, DashesAreTwoWidthsLongWithGapsOfFourAndAZeroWidthIsOne)

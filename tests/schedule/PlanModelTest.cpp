@@ -28,6 +28,7 @@ TEST_F(PlanModelTest, NullRootLeavesNoRowsLinksOrSelection)
     tree.connect(*plan);
     plan->setRoot(tree.root());
     plan->SelectedWork = &plan->Rows[0]->Works[0];
+    plan->PinnedDay = 3;
     ASSERT_EQ(plan->Links.Count(), 1);
 
     plan->setRoot(nullptr);

@@ -283,6 +283,29 @@ TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
     EXPECT_FALSE(plan->HintWindow()->Visible());
 }
 
+TEST_F(PlanPaintingTest, HintOfATreeCellStartsWhereItsTextDoes)
+{
+    // The text of a tree cell starts right of the node's indent and its expand sign.
+    Task parent{"p"}, child{"c"};
+    Smp_Node_Ex* top = m_tree.add(parent);
+    m_tree.add(child, top);
+    auto plan = make_plan(700, 290);
+    KV::TColumn* tree = plan->Columns()->Add(u"Task", kCols, true);
+    tree->setDrawTree(true);
+    m_tree.connect(*plan);
+    plan->setRoot(m_tree.root());
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) { cell.Value.Text = u"a text far too long for it"; };
+    const TPoint origin = plan->ClientToScreen(TPoint{});
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        plan->ActivateHint(tree, plan->Rows[row]);
+        ASSERT_TRUE(plan->HintWindow()->Visible());
+        const int indent = GetNodeOffset(plan->Rows[row]->Node, plan->Root()->level, true);
+        EXPECT_GT(indent, GetNodeOffset(plan->Rows[row]->Node, plan->Root()->level, false));
+        EXPECT_EQ(plan->HintWindow()->Left(), origin.X + indent - 1);
+    }
+}
+
 TEST_F(PlanPaintingTest, HintIsWhiteWithoutABorderFramedInItsPenAroundTheCentredText)
 {
     std::vector<Task> tasks{{"a"}};
@@ -361,6 +384,60 @@ TEST_F(PlanPaintingTest, DaysScrolledDuringAGestureAreRedrawn)
     plan->MouseState = KV::msNone;
 }
 
+TEST_F(PlanPaintingTest, GridChangesDuringAGestureAreRedrawn)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}};
+    auto plan = make_tasks(tasks);
+    process_messages();
+    // Row b is not the current row.
+    const TPoint b{kCols / 2, row_top(1) + 2};
+    const TColor plain = pixel(*plan, b.X, b.Y);
+    ASSERT_NE(plain, rgb(clRed));
+    // The application shows its cells in a new colour.
+    plan->MouseState = KV::msLink;
+    plan->Dirty = false;
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) { cell.Color = clRed; };
+    plan->InvalidateGrid();
+    process_messages();
+    EXPECT_EQ(pixel(*plan, b.X, b.Y), rgb(clRed));
+
+    plan->OnCellSetData = nullptr;
+    plan->MouseState = KV::msNone;
+    plan->Invalidate();
+    process_messages();
+    ASSERT_EQ(pixel(*plan, b.X, b.Y), plain);
+    // Row b becomes current and takes the selection's look.
+    plan->MouseState = KV::msLink;
+    plan->Dirty = false;
+    EXPECT_TRUE(plan->SelectCell(plan->Rows[1], nullptr));
+    process_messages();
+    EXPECT_NE(pixel(*plan, b.X, b.Y), plain);
+    // A wider column pushes the time area right.
+    const TPoint day{day_x(0) + 5, row_top(1) + kRow / 2};
+    const TColor day_colour = pixel(*plan, day.X, day.Y);
+    plan->Dirty = false;
+    plan->Columns()->getItem(0)->setWidth(kCols + 60);
+    process_messages();
+    EXPECT_NE(pixel(*plan, day.X, day.Y), day_colour);
+    plan->MouseState = KV::msNone;
+}
+
+TEST_F(PlanPaintingTest, WorkEndingBeforeTheFirstDayLeavesTheMarginEmpty)
+{
+    // In the week view a day is under 6 pixels: the end of a work 2 days before the first day in
+    // view would fall inside the 20-pixel margin left of it.
+    std::vector<Task> tasks{{"a", {{5, 12}}}, {"b", {{5, 15}}}};
+    auto plan = make_tasks(tasks);
+    plan->Days.setViewType(KV::vtWeek, true);
+    plan->Days.setWidth(40);
+    plan->Days.setFirst(14);
+    ASSERT_EQ(plan->Days.First, 14);
+    plan->Draw();
+    const int margin_x = kCols + 4;
+    EXPECT_NE(pixel(*plan, margin_x, row_top(0) + kRow / 2), rgb(clBlue));
+    EXPECT_EQ(pixel(*plan, margin_x, row_top(1) + kRow / 2), rgb(clBlue));
+}
+
 TEST_F(PlanPaintingTest, GridWiderThanTheWindowLeavesNoTimeArea)
 {
     std::vector<Task> tasks{{"a", {{0, 30}}}};
@@ -392,6 +469,13 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
         {"day view, counted", KV::vtDay, 19, 0, {{true, 0, 7, "1. tydzień"}, {false, 0, 1, "Pn"}, {false, 6, 7, "N"}}},
         // The long date does not fit 98 pixels; the medium one does.
         {"day view, 2 October 2023", KV::vtDay, 14, EncodeDate(2023, 10, 2).Val, {{true, 0, 7, "2 paź 2023"}}},
+        // Below 14 pixels a day the week starts from the short form, below 10 from the numeric one.
+        {"day view, 2 October 2023, 13 pixels", KV::vtDay, 13, EncodeDate(2023, 10, 2).Val, {{true, 0, 7, "2 paź 23"}}},
+        {"day view, counted, 10 pixels", KV::vtDay, 10, 0, {{true, 0, 7, "1. tyd."}, {false, 0, 1, "P"}}},
+        {"day view, counted, 9 pixels", KV::vtDay, 9, 0, {{true, 0, 7, "1"}}},
+        // The long month name fits either way; only above 18 pixels a week is it chosen.
+        {"week view, 19 pixels", KV::vtWeek, 19, EncodeDate(2025, 12, 1).Val, {{true, 0, 31, "Grudzień 2025"}}},
+        {"week view, 18 pixels", KV::vtWeek, 18, EncodeDate(2025, 12, 1).Val, {{true, 0, 31, "Gru 2025"}}},
         {"week view, December 2025", KV::vtWeek, 40, EncodeDate(2025, 12, 1).Val,
          {{true, 0, 31, "Grudzień 2025"}, {true, 31, 62, "Styczeń 2026"}, {false, 0, 7, "49"}}},
         // Six days of January leave room for the numeric form only.
@@ -433,6 +517,30 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
                 }
             EXPECT_GT(ink, 5);
         }
+    }
+}
+
+TEST_F(PlanPaintingTest, ColumnHeadersAreRaisedCellsRightOfTheColumnButton)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    plan->Columns()->Add(u"Due", 80, true);
+    // Three colours a sunken or a grid border would swap or put in place of the raised ones.
+    plan->Colors()->set_colors(KV_Colors::HeaderBorderHiSlot, TColor(0x00C000));
+    plan->Colors()->set_colors(KV_Colors::HeaderBorderLoSlot, TColor(0xC00000));
+    plan->Colors()->set_colors(KV_Colors::LineColorSlot, TColor(0x0000C0));
+    plan->Draw();
+    EXPECT_EQ(plan->ColumnButtonRect, TRect(0, 0, 16, kHeader));
+    const TColor hi = rgb(TColor(0x00C000)), lo = rgb(TColor(0xC00000));
+    const struct {
+        int left, right;
+    } headers[] = {{16, 100}, {100, 180}};
+    for (const auto& h : headers) {
+        SCOPED_TRACE(h.left);
+        EXPECT_EQ(pixel(*plan, h.left + 3, 0), hi);
+        EXPECT_EQ(pixel(*plan, h.left, kHeader / 2), hi);
+        EXPECT_EQ(pixel(*plan, h.left + 3, kHeader - 1), lo);
+        EXPECT_EQ(pixel(*plan, h.right - 1, kHeader / 2), lo);
     }
 }
 

@@ -139,6 +139,19 @@ TEST_F(PlanPicturesTest, DayBalloonMatchesItsReference)
     process_messages();
     EXPECT_TRUE(test_support::window_matches_reference(*plan, reference("plan_day_balloon"), BRENSO_OUTPUT_DIR,
                                                        kTextTolerance));
+    // In a colour of its own the box fills the band to each corner, the tail reaches down towards
+    // the day, and the band's neighbours keep their white.
+    plan->BalloonColor = clYellow;
+    plan->Draw();
+    const int monday = 9 - KV::DayOfWeek(plan->StartDate(), 9);
+    const int left = plan->DayToPixel(monday), right = plan->DayToPixel(monday + 7) - 1;
+    const int bottom = plan->Columns()->Height / 2 - 1;
+    for (TPoint corner : {TPoint{left, 0}, TPoint{right - 1, 0}, TPoint{left, bottom - 1}, TPoint{right - 1, bottom - 1},
+                          TPoint{plan->DayToPixel(9) + 10, bottom + 2}}) {
+        EXPECT_EQ(pixel(*plan, corner.X, corner.Y), clYellow) << corner.X << "," << corner.Y;
+    }
+    EXPECT_EQ(pixel(*plan, left - 3, 5), clWhite);
+    EXPECT_EQ(pixel(*plan, right + 3, 5), clWhite);
     plan->MouseState = KV::msNone;
 }
 
@@ -207,6 +220,12 @@ TEST_F(PlanPicturesTest, BillingPeriodIsABarBetweenTwoCircles)
     EXPECT_EQ(pixel(*plan, x2 - 4, y + 2), fill);
     EXPECT_NE(pixel(*plan, x2 + 5, y), fill);
     EXPECT_NE(pixel(*plan, x2 - 1, y + 7), fill);
+
+    // A period from the last day in view still shows its first circle.
+    plan->BillingBegin = plan->Days.Last;
+    plan->BillingEnd = plan->Days.Last + 5;
+    plan->Draw();
+    EXPECT_EQ(pixel(*plan, plan->DayToPixel(plan->Days.Last), y - 3), fill);
 }
 
 TEST_F(PlanPicturesTest, BottomLineClosesTheLastRow)

@@ -99,6 +99,15 @@ TEST_F(PlanWindowTest, ThumbBeyondTheSixteenBitWordScrollsThere)
     EXPECT_EQ(plan->Rows.Last, 70010);
 }
 
+// Moves the work of row 12 to the days and invalidates it.
+void work_at(TPlan& plan, int begin, int end)
+{
+    KV::TWork& work = plan.Rows[12]->Works[0];
+    work.Begin = begin;
+    work.End = end;
+    work.Invalidate();
+}
+
 TEST_F(PlanWindowTest, InvalidationAsksForItsRectangles)
 {
     struct Case {
@@ -119,6 +128,13 @@ TEST_F(PlanWindowTest, InvalidationAsksForItsRectangles)
         {"a row's time area", [](TPlan& p) { p.Rows[11]->InvalidateGantt(); }, {{100, 73, 700, 98}}},
         {"a visible work", [](TPlan& p) { p.Rows[11]->Works[0].Invalidate(); }, {{100, 0, 700, 290}}},
         {"a work of a hidden row", [](TPlan& p) { p.Rows[30]->Works[0].Invalidate(); }, {}},
+        {"a work of the first row", [](TPlan& p) { p.Rows[10]->Works[0].Invalidate(); }, {{100, 0, 700, 290}}},
+        {"a work of the row at Last", [](TPlan& p) { p.Rows[20]->Works[0].Invalidate(); }, {{100, 0, 700, 290}}},
+        {"a work of the row before First", [](TPlan& p) { p.Rows[9]->Works[0].Invalidate(); }, {}},
+        {"a work from the last day", [](TPlan& p) { work_at(p, p.Days.Last, p.Days.Last + 4); }, {{100, 0, 700, 290}}},
+        {"a work after the last day", [](TPlan& p) { work_at(p, p.Days.Last + 1, p.Days.Last + 4); }, {}},
+        {"a work up to the first day", [](TPlan& p) { work_at(p, p.Days.First - 4, p.Days.First); }, {{100, 0, 700, 290}}},
+        {"a work before the first day", [](TPlan& p) { work_at(p, p.Days.First - 4, p.Days.First - 1); }, {}},
         {"a link", [](TPlan& p) {
              auto* link = new KV::TLink(p.Rows[10]->Node, p.Rows[12]->Node);
              link->From.Day = 2;
@@ -155,6 +171,10 @@ TEST_F(PlanWindowTest, FreedMenusAndImageListsAreLetGo)
     delete shared;  // still watched for the plan's popup
     EXPECT_EQ(plan->PopupPlan(), nullptr);
     EXPECT_EQ(plan->PopupGrid(), grid);
+    auto* context = new TPopupMenu(nullptr);
+    plan->SetPopupMenu(context);
+    delete context;
+    EXPECT_EQ(plan->PopupMenu(), nullptr);
 
     auto* images = new TImageList(nullptr);
     int before = plan->InvalidationCount();
@@ -249,13 +269,23 @@ TEST_F(PlanWindowTest, CellsSpanTheirColumnAndRow)
     EXPECT_EQ(cell.Value.Type, KV::etNone);
     EXPECT_TRUE(cell.Flags.Contains(KV::cfBorders));
     EXPECT_FALSE(cell.Flags.Contains(KV::cfHeader));
-    cell.Flags << KV::cfHeader;
+    // Another column of the row starts from the defaults, whatever the last one was given.
+    cell.Flags = KV::TCellFlags{KV::cfHeader, KV::cfReadOnly};
+    cell.Value = KV::TEditorValue(KV::etNumber);
     cell.Value.Text = u"x";
+    cell.FontColor = clRed;
+    cell.Format = 1;
+    cell.FontStyle = TFontStyles{fsBold};
     cell.Init(plan->Columns()->getItem(0), clYellow);
+    EXPECT_EQ(cell.Column, plan->Columns()->getItem(0));
     EXPECT_EQ(cell.Rect, TRect(0, 74, 100, 98));
     EXPECT_EQ(cell.Color, clYellow);
-    EXPECT_FALSE(cell.Flags.Contains(KV::cfHeader));
+    EXPECT_EQ(cell.Flags, (KV::TCellFlags{KV::cfText, KV::cfBackground, KV::cfBorders}));
+    EXPECT_EQ(cell.Value.Type, KV::etNone);
     EXPECT_TRUE(cell.Value.Text.IsEmpty());
+    EXPECT_EQ(cell.FontColor, clBlack);
+    EXPECT_EQ(cell.Format, 0);
+    EXPECT_EQ(cell.FontStyle, TFontStyles());
     KV::TCell bare(plan->Rows[0], nullptr);
     EXPECT_EQ(bare.Rect, TRect(0, 50, 0, 74));
 }
