@@ -445,6 +445,16 @@ TEST_F(MemoryFilesTest, OpenFailuresOfHeaderFiles)
     m_folder.write("short.kv", std::string(reinterpret_cast<const char*>(&good), 200));
     EXPECT_EQ(mmsm_open_kv_file(name("short.kv").c_str(), MMSM_FILE_DIRECT, 3, &header, 0, 0, KVFL_ANY), -1);
     EXPECT_EQ(kv_file_error, -2);
+    // Creating a file clears the error of the failure before it; one in a missing folder fails.
+    KV_HEADER fresh;
+    int created = mmsm_create_kv_file(name("fresh.kv").c_str(), MMSM_FILE_DIRECT, &fresh, 3, KVFL_ANY);
+    ASSERT_GE(created, 0);
+    EXPECT_EQ(kv_file_error, 0);
+    close_kv_file(created);
+    EXPECT_EQ(mmsm_create_kv_file(name("none/fresh.kv").c_str(), MMSM_FILE_DIRECT, &fresh, 3, KVFL_ANY), -1);
+    EXPECT_EQ(kv_file_error, -1);
+    // A number the memory layer never opened has no image to build.
+    EXPECT_FALSE(mmsm_unzip(-1));
 
     EXPECT_EQ(kvfl_compare_version(2, 1, 2, 0), 3);
     EXPECT_EQ(kvfl_compare_version(1, 9, 2, 0), 1);

@@ -289,6 +289,26 @@ TEST_F(SmpTreeTest, SortingKeepsRootsAndTheStableFormKeepsEquals)
     EXPECT_EQ(dump(tree), "A/0 B2/1 B/1 D/2 E/2 C/1 F/0");
 }
 
+// An only child is not sorted against anything, but its branch is, as deep as asked.
+TEST_F(SmpTreeTest, SortingReachesBelowOnlyChildrenAndStopsWhereNotRecursive)
+{
+    Smp_Node* k = f->add_last_child(new Named("G"))->add_last_child(new Named("K"));
+    k->add_last_child(new Named("H"));
+    k->add_last_child(new Named("J"));
+    tree.sort(by_name_descending);
+    EXPECT_EQ(dump(tree), "A/0 C/1 B/1 E/2 D/2 F/0 G/1 K/2 J/3 H/3");
+    tree.sort_stable(by_first_letter);
+    EXPECT_EQ(dump(tree), "A/0 B/1 D/2 E/2 C/1 F/0 G/1 K/2 H/3 J/3");
+
+    f->sort_branch(by_name_descending, false);  // its only child is not sorted deeper
+    a->sort_branch(by_name_descending, false);
+    EXPECT_EQ(dump(tree), "A/0 C/1 B/1 D/2 E/2 F/0 G/1 K/2 H/3 J/3");
+    f->sort_branch_stable([](Smp_Node* const& x, Smp_Node* const& y) { return named(y)->name < named(x)->name; }, false);
+    a->sort_branch_stable(by_first_letter, false);
+    EXPECT_EQ(dump(tree), "A/0 B/1 D/2 E/2 C/1 F/0 G/1 K/2 H/3 J/3");
+    expect_consistent(tree);
+}
+
 TEST_F(SmpTreeTest, BranchVisibilityCombinesChildrenAndOwnValue)
 {
     struct Case {
