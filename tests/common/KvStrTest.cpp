@@ -197,8 +197,14 @@ TEST_F(KvStrTest, EqualityWithNullAndEmpty)
     EXPECT_FALSE(a == b);
     EXPECT_FALSE(b != a);  // an existing right-hand text compares by bytes
     EXPECT_TRUE(a == "");
+    EXPECT_FALSE(a != "");
     EXPECT_TRUE(a.is_equal(b));
     EXPECT_FALSE(a.is_equal(static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(a != static_cast<const char*>(nullptr));
+    EXPECT_FALSE(b != static_cast<const char*>(nullptr));
+    a.set("x");
+    EXPECT_TRUE(a != "y");
+    EXPECT_FALSE(a != "x");
 }
 
 TEST_F(KvStrTest, ComparingAndSearching)

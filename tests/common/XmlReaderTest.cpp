@@ -110,6 +110,9 @@ TEST(XmlCharacterReader, SkipsCarriageReturnsCountsLinesAndTakesPushedBackCharac
     while (reader.read(&c))
         back += static_cast<char>(c);
     EXPECT_EQ(back, "ponmlkjihgfedcba");
+
+    Character_Reader none(nullptr, 5);  // no text reads as an empty one
+    EXPECT_FALSE(none.read(&c));
 }
 
 TEST(XmlCharStack, GrowsByDoublingAndAnswersOutsideWhenEmpty)
