@@ -216,6 +216,13 @@ TEST(KvBuff, TrustingReadersStayInsideTheData)
     EXPECT_EQ(buffer.get_mem(4), nullptr);
     EXPECT_THROW(buffer.set_mem(nullptr, 4), KvReadException);
     EXPECT_EQ(buffer.cursor, 0u);
+    EXPECT_EQ(buffer.get_mem(3), buffer.data);  // exactly what is there
+    EXPECT_EQ(buffer.get_mem(0), buffer.data + 3);
+    char three[3];
+    buffer.cpy("xyz", 3);
+    buffer.set_mem(three, 3);
+    EXPECT_EQ(std::string(three, 3), "xyz");
+    EXPECT_EQ(buffer.cursor, 3u);
 
     // A count of 9 with three bytes behind it.
     buffer.cpy("\x09\x00" "ab\x00", 5);
@@ -261,7 +268,13 @@ TEST(KvBuff, CountedTextsIntoTheCallersBuffer)
     buffer.add_len_cstr("abcdef");
     buffer.add_len_wstr(u"abcdef");
     buffer.add_len_cstr("ok");
-    char out[4];
+    char out[4] = "old";
+    char16_t none[1] = {u'w'};
+    EXPECT_FALSE(buffer.set_len_cstr(out, 0));  // no room at all: nothing is written or read
+    EXPECT_FALSE(buffer.set_len_wstr(none, 0));
+    EXPECT_STREQ(out, "old");
+    EXPECT_EQ(none[0], u'w');
+    EXPECT_EQ(buffer.cursor, 0u);
     EXPECT_FALSE(buffer.set_len_cstr(out, sizeof out));  // cut to fit
     EXPECT_STREQ(out, "abc");
     char16_t wout[3];

@@ -23,13 +23,14 @@ Named* named(Smp_Node* node)
     return static_cast<Named*>(node);
 }
 
-// Depth-first "name/level" list of the whole tree.
+// Depth-first "name/level" list of the whole tree; links gone round in a circle end it early.
 std::string dump(const Smp_Tree& tree)
 {
     std::string out;
-    for (Smp_Node* node = tree.firstRoot; node != nullptr; node = node->get_next())
+    int left = 1000;
+    for (Smp_Node* node = tree.firstRoot; node != nullptr && left-- > 0; node = node->get_next())
         out += (out.empty() ? "" : " ") + named(node)->name + "/" + std::to_string(node->level);
-    return out;
+    return left < 0 ? out + " ..." : out;
 }
 
 // Every link agrees with its counterpart, levels and trees follow the parents, and the size is
@@ -38,7 +39,10 @@ void expect_consistent(const Smp_Tree& tree)
 {
     int count = 0;
     for (Smp_Node* node = tree.firstRoot; node != nullptr; node = node->get_next()) {
-        ++count;
+        if (++count > 1000) {
+            ADD_FAILURE() << "the links go round in a circle";
+            return;
+        }
         SCOPED_TRACE(named(node)->name);
         EXPECT_EQ(node->tree, &tree);
         EXPECT_EQ(node->level, node->parent != nullptr ? node->parent->level + 1 : 0);
