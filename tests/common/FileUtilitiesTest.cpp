@@ -8,6 +8,7 @@
 #include "platform/win/RuntimeFiles.h"
 
 #include <gtest/gtest.h>
+#include <utime.h>
 
 #include <filesystem>
 #include <string>
@@ -169,8 +170,15 @@ TEST_F(FileUtilitiesTest, TestsAndSizesByName)
 
     dos_date date{};
     dos_time time{};
+    // Noon of 15 July 2023, 20:30 past, in universal time: the same month and seconds anywhere.
+    utimbuf stamp{1689423630, 1689423630};
+    ASSERT_EQ(utime((m_folder.path() / "kilo.bin").c_str(), &stamp), 0);
     EXPECT_EQ(file_size_date_time(name("kilo.bin").c_str(), 0, &date, &time), 1024);
-    EXPECT_GE(date.da_year, 2020);
+    EXPECT_EQ(date.da_year, 2023);
+    EXPECT_EQ(date.da_mon, 7);
+    EXPECT_GE(date.da_day, 14);
+    EXPECT_LE(date.da_day, 16);
+    EXPECT_EQ(time.ti_sec, 30);
 
     int found = 0;
     for (Find_File search(UnicodeString(name("*")), 0); search.found(); search.Next())

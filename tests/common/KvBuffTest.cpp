@@ -349,6 +349,8 @@ TEST(KvBuff, SelfAppendingAndReserving)
     ASSERT_EQ(full.capacity, 32u);
     full.cpy(full.data, 32);
     EXPECT_EQ(content(full), "0123456789abcdefghijklmnopqrstuv");
+    full.add(full.data, 32);  // all of its own full block after itself
+    EXPECT_EQ(content(full), "0123456789abcdefghijklmnopqrstuv0123456789abcdefghijklmnopqrstuv");
 }
 
 TEST(KvBuff, WideTextsAreReadInPlaceWhereTheyLieAligned)

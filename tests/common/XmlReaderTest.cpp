@@ -231,6 +231,7 @@ TEST_F(XmlReaderTest, ValuesAttributesAndNodes)
         {"<root><unknown x='1'>u</unknown></root>", "root unknown=u"},
         {"<root/>", "root"},
         {"<root></root><second/>", "root"},
+        {"<!---x--><root/>", "root"},  // a comment ends only at "-->"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -271,6 +272,10 @@ TEST_F(XmlReaderTest, AttributesAndNames)
     EXPECT_EQ(named->id, kRoot);
     EXPECT_EQ(named->name, nullptr);
     EXPECT_STREQ(node_at(first.tree->firstRoot)->get_attrib_value(kRoot), "r");
+    Parsed spaced = parse("<root a ='1' name\t=\t\"n\"/>");  // blanks before the equals sign
+    ASSERT_TRUE(spaced.ok) << spaced.error();
+    EXPECT_STREQ(node_at(spaced.tree->firstRoot)->get_attrib_value("a"), "1");
+    EXPECT_STREQ(node_at(spaced.tree->firstRoot)->get_attrib_value(kName), "n");
 }
 
 TEST_F(XmlReaderTest, NamesFromACallback)
