@@ -8,9 +8,11 @@
 #include "platform/win/RuntimeFiles.h"
 
 #include <gtest/gtest.h>
+#include <utime.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +53,12 @@ TEST(PathNamesTest, PartsTakenApartAndPutTogether)
     EXPECT_EQ(std::u16string(extract_from_path(out, u"/a/b.txt", 4)), u"b");
     EXPECT_EQ(std::u16string(extract_from_path(out, u"/a/b.txt", 8)), u".txt");
     EXPECT_EQ(std::u16string(extract_from_path(out, u"/a/b.txt", 6)), u"/a/b");
+    // Each bit takes its own part only; this platform's paths have no drive.
+    const std::pair<int, const char16_t*> pieces[] = {
+        {0, u""}, {1, u""}, {3, u"/a/"}, {5, u"b"}, {9, u".txt"}, {10, u"/a/.txt"}, {15, u"/a/b.txt"},
+    };
+    for (const auto& [bits, expected] : pieces)
+        EXPECT_EQ(std::u16string(extract_from_path(out, u"/a/b.txt", bits)), expected) << bits;
     EXPECT_EQ(std::u16string(get_file_name_ptr(u"/a/b.txt")), u"b.txt");
     EXPECT_EQ(std::u16string(get_file_name_ptr(u"b.txt")), u"b.txt");
     EXPECT_EQ(get_file_name_ptr(u""), nullptr);
@@ -127,6 +135,21 @@ TEST_F(FileUtilitiesTest, FoldersAreMadeLevelByLevel)
     EXPECT_TRUE(fs::is_directory(m_folder.path() / "data/backup"));
 }
 
+// The backup folder's path, with its closing separator, takes exactly the 260 characters of a path
+// buffer, leaving no room for the terminator: it is neither made nor answered.
+TEST_F(FileUtilitiesTest, ABackupFolderTooLongForAPathIsNotMade)
+{
+    std::u16string base = name("");
+    ASSERT_LT(base.size(), 200u);
+    std::string deep(253 - base.size() - 1, 'd');
+    fs::create_directory(m_folder.path() / deep);
+    std::u16string folder = name(deep + "/");
+    ASSERT_EQ(folder.size() + std::char_traits<char16_t>::length(u"backup/"), 260u);
+    char16_t out[MAX_PATH];
+    EXPECT_EQ(make_backup_dir_file_name(out, folder.c_str(), u"list.dat", u".bak"), nullptr);
+    EXPECT_FALSE(fs::exists(m_folder.path() / deep / "backup"));
+}
+
 TEST_F(FileUtilitiesTest, TestsAndSizesByName)
 {
     m_folder.write("small.bin", std::string(1023, 's'));
@@ -147,8 +170,15 @@ TEST_F(FileUtilitiesTest, TestsAndSizesByName)
 
     dos_date date{};
     dos_time time{};
+    // Noon of 15 July 2023, 20:30 past, in universal time: the same month and seconds anywhere.
+    utimbuf stamp{1689423630, 1689423630};
+    ASSERT_EQ(utime((m_folder.path() / "kilo.bin").c_str(), &stamp), 0);
     EXPECT_EQ(file_size_date_time(name("kilo.bin").c_str(), 0, &date, &time), 1024);
-    EXPECT_GE(date.da_year, 2020);
+    EXPECT_EQ(date.da_year, 2023);
+    EXPECT_EQ(date.da_mon, 7);
+    EXPECT_GE(date.da_day, 14);
+    EXPECT_LE(date.da_day, 16);
+    EXPECT_EQ(time.ti_sec, 30);
 
     int found = 0;
     for (Find_File search(UnicodeString(name("*")), 0); search.found(); search.Next())
@@ -167,6 +197,17 @@ TEST_F(FileUtilitiesTest, CopiesAndRenames)
     EXPECT_EQ(kvfl_copy_file_n_h(name("copy.bin").c_str(), source), 0);
     EXPECT_EQ(fs::file_size(m_folder.path() / "copy.bin"), 100000u);
     EXPECT_EQ(kvfl_copy_file_n_h(name("no/folder/copy.bin").c_str(), source), 3);
+    kvfl_close(source);
+    // The copy's file takes the first free handle, the one just given back, 0 when it was the
+    // first: a handle like any other.
+    m_folder.write("other.bin", "x");
+    int before = kvfl_open(name("other.bin").c_str(), KVFL_O_RDONLY, 0);
+    source = kvfl_open(name("source.bin").c_str(), KVFL_O_RDONLY, 0);
+    ASSERT_GE(before, 0);
+    ASSERT_GE(source, 0);
+    kvfl_close(before);
+    EXPECT_EQ(kvfl_copy_file_n_h(name("first.bin").c_str(), source), 0);
+    EXPECT_EQ(fs::file_size(m_folder.path() / "first.bin"), 100000u);
     kvfl_close(source);
 
     int unreadable = kvfl_open(name("source.bin").c_str(), KVFL_O_WRONLY, 0);
@@ -212,6 +253,7 @@ TEST_F(FileUtilitiesTest, CurrentFolderAndDrives)
     EXPECT_TRUE(check_full_name_ready(u"//server/share"));
     EXPECT_TRUE(check_full_name_ready(u"/data/x"));
     EXPECT_FALSE(check_full_name_ready(u"data/x"));
+    EXPECT_FALSE(check_full_name_ready(u"a/x"));  // a separator second is no network path
     char letter = '?';
     EXPECT_FALSE(find_cd_rom(letter));
     win_testing::set_drive('E', DRIVE_CDROM);

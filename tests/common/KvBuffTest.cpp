@@ -66,6 +66,10 @@ TEST(KvBuff, WrittenBytes)
         {"null cstr", [](KvBuff& b) { b.add_cstr(nullptr); }, std::string(1, '\0')},
         {"wstr", [](KvBuff& b) { b.add_wstr(u"a"); }, std::string("a\x00\x00\x00", 4)},
         {"null wstr", [](KvBuff& b) { b.add_wstr(nullptr); }, std::string(2, '\0')},
+        // a unit whose low byte is zero does not end the text
+        {"wstr of zero low bytes", [](KvBuff& b) { b.add_wstr(u"a\u0100"); }, std::string("a\x00\x00\x01\x00\x00", 6)},
+        {"len wstr of zero low bytes", [](KvBuff& b) { b.add_len_wstr(u"a\u0100"); },
+         std::string("\x06\x00" "a\x00\x00\x01\x00\x00", 8)},
         {"ansi", [](KvBuff& b) { b.add_ansi_str(AnsiString("\xB9")); }, std::string("\xB9\x00", 2)},
         {"empty wide", [](KvBuff& b) { b.add_wide_str(UnicodeString()); }, std::string(2, '\0')},
         {"numbers", [](KvBuff& b) { b.add_bool(true), b.add_short(-2), b.add_uint32(0x01020304), b.add_float(1.0f); },
@@ -212,6 +216,13 @@ TEST(KvBuff, TrustingReadersStayInsideTheData)
     EXPECT_EQ(buffer.get_mem(4), nullptr);
     EXPECT_THROW(buffer.set_mem(nullptr, 4), KvReadException);
     EXPECT_EQ(buffer.cursor, 0u);
+    EXPECT_EQ(buffer.get_mem(3), buffer.data);  // exactly what is there
+    EXPECT_EQ(buffer.get_mem(0), buffer.data + 3);
+    char three[3];
+    buffer.cpy("xyz", 3);
+    buffer.set_mem(three, 3);
+    EXPECT_EQ(std::string(three, 3), "xyz");
+    EXPECT_EQ(buffer.cursor, 3u);
 
     // A count of 9 with three bytes behind it.
     buffer.cpy("\x09\x00" "ab\x00", 5);
@@ -257,7 +268,13 @@ TEST(KvBuff, CountedTextsIntoTheCallersBuffer)
     buffer.add_len_cstr("abcdef");
     buffer.add_len_wstr(u"abcdef");
     buffer.add_len_cstr("ok");
-    char out[4];
+    char out[4] = "old";
+    char16_t none[1] = {u'w'};
+    EXPECT_FALSE(buffer.set_len_cstr(out, 0));  // no room at all: nothing is written or read
+    EXPECT_FALSE(buffer.set_len_wstr(none, 0));
+    EXPECT_STREQ(out, "old");
+    EXPECT_EQ(none[0], u'w');
+    EXPECT_EQ(buffer.cursor, 0u);
     EXPECT_FALSE(buffer.set_len_cstr(out, sizeof out));  // cut to fit
     EXPECT_STREQ(out, "abc");
     char16_t wout[3];
@@ -267,6 +284,19 @@ TEST(KvBuff, CountedTextsIntoTheCallersBuffer)
     EXPECT_STREQ(out, "ok");
     EXPECT_FALSE(buffer.set_len_cstr(out, sizeof out));  // at the end
     EXPECT_STREQ(out, "");
+
+    // A text that just fits, terminator included, is copied whole.
+    KvBuff fitting;
+    fitting.add_len_wstr(u"xyz");
+    fitting.add_len_cstr("xyz");
+    fitting.add_len_wstr(u"");
+    char16_t room[4];
+    EXPECT_TRUE(fitting.set_len_wstr(room, 4));
+    EXPECT_EQ(std::u16string(room), u"xyz");
+    EXPECT_TRUE(fitting.set_len_cstr(out, sizeof out));
+    EXPECT_STREQ(out, "xyz");
+    EXPECT_TRUE(fitting.set_len_wstr(room, 4));
+    EXPECT_EQ(std::u16string(room), u"");
 }
 
 TEST(KvBuff, SubBuffersAndViews)
@@ -312,6 +342,89 @@ TEST(KvBuff, SelfAppendingAndReserving)
     EXPECT_EQ(buffer.data, nullptr);
     EXPECT_EQ(buffer.length, 0u);
     EXPECT_EQ(buffer.add_mem(0, nullptr), nullptr);
+
+    // From the very start of its own full block, which the copy has to grow.
+    KvBuff full(0);
+    full.add("0123456789abcdefghijklmnopqrstuv", 32);
+    ASSERT_EQ(full.capacity, 32u);
+    full.cpy(full.data, 32);
+    EXPECT_EQ(content(full), "0123456789abcdefghijklmnopqrstuv");
+    full.add(full.data, 32);  // all of its own full block after itself
+    EXPECT_EQ(content(full), "0123456789abcdefghijklmnopqrstuv0123456789abcdefghijklmnopqrstuv");
+}
+
+TEST(KvBuff, WideTextsAreReadInPlaceWhereTheyLieAligned)
+{
+    KvBuff buffer;
+    buffer.add_wstr(u"ab");
+    buffer.add_char('c');
+    buffer.add_wstr(u"de");  // at an odd place
+    EXPECT_EQ(buffer.get_wstr(), reinterpret_cast<const char16_t*>(buffer.data));
+    EXPECT_EQ(buffer.get_char(), 'c');
+    const char16_t* odd = buffer.get_wstr();
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(std::u16string(odd), u"de");
+    EXPECT_EQ(buffer.cursor, buffer.length);
+}
+
+TEST(KvBuff, EachWriterFamilyGrowsTheBlockByItsOwnStep)
+{
+    // A block of 4 bytes (5 for the typed writers) is too small for what is written; the step
+    // the block grows by tells the families apart: by the count asked for, or, for the
+    // one-byte writers, to twice the capacity plus 2.
+    test_support::TemporaryFolder folder;
+    std::u16string name = name_in(folder, "counted.bin");
+    int stream = mmsm_open(name.c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR | KVFL_O_CREAT, 0);
+    ASSERT_GE(stream, 0);
+    mmsm_write(stream, "\x0A\x00\x00\x00" "0123456789", 14);
+    struct Case {
+        const char* what;
+        int size;
+        std::function<void(KvBuff&)> write;
+        std::uint32_t length;
+        std::uint32_t capacity;
+    };
+    const Case cases[] = {
+        {"add", 4, [](KvBuff& b) { b.add("0123456789", 10); }, 10, 14},
+        {"reserved bytes", 4, [](KvBuff& b) { b.add_mem(10, nullptr); }, 10, 14},
+        {"room asked for", 4, [](KvBuff& b) { b.set_buff_len(10); }, 0, 14},
+        {"replaced content", 4, [](KvBuff& b) { b.cpy("0123456789", 10); }, 10, 14},
+        {"text", 4, [](KvBuff& b) { b.add_cstr("012345678"); }, 10, 14},
+        {"second int", 5, [](KvBuff& b) { b.add_int(1), b.add_int(2); }, 8, 9},
+        {"guid", 4, [](KvBuff& b) { b.add_guid(kv::Guid{}); }, 16, 20},
+        {"second char", 2, [](KvBuff& b) { b.add_char('a'), b.add_char('b'); }, 2, 6},
+        {"second bool", 2, [](KvBuff& b) { b.add_bool(true), b.add_bool(false); }, 2, 6},
+        {"second uchar", 2, [](KvBuff& b) { b.add_uchar(1), b.add_uchar(2); }, 2, 6},
+        {"counted block", 4,
+         [&](KvBuff& b) {
+             mmsm_lseek(stream, 0, 0);
+             ASSERT_TRUE(b.std_read_len_buff(stream));
+         },
+         10, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvBuff buffer(c.size);
+        c.write(buffer);
+        EXPECT_EQ(buffer.length, c.length);
+        EXPECT_EQ(buffer.capacity, c.capacity);
+    }
+    mmsm_close(stream);
+}
+
+TEST(KvBuff, CopyReplacesTheWholeContentAndRewinds)
+{
+    KvBuff buffer;
+    buffer.add_cstr("abcdef");
+    EXPECT_EQ(buffer.get_char(), 'a');
+    buffer.cpy("xy", 2);
+    EXPECT_EQ(content(buffer), "xy");
+    EXPECT_EQ(buffer.cursor, 0u);
+    buffer.cpy(buffer.data + 1, 1);  // from its own block
+    EXPECT_EQ(content(buffer), "y");
+    buffer.cpy("z", 0);
+    EXPECT_EQ(buffer.length, 0u);
+    EXPECT_EQ(buffer.get_char('-'), '-');
 }
 
 TEST(KvBuff, FilesAndLengthPrefixedBlocks)

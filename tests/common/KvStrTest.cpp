@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -55,6 +56,61 @@ TEST_F(KvStrTest, GrowthFollowsEachFamily)
     EXPECT_STREQ(b.c_str(), "x");
     b.alloc_buff_size(40);
     EXPECT_EQ(b.capacity(), 40);
+}
+
+TEST_F(KvStrTest, EachFamilyGrowsFromTheSameBlockByItsOwnRule)
+{
+    // Every case starts from "x" in a block of capacity 3 (one character appended to a string
+    // without a block), so the capacity afterwards tells which rule grew it, or that none did.
+    struct Case {
+        const char* what;
+        std::function<void(KvStr&)> change;
+        std::string text;
+        int capacity;
+    };
+    KvStr other;
+    other.set("abcde");
+    const Case cases[] = {
+        // a whole text of n: capacity n + 1 unless n + 1 is below it
+        {"set", [](KvStr& s) { s.set("abcdef"); }, "abcdef", 7},
+        {"set within", [](KvStr& s) { s.set("a"); }, "a", 3},
+        {"copy", [&](KvStr& s) { s = other; }, "abcde", 6},
+        {"count reserved", [](KvStr& s) { s.reset(6); }, "", 7},
+        {"part", [](KvStr& s) { s.set_substr("abcdefgh", 6); }, "abcdef", 7},
+        {"formatted", [](KvStr& s) { s.sprintf("%d", 123456); }, "123456", 7},
+        {"number", [](KvStr& s) { s.as_int(-12345); }, "-12345", 7},
+        {"fraction", [](KvStr& s) { s.set(1.5); }, "1.500000", 9},
+        {"joined", [](KvStr& s) { s.cpyncat("abc", "def", nullptr); }, "abcdef", 7},
+        // an appended text: capacity total + 1 unless total + 1 is below it
+        {"add", [](KvStr& s) { s.add("abcde"); }, "xabcde", 7},
+        {"add other", [&](KvStr& s) { s.add(other); }, "xabcde", 7},
+        {"add formatted", [](KvStr& s) { s.add_sprintf("%d", 12345); }, "x12345", 7},
+        {"ncat", [](KvStr& s) { s.ncat("ab", "cde", nullptr); }, "xabcde", 7},
+        // one character: when length + 1 reaches c, capacity 2c + 3
+        {"second char", [](KvStr& s) { s.add('y'); }, "xy", 3},
+        {"third char", [](KvStr& s) { s.add('y').add('z'); }, "xyz", 9},
+        // k raw bytes or reserved characters: when length + k reaches c, 2c + 2k + 1
+        {"bytes reaching", [](KvStr& s) { s.add("ab", 2); }, "xab", 11},
+        {"byte within", [](KvStr& s) { s.add("a", 1); }, "xa", 3},
+        {"space reaching", [](KvStr& s) { s.check_space(2); }, "x", 11},
+        {"space within", [](KvStr& s) { s.check_space(1); }, "x", 3},
+        // a size s reaching the capacity: capacity s
+        {"area", [](KvStr& s) { s.alloc_buff_size(5); }, "x", 5},
+        {"area within", [](KvStr& s) { s.alloc_buff_size(2); }, "x", 3},
+        {"sized", [](KvStr& s) { s.set_size("abcdefgh", 6); }, "abcde", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvStr s;
+        s.add('x');
+        ASSERT_EQ(s.capacity(), 3);
+        c.change(s);
+        EXPECT_EQ(std::string(s.c_str()), c.text);
+        EXPECT_EQ(s.length(), static_cast<int>(c.text.size()));
+        EXPECT_EQ(s.capacity(), c.capacity);
+        s.destroy();
+    }
+    other.destroy();
 }
 
 TEST_F(KvStrTest, AppendingNothingChangesNothing)
@@ -141,8 +197,14 @@ TEST_F(KvStrTest, EqualityWithNullAndEmpty)
     EXPECT_FALSE(a == b);
     EXPECT_FALSE(b != a);  // an existing right-hand text compares by bytes
     EXPECT_TRUE(a == "");
+    EXPECT_FALSE(a != "");
     EXPECT_TRUE(a.is_equal(b));
     EXPECT_FALSE(a.is_equal(static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(a != static_cast<const char*>(nullptr));
+    EXPECT_FALSE(b != static_cast<const char*>(nullptr));
+    a.set("x");
+    EXPECT_TRUE(a != "y");
+    EXPECT_FALSE(a != "x");
 }
 
 TEST_F(KvStrTest, ComparingAndSearching)

@@ -212,6 +212,48 @@ TEST_F(MemoryFilesTest, MemoryImageReadsWritesAndFlags)
     EXPECT_FALSE(mmsm_was_changed(-1));
 }
 
+// The image is allocated in blocks of 8 KiB and grows by about a megabyte at a time; its room
+// shows where the address of a byte is still answered.
+TEST_F(MemoryFilesTest, ImageGrowsInBlocksAndStepsOfAMegabyte)
+{
+    auto room = [](int handle) {
+        unsigned long long size = 0;
+        for (unsigned long long step = 1ULL << 24; step > 0; step /= 2) {
+            if (mmsm_get_file_buffer(handle, size + step) != nullptr)
+                size += step;
+        }
+        return size;
+    };
+    struct Case {
+        std::size_t file;
+        unsigned long long room;
+    };
+    for (const Case& c : {Case{0, 8192}, Case{100, 8192}, Case{8192, 8192}, Case{8193, 16384}}) {
+        SCOPED_TRACE(c.file);
+        m_folder.write("grow.bin", std::string(c.file, 'g'));
+        int handle = mmsm_open(name("grow.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0);
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(room(handle), c.room);
+        mmsm_close(handle);
+    }
+
+    m_folder.write("grow.bin", std::string(100, 'g'));
+    int handle = mmsm_open(name("grow.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(mmsm_lwrite(handle, 8191, "x", 1), 1);  // ends on the room: no growth
+    EXPECT_EQ(room(handle), 8192u);
+    EXPECT_EQ(mmsm_lwrite(handle, 8192, "y", 1), 1);  // the position plus 1 MiB
+    EXPECT_EQ(room(handle), 8192u + 1048576u);
+    EXPECT_EQ(mmsm_chsize(handle, 2000000), 0);  // a size, raised to a block
+    EXPECT_EQ(room(handle), 2007040u);
+    std::string big(3 * 1048576, 'b');
+    EXPECT_EQ(mmsm_lwrite(handle, 100, big.data(), big.size()), static_cast<long long>(big.size()));
+    EXPECT_EQ(room(handle), 3153920u);  // a long write: its end, raised to a block
+    EXPECT_EQ(mmsm_filelength(handle), 100u + big.size());
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 8191), 2), "bb");
+    mmsm_close(handle);
+}
+
 // A save writes the image as it is now: a file that shrank is cut on disk, the packed body of a
 // smaller image too; a clean file is not written at all.
 TEST_F(MemoryFilesTest, SavingAShrunkImageCutsTheFile)
@@ -445,6 +487,16 @@ TEST_F(MemoryFilesTest, OpenFailuresOfHeaderFiles)
     m_folder.write("short.kv", std::string(reinterpret_cast<const char*>(&good), 200));
     EXPECT_EQ(mmsm_open_kv_file(name("short.kv").c_str(), MMSM_FILE_DIRECT, 3, &header, 0, 0, KVFL_ANY), -1);
     EXPECT_EQ(kv_file_error, -2);
+    // Creating a file clears the error of the failure before it; one in a missing folder fails.
+    KV_HEADER fresh;
+    int created = mmsm_create_kv_file(name("fresh.kv").c_str(), MMSM_FILE_DIRECT, &fresh, 3, KVFL_ANY);
+    ASSERT_GE(created, 0);
+    EXPECT_EQ(kv_file_error, 0);
+    close_kv_file(created);
+    EXPECT_EQ(mmsm_create_kv_file(name("none/fresh.kv").c_str(), MMSM_FILE_DIRECT, &fresh, 3, KVFL_ANY), -1);
+    EXPECT_EQ(kv_file_error, -1);
+    // A number the memory layer never opened has no image to build.
+    EXPECT_FALSE(mmsm_unzip(-1));
 
     EXPECT_EQ(kvfl_compare_version(2, 1, 2, 0), 3);
     EXPECT_EQ(kvfl_compare_version(1, 9, 2, 0), 1);

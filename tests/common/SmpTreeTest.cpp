@@ -23,13 +23,14 @@ Named* named(Smp_Node* node)
     return static_cast<Named*>(node);
 }
 
-// Depth-first "name/level" list of the whole tree.
+// Depth-first "name/level" list of the whole tree; links gone round in a circle end it early.
 std::string dump(const Smp_Tree& tree)
 {
     std::string out;
-    for (Smp_Node* node = tree.firstRoot; node != nullptr; node = node->get_next())
+    int left = 1000;
+    for (Smp_Node* node = tree.firstRoot; node != nullptr && left-- > 0; node = node->get_next())
         out += (out.empty() ? "" : " ") + named(node)->name + "/" + std::to_string(node->level);
-    return out;
+    return left < 0 ? out + " ..." : out;
 }
 
 // Every link agrees with its counterpart, levels and trees follow the parents, and the size is
@@ -38,7 +39,10 @@ void expect_consistent(const Smp_Tree& tree)
 {
     int count = 0;
     for (Smp_Node* node = tree.firstRoot; node != nullptr; node = node->get_next()) {
-        ++count;
+        if (++count > 1000) {
+            ADD_FAILURE() << "the links go round in a circle";
+            return;
+        }
         SCOPED_TRACE(named(node)->name);
         EXPECT_EQ(node->tree, &tree);
         EXPECT_EQ(node->level, node->parent != nullptr ? node->parent->level + 1 : 0);
@@ -287,6 +291,26 @@ TEST_F(SmpTreeTest, SortingKeepsRootsAndTheStableFormKeepsEquals)
 
     a->sort_branch(nullptr, true);
     EXPECT_EQ(dump(tree), "A/0 B2/1 B/1 D/2 E/2 C/1 F/0");
+}
+
+// An only child is not sorted against anything, but its branch is, as deep as asked.
+TEST_F(SmpTreeTest, SortingReachesBelowOnlyChildrenAndStopsWhereNotRecursive)
+{
+    Smp_Node* k = f->add_last_child(new Named("G"))->add_last_child(new Named("K"));
+    k->add_last_child(new Named("H"));
+    k->add_last_child(new Named("J"));
+    tree.sort(by_name_descending);
+    EXPECT_EQ(dump(tree), "A/0 C/1 B/1 E/2 D/2 F/0 G/1 K/2 J/3 H/3");
+    tree.sort_stable(by_first_letter);
+    EXPECT_EQ(dump(tree), "A/0 B/1 D/2 E/2 C/1 F/0 G/1 K/2 H/3 J/3");
+
+    f->sort_branch(by_name_descending, false);  // its only child is not sorted deeper
+    a->sort_branch(by_name_descending, false);
+    EXPECT_EQ(dump(tree), "A/0 C/1 B/1 D/2 E/2 F/0 G/1 K/2 H/3 J/3");
+    f->sort_branch_stable([](Smp_Node* const& x, Smp_Node* const& y) { return named(y)->name < named(x)->name; }, false);
+    a->sort_branch_stable(by_first_letter, false);
+    EXPECT_EQ(dump(tree), "A/0 B/1 D/2 E/2 C/1 F/0 G/1 K/2 H/3 J/3");
+    expect_consistent(tree);
 }
 
 TEST_F(SmpTreeTest, BranchVisibilityCombinesChildrenAndOwnValue)

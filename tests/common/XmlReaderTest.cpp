@@ -71,6 +71,67 @@ protected:
     void TearDown() override { set_encoding_type(ENCD_NONE); }
 };
 
+TEST(XmlCharacterReader, SkipsCarriageReturnsCountsLinesAndTakesPushedBackCharactersFirst)
+{
+    const std::string text = "a\r\nbc";
+    Character_Reader reader(text.data(), static_cast<int>(text.size()));
+    int c = 0;
+    ASSERT_TRUE(reader.read(&c));
+    EXPECT_EQ(c, 'a');
+    EXPECT_EQ(reader.column, 1u);
+    ASSERT_TRUE(reader.read(&c));
+    EXPECT_EQ(c, '\n');
+    EXPECT_EQ(reader.line, 1u);
+    EXPECT_EQ(reader.column, 0u);
+    ASSERT_TRUE(reader.read(&c));
+    EXPECT_EQ(c, 'b');
+    EXPECT_EQ(reader.column, 1u);
+
+    EXPECT_EQ(reader.pop_char(), '\0');
+    reader.unread('x');
+    reader.unread('\0');
+    reader.unread('\xE9');
+    ASSERT_TRUE(reader.read(&c));
+    EXPECT_EQ(c, 0xE9);  // a byte, not a negative char
+    ASSERT_TRUE(reader.read(&c));  // the pushed-back NUL is passed over
+    EXPECT_EQ(c, 'x');
+    reader.unread('q');
+    EXPECT_EQ(reader.pop_char(), 'q');
+    EXPECT_EQ(reader.pop_char(), '\0');
+    ASSERT_TRUE(reader.read(&c));
+    EXPECT_EQ(c, 'c');
+    EXPECT_EQ(reader.column, 2u);  // pushed-back characters count no column
+    EXPECT_FALSE(reader.read(&c));
+
+    // Up to 16 characters wait to be read again, the last one first.
+    for (char k = 'a'; k < 'a' + 16; ++k)
+        reader.unread(k);
+    std::string back;
+    while (reader.read(&c))
+        back += static_cast<char>(c);
+    EXPECT_EQ(back, "ponmlkjihgfedcba");
+
+    Character_Reader none(nullptr, 5);  // no text reads as an empty one
+    EXPECT_FALSE(none.read(&c));
+}
+
+TEST(XmlCharStack, GrowsByDoublingAndAnswersOutsideWhenEmpty)
+{
+    Char_Stack stack(0);
+    EXPECT_EQ(stack.capacity, 1);
+    EXPECT_EQ(stack.pop(), 15);
+    for (char state = 1; state <= 20; ++state)
+        stack.push(state);
+    EXPECT_EQ(stack.size(), 20);
+    EXPECT_EQ(stack.capacity, 32);
+    for (char state = 20; state >= 1; --state)
+        ASSERT_EQ(stack.pop(), state);
+    EXPECT_EQ(stack.pop(), 15);
+    EXPECT_EQ(stack.size(), 0);
+    Char_Stack four(4);
+    EXPECT_EQ(four.capacity, 4);
+}
+
 TEST_F(XmlReaderTest, Errors)
 {
     struct Case {
@@ -101,6 +162,12 @@ TEST_F(XmlReaderTest, Errors)
         Parsed parsed = parse(c.text);
         EXPECT_FALSE(parsed.ok);
         EXPECT_EQ(parsed.error(), c.message);
+        // The nodes read before the error stay, counted, and the tree is open to changes.
+        int nodes = 0;
+        for (Smp_Node* at = parsed.tree->firstRoot; at != nullptr; at = at->get_next())
+            ++nodes;
+        EXPECT_EQ(parsed.tree->size, nodes);
+        EXPECT_EQ(parsed.tree->updateCount, 0);
     }
 }
 
@@ -164,6 +231,7 @@ TEST_F(XmlReaderTest, ValuesAttributesAndNodes)
         {"<root><unknown x='1'>u</unknown></root>", "root unknown=u"},
         {"<root/>", "root"},
         {"<root></root><second/>", "root"},
+        {"<!---x--><root/>", "root"},  // a comment ends only at "-->"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -203,6 +271,11 @@ TEST_F(XmlReaderTest, AttributesAndNames)
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->id, kRoot);
     EXPECT_EQ(named->name, nullptr);
+    EXPECT_STREQ(node_at(first.tree->firstRoot)->get_attrib_value(kRoot), "r");
+    Parsed spaced = parse("<root a ='1' name\t=\t\"n\"/>");  // blanks before the equals sign
+    ASSERT_TRUE(spaced.ok) << spaced.error();
+    EXPECT_STREQ(node_at(spaced.tree->firstRoot)->get_attrib_value("a"), "1");
+    EXPECT_STREQ(node_at(spaced.tree->firstRoot)->get_attrib_value(kName), "n");
 }
 
 TEST_F(XmlReaderTest, NamesFromACallback)
