@@ -74,6 +74,8 @@ TEST(WordWrapTest, CutChrStringBreaksAtBlanksAfterBreakCharactersOrByForce)
         {"abc-defgh", 5, "-", {"abc-", "defgh"}},
         {"abcdefghij", 4, "", {"abcd", "efgh", "ij"}},
         {"ab\ncdefg", 3, "", {"ab", "cde", "fg"}},
+        // A line feed forgets the blank of the line before it.
+        {"a bc\nefghij", 5, "", {"a bc", "efghi", "j"}},
         {"a", 0, "", {"a"}},
     };
     for (const Case& c : cases) {
