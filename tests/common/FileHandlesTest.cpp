@@ -30,8 +30,10 @@ TEST_F(FileHandlesTest, HandlesAreReusedLowestFirstAndTheTableGrowsByThrees)
         m_folder.write("f" + std::to_string(i), "x");
         handles.push_back(kvfl_open(name("f" + std::to_string(i)).c_str(), KVFL_O_RDONLY, 0));
     }
-    // Handles count from the first free slot; other tests of this program may hold none now.
+    // Handles count from the first free slot, and every other test of this program has closed
+    // its files again: a file left open there shows here.
     int base = handles[0];
+    EXPECT_EQ(base, 0);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(handles[static_cast<std::size_t>(i)], base + i);
     if (base == 0) {
