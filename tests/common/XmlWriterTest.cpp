@@ -158,6 +158,17 @@ TEST_F(XmlWriterTest, WritesWithoutASinkAreDropped)
     EXPECT_EQ(m_buffer.length, length);
 }
 
+TEST_F(XmlWriterTest, ABufferSavedIntoReadsFromItsStart)
+{
+    // Where a reader left the buffer before, the new document is read whole.
+    m_buffer.cursor = m_buffer.length;
+    m_buffer.xml_set_buffer_for_save(kNames, 3);
+    elem_start(0);
+    elem_stop(0);
+    EXPECT_EQ(m_buffer.cursor, 0u);
+    EXPECT_EQ(body(), "\n<root>\n</root>");
+}
+
 TEST_F(XmlWriterTest, EncodingsOfPolishLetters)
 {
     struct Case {
