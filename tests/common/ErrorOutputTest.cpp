@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -196,6 +197,17 @@ TEST_F(ErrorOutputTest, LogLevelPrintPassesAtOrBelowTheLevelOnlyWithEcho)
             EXPECT_EQ(out.substr(8), "  n=5\n");
         }
     }
+}
+
+TEST(CommitFileTest, AnOpenFileCommitsAndABadHandleSaysSo)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fputs("x", file), 1);
+    EXPECT_EQ(std::fflush(file), 0);
+    EXPECT_EQ(std_commit_file(fileno(file)), 0);
+    std::fclose(file);
+    EXPECT_EQ(std_commit_file(-1), -1);
 }
 
 TEST(LogLinesTest, FurtherLinesAreIndentedAndATrailingFeedLeavesAnEmptyLine)
