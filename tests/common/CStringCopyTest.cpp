@@ -23,6 +23,8 @@ TEST(CStringCopyTest, LimitedCopiesStayInsideTheBuffer)
     EXPECT_STREQ(str_n_cpycat(buffer, 8, "ab", "cd", nullptr), "abcd");
     EXPECT_STREQ(str_n_cat(buffer, "efghij", 8), "abcdefg");
     EXPECT_STREQ(str_n_cat(buffer, nullptr, 8), "abcdefg");
+    std::strcpy(buffer, "ab");
+    EXPECT_STREQ(str_n_cat(buffer, nullptr, 8), "ab");
 
     char16_t wide[4];
     EXPECT_EQ(std::u16string(wcs_n_cpycat(wide, 4, u"ł", u"óź", u"x", nullptr)), u"łóź");

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -136,6 +139,10 @@ TEST(WideFormatTest, FollowsTheWideConventions)
         {u"[ab  |  ab]", format(u"[%*s|%*s]", -4, u"ab", 4, u"ab")},
         {u"ł ó (null)", format(u"%S %ls %s", "\xB3", u"ó", static_cast<const char16_t*>(nullptr))},
         {u"-12345678901 %y", format(u"%I64d %y", -12345678901LL)},
+        // Each length letter is read with its argument's width; "h" shortens 65537 to 1.
+        {u"1.25|4000000000|-5|1|-3|3000000000",
+         format(u"%.2Lf|%zu|%jd|%hx|%td|%ld", 1.25L, std::size_t{4000000000u}, std::intmax_t{-5}, 65537,
+                std::ptrdiff_t{-3}, 3000000000L)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, c.expected);
@@ -190,6 +197,17 @@ TEST_F(ErrorOutputTest, LogLevelPrintPassesAtOrBelowTheLevelOnlyWithEcho)
             EXPECT_EQ(out.substr(8), "  n=5\n");
         }
     }
+}
+
+TEST(CommitFileTest, AnOpenFileCommitsAndABadHandleSaysSo)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fputs("x", file), 1);
+    EXPECT_EQ(std::fflush(file), 0);
+    EXPECT_EQ(std_commit_file(fileno(file)), 0);
+    std::fclose(file);
+    EXPECT_EQ(std_commit_file(-1), -1);
 }
 
 TEST(LogLinesTest, FurtherLinesAreIndentedAndATrailingFeedLeavesAnEmptyLine)

@@ -10,6 +10,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -29,8 +30,10 @@ TEST_F(FileHandlesTest, HandlesAreReusedLowestFirstAndTheTableGrowsByThrees)
         m_folder.write("f" + std::to_string(i), "x");
         handles.push_back(kvfl_open(name("f" + std::to_string(i)).c_str(), KVFL_O_RDONLY, 0));
     }
-    // Handles count from the first free slot; other tests of this program may hold none now.
+    // Handles count from the first free slot, and every other test of this program has closed
+    // its files again: a file left open there shows here.
     int base = handles[0];
+    EXPECT_EQ(base, 0);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(handles[static_cast<std::size_t>(i)], base + i);
     if (base == 0) {
@@ -44,6 +47,13 @@ TEST_F(FileHandlesTest, HandlesAreReusedLowestFirstAndTheTableGrowsByThrees)
     EXPECT_EQ(kvfl_access_flags(handles[1]), 0);
     EXPECT_EQ(kvfl_status(handles[1]), 0);
     EXPECT_TRUE(has_write_access(name("f1").c_str()));
+    // An open file answers by its access flags alone: the value 2 marks it read-only.
+    const std::pair<int, bool> flags[] = {{1, true}, {2, false}, {3, false}, {4, true}, {0, true}};
+    for (auto [value, writable] : flags) {
+        SCOPED_TRACE(value);
+        kvfl_set_access_flags(handles[1], value);
+        EXPECT_EQ(has_write_access(name("f1").c_str()), writable);
+    }
     for (int handle : handles)
         EXPECT_TRUE(kvfl_close(handle));
     EXPECT_FALSE(kvfl_close(handles[0]));

@@ -199,6 +199,12 @@ TEST_F(NumberFormatTest, NumbersTooLongForASlotStayInIt)
     // Shorter texts fit the 49 units of a wide slot.
     EXPECT_EQ(std::u16string(format_wartosc_exw(2.5, 3, 1)), u"2,5");
     EXPECT_EQ(std::u16string(format_wartosc_exw(1234567.0, 2, 0)), u"1\u00A0234\u00A0567");
+    // 37 grouped digits fill the 49 units exactly; 38 would reach past the slot.
+    std::u16string full(format_wartosc_exw(1e36, 0, 0));
+    EXPECT_EQ(full.size(), 49u);
+    EXPECT_EQ(full.substr(0, 6), u"1\u00A0000\u00A0");
+    EXPECT_LE(std::u16string(format_wartosc_exw(2e37, 0, 0)).size(), 49u);
+    EXPECT_STREQ(before, "7");
 }
 
 TEST_F(NumberFormatTest, FindValueRoundCountsTypedDecimals)

@@ -131,6 +131,12 @@ TEST(NumberTextTest, SearchMaskKeepsQuotedPartsTogether)
     EXPECT_EQ(words->Strings(1), UnicodeString(u"steel plate"));
     EXPECT_EQ(words->Strings(2), UnicodeString(u"HEA\"\"200"));
     EXPECT_EQ(words->Strings(3), UnicodeString(u""));
+
+    // Inside quotes a doubled quote stands for one.
+    words.reset(cut_search_mask(UnicodeString(u"\"say \"\"hi\"\"\" x")));
+    ASSERT_EQ(words->Count(), 2);
+    EXPECT_EQ(words->Strings(0), UnicodeString(u"say \"hi\""));
+    EXPECT_EQ(words->Strings(1), UnicodeString(u"x"));
 }
 
 TEST(NumberTextTest, CommaIntoPeriod)

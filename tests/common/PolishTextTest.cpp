@@ -103,6 +103,11 @@ TEST(PolishTextTest, MazoviaPrefixAndOrder)
     std::stable_sort(words.begin(), words.end(),
                      [](const std::string& a, const std::string& b) { return cmp_uascii_uascii(a.c_str(), b.c_str()) < 0; });
     EXPECT_EQ(words, (std::vector<std::string>{"a", "A", "\x86", "b", "B"}));
+    // Words are compared past equal letters, up to the first that differs or the end.
+    EXPECT_EQ(cmp_uascii_uascii("ab", "ac"), -1);
+    EXPECT_EQ(cmp_uascii_uascii("\x92\xA2""dz", "\x9C\xA3""DZ"), 0);
+    EXPECT_LT(cmp_uascii_uascii("ab", "abc"), 0);
+    EXPECT_GT(cmp_uascii_uascii("abc", "ab"), 0);
 
     char upper[8];
     str_pl_to_upper(upper, "\x86z", sizeof upper);

@@ -317,6 +317,12 @@ TEST_F(StreamValuesTest, CountsThatDoNotFitAreRefused)
     load(record);
     EXPECT_FALSE(mmsm_read_char_tbl(handle, buffer, 10));  // needs 11
     EXPECT_EQ(mmsm_get_file_offset(handle), 2u);
+    // A count cut short by the end is no table either.
+    load(std::string("\x01", 1));
+    EXPECT_FALSE(mmsm_read_char_tbl(handle, buffer, 10));
+    load(std::string("\x01", 1));
+    char16_t short_wide[5];
+    EXPECT_FALSE(mmsm_read_wchar_tbl(handle, short_wide, 5));
     load(record);
     char16_t wide[5];
     EXPECT_FALSE(mmsm_read_wchar_tbl(handle, wide, 5));  // needs 12 bytes

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -168,6 +169,14 @@ TEST(SystemUtilitiesTest, MemoryUsageSaturates)
     state->TotalAllocatedLargeBlockSize = std::size_t{3} << 30;
     EXPECT_EQ(total_memory_usage(*state), INT_MAX);
     EXPECT_GE(get_total_memory_usage(), 0);
+
+    // The live figure is the platform's state summed: with 8 MiB held it cannot read as nothing
+    // wherever the platform reports its heap.
+    std::vector<char> held(std::size_t{8} << 20, 'x');
+    GetMemoryManagerState(*state);
+    int platform = total_memory_usage(*state);
+    EXPECT_NEAR(get_total_memory_usage(), platform, 1 << 20);
+    EXPECT_EQ(held.back(), 'x');
 }
 
 TEST(SystemUtilitiesTest, AlarmSoundsOncePerProcess)

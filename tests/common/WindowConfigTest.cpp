@@ -23,15 +23,21 @@ public:
     WindowsSettings() : KV_config(UnicodeString()), m_windows(std::make_unique<KV_windows_config>(this)) {}
 
     KV_windows_config* Windows() const { return m_windows.get(); }
+    int Version() const { return m_version; }
+    void SetVersion(int value) { m_version = value; }
 
     const TPropList* PublishedProps() const override
     {
-        static const TPropList list(nullptr, {published::object("Windows", &WindowsSettings::Windows)});
+        // A property after the collection shows where the collection ends.
+        static const TPropList list(nullptr, {published::object("Windows", &WindowsSettings::Windows),
+                                              published::integer("Version", &WindowsSettings::Version,
+                                                                 &WindowsSettings::SetVersion, 0)});
         return &list;
     }
 
 private:
     std::unique_ptr<KV_windows_config> m_windows;
+    int m_version{0};
 };
 
 using SettingsPtr = std::unique_ptr<WindowsSettings, TObjectFree>;
@@ -70,6 +76,7 @@ const PlacementCase kPlacements[] = {
     {"far beyond the right", INT_MAX, INT_MAX, kUnset, kUnset, 1820, 980, 400, 300},
     {"huge size", 0, 0, INT_MAX, INT_MAX, 0, 0, INT_MAX, INT_MAX},
     {"sizes below 1 are not applied", 50, 60, 0, -5, 50, 60, 400, 300},
+    {"a size of 1 is applied, and the rule keeps 100 pixels of it", 50, 60, 1, 1, 99, 99, 1, 1},
 };
 
 TEST_F(WindowConfigTest, GetKeepsTheFormOnTheDesktop)
@@ -186,6 +193,7 @@ TEST_F(WindowConfigTest, TheGeometryTravelsThroughAConfigurationFile)
     settings->Windows()->destruct_form("A", f.get(), "x<y");
     f->SetWindowState(wsMaximized);
     settings->Windows()->destruct_form("B", f.get(), "");
+    settings->SetVersion(7);
     KvBuff buffer;
     settings->save_config(&buffer);
     std::string text(reinterpret_cast<const char*>(buffer.data), buffer.length);
@@ -201,6 +209,7 @@ TEST_F(WindowConfigTest, TheGeometryTravelsThroughAConfigurationFile)
     EXPECT_EQ(a->Height(), 400);
     EXPECT_EQ(a->Data(), AnsiString("x<y"));
     EXPECT_EQ(again->Windows()->find_item("B")->WindowState(), wsMaximized);
+    EXPECT_EQ(again->Version(), 7);
 }
 
 }

@@ -74,6 +74,10 @@ TEST(WordWrapTest, CutChrStringBreaksAtBlanksAfterBreakCharactersOrByForce)
         {"abc-defgh", 5, "-", {"abc-", "defgh"}},
         {"abcdefghij", 4, "", {"abcd", "efgh", "ij"}},
         {"ab\ncdefg", 3, "", {"ab", "cde", "fg"}},
+        // A line feed forgets the blank of the line before it.
+        {"a bc\nefghij", 5, "", {"a bc", "efghi", "j"}},
+        // A break forgets the blank it used: the next word is cut at the width.
+        {"aa bbbbbbb", 4, "", {"aa", "bbbb", "bbb"}},
         {"a", 0, "", {"a"}},
     };
     for (const Case& c : cases) {

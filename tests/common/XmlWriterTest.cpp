@@ -139,6 +139,8 @@ TEST_F(XmlWriterTest, Families)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A buffer save starts in newline mode 0, whatever mode the writer had before.
+        xml_initialize(kNames, 3, nullptr, XML_NL_BR);
         m_buffer.xml_set_buffer_for_save(kNames, 3);
         c.write();
         EXPECT_EQ(body(), c.expected);
@@ -154,6 +156,17 @@ TEST_F(XmlWriterTest, WritesWithoutASinkAreDropped)
     elem_start(0);
     elem_stop(0);
     EXPECT_EQ(m_buffer.length, length);
+}
+
+TEST_F(XmlWriterTest, ABufferSavedIntoReadsFromItsStart)
+{
+    // Where a reader left the buffer before, the new document is read whole.
+    m_buffer.cursor = m_buffer.length;
+    m_buffer.xml_set_buffer_for_save(kNames, 3);
+    elem_start(0);
+    elem_stop(0);
+    EXPECT_EQ(m_buffer.cursor, 0u);
+    EXPECT_EQ(body(), "\n<root>\n</root>");
 }
 
 TEST_F(XmlWriterTest, EncodingsOfPolishLetters)
@@ -203,8 +216,11 @@ TEST(XmlWriterFile, PackedFileBehindItsHeader)
     fs::path path = folder.path() / "doc.kv";
     std::u16string name = win::utf8_to_utf16(path.string());
     set_encoding_type(ENCD_NONE);
+    // A packed save writes in newline mode 0, whatever mode the writer had before.
+    xml_initialize(kNames, 3, nullptr, XML_NL_BR);
     ASSERT_TRUE(xml_open_file_for_kvzip_save(name.c_str(), KVFL_type(9), kNames, 3, "XMLDOC", "A short description", 3));
     elem_start(0);
+    elem_start_stop_txt(1, "one\r\ntwo");
     elem_stop(0);
     xml_close_file();
 
@@ -224,7 +240,7 @@ TEST(XmlWriterFile, PackedFileBehindItsHeader)
     ASSERT_GE(handle, 0);
     std::string image(mmsm_get_file_buffer(handle, 0), static_cast<std::size_t>(mmsm_filelength(handle)));
     mmsm_close(handle);
-    EXPECT_EQ(image.substr(KV_HEADER::kSize), kProlog + "\n<root>\n</root>");
+    EXPECT_EQ(image.substr(KV_HEADER::kSize), kProlog + "\n<root>\n  <item>one\ntwo</item>\n</root>");
 }
 
 }  // namespace
