@@ -71,8 +71,13 @@ TEST(KVPanelTest, BevelsInItsOwnColours)
     panel.set_colors(2, clLime);
     panel.set_grad(5, clLime);
     EXPECT_EQ(panel.InvalidationCount(), before);
+    // Each colour and the transparency repaint the panel at once.
+    panel.set_colors(0, clNavy);
+    panel.set_colors(1, clMaroon);
+    panel.set_grad(0, clBlack);
     panel.set_grad(1, clWhite);
-    EXPECT_EQ(panel.InvalidationCount(), before + 1);
+    panel.set_transparent(true);
+    EXPECT_EQ(panel.InvalidationCount(), before + 5);
 }
 
 // Outer bevel, border in the panel's colour, inner bevel, from the edge inwards: the light and

@@ -142,6 +142,48 @@ TEST_F(PlanPaintingTest, MilestonesAreFilledAndOutlinedByTheirState)
     }
 }
 
+// The selected work's handles are black 5-pixel squares on the row's middle line: a milestone's
+// around its day, a bar's just left of its start and just right of its end.
+TEST_F(PlanPaintingTest, SelectedWorkCarriesSquareHandlesAtItsEnds)
+{
+    std::vector<Task> tasks{{"milestone", {{7, 7}}}, {"bar", {{3, 9}}}};
+    auto plan = make_tasks(tasks);
+    auto black_box = [&](int cx, int cy) {
+        TRect box{cx + 10, cy + 10, cx - 10, cy - 10};
+        for (int y = cy - 8; y <= cy + 8; ++y) {
+            for (int x = cx - 8; x <= cx + 8; ++x) {
+                if (pixel(*plan, x, y) != clBlack)
+                    continue;
+                box.Left = std::min<int>(box.Left, x);
+                box.Top = std::min<int>(box.Top, y);
+                box.Right = std::max<int>(box.Right, x + 1);
+                box.Bottom = std::max<int>(box.Bottom, y + 1);
+            }
+        }
+        return box;
+    };
+    const struct {
+        int row;
+        int day;
+        TRect box;  // relative to the day's pixel and the row's middle
+    } cases[] = {
+        {0, 7, {-3, -2, 2, 3}},
+        {1, 3, {-4, -2, 1, 3}},
+        {1, 9, {-2, -2, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        plan->SelectedWork = &plan->Rows[c.row]->Works[0];
+        plan->Draw();
+        const int x = plan->DayToPixel(c.day), y = plan->RowToPixel(c.row) + kRow / 2;
+        const TRect box = black_box(x, y);
+        EXPECT_EQ(box.Left - x, c.box.Left);
+        EXPECT_EQ(box.Top - y, c.box.Top);
+        EXPECT_EQ(box.Right - x, c.box.Right);
+        EXPECT_EQ(box.Bottom - y, c.box.Bottom);
+    }
+}
+
 TEST_F(PlanPaintingTest, DateLinesReachTheLastRowAndSkipDaysOutOfView)
 {
     std::vector<Task> tasks{{"a"}, {"b"}, {"c"}};
