@@ -282,8 +282,11 @@ TEST_F(GridWindowTest, MouseSelectsWithShiftCtrlAndAlone)
     click(1, 2, mbLeft, VK_CONTROL);
     EXPECT_EQ(m_model.selection(), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(m_window->selectAllState(), 2);
+    // Every row's mark may have changed: the whole grid is repainted.
+    const int invalidated = grid().InvalidationCount();
     click(1, 2);
     EXPECT_EQ(m_model.selection(), (std::vector<bool>{false, true, false}));
+    EXPECT_GT(grid().InvalidationCount(), invalidated);
     ASSERT_FALSE(m_model.reports.empty());
     EXPECT_TRUE(m_model.reports.back().byUser);
 }

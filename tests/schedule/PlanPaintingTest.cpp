@@ -323,6 +323,15 @@ TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
     user_input::click(*plan, TPoint{day_x(4), row_top(1) + 3});
     process_messages();
     EXPECT_FALSE(plan->HintWindow()->Visible());
+
+    // So does the mouse leaving the window, or the focus leaving it.
+    for (UINT message : {UINT(WM_MOUSELEAVE), UINT(WM_KILLFOCUS)}) {
+        SCOPED_TRACE(message);
+        plan->ActivateHint(note, plan->Rows[0]);
+        ASSERT_TRUE(plan->HintWindow()->Visible());
+        ::SendMessageW(plan->Handle(), message, 0, 0);
+        EXPECT_FALSE(plan->HintWindow()->Visible());
+    }
 }
 
 TEST_F(PlanPaintingTest, HintOfATreeCellStartsWhereItsTextDoes)
