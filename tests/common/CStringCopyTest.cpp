@@ -110,6 +110,8 @@ TEST(CStringCompareTest, PolishNumberAwareOrder)
         {"a1.50b", "a1,5b", 0},   {"\xAF", "\x8F", -1},    {"a", "\xB9", -1},
         {"\xB9", "b", -1},        {"x 2", "x 2", 0},       {"ab", "a", 1},
         {"a01", "a1", 0},         {"", "", 0},
+        // One decimal mark a number: the next one ends it, and what follows compares on its own.
+        {"v1.5.3", "v1.5.10", -1}, {"1,5,2", "1,5,1", 1},
     };
     auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (const Case& c : cases) {
