@@ -247,6 +247,9 @@ TEST_F(ConfigFileTest, AMalformedFileKeepsTheDefaultsAndIsKeptAsBadBeforeTheFirs
         SamplePtr config = make_sample(path);
         expect_defaults(*config);
         EXPECT_EQ(config->loads, 1);
+        // Only the first save keeps the damaged file: the second replaces a good one.
+        config->save_config(UnicodeString());
+        EXPECT_EQ(read_file(file("sample.xml.bad")), broken);
         config.reset();
         EXPECT_EQ(read_file(file("sample.xml.bad")), broken);
         EXPECT_NE(read_file(path), broken);

@@ -222,6 +222,8 @@ TEST_F(PlanGeometryTest, ZoomFitsTheDayRange)
     };
     const Case kCases[] = {
         {10, KV::vtDay, 50}, {30, KV::vtDay, 20}, {300, KV::vtWeek, 14}, {3000, KV::vtMonth, 5}, {100000, KV::vtMonth, 3},
+        // Exactly 4 pixels a day is too narrow for days, and 4 a week too narrow for weeks.
+        {150, KV::vtWeek, 28}, {1050, KV::vtMonth, 16},
     };
     for (const Case& k : kCases) {
         SCOPED_TRACE(k.days);

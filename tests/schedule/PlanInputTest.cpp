@@ -680,6 +680,9 @@ TEST_F(PlanInputTest, RightClicksOpenTheMenuOfWhatIsUnderThem)
         {{day_x(7) + 3, kHeader - 5}, mbLeft, u"days", 7},
         // A row without works shows no pin, so the plan menu does not open there.
         {{day_x(9) + 3, row_y(4)}, mbRight, nullptr, -1},
+        // Any other press lets a pinned day go.
+        {{day_x(9) + 3, row_y(0)}, mbRight, u"plan", 9},
+        {{column_x(2), row_y(3)}, mbLeft, nullptr, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at.X);
