@@ -76,6 +76,9 @@ TEST_F(MemoryFilesTest, PackedFileReadsBackAsItsImage)
     EXPECT_FALSE(mmsm_is_dirty(handle));
     mmsm_close(handle);
     EXPECT_EQ(mmsm_open(name("plan.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0), -1);
+    // Cut to its header alone it is still a packed file, and still no memory image.
+    m_folder.write("header.kv", read_all(m_folder.path() / "plan.kv").substr(0, KV_HEADER::kSize));
+    EXPECT_EQ(mmsm_open(name("header.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0), -1);
 }
 
 // Only a memory image of the library's format is packed; anything else leaves the target alone.

@@ -96,6 +96,22 @@ TEST_F(WindowConfigTest, GetKeepsTheFormOnTheDesktop)
     }
 }
 
+// A form maximised now has bounds that are not its normal ones: the rule that keeps 100 pixels on
+// the desktop measures the stored size.
+TEST_F(WindowConfigTest, AFormMaximisedNowIsKeptOnTheDesktopByItsStoredSize)
+{
+    auto item = static_cast<KV_window_config*>(m_windows.Add());
+    item->SetLeft(-1000);
+    item->SetTop(-1000);
+    item->SetWidth(640);
+    item->SetHeight(480);
+    auto f = form(10, 20, 400, 300);
+    f->SetWindowState(wsMaximized);
+    item->get(f.get());
+    f->SetWindowState(wsNormal);
+    EXPECT_EQ(f->Top(), 100 - 480);  // 100 pixels of the stored height stay on the desktop
+}
+
 TEST_F(WindowConfigTest, TheDesktopIsTheBoundingBoxOfAllMonitors)
 {
     Screen->set_monitors({TRect(0, 0, 1920, 1080), TRect(-1280, 200, 0, 1224)});
