@@ -461,6 +461,7 @@ TEST(LinkPainterTest, LinksWhollyOutsideTheRangeAreSkipped)
         {"in view", 3, 10, 5, 15, true},
         {"both rows above", 0, 10, 1, 15, false},
         {"target on the first row", 1, 10, 2, 15, true},
+        {"source on the first row", 2, 10, 1, 15, true},
         {"both rows below", 8, 10, 9, 15, false},
         {"source on the last row", 7, 10, 9, 15, true},
         {"unresolved source", -1, 10, 5, 15, false},

@@ -527,6 +527,9 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
         // The long month name fits either way; only above 18 pixels a week is it chosen.
         {"week view, 19 pixels", KV::vtWeek, 19, EncodeDate(2025, 12, 1).Val, {{true, 0, 31, "Grudzień 2025"}}},
         {"week view, 18 pixels", KV::vtWeek, 18, EncodeDate(2025, 12, 1).Val, {{true, 0, 31, "Gru 2025"}}},
+        // Above 11 pixels a week the short form is chosen; from 11 down the numeric one.
+        {"week view, 12 pixels", KV::vtWeek, 12, EncodeDate(2025, 12, 1).Val, {{true, 0, 31, "Gru 2025"}}},
+        {"week view, 11 pixels", KV::vtWeek, 11, EncodeDate(2025, 12, 1).Val, {{true, 0, 31, "12.25"}}},
         {"week view, December 2025", KV::vtWeek, 40, EncodeDate(2025, 12, 1).Val,
          {{true, 0, 31, "Grudzień 2025"}, {true, 31, 62, "Styczeń 2026"}, {false, 0, 7, "49"}}},
         // Six days of January leave room for the numeric form only.
