@@ -320,6 +320,15 @@ TEST(EditorValueTest, ComparesByTypeAndNeverEqualsWithoutOne)
     day.Date = 45000.0;
     same_day.Date = 45000.0;
     EXPECT_FALSE(day != same_day);
+    same_day.Date = 45001.0;
+    EXPECT_TRUE(day != same_day);
+    // Check states compare by their mark alone.
+    TEditorValue checked(KV::etBool), unchecked(KV::etBool);
+    checked.Checked = true;
+    checked.Text = u"ignored";
+    EXPECT_TRUE(checked != unchecked);
+    unchecked.Checked = true;
+    EXPECT_FALSE(checked != unchecked);
 }
 
 }
