@@ -122,6 +122,9 @@ TEST_F(FileUtilitiesTest, FoldersAreMadeLevelByLevel)
     EXPECT_TRUE(make_directories(name("p/q/file.txt").c_str(), true));
     EXPECT_TRUE(fs::is_directory(m_folder.path() / "p/q"));
     EXPECT_FALSE(fs::exists(m_folder.path() / "p/q/file.txt"));
+    // A file standing where a level should be: the level cannot be made.
+    m_folder.write("plain", "a file");
+    EXPECT_FALSE(make_directories(name("plain/inner/").c_str(), false));
     EXPECT_EQ(make_dir(name("x/").c_str()), 0);
     EXPECT_EQ(make_dir(name("new").c_str()), 0);
     EXPECT_EQ(make_dir(name("none/new").c_str()), -1);

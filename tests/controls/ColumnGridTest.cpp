@@ -209,6 +209,12 @@ TEST_F(ColumnGridTest, ExchangeColumnsCarriesEditorsAndWidths)
     EXPECT_EQ(m_grid->ColWidths(1), width2);
     EXPECT_EQ(m_grid->ColWidths(2), width1);
     expect_permutation();
+
+    // Back in the designed order, each column keeps its editor.
+    m_grid->set_to_default();
+    EXPECT_EQ(m_grid->get_col_id(1), 1);
+    EXPECT_EQ(m_grid->getColEditors(1), one);
+    EXPECT_EQ(m_grid->getColEditors(2), two);
 }
 
 TEST_F(ColumnGridTest, ColumnMovedRotatesTheIds)

@@ -808,6 +808,8 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
         {"down on the last", 19, VK_DOWN, true},
         {"page up on the first", 0, VK_PRIOR, true},   {"home on the first", 0, VK_HOME, true},
         {"page down from the third", 2, VK_NEXT, false}, {"page up below the first", 1, VK_PRIOR, false},
+        {"up on the first", 0, VK_UP, true},            {"up below the first", 1, VK_UP, false},
+        {"down from the third", 2, VK_DOWN, false},
     };
     for (const auto& e : edges) {
         SCOPED_TRACE(e.name);
@@ -816,6 +818,17 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
         key(e.key);
         EXPECT_EQ(m_plan->SelectedWork != nullptr, e.kept);
     }
+
+    // Asked by the program, moving up leaves the selected work; on the first row nothing moves.
+    m_plan->SelectCell(m_plan->Rows[2], m_plan->Columns()->getItem(1));
+    m_plan->SelectWork(&m_plan->Rows[2]->Works[0]);
+    EXPECT_TRUE(m_plan->SelectPrevRow(5));
+    EXPECT_EQ(current_row(), 0);
+    EXPECT_EQ(m_plan->SelectedWork, nullptr);
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(1));
+    m_plan->SelectWork(&m_plan->Rows[0]->Works[0]);
+    EXPECT_FALSE(m_plan->SelectPrevRow(1));
+    EXPECT_NE(m_plan->SelectedWork, nullptr);
 }
 
 TEST_F(PlanInputTest, TheApplicationsKeyHandlerHearsEachKeyFirstAndMaySwallowIt)
