@@ -28,4 +28,11 @@ TEST_F(EditButtonTest, AButtonMadeAloneTakesTheScrollBarsWidthAndItsOwnerAsParen
     EXPECT_EQ(button->Parent(), &form);
     EXPECT_EQ(button->Type(), EBT_COMBO);
     EXPECT_EQ(button->Hint(), UnicodeString(u"Wysuń menu (F4)"));
+
+    // Only the combo type takes the menu hint; a picture button keeps its own.
+    button->SetHint(u"own");
+    button->set_type(EBT_IMAGE);
+    EXPECT_EQ(button->Hint(), UnicodeString(u"own"));
+    button->set_type(EBT_COMBO);
+    EXPECT_EQ(button->Hint(), UnicodeString(u"Wysuń menu (F4)"));
 }

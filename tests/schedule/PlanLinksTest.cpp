@@ -315,6 +315,13 @@ TEST_F(PlanLinksTest, LinksWithTheirSourceAboveTheViewStillShow)
     plan->Draw();
     for (int y = kHeader; y < kHeader + 2 * kRow; ++y)
         EXPECT_FALSE(linked(*plan, day_x(5) - 1, y)) << y;
+
+    // Down into the first row on screen, it shows too.
+    plan.reset();
+    plan = make_link(KV::ltStop, 5, 2, KV::ltStart, 5, 0, 122);
+    plan->Rows.setFirst(2);
+    plan->Draw();
+    EXPECT_TRUE(linked(*plan, day_x(5) - 1, row_mid(2, 2) - 10));
 }
 
 TEST(LinkPainterTest, AdjustPointsClipsToTheRange)
