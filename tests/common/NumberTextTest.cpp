@@ -137,6 +137,14 @@ TEST(NumberTextTest, SearchMaskKeepsQuotedPartsTogether)
     ASSERT_EQ(words->Count(), 2);
     EXPECT_EQ(words->Strings(0), UnicodeString(u"say \"hi\""));
     EXPECT_EQ(words->Strings(1), UnicodeString(u"x"));
+
+    // A closing quote that ends the text still closes; an open one takes the rest.
+    words.reset(cut_search_mask(UnicodeString(u"x \"a b\"")));
+    ASSERT_EQ(words->Count(), 2);
+    EXPECT_EQ(words->Strings(1), UnicodeString(u"a b"));
+    words.reset(cut_search_mask(UnicodeString(u"\"a b")));
+    ASSERT_EQ(words->Count(), 1);
+    EXPECT_EQ(words->Strings(0), UnicodeString(u"a b"));
 }
 
 TEST(NumberTextTest, CommaIntoPeriod)
