@@ -300,7 +300,7 @@ TEST_F(PlanLinksTest, ButtonRectanglesByTheTypeOfTheirEnd)
     }
 }
 
-TEST_F(PlanLinksTest, LinksWithTheirSourceAboveTheViewStillShow)
+TEST_F(PlanLinksTest, LinksWithTheirSourceOutsideTheViewStillShow)
 {
     auto plan = make_link(KV::ltStop, 5, 3, KV::ltStart, 5, 0, 122);
     plan->Rows.setFirst(2);
@@ -322,6 +322,18 @@ TEST_F(PlanLinksTest, LinksWithTheirSourceAboveTheViewStillShow)
     plan->Rows.setFirst(2);
     plan->Draw();
     EXPECT_TRUE(linked(*plan, day_x(5) - 1, row_mid(2, 2) - 10));
+
+    // From a day left of the view into it, the part in view shows.
+    plan.reset();
+    plan = make_link(KV::ltStop, 2, 2, KV::ltStart, 9, 7, 122);
+    plan->Days.setFirst(4);
+    ASSERT_EQ(plan->Days.First, 4);
+    plan->Draw();
+    int ink = 0;
+    for (int y = kHeader; y < kHeader + 3 * kRow; ++y)
+        for (int x = kCols; x < plan->ClientWidth(); ++x)
+            ink += linked(*plan, x, y) ? 1 : 0;
+    EXPECT_GT(ink, 0);
 }
 
 TEST(LinkPainterTest, AdjustPointsClipsToTheRange)
