@@ -260,6 +260,17 @@ TEST_F(ColumnGridTest, BackToDefaultTheAlignColumnTakesTheSpareWidthAtOnce)
     EXPECT_EQ(m_grid->ColWidths(note), spare);
 }
 
+TEST_F(ColumnGridTest, ExchangingTwoOtherColumnsLeavesTheAlignColumnTheSpareWidth)
+{
+    set_up(4);
+    const int note = m_grid->get_col_nr(4);
+    const int spare = m_grid->ColWidths(note);
+    ASSERT_GT(spare, 80);
+    m_grid->ExchangeColumns(1, 2, true);
+    EXPECT_EQ(m_grid->get_col_nr(4), note);
+    EXPECT_EQ(m_grid->ColWidths(note), spare);
+}
+
 TEST_F(ColumnGridTest, HidingAndShowingKeepsTheWidth)
 {
     set_up();
