@@ -469,6 +469,16 @@ TEST_F(MessageBoxTest, PictureOfAQuestionWithExtraButtonsAndTheCheckBox)
     EXPECT_EQ(m_seen.captions, (std::vector<std::u16string>{u"Tak", u"Nie", u"Wyślij", u"Pokaż zmiany"}));
 }
 
+// A colour given to the box paints the form itself as well as its panels.
+TEST_F(MessageBoxTest, AGivenColourPaintsTheForm)
+{
+    TColor seen = clNone;
+    m_user.answer_modal(mrCancel, [&](TCustomForm& form) { seen = form.Color(); });
+    Tdlg_message box;
+    box.Execute(u"Plan", u"?", 0, nullptr, nullptr, clYellow);
+    EXPECT_EQ(seen, clYellow);
+}
+
 // The form as designed, before a message fills it: every control of the layout at its place.
 TEST_F(MessageBoxTest, TheDesignedFormHoldsItsControlsInTheirPlaces)
 {
