@@ -155,6 +155,15 @@ void key(WORD key)
     key_up(key);
 }
 
+void key(WORD key, WORD modifier)
+{
+    if (modifier != 0)
+        key_down(modifier);
+    user_input::key(key);
+    if (modifier != 0)
+        key_up(modifier);
+}
+
 void type(const UnicodeString& text)
 {
     for (char16_t c : text.str())

@@ -28,6 +28,8 @@ void key_down(WORD key);
 void key_up(WORD key);
 // Down and up.
 void key(WORD key);
+// Down and up while the modifier (VK_SHIFT, VK_CONTROL, VK_MENU; 0 for none) is held.
+void key(WORD key, WORD modifier);
 // Each character as a WM_CHAR, as the keyboard layout makes them.
 void type(const UnicodeString& text);
 

@@ -108,11 +108,7 @@ protected:
 
     void press(WORD key, WORD modifier = 0)
     {
-        if (modifier != 0)
-            user_input::key_down(modifier);
-        user_input::key(key);
-        if (modifier != 0)
-            user_input::key_up(modifier);
+        user_input::key(key, modifier);
         process_messages();
     }
     void type(const UnicodeString& text)

@@ -380,6 +380,30 @@ TEST(LinkPainterTest, AdjustPointsClipsToTheRange)
     }
 }
 
+// The view of a stand-alone painter of 10 pixels a day and 24 a row.
+struct PainterView {
+    int firstRow{0}, lastRow{7}, firstDay{0}, lastDay{29};
+    TRect bound{0, 0, 300, 200};
+    int inset{0};
+};
+
+// Draws a blue link from the stop of one day to the start of another, its lag their distance.
+void draw_blue_link(TCanvas* canvas, int fromRow, int fromDay, int toRow, int toDay, bool isInline = false,
+                    const PainterView& view = {})
+{
+    KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
+    painter.SetDrawParams(1, 24, view.inset);
+    painter.SetRange(view.firstRow, view.lastRow, view.firstDay, view.lastDay);
+    painter.SetBoundRect(view.bound.Left, view.bound.Top, view.bound.Right, view.bound.Bottom);
+    KV::TLink link(nullptr, nullptr);
+    link.From = {KV::ltStop, fromDay, fromRow, nullptr, nullptr};
+    link.To = {KV::ltStart, toDay, toRow, nullptr, nullptr};
+    link.Lag = toDay - fromDay;
+    link.Inline = isInline;
+    link.Color = clBlue;
+    painter.DrawLink(canvas, &link);
+}
+
 TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
 {
     TBitmap image;
@@ -387,15 +411,7 @@ TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
     // A green brush and a dotted pen left by earlier drawing must not show through.
     image.Canvas()->Brush()->SetColor(clLime);
     image.Canvas()->Pen()->SetStyle(psDot);
-    KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
-    painter.SetDrawParams(1, 24, 0);
-    painter.SetRange(0, 7, 0, 29);
-    painter.SetBoundRect(0, 0, 300, 200);
-    KV::TLink link(nullptr, nullptr);
-    link.From = {KV::ltStop, 12, 1, nullptr, nullptr};
-    link.To = {KV::ltStart, 12, 4, nullptr, nullptr};
-    link.Color = clBlue;
-    painter.DrawLink(image.Canvas(), &link);
+    draw_blue_link(image.Canvas(), 1, 12, 4, 12);
     // Straight down from (119, 36) to the tip at (119, 108): the box's corner and the head
     // beside its axis, both off the line.
     EXPECT_EQ(image.Canvas()->Pixels(117, 34), clBlue);
@@ -429,16 +445,7 @@ TEST(LinkPainterTest, EachRouteTurnsThroughItsBevels)
         SCOPED_TRACE(c.name);
         TBitmap image;
         image.SetSize(300, 200);
-        KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
-        painter.SetDrawParams(1, 24, 0);
-        painter.SetRange(0, 7, 0, 29);
-        painter.SetBoundRect(0, 0, 300, 200);
-        KV::TLink link(nullptr, nullptr);
-        link.From = {KV::ltStop, c.fromDay, c.fromRow, nullptr, nullptr};
-        link.To = {KV::ltStart, c.fromDay + c.lag, c.toRow, nullptr, nullptr};
-        link.Lag = c.lag;
-        link.Color = clBlue;
-        painter.DrawLink(image.Canvas(), &link);
+        draw_blue_link(image.Canvas(), c.fromRow, c.fromDay, c.toRow, c.fromDay + c.lag);
         for (TPoint p : c.on)
             EXPECT_EQ(image.Canvas()->Pixels(p.X, p.Y), clBlue) << p.X << "," << p.Y;
         EXPECT_EQ(image.Canvas()->Pixels(c.off.X, c.off.Y), clWhite);
@@ -450,17 +457,7 @@ TEST(LinkPainterTest, InlineLinkIsTwoDottedLinesInsideItsRow)
     // Row 3's middle is y 84; with an inset of 4 the dashes run at 76 and 92, from x 51 on.
     TBitmap image;
     image.SetSize(300, 200);
-    KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
-    painter.SetDrawParams(1, 24, 4);
-    painter.SetRange(0, 7, 0, 29);
-    painter.SetBoundRect(0, 0, 300, 200);
-    KV::TLink link(nullptr, nullptr);
-    link.From = {KV::ltStop, 5, 3, nullptr, nullptr};
-    link.To = {KV::ltStart, 15, 3, nullptr, nullptr};
-    link.Lag = 10;
-    link.Inline = true;
-    link.Color = clBlue;
-    painter.DrawLink(image.Canvas(), &link);
+    draw_blue_link(image.Canvas(), 3, 5, 3, 15, true, PainterView{.inset = 4});
     for (int y : {76, 92}) {
         EXPECT_EQ(image.Canvas()->Pixels(52, y), clBlue) << y;
         EXPECT_NE(image.Canvas()->Pixels(55, y), clBlue) << y;
@@ -495,16 +492,8 @@ TEST(LinkPainterTest, LinksWhollyOutsideTheRangeAreSkipped)
         SCOPED_TRACE(c.name);
         TBitmap image;
         image.SetSize(300, 240);
-        KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
-        painter.SetDrawParams(1, 24, 0);
-        painter.SetRange(2, 7, 5, 25);
-        painter.SetBoundRect(50, 48, 260, 192);
-        KV::TLink link(nullptr, nullptr);
-        link.From = {KV::ltStop, c.fromDay, c.fromRow, nullptr, nullptr};
-        link.To = {KV::ltStart, c.toDay, c.toRow, nullptr, nullptr};
-        link.Lag = c.toDay - c.fromDay;
-        link.Color = clBlue;
-        painter.DrawLink(image.Canvas(), &link);
+        draw_blue_link(image.Canvas(), c.fromRow, c.fromDay, c.toRow, c.toDay, false,
+                       PainterView{.firstRow = 2, .lastRow = 7, .firstDay = 5, .lastDay = 25, .bound = {50, 48, 260, 192}});
         int ink = 0;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 300; ++x)
