@@ -36,7 +36,11 @@ const EditCase kEdits[] = {
     {"DuplicateSpacesKeepTheLastOfTheRun", "a \t b\xA0", [](char* t) { remove_duplicate_spaces(t); }, "a b\xA0"},
     {"DeleteNextWord", "one two three", [](char* t) { del_next_word(t, 4); }, "one three"},
     {"DeletePrevWord", "one two three", [](char* t) { del_prev_word(t, 8); }, "one three"},
+    {"SetEmpty", "abc", [](char* t) { str_set_empty(t); }, ""},
     {"PadToSize", "ab", [](char* t) { insert_spaces_at_end(t, 5); }, "ab  "},
+    {"PadToSizeOfAFullText", "abcd", [](char* t) { EXPECT_EQ(insert_spaces_at_end(t, 5), 4); }, "abcd"},
+    // A buffer of no bytes is left alone, and so is the byte in front of it.
+    {"PadToSizeZero", "xab", [](char* t) { EXPECT_EQ(insert_spaces_at_end(t + 1, 0), -1); }, "xab"},
 };
 
 class EditTest : public ::testing::TestWithParam<EditCase> {};
@@ -129,6 +133,27 @@ TEST(CStringEditTest, MultipleBlanksShrinkOnlyInTheRange)
     UnicodeString whole(u"a  b   c");
     remove_multiple_spaces(whole, 1);
     EXPECT_EQ(std::u16string(whole.c_str()), u"a b c");
+
+    // A run counts where it begins: the end position is the first place left out.
+    struct Case {
+        const char16_t* text;
+        int first;
+        int end;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"a  ", 1, -1, u"a "},  // a run up to the last character
+        {u"   a", 1, -1, u" a"},
+        {u"a  b  c", 1, 5, u"a b  c"},
+        {u"a  b  c", 1, 6, u"a b c"},
+        {u"a  b  c", 3, -1, u"a  b c"},  // the blank at 3 ends the run that began at 2
+        {u"a  b  c", 2, 3, u"a b  c"},
+    };
+    for (const Case& c : cases) {
+        UnicodeString edited(c.text);
+        remove_multiple_spaces(edited, c.first, c.end);
+        EXPECT_EQ(std::u16string(edited.c_str()), c.expected) << c.first << " to " << c.end;
+    }
 }
 
 TEST(CStringEditTest, WideInsertAndEmpty)

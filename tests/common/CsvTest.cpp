@@ -6,6 +6,7 @@
 
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/win/CodePages.h"
+#include "platform/win/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,39 @@ TEST(CsvBuffer, FieldAccess)
     csv.set_buffer(Csv_Buffer::null);  // no text: the fields of the last line are gone
     EXPECT_EQ(csv.count(), 0);
     EXPECT_EQ(csv.Col(0), nullptr);
+}
+
+// Each quote flips the parity. Without strict quoting every quote opens or closes; with it, a
+// quote closes only before the separator or the end of the line.
+TEST(CsvBuffer, QuoteRule)
+{
+    struct Case {
+        bool strict;
+        bool open;
+        const char* at;  // the quote and what follows it
+        bool open_after;
+    };
+    const Case cases[] = {
+        {false, false, "\"a", true},
+        {false, true, "\"a", false},
+        {true, false, "\";", true},
+        {true, true, "\"a", true},
+        {true, true, "\";", false},
+        {true, true, "\"", false},
+        {true, true, "\"\r\n", false},
+        {true, true, "\"\ra", true},
+        {true, true, "\",", true},  // not this buffer's separator
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.strict << c.open << c.at);
+        Csv_Buffer csv(';', c.strict);
+        bool open = c.open;
+        csv.update_quotes(c.at, open, ';');
+        EXPECT_EQ(open, c.open_after);
+        EXPECT_FALSE(csv.quote_parity);
+        csv.update_quotes(c.at, open, ';');
+        EXPECT_TRUE(csv.quote_parity);
+    }
 }
 
 class CsvFileTest : public ::testing::Test {
@@ -167,6 +201,30 @@ TEST_F(CsvFileTest, LineHelpers)
     EXPECT_STREQ(closed, "\"a\"\"\";b");
 }
 
+// A reader holds its file open until it closes it, is given another file or is destroyed; a
+// file held open cannot be deleted.
+TEST_F(CsvFileTest, ClosingLetsTheFileGo)
+{
+    std::u16string first = write("a;b\n");
+    std::u16string second = win::utf8_to_utf16(m_folder.write("other.csv", "c\n").string());
+    {
+        Csv_File csv(';', false);
+        ASSERT_TRUE(csv.open_file(first.c_str()));
+        EXPECT_FALSE(DeleteFileW(first.c_str()));
+        csv.close_file();
+        EXPECT_FALSE(csv.get_line());
+        EXPECT_TRUE(DeleteFileW(first.c_str()));
+
+        first = write("d\n");
+        ASSERT_TRUE(csv.open_file(first.c_str()));
+        ASSERT_TRUE(csv.open_file(second.c_str()));
+        EXPECT_TRUE(DeleteFileW(first.c_str()));
+        ASSERT_TRUE(csv.get_line());
+        EXPECT_EQ(fields_of(csv), (Fields{"c"}));
+    }
+    EXPECT_TRUE(DeleteFileW(second.c_str()));
+}
+
 TEST(DptrVct, GrowsByThreeTimes)
 {
     Dptr_vct vector;
@@ -238,6 +296,8 @@ TEST(Base64, DecodingStopsOutsideTheAlphabet)
     }
     std::unique_ptr<KvBuff> none(base64_decode(nullptr, 4));
     EXPECT_EQ(none->length, 0u);
+    std::unique_ptr<KvBuff> nothing(base64_encode(nullptr, 3));
+    EXPECT_EQ(nothing->length, 0u);
 }
 
 // Random lines with quotes, separators, backslashes and line breaks split into fields that stay

@@ -343,8 +343,18 @@ TEST(KvBuff, SelfAppendingAndReserving)
     EXPECT_EQ(buffer.length, 0u);
     EXPECT_EQ(buffer.add_mem(0, nullptr), nullptr);
 
+    // A removed buffer has nothing to read, wherever its cursor stood.
+    KvBuff read;
+    read.cpy("abcd", 4);
+    EXPECT_EQ(read.get_uchar(), 'a');
+    read.remove();
+    EXPECT_EQ(read.get_uchar(9), 9);
+    EXPECT_THROW(read.get_uchar(), KvReadException);
+
     // From the very start of its own full block, which the copy has to grow.
     KvBuff full(0);
+    EXPECT_EQ(full.data, nullptr);  // a block of no bytes is no block
+    EXPECT_EQ(full.add_mem(0, nullptr), nullptr);
     full.add("0123456789abcdefghijklmnopqrstuv", 32);
     ASSERT_EQ(full.capacity, 32u);
     full.cpy(full.data, 32);

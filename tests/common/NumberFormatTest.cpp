@@ -238,6 +238,10 @@ TEST_F(NumberFormatTest, RoundingIsHalfAwayFromZeroAndSaturates)
     EXPECT_DOUBLE_EQ(round_double(7.3, 0.5), 7.5);
     EXPECT_DOUBLE_EQ(round_double(-2.5, 0), -3);
     EXPECT_DOUBLE_EQ(round_cena(1.005), 1.01);
+    double price = 1.2345;
+    EXPECT_DOUBLE_EQ(round_cena(&price), 1.23);
+    EXPECT_DOUBLE_EQ(price, 1.23);
+    EXPECT_DOUBLE_EQ(round_cena(1.2345), 1.23);
     EXPECT_TRUE(std::signbit(round_double(-0.001, 2)));
     double value = 2.345;
     EXPECT_DOUBLE_EQ(round_double(&value, 2), 2.35);
@@ -306,6 +310,14 @@ TEST_F(NumberFormatTest, DateTextsOfSixDigits)
     EXPECT_STREQ(prepare_date(TDateTime(45351.75)), "240229");
     EXPECT_EQ(prepare_date(0, 3, 5), nullptr);
     EXPECT_THROW(prepare_date(2023, 2, 31), EConvertError);
+    // The last day, month and year that exist, and one past each.
+    EXPECT_STREQ(prepare_date(2024, 1, 31), "240131");
+    EXPECT_STREQ(prepare_date(9999, 12, 31), "991231");
+    EXPECT_STREQ(prepare_date(1, 1, 1), "010101");
+    EXPECT_THROW(prepare_date(2024, 1, 32), EConvertError);
+    EXPECT_THROW(prepare_date(2024, 13, 1), EConvertError);
+    EXPECT_THROW(prepare_date(10000, 1, 1), EConvertError);
+    EXPECT_THROW(prepare_date(2024, -1, 1), EConvertError);
     EXPECT_STREQ(prepare_date(TDateTime(1e300)), "");
 }
 

@@ -84,6 +84,47 @@ TEST(PolishTextTest, ClassTableMarksSpacesDigitsAndLetters)
     EXPECT_EQ(w1250_ctype[static_cast<unsigned char>('~')], kCtypePunct);
 }
 
+// Every byte of the class table, range by range; each range's first and last byte are checked,
+// so a range one byte too short or too long fails.
+TEST(PolishTextTest, ClassTableWhole)
+{
+    constexpr unsigned char kLetter = kCtypeUpper | kCtypeLower;
+    struct Range {
+        int first;
+        int last;
+        unsigned char classes;
+    };
+    const Range ranges[] = {
+        {0x00, 0x08, kCtypeControl},
+        {0x09, 0x0D, kCtypeControl | kCtypeSpace},
+        {0x0E, 0x1F, kCtypeControl},
+        {0x20, 0x20, kCtypeSpace | kCtypeBlank},
+        {0x21, 0x2F, kCtypePunct},
+        {0x30, 0x39, kCtypeDigit | kCtypeHex},
+        {0x3A, 0x40, kCtypePunct},
+        {0x41, 0x46, kCtypeUpper | kCtypeHex},
+        {0x47, 0x5A, kCtypeUpper},
+        {0x5B, 0x60, kCtypePunct},
+        {0x61, 0x66, kCtypeLower | kCtypeHex},
+        {0x67, 0x7A, kCtypeLower},
+        {0x7B, 0x7E, kCtypePunct},
+        {0x7F, 0x7F, kCtypeControl},
+        {0x80, 0x9F, kLetter},
+        {0xA0, 0xA0, kCtypeSpace},
+        {0xA1, 0xB6, kLetter},
+        {0xB7, 0xB7, kCtypeSpace | kCtypeBlank},
+        {0xB8, 0xFF, kLetter},
+    };
+    int next = 0;
+    for (const Range& range : ranges) {
+        ASSERT_EQ(range.first, next);
+        for (int c = range.first; c <= range.last; ++c)
+            EXPECT_EQ(w1250_ctype[c], range.classes) << "byte 0x" << std::hex << c;
+        next = range.last + 1;
+    }
+    EXPECT_EQ(next, 256);
+}
+
 TEST(PolishTextTest, UpperCaseSearchFindsThePattern)
 {
     const char* text = "\xA3\xF3""d\x9F";  // Łódź

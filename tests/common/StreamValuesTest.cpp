@@ -362,6 +362,62 @@ TEST_F(StreamValuesTest, CountsThatDoNotFitAreRefused)
     kv.destroy();
 }
 
+// A text whose count the file cuts short is a failed read, and the target keeps its text.
+TEST_F(StreamValuesTest, TextsWhoseCountIsCutShortAreFailedReads)
+{
+    UnicodeString string(u"same");
+    KvStr kv;
+    kv.set("same");
+    AnsiString ansi("same");
+    char buffer[8] = "same";
+    char16_t wide[8] = u"same";
+    bool ok = true;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<bool(int)> read;
+    };
+    const Case cases[] = {
+        {"string", "\x01", [&](int h) { return mmsm_read_string(h, string); }},
+        {"len str", "\x01", [&](int h) { return std_read_len_str(h, buffer, 8, &ok); }},
+        {"len wstr", "\x01", [&](int h) { return std_read_len_wstr(h, wide, 8, nullptr); }},
+        {"kvstr", "\x01", [&](int h) { return std_read_kvstr(h, &kv); }},
+        {"ansi", "\x01", [&](int h) { return std_read_string(h, &ansi); }},
+        {"wstring", std::string("\x01\x00\x00", 3), [&](int h) { return std_read_wstring(h, string); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.bytes);
+        EXPECT_FALSE(c.read(handle));
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(string, UnicodeString(u"same"));
+    EXPECT_STREQ(kv.c_str(), "same");
+    EXPECT_EQ(ansi, AnsiString("same"));
+    EXPECT_STREQ(buffer, "same");
+    EXPECT_EQ(std::u16string(wide), u"same");
+    kv.destroy();
+}
+
+// The count decides where a counted text ends, even where its stored terminator is broken.
+TEST_F(StreamValuesTest, CountedTextsEndAtTheirCount)
+{
+    char narrow[8] = "-------";
+    load(std::string("\x04\x00" "abcd", 6));
+    EXPECT_TRUE(std_read_len_str(handle, narrow, 8, nullptr));
+    EXPECT_STREQ(narrow, "abc");
+    char16_t wide[8] = u"-------";
+    load(std::string("\x06\x00" "a\x00" "b\x00" "c\x00", 8));
+    EXPECT_TRUE(std_read_len_wstr(handle, wide, 8, nullptr));
+    EXPECT_EQ(std::u16string(wide), u"ab");
+    // An odd count ends inside the last unit.
+    std::u16string odd(8, u'-');
+    load(std::string("\x05\x00" "a\x00" "b\x00" "c", 7));
+    EXPECT_TRUE(std_read_len_wstr(handle, odd.data(), 8, nullptr));
+    EXPECT_EQ(std::u16string(odd.c_str()), u"ab");
+    EXPECT_EQ(mmsm_get_file_offset(handle), 7u);
+}
+
 std::size_t g_refused_size = 0;
 
 // An allocator that has no memory to give; it notes the size it was asked for.

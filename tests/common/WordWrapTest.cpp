@@ -79,6 +79,10 @@ TEST(WordWrapTest, CutChrStringBreaksAtBlanksAfterBreakCharactersOrByForce)
         // A break forgets the blank it used: the next word is cut at the width.
         {"aa bbbbbbb", 4, "", {"aa", "bbbb", "bbb"}},
         {"a", 0, "", {"a"}},
+        // A blank or break character at the start of a line is no break position: the word is
+        // cut at the width.
+        {" abcdef", 3, "", {" ab", "cde", "f"}},
+        {"-abcde", 3, "-", {"-ab", "cde"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,6 +98,7 @@ TEST(WordWrapTest, CutChrStringBreaksAtBlanksAfterBreakCharactersOrByForce)
     char16_t** wide = cut_chr_string(u"łódź łódź", 5, &count, u"", 4);
     EXPECT_EQ(take_lines(wide, count), (std::vector<std::u16string>{u"łódź", u"łódź"}));
     free_cut_string(static_cast<char**>(nullptr));
+    free_cut_string(static_cast<char16_t**>(nullptr));
 }
 
 // The chunks of "ab,cdefg;h" at most 3 long begin at 0, 2, 3, 6, 8 and 9; the cursor is reported
