@@ -43,6 +43,8 @@ const EditCase kEdits[] = {
     {"PadToSizeZero", "xab", [](char* t) { EXPECT_EQ(insert_spaces_at_end(t + 1, 0), -1); }, "xab"},
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class EditTest : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditTest, EditsInPlace)
