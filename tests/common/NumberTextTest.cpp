@@ -76,6 +76,15 @@ TEST(NumberTextTest, EditCommasKeepsTheCursorDistanceFromTheEnd)
     cursor = 2;
     EXPECT_EQ(edit_commas(roomy, &cursor, sizeof roomy), 3);
     EXPECT_STREQ(roomy, "1\xA0""234\xA0""567");
+
+    // A period right after a no-break space is no decimal mark, so the digits are grouped from
+    // the end; a period right before one is.
+    char after_space[16] = "1234\xA0"".5";
+    edit_commas(after_space, nullptr, sizeof after_space);
+    EXPECT_STREQ(after_space, "123\xA0""4.5");
+    char before_space[16] = "1234.\xA0""5";
+    edit_commas(before_space, nullptr, sizeof before_space);
+    EXPECT_STREQ(before_space, "1\xA0""234.5");
 }
 
 TEST(NumberTextTest, DoubleFromStrUsesThePlatformSeparators)
