@@ -172,6 +172,10 @@ TEST_F(SmpTreeTest, DetachingKeepsLinksAndSize)
 
     e->remove_prev_next_links();  // the last child: the parent's lastChild moves back
     EXPECT_EQ(b->lastChild, d);
+    EXPECT_EQ(e->parent, nullptr);  // no parent, siblings or tree left behind
+    EXPECT_EQ(e->prev, nullptr);
+    EXPECT_EQ(e->tree, nullptr);
+    EXPECT_EQ(e->get_main_parent(), e);
     expect_consistent(tree);
     delete e;
 
