@@ -221,6 +221,7 @@ TEST_F(XmlReaderTest, ValuesAttributesAndNodes)
         {"<root>x &amp; y &lt;&GT;&quot;&apos;</root>", "root=x & y <>\"'"},
         {"<root>&#65;&#x42;&#X43;</root>", "root=ABC"},
         {"<root>&#0000000065;&#x0000000042;</root>", "root=AB"},  // zeros in front of the number
+        {"<root>&#90;&#x2f;&#x2F;&#x7a;&#x39;&#x4A;</root>", "root=Z//z9J"},  // the ends of each digit range
         {"<root>a\nb</root>", "root=a\r\nb"},
         {"<root>x</ROOT>", "root=x"},
         {"<root><![CDATA[<in>]]></root>", "root #=<in>"},
