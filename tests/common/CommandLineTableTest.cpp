@@ -72,6 +72,8 @@ TEST_F(CommandLineTableTest, ProgramSwitchesFollowSlashOrDash)
     EXPECT_EQ(get_prog_arg('z'), nullptr);
     load(u"/x");
     EXPECT_EQ(get_prog_arg('x'), nullptr);
+    load(u"prog -q");  // the program and one switch
+    EXPECT_NE(get_prog_arg('q'), nullptr);
 }
 
 }

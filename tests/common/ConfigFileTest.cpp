@@ -547,6 +547,9 @@ TEST(ConfigListTest, AddValueKeepsTheNewestOnTopWithinTheMaximum)
     EXPECT_EQ(list.Count(), 3);
     list.DeleteValue(u"D");
     EXPECT_EQ(list.Text(), UnicodeString(u"B\r\na\r\n"));
+    list.AddValues(&list);  // a list added to itself stays as it is
+    list.AddValues(nullptr);
+    EXPECT_EQ(list.Text(), UnicodeString(u"B\r\na\r\n"));
 
     KV_config_list sorted;
     sorted.SetSorted(true);

@@ -318,6 +318,10 @@ TEST_F(FileUtilitiesTest, FilesBesideTheProgram)
     EXPECT_EQ(std_lwrite(fd, 0, "y", 1), 1);
     EXPECT_EQ(path_sopen(u"settings.ini", _O_RDONLY, _SH_DENYNO), -1);
     _close(fd);
+    // Without a command line there is no program folder: the name stands alone.
+    win_testing::set_command_line(u"");
+    win_args_load();
+    EXPECT_EQ(std::u16string(make_full_file_name(full, u"/elsewhere/settings.ini")), u"settings.ini");
     win_testing::set_command_line(nullptr);
     win_args_load();
 }

@@ -305,6 +305,11 @@ TEST_F(MemoryFilesTest, StatesMoveBetweenNumbersAndFilesExpand)
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     mmsm_lseek(b, 3, 0);
+    mmsm_change_file_handle(a, -1);  // a number that names no slot moves nothing
+    mmsm_change_file_handle(-1, b);
+    mmsm_change_file_handle(b, b);
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(a, 0), mmsm_filelength(a)), "first");
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(b, 0), mmsm_filelength(b)), "second!");
     mmsm_change_file_handle(a, b);
     EXPECT_EQ(mmsm_type(b), MMSM_FILE_type(0));
     EXPECT_EQ(mmsm_type(a), MMSM_FILE_MEMORY);

@@ -172,6 +172,10 @@ TEST_F(SmpTreeTest, DetachingKeepsLinksAndSize)
 
     e->remove_prev_next_links();  // the last child: the parent's lastChild moves back
     EXPECT_EQ(b->lastChild, d);
+    EXPECT_EQ(e->parent, nullptr);  // no parent, siblings or tree left behind
+    EXPECT_EQ(e->prev, nullptr);
+    EXPECT_EQ(e->tree, nullptr);
+    EXPECT_EQ(e->get_main_parent(), e);
     expect_consistent(tree);
     delete e;
 
@@ -281,16 +285,18 @@ bool by_first_letter(Smp_Node* const& x, Smp_Node* const& y)
 TEST_F(SmpTreeTest, SortingKeepsRootsAndTheStableFormKeepsEquals)
 {
     a->add_last_child(new Named("B2"));
+    d->add_last_child(new Named("P"));  // three levels down, below children that have siblings
+    d->add_last_child(new Named("Q"));
     tree.sort(by_name_descending);
-    EXPECT_EQ(dump(tree), "A/0 C/1 B2/1 B/1 E/2 D/2 F/0");
+    EXPECT_EQ(dump(tree), "A/0 C/1 B2/1 B/1 E/2 D/2 Q/3 P/3 F/0");
     expect_consistent(tree);
 
     tree.sort_stable(by_first_letter);  // B2 and B compare equal and keep their order
-    EXPECT_EQ(dump(tree), "A/0 B2/1 B/1 D/2 E/2 C/1 F/0");
+    EXPECT_EQ(dump(tree), "A/0 B2/1 B/1 D/2 P/3 Q/3 E/2 C/1 F/0");
     expect_consistent(tree);
 
     a->sort_branch(nullptr, true);
-    EXPECT_EQ(dump(tree), "A/0 B2/1 B/1 D/2 E/2 C/1 F/0");
+    EXPECT_EQ(dump(tree), "A/0 B2/1 B/1 D/2 P/3 Q/3 E/2 C/1 F/0");
 }
 
 // An only child is not sorted against anything, but its branch is, as deep as asked.

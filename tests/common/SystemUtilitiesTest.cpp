@@ -74,6 +74,17 @@ TEST_F(SeparatorTest, TextToDoubleWithTheLocaleSeparator)
         }
     }
     FormatSettings.DecimalSeparator = u',';
+    // Without a target nothing converts; without a text the target is only cleared.
+    EXPECT_FALSE(str_to_double("1,5", nullptr));
+    EXPECT_FALSE(str_to_double(u"1,5", nullptr));
+    EXPECT_FALSE(str_to_double_ex("1,5", nullptr));
+    EXPECT_FALSE(str_to_double_ex(u"1,5", nullptr));
+    double cleared = -7;
+    EXPECT_FALSE(str_to_double_ex(static_cast<const char*>(nullptr), &cleared));
+    EXPECT_EQ(cleared, 0);
+    cleared = -7;
+    EXPECT_FALSE(str_to_double_ex(static_cast<const char16_t*>(nullptr), &cleared));
+    EXPECT_EQ(cleared, 0);
     KvStr text{};
     text.set("2,5");
     EXPECT_DOUBLE_EQ(str_to_double_def(text, 9), 2.5);

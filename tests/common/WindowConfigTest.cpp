@@ -1,6 +1,7 @@
 #include "common/KV_config.h"
 #include "common/KV_window_config.h"
 #include "common/KvBuff.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/TypInfo.h"
@@ -11,6 +12,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,16 +102,26 @@ TEST_F(WindowConfigTest, GetKeepsTheFormOnTheDesktop)
 // the desktop measures the stored size.
 TEST_F(WindowConfigTest, AFormMaximisedNowIsKeptOnTheDesktopByItsStoredSize)
 {
-    auto item = static_cast<KV_window_config*>(m_windows.Add());
-    item->SetLeft(-1000);
-    item->SetTop(-1000);
-    item->SetWidth(640);
-    item->SetHeight(480);
-    auto f = form(10, 20, 400, 300);
-    f->SetWindowState(wsMaximized);
-    item->get(f.get());
-    f->SetWindowState(wsNormal);
-    EXPECT_EQ(f->Top(), 100 - 480);  // 100 pixels of the stored height stay on the desktop
+    // One edge at a time: a maximised form takes its other edge from its maximised bounds.
+    for (auto [width, height] : {std::pair{640, 480}, std::pair{1, 1}}) {
+        SCOPED_TRACE(width);
+        auto item = static_cast<KV_window_config*>(m_windows.Add());
+        item->SetWidth(width);
+        item->SetHeight(height);
+        for (bool left : {true, false}) {
+            item->SetLeft(left ? -1000 : kUnset);
+            item->SetTop(left ? kUnset : -1000);
+            auto f = form(10, 20, 400, 300);
+            f->SetWindowState(wsMaximized);
+            item->get(f.get());
+            f->SetWindowState(wsNormal);
+            // 100 pixels of the stored size stay on the desktop
+            if (left)
+                EXPECT_EQ(f->Left(), 100 - width);
+            else
+                EXPECT_EQ(f->Top(), 100 - height);
+        }
+    }
 }
 
 TEST_F(WindowConfigTest, TheDesktopIsTheBoundingBoxOfAllMonitors)
@@ -200,6 +212,49 @@ TEST_F(WindowConfigTest, AssigningCopiesEveryField)
     EXPECT_EQ((std::vector<int>{copy->Left(), copy->Top(), copy->Width(), copy->Height()}), (std::vector<int>{11, 22, 333, 444}));
     EXPECT_EQ(copy->WindowState(), wsMaximized);
     EXPECT_EQ(copy->Data(), AnsiString("columns"));
+    // Another kind of source is refused and changes nothing.
+    EXPECT_THROW(copy->Assign(m_windows), EConvertError);
+    EXPECT_EQ(copy->Id(), AnsiString("Tfrm_list"));
+}
+
+TEST_F(WindowConfigTest, TheCollectionIsWrittenAsNestedItems)
+{
+    SettingsPtr settings(make_object<WindowsSettings>());
+    for (const char* id : {"A", "B"}) {
+        auto item = static_cast<KV_window_config*>(settings->Windows()->Add());
+        item->SetId(id);
+        item->SetLeft(1);
+        item->SetTop(2);
+        item->SetWidth(3);
+        item->SetHeight(4);
+    }
+    settings->SetVersion(7);
+    KvBuff buffer;
+    settings->save_config(&buffer);
+    std::string text(reinterpret_cast<const char*>(buffer.data), buffer.length);
+    // Each level three blanks deeper; the item's properties one level below the item.
+    EXPECT_EQ(text, "<?xml version=\"1.0\"  encoding=\"none\"?>\n\n"
+                    "<Object>\n"
+                    "   <Property Name=\"Windows\" Type=\"14\">\n"
+                    "      <Items>\n"
+                    "         <Item>\n"
+                    "            <Property Name=\"Id\" Type=\"6\">A</Property>\n"
+                    "            <Property Name=\"Left\" Type=\"2\">1</Property>\n"
+                    "            <Property Name=\"Top\" Type=\"2\">2</Property>\n"
+                    "            <Property Name=\"Width\" Type=\"2\">3</Property>\n"
+                    "            <Property Name=\"Height\" Type=\"2\">4</Property>\n"
+                    "         </Item>\n"
+                    "         <Item>\n"
+                    "            <Property Name=\"Id\" Type=\"6\">B</Property>\n"
+                    "            <Property Name=\"Left\" Type=\"2\">1</Property>\n"
+                    "            <Property Name=\"Top\" Type=\"2\">2</Property>\n"
+                    "            <Property Name=\"Width\" Type=\"2\">3</Property>\n"
+                    "            <Property Name=\"Height\" Type=\"2\">4</Property>\n"
+                    "         </Item>\n"
+                    "      </Items>\n"
+                    "   </Property>\n"
+                    "   <Property Name=\"Version\" Type=\"2\">7</Property>\n"
+                    "</Object>");
 }
 
 TEST_F(WindowConfigTest, TheGeometryTravelsThroughAConfigurationFile)

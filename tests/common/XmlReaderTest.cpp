@@ -149,6 +149,7 @@ TEST_F(XmlReaderTest, Errors)
         {"<root>&#x110000;</root>", "Unknown entity: #x110000; near line 0, column 16\n"},
         {"<root>&#xD800;</root>", "Unknown entity: #xD800; near line 0, column 14\n"},
         {"<root>&#12a;</root>", "Unknown entity: #12a; near line 0, column 12\n"},
+        {"<root>&a65;</root>", "Unknown entity: a65; near line 0, column 11\n"},  // digits without "#"
         {"<root>\r\n<item></value></root>", "Mismatched close tag near line 1, column 14\n"},
         {"<root><!-- c --></root>", "Mismatched close tag near line 0, column 23\n"},
         {"<root a=1/>", "Error in attribute processing near line 0, column 9\n"},
@@ -221,6 +222,7 @@ TEST_F(XmlReaderTest, ValuesAttributesAndNodes)
         {"<root>x &amp; y &lt;&GT;&quot;&apos;</root>", "root=x & y <>\"'"},
         {"<root>&#65;&#x42;&#X43;</root>", "root=ABC"},
         {"<root>&#0000000065;&#x0000000042;</root>", "root=AB"},  // zeros in front of the number
+        {"<root>&#90;&#x2f;&#x2F;&#x7a;&#x39;&#x4A;</root>", "root=Z//z9J"},  // the ends of each digit range
         {"<root>a\nb</root>", "root=a\r\nb"},
         {"<root>x</ROOT>", "root=x"},
         {"<root><![CDATA[<in>]]></root>", "root #=<in>"},
@@ -379,6 +381,9 @@ TEST_F(XmlReaderTest, Getters)
     str_to_bools(root, kFlags, flags, flags + 5);
     EXPECT_STREQ(bools_to_str(flags, flags + 5), "110110");
     str_to_bools(root, kStop, flags, flags + 5);
+    EXPECT_STREQ(bools_to_str(flags, flags + 5), "110110");
+    str_to_bools(root, kFlags, nullptr, flags + 5);  // no range: nothing is set
+    str_to_bools(root, kFlags, flags, nullptr);
     EXPECT_STREQ(bools_to_str(flags, flags + 5), "110110");
     bool long_run[150];
     std::fill(std::begin(long_run), std::end(long_run), true);
