@@ -202,6 +202,23 @@ TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
     EXPECT_EQ(m_grid->lastPressedKey, u'y');
 }
 
+// A press marks the grid until its release, and an editor that opens meanwhile ends the mark:
+// what the mouse does next no longer starts from the grid's press.
+TEST_F(EditorsGridTest, AnEditorOpeningEndsThePressOnTheGrid)
+{
+    const TRect cell = m_grid->CellRect(kLineCol, 2);
+    user_input::move_to(*m_grid, TPoint{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+    user_input::press();
+    process_messages();
+    ASSERT_TRUE(m_grid->IsMouseDown());
+    type(u"x");
+    EXPECT_TRUE(m_line->Visible());
+    EXPECT_EQ(m_line->Text(), UnicodeString(u"x"));
+    EXPECT_FALSE(m_grid->IsMouseDown());
+    user_input::release();
+    process_messages();
+}
+
 TEST_F(EditorsGridTest, KeysThatEndAnEditMoveToTheNextCellThatTakesOne)
 {
     struct Case {

@@ -91,6 +91,16 @@ protected:
             win_testing::set_key_down(k, false);
     }
     void wheel(int delta) { grid->Perform(WM_MOUSEWHEEL, WPARAM(WORD(short(delta))) << 16, 1); }
+    // Whether the middle of the cell is among what the grid must paint again.
+    bool repainted(int col, int row)
+    {
+        const TRect r = grid->CellRect(col, row);
+        const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+        bool all = false;
+        const std::vector<RECT> invalid = win::invalid_rects(grid->Handle(), &all);
+        return all || std::any_of(invalid.begin(), invalid.end(),
+                                  [&](const RECT& i) { return x >= i.left && x < i.right && y >= i.top && y < i.bottom; });
+    }
     std::set<int> checked_rows()
     {
         std::set<int> rows;
@@ -759,6 +769,30 @@ TEST_F(StandardGridTest, BlockFirstRowShowsAndMeasuresTheFirstDataRow)
     EXPECT_GT(grid->RowHeights(6), grid->RowHeights(7));
 }
 
+// Without the highlight a move repaints the current cell only; with it, the whole row it leaves
+// and the whole row it comes to, and a row in between still need not be painted.
+TEST_F(StandardGridTest, MovingAHighlightedRowRepaintsBothRowsWhole)
+{
+    grid->SetRowCount(6);
+    grid->UpdateView();
+    grid->SetCol(1);
+    grid->setRow(2);
+    for (bool highlight : {false, true}) {
+        SCOPED_TRACE(highlight);
+        grid->HighlightCurrentRow = highlight;
+        const int from = grid->Row(), to = from == 2 ? 4 : 2;
+        ValidateRect(grid->Handle(), nullptr);
+        grid->setRow(to);
+        ASSERT_EQ(grid->Row(), to);
+        EXPECT_TRUE(repainted(1, from));
+        EXPECT_TRUE(repainted(1, to));
+        EXPECT_EQ(repainted(2, from), highlight);
+        EXPECT_EQ(repainted(2, to), highlight);
+        EXPECT_FALSE(repainted(1, 3));
+        EXPECT_FALSE(repainted(2, 3));
+    }
+}
+
 // ---- check marks -------------------------------------------------------------------------------
 
 struct CheckCase {
@@ -870,6 +904,31 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
     EXPECT_EQ(none.GetNext(), -1);
     ReverseGridIterator noneBack(grid.get());
     EXPECT_EQ(noneBack.GetFirst(2), 3);
+}
+
+// An iterator started again begins a new walk: after a walk broken off among checked rows, a
+// start without checks walks the one current row, even when the work on that row checks it.
+TEST_F(StandardGridTest, AWalkStartedAgainWithoutChecksIsTheOneRow)
+{
+    grid->SetRowCount(6);
+    grid->UpdateView();
+    grid->setRow(3);
+    GridIterator forward(grid.get());
+    ReverseGridIterator back(grid.get());
+    for (GridIterator* it : {&forward, static_cast<GridIterator*>(&back)}) {
+        SCOPED_TRACE(it == &forward ? "forward" : "reverse");
+        grid->checkRow(1, true);
+        grid->checkRow(5, true);
+        ASSERT_NE(it->GetFirst(), -1);
+        grid->ClearChecks();
+        std::vector<int> walked;
+        for (int r = it->GetFirst(); r != -1 && walked.size() < 6; r = it->GetNext()) {
+            walked.push_back(r);
+            grid->checkRow(r, true);
+        }
+        EXPECT_EQ(walked, std::vector<int>{3});
+        grid->ClearChecks();
+    }
 }
 
 TEST_F(StandardGridTest, ShiftWithUpOrDownTogglesTheRowItLeaves)
@@ -1255,6 +1314,69 @@ TEST_F(StandardGridTest, DoubleClickOnAHeaderBorderSizesTheColumn)
     TRect middle = grid->CellRect(2, 0);
     double_click((middle.Left + middle.Right) / 2, 5);
     EXPECT_EQ(heads, std::vector<int>{2});
+}
+
+// Sizing to content walks left over hidden columns; reaching the fixed columns it answers the
+// column left of the last one it tried.
+TEST_F(StandardGridTest, NearestVisibleColumnWalksLeftOverHiddenColumns)
+{
+    struct Case {
+        const char* name;
+        int fixedCols;
+        std::vector<int> hidden;
+        int col;
+        int expected;
+    };
+    const Case cases[] = {
+        {"visible itself", 1, {2}, 3, 3},
+        {"over two hidden", 1, {2, 3}, 3, 1},
+        {"hidden first data column", 1, {1, 2}, 2, 0},
+        {"hidden fixed column too", 1, {0, 1, 2}, 2, -1},
+        {"into two fixed columns", 2, {1, 2}, 2, 0},
+        {"visible fixed column", 2, {2}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetFixedCols(c.fixedCols);
+        for (int col = 0; col < grid->ColCount(); ++col)
+            grid->SetColWidths(col, 40);
+        for (int col : c.hidden)
+            grid->SetColWidths(col, -1);
+        EXPECT_EQ(grid->getNearestVisibleColumn(c.col), c.expected);
+    }
+}
+
+// A double click by a header cell's left edge sizes the visible column before it. A fixed column
+// keeps its width, and so does the align column, which keeps its minimum too.
+TEST_F(StandardGridTest, DoubleClickByALeftEdgeSizesTheVisibleColumnBefore)
+{
+    grid->DblClickAdjustColumnSize = true;
+    for (int col = 0; col < grid->ColCount(); ++col)
+        grid->SetColWidths(col, 40);
+    grid->SetColWidths(2, -1);
+    grid->setAlignColNumber(4);
+    grid->UpdateView();
+    const int spare = grid->ColWidths(4);
+    text(0, 2, u"a long text in the fixed column");
+    text(1, 2, u"a rather long text");
+    text(4, 2, u"a text far wider than the spare width");
+    auto double_click = [this](int x) {
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+        grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, 5));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+    };
+    double_click(grid->CellRect(3, 0).Left + 1);
+    EXPECT_EQ(grid->ColWidths(1), 18 * 6 + m_fonts[0].avgWidth + 1);
+    EXPECT_EQ(grid->ColWidths(2), -1);
+    EXPECT_EQ(grid->ColWidths(3), 40);
+
+    double_click(grid->CellRect(1, 0).Left + 1);
+    EXPECT_EQ(grid->ColWidths(0), 40);
+
+    double_click(grid->CellRect(4, 0).Right - 1);
+    EXPECT_EQ(grid->AlignColMinWidth(), 0);
+    EXPECT_EQ(grid->ColWidths(4), spare - (18 * 6 + m_fonts[0].avgWidth + 1 - 40));
 }
 
 // A menu shown in both slots stays watched while one slot still shows it: freed, it leaves
