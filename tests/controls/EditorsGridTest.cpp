@@ -219,6 +219,30 @@ TEST_F(EditorsGridTest, AnEditorOpeningEndsThePressOnTheGrid)
     process_messages();
 }
 
+// An open editor lies one pixel beyond its cell on every side, and follows the cell when its
+// column or its row is resized.
+TEST_F(EditorsGridTest, AnOpenEditorFollowsItsCellWhenResized)
+{
+    type(u"a");
+    ASSERT_TRUE(m_line->Visible());
+    auto expect_over_cell = [this](int width, int height) {
+        const TRect cell = m_grid->CellRect(kLineCol, 1);
+        EXPECT_EQ(cell.Width(), width);
+        EXPECT_EQ(cell.Height(), height);
+        EXPECT_EQ(m_line->Left(), cell.Left - 1);
+        EXPECT_EQ(m_line->Top(), cell.Top - 1);
+        EXPECT_EQ(m_line->Width(), width + 2);
+        EXPECT_EQ(m_line->Height(), height + 2);
+    };
+    const int height = m_grid->RowHeights(1);
+    expect_over_cell(90, height);
+    m_grid->SetColWidths(kLineCol, 150);
+    expect_over_cell(150, height);
+    m_grid->SetRowHeights(1, height + 17);
+    expect_over_cell(150, height + 17);
+    EXPECT_TRUE(m_line->Visible());
+}
+
 TEST_F(EditorsGridTest, KeysThatEndAnEditMoveToTheNextCellThatTakesOne)
 {
     struct Case {

@@ -578,6 +578,42 @@ TEST_F(StandardGridTest, SortArrowStandsAfterTheHeaderText)
     EXPECT_TRUE(arrow_dark(r.Left + w + 6, r.Top + y + 4));
 }
 
+// Beside other alignments: before a right-aligned text, right of the middle of a centred one, and
+// never nearer than 8 pixels to the cell's right edge.
+TEST_F(StandardGridTest, SortArrowKeepsBesideTheTextOfEachAlignment)
+{
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        long align;
+        int width;
+        int x;  // the arrow's left from the cell's left
+    };
+    const Case cases[] = {
+        {"right", u"Ab", DT_RIGHT, 64, 64 - 12 - 12},
+        {"centre", u"Ab", DT_CENTER, 64, (12 + 64) / 2 + 6},
+        {"left, up to the edge", u"Ab", DT_LEFT, 26, 12 + 6},
+        {"left, held off the edge", u"Ab", DT_LEFT, 25, 25 - 8},
+    };
+    grid->UpdateView();
+    grid->setSortColNumber(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cells[{1, 0}] = [&c](GridCellData& cell) {
+            cell.text = c.text;
+            cell.RemoveTextFlag(DT_LEFT | DT_CENTER | DT_RIGHT);
+            cell.AddTextFlag(c.align);
+        };
+        grid->SetColWidths(1, c.width);
+        const TRect r = grid->CellRect(1, 0);
+        paint();
+        const int y = (r.Height() - 6) / 2;
+        EXPECT_EQ(pixel(r.Left + c.x + 3, r.Top + y + 7), clBlack);  // the tip of "DOWN"
+        EXPECT_NE(pixel(r.Left + c.x + 2, r.Top + y + 7), clBlack);
+        EXPECT_NE(pixel(r.Left + c.x + 4, r.Top + y + 7), clBlack);
+    }
+}
+
 // ---- sizes -------------------------------------------------------------------------------------
 
 TEST_F(StandardGridTest, RowHeightsFollowTheTexts)
@@ -682,6 +718,7 @@ TEST_F(StandardGridTest, FocusArrivingOrLeavingRepaintsTheCurrentCell)
     grid->OnEnter = [&](TObject* sender) { senders.push_back(sender); };
     grid->OnExit = [&](TObject* sender) { senders.push_back(sender); };
     const TRect cell = grid->CellRect(2, 3);
+    win_testing::clear_win_events();
     for (UINT message : {UINT(WM_SETFOCUS), UINT(WM_KILLFOCUS)}) {
         SCOPED_TRACE(message);
         ValidateRect(grid->Handle(), nullptr);
@@ -692,6 +729,11 @@ TEST_F(StandardGridTest, FocusArrivingOrLeavingRepaintsTheCurrentCell)
                     update.bottom >= cell.Bottom);
     }
     EXPECT_EQ(senders, (std::vector<TObject*>{nullptr, nullptr}));
+    // A screen reader hears of the focus arriving on the current cell, and of nothing on leaving.
+    std::vector<std::pair<DWORD, LONG>> events;
+    for (const win_testing::WinEvent& e : win_testing::win_events())
+        events.emplace_back(e.event, e.idChild);
+    EXPECT_EQ(events, (std::vector<std::pair<DWORD, LONG>>{{EVENT_OBJECT_FOCUS, 3003}}));
 }
 
 // Rows are measured on WM_SIZE, which a window gets when it shows: a grid filled in a hidden
@@ -804,21 +846,22 @@ struct CheckCase {
     int row;
     WPARAM keys;
     std::set<int> after;
+    std::vector<std::pair<int, int>> told;  // the ranges OnCheckChanged gives, first and last row
 };
 
 const CheckCase kCheckCases[] = {
-    {"DataCellOfUncheckedRowClearsAll", false, {2, 3}, 1, 1, 4, 0, {}},
-    {"DataCellOfCheckedRowMakesItTheOnlyOne", false, {2, 3}, 1, 1, 3, 0, {3}},
-    {"FixedColumnChecksOnlyThatRow", false, {2}, 1, 0, 4, 0, {4}},
-    {"HeaderRowClearsAll", false, {2, 3}, 1, 1, 0, 0, {}},
-    {"CtrlOnTheHeaderCornerClearsAll", true, {2, 3}, 1, 0, 0, MK_CONTROL, {}},
-    {"ShiftChecksFromTheCurrentRow", false, {}, 2, 1, 4, MK_SHIFT, {2, 3, 4}},
-    {"ShiftExtendsFromTheAnchor", false, {3}, 5, 1, 1, MK_SHIFT, {1, 2, 3}},
-    {"CtrlAdds", false, {2}, 1, 1, 4, MK_CONTROL, {2, 4}},
-    {"CtrlRemoves", false, {2, 4}, 1, 1, 2, MK_CONTROL, {4}},
-    {"ToggleModeChecksAnUncheckedRow", true, {}, 1, 1, 3, 0, {3}},
-    {"ToggleModeClickOnACheckedRowClears", true, {3}, 1, 1, 3, 0, {}},
-    {"ToggleModeCtrlTakesThePreviousRowAlong", true, {}, 2, 1, 4, MK_CONTROL, {2, 4}},
+    {"DataCellOfUncheckedRowClearsAll", false, {2, 3}, 1, 1, 4, 0, {}, {{0, 5}}},
+    {"DataCellOfCheckedRowMakesItTheOnlyOne", false, {2, 3}, 1, 1, 3, 0, {3}, {{0, 5}, {3, 3}}},
+    {"FixedColumnChecksOnlyThatRow", false, {2}, 1, 0, 4, 0, {4}, {{0, 5}, {4, 4}}},
+    {"HeaderRowClearsAll", false, {2, 3}, 1, 1, 0, 0, {}, {{0, 5}}},
+    {"CtrlOnTheHeaderCornerClearsAll", true, {2, 3}, 1, 0, 0, MK_CONTROL, {}, {{0, 5}}},
+    {"ShiftChecksFromTheCurrentRow", false, {}, 2, 1, 4, MK_SHIFT, {2, 3, 4}, {{3, 4}}},
+    {"ShiftExtendsFromTheAnchor", false, {3}, 5, 1, 1, MK_SHIFT, {1, 2, 3}, {{1, 2}}},
+    {"CtrlAdds", false, {2}, 1, 1, 4, MK_CONTROL, {2, 4}, {{4, 4}}},
+    {"CtrlRemoves", false, {2, 4}, 1, 1, 2, MK_CONTROL, {4}, {{2, 2}}},
+    {"ToggleModeChecksAnUncheckedRow", true, {}, 1, 1, 3, 0, {3}, {{3, 3}}},
+    {"ToggleModeClickOnACheckedRowClears", true, {3}, 1, 1, 3, 0, {}, {{0, 5}}},
+    {"ToggleModeCtrlTakesThePreviousRowAlong", true, {}, 2, 1, 4, MK_CONTROL, {2, 4}, {{4, 4}}},
 };
 
 class CheckMarkTest : public StandardGridTest, public testing::WithParamInterface<CheckCase> {};
@@ -842,12 +885,16 @@ TEST_P(CheckMarkTest, Click)
         if (value == grid->getChecks(row))
             wrong.push_back(row);
     };
+    std::vector<std::pair<int, int>> ranges;
+    grid->OnCheckChanged = [&](TObject*, TRange r) { ranges.emplace_back(r.first, r.last); };
     click(c.col, c.row, c.keys);
     EXPECT_EQ(checked_rows(), c.after);
+    EXPECT_EQ(ranges, c.told);
     EXPECT_EQ(grid->CheckCount(), static_cast<int>(c.after.size()));
     EXPECT_EQ(told.empty(), c.before == c.after);
     EXPECT_TRUE(wrong.empty());
     grid->OnCheckRowChanged = nullptr;
+    grid->OnCheckChanged = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(StandardGrid, CheckMarkTest, testing::ValuesIn(kCheckCases),
@@ -879,13 +926,25 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
     win_testing::set_key_down(VK_CONTROL, false);
     EXPECT_EQ(checked_rows(), std::set<int>{});
     EXPECT_TRUE(ranges.empty());
+    text(1, 2, u"kept");
     key('A', {VK_CONTROL});
     EXPECT_EQ(checked_rows(), (std::set<int>{1, 2, 3, 4}));
     ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].first, 0);
     EXPECT_EQ(ranges[0].last, 4);
+    // The batch around the checks ends: the cells answer with their data again.
+    EXPECT_EQ(grid->GetCellText(1, 2), u"kept");
 
     grid->checkRow(2, false);
     grid->checkRow(3, false);
+    {
+        // Only an iterator made to clear the checks clears them when it goes.
+        GridIterator keep(grid.get());
+        EXPECT_EQ(keep.GetFirst(), 1);
+        ReverseGridIterator keepBack(grid.get());
+        EXPECT_EQ(keepBack.GetFirst(), 4);
+    }
+    EXPECT_EQ(checked_rows(), (std::set<int>{1, 4}));
     {
         GridIterator it(grid.get(), true);
         EXPECT_EQ(it.GetFirst(), 1);
@@ -1176,6 +1235,26 @@ TEST_F(StandardGridTest, ItDrawsItselfInAOnePixelFrame)
     fresh.SetBounds(0, 0, 100, 80);
     EXPECT_EQ(fresh.ClientWidth(), 98);
     EXPECT_EQ(fresh.ClientHeight(), 78);
+
+    // The frame is in the set's dark colour on the top, left and right edges and in its light
+    // colour along the bottom.
+    const TColor lo(0x302010), hi(0x40E0F0);
+    grid->Colors()->set_colors(KV_Colors::BorderLoSlot, lo);
+    grid->Colors()->set_colors(KV_Colors::BorderHiSlot, hi);
+    grid->UpdateView();
+    paint();
+    const int w = grid->Width(), h = grid->Height();
+    TCanvas* c = m_picture.Canvas();
+    EXPECT_EQ(c->Pixels(w / 2, 0), lo);
+    EXPECT_EQ(c->Pixels(0, h / 2), lo);
+    EXPECT_EQ(c->Pixels(w - 1, h / 2), lo);
+    EXPECT_EQ(c->Pixels(w / 2, h - 1), hi);
+    // Without it the cells reach the window's edges.
+    grid->setShowBorder(false);
+    EXPECT_EQ(grid->ClientWidth(), w);
+    paint();
+    EXPECT_NE(c->Pixels(w / 2, 0), lo);
+    EXPECT_NE(c->Pixels(w / 2, h - 1), hi);
 }
 
 TEST_F(StandardGridTest, EmptyTextSpansAllColumns)
@@ -1377,6 +1456,32 @@ TEST_F(StandardGridTest, DoubleClickByALeftEdgeSizesTheVisibleColumnBefore)
     double_click(grid->CellRect(4, 0).Right - 1);
     EXPECT_EQ(grid->AlignColMinWidth(), 0);
     EXPECT_EQ(grid->ColWidths(4), spare - (18 * 6 + m_fonts[0].avgWidth + 1 - 40));
+}
+
+// Dragging a column border from beside its line sizes the column by the distance the mouse
+// moved, not by where the press fell, and tells of it; a width set by the program does not.
+TEST_F(StandardGridTest, DraggingAColumnBorderSizesByTheDistanceMoved)
+{
+    TGridOptions options = grid->Options();
+    options << goColSizing;
+    grid->SetOptions(options);
+    grid->UpdateView();
+    int told = 0;
+    grid->OnColSizeChanged = [&](TObject*) { ++told; };
+    auto drag = [this](int from, int to) {
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 5));
+        grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, 5));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(to, 5));
+    };
+    const int width = grid->ColWidths(1);
+    const int line = grid->CellRect(1, 0).Right;
+    drag(line - 2, line + 8);
+    EXPECT_EQ(grid->ColWidths(1), width + 10);
+    drag(line + 10 + 2, line + 10 + 2 - 25);
+    EXPECT_EQ(grid->ColWidths(1), width - 15);
+    EXPECT_EQ(told, 2);
+    grid->SetColWidths(1, width);
+    EXPECT_EQ(told, 2);
 }
 
 // A menu shown in both slots stays watched while one slot still shows it: freed, it leaves

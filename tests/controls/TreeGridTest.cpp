@@ -817,7 +817,8 @@ TEST_F(HoverHintTest, TextWiderThanTheScreenWrapsAcrossIt)
     EXPECT_TRUE(hint()->wrap);
     EXPECT_EQ(hint()->Left(), 1);
     EXPECT_EQ(hint()->BoundsRect().Right, 149);
-    EXPECT_GE(hint()->Height(), 2 * hint()->Canvas()->TextHeight(u"Wy"));
+    // Two lines, inside the frame with a pixel of room above and below.
+    EXPECT_EQ(hint()->Height(), 2 * hint()->Canvas()->TextHeight(u"Wy") + 4);
 }
 
 TEST_F(HoverHintTest, HintHidesWhenTheGridLosesTheFocus)
