@@ -135,6 +135,9 @@ TEST_F(EditorsGridTest, TypedKeysAloneFillTheCellsOfEveryEditor)
 {
     type(u"abc");
     EXPECT_TRUE(m_line->Visible());
+    // While open, the cell answers with what is typed so far.
+    EXPECT_EQ(m_grid->GetCellText(kLineCol, 1), UnicodeString(u"abc"));
+    EXPECT_EQ(m_grid->GetCellText(kLineCol, 2), UnicodeString(u"plate"));
     press(VK_TAB);
     type(u"two words");
     press(VK_TAB);
@@ -208,6 +211,14 @@ TEST_F(EditorsGridTest, AnEditorOpeningEndsThePressOnTheGrid)
 {
     const TRect cell = m_grid->CellRect(kLineCol, 2);
     user_input::move_to(*m_grid, TPoint{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+    EXPECT_FALSE(m_grid->IsMouseDown());
+    user_input::press();
+    process_messages();
+    EXPECT_TRUE(m_grid->IsMouseDown());
+    user_input::release();
+    process_messages();
+    EXPECT_FALSE(m_grid->IsMouseDown());
+
     user_input::press();
     process_messages();
     ASSERT_TRUE(m_grid->IsMouseDown());
@@ -217,6 +228,7 @@ TEST_F(EditorsGridTest, AnEditorOpeningEndsThePressOnTheGrid)
     EXPECT_FALSE(m_grid->IsMouseDown());
     user_input::release();
     process_messages();
+    EXPECT_FALSE(m_grid->IsMouseDown());
 }
 
 // An open editor lies one pixel beyond its cell on every side, and follows the cell when its
@@ -418,6 +430,44 @@ TEST_F(EditorsGridTest, TheWheelIsIgnoredWhileEditing)
     process_messages();
     EXPECT_TRUE(m_line->Visible());
     EXPECT_EQ(current(), (TGridCoord{kLineCol, 1}));
+}
+
+// A column editor lies in the grid (a combo beside it, in the grid's parent), flat, without
+// scroll bars and out of the tab order. The editor it replaces serves no grid any more.
+TEST_F(EditorsGridTest, AnAttachedEditorLiesInTheGridOutOfTheTabOrder)
+{
+    auto* line = new KV_line_edit(&m_form);
+    line->SetParent(&m_form);
+    auto* multi = new KV_multi_edit(&m_form);
+    multi->SetParent(&m_form);
+    multi->SetScrollBars(ssVertical);
+    auto* combo = new KV_combo(&m_form);
+    combo->SetParent(&m_form);
+    for (TWinControl* editor : {static_cast<TWinControl*>(line), static_cast<TWinControl*>(multi), static_cast<TWinControl*>(combo)})
+        editor->SetTabStop(true);
+    line->SetCtl3D(true);
+    multi->SetCtl3D(true);
+    m_grid->setColEditors(kLineCol, line);
+    m_grid->setColEditors(kMultiCol, multi);
+    m_grid->setColEditors(kComboCol, combo);
+    for (TWinControl* editor : {static_cast<TWinControl*>(line), static_cast<TWinControl*>(multi)}) {
+        EXPECT_EQ(editor->Parent(), m_grid);
+        EXPECT_FALSE(editor->TabStop());
+        EXPECT_FALSE(editor->Visible());
+    }
+    EXPECT_FALSE(line->Ctl3D());
+    EXPECT_FALSE(multi->Ctl3D());
+    EXPECT_EQ(multi->ScrollBars(), ssNone);
+    EXPECT_EQ(combo->Parent(), &m_form);
+    EXPECT_FALSE(combo->TabStop());
+    EXPECT_EQ(line->grid_capability().grid, m_grid);
+    EXPECT_EQ(m_line->grid_capability().grid, nullptr);
+    EXPECT_EQ(m_multi->grid_capability().grid, nullptr);
+    EXPECT_EQ(m_combo->grid_capability().grid, nullptr);
+    // An emptied slot lets its editor go too.
+    m_grid->setColEditors(kLineCol, nullptr);
+    EXPECT_EQ(m_grid->getColEditors(kLineCol), nullptr);
+    EXPECT_EQ(line->grid_capability().grid, nullptr);
 }
 
 TEST_F(EditorsGridTest, OnlyTheFourEditorFamiliesMayServe)

@@ -1190,6 +1190,27 @@ TEST_F(StandardGridTest, SelectCellEventsCarryTheReasonAndMayRefuse)
     wheel(-120);
     EXPECT_EQ(grid->Row(), 4);  // row 5 refused
     EXPECT_EQ(reasons, (std::vector<int>{1, 2, 3}));
+    // The platform's event follows, hears the answer so far and may refuse on its own.
+    std::vector<std::string> order;
+    grid->OnSelectCellEx = [&](TObject*, GridSelectCell& s) {
+        order.push_back("ex");
+        s.CanSelect = s.newRow != 5;
+    };
+    grid->OnSelectCell = [&](TObject*, int, int row, bool& canSelect) {
+        order.push_back(canSelect ? "plain, may" : "plain, may not");
+        if (row == 2)
+            canSelect = false;
+    };
+    key(VK_DOWN);
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(order, (std::vector<std::string>{"ex", "plain, may not"}));
+    grid->setRow(1);
+    order.clear();
+    key(VK_DOWN);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"ex", "plain, may"}));
+    grid->OnSelectCellEx = nullptr;
+    grid->OnSelectCell = nullptr;
     win_testing::clear_win_events();
     grid->SetFocus();
     grid->notifyWinEvents(2, 3);
@@ -1482,6 +1503,24 @@ TEST_F(StandardGridTest, DraggingAColumnBorderSizesByTheDistanceMoved)
     EXPECT_EQ(told, 2);
     grid->SetColWidths(1, width);
     EXPECT_EQ(told, 2);
+}
+
+// While repainting is denied a paint draws nothing; allowing it again makes up for what was held
+// back by repainting the whole grid.
+TEST_F(StandardGridTest, RepaintHeldBackIsMadeUpWhenAllowed)
+{
+    grid->UpdateView();
+    grid->DenyRepaint();
+    EXPECT_FALSE(grid->CanRepaint());
+    const TRect head = grid->CellRect(1, 0);
+    const TColor held = paint_at(head.Left + 5, head.Top + 5);
+    ValidateRect(grid->Handle(), nullptr);
+    grid->AllowRepaint();
+    EXPECT_TRUE(grid->CanRepaint());
+    bool all = false;
+    win::invalid_rects(grid->Handle(), &all);
+    EXPECT_TRUE(all);
+    EXPECT_NE(paint_at(head.Left + 5, head.Top + 5), held);  // the header's face
 }
 
 // A menu shown in both slots stays watched while one slot still shows it: freed, it leaves
