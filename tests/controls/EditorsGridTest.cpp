@@ -248,6 +248,8 @@ TEST_F(EditorsGridTest, AnOpenEditorFollowsItsCellWhenResized)
     };
     const int height = m_grid->RowHeights(1);
     expect_over_cell(90, height);
+    // Its text keeps the blank a cell keeps: half the average width of the cell's font.
+    EXPECT_EQ(m_line->LeftMargin(), m_grid->GetKvFont(gctNormal).avgWidth / 2);
     m_grid->SetColWidths(kLineCol, 150);
     expect_over_cell(150, height);
     m_grid->SetRowHeights(1, height + 17);

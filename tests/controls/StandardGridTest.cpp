@@ -1505,6 +1505,27 @@ TEST_F(StandardGridTest, DraggingAColumnBorderSizesByTheDistanceMoved)
     EXPECT_EQ(told, 2);
 }
 
+// With AlwaysSelectCell a click on the current cell asks the select events once more; a click on
+// any other cell asks as often as without it.
+TEST_F(StandardGridTest, AlwaysSelectCellAsksAgainForTheCurrentCellOnly)
+{
+    grid->SetRowCount(6);
+    grid->UpdateView();
+    int asked = 0;
+    grid->OnSelectCellEx = [&](TObject*, GridSelectCell&) { ++asked; };
+    auto asks = [&](bool always, int col, int row) {
+        grid->AlwaysSelectCell = always;
+        grid->SetCol(1);
+        grid->setRow(2);
+        asked = 0;
+        click(col, row);
+        return asked;
+    };
+    EXPECT_EQ(asks(true, 1, 2), asks(false, 1, 2) + 1);
+    EXPECT_EQ(asks(true, 2, 2), asks(false, 2, 2));
+    EXPECT_EQ(asks(true, 1, 4), asks(false, 1, 4));
+}
+
 // While repainting is denied a paint draws nothing; allowing it again makes up for what was held
 // back by repainting the whole grid.
 TEST_F(StandardGridTest, RepaintHeldBackIsMadeUpWhenAllowed)
