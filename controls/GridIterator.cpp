@@ -13,7 +13,8 @@ GridIterator::~GridIterator()
 int GridIterator::GetFirst(int row)
 {
     if (!m_grid->IsChecked()) {
-        m_row = -1;
+        // The walk is this one row, whatever the caller checks while on it.
+        m_row = -2;
         return row >= 0 ? row : m_grid->getRow();
     }
     m_row = m_grid->FixedRows() - 1;

@@ -135,6 +135,9 @@ TEST_F(EditorsGridTest, TypedKeysAloneFillTheCellsOfEveryEditor)
 {
     type(u"abc");
     EXPECT_TRUE(m_line->Visible());
+    // While open, the cell answers with what is typed so far.
+    EXPECT_EQ(m_grid->GetCellText(kLineCol, 1), UnicodeString(u"abc"));
+    EXPECT_EQ(m_grid->GetCellText(kLineCol, 2), UnicodeString(u"plate"));
     press(VK_TAB);
     type(u"two words");
     press(VK_TAB);
@@ -200,6 +203,58 @@ TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
     type(u"y");
     EXPECT_EQ(keyPresses, 4);
     EXPECT_EQ(m_grid->lastPressedKey, u'y');
+}
+
+// A press marks the grid until its release, and an editor that opens meanwhile ends the mark:
+// what the mouse does next no longer starts from the grid's press.
+TEST_F(EditorsGridTest, AnEditorOpeningEndsThePressOnTheGrid)
+{
+    const TRect cell = m_grid->CellRect(kLineCol, 2);
+    user_input::move_to(*m_grid, TPoint{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+    EXPECT_FALSE(m_grid->IsMouseDown());
+    user_input::press();
+    process_messages();
+    EXPECT_TRUE(m_grid->IsMouseDown());
+    user_input::release();
+    process_messages();
+    EXPECT_FALSE(m_grid->IsMouseDown());
+
+    user_input::press();
+    process_messages();
+    ASSERT_TRUE(m_grid->IsMouseDown());
+    type(u"x");
+    EXPECT_TRUE(m_line->Visible());
+    EXPECT_EQ(m_line->Text(), UnicodeString(u"x"));
+    EXPECT_FALSE(m_grid->IsMouseDown());
+    user_input::release();
+    process_messages();
+    EXPECT_FALSE(m_grid->IsMouseDown());
+}
+
+// An open editor lies one pixel beyond its cell on every side, and follows the cell when its
+// column or its row is resized.
+TEST_F(EditorsGridTest, AnOpenEditorFollowsItsCellWhenResized)
+{
+    type(u"a");
+    ASSERT_TRUE(m_line->Visible());
+    auto expect_over_cell = [this](int width, int height) {
+        const TRect cell = m_grid->CellRect(kLineCol, 1);
+        EXPECT_EQ(cell.Width(), width);
+        EXPECT_EQ(cell.Height(), height);
+        EXPECT_EQ(m_line->Left(), cell.Left - 1);
+        EXPECT_EQ(m_line->Top(), cell.Top - 1);
+        EXPECT_EQ(m_line->Width(), width + 2);
+        EXPECT_EQ(m_line->Height(), height + 2);
+    };
+    const int height = m_grid->RowHeights(1);
+    expect_over_cell(90, height);
+    // Its text keeps the blank a cell keeps: half the average width of the cell's font.
+    EXPECT_EQ(m_line->LeftMargin(), m_grid->GetKvFont(gctNormal).avgWidth / 2);
+    m_grid->SetColWidths(kLineCol, 150);
+    expect_over_cell(150, height);
+    m_grid->SetRowHeights(1, height + 17);
+    expect_over_cell(150, height + 17);
+    EXPECT_TRUE(m_line->Visible());
 }
 
 TEST_F(EditorsGridTest, KeysThatEndAnEditMoveToTheNextCellThatTakesOne)
@@ -377,6 +432,44 @@ TEST_F(EditorsGridTest, TheWheelIsIgnoredWhileEditing)
     process_messages();
     EXPECT_TRUE(m_line->Visible());
     EXPECT_EQ(current(), (TGridCoord{kLineCol, 1}));
+}
+
+// A column editor lies in the grid (a combo beside it, in the grid's parent), flat, without
+// scroll bars and out of the tab order. The editor it replaces serves no grid any more.
+TEST_F(EditorsGridTest, AnAttachedEditorLiesInTheGridOutOfTheTabOrder)
+{
+    auto* line = new KV_line_edit(&m_form);
+    line->SetParent(&m_form);
+    auto* multi = new KV_multi_edit(&m_form);
+    multi->SetParent(&m_form);
+    multi->SetScrollBars(ssVertical);
+    auto* combo = new KV_combo(&m_form);
+    combo->SetParent(&m_form);
+    for (TWinControl* editor : {static_cast<TWinControl*>(line), static_cast<TWinControl*>(multi), static_cast<TWinControl*>(combo)})
+        editor->SetTabStop(true);
+    line->SetCtl3D(true);
+    multi->SetCtl3D(true);
+    m_grid->setColEditors(kLineCol, line);
+    m_grid->setColEditors(kMultiCol, multi);
+    m_grid->setColEditors(kComboCol, combo);
+    for (TWinControl* editor : {static_cast<TWinControl*>(line), static_cast<TWinControl*>(multi)}) {
+        EXPECT_EQ(editor->Parent(), m_grid);
+        EXPECT_FALSE(editor->TabStop());
+        EXPECT_FALSE(editor->Visible());
+    }
+    EXPECT_FALSE(line->Ctl3D());
+    EXPECT_FALSE(multi->Ctl3D());
+    EXPECT_EQ(multi->ScrollBars(), ssNone);
+    EXPECT_EQ(combo->Parent(), &m_form);
+    EXPECT_FALSE(combo->TabStop());
+    EXPECT_EQ(line->grid_capability().grid, m_grid);
+    EXPECT_EQ(m_line->grid_capability().grid, nullptr);
+    EXPECT_EQ(m_multi->grid_capability().grid, nullptr);
+    EXPECT_EQ(m_combo->grid_capability().grid, nullptr);
+    // An emptied slot lets its editor go too.
+    m_grid->setColEditors(kLineCol, nullptr);
+    EXPECT_EQ(m_grid->getColEditors(kLineCol), nullptr);
+    EXPECT_EQ(line->grid_capability().grid, nullptr);
 }
 
 TEST_F(EditorsGridTest, OnlyTheFourEditorFamiliesMayServe)

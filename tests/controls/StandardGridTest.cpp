@@ -91,6 +91,16 @@ protected:
             win_testing::set_key_down(k, false);
     }
     void wheel(int delta) { grid->Perform(WM_MOUSEWHEEL, WPARAM(WORD(short(delta))) << 16, 1); }
+    // Whether the middle of the cell is among what the grid must paint again.
+    bool repainted(int col, int row)
+    {
+        const TRect r = grid->CellRect(col, row);
+        const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+        bool all = false;
+        const std::vector<RECT> invalid = win::invalid_rects(grid->Handle(), &all);
+        return all || std::any_of(invalid.begin(), invalid.end(),
+                                  [&](const RECT& i) { return x >= i.left && x < i.right && y >= i.top && y < i.bottom; });
+    }
     std::set<int> checked_rows()
     {
         std::set<int> rows;
@@ -568,6 +578,42 @@ TEST_F(StandardGridTest, SortArrowStandsAfterTheHeaderText)
     EXPECT_TRUE(arrow_dark(r.Left + w + 6, r.Top + y + 4));
 }
 
+// Beside other alignments: before a right-aligned text, right of the middle of a centred one, and
+// never nearer than 8 pixels to the cell's right edge.
+TEST_F(StandardGridTest, SortArrowKeepsBesideTheTextOfEachAlignment)
+{
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        long align;
+        int width;
+        int x;  // the arrow's left from the cell's left
+    };
+    const Case cases[] = {
+        {"right", u"Ab", DT_RIGHT, 64, 64 - 12 - 12},
+        {"centre", u"Ab", DT_CENTER, 64, (12 + 64) / 2 + 6},
+        {"left, up to the edge", u"Ab", DT_LEFT, 26, 12 + 6},
+        {"left, held off the edge", u"Ab", DT_LEFT, 25, 25 - 8},
+    };
+    grid->UpdateView();
+    grid->setSortColNumber(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cells[{1, 0}] = [&c](GridCellData& cell) {
+            cell.text = c.text;
+            cell.RemoveTextFlag(DT_LEFT | DT_CENTER | DT_RIGHT);
+            cell.AddTextFlag(c.align);
+        };
+        grid->SetColWidths(1, c.width);
+        const TRect r = grid->CellRect(1, 0);
+        paint();
+        const int y = (r.Height() - 6) / 2;
+        EXPECT_EQ(pixel(r.Left + c.x + 3, r.Top + y + 7), clBlack);  // the tip of "DOWN"
+        EXPECT_NE(pixel(r.Left + c.x + 2, r.Top + y + 7), clBlack);
+        EXPECT_NE(pixel(r.Left + c.x + 4, r.Top + y + 7), clBlack);
+    }
+}
+
 // ---- sizes -------------------------------------------------------------------------------------
 
 TEST_F(StandardGridTest, RowHeightsFollowTheTexts)
@@ -672,6 +718,7 @@ TEST_F(StandardGridTest, FocusArrivingOrLeavingRepaintsTheCurrentCell)
     grid->OnEnter = [&](TObject* sender) { senders.push_back(sender); };
     grid->OnExit = [&](TObject* sender) { senders.push_back(sender); };
     const TRect cell = grid->CellRect(2, 3);
+    win_testing::clear_win_events();
     for (UINT message : {UINT(WM_SETFOCUS), UINT(WM_KILLFOCUS)}) {
         SCOPED_TRACE(message);
         ValidateRect(grid->Handle(), nullptr);
@@ -682,6 +729,11 @@ TEST_F(StandardGridTest, FocusArrivingOrLeavingRepaintsTheCurrentCell)
                     update.bottom >= cell.Bottom);
     }
     EXPECT_EQ(senders, (std::vector<TObject*>{nullptr, nullptr}));
+    // A screen reader hears of the focus arriving on the current cell, and of nothing on leaving.
+    std::vector<std::pair<DWORD, LONG>> events;
+    for (const win_testing::WinEvent& e : win_testing::win_events())
+        events.emplace_back(e.event, e.idChild);
+    EXPECT_EQ(events, (std::vector<std::pair<DWORD, LONG>>{{EVENT_OBJECT_FOCUS, 3003}}));
 }
 
 // Rows are measured on WM_SIZE, which a window gets when it shows: a grid filled in a hidden
@@ -759,6 +811,30 @@ TEST_F(StandardGridTest, BlockFirstRowShowsAndMeasuresTheFirstDataRow)
     EXPECT_GT(grid->RowHeights(6), grid->RowHeights(7));
 }
 
+// Without the highlight a move repaints the current cell only; with it, the whole row it leaves
+// and the whole row it comes to, and a row in between still need not be painted.
+TEST_F(StandardGridTest, MovingAHighlightedRowRepaintsBothRowsWhole)
+{
+    grid->SetRowCount(6);
+    grid->UpdateView();
+    grid->SetCol(1);
+    grid->setRow(2);
+    for (bool highlight : {false, true}) {
+        SCOPED_TRACE(highlight);
+        grid->HighlightCurrentRow = highlight;
+        const int from = grid->Row(), to = from == 2 ? 4 : 2;
+        ValidateRect(grid->Handle(), nullptr);
+        grid->setRow(to);
+        ASSERT_EQ(grid->Row(), to);
+        EXPECT_TRUE(repainted(1, from));
+        EXPECT_TRUE(repainted(1, to));
+        EXPECT_EQ(repainted(2, from), highlight);
+        EXPECT_EQ(repainted(2, to), highlight);
+        EXPECT_FALSE(repainted(1, 3));
+        EXPECT_FALSE(repainted(2, 3));
+    }
+}
+
 // ---- check marks -------------------------------------------------------------------------------
 
 struct CheckCase {
@@ -770,21 +846,22 @@ struct CheckCase {
     int row;
     WPARAM keys;
     std::set<int> after;
+    std::vector<std::pair<int, int>> told;  // the ranges OnCheckChanged gives, first and last row
 };
 
 const CheckCase kCheckCases[] = {
-    {"DataCellOfUncheckedRowClearsAll", false, {2, 3}, 1, 1, 4, 0, {}},
-    {"DataCellOfCheckedRowMakesItTheOnlyOne", false, {2, 3}, 1, 1, 3, 0, {3}},
-    {"FixedColumnChecksOnlyThatRow", false, {2}, 1, 0, 4, 0, {4}},
-    {"HeaderRowClearsAll", false, {2, 3}, 1, 1, 0, 0, {}},
-    {"CtrlOnTheHeaderCornerClearsAll", true, {2, 3}, 1, 0, 0, MK_CONTROL, {}},
-    {"ShiftChecksFromTheCurrentRow", false, {}, 2, 1, 4, MK_SHIFT, {2, 3, 4}},
-    {"ShiftExtendsFromTheAnchor", false, {3}, 5, 1, 1, MK_SHIFT, {1, 2, 3}},
-    {"CtrlAdds", false, {2}, 1, 1, 4, MK_CONTROL, {2, 4}},
-    {"CtrlRemoves", false, {2, 4}, 1, 1, 2, MK_CONTROL, {4}},
-    {"ToggleModeChecksAnUncheckedRow", true, {}, 1, 1, 3, 0, {3}},
-    {"ToggleModeClickOnACheckedRowClears", true, {3}, 1, 1, 3, 0, {}},
-    {"ToggleModeCtrlTakesThePreviousRowAlong", true, {}, 2, 1, 4, MK_CONTROL, {2, 4}},
+    {"DataCellOfUncheckedRowClearsAll", false, {2, 3}, 1, 1, 4, 0, {}, {{0, 5}}},
+    {"DataCellOfCheckedRowMakesItTheOnlyOne", false, {2, 3}, 1, 1, 3, 0, {3}, {{0, 5}, {3, 3}}},
+    {"FixedColumnChecksOnlyThatRow", false, {2}, 1, 0, 4, 0, {4}, {{0, 5}, {4, 4}}},
+    {"HeaderRowClearsAll", false, {2, 3}, 1, 1, 0, 0, {}, {{0, 5}}},
+    {"CtrlOnTheHeaderCornerClearsAll", true, {2, 3}, 1, 0, 0, MK_CONTROL, {}, {{0, 5}}},
+    {"ShiftChecksFromTheCurrentRow", false, {}, 2, 1, 4, MK_SHIFT, {2, 3, 4}, {{3, 4}}},
+    {"ShiftExtendsFromTheAnchor", false, {3}, 5, 1, 1, MK_SHIFT, {1, 2, 3}, {{1, 2}}},
+    {"CtrlAdds", false, {2}, 1, 1, 4, MK_CONTROL, {2, 4}, {{4, 4}}},
+    {"CtrlRemoves", false, {2, 4}, 1, 1, 2, MK_CONTROL, {4}, {{2, 2}}},
+    {"ToggleModeChecksAnUncheckedRow", true, {}, 1, 1, 3, 0, {3}, {{3, 3}}},
+    {"ToggleModeClickOnACheckedRowClears", true, {3}, 1, 1, 3, 0, {}, {{0, 5}}},
+    {"ToggleModeCtrlTakesThePreviousRowAlong", true, {}, 2, 1, 4, MK_CONTROL, {2, 4}, {{4, 4}}},
 };
 
 class CheckMarkTest : public StandardGridTest, public testing::WithParamInterface<CheckCase> {};
@@ -808,12 +885,16 @@ TEST_P(CheckMarkTest, Click)
         if (value == grid->getChecks(row))
             wrong.push_back(row);
     };
+    std::vector<std::pair<int, int>> ranges;
+    grid->OnCheckChanged = [&](TObject*, TRange r) { ranges.emplace_back(r.first, r.last); };
     click(c.col, c.row, c.keys);
     EXPECT_EQ(checked_rows(), c.after);
+    EXPECT_EQ(ranges, c.told);
     EXPECT_EQ(grid->CheckCount(), static_cast<int>(c.after.size()));
     EXPECT_EQ(told.empty(), c.before == c.after);
     EXPECT_TRUE(wrong.empty());
     grid->OnCheckRowChanged = nullptr;
+    grid->OnCheckChanged = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(StandardGrid, CheckMarkTest, testing::ValuesIn(kCheckCases),
@@ -845,13 +926,25 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
     win_testing::set_key_down(VK_CONTROL, false);
     EXPECT_EQ(checked_rows(), std::set<int>{});
     EXPECT_TRUE(ranges.empty());
+    text(1, 2, u"kept");
     key('A', {VK_CONTROL});
     EXPECT_EQ(checked_rows(), (std::set<int>{1, 2, 3, 4}));
     ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].first, 0);
     EXPECT_EQ(ranges[0].last, 4);
+    // The batch around the checks ends: the cells answer with their data again.
+    EXPECT_EQ(grid->GetCellText(1, 2), u"kept");
 
     grid->checkRow(2, false);
     grid->checkRow(3, false);
+    {
+        // Only an iterator made to clear the checks clears them when it goes.
+        GridIterator keep(grid.get());
+        EXPECT_EQ(keep.GetFirst(), 1);
+        ReverseGridIterator keepBack(grid.get());
+        EXPECT_EQ(keepBack.GetFirst(), 4);
+    }
+    EXPECT_EQ(checked_rows(), (std::set<int>{1, 4}));
     {
         GridIterator it(grid.get(), true);
         EXPECT_EQ(it.GetFirst(), 1);
@@ -870,6 +963,31 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
     EXPECT_EQ(none.GetNext(), -1);
     ReverseGridIterator noneBack(grid.get());
     EXPECT_EQ(noneBack.GetFirst(2), 3);
+}
+
+// An iterator started again begins a new walk: after a walk broken off among checked rows, a
+// start without checks walks the one current row, even when the work on that row checks it.
+TEST_F(StandardGridTest, AWalkStartedAgainWithoutChecksIsTheOneRow)
+{
+    grid->SetRowCount(6);
+    grid->UpdateView();
+    grid->setRow(3);
+    GridIterator forward(grid.get());
+    ReverseGridIterator back(grid.get());
+    for (GridIterator* it : {&forward, static_cast<GridIterator*>(&back)}) {
+        SCOPED_TRACE(it == &forward ? "forward" : "reverse");
+        grid->checkRow(1, true);
+        grid->checkRow(5, true);
+        ASSERT_NE(it->GetFirst(), -1);
+        grid->ClearChecks();
+        std::vector<int> walked;
+        for (int r = it->GetFirst(); r != -1 && walked.size() < 6; r = it->GetNext()) {
+            walked.push_back(r);
+            grid->checkRow(r, true);
+        }
+        EXPECT_EQ(walked, std::vector<int>{3});
+        grid->ClearChecks();
+    }
 }
 
 TEST_F(StandardGridTest, ShiftWithUpOrDownTogglesTheRowItLeaves)
@@ -1072,6 +1190,27 @@ TEST_F(StandardGridTest, SelectCellEventsCarryTheReasonAndMayRefuse)
     wheel(-120);
     EXPECT_EQ(grid->Row(), 4);  // row 5 refused
     EXPECT_EQ(reasons, (std::vector<int>{1, 2, 3}));
+    // The platform's event follows, hears the answer so far and may refuse on its own.
+    std::vector<std::string> order;
+    grid->OnSelectCellEx = [&](TObject*, GridSelectCell& s) {
+        order.push_back("ex");
+        s.CanSelect = s.newRow != 5;
+    };
+    grid->OnSelectCell = [&](TObject*, int, int row, bool& canSelect) {
+        order.push_back(canSelect ? "plain, may" : "plain, may not");
+        if (row == 2)
+            canSelect = false;
+    };
+    key(VK_DOWN);
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(order, (std::vector<std::string>{"ex", "plain, may not"}));
+    grid->setRow(1);
+    order.clear();
+    key(VK_DOWN);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"ex", "plain, may"}));
+    grid->OnSelectCellEx = nullptr;
+    grid->OnSelectCell = nullptr;
     win_testing::clear_win_events();
     grid->SetFocus();
     grid->notifyWinEvents(2, 3);
@@ -1117,6 +1256,26 @@ TEST_F(StandardGridTest, ItDrawsItselfInAOnePixelFrame)
     fresh.SetBounds(0, 0, 100, 80);
     EXPECT_EQ(fresh.ClientWidth(), 98);
     EXPECT_EQ(fresh.ClientHeight(), 78);
+
+    // The frame is in the set's dark colour on the top, left and right edges and in its light
+    // colour along the bottom.
+    const TColor lo(0x302010), hi(0x40E0F0);
+    grid->Colors()->set_colors(KV_Colors::BorderLoSlot, lo);
+    grid->Colors()->set_colors(KV_Colors::BorderHiSlot, hi);
+    grid->UpdateView();
+    paint();
+    const int w = grid->Width(), h = grid->Height();
+    TCanvas* c = m_picture.Canvas();
+    EXPECT_EQ(c->Pixels(w / 2, 0), lo);
+    EXPECT_EQ(c->Pixels(0, h / 2), lo);
+    EXPECT_EQ(c->Pixels(w - 1, h / 2), lo);
+    EXPECT_EQ(c->Pixels(w / 2, h - 1), hi);
+    // Without it the cells reach the window's edges.
+    grid->setShowBorder(false);
+    EXPECT_EQ(grid->ClientWidth(), w);
+    paint();
+    EXPECT_NE(c->Pixels(w / 2, 0), lo);
+    EXPECT_NE(c->Pixels(w / 2, h - 1), hi);
 }
 
 TEST_F(StandardGridTest, EmptyTextSpansAllColumns)
@@ -1255,6 +1414,134 @@ TEST_F(StandardGridTest, DoubleClickOnAHeaderBorderSizesTheColumn)
     TRect middle = grid->CellRect(2, 0);
     double_click((middle.Left + middle.Right) / 2, 5);
     EXPECT_EQ(heads, std::vector<int>{2});
+}
+
+// Sizing to content walks left over hidden columns; reaching the fixed columns it answers the
+// column left of the last one it tried.
+TEST_F(StandardGridTest, NearestVisibleColumnWalksLeftOverHiddenColumns)
+{
+    struct Case {
+        const char* name;
+        int fixedCols;
+        std::vector<int> hidden;
+        int col;
+        int expected;
+    };
+    const Case cases[] = {
+        {"visible itself", 1, {2}, 3, 3},
+        {"over two hidden", 1, {2, 3}, 3, 1},
+        {"hidden first data column", 1, {1, 2}, 2, 0},
+        {"hidden fixed column too", 1, {0, 1, 2}, 2, -1},
+        {"into two fixed columns", 2, {1, 2}, 2, 0},
+        {"visible fixed column", 2, {2}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetFixedCols(c.fixedCols);
+        for (int col = 0; col < grid->ColCount(); ++col)
+            grid->SetColWidths(col, 40);
+        for (int col : c.hidden)
+            grid->SetColWidths(col, -1);
+        EXPECT_EQ(grid->getNearestVisibleColumn(c.col), c.expected);
+    }
+}
+
+// A double click by a header cell's left edge sizes the visible column before it. A fixed column
+// keeps its width, and so does the align column, which keeps its minimum too.
+TEST_F(StandardGridTest, DoubleClickByALeftEdgeSizesTheVisibleColumnBefore)
+{
+    grid->DblClickAdjustColumnSize = true;
+    for (int col = 0; col < grid->ColCount(); ++col)
+        grid->SetColWidths(col, 40);
+    grid->SetColWidths(2, -1);
+    grid->setAlignColNumber(4);
+    grid->UpdateView();
+    const int spare = grid->ColWidths(4);
+    text(0, 2, u"a long text in the fixed column");
+    text(1, 2, u"a rather long text");
+    text(4, 2, u"a text far wider than the spare width");
+    auto double_click = [this](int x) {
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+        grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, 5));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+    };
+    double_click(grid->CellRect(3, 0).Left + 1);
+    EXPECT_EQ(grid->ColWidths(1), 18 * 6 + m_fonts[0].avgWidth + 1);
+    EXPECT_EQ(grid->ColWidths(2), -1);
+    EXPECT_EQ(grid->ColWidths(3), 40);
+
+    double_click(grid->CellRect(1, 0).Left + 1);
+    EXPECT_EQ(grid->ColWidths(0), 40);
+
+    double_click(grid->CellRect(4, 0).Right - 1);
+    EXPECT_EQ(grid->AlignColMinWidth(), 0);
+    EXPECT_EQ(grid->ColWidths(4), spare - (18 * 6 + m_fonts[0].avgWidth + 1 - 40));
+}
+
+// Dragging a column border from beside its line sizes the column by the distance the mouse
+// moved, not by where the press fell, and tells of it; a width set by the program does not.
+TEST_F(StandardGridTest, DraggingAColumnBorderSizesByTheDistanceMoved)
+{
+    TGridOptions options = grid->Options();
+    options << goColSizing;
+    grid->SetOptions(options);
+    grid->UpdateView();
+    int told = 0;
+    grid->OnColSizeChanged = [&](TObject*) { ++told; };
+    auto drag = [this](int from, int to) {
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 5));
+        grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, 5));
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(to, 5));
+    };
+    const int width = grid->ColWidths(1);
+    const int line = grid->CellRect(1, 0).Right;
+    drag(line - 2, line + 8);
+    EXPECT_EQ(grid->ColWidths(1), width + 10);
+    drag(line + 10 + 2, line + 10 + 2 - 25);
+    EXPECT_EQ(grid->ColWidths(1), width - 15);
+    EXPECT_EQ(told, 2);
+    grid->SetColWidths(1, width);
+    EXPECT_EQ(told, 2);
+}
+
+// With AlwaysSelectCell a click on the current cell asks the select events once more; a click on
+// any other cell asks as often as without it.
+TEST_F(StandardGridTest, AlwaysSelectCellAsksAgainForTheCurrentCellOnly)
+{
+    grid->SetRowCount(6);
+    grid->UpdateView();
+    int asked = 0;
+    grid->OnSelectCellEx = [&](TObject*, GridSelectCell&) { ++asked; };
+    auto asks = [&](bool always, int col, int row) {
+        grid->AlwaysSelectCell = always;
+        grid->SetCol(1);
+        grid->setRow(2);
+        asked = 0;
+        click(col, row);
+        return asked;
+    };
+    EXPECT_EQ(asks(true, 1, 2), asks(false, 1, 2) + 1);
+    EXPECT_EQ(asks(true, 2, 2), asks(false, 2, 2));
+    EXPECT_EQ(asks(true, 1, 4), asks(false, 1, 4));
+}
+
+// While repainting is denied a paint draws nothing; allowing it again makes up for what was held
+// back by repainting the whole grid.
+TEST_F(StandardGridTest, RepaintHeldBackIsMadeUpWhenAllowed)
+{
+    grid->UpdateView();
+    grid->DenyRepaint();
+    EXPECT_FALSE(grid->CanRepaint());
+    const TRect head = grid->CellRect(1, 0);
+    const TColor held = paint_at(head.Left + 5, head.Top + 5);
+    ValidateRect(grid->Handle(), nullptr);
+    grid->AllowRepaint();
+    EXPECT_TRUE(grid->CanRepaint());
+    bool all = false;
+    win::invalid_rects(grid->Handle(), &all);
+    EXPECT_TRUE(all);
+    EXPECT_NE(paint_at(head.Left + 5, head.Top + 5), held);  // the header's face
 }
 
 // A menu shown in both slots stays watched while one slot still shows it: freed, it leaves

@@ -20,6 +20,7 @@
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/GdiObjects.h"
 #include "platform/win/Input.h"
+#include "platform/win/WinEvents.h"
 
 #include <algorithm>
 #include <cstring>
@@ -300,6 +301,26 @@ TEST_F(TreeGridTest, ForceRedrawKeepsOneEmptyRowAndTheCurrentRowInside)
     m_grid->setRoot(nullptr);
     EXPECT_EQ(m_grid->RowCount(), 2);
     EXPECT_EQ(m_grid->Row(), 1);
+}
+
+// A screen reader hears of cell moves after a rebuild as before it: the rebuild lifts its hold
+// on the notifications.
+TEST_F(TreeGridTest, CellMovesAfterARebuildAreReportedAgain)
+{
+    set_up();
+    m_form.Show();
+    m_grid->SetFocus();
+    m_grid->SetRow(1);
+    process_messages();
+    m_grid->ForceRedraw(true);
+    win_testing::clear_win_events();
+    press(VK_DOWN);
+    ASSERT_EQ(m_grid->Row(), 2);
+    const LONG child = m_grid->Col() + 2 * 1000 + 1;
+    std::vector<std::pair<DWORD, LONG>> events;
+    for (const win_testing::WinEvent& e : win_testing::win_events())
+        events.emplace_back(e.event, e.idChild);
+    EXPECT_EQ(events, (std::vector<std::pair<DWORD, LONG>>{{EVENT_OBJECT_SELECTION, child}, {EVENT_OBJECT_FOCUS, child}}));
 }
 
 // Rebuilt without an update, the rows are there but the view waits for its caller: no cell is
@@ -796,7 +817,8 @@ TEST_F(HoverHintTest, TextWiderThanTheScreenWrapsAcrossIt)
     EXPECT_TRUE(hint()->wrap);
     EXPECT_EQ(hint()->Left(), 1);
     EXPECT_EQ(hint()->BoundsRect().Right, 149);
-    EXPECT_GE(hint()->Height(), 2 * hint()->Canvas()->TextHeight(u"Wy"));
+    // Two lines, inside the frame with a pixel of room above and below.
+    EXPECT_EQ(hint()->Height(), 2 * hint()->Canvas()->TextHeight(u"Wy") + 4);
 }
 
 TEST_F(HoverHintTest, HintHidesWhenTheGridLosesTheFocus)
