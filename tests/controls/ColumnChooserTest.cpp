@@ -149,8 +149,11 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.pnl_down->ColorBorderLo(), TColor(0x00112233));
         EXPECT_EQ(d.pnl_hline->ColorBorderHi(), TColor(0x00445566));
         EXPECT_EQ(d.bar_left->ColorBorderLo(), clBtnShadow);
-        // The align check box sits on its own panel under the list.
+        // The align check box sits on its own panel under the list, and the list fills the rest
+        // of its panel inside the border.
         EXPECT_EQ(d.btn_dolicz->Parent(), d.pnl_check);
+        EXPECT_EQ(d.list->BoundsRect(), TRect(4, 4, d.pnl_main->ClientWidth() - 4, d.pnl_check->Top()));
+        EXPECT_EQ(d.pnl_check->Top() + d.pnl_check->Height(), d.pnl_main->ClientHeight() - 4);
         // The name column takes what the check column leaves of the list's width (less its
         // inner frame).
         EXPECT_NEAR(d.list->Columns()->Items(1)->Width(), d.list->ClientWidth() - 25, 2);

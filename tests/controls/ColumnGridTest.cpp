@@ -695,6 +695,25 @@ TEST_F(ColumnGridInputTest, KeysSkipHiddenColumnsAndRowsAndWrap)
     }
 }
 
+// A wrap to the next or the previous row moves the whole selection there: in a grid that selects
+// ranges, no block from the old cell to the new one is left selected.
+TEST_F(ColumnGridInputTest, WrappingToAnotherRowCollapsesARangeSelection)
+{
+    TGridOptions options = m_grid->Options();
+    options << goRangeSelect;
+    m_grid->SetOptions(options);
+    struct Case {
+        TGridCoord from;
+        WORD key;
+        TGridCoord to;
+    };
+    for (const Case& c : {Case{{5, 1}, VK_RIGHT, {1, 2}}, Case{{1, 2}, VK_LEFT, {5, 1}}}) {
+        go_to(c.from.X, c.from.Y);
+        press(c.key);
+        EXPECT_EQ(m_grid->Selection(), (TGridRect{c.to.X, c.to.Y, c.to.X, c.to.Y})) << "key " << c.key;
+    }
+}
+
 // A row scrolled out of view is shown: it becomes current and comes into view. A hidden row passes
 // its turn to the next row the move's way, and refuses where that way ends (the last row, the
 // first data row).

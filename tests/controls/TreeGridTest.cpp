@@ -628,6 +628,8 @@ TEST_F(TreeGridTest, MenuExpandsAndCollapsesEveryBranch)
     TMenuItem* collapseAll = items->Items(6);
     EXPECT_EQ(items->Items(4)->Caption(), u"-");
     EXPECT_EQ(expandAll->Caption(), u"Rozwiń wszystkie");
+    EXPECT_EQ(collapseAll->Caption(), u"Zwiń wszystkie");
+    EXPECT_EQ(expandAll->ImageIndex(), 4);
     EXPECT_EQ(collapseAll->ImageIndex(), 5);
     for (int i = 4; i < 7; ++i)
         EXPECT_TRUE(items->Items(i)->Visible()) << i;
