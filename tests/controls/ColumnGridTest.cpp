@@ -780,6 +780,18 @@ TEST_F(ColumnGridInputTest, NoShownScrollableColumnRefusesTheMove)
     }
 }
 
+// The default look of the grid's cells: the header's element for a header, another one otherwise.
+TEST_F(ColumnGridTest, DefaultColoursComeFromTheHeaderOrTheDataElement)
+{
+    TEXT_ELEM header, data;
+    m_grid->get_default_colors(true, header);
+    m_grid->get_default_colors(false, data);
+    EXPECT_EQ(header.font, default_text_elem[1].font);
+    EXPECT_EQ(ColorToRGB(header.textColor), ColorToRGB(default_text_elem[1].textColor));
+    EXPECT_EQ(ColorToRGB(header.backColor), ColorToRGB(default_text_elem[1].backColor));
+    EXPECT_NE(data.backColor, header.backColor);
+}
+
 TEST_F(ColumnGridInputTest, HeaderButtonHitBox)
 {
     struct Case {

@@ -137,11 +137,11 @@ TEST_F(GridExportTest, CsvWritesMergedCellsEmptyHiddenRowsAsEmptyLinesAndDoubles
     set_rows({{{u""}, {u"A"}, {u"B"}},
               {{u""}, {u"Rura 5\" \"gruba\""}, {u"Żółć", 0, 0}},
               {{u""}, {u"ukryty"}, {u"ukryty"}},
-              {{u""}, {u"grupa", 0, GCS_MERGED}, {u"x"}}});
+              {{u""}, {u"grupa", 0, GCS_MERGED}, {u"\"\"x"}}});
     m_grid->SetRowHeights(2, -1);
     ASSERT_TRUE(m_grid->ExportToCsv(name("rows.csv")));
     EXPECT_EQ(read_file(path("rows.csv")),
-              "\"A\";\"B\";\r\n\"Rura 5\"\" \"\"gruba\"\"\";\"\xAF\xF3\xB3\xE6\";\r\n\r\n\"\";\"x\";\r\n");
+              "\"A\";\"B\";\r\n\"Rura 5\"\" \"\"gruba\"\"\";\"\xAF\xF3\xB3\xE6\";\r\n\r\n\"\";\"\"\"\"\"x\";\r\n");
 }
 
 TEST_F(GridExportTest, CsvThatCannotBeWrittenWholeKeepsTheOldFile)
