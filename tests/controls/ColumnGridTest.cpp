@@ -1065,6 +1065,10 @@ TEST_F(ColumnGridTest, Picture)
         EXPECT_EQ(picture.at(x - 4, cy), clBlack);
         EXPECT_EQ(picture.at(x, cy - 4), clBlack);
         EXPECT_NE(picture.at(x - 2, cy), clBlack);
+        // The button reaches a pixel below its cell, so its lower border lies outside the cell.
+        const TColor borderLo = m_grid->Colors()->HeaderBorderLo();
+        for (int y : {corner.Bottom - 3, corner.Bottom - 2, corner.Bottom - 1})
+            EXPECT_NE(ColorToRGB(picture.at(m_grid->ButtonWidth - 2, y)), ColorToRGB(borderLo)) << y;
         // The texts: a caption in the header of each shown column, the cells' own in row 1.
         for (int id : {1, 2, 4}) {
             const TRect head = m_grid->CellRect(m_grid->get_col_nr(id), 0);
