@@ -10,8 +10,10 @@
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TImageList.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "tests/controls/DefaultGridFonts.h"
@@ -149,8 +151,15 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.pnl_down->ColorBorderLo(), TColor(0x00112233));
         EXPECT_EQ(d.pnl_hline->ColorBorderHi(), TColor(0x00445566));
         EXPECT_EQ(d.bar_left->ColorBorderLo(), clBtnShadow);
-        // The align check box sits on its own panel under the list.
+        // The align check box sits on its own panel under the list, and the list fills the rest
+        // of its panel inside the border.
         EXPECT_EQ(d.btn_dolicz->Parent(), d.pnl_check);
+        EXPECT_EQ(d.list->BoundsRect(), TRect(4, 4, d.pnl_main->ClientWidth() - 4, d.pnl_check->Top()));
+        EXPECT_EQ(d.pnl_check->Top() + d.pnl_check->Height(), d.pnl_main->ClientHeight() - 4);
+        EXPECT_EQ(d.btn_ok->BoundsRect(), TRect(32, 0, 122, 25));
+        for (KV_custom_button* button : {d.btn_move_up, d.btn_move_down, d.btn_default})
+            EXPECT_EQ(std::make_pair(button->Width(), button->Height()), std::make_pair(28, 28)) << button->Name();
+        EXPECT_EQ(std::make_pair(d.images_checks->Width(), d.images_checks->Height()), std::make_pair(13, 13));
         // The name column takes what the check column leaves of the list's width (less its
         // inner frame).
         EXPECT_NEAR(d.list->Columns()->Items(1)->Width(), d.list->ClientWidth() - 25, 2);

@@ -695,6 +695,25 @@ TEST_F(ColumnGridInputTest, KeysSkipHiddenColumnsAndRowsAndWrap)
     }
 }
 
+// A wrap to the next or the previous row moves the whole selection there: in a grid that selects
+// ranges, no block from the old cell to the new one is left selected.
+TEST_F(ColumnGridInputTest, WrappingToAnotherRowCollapsesARangeSelection)
+{
+    TGridOptions options = m_grid->Options();
+    options << goRangeSelect;
+    m_grid->SetOptions(options);
+    struct Case {
+        TGridCoord from;
+        WORD key;
+        TGridCoord to;
+    };
+    for (const Case& c : {Case{{5, 1}, VK_RIGHT, {1, 2}}, Case{{1, 2}, VK_LEFT, {5, 1}}}) {
+        go_to(c.from.X, c.from.Y);
+        press(c.key);
+        EXPECT_EQ(m_grid->Selection(), (TGridRect{c.to.X, c.to.Y, c.to.X, c.to.Y})) << "key " << c.key;
+    }
+}
+
 // A row scrolled out of view is shown: it becomes current and comes into view. A hidden row passes
 // its turn to the next row the move's way, and refuses where that way ends (the last row, the
 // first data row).
@@ -759,6 +778,18 @@ TEST_F(ColumnGridInputTest, NoShownScrollableColumnRefusesTheMove)
             EXPECT_EQ(m_grid->Row(), 1) << fixed << " key " << key;
         }
     }
+}
+
+// The default look of the grid's cells: the header's element for a header, another one otherwise.
+TEST_F(ColumnGridTest, DefaultColoursComeFromTheHeaderOrTheDataElement)
+{
+    TEXT_ELEM header, data;
+    m_grid->get_default_colors(true, header);
+    m_grid->get_default_colors(false, data);
+    EXPECT_EQ(header.font, default_text_elem[1].font);
+    EXPECT_EQ(ColorToRGB(header.textColor), ColorToRGB(default_text_elem[1].textColor));
+    EXPECT_EQ(ColorToRGB(header.backColor), ColorToRGB(default_text_elem[1].backColor));
+    EXPECT_NE(data.backColor, header.backColor);
 }
 
 TEST_F(ColumnGridInputTest, HeaderButtonHitBox)
@@ -1034,6 +1065,10 @@ TEST_F(ColumnGridTest, Picture)
         EXPECT_EQ(picture.at(x - 4, cy), clBlack);
         EXPECT_EQ(picture.at(x, cy - 4), clBlack);
         EXPECT_NE(picture.at(x - 2, cy), clBlack);
+        // The button reaches a pixel below its cell, so its lower border lies outside the cell.
+        const TColor borderLo = m_grid->Colors()->HeaderBorderLo();
+        for (int y : {corner.Bottom - 3, corner.Bottom - 2, corner.Bottom - 1})
+            EXPECT_NE(ColorToRGB(picture.at(m_grid->ButtonWidth - 2, y)), ColorToRGB(borderLo)) << y;
         // The texts: a caption in the header of each shown column, the cells' own in row 1.
         for (int id : {1, 2, 4}) {
             const TRect head = m_grid->CellRect(m_grid->get_col_nr(id), 0);

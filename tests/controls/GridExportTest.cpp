@@ -137,11 +137,11 @@ TEST_F(GridExportTest, CsvWritesMergedCellsEmptyHiddenRowsAsEmptyLinesAndDoubles
     set_rows({{{u""}, {u"A"}, {u"B"}},
               {{u""}, {u"Rura 5\" \"gruba\""}, {u"Żółć", 0, 0}},
               {{u""}, {u"ukryty"}, {u"ukryty"}},
-              {{u""}, {u"grupa", 0, GCS_MERGED}, {u"x"}}});
+              {{u""}, {u"grupa", 0, GCS_MERGED}, {u"\"\"x"}}});
     m_grid->SetRowHeights(2, -1);
     ASSERT_TRUE(m_grid->ExportToCsv(name("rows.csv")));
     EXPECT_EQ(read_file(path("rows.csv")),
-              "\"A\";\"B\";\r\n\"Rura 5\"\" \"\"gruba\"\"\";\"\xAF\xF3\xB3\xE6\";\r\n\r\n\"\";\"x\";\r\n");
+              "\"A\";\"B\";\r\n\"Rura 5\"\" \"\"gruba\"\"\";\"\xAF\xF3\xB3\xE6\";\r\n\r\n\"\";\"\"\"\"\"x\";\r\n");
 }
 
 TEST_F(GridExportTest, CsvThatCannotBeWrittenWholeKeepsTheOldFile)
@@ -321,6 +321,10 @@ TEST_F(GridExportTest, MergedAreasJoinHoldAndReplaceEachOther)
         {"a run in a row grows", {{1, 0, 2, 0}, {2, 0, 3, 0}, {3, 0, 4, 0}}, {{1, 0, 4, 0}}},
         {"a held area adds nothing", {{1, 0, 4, 0}, {2, 0, 3, 0}}, {{1, 0, 4, 0}}},
         {"a holding area replaces", {{2, 0, 3, 0}, {1, 0, 4, 0}}, {{1, 0, 4, 0}}},
+        // Borders in common, but neither the same rows nor the same columns: only holding decides.
+        {"a holding area on the same top and right replaces", {{2, 0, 4, 0}, {1, 0, 4, 1}}, {{1, 0, 4, 1}}},
+        {"a holding area on the same left and bottom replaces", {{1, 1, 3, 1}, {1, 0, 4, 1}}, {{1, 0, 4, 1}}},
+        {"areas held at the corners add nothing", {{1, 0, 4, 1}, {1, 0, 2, 0}, {3, 1, 4, 1}}, {{1, 0, 4, 1}}},
         {"a column run grows", {{1, 1, 1, 2}, {1, 2, 1, 3}}, {{1, 1, 1, 3}}},
         {"the first area that meets a test decides", {{1, 0, 2, 0}, {4, 0, 5, 0}, {2, 0, 4, 0}}, {{1, 0, 4, 0}, {4, 0, 5, 0}}},
         {"apart stays apart", {{1, 0, 2, 0}, {4, 0, 5, 0}, {1, 1, 2, 1}}, {{1, 0, 2, 0}, {4, 0, 5, 0}, {1, 1, 2, 1}}},

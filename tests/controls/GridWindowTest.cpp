@@ -373,6 +373,10 @@ TEST_F(GridWindowTest, EditorsFollowTheFieldType)
     TWinControl* editor = m_window.get();
     m_window->gridGetEditor(nullptr, kText + 1, 2, editor);
     EXPECT_EQ(editor, nullptr) << "no item on that row";
+    // The column after the last field asks the model nothing.
+    editor = m_window.get();
+    m_window->gridGetEditor(nullptr, kColour + 2, 1, editor);
+    EXPECT_EQ(editor, nullptr) << "no field for that column";
 }
 
 TEST_F(GridWindowTest, TypedValuesReachTheModel)
@@ -577,6 +581,11 @@ TEST_F(GridWindowTest, SetCurrentItemClampsAndUnusedOperations)
     EXPECT_TRUE(m_model.reports[0].anySelected);
     EXPECT_EQ(m_model.reports[0].current, 0u);
     EXPECT_FALSE(m_model.reports[0].byUser);
+    // The state is counted again on each update: a selection the model cleared shows as none.
+    m_model.items[0].selected = false;
+    m_window->UpdateGrid();
+    EXPECT_EQ(m_window->selectAllState(), 0);
+    EXPECT_FALSE(m_model.reports.back().anySelected);
 }
 
 namespace {

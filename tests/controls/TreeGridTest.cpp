@@ -642,13 +642,18 @@ TEST_F(TreeGridTest, ShiftKeysExpandCollapseAndToggleTheCurrentNode)
 
 TEST_F(TreeGridTest, MenuExpandsAndCollapsesEveryBranch)
 {
-    set_up();
     TMenuItem* items = m_grid->gridMenu()->Items();
     ASSERT_EQ(items->Count(), 7);
+    // A grid not yet given a root offers none of them.
+    for (int i = 4; i < 7; ++i)
+        EXPECT_FALSE(items->Items(i)->Visible()) << i;
+    set_up();
     TMenuItem* expandAll = items->Items(5);
     TMenuItem* collapseAll = items->Items(6);
     EXPECT_EQ(items->Items(4)->Caption(), u"-");
     EXPECT_EQ(expandAll->Caption(), u"Rozwiń wszystkie");
+    EXPECT_EQ(collapseAll->Caption(), u"Zwiń wszystkie");
+    EXPECT_EQ(expandAll->ImageIndex(), 4);
     EXPECT_EQ(collapseAll->ImageIndex(), 5);
     for (int i = 4; i < 7; ++i)
         EXPECT_TRUE(items->Items(i)->Visible()) << i;
