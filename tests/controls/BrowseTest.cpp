@@ -661,6 +661,13 @@ TEST_F(BrowseTest, ColoursRepaintOnlyWhenOneIsOff)
     m_browse->set_color(1, clSilver);
     EXPECT_EQ(m_browse->Canvas()->Brush()->Color(), clSilver);
     EXPECT_GT(m_browse->InvalidationCount(), before);
+
+    // The foreground is put right only when the font and the canvas's font are both off.
+    ASSERT_EQ(m_browse->Font()->Color(), m_browse->ColorNormFrgr);
+    m_browse->Canvas()->Font()->SetColor(clRed);
+    m_browse->set_color(1, clGray);
+    EXPECT_EQ(m_browse->Color(), clGray);
+    EXPECT_EQ(m_browse->Canvas()->Font()->Color(), clRed);
 }
 
 // A line stored in row 0 starts the control anew: a later font change sizes the columns from

@@ -67,6 +67,20 @@ TEST(CaptionPanelTest, BarClickCollapsesBodyClickOnlyClicks)
     EXPECT_TRUE(f.child->Visible());
 }
 
+TEST(CaptionPanelTest, ANewPanelStartsExpandedWithoutBevels)
+{
+    KV_CaptionPanel panel(nullptr);
+    EXPECT_EQ(panel.BevelOuter(), bvNone);
+    EXPECT_EQ(panel.BevelInner(), bvNone);
+    EXPECT_EQ(panel.CaptionHeight(), 22);
+    EXPECT_EQ(panel.CaptionColor(), clActiveCaption);
+    EXPECT_TRUE(panel.Expanded());
+    EXPECT_TRUE(panel.QuickRepaint());
+    EXPECT_EQ(panel.CollapsedImage(), -1);
+    EXPECT_EQ(panel.ExpandedImage(), -1);
+    EXPECT_EQ(panel.Images(), nullptr);
+}
+
 TEST(CaptionPanelTest, VetoesKeepTheState)
 {
     Fixture f;

@@ -488,6 +488,31 @@ TEST_F(CustomButtonTest, DropDownHoverRepaintsOnlyWhenItChanges)
     EXPECT_EQ(b.InvalidationCount(), before + 2);
 }
 
+TEST_F(CustomButtonTest, DropDownHoverTurnsOnAndOffExactlyAtThePartsEdge)
+{
+    // 60 x 28 with the default width of 10: the part begins at x 50, or at y 18 when vertical.
+    struct Move {
+        bool vertical;
+        TPoint at;
+        bool hovered;
+    };
+    const Move kMoves[] = {
+        {false, {55, 5}, true},   {false, {50, 5}, true},   {false, {49, 5}, false},
+        {false, {50, 27}, true},  {false, {49, 27}, false}, {true, {5, 18}, true},
+        {true, {55, 18}, true},   {true, {55, 17}, false},  {true, {5, 18}, true},
+    };
+    KV_custom_button& b = *m_button;
+    TPopupMenu menu(nullptr);
+    b.SetPopupMenu(&menu);
+    for (const Move& m : kMoves) {
+        SCOPED_TRACE(testing::Message() << m.vertical << " " << m.at.X << "," << m.at.Y);
+        b.SetVertical(m.vertical);
+        user_input::move_to(b, m.at);
+        process_messages();
+        EXPECT_EQ(b.dropDownHovered(), m.hovered);
+    }
+}
+
 TEST_F(CustomButtonTest, FreedImageListAndMenuItemAreForgotten)
 {
     KV_custom_button& b = *m_button;
@@ -611,6 +636,7 @@ TEST(KVSplitterTest, ReadFromAFormItsStripesTakeTheColourReadAfterTheLook)
     s.setBevelType(bvtStripes);
     s.SetColor(clYellow);
     static_cast<TComponent&>(s).Loaded();
+    EXPECT_FALSE(s.ComponentState().Contains(csLoading));
     SplitterPicture p(s);
     EXPECT_EQ(p.at(2, 0), clYellow);
     EXPECT_EQ(p.at(6, 4), clYellow);

@@ -213,6 +213,12 @@ TEST_F(DrawHTMLTest, UnderlineRunsUnderTheGaps)
     EXPECT_EQ(calls[2].rect.right, 10);
     EXPECT_TRUE(calls[2].font.lfUnderline);
     EXPECT_FALSE(calls[3].font.lfUnderline);
+    // A blank at the start of the line is a gap as wide as a space, and it is underlined too.
+    calls = draw(u"<u> a</u>");
+    ASSERT_EQ(texts(calls), (std::vector<std::u16string>{u"a", u" "}));
+    EXPECT_EQ(calls[0].rect.left, 5);
+    EXPECT_EQ(calls[1].rect.left, 0);
+    EXPECT_EQ(calls[1].rect.right, 5);
 }
 
 TEST_F(DrawHTMLTest, MarkedTextIsCentredToItsMeasuredWidth)

@@ -88,6 +88,45 @@ TEST_F(TabSetTest, FirstTabAddedIsSelected)
     EXPECT_EQ(m_tabs->getSelectedIndex(), -1);
 }
 
+TEST_F(TabSetTest, AssignedTabsReplaceTheStripsOwnAndTheStripRepaintsOnSelection)
+{
+    m_tabs->Tabs()->Add(u"old");
+    KV_TabSet source(nullptr);
+    KV_Tabs* from = source.Tabs();
+    from->Add(u"ab", 2)->setHint(u"first");
+    from->Add(u"abcd")->setVisible(false);
+    from->Add(u"abc");
+
+    m_tabs->setTabs(from);
+    KV_Tabs* tabs = m_tabs->Tabs();
+    ASSERT_EQ(tabs->Count(), 3);
+    EXPECT_NE(tabs, from);
+    const struct {
+        const char16_t* caption;
+        int image;
+        const char16_t* hint;
+        bool visible;
+    } kExpected[] = {{u"ab", 2, u"first", true}, {u"abcd", -1, u"", false}, {u"abc", -1, u"", true}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tabs->getTab(i)->Caption(), kExpected[i].caption);
+        EXPECT_EQ(tabs->getTab(i)->ImageIndex(), kExpected[i].image);
+        EXPECT_EQ(tabs->getTab(i)->Hint(), kExpected[i].hint);
+        EXPECT_EQ(tabs->getTab(i)->Visible(), kExpected[i].visible);
+    }
+    // The copies are measured afresh: 14 + 10 and 14 + 15, the hidden one takes nothing.
+    EXPECT_EQ(tabs->getWidth(), 24 + 29);
+
+    // Nothing to copy from leaves the tabs as they are.
+    m_tabs->setTabs(nullptr);
+    EXPECT_EQ(tabs->Count(), 3);
+
+    // Choosing another tab repaints the strip.
+    int before = m_tabs->InvalidationCount();
+    m_tabs->setSelectedIndex(2);
+    EXPECT_GT(m_tabs->InvalidationCount(), before);
+}
+
 TEST_F(TabSetTest, WidthsFollowCaptionImageAndVisibility)
 {
     KV_Tabs* tabs = m_tabs->Tabs();
