@@ -9,6 +9,7 @@
 #include "controls/KV_line_edit.h"
 #include "controls/KV_list_box.h"
 #include "controls/KV_multi_edit.h"
+#include "platform/testing/TextCallRecorder.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TBitmap.h"
@@ -322,6 +323,50 @@ TEST_F(EditorControlsTest, VirtualListBoxAsksOnlyForThePaintedRowsAndReportsTheT
     list->OnGetData = nullptr;
     list->PaintTo(bitmap.Canvas(), 0, 0);
     EXPECT_EQ(list->Perform(LB_GETTEXTLEN, 3), LB_ERR);
+}
+
+TEST_F(EditorControlsTest, VirtualListBoxDrawsItsColumnsSideBySideAndTheLastTakesTheRestOfTheRow)
+{
+    auto* list = add<KV_list_box>(10, 102);
+    list->set_virtual(true);
+    list->set_count(3);
+    list->SetColCount(3);
+    list->SetColWidths(0, 40);
+    list->SetColWidths(1, 30);
+    list->SetColWidths(2, 30);
+    list->OnGetData = [](TWinControl*, int row, int column, AnsiString& text, TColor* colour) {
+        text = AnsiString(("r" + std::to_string(row) + "c" + std::to_string(column)).c_str());
+        if (row == 1 && colour != nullptr)
+            *colour = clYellow;
+    };
+    test_support::TextCallRecorder recorder;
+    TBitmap bitmap;
+    bitmap.SetSize(200, 120);
+    list->PaintTo(bitmap.Canvas(), 0, 0);
+    auto cell = [&](const char16_t* text) {
+        for (const win::TextCall& call : recorder.calls())
+            if (call.text == text)
+                return call.rect;
+        ADD_FAILURE() << "no text drawn";
+        return RECT{};
+    };
+    const RECT first = cell(u"r0c0");
+    const RECT second = cell(u"r0c1");
+    const RECT last = cell(u"r0c2");
+    // Each column its width, two pixels apart; the last one runs to the row's end.
+    const TRect row = list->ItemRect(0);
+    EXPECT_EQ(first.left, row.Left + 2);
+    EXPECT_EQ(first.right - first.left, 40);
+    EXPECT_EQ(second.left, first.right + 2);
+    EXPECT_EQ(second.right - second.left, 30);
+    EXPECT_EQ(last.left, second.right + 2);
+    EXPECT_EQ(last.right, row.Right);
+
+    // A colour OnGetData gives fills its row; the other rows keep the list's colour.
+    const RECT coloured = cell(u"r1c0");
+    const int x = first.left - 1;
+    EXPECT_EQ(bitmap.Canvas()->Pixels(x, (coloured.top + coloured.bottom) / 2), clYellow);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(x, (first.top + first.bottom) / 2), TColor(ColorToRGB(clWindow)));
 }
 
 TEST_F(EditorControlsTest, AVirtualTextNeverOutgrowsTheLengthAnsweredBefore)

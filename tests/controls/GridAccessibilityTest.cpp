@@ -341,6 +341,92 @@ TEST_F(GridAccessibilityTest, EachOperationAnswersConnectedAndDisconnected)
     items->Release();
 }
 
+namespace {
+
+// The smallest object of the library's kind: one child and no window.
+class OneChildObject : public KV::Accessible {
+protected:
+    Accessible* create_new_instance() override { return nullptr; }
+    int get_child_count() override { return 1; }
+    BSTR get_name(int) override { return SysAllocString(u"child"); }
+    int get_role(int) override { return ROLE_SYSTEM_CELL; }
+    int get_state(int) override { return 0; }
+    int get_selection() override { return 0; }
+};
+
+}
+
+TEST(AccessibleTest, EveryAnswerClearsWhatTheClientLeftInItsOutputsAlsoWhenDisconnected)
+{
+    auto* object = new OneChildObject;
+    BSTR stale = SysAllocString(u"stale");
+    VARIANT v;
+    BSTR text = nullptr;
+    IDispatch* dispatch = nullptr;
+    long left = 0, top = 0, width = 0, height = 0;
+    // Each output starts as something a client left there; answers that hand out nothing clear it.
+    auto old_variant = [&] {
+        v.vt = VT_I4;
+        v.lVal = 77;
+        return &v;
+    };
+    auto old_text = [&] {
+        text = stale;
+        return &text;
+    };
+    auto old_dispatch = [&] {
+        dispatch = reinterpret_cast<IDispatch*>(object);
+        return &dispatch;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        bool variant;  // else the text, the dispatch pointer or the location is the output
+    };
+    // Child 2 is past the only child, so that no answer hands out a value.
+    const Case cases[] = {
+        {"Invoke", [&] { object->Invoke(0, IID_NULL, 0, 0, nullptr, old_variant(), nullptr, nullptr); }, true},
+        {"get_accRole", [&] { object->get_accRole(child(2), old_variant()); }, true},
+        {"get_accState", [&] { object->get_accState(child(2), old_variant()); }, true},
+        {"get_accFocus", [&] { object->get_accFocus(old_variant()); }, true},
+        {"accNavigate", [&] { object->accNavigate(5, child(0), old_variant()); }, true},
+        {"accHitTest", [&] { object->accHitTest(1, 1, old_variant()); }, true},
+        {"get_accName", [&] { object->get_accName(child(2), old_text()); }, false},
+        {"get_accValue", [&] { object->get_accValue(child(1), old_text()); }, false},
+        {"get_accDescription", [&] { object->get_accDescription(child(1), old_text()); }, false},
+        {"get_accHelp", [&] { object->get_accHelp(child(1), old_text()); }, false},
+        {"get_accHelpTopic", [&] { long topic = 0; object->get_accHelpTopic(old_text(), child(1), &topic); }, false},
+        {"get_accKeyboardShortcut", [&] { object->get_accKeyboardShortcut(child(1), old_text()); }, false},
+        {"get_accDefaultAction", [&] { object->get_accDefaultAction(child(1), old_text()); }, false},
+        {"get_accParent", [&] { object->get_accParent(old_dispatch()); }, false},
+        {"get_accChild", [&] { object->get_accChild(child(1), old_dispatch()); }, false},
+        {"accLocation",
+         [&] {
+             left = top = width = height = 5;
+             object->accLocation(&left, &top, &width, &height, child(1));
+         },
+         false},
+    };
+    for (bool disconnected : {false, true}) {
+        if (disconnected)
+            object->disconnect();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (disconnected ? ", disconnected" : ""));
+            text = nullptr;
+            dispatch = nullptr;
+            c.call();
+            if (c.variant) {
+                EXPECT_EQ(v.vt, VT_EMPTY);
+            }
+            EXPECT_EQ(text, nullptr);
+            EXPECT_EQ(dispatch, nullptr);
+            EXPECT_EQ(left + top + width + height, 0);
+        }
+    }
+    SysFreeString(stale);
+    object->Release();
+}
+
 TEST_F(GridAccessibilityTest, AnObjectOutlivingItsGridAnswersDisconnected)
 {
     ClientRef object(ask_object());

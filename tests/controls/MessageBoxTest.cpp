@@ -42,6 +42,8 @@ enum class Leave { Click, Enter, Escape, CloseBox };
 // What the user saw.
 struct Seen {
     std::vector<std::u16string> captions;
+    // The component names of the buttons and of the text lines, in order.
+    std::vector<std::u16string> names;
     std::vector<TPoint> places;
     std::vector<int> widths;
     int default_index{-1};
@@ -95,6 +97,7 @@ protected:
         for (int i = 0; i < box.ButtonCount(); ++i) {
             TButton* button = box.Buttons(i);
             seen.captions.push_back(button->Caption().str());
+            seen.names.push_back(button->Name().str());
             seen.places.push_back(TPoint{button->Left(), button->Top()});
             seen.widths.push_back(button->Width());
             seen.shields.push_back(button->ElevationRequired());
@@ -110,8 +113,10 @@ protected:
         }
         seen.client_width = box.ClientWidth();
         seen.label_count = box.LabelCount();
-        for (int i = 0; i < box.LabelCount(); ++i)
+        for (int i = 0; i < box.LabelCount(); ++i) {
             seen.label_heights.push_back(box.Labels(i)->Height());
+            seen.names.push_back(box.Labels(i)->Name().str());
+        }
         seen.icon_shown = box.pnl_icon->Visible();
         seen.buttons_panel_height = box.pnl_btns->Height();
         seen.check_top = box.check_dont_show->Top();
@@ -195,6 +200,9 @@ TEST_F(MessageBoxTest, ButtonRowsOfTwoForFourButtonsElseOfThreeWithTheLastRowCen
         EXPECT_EQ(m_seen.places, c.places);
         EXPECT_EQ(m_seen.buttons_panel_height, c.panel_height);
     }
+    // The buttons are named from 1 in their order, standard ones first, and so are the lines.
+    show(u"Ala\n\nkot", 0x04, u"Raz", nullptr, Leave::Escape);
+    EXPECT_EQ(m_seen.names, (std::vector<std::u16string>{u"Btn1", u"Btn2", u"Btn3", u"Txt1", u"Txt2", u"Txt3"}));
 }
 
 TEST_F(MessageBoxTest, ALongCaptionWidensItsButtonAndPushesItsRowRight)

@@ -165,26 +165,46 @@ TEST_F(SizeFormTest, FormsHaveNoOwnerAndOnlyTheDebugModeGivesANamePanel)
 
 TEST_F(SizeFormTest, DesignCallbackGetsTheFontsTheFormCopiedWhenItWasMade)
 {
-    std::vector<TControl*> restyled;
-    KV_FONT* seen = nullptr;
+    // What the callback was last given, in its own order.
+    struct Design {
+        TControl* control{nullptr};
+        bool on{false};
+        KV_FONT* screenFonts{nullptr};
+        TEXT_ELEM* screenElem{nullptr};
+        KV_FONT* printerFonts{nullptr};
+        TEXT_ELEM* printerElem{nullptr};
+        bool operator==(const Design&) const = default;
+    };
+    std::vector<Design> calls;
+    // Four distinct pointers, so that a swap of any two shows.
     auto* fonts = reinterpret_cast<KV_FONT*>(0x10);
+    auto* elem = reinterpret_cast<TEXT_ELEM*>(0x20);
+    auto* printerFonts = reinterpret_cast<KV_FONT*>(0x30);
+    auto* printerElem = reinterpret_cast<TEXT_ELEM*>(0x40);
     TSizeForm::set_default_elem_font(
-        [&](TControl* control, bool, KV_FONT* screen, TEXT_ELEM*, KV_FONT*, TEXT_ELEM*) {
-            restyled.push_back(control);
-            seen = screen;
+        [&](TControl* control, bool on, KV_FONT* screen, TEXT_ELEM* screenElem, KV_FONT* printer, TEXT_ELEM* printerE) {
+            calls.push_back({control, on, screen, screenElem, printer, printerE});
         },
-        fonts, nullptr, nullptr, nullptr);
+        fonts, elem, printerFonts, printerElem);
     auto form = make_form();
+    // A later change of the class-wide values does not reach a form already made.
     TSizeForm::set_default_elem_font(TSizeForm::m_stat_update_design, nullptr, nullptr, nullptr, nullptr);
     form->Show();
-    ASSERT_EQ(restyled.size(), 1u);
-    EXPECT_EQ(restyled[0], form.get());
-    EXPECT_EQ(seen, fonts);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (Design{form.get(), true, fonts, elem, printerFonts, printerElem}));
+
+    // The form's own fonts replace what it copied, each in its place.
+    TPanel panel(nullptr);
+    form->set_elem_font(printerFonts, printerElem, fonts, elem);
+    form->update_design_control(&panel);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], (Design{&panel, true, printerFonts, printerElem, fonts, elem}));
 
     TComponent owner(nullptr);
     auto uninitialised = std::unique_ptr<TSizeForm>(make_object<TSizeForm>(&owner));
     uninitialised->update_design();
-    EXPECT_EQ(seen, nullptr);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2], (Design{uninitialised.get(), true, nullptr, nullptr, nullptr, nullptr}));
     form->Hide();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TLabel.h"
+#include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/WindowImage.h"
@@ -261,6 +262,27 @@ TEST_F(WindowBaseTest, ActiveControlIsNotChangedForAHiddenEmbeddedPane)
     dialog->setActiveControl(dialog->edit);
     EXPECT_NO_THROW(dialog->setActiveControl(pane));
     EXPECT_EQ(dialog->getActiveControl(), dialog->edit);
+}
+
+TEST_F(WindowBaseTest, AnEmbeddedPaneIsStyledWhenMadeAndOnEveryColourChange)
+{
+    // Host colour 0 is the one of a form without a Tag; a plain window takes colour 1.
+    m_viewer.appearance().set_gui_color(0, 0x010203);
+    m_viewer.appearance().set_gui_color(1, 0x0a0b0c);
+    auto* pane = make_object<vcl_kv::Window>(m_plugin.get());
+    m_plugin->registerWindow(pane);
+    EXPECT_EQ(pane->Color(), TColor(0x010203));
+    m_viewer.appearance().set_gui_color(0, 0x040506);
+    m_plugin->on_gui_colors_change();
+    EXPECT_EQ(pane->Color(), TColor(0x040506));
+
+    // Without the theme updater a pane keeps its own colour.
+    vcl_kv::UpdateDesign* updater = vcl_kv::Window::updateDesign;
+    vcl_kv::Window::updateDesign = nullptr;
+    owned_object<vcl_kv::Window> plain = make_owned<vcl_kv::Window>(m_plugin.get());
+    vcl_kv::Window::updateDesign = updater;
+    TForm form(nullptr, 0);
+    EXPECT_EQ(plain->Color(), form.Color());
 }
 
 TEST_F(WindowBaseTest, PlainWindowTakesHostColourOneOnAColourChange)
