@@ -97,6 +97,31 @@ TEST_F(PlanColumnDialogLayoutTest, ToolButtonsTakeTheirPicturesPlacesAndHints)
     EXPECT_TRUE(dialog.pnl_buttons->ParentColor());
 }
 
+TEST_F(PlanColumnDialogLayoutTest, ListStaysWhiteAndOnePointLargerUnderTheApplicationsDesign)
+{
+    // The application's design greys the list and sets its font; the dialog's own touch comes after.
+    struct DesignGuard {
+        ~DesignGuard() { TSizeForm::set_default_elem_font({}, nullptr, nullptr, nullptr, nullptr); }
+    } guard;
+    TSizeForm::set_default_elem_font(
+        [](TControl* control, bool, KV_FONT*, TEXT_ELEM*, KV_FONT*, TEXT_ELEM*) {
+            if (auto* dialog = dynamic_cast<TColumnDialog*>(control)) {
+                dialog->list->SetColor(clSilver);
+                dialog->list->Font()->SetSize(12);
+            }
+        },
+        nullptr, nullptr, nullptr, nullptr);
+    auto plan = make_plan(600, 200);
+    plan->Columns()->Add(u"Task", true);
+    TColumnDialog dialog;
+    dialog.LoadColumns(plan->Columns());
+    dialog.Show();
+    process_messages();
+    EXPECT_EQ(dialog.list->Color(), clWhite);
+    EXPECT_EQ(dialog.list->Font()->Size(), 13);
+    dialog.Hide();
+}
+
 TEST_F(PlanColumnDialogLayoutTest, PictureMatchesTheReference)
 {
     auto plan = make_plan(600, 200);

@@ -221,6 +221,13 @@ TEST_F(PlanColumnsTest, StoredWidthsAreCutToTheLargestThatAddsUp)
     EXPECT_EQ(columns.getId(2)->Width(), 20);
     EXPECT_EQ(columns.getId(3)->Width(), TColumns::kMaxStoredWidth);
     EXPECT_EQ(columns.Width, 2 * TColumns::kMaxStoredWidth + 20);
+
+    // A zero width is a width too, and the last position is a place.
+    write_layout(layout_value({{3, 0, 1}, {0, 15, 1}, {2, 25, 1}, {1, 35, 1}}));
+    ASSERT_TRUE(columns.Load(u"Layout"));
+    EXPECT_EQ(order(columns), "b d c a");
+    EXPECT_EQ(columns.getId(0)->Width(), 0);
+    EXPECT_EQ(columns.Width, 75);
 }
 
 TEST_F(PlanColumnsTest, BadLayoutsChangeNothing)

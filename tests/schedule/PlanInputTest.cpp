@@ -375,21 +375,28 @@ TEST_F(PlanInputTest, LinkEndShowsABlackSquareOnlyWhileOnAnotherWorksHandle)
     click(end_handle);
     press(end_handle);
     ASSERT_EQ(m_plan->MouseState, KV::msLink);
-    // The square runs from 4 pixels left to 2 right of the end and from 3 above to 3 below; its
-    // lower right corner lies clear of the work's own handle, of the bar and of an arrow coming in
-    // from the left.
+    // The square runs from 4 pixels left to 2 right of the end and from 3 above to 3 below, and
+    // none of the lines around it is black all along; its lower right corner lies clear of the
+    // work's own handle, of the bar and of an arrow coming in from the left.
     auto square_at = [this](TPoint end) {
         TBitmap picture;
         picture.SetSize(m_plan->Width(), m_plan->Height());
         m_plan->PaintTo(picture.Canvas(), 0, 0);
         const int border = m_plan->BorderWidth();
-        int black = 0;
-        for (int y = end.Y - 3; y < end.Y + 4; ++y)
-            for (int x = end.X - 4; x < end.X + 3; ++x)
-                black += picture.Canvas()->Pixels(x + border, y + border) == clBlack ? 1 : 0;
-        return black == 49 ? "square" : picture.Canvas()->Pixels(end.X + 2 + border, end.Y + 3 + border) == clBlack
-                                            ? "corner only"
-                                            : "none";
+        auto black_in = [&](int left, int top, int right, int bottom) {
+            int black = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    black += picture.Canvas()->Pixels(x + border, y + border) == clBlack ? 1 : 0;
+            return black;
+        };
+        const int left = end.X - 4, top = end.Y - 3, right = end.X + 3, bottom = end.Y + 4;
+        if (black_in(left, top, right, bottom) == 49) {
+            const bool bounded = black_in(left - 1, top, left, bottom) < 7 && black_in(right, top, right + 1, bottom) < 7 &&
+                                 black_in(left, top - 1, right, top) < 7 && black_in(left, bottom, right, bottom + 1) < 7;
+            return bounded ? "square" : "larger";
+        }
+        return picture.Canvas()->Pixels(end.X + 2 + border, end.Y + 3 + border) == clBlack ? "corner only" : "none";
     };
     EXPECT_STREQ(square_at(TPoint{day_x(6), row_y(0)}), "none") << "a link just started is not snapped";
     move(TPoint{day_x(4) + 8, row_y(2)});
@@ -764,6 +771,49 @@ TEST_F(PlanInputTest, DayBandShowsTheBalloonOfTheHoveredDay)
     EXPECT_EQ(m_plan->MouseState, KV::msNone);
 }
 
+TEST_F(PlanInputTest, DayBandStartsBelowTheHeadersMiddleAndRightOfTheMargin)
+{
+    // From a cell each time, so that every case starts with no gesture.
+    const struct {
+        const char* name;
+        TPoint at;
+        KV::TMouseState state;
+        std::optional<TCursor> cursor;  // none where the cursor is left as it was
+    } cases[] = {
+        {"on the header's middle", {day_x(3) + 5, kHeader / 2}, KV::msNone, crDefault},
+        {"just below the middle", {day_x(3) + 5, kHeader / 2 + 1}, KV::msDayHint, crHandPoint},
+        {"on the header's last line", {day_x(3) + 5, kHeader - 1}, KV::msDayHint, crHandPoint},
+        {"on the margin's edge", {kCols + 20, kHeader - 10}, KV::msNone, std::nullopt},
+        {"just right of the margin", {kCols + 21, kHeader - 10}, KV::msDayHint, crHandPoint},
+        {"over a column header", {column_x(4), kHeader - 10}, KV::msNone, crDefault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        move(cell(1, 3));
+        move(c.at);
+        EXPECT_EQ(m_plan->MouseState, c.state);
+        if (c.cursor) {
+            EXPECT_EQ(m_plan->Cursor(), *c.cursor);
+        }
+    }
+
+    // Leaving the band upwards from inside it ends the balloon too.
+    move(TPoint{day_x(3) + 5, kHeader - 10});
+    ASSERT_EQ(m_plan->MouseState, KV::msDayHint);
+    move(TPoint{day_x(3) + 5, kHeader / 2});
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+
+    // Without rows the band still ends above the first row's line.
+    m_plan->setRoot(nullptr);
+    process_messages();
+    move(TPoint{day_x(3) + 5, kHeader});
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+    EXPECT_EQ(m_plan->Cursor(), crDefault);
+    move(TPoint{day_x(3) + 5, kHeader - 1});
+    EXPECT_EQ(m_plan->MouseState, KV::msDayHint);
+    EXPECT_EQ(m_plan->HoverDay, 3);
+}
+
 // --- Keys and selection ---
 
 TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
@@ -891,6 +941,24 @@ TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)
     m_plan->SelectWork(&m_plan->Rows[1]->Works[0]);
     EXPECT_EQ(m_plan->Days.First, 5);
     EXPECT_EQ(m_plan->Days.Last - 1, last + 4);
+}
+
+TEST_F(PlanInputTest, SideKeysSkipHiddenColumnsAndNeverReachTheFixedOne)
+{
+    m_plan->Columns()->getItem(2)->setVisible(false);
+    m_plan->SelectCell(m_plan->Rows[3], m_plan->Columns()->getItem(3));
+    key(VK_LEFT);
+    EXPECT_EQ(current_column(), 1);
+    key(VK_RIGHT);
+    EXPECT_EQ(current_column(), 3);
+
+    // With only the fixed column shown, Left from outside the grid finds no column to go to.
+    for (int column : {1, 3, 4})
+        m_plan->Columns()->getItem(column)->setVisible(false);
+    m_plan->SelectCell(m_plan->Rows[3], nullptr);
+    key(VK_LEFT);
+    EXPECT_EQ(current_column(), -1);
+    EXPECT_EQ(current_row(), 3);
 }
 
 TEST_F(PlanInputTest, KeysScrollTheCurrentRowJustIntoView)

@@ -135,6 +135,11 @@ TEST_F(PlanWindowTest, InvalidationAsksForItsRectangles)
         {"a work after the last day", [](TPlan& p) { work_at(p, p.Days.Last + 1, p.Days.Last + 4); }, {}},
         {"a work up to the first day", [](TPlan& p) { work_at(p, p.Days.First - 4, p.Days.First); }, {{100, 0, 700, 290}}},
         {"a work before the first day", [](TPlan& p) { work_at(p, p.Days.First - 4, p.Days.First - 1); }, {}},
+        // Selecting repaints the time area when the old or the new work is in view, row and days.
+        {"selecting a work in view", [](TPlan& p) { p.SelectWork(&p.Rows[11]->Works[0]); }, {{100, 0, 700, 290}}},
+        {"leaving a work in view", [](TPlan& p) { p.SelectWork(nullptr); }, {{100, 0, 700, 290}}},
+        {"selecting a work of a hidden row", [](TPlan& p) { p.SelectWork(&p.Rows[30]->Works[0]); }, {}},
+        {"leaving a work of a hidden row", [](TPlan& p) { p.SelectWork(nullptr); }, {}},
         {"a link", [](TPlan& p) {
              auto* link = new KV::TLink(p.Rows[10]->Node, p.Rows[12]->Node);
              link->From.Day = 2;
@@ -247,7 +252,8 @@ TEST_F(PlanWindowTest, DatesRepaintTheTimeArea)
 
 TEST_F(PlanWindowTest, ResizeKeepsTheClientSizeAndOnlyGrowsTheBitmap)
 {
-    auto plan = make_rows(3);
+    auto plan = make_rows(30);
+    EXPECT_EQ(plan->Rows.Last, 10);
     int resized = 0;
     plan->OnResize = [&](TObject*) { ++resized; };
     EXPECT_EQ(plan->Bitmap()->Width(), 700);
@@ -257,6 +263,7 @@ TEST_F(PlanWindowTest, ResizeKeepsTheClientSizeAndOnlyGrowsTheBitmap)
     EXPECT_EQ(plan->Bitmap()->Width(), 700);
     EXPECT_EQ(plan->Bitmap()->Height(), 400);
     EXPECT_EQ(plan->Days.Last, (500 - 100 - 20) / 19);
+    EXPECT_EQ(plan->Rows.Last, (400 - 50) / 24);
     EXPECT_EQ(resized, 1);
 }
 
