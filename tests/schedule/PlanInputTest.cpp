@@ -18,6 +18,7 @@
 #include "platform/win/CodePages.h"
 #include "platform/win/Input.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/WindowPainting.h"
 #include "platform/win/WindowRecords.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,16 @@ protected:
     {
         user_input::key(key);
         process_messages();
+    }
+
+    // The pixel of the plan's client area as the plan paints it now, its gesture feedback included.
+    TColor painted_pixel(TPoint point)
+    {
+        TBitmap picture;
+        picture.SetSize(m_plan->Width(), m_plan->Height());
+        m_plan->PaintTo(picture.Canvas(), 0, 0);
+        const int border = m_plan->BorderWidth();
+        return picture.Canvas()->Pixels(point.X + border, point.Y + border);
     }
 
     int current_row() const { return m_plan->CurrentRow != nullptr ? m_plan->CurrentRow->Index : -1; }
@@ -441,6 +452,9 @@ TEST_F(PlanInputTest, LinkHeldNearTheRightEdgeScrollsTheDays)
     m_clock.advance(100);
     process_messages();
     EXPECT_EQ(m_plan->Days.First, 1);
+    // After the tick the link still ends under the mouse: it runs across row 1 towards the edge.
+    EXPECT_EQ(painted_pixel(TPoint{kClientW - 100, row_y(1)}), clBlack);
+    EXPECT_NE(painted_pixel(TPoint{kClientW - 100, row_y(0)}), clBlack);
     // Each further move near the edge sets the distance as the interval.
     move(edge);
     EXPECT_EQ(m_plan->AutoScrollTimer()->Interval(), 30u);
@@ -586,7 +600,12 @@ TEST_F(PlanInputTest, EscapeEndsAColumnDragForTheRestOfThePress)
     press(TPoint{column_x(4), 10});
     move(TPoint{column_x(4) - 20, 10});
     ASSERT_EQ(m_plan->MouseState, KV::msMoveColumn);
-    key(VK_ESCAPE);
+    // Escape repaints the whole window, so that the drop mark goes.
+    ValidateRect(m_plan->Handle(), nullptr);
+    m_plan->Perform(WM_CHAR, VK_ESCAPE, 0);
+    bool all = false;
+    (void)win::invalid_rects(m_plan->Handle(), &all);
+    EXPECT_TRUE(all);
     // Moves with the button still down start no new drag, and the release moves nothing.
     move(TPoint{column_x(2), 10});
     move(TPoint{column_x(1), 10});
