@@ -118,6 +118,10 @@ TEST_F(PlanColumnsTest, HidingAColumnShiftsTheNextOnesAtOnce)
     columns.getItem(0)->setWidth(15);
     EXPECT_EQ(columns.Width, 110);  // the total follows inside a batch, the places after it
     EXPECT_EQ(columns.getItem(1)->Left, 10);
+    columns.getItem(2)->setVisible(false);
+    EXPECT_EQ(columns.Width, 80);
+    columns.getItem(2)->setVisible(true);
+    EXPECT_EQ(columns.Width, 110);
     columns.EndUpdate();
     EXPECT_EQ(columns.getItem(1)->Left, 15);
 }

@@ -770,6 +770,8 @@ TEST_F(PlanInputTest, TreeSignCollapsesTheNodeAndRebuildsTheRows)
     while (x < 60 && !IsTreeClicked(m_plan->Rows[0]->Node, m_plan->Root()->level, x))
         ++x;
     ASSERT_LT(x, 60);
+    // On the current cell too the sign opens no editor.
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(0));
     click(TPoint{x, row_y(0)});
     EXPECT_EQ(row_names(*m_plan).substr(0, 5), "a b c");
     EXPECT_EQ(signed_nodes, std::vector<Smp_Node_Ex*>{m_tree.node_of(m_tasks[0])});
@@ -876,6 +878,7 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
         {"page down on the last", 19, VK_NEXT, true},  {"end on the last", 19, VK_END, true},
         {"down on the last", 19, VK_DOWN, true},
         {"page up on the first", 0, VK_PRIOR, true},   {"home on the first", 0, VK_HOME, true},
+        {"end from the third", 2, VK_END, false},        {"home below the first", 1, VK_HOME, false},
         {"page down from the third", 2, VK_NEXT, false}, {"page up below the first", 1, VK_PRIOR, false},
         {"up on the first", 0, VK_UP, true},            {"up below the first", 1, VK_UP, false},
         {"down from the third", 2, VK_DOWN, false},
@@ -1114,6 +1117,12 @@ TEST_F(PlanInputTest, HidingTheCurrentColumnMovesTheCellToAShownOne)
     m_plan->SelectCell(m_plan->Rows[0], columns.getItem(4));
     columns.getItem(4)->setVisible(false);
     EXPECT_EQ(current_column(), 3);
+
+    // With only the fixed column left the row has no current cell, as the keys would leave it.
+    columns.getItem(2)->setVisible(false);
+    columns.getItem(3)->setVisible(false);
+    EXPECT_EQ(current_column(), -1);
+    EXPECT_EQ(current_row(), 0);
 }
 
 TEST_F(PlanInputTest, TextEditReportsOnlyChangesAndARefusalKeepsItOpen)
@@ -1157,6 +1166,18 @@ TEST_F(PlanInputTest, TextEditReportsOnlyChangesAndARefusalKeepsItOpen)
     EXPECT_EQ(m_cells[&m_tasks[0]].note, u"x");
     EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
     EXPECT_EQ(current_row(), 5);
+}
+
+TEST_F(PlanInputTest, OpeningAnotherEditorDropsTheInputOfTheOpenOne)
+{
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(4));
+    key('X');
+    ASSERT_EQ(editor_text(), u"x");
+    m_plan->ShowEditor(m_plan->Rows[1], m_plan->Columns()->getItem(1), 0);
+    process_messages();
+    EXPECT_TRUE(m_exits.empty());
+    EXPECT_EQ(m_cells[&m_tasks[0]].note, u"first");
+    EXPECT_NE(m_plan->ActiveEditor(), nullptr);
 }
 
 TEST_F(PlanInputTest, CheckCellTogglesOnAClickNotOnALetter)
