@@ -384,6 +384,9 @@ TEST_F(PlanInputTest, LinkEndShowsABlackSquareOnlyWhileOnAnotherWorksHandle)
 {
     const TPoint end_handle{day_x(6) - 2, row_y(0)};
     click(end_handle);
+    std::vector<TColor> above_source;
+    for (int y = row_y(0) - 6; y < row_y(0); ++y)
+        above_source.push_back(painted_pixel(TPoint{day_x(6), y}));
     press(end_handle);
     ASSERT_EQ(m_plan->MouseState, KV::msLink);
     // The square runs from 4 pixels left to 2 right of the end and from 3 above to 3 below, and
@@ -414,7 +417,13 @@ TEST_F(PlanInputTest, LinkEndShowsABlackSquareOnlyWhileOnAnotherWorksHandle)
     EXPECT_STREQ(square_at(TPoint{day_x(4), row_y(2)}), "square");
     move(TPoint{day_x(12), row_y(4)});
     EXPECT_STREQ(square_at(TPoint{day_x(12), row_y(4)}), "none");
-    // The arrow runs down from the source's end through the empty row 3, then across row 4.
+    // The arrow runs down from the middle of the source's end, not above it, through the empty
+    // row 3, then across row 4.
+    std::vector<TColor> above_link;
+    for (int y = row_y(0) - 6; y < row_y(0); ++y)
+        above_link.push_back(painted_pixel(TPoint{day_x(6), y}));
+    EXPECT_EQ(above_link, above_source);
+    EXPECT_EQ(painted_pixel(TPoint{day_x(6), row_y(0) + 1}), clBlack);
     TBitmap picture;
     picture.SetSize(m_plan->Width(), m_plan->Height());
     m_plan->PaintTo(picture.Canvas(), 0, 0);
@@ -461,6 +470,11 @@ TEST_F(PlanInputTest, LinkHeldNearTheRightEdgeScrollsTheDays)
     m_clock.advance(30);
     process_messages();
     EXPECT_EQ(m_plan->Days.First, 2);
+    // A tick with the mouse held still keeps the end at the day under it: the arrow reaches x 750.
+    m_clock.advance(30);
+    process_messages();
+    EXPECT_EQ(m_plan->Days.First, 3);
+    EXPECT_EQ(painted_pixel(TPoint{750, row_y(1)}), clBlack);
 
     move(TPoint{kClientW - 200, row_y(1)});
     EXPECT_EQ(m_plan->AutoScrollTimer(), nullptr);
@@ -471,7 +485,7 @@ TEST_F(PlanInputTest, LinkHeldNearTheRightEdgeScrollsTheDays)
     EXPECT_EQ(m_plan->MouseState, KV::msNone);
     m_clock.advance(500);
     process_messages();
-    EXPECT_EQ(m_plan->Days.First, 2);
+    EXPECT_EQ(m_plan->Days.First, 3);
     release();
     EXPECT_TRUE(m_tree.links.empty());
 }
@@ -600,7 +614,10 @@ TEST_F(PlanInputTest, EscapeEndsAColumnDragForTheRestOfThePress)
     press(TPoint{column_x(4), 10});
     move(TPoint{column_x(4) - 20, 10});
     ASSERT_EQ(m_plan->MouseState, KV::msMoveColumn);
-    // Escape repaints the whole window, so that the drop mark goes.
+    // A letter does not end the drag; Escape does and repaints the whole window, so that the drop
+    // mark goes.
+    m_plan->Perform(WM_CHAR, 'a', 0);
+    EXPECT_EQ(m_plan->MouseState, KV::msMoveColumn);
     ValidateRect(m_plan->Handle(), nullptr);
     m_plan->Perform(WM_CHAR, VK_ESCAPE, 0);
     bool all = false;
