@@ -78,6 +78,8 @@ TEST_F(PlanColumnsTest, AddSizesFromCaptionMaskOrFixedWidth)
     EXPECT_FALSE(hidden->Visible());
     EXPECT_FALSE(hidden->DefaultVisible);
     EXPECT_TRUE(name->DefaultVisible);
+    TColumn* hidden_code = columns.Add(u"Code", u"0000", false);
+    EXPECT_FALSE(hidden_code->Visible());
     TColumn* bare = columns.Add();
     EXPECT_EQ(bare->Width(), 0);
     EXPECT_TRUE(bare->Visible());

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -81,8 +82,19 @@ TEST_F(PlanWindowTest, ScrollMessagesMoveTheRangesAndHideTheHint)
     plan->Perform(WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(plan->Rows.First, 11);
     EXPECT_FALSE(plan->HintWindow()->Visible());
+    ValidateRect(plan->Handle(), nullptr);
     plan->Perform(WM_VSCROLL, SB_LINEUP);
     EXPECT_EQ(plan->Rows.First, 10);
+    // The rows moved in the grid as in the time area: both are repainted.
+    bool all = false;
+    const std::vector<RECT> rects = win::invalid_rects(plan->Handle(), &all);
+    auto invalid_at = [&](POINT point) {
+        return all || std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
+                   return r.left <= point.x && point.x < r.right && r.top <= point.y && point.y < r.bottom;
+               });
+    };
+    EXPECT_TRUE(invalid_at(POINT{50, 200}));
+    EXPECT_TRUE(invalid_at(POINT{400, 200}));
     plan->Perform(WM_HSCROLL, SB_LINEDOWN);
     EXPECT_EQ(plan->Days.First, 1);
     win::scroll_thumb_to(plan->Handle(), SB_HORZ, 200);
