@@ -92,9 +92,43 @@ TEST_F(PlanColumnDialogLayoutTest, ToolButtonsTakeTheirPicturesPlacesAndHints)
     EXPECT_EQ(check->MaxWidth(), 25);
     EXPECT_TRUE(dialog.list->Columns()->Items(1)->AutoSize());
     EXPECT_EQ(dialog.list->Columns()->Items(1)->Caption(), u"Nazwa");
-    // The bottom panels show the dialog's own colour.
+    // The bottom panels show the dialog's own colour; under the application's look the tags pick
+    // the panels' colours, the button panel's -1 its parent's.
     EXPECT_TRUE(dialog.pnl_bottom->ParentColor());
     EXPECT_TRUE(dialog.pnl_buttons->ParentColor());
+    const struct {
+        const char* name;
+        KV_Panel* panel;
+        NativeInt tag;
+    } tags[] = {{"bottom", dialog.pnl_bottom, 2}, {"buttons", dialog.pnl_buttons, -1}, {"tools", dialog.pnl_tools, 1},
+                {"main", dialog.pnl_main, 1}};
+    for (const auto& t : tags)
+        EXPECT_EQ(t.panel->Tag(), t.tag) << t.name;
+}
+
+TEST_F(PlanColumnDialogLayoutTest, ListStaysWhiteAndOnePointLargerUnderTheApplicationsDesign)
+{
+    // The application's design greys the list and sets its font; the dialog's own touch comes after.
+    struct DesignGuard {
+        ~DesignGuard() { TSizeForm::set_default_elem_font({}, nullptr, nullptr, nullptr, nullptr); }
+    } guard;
+    TSizeForm::set_default_elem_font(
+        [](TControl* control, bool, KV_FONT*, TEXT_ELEM*, KV_FONT*, TEXT_ELEM*) {
+            if (auto* dialog = dynamic_cast<TColumnDialog*>(control)) {
+                dialog->list->SetColor(clSilver);
+                dialog->list->Font()->SetSize(12);
+            }
+        },
+        nullptr, nullptr, nullptr, nullptr);
+    auto plan = make_plan(600, 200);
+    plan->Columns()->Add(u"Task", true);
+    TColumnDialog dialog;
+    dialog.LoadColumns(plan->Columns());
+    dialog.Show();
+    process_messages();
+    EXPECT_EQ(dialog.list->Color(), clWhite);
+    EXPECT_EQ(dialog.list->Font()->Size(), 13);
+    dialog.Hide();
 }
 
 TEST_F(PlanColumnDialogLayoutTest, PictureMatchesTheReference)

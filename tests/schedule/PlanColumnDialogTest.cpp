@@ -57,17 +57,22 @@ protected:
         user_input::click(control, point);
         process_messages();
     }
-    // Clicks the middle of a row of the list, or its check mark.
-    void click_item(TColumnDialog& dialog, int index, bool onCheck = false)
+    // The middle of a row of the list, or a point inside its check mark.
+    static TPoint item_point(TColumnDialog& dialog, int index, bool onCheck = false)
     {
         TRect row = dialog.list->Items()->Item(index)->DisplayRect(drBounds);
         int y = (row.Top + row.Bottom) / 2, x = 100;
         if (onCheck) {
             for (x = 0; x < 40 && !dialog.list->GetHitTestInfoAt(x, y).Contains(htOnStateIcon); ++x) {
             }
-            ASSERT_LT(x, 40) << "no check mark in row " << index;
+            EXPECT_LT(x, 40) << "no check mark in row " << index;
         }
-        click(*dialog.list, TPoint{x + 2, y});
+        return TPoint{x + 2, y};
+    }
+    // Clicks the middle of a row of the list, or its check mark.
+    void click_item(TColumnDialog& dialog, int index, bool onCheck = false)
+    {
+        click(*dialog.list, item_point(dialog, index, onCheck));
     }
     void click_button(KV_custom_button* button) { click(*button, TPoint{10, 10}); }
 
@@ -119,6 +124,7 @@ TEST_F(PlanColumnDialogTest, ThirdColumnMovesUpAndTheSecondCannot)
     make({{u"Task", true}, {u"A", true}, {u"B", false}, {u"C", true}});
     answer(mrOk, [this](TColumnDialog& dialog) {
         EXPECT_FALSE(dialog.btn_up->Enabled()) << "the first is selected";
+        EXPECT_FALSE(dialog.btn_down->Enabled()) << "the first never moves";
         click_item(dialog, 1);
         EXPECT_FALSE(dialog.btn_up->Enabled());
         EXPECT_TRUE(dialog.btn_down->Enabled());
@@ -132,6 +138,52 @@ TEST_F(PlanColumnDialogTest, ThirdColumnMovesUpAndTheSecondCannot)
     });
     m_plan->Columns()->ShowDialog();
     EXPECT_EQ(layout(), u"Task (B) A C");
+}
+
+TEST_F(PlanColumnDialogTest, CheckMarkTogglesOnALeftPressAndReleaseOnTheSameMark)
+{
+    make({{u"Task", true}, {u"A", true}, {u"B", true}});
+    answer(mrCancel, [this](TColumnDialog& dialog) {
+        struct Case {
+            const char* name;
+            TMouseButton button;
+            TPoint press, release;
+            std::vector<int> states;
+        };
+        const TPoint mark_a = item_point(dialog, 1, true), mark_b = item_point(dialog, 2, true);
+        const Case cases[] = {
+            {"on A's mark", mbLeft, mark_a, mark_a, {3, 0, 1}},
+            {"again on A's mark", mbLeft, mark_a, mark_a, {3, 1, 1}},
+            {"released on A's caption", mbLeft, mark_a, item_point(dialog, 1), {3, 1, 1}},
+            {"pressed on A's caption", mbLeft, item_point(dialog, 1), mark_a, {3, 1, 1}},
+            {"released on B's mark", mbLeft, mark_a, mark_b, {3, 1, 1}},
+            {"with the right button", mbRight, mark_a, mark_a, {3, 1, 1}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            user_input::move_to(*dialog.list, c.press);
+            user_input::press(c.button);
+            user_input::move_to(*dialog.list, c.release);
+            user_input::release(c.button);
+            process_messages();
+            EXPECT_EQ(states(dialog), c.states);
+        }
+    });
+    m_plan->Columns()->ShowDialog();
+    EXPECT_EQ(layout(), u"Task A B");
+}
+
+TEST_F(PlanColumnDialogTest, DialogShowsThePlansPictures)
+{
+    make({{u"Task", true}, {u"A", true}});
+    auto* images = new TImageList(m_plan.get());
+    m_plan->SetImages(images);
+    answer(mrCancel, [this, images](TColumnDialog& dialog) {
+        for (KV_custom_button* button : {dialog.btn_up, dialog.btn_down, dialog.btn_default})
+            EXPECT_EQ(button->ImageList(), images);
+        EXPECT_EQ(dialog.list->StateImages(), m_plan->CheckImages());
+    });
+    m_plan->Columns()->ShowDialog();
 }
 
 TEST_F(PlanColumnDialogTest, LinkedColumnsToggleTogether)

@@ -78,6 +78,8 @@ TEST_F(PlanColumnsTest, AddSizesFromCaptionMaskOrFixedWidth)
     EXPECT_FALSE(hidden->Visible());
     EXPECT_FALSE(hidden->DefaultVisible);
     EXPECT_TRUE(name->DefaultVisible);
+    TColumn* hidden_code = columns.Add(u"Code", u"0000", false);
+    EXPECT_FALSE(hidden_code->Visible());
     TColumn* bare = columns.Add();
     EXPECT_EQ(bare->Width(), 0);
     EXPECT_TRUE(bare->Visible());
@@ -118,6 +120,10 @@ TEST_F(PlanColumnsTest, HidingAColumnShiftsTheNextOnesAtOnce)
     columns.getItem(0)->setWidth(15);
     EXPECT_EQ(columns.Width, 110);  // the total follows inside a batch, the places after it
     EXPECT_EQ(columns.getItem(1)->Left, 10);
+    columns.getItem(2)->setVisible(false);
+    EXPECT_EQ(columns.Width, 80);
+    columns.getItem(2)->setVisible(true);
+    EXPECT_EQ(columns.Width, 110);
     columns.EndUpdate();
     EXPECT_EQ(columns.getItem(1)->Left, 15);
 }
@@ -221,6 +227,13 @@ TEST_F(PlanColumnsTest, StoredWidthsAreCutToTheLargestThatAddsUp)
     EXPECT_EQ(columns.getId(2)->Width(), 20);
     EXPECT_EQ(columns.getId(3)->Width(), TColumns::kMaxStoredWidth);
     EXPECT_EQ(columns.Width, 2 * TColumns::kMaxStoredWidth + 20);
+
+    // A zero width is a width too, and the last position is a place.
+    write_layout(layout_value({{3, 0, 1}, {0, 15, 1}, {2, 25, 1}, {1, 35, 1}}));
+    ASSERT_TRUE(columns.Load(u"Layout"));
+    EXPECT_EQ(order(columns), "b d c a");
+    EXPECT_EQ(columns.getId(0)->Width(), 0);
+    EXPECT_EQ(columns.Width, 75);
 }
 
 TEST_F(PlanColumnsTest, BadLayoutsChangeNothing)

@@ -154,6 +154,12 @@ TEST_F(PlanGeometryTest, ManyRowsScrollAndIterateOnlyWhatFits)
     EXPECT_EQ(plan->Rows.Last, 100);
     TRect cell;
     EXPECT_FALSE(plan->CellRect(0, 89, cell));
+    // The first and the last row in view have their cells; the partly shown one at Last too.
+    EXPECT_TRUE(plan->CellRect(0, 90, cell));
+    EXPECT_EQ(cell, TRect(0, 50, 100, 74));
+    EXPECT_TRUE(plan->CellRect(0, 100, cell));
+    EXPECT_EQ(cell, TRect(0, 290, 100, 314));
+    EXPECT_FALSE(plan->CellRect(0, 101, cell));
     plan->Rows.setFirst(20);
     std::vector<int> visited;
     plan->IterateVisibleRows([&](KV::TRow* row) { visited.push_back(row->Index); });
@@ -224,6 +230,8 @@ TEST_F(PlanGeometryTest, ZoomFitsTheDayRange)
         {10, KV::vtDay, 50}, {30, KV::vtDay, 20}, {300, KV::vtWeek, 14}, {3000, KV::vtMonth, 5}, {100000, KV::vtMonth, 3},
         // Exactly 4 pixels a day is too narrow for days, and 4 a week too narrow for weeks.
         {150, KV::vtWeek, 28}, {1050, KV::vtMonth, 16},
+        // 5 pixels a day is wide enough for days, and 5 a week for weeks.
+        {120, KV::vtDay, 5}, {840, KV::vtWeek, 5},
     };
     for (const Case& k : kCases) {
         SCOPED_TRACE(k.days);

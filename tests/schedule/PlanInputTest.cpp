@@ -18,6 +18,7 @@
 #include "platform/win/CodePages.h"
 #include "platform/win/Input.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/WindowPainting.h"
 #include "platform/win/WindowRecords.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,16 @@ protected:
     {
         user_input::key(key);
         process_messages();
+    }
+
+    // The pixel of the plan's client area as the plan paints it now, its gesture feedback included.
+    TColor painted_pixel(TPoint point)
+    {
+        TBitmap picture;
+        picture.SetSize(m_plan->Width(), m_plan->Height());
+        m_plan->PaintTo(picture.Canvas(), 0, 0);
+        const int border = m_plan->BorderWidth();
+        return picture.Canvas()->Pixels(point.X + border, point.Y + border);
     }
 
     int current_row() const { return m_plan->CurrentRow != nullptr ? m_plan->CurrentRow->Index : -1; }
@@ -373,30 +384,46 @@ TEST_F(PlanInputTest, LinkEndShowsABlackSquareOnlyWhileOnAnotherWorksHandle)
 {
     const TPoint end_handle{day_x(6) - 2, row_y(0)};
     click(end_handle);
+    std::vector<TColor> above_source;
+    for (int y = row_y(0) - 6; y < row_y(0); ++y)
+        above_source.push_back(painted_pixel(TPoint{day_x(6), y}));
     press(end_handle);
     ASSERT_EQ(m_plan->MouseState, KV::msLink);
-    // The square runs from 4 pixels left to 2 right of the end and from 3 above to 3 below; its
-    // lower right corner lies clear of the work's own handle, of the bar and of an arrow coming in
-    // from the left.
+    // The square runs from 4 pixels left to 2 right of the end and from 3 above to 3 below, and
+    // none of the lines around it is black all along; its lower right corner lies clear of the
+    // work's own handle, of the bar and of an arrow coming in from the left.
     auto square_at = [this](TPoint end) {
         TBitmap picture;
         picture.SetSize(m_plan->Width(), m_plan->Height());
         m_plan->PaintTo(picture.Canvas(), 0, 0);
         const int border = m_plan->BorderWidth();
-        int black = 0;
-        for (int y = end.Y - 3; y < end.Y + 4; ++y)
-            for (int x = end.X - 4; x < end.X + 3; ++x)
-                black += picture.Canvas()->Pixels(x + border, y + border) == clBlack ? 1 : 0;
-        return black == 49 ? "square" : picture.Canvas()->Pixels(end.X + 2 + border, end.Y + 3 + border) == clBlack
-                                            ? "corner only"
-                                            : "none";
+        auto black_in = [&](int left, int top, int right, int bottom) {
+            int black = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    black += picture.Canvas()->Pixels(x + border, y + border) == clBlack ? 1 : 0;
+            return black;
+        };
+        const int left = end.X - 4, top = end.Y - 3, right = end.X + 3, bottom = end.Y + 4;
+        if (black_in(left, top, right, bottom) == 49) {
+            const bool bounded = black_in(left - 1, top, left, bottom) < 7 && black_in(right, top, right + 1, bottom) < 7 &&
+                                 black_in(left, top - 1, right, top) < 7 && black_in(left, bottom, right, bottom + 1) < 7;
+            return bounded ? "square" : "larger";
+        }
+        return picture.Canvas()->Pixels(end.X + 2 + border, end.Y + 3 + border) == clBlack ? "corner only" : "none";
     };
     EXPECT_STREQ(square_at(TPoint{day_x(6), row_y(0)}), "none") << "a link just started is not snapped";
     move(TPoint{day_x(4) + 8, row_y(2)});
     EXPECT_STREQ(square_at(TPoint{day_x(4), row_y(2)}), "square");
     move(TPoint{day_x(12), row_y(4)});
     EXPECT_STREQ(square_at(TPoint{day_x(12), row_y(4)}), "none");
-    // The arrow runs down from the source's end through the empty row 3, then across row 4.
+    // The arrow runs down from the middle of the source's end, not above it, through the empty
+    // row 3, then across row 4.
+    std::vector<TColor> above_link;
+    for (int y = row_y(0) - 6; y < row_y(0); ++y)
+        above_link.push_back(painted_pixel(TPoint{day_x(6), y}));
+    EXPECT_EQ(above_link, above_source);
+    EXPECT_EQ(painted_pixel(TPoint{day_x(6), row_y(0) + 1}), clBlack);
     TBitmap picture;
     picture.SetSize(m_plan->Width(), m_plan->Height());
     m_plan->PaintTo(picture.Canvas(), 0, 0);
@@ -434,12 +461,20 @@ TEST_F(PlanInputTest, LinkHeldNearTheRightEdgeScrollsTheDays)
     m_clock.advance(100);
     process_messages();
     EXPECT_EQ(m_plan->Days.First, 1);
+    // After the tick the link still ends under the mouse: it runs across row 1 towards the edge.
+    EXPECT_EQ(painted_pixel(TPoint{kClientW - 100, row_y(1)}), clBlack);
+    EXPECT_NE(painted_pixel(TPoint{kClientW - 100, row_y(0)}), clBlack);
     // Each further move near the edge sets the distance as the interval.
     move(edge);
     EXPECT_EQ(m_plan->AutoScrollTimer()->Interval(), 30u);
     m_clock.advance(30);
     process_messages();
     EXPECT_EQ(m_plan->Days.First, 2);
+    // A tick with the mouse held still keeps the end at the day under it: the arrow reaches x 750.
+    m_clock.advance(30);
+    process_messages();
+    EXPECT_EQ(m_plan->Days.First, 3);
+    EXPECT_EQ(painted_pixel(TPoint{750, row_y(1)}), clBlack);
 
     move(TPoint{kClientW - 200, row_y(1)});
     EXPECT_EQ(m_plan->AutoScrollTimer(), nullptr);
@@ -450,7 +485,7 @@ TEST_F(PlanInputTest, LinkHeldNearTheRightEdgeScrollsTheDays)
     EXPECT_EQ(m_plan->MouseState, KV::msNone);
     m_clock.advance(500);
     process_messages();
-    EXPECT_EQ(m_plan->Days.First, 2);
+    EXPECT_EQ(m_plan->Days.First, 3);
     release();
     EXPECT_TRUE(m_tree.links.empty());
 }
@@ -579,7 +614,15 @@ TEST_F(PlanInputTest, EscapeEndsAColumnDragForTheRestOfThePress)
     press(TPoint{column_x(4), 10});
     move(TPoint{column_x(4) - 20, 10});
     ASSERT_EQ(m_plan->MouseState, KV::msMoveColumn);
-    key(VK_ESCAPE);
+    // A letter does not end the drag; Escape does and repaints the whole window, so that the drop
+    // mark goes.
+    m_plan->Perform(WM_CHAR, 'a', 0);
+    EXPECT_EQ(m_plan->MouseState, KV::msMoveColumn);
+    ValidateRect(m_plan->Handle(), nullptr);
+    m_plan->Perform(WM_CHAR, VK_ESCAPE, 0);
+    bool all = false;
+    (void)win::invalid_rects(m_plan->Handle(), &all);
+    EXPECT_TRUE(all);
     // Moves with the button still down start no new drag, and the release moves nothing.
     move(TPoint{column_x(2), 10});
     move(TPoint{column_x(1), 10});
@@ -744,6 +787,8 @@ TEST_F(PlanInputTest, TreeSignCollapsesTheNodeAndRebuildsTheRows)
     while (x < 60 && !IsTreeClicked(m_plan->Rows[0]->Node, m_plan->Root()->level, x))
         ++x;
     ASSERT_LT(x, 60);
+    // On the current cell too the sign opens no editor.
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(0));
     click(TPoint{x, row_y(0)});
     EXPECT_EQ(row_names(*m_plan).substr(0, 5), "a b c");
     EXPECT_EQ(signed_nodes, std::vector<Smp_Node_Ex*>{m_tree.node_of(m_tasks[0])});
@@ -762,6 +807,49 @@ TEST_F(PlanInputTest, DayBandShowsTheBalloonOfTheHoveredDay)
     save_picture("day_balloon");
     move(TPoint{day_x(5) + 5, row_y(3)});
     EXPECT_EQ(m_plan->MouseState, KV::msNone);
+}
+
+TEST_F(PlanInputTest, DayBandStartsBelowTheHeadersMiddleAndRightOfTheMargin)
+{
+    // From a cell each time, so that every case starts with no gesture.
+    const struct {
+        const char* name;
+        TPoint at;
+        KV::TMouseState state;
+        std::optional<TCursor> cursor;  // none where the cursor is left as it was
+    } cases[] = {
+        {"on the header's middle", {day_x(3) + 5, kHeader / 2}, KV::msNone, crDefault},
+        {"just below the middle", {day_x(3) + 5, kHeader / 2 + 1}, KV::msDayHint, crHandPoint},
+        {"on the header's last line", {day_x(3) + 5, kHeader - 1}, KV::msDayHint, crHandPoint},
+        {"on the margin's edge", {kCols + 20, kHeader - 10}, KV::msNone, std::nullopt},
+        {"just right of the margin", {kCols + 21, kHeader - 10}, KV::msDayHint, crHandPoint},
+        {"over a column header", {column_x(4), kHeader - 10}, KV::msNone, crDefault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        move(cell(1, 3));
+        move(c.at);
+        EXPECT_EQ(m_plan->MouseState, c.state);
+        if (c.cursor) {
+            EXPECT_EQ(m_plan->Cursor(), *c.cursor);
+        }
+    }
+
+    // Leaving the band upwards from inside it ends the balloon too.
+    move(TPoint{day_x(3) + 5, kHeader - 10});
+    ASSERT_EQ(m_plan->MouseState, KV::msDayHint);
+    move(TPoint{day_x(3) + 5, kHeader / 2});
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+
+    // Without rows the band still ends above the first row's line.
+    m_plan->setRoot(nullptr);
+    process_messages();
+    move(TPoint{day_x(3) + 5, kHeader});
+    EXPECT_EQ(m_plan->MouseState, KV::msNone);
+    EXPECT_EQ(m_plan->Cursor(), crDefault);
+    move(TPoint{day_x(3) + 5, kHeader - 1});
+    EXPECT_EQ(m_plan->MouseState, KV::msDayHint);
+    EXPECT_EQ(m_plan->HoverDay, 3);
 }
 
 // --- Keys and selection ---
@@ -807,6 +895,7 @@ TEST_F(PlanInputTest, NavigationKeysMoveTheCurrentCell)
         {"page down on the last", 19, VK_NEXT, true},  {"end on the last", 19, VK_END, true},
         {"down on the last", 19, VK_DOWN, true},
         {"page up on the first", 0, VK_PRIOR, true},   {"home on the first", 0, VK_HOME, true},
+        {"end from the third", 2, VK_END, false},        {"home below the first", 1, VK_HOME, false},
         {"page down from the third", 2, VK_NEXT, false}, {"page up below the first", 1, VK_PRIOR, false},
         {"up on the first", 0, VK_UP, true},            {"up below the first", 1, VK_UP, false},
         {"down from the third", 2, VK_DOWN, false},
@@ -891,6 +980,24 @@ TEST_F(PlanInputTest, RightPastTheGridSelectsTheRowsFirstWork)
     m_plan->SelectWork(&m_plan->Rows[1]->Works[0]);
     EXPECT_EQ(m_plan->Days.First, 5);
     EXPECT_EQ(m_plan->Days.Last - 1, last + 4);
+}
+
+TEST_F(PlanInputTest, SideKeysSkipHiddenColumnsAndNeverReachTheFixedOne)
+{
+    m_plan->Columns()->getItem(2)->setVisible(false);
+    m_plan->SelectCell(m_plan->Rows[3], m_plan->Columns()->getItem(3));
+    key(VK_LEFT);
+    EXPECT_EQ(current_column(), 1);
+    key(VK_RIGHT);
+    EXPECT_EQ(current_column(), 3);
+
+    // With only the fixed column shown, Left from outside the grid finds no column to go to.
+    for (int column : {1, 3, 4})
+        m_plan->Columns()->getItem(column)->setVisible(false);
+    m_plan->SelectCell(m_plan->Rows[3], nullptr);
+    key(VK_LEFT);
+    EXPECT_EQ(current_column(), -1);
+    EXPECT_EQ(current_row(), 3);
 }
 
 TEST_F(PlanInputTest, KeysScrollTheCurrentRowJustIntoView)
@@ -1027,6 +1134,12 @@ TEST_F(PlanInputTest, HidingTheCurrentColumnMovesTheCellToAShownOne)
     m_plan->SelectCell(m_plan->Rows[0], columns.getItem(4));
     columns.getItem(4)->setVisible(false);
     EXPECT_EQ(current_column(), 3);
+
+    // With only the fixed column left the row has no current cell, as the keys would leave it.
+    columns.getItem(2)->setVisible(false);
+    columns.getItem(3)->setVisible(false);
+    EXPECT_EQ(current_column(), -1);
+    EXPECT_EQ(current_row(), 0);
 }
 
 TEST_F(PlanInputTest, TextEditReportsOnlyChangesAndARefusalKeepsItOpen)
@@ -1070,6 +1183,18 @@ TEST_F(PlanInputTest, TextEditReportsOnlyChangesAndARefusalKeepsItOpen)
     EXPECT_EQ(m_cells[&m_tasks[0]].note, u"x");
     EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
     EXPECT_EQ(current_row(), 5);
+}
+
+TEST_F(PlanInputTest, OpeningAnotherEditorDropsTheInputOfTheOpenOne)
+{
+    m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(4));
+    key('X');
+    ASSERT_EQ(editor_text(), u"x");
+    m_plan->ShowEditor(m_plan->Rows[1], m_plan->Columns()->getItem(1), 0);
+    process_messages();
+    EXPECT_TRUE(m_exits.empty());
+    EXPECT_EQ(m_cells[&m_tasks[0]].note, u"first");
+    EXPECT_NE(m_plan->ActiveEditor(), nullptr);
 }
 
 TEST_F(PlanInputTest, CheckCellTogglesOnAClickNotOnALetter)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -81,8 +82,19 @@ TEST_F(PlanWindowTest, ScrollMessagesMoveTheRangesAndHideTheHint)
     plan->Perform(WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(plan->Rows.First, 11);
     EXPECT_FALSE(plan->HintWindow()->Visible());
+    ValidateRect(plan->Handle(), nullptr);
     plan->Perform(WM_VSCROLL, SB_LINEUP);
     EXPECT_EQ(plan->Rows.First, 10);
+    // The rows moved in the grid as in the time area: both are repainted.
+    bool all = false;
+    const std::vector<RECT> rects = win::invalid_rects(plan->Handle(), &all);
+    auto invalid_at = [&](POINT point) {
+        return all || std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
+                   return r.left <= point.x && point.x < r.right && r.top <= point.y && point.y < r.bottom;
+               });
+    };
+    EXPECT_TRUE(invalid_at(POINT{50, 200}));
+    EXPECT_TRUE(invalid_at(POINT{400, 200}));
     plan->Perform(WM_HSCROLL, SB_LINEDOWN);
     EXPECT_EQ(plan->Days.First, 1);
     win::scroll_thumb_to(plan->Handle(), SB_HORZ, 200);
@@ -135,6 +147,11 @@ TEST_F(PlanWindowTest, InvalidationAsksForItsRectangles)
         {"a work after the last day", [](TPlan& p) { work_at(p, p.Days.Last + 1, p.Days.Last + 4); }, {}},
         {"a work up to the first day", [](TPlan& p) { work_at(p, p.Days.First - 4, p.Days.First); }, {{100, 0, 700, 290}}},
         {"a work before the first day", [](TPlan& p) { work_at(p, p.Days.First - 4, p.Days.First - 1); }, {}},
+        // Selecting repaints the time area when the old or the new work is in view, row and days.
+        {"selecting a work in view", [](TPlan& p) { p.SelectWork(&p.Rows[11]->Works[0]); }, {{100, 0, 700, 290}}},
+        {"leaving a work in view", [](TPlan& p) { p.SelectWork(nullptr); }, {{100, 0, 700, 290}}},
+        {"selecting a work of a hidden row", [](TPlan& p) { p.SelectWork(&p.Rows[30]->Works[0]); }, {}},
+        {"leaving a work of a hidden row", [](TPlan& p) { p.SelectWork(nullptr); }, {}},
         {"a link", [](TPlan& p) {
              auto* link = new KV::TLink(p.Rows[10]->Node, p.Rows[12]->Node);
              link->From.Day = 2;
@@ -247,7 +264,8 @@ TEST_F(PlanWindowTest, DatesRepaintTheTimeArea)
 
 TEST_F(PlanWindowTest, ResizeKeepsTheClientSizeAndOnlyGrowsTheBitmap)
 {
-    auto plan = make_rows(3);
+    auto plan = make_rows(30);
+    EXPECT_EQ(plan->Rows.Last, 10);
     int resized = 0;
     plan->OnResize = [&](TObject*) { ++resized; };
     EXPECT_EQ(plan->Bitmap()->Width(), 700);
@@ -257,6 +275,7 @@ TEST_F(PlanWindowTest, ResizeKeepsTheClientSizeAndOnlyGrowsTheBitmap)
     EXPECT_EQ(plan->Bitmap()->Width(), 700);
     EXPECT_EQ(plan->Bitmap()->Height(), 400);
     EXPECT_EQ(plan->Days.Last, (500 - 100 - 20) / 19);
+    EXPECT_EQ(plan->Rows.Last, (400 - 50) / 24);
     EXPECT_EQ(resized, 1);
 }
 
