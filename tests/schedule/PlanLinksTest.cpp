@@ -205,6 +205,45 @@ TEST_F(PlanLinksTest, NonWorkingDaysAlongALinkAreDotted)
         EXPECT_TRUE(linked(*plan, x, y)) << x;
 }
 
+TEST_F(PlanLinksTest, ASelectedLinkIsDottedOnlyOverTheNonWorkingDays)
+{
+    // Across row 0 from day 2 to day 12: the weekend of days 5 and 6 is dotted on both of the
+    // line's pixel rows, and the working days after it look as those before it (the day lines
+    // aside).
+    auto plan = make_link(KV::ltStop, 2, 2, KV::ltStop, 12, 10);
+    plan->Links[0]->MarkNonWorkingDays = true;
+    plan->Links[0]->setSelected(true);
+    plan->Draw();
+    TCanvas* canvas = plan->Bitmap()->Canvas();
+    const int y = row_mid(0);
+    const TColor gap = OffsetColor(plan->GradientHi(), 5);
+    for (int dy : {-1, 0}) {
+        SCOPED_TRACE(dy);
+        int gaps = 0;
+        for (int x = day_x(5) + 1; x < day_x(7) - 1; ++x)
+            gaps += canvas->Pixels(x, y + dy) == gap ? 1 : 0;
+        EXPECT_GT(gaps, 12);
+    }
+    for (int x = day_x(7) + 1; x < day_x(9) - 1; ++x) {
+        if (x == day_x(8) - 1)
+            continue;
+        for (int dy : {-1, 0, 1})
+            EXPECT_EQ(canvas->Pixels(x, y + dy), canvas->Pixels(day_x(3) + 5, y + dy)) << x << "," << dy;
+    }
+}
+
+TEST_F(PlanLinksTest, ArrowHeadsAreFilledWhateverTheImageCanvasHeld)
+{
+    // An application's cell painting may leave a clear brush and a dotted pen on the canvas.
+    auto plan = make_link(KV::ltStop, 5, 2, KV::ltStart, 8, 3);
+    plan->Bitmap()->Canvas()->Brush()->SetStyle(bsClear);
+    plan->Bitmap()->Canvas()->Pen()->SetStyle(psDot);
+    plan->Draw();
+    EXPECT_TRUE(points(*plan, TPoint{day_x(8) - 1, row_mid(2)}, 1, 0));
+    for (int y = row_mid(0) + 3; y < row_mid(2) - 3; ++y)
+        EXPECT_TRUE(linked(*plan, day_x(5) - 1, y)) << y;
+}
+
 TEST_F(PlanLinksTest, SelectedAndErrorLinksAreTwoPixelsWideAlongTheWholeRoute)
 {
     // End to end from row 0 to row 2 over a weekend: across row 0 with days 5 and 6 dotted, then
@@ -361,6 +400,9 @@ TEST(LinkPainterTest, AdjustPointsClipsToTheRange)
         {"source day after, down and across", 3, 45, 5, 20, KV::atDownAcross, {720, 80}, {300, 140}, 2, KV::atDownAcross, {700, 140}, {300, 140}},
         {"target day after, around", 3, 12, 5, 45, KV::atAround, {150, 80}, {720, 140}, 1, KV::atDownAcross, {150, 80}, {700, 92}},
         {"target day before, across and down", 3, 12, 5, 5, KV::atAcrossDown, {150, 80}, {90, 140}, 1, KV::atAcrossDown, {150, 80}, {100, 80}},
+        // Ends on the first and last rows and days are in view and stay as they are.
+        {"on every edge", 2, 10, 8, 40, KV::atDownAcross, {150, 60}, {300, 200}, 3, KV::atDownAcross, {150, 60}, {300, 200}},
+        {"on every edge, backwards", 8, 40, 2, 10, KV::atAcrossDown, {300, 200}, {150, 60}, 3, KV::atAcrossDown, {300, 200}, {150, 60}},
     };
     KV::TLinkPainter painter([](int day) { return day; }, [](int row) { return row; });
     painter.SetDrawParams(1, 24, 0);
@@ -385,6 +427,7 @@ struct PainterView {
     int firstRow{0}, lastRow{7}, firstDay{0}, lastDay{29};
     TRect bound{0, 0, 300, 200};
     int inset{0};
+    int width{1};
 };
 
 // Draws a blue link from the stop of one day to the start of another, its lag their distance.
@@ -392,7 +435,7 @@ void draw_blue_link(TCanvas* canvas, int fromRow, int fromDay, int toRow, int to
                     const PainterView& view = {})
 {
     KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
-    painter.SetDrawParams(1, 24, view.inset);
+    painter.SetDrawParams(view.width, 24, view.inset);
     painter.SetRange(view.firstRow, view.lastRow, view.firstDay, view.lastDay);
     painter.SetBoundRect(view.bound.Left, view.bound.Top, view.bound.Right, view.bound.Bottom);
     KV::TLink link(nullptr, nullptr);
@@ -420,6 +463,42 @@ TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
     EXPECT_EQ(image.Canvas()->Pixels(122, 60), clWhite);
     for (int y = 40; y < 90; ++y)
         EXPECT_EQ(image.Canvas()->Pixels(119, y), clBlue) << y;
+}
+
+TEST(LinkPainterTest, AWideLineHasABoxOfFourWidthsAndAHeadOutlinedOnePixelWide)
+{
+    // A line 3 pixels wide straight down from (119, 36) to the tip at (119, 108): the box spans
+    // 12 pixels around the source, and the head's thin outline leaves nothing past the tip.
+    TBitmap image;
+    image.SetSize(300, 200);
+    draw_blue_link(image.Canvas(), 1, 12, 4, 12, false, PainterView{.width = 3});
+    for (int y = 26; y < 46; ++y)
+        for (int x = 108; x < 130; ++x) {
+            const bool box = x >= 113 && x < 125 && y >= 30 && y < 42;
+            const bool line = x >= 118 && x <= 120 && y >= 36;
+            EXPECT_EQ(image.Canvas()->Pixels(x, y) == clBlue, box || line) << x << "," << y;
+        }
+    EXPECT_EQ(image.Canvas()->Pixels(119, 108), clBlue);
+    for (int y = 109; y < 113; ++y)
+        EXPECT_EQ(image.Canvas()->Pixels(119, y), clWhite) << y;
+}
+
+TEST(LinkPainterTest, AClippedRestShorterThanTheLineWidthIsLeftOut)
+{
+    // From a row above the view to one below it, through a band of rows as high as the bound
+    // rectangle: no box and no head remain. A rest as long as the line is wide is still drawn.
+    for (int height : {2, 3}) {
+        SCOPED_TRACE(height);
+        TBitmap image;
+        image.SetSize(300, 200);
+        draw_blue_link(image.Canvas(), 0, 5, 9, 5, false,
+                       PainterView{.firstRow = 2, .lastRow = 8, .bound = {0, 60, 300, 60 + height}, .width = 3});
+        int ink = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                ink += image.Canvas()->Pixels(x, y) == clBlue ? 1 : 0;
+        EXPECT_EQ(ink > 0, height == 3) << ink;
+    }
 }
 
 TEST(LinkPainterTest, EachRouteTurnsThroughItsBevels)

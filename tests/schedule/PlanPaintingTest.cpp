@@ -73,9 +73,11 @@ TEST_F(PlanPaintingTest, DayViewShadesWeekendsAndClosesWeeksWithoutACalendar)
 
 TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
 {
-    std::vector<Task> tasks{{"bar", {{3, 10}}}, {"milestone", {{7, 7}}}, {"late", {{3, 10}}}};
+    std::vector<Task> tasks{{"bar", {{3, 10}}}, {"milestone", {{7, 7}}}, {"late", {{3, 10}}}, {"in time", {{3, 10}}}};
     auto plan = make_tasks(tasks);
     plan->Rows[2]->Works[0].EndDeadline = 8;
+    plan->Rows[3]->Works[0].StartDeadline = 3;
+    plan->Rows[3]->Works[0].EndDeadline = 10;
     plan->Draw();
 
     // A bar over a weekend is lighter on days 5 and 6, whatever the start date.
@@ -110,6 +112,12 @@ TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
     EXPECT_GT(rising, red / 2);
     for (int y = late.Top + 1; y < late.Bottom - 1; ++y)
         EXPECT_NE(pixel(*plan, day_x(7) + 8, y), rgb(clRed)) << y;
+
+    // Deadlines on the work's own first and last day leave no part of it hatched.
+    TRect inTime = plan->Rows[3]->Works[0].Rect(0);
+    for (int x = inTime.Left - 2; x < inTime.Right + 2; ++x)
+        for (int y = inTime.Top; y < inTime.Bottom; ++y)
+            EXPECT_NE(pixel(*plan, x, y), rgb(clRed)) << x << "," << y;
 }
 
 TEST_F(PlanPaintingTest, MilestonesAreFilledAndOutlinedByTheirState)
@@ -272,6 +280,20 @@ TEST_F(PlanPaintingTest, CustomBackgroundIsPaintedByTheApplicationOverTheFillAnd
     EXPECT_GT(ink, 0) << "the text is drawn over the custom background";
 }
 
+TEST_F(PlanPaintingTest, HintShowsWhenTheCellIsNarrowerThanTheTextAndEightPixels)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    KV::TColumn* note = plan->Columns()->Add(u"Note", 5 * kChar + 8, true);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) { cell.Value.Text = u"abcde"; };
+    plan->ActivateHint(note, plan->Rows[0]);
+    EXPECT_FALSE(plan->HintWindow()->Visible());
+    note->setWidth(5 * kChar + 7);
+    plan->ActivateHint(note, plan->Rows[0]);
+    ASSERT_TRUE(plan->HintWindow()->Visible());
+    EXPECT_EQ(plan->HintWindow()->Width(), 5 * kChar + 8 + 1);
+}
+
 TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
 {
     std::vector<Task> tasks{{"a"}, {"b"}};
@@ -393,8 +415,11 @@ TEST_F(PlanPaintingTest, PaintDuringAGestureReusesTheImageAndTheWindowKeepsIt)
     EXPECT_EQ(pixel(*plan, day_x(3) + 5, y), rgb(clBlue));
 
     // The work moves while a drag is under way: the paint copies the old image.
+    // A redraw asked for as the drag begins is made by the next paint, and only by it.
     plan->MouseState = KV::msMoveWork;
-    plan->Dirty = false;
+    plan->Dirty = true;
+    ::InvalidateRect(plan->Handle(), nullptr, FALSE);
+    process_messages();
     plan->Rows[0]->Works[0].Begin = 6;
     plan->Rows[0]->Works[0].End = 8;
     ::InvalidateRect(plan->Handle(), nullptr, FALSE);
@@ -596,6 +621,30 @@ TEST_F(PlanPaintingTest, ColumnHeadersAreRaisedCellsRightOfTheColumnButton)
         EXPECT_EQ(pixel(*plan, h.left + 3, kHeader - 1), lo);
         EXPECT_EQ(pixel(*plan, h.right - 1, kHeader / 2), lo);
     }
+}
+
+TEST_F(PlanPaintingTest, ColumnCaptionWrapsWhenWiderThanItsCellInsideTheEdge)
+{
+    // "ab cd" is 5 characters wide; the caption keeps 2 pixels from each edge of its cell.
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    KV::TColumn* column = plan->Columns()->Add(u"ab cd", 5 * kChar + 4, true);
+    auto ink_height = [&] {
+        plan->Draw();
+        // Ink is whatever differs from the gradient beside the text on the same line.
+        int top = kHeader, bottom = 0;
+        for (int y = 0; y < kHeader; ++y)
+            for (int x = column->Left + 3; x < column->Left + column->Width() - 3; ++x)
+                if (pixel(*plan, x, y) != pixel(*plan, column->Left + 2, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+        return bottom - top;
+    };
+    const int oneLine = ink_height();
+    ASSERT_GT(oneLine, 0);
+    column->setWidth(5 * kChar + 3);
+    EXPECT_GT(ink_height(), oneLine + oneLine / 2);
 }
 
 TEST_F(PlanPaintingTest, DaySeparatorLinesCloseBothScaleBandsInEveryView)
