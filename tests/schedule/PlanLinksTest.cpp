@@ -368,11 +368,29 @@ TEST_F(PlanLinksTest, LinksWithTheirSourceOutsideTheViewStillShow)
     plan->Days.setFirst(4);
     ASSERT_EQ(plan->Days.First, 4);
     plan->Draw();
-    int ink = 0;
-    for (int y = kHeader; y < kHeader + 3 * kRow; ++y)
-        for (int x = kCols; x < plan->ClientWidth(); ++x)
-            ink += linked(*plan, x, y) ? 1 : 0;
-    EXPECT_GT(ink, 0);
+    auto ink = [&] {
+        int count = 0;
+        for (int y = kHeader; y < kHeader + 3 * kRow; ++y)
+            for (int x = kCols; x < plan->ClientWidth(); ++x)
+                count += linked(*plan, x, y) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(ink(), 0);
+
+    // From the first day in view back to a day left of it, too.
+    plan.reset();
+    plan = make_link(KV::ltStop, 4, 2, KV::ltStart, 2, -2, 122);
+    plan->Days.setFirst(4);
+    ASSERT_EQ(plan->Days.First, 4);
+    plan->Draw();
+    EXPECT_GT(ink(), 0);
+
+    // And from a row on screen down to one below the last, the part on screen.
+    plan.reset();
+    plan = make_link(KV::ltStop, 5, 4, KV::ltStart, 5, 0, 122);
+    ASSERT_LT(plan->Rows.Last, 4);
+    plan->Draw();
+    EXPECT_TRUE(linked(*plan, day_x(5) - 1, row_mid(1)));
 }
 
 TEST(LinkPainterTest, AdjustPointsClipsToTheRange)

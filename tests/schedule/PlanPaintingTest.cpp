@@ -120,6 +120,54 @@ TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
             EXPECT_NE(pixel(*plan, x, y), rgb(clRed)) << x << "," << y;
 }
 
+TEST_F(PlanPaintingTest, SummaryBarsAreHatchedOverTheirLightColourOrOverWhatLiesBelow)
+{
+    std::vector<Task> tasks{{"coloured", {{3, 12, 1}}}, {"without colour", {{3, 12, 1}}}};
+    auto plan = make_tasks(tasks);
+    plan->Rows[0]->Works[0].Color = clBlue;
+    plan->Rows[1]->Works[0].Color = clNone;
+    plan->Draw();
+    const struct {
+        const char* name;
+        TColor lines, between;
+    } cases[] = {
+        {"coloured", OffsetColor(clBlue, -40), OffsetColor(clBlue, 20)},
+        {"without colour", OffsetColor(clNone, -45), rgb(clWhite)},
+    };
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(cases[row].name);
+        // The band above the two points at the ends, where the polygon spans the whole bar.
+        const TRect bar = plan->Rows[row]->Works[0].Rect(0);
+        int lines = 0, between = 0, all = 0;
+        for (int y = bar.Top + 4; y < bar.Bottom - 6; ++y)
+            for (int x = day_x(3) + 1; x < day_x(5) - 1; ++x, ++all) {
+                lines += pixel(*plan, x, y) == rgb(cases[row].lines) ? 1 : 0;
+                between += pixel(*plan, x, y) == rgb(cases[row].between) ? 1 : 0;
+            }
+        EXPECT_GT(lines, all / 10);
+        EXPECT_GT(between, all / 2);
+    }
+}
+
+TEST_F(PlanPaintingTest, DayBalloonIsOutlinedOnePixelWide)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    plan->MouseState = KV::msDayHint;
+    plan->HoverDay = 9;
+    plan->HoverText = u"9";
+    plan->BalloonColor = clYellow;
+    // Earlier drawing may leave a wide pen on the image's canvas.
+    plan->Bitmap()->Canvas()->Pen()->SetWidth(3);
+    plan->Draw();
+    const int monday = 9 - KV::DayOfWeek(plan->StartDate(), 9);
+    const int right = plan->DayToPixel(monday + 7) - 1;
+    EXPECT_EQ(pixel(*plan, right, 5), rgb(plan->SeparatorColor()));
+    EXPECT_EQ(pixel(*plan, right + 1, 5), rgb(clWhite));
+    EXPECT_EQ(pixel(*plan, right - 1, 5), rgb(plan->BalloonColor));
+    plan->MouseState = KV::msNone;
+}
+
 TEST_F(PlanPaintingTest, MilestonesAreFilledAndOutlinedByTheirState)
 {
     std::vector<Task> tasks{{"plain", {{7, 7}}}, {"warned", {{7, 7}}}, {"selected", {{7, 7}}}};
@@ -676,6 +724,17 @@ TEST_F(PlanPaintingTest, DaySeparatorLinesCloseBothScaleBandsInEveryView)
         EXPECT_GT(share(kHeader - 1), 0.9);
         EXPECT_LT(share(kHeader / 2 - 2), 0.1);
     }
+    // In the week view a week's line closes only the lower band, the week's own.
+    plan->Days.setViewType(KV::vtWeek, true);
+    plan->Days.setWidth(40);
+    plan->Days.setFirst(0);
+    plan->Draw();
+    int sunday = 7;
+    while (KV::DayOfWeek(plan->StartDate(), sunday) != 6)
+        ++sunday;
+    const int x = plan->DayToPixel(sunday + 1);
+    EXPECT_EQ(pixel(*plan, x, kHeader / 2 + 2), separator);
+    EXPECT_NE(pixel(*plan, x, kHeader / 2 - 3), separator);
 }
 
 // The fixture plan: a tree of tasks with works, a summary bar, milestones, links, a selection,
