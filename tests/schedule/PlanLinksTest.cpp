@@ -158,6 +158,34 @@ TEST_F(PlanLinksTest, EveryRouteOfTheTableAndItsArrowHead)
     }
 }
 
+TEST_F(PlanLinksTest, InlineLinkIsTwoDottedLinesThroughItsRowWithoutBox)
+{
+    // Inside row 0 from the stop of day 5 to the start of day 9: dotted lines 3 pixels below the
+    // bar's top and 4 above its bottom, and nothing along the row's middle.
+    auto plan = make_link_from(0, KV::ltStop, 5, 0, KV::ltStart, 9, 4);
+    KV::TLink* link = plan->Links[0];
+    link->Inline = true;
+    plan->Draw();
+    const int half = (kRow - plan->Rows.Margin) / 2, y = row_mid(0);
+    const int from = day_x(5) + 3, to = day_x(9) - 12;
+    auto dots = [&](int row) {
+        int count = 0;
+        for (int x = from; x < to; ++x)
+            count += linked(*plan, x, row) ? 1 : 0;
+        return count;
+    };
+    for (int row : {y - half + 3, y + half - 4})
+        EXPECT_GE(dots(row), (to - from) / 2 - 1) << row;
+    for (int row : {y - half + 2, y - half + 4, y - 2, y, y + 2, y + half - 5, y + half - 3})
+        EXPECT_EQ(dots(row), 0) << row;
+    for (int x = day_x(5) - 4; x < day_x(5) + 2; ++x)
+        EXPECT_FALSE(linked(*plan, x, y + 1)) << x;
+    // Selected, the dots take another colour.
+    link->setSelected(true);
+    plan->Draw();
+    EXPECT_EQ(dots(y - half + 3), 0);
+}
+
 TEST_F(PlanLinksTest, LinkUpGoesAcrossFirstAndSlackIsDotted)
 {
     auto plan = make_plan(700, 290);

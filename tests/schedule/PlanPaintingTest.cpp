@@ -88,6 +88,12 @@ TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
         EXPECT_EQ(pixel(*plan, day_x(day) + 8, barY), day == 5 || day == 6 ? MixColors(clBlue, clWhite, 0) : blue);
     }
     EXPECT_EQ(pixel(*plan, day_x(2) + 8, barY), rgb(clWhite));
+    // Its outline is the fill 50 darker on every side.
+    const TRect bar0 = plan->Rows[0]->Works[0].Rect(0);
+    const TColor outline = rgb(OffsetColor(clBlue, -50));
+    for (TPoint edge : {TPoint{bar0.Left, barY}, TPoint{bar0.Right - 1, barY}, TPoint{day_x(4), bar0.Top},
+                        TPoint{day_x(4), bar0.Bottom - 1}})
+        EXPECT_EQ(pixel(*plan, edge.X, edge.Y), outline) << edge.X << "," << edge.Y;
 
     // The diamond is centred one pixel left of day 7's left edge.
     TRect bar = plan->Rows[1]->Works[0].Rect(0);
