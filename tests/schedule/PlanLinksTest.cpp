@@ -180,6 +180,8 @@ TEST_F(PlanLinksTest, InlineLinkIsTwoDottedLinesThroughItsRowWithoutBox)
         EXPECT_EQ(dots(row), 0) << row;
     for (int x = day_x(5) - 4; x < day_x(5) + 2; ++x)
         EXPECT_FALSE(linked(*plan, x, y + 1)) << x;
+    // The head points right along the upper line, one pixel below it.
+    EXPECT_TRUE(points(*plan, TPoint{day_x(9) - 1, y - half + 4}, 1, 0));
     // Selected, the dots take another colour.
     link->setSelected(true);
     plan->Draw();
@@ -245,14 +247,18 @@ TEST_F(PlanLinksTest, ASelectedLinkIsDottedOnlyOverTheNonWorkingDays)
     TCanvas* canvas = plan->Bitmap()->Canvas();
     const int y = row_mid(0);
     const TColor gap = OffsetColor(plan->GradientHi(), 5);
+    const TColor dot = TColor(ColorToRGB(plan->Links[0]->getColor()));
     for (int dy : {-1, 0}) {
         SCOPED_TRACE(dy);
         int gaps = 0;
-        for (int x = day_x(5) + 1; x < day_x(7) - 1; ++x)
-            gaps += canvas->Pixels(x, y + dy) == gap ? 1 : 0;
+        for (int x = day_x(5) + 1; x < day_x(7) - 1; ++x) {
+            const TColor at = canvas->Pixels(x, y + dy);
+            gaps += at == gap ? 1 : 0;
+            EXPECT_TRUE(at == gap || at == dot) << x;
+        }
         EXPECT_GT(gaps, 12);
     }
-    for (int x = day_x(7) + 1; x < day_x(9) - 1; ++x) {
+    for (int x = day_x(7); x < day_x(9) - 1; ++x) {
         if (x == day_x(8) - 1)
             continue;
         for (int dy : {-1, 0, 1})

@@ -250,11 +250,12 @@ TEST_F(PlanPaintingTest, DateLinesReachTheLastRowAndSkipDaysOutOfView)
 {
     std::vector<Task> tasks{{"a"}, {"b"}, {"c"}};
     auto plan = make_tasks(tasks);
-    const TColor color = 0x2040C0;
-    plan->DateLabels = {{color, 10.5}, {color, -3}};
+    const TColor color = 0x2040C0, first = 0x20C040;
+    plan->DateLabels = {{color, 10.5}, {color, -3}, {first, 0.5}};
     plan->Draw();
     const int bottom = row_top(3) - 1;
     EXPECT_EQ(pixel(*plan, day_x(10) - 1, bottom - 2), color);
+    EXPECT_EQ(pixel(*plan, day_x(0), bottom - 2), first) << "the first day in view";
     EXPECT_NE(pixel(*plan, day_x(10) - 1, bottom + 3), color);
     for (int x = kCols; x < day_x(1); ++x)
         EXPECT_NE(pixel(*plan, x, row_top(1)), color) << x;
