@@ -158,6 +158,36 @@ TEST_F(PlanLinksTest, EveryRouteOfTheTableAndItsArrowHead)
     }
 }
 
+TEST_F(PlanLinksTest, InlineLinkIsTwoDottedLinesThroughItsRowWithoutBox)
+{
+    // Inside row 0 from the stop of day 5 to the start of day 9: dotted lines 3 pixels below the
+    // bar's top and 4 above its bottom, and nothing along the row's middle.
+    auto plan = make_link_from(0, KV::ltStop, 5, 0, KV::ltStart, 9, 4);
+    KV::TLink* link = plan->Links[0];
+    link->Inline = true;
+    plan->Draw();
+    const int half = (kRow - plan->Rows.Margin) / 2, y = row_mid(0);
+    const int from = day_x(5) + 3, to = day_x(9) - 12;
+    auto dots = [&](int row) {
+        int count = 0;
+        for (int x = from; x < to; ++x)
+            count += linked(*plan, x, row) ? 1 : 0;
+        return count;
+    };
+    for (int row : {y - half + 3, y + half - 4})
+        EXPECT_GE(dots(row), (to - from) / 2 - 1) << row;
+    for (int row : {y - half + 2, y - half + 4, y - 2, y, y + 2, y + half - 5, y + half - 3})
+        EXPECT_EQ(dots(row), 0) << row;
+    for (int x = day_x(5) - 4; x < day_x(5) + 2; ++x)
+        EXPECT_FALSE(linked(*plan, x, y + 1)) << x;
+    // The head points right along the upper line, one pixel below it.
+    EXPECT_TRUE(points(*plan, TPoint{day_x(9) - 1, y - half + 4}, 1, 0));
+    // Selected, the dots take another colour.
+    link->setSelected(true);
+    plan->Draw();
+    EXPECT_EQ(dots(y - half + 3), 0);
+}
+
 TEST_F(PlanLinksTest, LinkUpGoesAcrossFirstAndSlackIsDotted)
 {
     auto plan = make_plan(700, 290);
@@ -203,6 +233,49 @@ TEST_F(PlanLinksTest, NonWorkingDaysAlongALinkAreDotted)
     EXPECT_GT(gaps, 12);
     for (int x = day_x(7) + 1; x < day_x(9); ++x)
         EXPECT_TRUE(linked(*plan, x, y)) << x;
+}
+
+TEST_F(PlanLinksTest, ASelectedLinkIsDottedOnlyOverTheNonWorkingDays)
+{
+    // Across row 0 from day 2 to day 12: the weekend of days 5 and 6 is dotted on both of the
+    // line's pixel rows, and the working days after it look as those before it (the day lines
+    // aside).
+    auto plan = make_link(KV::ltStop, 2, 2, KV::ltStop, 12, 10);
+    plan->Links[0]->MarkNonWorkingDays = true;
+    plan->Links[0]->setSelected(true);
+    plan->Draw();
+    TCanvas* canvas = plan->Bitmap()->Canvas();
+    const int y = row_mid(0);
+    const TColor gap = OffsetColor(plan->GradientHi(), 5);
+    const TColor dot = TColor(ColorToRGB(plan->Links[0]->getColor()));
+    for (int dy : {-1, 0}) {
+        SCOPED_TRACE(dy);
+        int gaps = 0;
+        for (int x = day_x(5) + 1; x < day_x(7) - 1; ++x) {
+            const TColor at = canvas->Pixels(x, y + dy);
+            gaps += at == gap ? 1 : 0;
+            EXPECT_TRUE(at == gap || at == dot) << x;
+        }
+        EXPECT_GT(gaps, 12);
+    }
+    for (int x = day_x(7); x < day_x(9) - 1; ++x) {
+        if (x == day_x(8) - 1)
+            continue;
+        for (int dy : {-1, 0, 1})
+            EXPECT_EQ(canvas->Pixels(x, y + dy), canvas->Pixels(day_x(3) + 5, y + dy)) << x << "," << dy;
+    }
+}
+
+TEST_F(PlanLinksTest, ArrowHeadsAreFilledWhateverTheImageCanvasHeld)
+{
+    // An application's cell painting may leave a clear brush and a dotted pen on the canvas.
+    auto plan = make_link(KV::ltStop, 5, 2, KV::ltStart, 8, 3);
+    plan->Bitmap()->Canvas()->Brush()->SetStyle(bsClear);
+    plan->Bitmap()->Canvas()->Pen()->SetStyle(psDot);
+    plan->Draw();
+    EXPECT_TRUE(points(*plan, TPoint{day_x(8) - 1, row_mid(2)}, 1, 0));
+    for (int y = row_mid(0) + 3; y < row_mid(2) - 3; ++y)
+        EXPECT_TRUE(linked(*plan, day_x(5) - 1, y)) << y;
 }
 
 TEST_F(PlanLinksTest, SelectedAndErrorLinksAreTwoPixelsWideAlongTheWholeRoute)
@@ -329,11 +402,29 @@ TEST_F(PlanLinksTest, LinksWithTheirSourceOutsideTheViewStillShow)
     plan->Days.setFirst(4);
     ASSERT_EQ(plan->Days.First, 4);
     plan->Draw();
-    int ink = 0;
-    for (int y = kHeader; y < kHeader + 3 * kRow; ++y)
-        for (int x = kCols; x < plan->ClientWidth(); ++x)
-            ink += linked(*plan, x, y) ? 1 : 0;
-    EXPECT_GT(ink, 0);
+    auto ink = [&] {
+        int count = 0;
+        for (int y = kHeader; y < kHeader + 3 * kRow; ++y)
+            for (int x = kCols; x < plan->ClientWidth(); ++x)
+                count += linked(*plan, x, y) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(ink(), 0);
+
+    // From the first day in view back to a day left of it, too.
+    plan.reset();
+    plan = make_link(KV::ltStop, 4, 2, KV::ltStart, 2, -2, 122);
+    plan->Days.setFirst(4);
+    ASSERT_EQ(plan->Days.First, 4);
+    plan->Draw();
+    EXPECT_GT(ink(), 0);
+
+    // And from a row on screen down to one below the last, the part on screen.
+    plan.reset();
+    plan = make_link(KV::ltStop, 5, 4, KV::ltStart, 5, 0, 122);
+    ASSERT_LT(plan->Rows.Last, 4);
+    plan->Draw();
+    EXPECT_TRUE(linked(*plan, day_x(5) - 1, row_mid(1)));
 }
 
 TEST(LinkPainterTest, AdjustPointsClipsToTheRange)
@@ -361,6 +452,9 @@ TEST(LinkPainterTest, AdjustPointsClipsToTheRange)
         {"source day after, down and across", 3, 45, 5, 20, KV::atDownAcross, {720, 80}, {300, 140}, 2, KV::atDownAcross, {700, 140}, {300, 140}},
         {"target day after, around", 3, 12, 5, 45, KV::atAround, {150, 80}, {720, 140}, 1, KV::atDownAcross, {150, 80}, {700, 92}},
         {"target day before, across and down", 3, 12, 5, 5, KV::atAcrossDown, {150, 80}, {90, 140}, 1, KV::atAcrossDown, {150, 80}, {100, 80}},
+        // Ends on the first and last rows and days are in view and stay as they are.
+        {"on every edge", 2, 10, 8, 40, KV::atDownAcross, {150, 60}, {300, 200}, 3, KV::atDownAcross, {150, 60}, {300, 200}},
+        {"on every edge, backwards", 8, 40, 2, 10, KV::atAcrossDown, {300, 200}, {150, 60}, 3, KV::atAcrossDown, {300, 200}, {150, 60}},
     };
     KV::TLinkPainter painter([](int day) { return day; }, [](int row) { return row; });
     painter.SetDrawParams(1, 24, 0);
@@ -385,6 +479,7 @@ struct PainterView {
     int firstRow{0}, lastRow{7}, firstDay{0}, lastDay{29};
     TRect bound{0, 0, 300, 200};
     int inset{0};
+    int width{1};
 };
 
 // Draws a blue link from the stop of one day to the start of another, its lag their distance.
@@ -392,7 +487,7 @@ void draw_blue_link(TCanvas* canvas, int fromRow, int fromDay, int toRow, int to
                     const PainterView& view = {})
 {
     KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
-    painter.SetDrawParams(1, 24, view.inset);
+    painter.SetDrawParams(view.width, 24, view.inset);
     painter.SetRange(view.firstRow, view.lastRow, view.firstDay, view.lastDay);
     painter.SetBoundRect(view.bound.Left, view.bound.Top, view.bound.Right, view.bound.Bottom);
     KV::TLink link(nullptr, nullptr);
@@ -420,6 +515,42 @@ TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
     EXPECT_EQ(image.Canvas()->Pixels(122, 60), clWhite);
     for (int y = 40; y < 90; ++y)
         EXPECT_EQ(image.Canvas()->Pixels(119, y), clBlue) << y;
+}
+
+TEST(LinkPainterTest, AWideLineHasABoxOfFourWidthsAndAHeadOutlinedOnePixelWide)
+{
+    // A line 3 pixels wide straight down from (119, 36) to the tip at (119, 108): the box spans
+    // 12 pixels around the source, and the head's thin outline leaves nothing past the tip.
+    TBitmap image;
+    image.SetSize(300, 200);
+    draw_blue_link(image.Canvas(), 1, 12, 4, 12, false, PainterView{.width = 3});
+    for (int y = 26; y < 46; ++y)
+        for (int x = 108; x < 130; ++x) {
+            const bool box = x >= 113 && x < 125 && y >= 30 && y < 42;
+            const bool line = x >= 118 && x <= 120 && y >= 36;
+            EXPECT_EQ(image.Canvas()->Pixels(x, y) == clBlue, box || line) << x << "," << y;
+        }
+    EXPECT_EQ(image.Canvas()->Pixels(119, 108), clBlue);
+    for (int y = 109; y < 113; ++y)
+        EXPECT_EQ(image.Canvas()->Pixels(119, y), clWhite) << y;
+}
+
+TEST(LinkPainterTest, AClippedRestShorterThanTheLineWidthIsLeftOut)
+{
+    // From a row above the view to one below it, through a band of rows as high as the bound
+    // rectangle: no box and no head remain. A rest as long as the line is wide is still drawn.
+    for (int height : {2, 3}) {
+        SCOPED_TRACE(height);
+        TBitmap image;
+        image.SetSize(300, 200);
+        draw_blue_link(image.Canvas(), 0, 5, 9, 5, false,
+                       PainterView{.firstRow = 2, .lastRow = 8, .bound = {0, 60, 300, 60 + height}, .width = 3});
+        int ink = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                ink += image.Canvas()->Pixels(x, y) == clBlue ? 1 : 0;
+        EXPECT_EQ(ink > 0, height == 3) << ink;
+    }
 }
 
 TEST(LinkPainterTest, EachRouteTurnsThroughItsBevels)

@@ -73,9 +73,11 @@ TEST_F(PlanPaintingTest, DayViewShadesWeekendsAndClosesWeeksWithoutACalendar)
 
 TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
 {
-    std::vector<Task> tasks{{"bar", {{3, 10}}}, {"milestone", {{7, 7}}}, {"late", {{3, 10}}}};
+    std::vector<Task> tasks{{"bar", {{3, 10}}}, {"milestone", {{7, 7}}}, {"late", {{3, 10}}}, {"in time", {{3, 10}}}};
     auto plan = make_tasks(tasks);
     plan->Rows[2]->Works[0].EndDeadline = 8;
+    plan->Rows[3]->Works[0].StartDeadline = 3;
+    plan->Rows[3]->Works[0].EndDeadline = 10;
     plan->Draw();
 
     // A bar over a weekend is lighter on days 5 and 6, whatever the start date.
@@ -86,6 +88,12 @@ TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
         EXPECT_EQ(pixel(*plan, day_x(day) + 8, barY), day == 5 || day == 6 ? MixColors(clBlue, clWhite, 0) : blue);
     }
     EXPECT_EQ(pixel(*plan, day_x(2) + 8, barY), rgb(clWhite));
+    // Its outline is the fill 50 darker on every side.
+    const TRect bar0 = plan->Rows[0]->Works[0].Rect(0);
+    const TColor outline = rgb(OffsetColor(clBlue, -50));
+    for (TPoint edge : {TPoint{bar0.Left, barY}, TPoint{bar0.Right - 1, barY}, TPoint{day_x(4), bar0.Top},
+                        TPoint{day_x(4), bar0.Bottom - 1}})
+        EXPECT_EQ(pixel(*plan, edge.X, edge.Y), outline) << edge.X << "," << edge.Y;
 
     // The diamond is centred one pixel left of day 7's left edge.
     TRect bar = plan->Rows[1]->Works[0].Rect(0);
@@ -110,6 +118,60 @@ TEST_F(PlanPaintingTest, WorkBarsMilestonesAndDeadlines)
     EXPECT_GT(rising, red / 2);
     for (int y = late.Top + 1; y < late.Bottom - 1; ++y)
         EXPECT_NE(pixel(*plan, day_x(7) + 8, y), rgb(clRed)) << y;
+
+    // Deadlines on the work's own first and last day leave no part of it hatched.
+    TRect inTime = plan->Rows[3]->Works[0].Rect(0);
+    for (int x = inTime.Left - 2; x < inTime.Right + 2; ++x)
+        for (int y = inTime.Top; y < inTime.Bottom; ++y)
+            EXPECT_NE(pixel(*plan, x, y), rgb(clRed)) << x << "," << y;
+}
+
+TEST_F(PlanPaintingTest, SummaryBarsAreHatchedOverTheirLightColourOrOverWhatLiesBelow)
+{
+    std::vector<Task> tasks{{"coloured", {{3, 12, 1}}}, {"without colour", {{3, 12, 1}}}};
+    auto plan = make_tasks(tasks);
+    plan->Rows[0]->Works[0].Color = clBlue;
+    plan->Rows[1]->Works[0].Color = clNone;
+    plan->Draw();
+    const struct {
+        const char* name;
+        TColor lines, between;
+    } cases[] = {
+        {"coloured", OffsetColor(clBlue, -40), OffsetColor(clBlue, 20)},
+        {"without colour", OffsetColor(clNone, -45), rgb(clWhite)},
+    };
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(cases[row].name);
+        // The band above the two points at the ends, where the polygon spans the whole bar.
+        const TRect bar = plan->Rows[row]->Works[0].Rect(0);
+        int lines = 0, between = 0, all = 0;
+        for (int y = bar.Top + 4; y < bar.Bottom - 6; ++y)
+            for (int x = day_x(3) + 1; x < day_x(5) - 1; ++x, ++all) {
+                lines += pixel(*plan, x, y) == rgb(cases[row].lines) ? 1 : 0;
+                between += pixel(*plan, x, y) == rgb(cases[row].between) ? 1 : 0;
+            }
+        EXPECT_GT(lines, all / 10);
+        EXPECT_GT(between, all / 2);
+    }
+}
+
+TEST_F(PlanPaintingTest, DayBalloonIsOutlinedOnePixelWide)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    plan->MouseState = KV::msDayHint;
+    plan->HoverDay = 9;
+    plan->HoverText = u"9";
+    plan->BalloonColor = clYellow;
+    // Earlier drawing may leave a wide pen on the image's canvas.
+    plan->Bitmap()->Canvas()->Pen()->SetWidth(3);
+    plan->Draw();
+    const int monday = 9 - KV::DayOfWeek(plan->StartDate(), 9);
+    const int right = plan->DayToPixel(monday + 7) - 1;
+    EXPECT_EQ(pixel(*plan, right, 5), rgb(plan->SeparatorColor()));
+    EXPECT_EQ(pixel(*plan, right + 1, 5), rgb(clWhite));
+    EXPECT_EQ(pixel(*plan, right - 1, 5), rgb(plan->BalloonColor));
+    plan->MouseState = KV::msNone;
 }
 
 TEST_F(PlanPaintingTest, MilestonesAreFilledAndOutlinedByTheirState)
@@ -188,11 +250,12 @@ TEST_F(PlanPaintingTest, DateLinesReachTheLastRowAndSkipDaysOutOfView)
 {
     std::vector<Task> tasks{{"a"}, {"b"}, {"c"}};
     auto plan = make_tasks(tasks);
-    const TColor color = 0x2040C0;
-    plan->DateLabels = {{color, 10.5}, {color, -3}};
+    const TColor color = 0x2040C0, first = 0x20C040;
+    plan->DateLabels = {{color, 10.5}, {color, -3}, {first, 0.5}};
     plan->Draw();
     const int bottom = row_top(3) - 1;
     EXPECT_EQ(pixel(*plan, day_x(10) - 1, bottom - 2), color);
+    EXPECT_EQ(pixel(*plan, day_x(0), bottom - 2), first) << "the first day in view";
     EXPECT_NE(pixel(*plan, day_x(10) - 1, bottom + 3), color);
     for (int x = kCols; x < day_x(1); ++x)
         EXPECT_NE(pixel(*plan, x, row_top(1)), color) << x;
@@ -270,6 +333,20 @@ TEST_F(PlanPaintingTest, CustomBackgroundIsPaintedByTheApplicationOverTheFillAnd
         for (int y = row_top(1); y < row_top(2) - 1; ++y)
             ink += pixel(*plan, x, y) != rgb(clLime) ? 1 : 0;
     EXPECT_GT(ink, 0) << "the text is drawn over the custom background";
+}
+
+TEST_F(PlanPaintingTest, HintShowsWhenTheCellIsNarrowerThanTheTextAndEightPixels)
+{
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    KV::TColumn* note = plan->Columns()->Add(u"Note", 5 * kChar + 8, true);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) { cell.Value.Text = u"abcde"; };
+    plan->ActivateHint(note, plan->Rows[0]);
+    EXPECT_FALSE(plan->HintWindow()->Visible());
+    note->setWidth(5 * kChar + 7);
+    plan->ActivateHint(note, plan->Rows[0]);
+    ASSERT_TRUE(plan->HintWindow()->Visible());
+    EXPECT_EQ(plan->HintWindow()->Width(), 5 * kChar + 8 + 1);
 }
 
 TEST_F(PlanPaintingTest, HintShowsOnlyTextsThatDoNotFitAndFollowsTheCell)
@@ -393,8 +470,11 @@ TEST_F(PlanPaintingTest, PaintDuringAGestureReusesTheImageAndTheWindowKeepsIt)
     EXPECT_EQ(pixel(*plan, day_x(3) + 5, y), rgb(clBlue));
 
     // The work moves while a drag is under way: the paint copies the old image.
+    // A redraw asked for as the drag begins is made by the next paint, and only by it.
     plan->MouseState = KV::msMoveWork;
-    plan->Dirty = false;
+    plan->Dirty = true;
+    ::InvalidateRect(plan->Handle(), nullptr, FALSE);
+    process_messages();
     plan->Rows[0]->Works[0].Begin = 6;
     plan->Rows[0]->Works[0].End = 8;
     ::InvalidateRect(plan->Handle(), nullptr, FALSE);
@@ -598,6 +678,30 @@ TEST_F(PlanPaintingTest, ColumnHeadersAreRaisedCellsRightOfTheColumnButton)
     }
 }
 
+TEST_F(PlanPaintingTest, ColumnCaptionWrapsWhenWiderThanItsCellInsideTheEdge)
+{
+    // "ab cd" is 5 characters wide; the caption keeps 2 pixels from each edge of its cell.
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    KV::TColumn* column = plan->Columns()->Add(u"ab cd", 5 * kChar + 4, true);
+    auto ink_height = [&] {
+        plan->Draw();
+        // Ink is whatever differs from the gradient beside the text on the same line.
+        int top = kHeader, bottom = 0;
+        for (int y = 0; y < kHeader; ++y)
+            for (int x = column->Left + 3; x < column->Left + column->Width() - 3; ++x)
+                if (pixel(*plan, x, y) != pixel(*plan, column->Left + 2, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+        return bottom - top;
+    };
+    const int oneLine = ink_height();
+    ASSERT_GT(oneLine, 0);
+    column->setWidth(5 * kChar + 3);
+    EXPECT_GT(ink_height(), oneLine + oneLine / 2);
+}
+
 TEST_F(PlanPaintingTest, DaySeparatorLinesCloseBothScaleBandsInEveryView)
 {
     std::vector<Task> tasks{{"a"}};
@@ -627,6 +731,17 @@ TEST_F(PlanPaintingTest, DaySeparatorLinesCloseBothScaleBandsInEveryView)
         EXPECT_GT(share(kHeader - 1), 0.9);
         EXPECT_LT(share(kHeader / 2 - 2), 0.1);
     }
+    // In the week view a week's line closes only the lower band, the week's own.
+    plan->Days.setViewType(KV::vtWeek, true);
+    plan->Days.setWidth(40);
+    plan->Days.setFirst(0);
+    plan->Draw();
+    int sunday = 7;
+    while (KV::DayOfWeek(plan->StartDate(), sunday) != 6)
+        ++sunday;
+    const int x = plan->DayToPixel(sunday + 1);
+    EXPECT_EQ(pixel(*plan, x, kHeader / 2 + 2), separator);
+    EXPECT_NE(pixel(*plan, x, kHeader / 2 - 3), separator);
 }
 
 // The fixture plan: a tree of tasks with works, a summary bar, milestones, links, a selection,

@@ -158,13 +158,16 @@ TEST_F(PlanPicturesTest, DayBalloonMatchesItsReference)
 TEST_F(PlanPicturesTest, FrameLinesAreDarkAboveAndLeftLightBelowAndRight)
 {
     auto plan = make_fixture();
+    // Two colours that neither the window's white nor anything inside it shows.
+    plan->Colors()->set_colors(KV_Colors::BorderHiSlot, TColor(0x00C000));
+    plan->Colors()->set_colors(KV_Colors::BorderLoSlot, TColor(0xC00000));
     zoom(*plan, KV::vtDay, 12);
     TBitmap picture;
     picture.SetSize(plan->Width(), plan->Height());
     plan->PaintTo(picture.Canvas(), 0, 0);
     const int w = plan->Width(), h = plan->Height();
     const TColor lo = rgb(plan->Colors()->BorderLo()), hi = rgb(plan->Colors()->BorderHi());
-    ASSERT_NE(lo, hi);
+    ASSERT_EQ(hi, rgb(TColor(0x00C000)));
     for (int x : {1, w / 2, w - 2}) {
         SCOPED_TRACE(x);
         EXPECT_EQ(picture.Canvas()->Pixels(x, 0), lo);

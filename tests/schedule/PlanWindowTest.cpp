@@ -4,6 +4,7 @@
 #include "PlanFixture.h"
 
 #include "controls/DrawingHelpers.h"
+#include "platform/vcl/TForm.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/win/ScrollBars.h"
@@ -260,6 +261,16 @@ TEST_F(PlanWindowTest, DatesRepaintTheTimeArea)
     plan->setDateFormat(u"DD.MM");
     EXPECT_EQ(win::invalid_rects(plan->Handle()).size(), 3u);
     EXPECT_TRUE(plan->Dirty);
+}
+
+TEST_F(PlanWindowTest, PlanOnAFormIsAChildWindowOfIt)
+{
+    TForm form(nullptr, 0);
+    form.SetBounds(0, 0, 800, 400);
+    auto* plan = new TPlan(&form);
+    plan->SetParent(&form);
+    EXPECT_EQ(GetParent(plan->Handle()), form.Handle());
+    EXPECT_NE(GetWindowLongW(plan->Handle(), GWL_STYLE) & WS_CHILD, 0);
 }
 
 TEST_F(PlanWindowTest, ResizeKeepsTheClientSizeAndOnlyGrowsTheBitmap)
