@@ -200,6 +200,46 @@ TEST(KvHeaderTest, VersionAndDescriptionOfAnOpenFile)
     EXPECT_STREQ(out, "");
 }
 
+// Every header read keeps its answer as the last error too, through a handle, through the handle
+// of a file open by that name, and by a name that has to be opened.
+TEST(KvHeaderTest, HeaderReadKeepsItsAnswerAsTheLastError)
+{
+    test_support::TemporaryFolder folder;
+    std::u16string path = win::utf8_to_utf16((folder.path() / "typed.kv").string());
+    KV_HEADER header;
+    int handle = mmsm_create_kv_file(path.c_str(), MMSM_FILE_DIRECT, &header, 0, KVFL_type(5));
+    ASSERT_GE(handle, 0);
+    struct Case {
+        int flags;
+        int type;
+        int expected;
+    };
+    // Open, the file counts its one user.
+    const Case open_cases[] = {{1, 6, -3}, {4, 5, -6}, {3, 5, 0}, {2, 9, 0}};
+    for (const Case& c : open_cases) {
+        SCOPED_TRACE(testing::Message() << c.flags << " " << c.type);
+        KV_HEADER read;
+        kv_file_error = 99;
+        EXPECT_EQ(get_kv_header(handle, &read, c.flags, KVFL_type(c.type)), c.expected);
+        EXPECT_EQ(kv_file_error, c.expected);
+        EXPECT_EQ(read.file_type, 5);
+        kv_file_error = 99;
+        EXPECT_EQ(get_kv_header(path.c_str(), &read, c.flags, KVFL_type(c.type)), c.expected);
+        EXPECT_EQ(kv_file_error, c.expected);
+    }
+    close_kv_file(handle);
+
+    // Closed: a refused header answers -1 and leaves its reason.
+    const Case closed_cases[] = {{1, 6, -3}, {5, 5, 0}};
+    for (const Case& c : closed_cases) {
+        SCOPED_TRACE(testing::Message() << c.flags << " " << c.type);
+        KV_HEADER read;
+        kv_file_error = 99;
+        EXPECT_EQ(get_kv_header(path.c_str(), &read, c.flags, KVFL_type(c.type)), c.expected == 0 ? 0 : -1);
+        EXPECT_EQ(kv_file_error, c.expected);
+    }
+}
+
 TEST(KvHeaderTest, DescriptionOfAFileByName)
 {
     test_support::TemporaryFolder folder;

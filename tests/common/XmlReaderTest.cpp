@@ -310,6 +310,8 @@ TEST_F(XmlReaderTest, DocumentEncodings)
         // A decimal reference below 256 is a byte in a one-byte document's code page; other
         // references are characters, written in the document's encoding.
         {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#185;&#165;&#x41;</root>", "\xB9\xA5" "A"},
+        // The same number in hexadecimal is the character U+00A5, which 1250 lacks.
+        {"<?xml version=\"1.0\" encoding=\"none\"?><root>&#xA5;&#XA5;&#165;</root>", "??\xA5"},
         {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><root>&#177;</root>", "\xB9"},
         {"<root>&#233;</root>", "\xE9"},
         {"<root>&#127;&#128;</root>", "\x7F\xC2\x80"},  // U+0080 is two bytes; 1250 has no letter for them
