@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -182,6 +183,13 @@ TEST_F(FileUtilitiesTest, TestsAndSizesByName)
     EXPECT_GE(date.da_day, 14);
     EXPECT_LE(date.da_day, 16);
     EXPECT_EQ(time.ti_sec, 30);
+    // Day, hour and minute are those of the stamp in local time.
+    time_t seconds = stamp.modtime;
+    tm local{};
+    ASSERT_NE(localtime_r(&seconds, &local), nullptr);
+    EXPECT_EQ(date.da_day, local.tm_mday);
+    EXPECT_EQ(time.ti_hour, local.tm_hour);
+    EXPECT_EQ(time.ti_min, local.tm_min);
 
     int found = 0;
     for (Find_File search(UnicodeString(name("*")), 0); search.found(); search.Next())
@@ -190,6 +198,28 @@ TEST_F(FileUtilitiesTest, TestsAndSizesByName)
     Find_File none(UnicodeString(name("*.none")), 0);
     EXPECT_EQ(none.get_name(), nullptr);
     EXPECT_EQ(none.get_size(), -1);
+
+    // A folder found answers as one; past its last match a search answers as if nothing was found,
+    // and leaves the date and time records alone.
+    Find_File folder(UnicodeString(name("fold*")), 0x10);
+    ASSERT_TRUE(folder.found());
+    EXPECT_EQ(std::u16string(folder.get_name()), u"folder");
+    EXPECT_TRUE(folder.IsDirectory());
+    EXPECT_NE(folder.get_attributes() & 0x10, 0);
+    EXPECT_FALSE(folder.Next());
+    EXPECT_FALSE(folder.IsDirectory());
+    EXPECT_EQ(folder.get_attributes(), 0);
+    EXPECT_EQ(folder.get_name(), nullptr);
+    EXPECT_EQ(folder.get_size(), -1);
+    dos_date untouched_date{1999, 9, 9};
+    dos_time untouched_time{};
+    untouched_time.ti_hour = 9;
+    folder.GetDate(&untouched_date);
+    folder.GetTime(&untouched_time);
+    EXPECT_EQ(untouched_date.da_year, 1999);
+    EXPECT_EQ(untouched_time.ti_hour, 9);
+    Find_File plain(UnicodeString(name("small.bin")), 0);
+    EXPECT_FALSE(plain.IsDirectory());
 }
 
 TEST_F(FileUtilitiesTest, CopiesAndRenames)
@@ -313,6 +343,8 @@ TEST_F(FileUtilitiesTest, FilesBesideTheProgram)
     char buffer[4] = {};
     EXPECT_EQ(std_lread(fd, 2, buffer, 3), 1);
     EXPECT_STREQ(buffer, "1");
+    EXPECT_EQ(std_lread(fd, 0, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "x=");
     _close(fd);
     fd = path_sopen(u"settings.ini", _O_RDWR, _SH_DENYRW);
     EXPECT_EQ(std_lwrite(fd, 0, "y", 1), 1);

@@ -106,7 +106,7 @@ TEST(KvHeaderTest, VersionInTheKindName)
     };
     // A number beyond int is refused with the version mismatch code.
     const Case cases[] = {{"KV_FILE", 0}, {"PLAN2.15", 215}, {"GRID3", 300}, {"PLAN1.15", 115}, {"V0.29", 29}, {"", 0}, {"PLAN21474836", 2147483600},
-                          {"PLAN99999999999", -4}, {"X1e999", -4}};
+                          {"PLAN21474836.47", 2147483647}, {"PLAN21474836.48", -4}, {"PLAN99999999999", -4}, {"X1e999", -4}};
     for (const Case& c : cases) {
         KV_HEADER header(KVFL_ANY, 1, c.name);
         EXPECT_EQ(get_header_version(&header), c.expected) << c.name;

@@ -241,6 +241,13 @@ TEST_F(XmlReaderTest, ValuesAttributesAndNodes)
         EXPECT_TRUE(parsed.ok) << parsed.error();
         EXPECT_EQ(dump(*parsed.tree), c.tree);
         EXPECT_EQ(parsed.tree->size, parsed.tree->calc_size());
+        // The read tree is open to changes: a node taken away is counted off at once.
+        Smp_Node* last = parsed.tree->firstRoot;
+        while (last->get_next() != nullptr)
+            last = last->get_next();
+        int before = parsed.tree->size;
+        delete last;
+        EXPECT_EQ(parsed.tree->size, before - 1);
     }
 }
 
