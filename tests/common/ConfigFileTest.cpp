@@ -443,6 +443,35 @@ TEST_F(ConfigFileTest, TheConverterStopsAtTheComponentReadersDepth)
     }
 }
 
+// A binary value has no text: it is passed over whole, and the property after it converts.
+TEST_F(ConfigFileTest, TheConverterPassesOverBinaryValues)
+{
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WriteSignature();
+        writer.WritePrefix();
+        writer.WriteStr("Name");
+        writer.WriteStr("");
+        writer.WritePropName("Data");
+        writer.WriteBinary("\x02\x05Width\x02\x09", 9);
+        writer.WritePropName("Height");
+        writer.WriteInteger(7);
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    stream.SetPosition(0);
+    KvBuff buffer;
+    set_encoding_type(ENCD_NONE);
+    buffer.xml_set_buffer_for_save(nullptr, 0);
+    EXPECT_NO_THROW(ObjectBinaryToXml(&stream, 0));
+    xml_free_buffer_for_save();
+    std::string text(reinterpret_cast<const char*>(buffer.data), buffer.length);
+    EXPECT_NE(text.find("Height"), std::string::npos) << text;
+    EXPECT_NE(text.find(">7</Property>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Width"), std::string::npos) << text;
+}
+
 TEST_F(ConfigFileTest, TheDecimalSeparatorIsPutBackAlsoAfterADamagedStream)
 {
     FormatSettings.DecimalSeparator = u',';

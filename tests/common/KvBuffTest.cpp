@@ -323,6 +323,14 @@ TEST(KvBuff, SubBuffersAndViews)
     view.set_int_buffer();
     view.add_int(1);
     EXPECT_EQ(view.get_int(), 1);
+
+    // A view larger than what is added next: its size is no room of the new, empty block.
+    char block[16] = {};
+    view.set_ext_buffer(block, sizeof block);
+    view.set_int_buffer();
+    view.add_int(2);
+    EXPECT_EQ(view.length, 4u);
+    EXPECT_EQ(view.get_int(), 2);
 }
 
 TEST(KvBuff, SelfAppendingAndReserving)
