@@ -1104,9 +1104,15 @@ bool KV_column_grid::initCellDrawing(int col, int row, const TRect& rect, TGridD
         if (row == 0)
             initHeaderCell();
     }
-    if (col == 0 && row == 0 && ShowButtonAndMenu)
-        m_textRect.Left += ButtonWidth + 1;
     return true;
+}
+
+void KV_column_grid::invokeCellDataEvent()
+{
+    // The data event sets the text rectangle afresh from the cell, so the button's room is taken after it.
+    KV_editors_grid::invokeCellDataEvent();
+    if (m_cell.col == 0 && m_cell.row == 0 && ShowButtonAndMenu)
+        m_textRect.Left += ButtonWidth + 1;
 }
 
 void KV_column_grid::initHeaderCell()

@@ -243,6 +243,8 @@ protected:
     bool SelectCell(int col, int row) override;
     bool initCellDrawing(int col, int row, const TRect& rect, TGridDrawState drawState) override;
     void initHeaderCell();
+    // The top-left caption starts right of the header button.
+    void invokeCellDataEvent() override;
     void finishCellDrawing() override;
     bool handleArrowsChangeRow(WORD& key) override;
     // The select-cell record carries column ids.

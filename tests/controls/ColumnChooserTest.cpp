@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -299,6 +300,27 @@ TEST_F(ColumnChooserTest, OneItemListSelectsNothingAndMovesNothing)
         d.btn_move_up->Click();
         EXPECT_EQ(d.list->Items()->Count(), 1);
     });
+}
+
+TEST_F(ColumnChooserTest, ItsTextsComeFromTheLibraryTextsByKey)
+{
+    SetLocalizationEvent([](const char* key) -> const char16_t* {
+        static const std::map<std::string, const char16_t*> texts{
+            {"grid.choose_columns", u"Choose"}, {"common.close", u"Close"},          {"common.name", u"Name"},
+            {"grid.move_up", u"Up"},            {"grid.move_down", u"Down"},         {"grid.get_defaults", u"Defaults"}};
+        const auto found = texts.find(key);
+        return found != texts.end() ? found->second : u"?";
+    });
+    set_up();
+    choose([](Tdlg_cols& dialog) {
+        EXPECT_EQ(dialog.Caption(), UnicodeString(u"Choose"));
+        EXPECT_EQ(dialog.btn_ok->Caption(), UnicodeString(u"Close"));
+        EXPECT_EQ(dialog.list->Columns()->Items(1)->Caption(), UnicodeString(u"Name"));
+        EXPECT_EQ(dialog.btn_move_up->Hint(), UnicodeString(u"Up"));
+        EXPECT_EQ(dialog.btn_move_down->Hint(), UnicodeString(u"Down"));
+        EXPECT_EQ(dialog.btn_default->Hint(), UnicodeString(u"Defaults"));
+    });
+    SetLocalizationEvent(nullptr);
 }
 
 TEST_F(ColumnChooserTest, HeaderMenuOpensItAndItsPictureIsWritten)

@@ -1104,6 +1104,37 @@ TEST_F(ColumnGridTest, Picture)
     m_grid->OnCellData = nullptr;
 }
 
+// The header button takes its room from the top-left caption only: that caption's text rectangle
+// starts right of the button, every other cell's (the first column's data, the other headers) at
+// its own left edge; with the button off, the caption has the whole cell again.
+TEST_F(ColumnGridTest, HeaderButtonTakesItsRoomFromTheTopLeftCaptionOnly)
+{
+    set_up();
+    m_grid->OnCellData = [](TObject*, GridCellData& cell) {
+        if (cell.row >= 1)
+            cell.text = UnicodeString(u"r") + IntToStr(cell.row);
+    };
+    std::map<std::pair<int, int>, int> lefts;
+    m_grid->OnCellTextRect = [&](TObject*, TRect& rect, GridCellData& cell) { lefts[{cell.col, cell.row}] = rect.Left; };
+    m_form.Show();
+    process_messages();
+
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "button shown" : "button off");
+        m_grid->setShowButtonAndMenu(shown);
+        lefts.clear();
+        GridPicture picture(*m_grid);
+        const int corner = shown ? m_grid->ButtonWidth + 1 : 0;
+        for (const auto& [cell, left] : {std::pair{std::pair{0, 0}, corner}, std::pair{std::pair{0, 1}, 0},
+                                         std::pair{std::pair{0, 2}, 0}, std::pair{std::pair{1, 0}, 0}}) {
+            ASSERT_EQ(lefts.count(cell), 1u) << cell.first << "," << cell.second;
+            EXPECT_EQ(lefts[cell], left) << cell.first << "," << cell.second;
+        }
+    }
+    m_grid->OnCellTextRect = nullptr;
+    m_grid->OnCellData = nullptr;
+}
+
 // The layout store installed for one test, and taken away whatever the test does.
 class InstalledGridsConfig {
 public:

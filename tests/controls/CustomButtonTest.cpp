@@ -654,6 +654,19 @@ TEST(KVSplitterTest, WithoutBevelOnlyThePaintEventDraws)
     EXPECT_EQ(p.at(3, 10), clWhite);
 }
 
+TEST(KVSplitterTest, WithoutBevelABarBeingDesignedShowsItsOutline)
+{
+    KV_splitter s(nullptr);
+    s.SetBounds(0, 0, 6, 20);
+    s.SetDesigning(true);
+    SplitterPicture p(s);
+    // Drawn over whatever lies below it, so it shows on any background; the inside stays as it was.
+    EXPECT_NE(p.at(0, 10), clWhite);
+    EXPECT_NE(p.at(5, 10), clWhite);
+    EXPECT_NE(p.at(3, 0), clWhite);
+    EXPECT_EQ(p.at(3, 10), clWhite);
+}
+
 TEST_F(CustomButtonTest, Picture)
 {
     // The look manager's painters, with the skin of the host's light theme.

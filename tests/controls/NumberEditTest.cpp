@@ -144,6 +144,9 @@ TEST_F(NumberEditTest, RangeCheckKeepsTheFocusAndTheEntryValueOrTakesABoundAHair
         {5, 10, u"2", u"Zbyt mała wartość.\n\nMinimalna wartość to 5.000000", u"7"},
         {0, 10, u"10,0000000000001", nullptr, u"10"},
         {5, 10, u"4,9999999999999", nullptr, u"5"},
+        // Exactly on a negative bound: taken as typed, with no hair-away rounding to push it out.
+        {-10, -5, u"-5", nullptr, u"-5"},
+        {-10, -5, u"-10", nullptr, u"-10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);

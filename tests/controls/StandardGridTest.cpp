@@ -558,6 +558,18 @@ TEST_F(StandardGridTest, NonEditableCheckboxCellIsGreyedAndDisabled)
     KV_standard_grid::CheckboxImages.grayed = 0;
 }
 
+// The grid paints all of itself, cells and the area beyond them, so it answers the erase request as
+// done and leaves the device context alone.
+TEST_F(StandardGridTest, EraseRequestIsAnsweredDoneWithoutPainting)
+{
+    TBitmap target;
+    target.SetSize(20, 20);
+    target.Canvas()->Brush()->SetColor(clFuchsia);
+    target.Canvas()->FillRect(TRect(0, 0, 20, 20));
+    EXPECT_NE(grid->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle()), 0), 0);
+    EXPECT_EQ(target.Canvas()->Pixels(5, 5), clFuchsia);
+}
+
 TEST_F(StandardGridTest, SortArrowStandsAfterTheHeaderText)
 {
     grid->UpdateView();
