@@ -499,6 +499,48 @@ void draw_blue_link(TCanvas* canvas, int fromRow, int fromDay, int toRow, int to
     painter.DrawLink(canvas, &link);
 }
 
+TEST(LinkPainterTest, RouteByTheEndTypesTheLagAndTheDirection)
+{
+    using KV::ltStart;
+    using KV::ltStop;
+    struct Case {
+        KV::TLinkType from, to;
+        int lag;
+        bool up;
+        KV::TArrowType route;
+    };
+    // Each lag is tried on both sides of where its route changes, zero included.
+    const Case cases[] = {
+        {ltStop, ltStop, 0, false, KV::atAcrossDown},     {ltStop, ltStop, -1, false, KV::atDownAcross},
+        {ltStop, ltStop, 2, true, KV::atAcrossDown},      {ltStop, ltStart, 0, false, KV::atDownAcross},
+        {ltStop, ltStart, 0, true, KV::atAcrossDown},     {ltStop, ltStart, 3, false, KV::atDownAcross},
+        {ltStop, ltStart, -1, false, KV::atAround},       {ltStop, ltStart, -1, true, KV::atAround},
+        {ltStart, ltStop, 1, false, KV::atAround},        {ltStart, ltStop, 1, true, KV::atAround},
+        {ltStart, ltStop, 0, false, KV::atDownAcross},    {ltStart, ltStop, -2, true, KV::atDownAcross},
+        {ltStart, ltStart, -1, false, KV::atAcrossDown},  {ltStart, ltStart, -1, true, KV::atAcrossDown},
+        {ltStart, ltStart, 0, false, KV::atDownAcross},   {ltStart, ltStart, 2, true, KV::atDownAcross},
+    };
+    KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << ", lag " << c.lag << (c.up ? ", up" : ""));
+        KV::TLink link(nullptr, nullptr);
+        link.From = {c.from, 10, c.up ? 4 : 1, nullptr, nullptr};
+        link.To = {c.to, 10 + c.lag, c.up ? 1 : 4, nullptr, nullptr};
+        link.Lag = c.lag;
+        EXPECT_EQ(painter.GetArrowType(&link), c.route);
+        // Inline drawing is for one row only.
+        link.Inline = true;
+        EXPECT_EQ(painter.GetArrowType(&link), c.route);
+    }
+    KV::TLink one_row(nullptr, nullptr);
+    one_row.From = {ltStop, 5, 2, nullptr, nullptr};
+    one_row.To = {ltStart, 9, 2, nullptr, nullptr};
+    one_row.Lag = 4;
+    EXPECT_EQ(painter.GetArrowType(&one_row), KV::atDownAcross);
+    one_row.Inline = true;
+    EXPECT_EQ(painter.GetArrowType(&one_row), KV::atInline);
+}
+
 TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)
 {
     TBitmap image;

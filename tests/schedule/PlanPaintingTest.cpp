@@ -335,6 +335,29 @@ TEST_F(PlanPaintingTest, CustomBackgroundIsPaintedByTheApplicationOverTheFillAnd
     EXPECT_GT(ink, 0) << "the text is drawn over the custom background";
 }
 
+TEST_F(PlanPaintingTest, CellWithoutItsTextFlagShowsOnlyItsBackground)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}};
+    auto plan = make_tasks(tasks);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) {
+        cell.Value.Text = u"MMMM";
+        if (cell.Row->Index == 1)
+            cell.Flags >> KV::cfText;
+    };
+    plan->CurrentRow = nullptr;
+    plan->Draw();
+    const TColor fill = rgb(plan->Colors()->Background());
+    auto ink = [&](int row) {
+        int count = 0;
+        for (int x = 1; x < kCols - 2; ++x)
+            for (int y = row_top(row) + 1; y < row_top(row + 1) - 2; ++y)
+                count += pixel(*plan, x, y) != fill ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(ink(0), 0);
+    EXPECT_EQ(ink(1), 0);
+}
+
 TEST_F(PlanPaintingTest, HintShowsWhenTheCellIsNarrowerThanTheTextAndEightPixels)
 {
     std::vector<Task> tasks{{"a"}};
@@ -565,6 +588,20 @@ TEST_F(PlanPaintingTest, WorkEndingBeforeTheFirstDayLeavesTheMarginEmpty)
     ASSERT_EQ(plan->Days.First, 14);
     plan->Draw();
     const int margin_x = kCols + 4;
+    EXPECT_NE(pixel(*plan, margin_x, row_top(0) + kRow / 2), rgb(clBlue));
+    EXPECT_EQ(pixel(*plan, margin_x, row_top(1) + kRow / 2), rgb(clBlue));
+}
+
+TEST_F(PlanPaintingTest, DayBeforeTheFirstDayShowsInTheMarginForAWorkEndingOnTheFirstDay)
+{
+    // Day 14 (a Monday) is drawn in the margin left of day 15, the first in view: a work ending
+    // on day 15 covers it, one ending on day 14 lies wholly before the view.
+    std::vector<Task> tasks{{"a", {{5, 14}}}, {"b", {{5, 15}}}};
+    auto plan = make_tasks(tasks);
+    plan->Days.setFirst(15);
+    ASSERT_EQ(plan->Days.First, 15);
+    plan->Draw();
+    const int margin_x = kCols + 10;
     EXPECT_NE(pixel(*plan, margin_x, row_top(0) + kRow / 2), rgb(clBlue));
     EXPECT_EQ(pixel(*plan, margin_x, row_top(1) + kRow / 2), rgb(clBlue));
 }
