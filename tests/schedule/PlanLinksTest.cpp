@@ -158,6 +158,30 @@ TEST_F(PlanLinksTest, EveryRouteOfTheTableAndItsArrowHead)
     }
 }
 
+TEST_F(PlanLinksTest, AtLagZeroOnlyADownAndAcrossRouteBendsAtTheBottom)
+{
+    // Straight down from day 5 in row 0 to row 2: a route that runs down first bends two pixels
+    // towards its end just above the target row; one that runs across first turns at the source,
+    // inside its box.
+    struct Case {
+        KV::TLinkType fromType, toType;
+        bool bends;
+    };
+    const Case cases[] = {
+        {KV::ltStop, KV::ltStop, false},
+        {KV::ltStop, KV::ltStart, true},
+        {KV::ltStart, KV::ltStop, true},
+        {KV::ltStart, KV::ltStart, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromType << " to " << c.toType);
+        auto plan = make_link(c.fromType, 5, 2, c.toType, 5, 0);
+        const int x = day_x(5) - 1;
+        EXPECT_TRUE(linked(*plan, x, (row_mid(0) + row_mid(2)) / 2));
+        EXPECT_EQ(linked(*plan, x + 1, row_mid(2) - 1), c.bends);
+    }
+}
+
 TEST_F(PlanLinksTest, InlineLinkIsTwoDottedLinesThroughItsRowWithoutBox)
 {
     // Inside row 0 from the stop of day 5 to the start of day 9: dotted lines 3 pixels below the
