@@ -691,6 +691,42 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
     }
 }
 
+TEST_F(PlanPaintingTest, HeaderTextTooWideLosesWholeCharactersOutsideTheBasicPlane)
+{
+    // Quarter names of characters written as surrogate pairs, in cells of many widths: a text is
+    // cut between pairs, never inside one.
+    static const char16_t* (*const translate)(const char*) = [](const char*) -> const char16_t* {
+        return u"\U00010000\U00010000\U00010000\U00010000";
+    };
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    plan->setStartDate(EncodeDate(2025, 12, 20).Val);
+    plan->setWithoutDate(false);
+    plan->Days.setViewType(KV::vtMonth, true);
+    int cut = 0;
+    for (int width = 40; width <= 80; ++width) {
+        SCOPED_TRACE(width);
+        plan->Days.setWidth(width);
+        plan->Days.setFirst(0);
+        test_support::TextCallRecorder recorder;
+        SetLocalizationEvent(translate);
+        plan->Draw();
+        SetLocalizationEvent(nullptr);
+        for (const win::TextCall& call : recorder.calls()) {
+            const std::u16string& t = call.text;
+            if (t.find(u'\xD800') == std::u16string::npos)
+                continue;
+            cut += t.size() < 8 ? 1 : 0;
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                const bool high = t[i] >= 0xD800 && t[i] < 0xDC00;
+                if (high)
+                    EXPECT_TRUE(i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000) << i;
+            }
+        }
+    }
+    EXPECT_GT(cut, 0);
+}
+
 TEST_F(PlanPaintingTest, ColumnHeadersAreRaisedCellsRightOfTheColumnButton)
 {
     std::vector<Task> tasks{{"a"}};
