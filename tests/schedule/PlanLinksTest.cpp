@@ -212,6 +212,28 @@ TEST_F(PlanLinksTest, InlineLinkIsTwoDottedLinesThroughItsRowWithoutBox)
     EXPECT_EQ(dots(y - half + 3), 0);
 }
 
+TEST_F(PlanLinksTest, CornersAreBevelledTwoPixelsEachWay)
+{
+    // Across and up: from row 2 at day 5, 3 days across, then up into row 0. The line leaves the
+    // row two pixels before the end's x and meets the vertical two pixels above the row.
+    auto up = make_link_from(2, KV::ltStop, 5, 0, KV::ltStart, 8, 3);
+    const TPoint s{day_x(5) - 1, row_mid(2)}, e{day_x(8) - 1, row_mid(0)};
+    EXPECT_TRUE(linked(*up, e.X - 3, s.Y));
+    EXPECT_TRUE(linked(*up, e.X - 1, s.Y - 1));
+    EXPECT_TRUE(linked(*up, e.X, s.Y - 2));
+    EXPECT_FALSE(linked(*up, e.X - 1, s.Y - 2));
+    EXPECT_FALSE(linked(*up, e.X, s.Y));
+    // Down and across: down from row 0, then right along row 2.
+    auto down = make_link(KV::ltStop, 5, 2, KV::ltStart, 8, 3);
+    const TPoint d{day_x(5) - 1, row_mid(2)};
+    EXPECT_TRUE(linked(*down, d.X, d.Y - 3));
+    EXPECT_TRUE(linked(*down, d.X, d.Y - 2));
+    EXPECT_FALSE(linked(*down, d.X + 1, d.Y - 2));
+    EXPECT_TRUE(linked(*down, d.X + 1, d.Y - 1));
+    EXPECT_TRUE(linked(*down, d.X + 2, d.Y));
+    EXPECT_FALSE(linked(*down, d.X, d.Y));
+}
+
 TEST_F(PlanLinksTest, LinkUpGoesAcrossFirstAndSlackIsDotted)
 {
     auto plan = make_plan(700, 290);
