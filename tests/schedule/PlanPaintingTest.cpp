@@ -719,8 +719,9 @@ TEST_F(PlanPaintingTest, HeaderTextTooWideLosesWholeCharactersOutsideTheBasicPla
             cut += t.size() < 8 ? 1 : 0;
             for (std::size_t i = 0; i < t.size(); ++i) {
                 const bool high = t[i] >= 0xD800 && t[i] < 0xDC00;
-                if (high)
+                if (high) {
                     EXPECT_TRUE(i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000) << i;
+                }
             }
         }
     }
