@@ -128,6 +128,30 @@ TEST(PlanDatesTest, PrintfIsCheckedAgainstItsArguments)
     UnicodeString out(u"untouched");
     EXPECT_TRUE(TryStringPrintf(u"%d%% of %s, %03d|%-3d|", {7, UnicodeString(u"days"), 5, -2}, out));
     EXPECT_EQ(utf8(out), "7% of days, 005|-2 |");
+    // Widths pad on the left with blanks; '-' pads on the right and wins over '0'; '0' pads
+    // numbers after their sign, never texts.
+    struct Padded {
+        const char16_t* format;
+        TPrintfArg arg;
+        const char* expected;
+    };
+    const Padded padded[] = {
+        {u"[%5d]", 42, "[   42]"},
+        {u"[%-5d]", 42, "[42   ]"},
+        {u"[%05d]", -42, "[-0042]"},
+        {u"[%-05d]", 3, "[3    ]"},
+        {u"[%05s]", UnicodeString(u"ab"), "[   ab]"},
+        {u"[%-4s]", UnicodeString(u"ab"), "[ab  ]"},
+        {u"[%3i]", -123, "[-123]"},
+        {u"[%4i]", 123, "[ 123]"},
+        {u"[%3d]", 123, "[123]"},
+        {u"[%u]", -1, "[4294967295]"},
+    };
+    for (const Padded& p : padded) {
+        SCOPED_TRACE(utf8(p.format));
+        EXPECT_TRUE(TryStringPrintf(p.format, {p.arg}, out));
+        EXPECT_EQ(utf8(out), p.expected);
+    }
     for (const char16_t* wrong : {u"%s", u"%d %d", u"%f", u"none", u"%"}) {
         SCOPED_TRACE(utf8(wrong));
         out = u"untouched";

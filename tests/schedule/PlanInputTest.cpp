@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -575,6 +577,31 @@ TEST_F(PlanInputTest, ColumnEdgesResizeTheColumnBeforeThem)
     drag(TPoint{2, 10}, TPoint{40, 10});
     EXPECT_EQ(columns.getItem(0)->Width(), 60);
     EXPECT_EQ(columns.getItem(0)->Index(), 0);
+}
+
+TEST_F(PlanInputTest, ResizeLineRepaintsWhereItWasAndWhereItGoes)
+{
+    // Amount's right edge is x 119; the line follows the mouse from there.
+    press(TPoint{119, 10});
+    move(TPoint{129, 10});
+    ASSERT_EQ(m_plan->MouseState, KV::msResizeColumn);
+    ValidateRect(m_plan->Handle(), nullptr);
+    // The move is handled at once, so that no paint takes the invalid places away before they
+    // are read.
+    m_plan->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(139, 10));
+    bool all = false;
+    const std::vector<RECT> rects = win::invalid_rects(m_plan->Handle(), &all);
+    EXPECT_FALSE(all);
+    auto invalid = [&](int x) {
+        return std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
+            return r.left <= x && x < r.right && r.top <= 10 && m_plan->ClientHeight() - 1 < r.bottom;
+        });
+    };
+    EXPECT_TRUE(invalid(129)) << "the old line is wiped";
+    EXPECT_TRUE(invalid(139));
+    EXPECT_FALSE(invalid(134));
+    release();
+    EXPECT_EQ(m_plan->Columns()->getItem(1)->Width(), 80);
 }
 
 TEST_F(PlanInputTest, HeaderDraggedMoreThanEightPixelsMovesTheColumn)

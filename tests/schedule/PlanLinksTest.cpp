@@ -158,6 +158,30 @@ TEST_F(PlanLinksTest, EveryRouteOfTheTableAndItsArrowHead)
     }
 }
 
+TEST_F(PlanLinksTest, AtLagZeroOnlyADownAndAcrossRouteBendsAtTheBottom)
+{
+    // Straight down from day 5 in row 0 to row 2: a route that runs down first bends two pixels
+    // towards its end just above the target row; one that runs across first turns at the source,
+    // inside its box.
+    struct Case {
+        KV::TLinkType fromType, toType;
+        bool bends;
+    };
+    const Case cases[] = {
+        {KV::ltStop, KV::ltStop, false},
+        {KV::ltStop, KV::ltStart, true},
+        {KV::ltStart, KV::ltStop, true},
+        {KV::ltStart, KV::ltStart, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromType << " to " << c.toType);
+        auto plan = make_link(c.fromType, 5, 2, c.toType, 5, 0);
+        const int x = day_x(5) - 1;
+        EXPECT_TRUE(linked(*plan, x, (row_mid(0) + row_mid(2)) / 2));
+        EXPECT_EQ(linked(*plan, x + 1, row_mid(2) - 1), c.bends);
+    }
+}
+
 TEST_F(PlanLinksTest, InlineLinkIsTwoDottedLinesThroughItsRowWithoutBox)
 {
     // Inside row 0 from the stop of day 5 to the start of day 9: dotted lines 3 pixels below the
@@ -186,6 +210,28 @@ TEST_F(PlanLinksTest, InlineLinkIsTwoDottedLinesThroughItsRowWithoutBox)
     link->setSelected(true);
     plan->Draw();
     EXPECT_EQ(dots(y - half + 3), 0);
+}
+
+TEST_F(PlanLinksTest, CornersAreBevelledTwoPixelsEachWay)
+{
+    // Across and up: from row 2 at day 5, 3 days across, then up into row 0. The line leaves the
+    // row two pixels before the end's x and meets the vertical two pixels above the row.
+    auto up = make_link_from(2, KV::ltStop, 5, 0, KV::ltStart, 8, 3);
+    const TPoint s{day_x(5) - 1, row_mid(2)}, e{day_x(8) - 1, row_mid(0)};
+    EXPECT_TRUE(linked(*up, e.X - 3, s.Y));
+    EXPECT_TRUE(linked(*up, e.X - 1, s.Y - 1));
+    EXPECT_TRUE(linked(*up, e.X, s.Y - 2));
+    EXPECT_FALSE(linked(*up, e.X - 1, s.Y - 2));
+    EXPECT_FALSE(linked(*up, e.X, s.Y));
+    // Down and across: down from row 0, then right along row 2.
+    auto down = make_link(KV::ltStop, 5, 2, KV::ltStart, 8, 3);
+    const TPoint d{day_x(5) - 1, row_mid(2)};
+    EXPECT_TRUE(linked(*down, d.X, d.Y - 3));
+    EXPECT_TRUE(linked(*down, d.X, d.Y - 2));
+    EXPECT_FALSE(linked(*down, d.X + 1, d.Y - 2));
+    EXPECT_TRUE(linked(*down, d.X + 1, d.Y - 1));
+    EXPECT_TRUE(linked(*down, d.X + 2, d.Y));
+    EXPECT_FALSE(linked(*down, d.X, d.Y));
 }
 
 TEST_F(PlanLinksTest, LinkUpGoesAcrossFirstAndSlackIsDotted)
@@ -497,6 +543,48 @@ void draw_blue_link(TCanvas* canvas, int fromRow, int fromDay, int toRow, int to
     link.Inline = isInline;
     link.Color = clBlue;
     painter.DrawLink(canvas, &link);
+}
+
+TEST(LinkPainterTest, RouteByTheEndTypesTheLagAndTheDirection)
+{
+    using KV::ltStart;
+    using KV::ltStop;
+    struct Case {
+        KV::TLinkType from, to;
+        int lag;
+        bool up;
+        KV::TArrowType route;
+    };
+    // Each lag is tried on both sides of where its route changes, zero included.
+    const Case cases[] = {
+        {ltStop, ltStop, 0, false, KV::atAcrossDown},     {ltStop, ltStop, -1, false, KV::atDownAcross},
+        {ltStop, ltStop, 2, true, KV::atAcrossDown},      {ltStop, ltStart, 0, false, KV::atDownAcross},
+        {ltStop, ltStart, 0, true, KV::atAcrossDown},     {ltStop, ltStart, 3, false, KV::atDownAcross},
+        {ltStop, ltStart, -1, false, KV::atAround},       {ltStop, ltStart, -1, true, KV::atAround},
+        {ltStart, ltStop, 1, false, KV::atAround},        {ltStart, ltStop, 1, true, KV::atAround},
+        {ltStart, ltStop, 0, false, KV::atDownAcross},    {ltStart, ltStop, -2, true, KV::atDownAcross},
+        {ltStart, ltStart, -1, false, KV::atAcrossDown},  {ltStart, ltStart, -1, true, KV::atAcrossDown},
+        {ltStart, ltStart, 0, false, KV::atDownAcross},   {ltStart, ltStart, 2, true, KV::atDownAcross},
+    };
+    KV::TLinkPainter painter([](int day) { return day * 10; }, [](int row) { return row * 24; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << ", lag " << c.lag << (c.up ? ", up" : ""));
+        KV::TLink link(nullptr, nullptr);
+        link.From = {c.from, 10, c.up ? 4 : 1, nullptr, nullptr};
+        link.To = {c.to, 10 + c.lag, c.up ? 1 : 4, nullptr, nullptr};
+        link.Lag = c.lag;
+        EXPECT_EQ(painter.GetArrowType(&link), c.route);
+        // Inline drawing is for one row only.
+        link.Inline = true;
+        EXPECT_EQ(painter.GetArrowType(&link), c.route);
+    }
+    KV::TLink one_row(nullptr, nullptr);
+    one_row.From = {ltStop, 5, 2, nullptr, nullptr};
+    one_row.To = {ltStart, 9, 2, nullptr, nullptr};
+    one_row.Lag = 4;
+    EXPECT_EQ(painter.GetArrowType(&one_row), KV::atDownAcross);
+    one_row.Inline = true;
+    EXPECT_EQ(painter.GetArrowType(&one_row), KV::atInline);
 }
 
 TEST(LinkPainterTest, SourceBoxAndArrowHeadAreFilledInTheLinkColour)

@@ -335,6 +335,29 @@ TEST_F(PlanPaintingTest, CustomBackgroundIsPaintedByTheApplicationOverTheFillAnd
     EXPECT_GT(ink, 0) << "the text is drawn over the custom background";
 }
 
+TEST_F(PlanPaintingTest, CellWithoutItsTextFlagShowsOnlyItsBackground)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}};
+    auto plan = make_tasks(tasks);
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) {
+        cell.Value.Text = u"MMMM";
+        if (cell.Row->Index == 1)
+            cell.Flags >> KV::cfText;
+    };
+    plan->CurrentRow = nullptr;
+    plan->Draw();
+    const TColor fill = rgb(plan->Colors()->Background());
+    auto ink = [&](int row) {
+        int count = 0;
+        for (int x = 1; x < kCols - 2; ++x)
+            for (int y = row_top(row) + 1; y < row_top(row + 1) - 2; ++y)
+                count += pixel(*plan, x, y) != fill ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(ink(0), 0);
+    EXPECT_EQ(ink(1), 0);
+}
+
 TEST_F(PlanPaintingTest, HintShowsWhenTheCellIsNarrowerThanTheTextAndEightPixels)
 {
     std::vector<Task> tasks{{"a"}};
@@ -569,6 +592,20 @@ TEST_F(PlanPaintingTest, WorkEndingBeforeTheFirstDayLeavesTheMarginEmpty)
     EXPECT_EQ(pixel(*plan, margin_x, row_top(1) + kRow / 2), rgb(clBlue));
 }
 
+TEST_F(PlanPaintingTest, DayBeforeTheFirstDayShowsInTheMarginForAWorkEndingOnTheFirstDay)
+{
+    // Day 14 (a Monday) is drawn in the margin left of day 15, the first in view: a work ending
+    // on day 15 covers it, one ending on day 14 lies wholly before the view.
+    std::vector<Task> tasks{{"a", {{5, 14}}}, {"b", {{5, 15}}}};
+    auto plan = make_tasks(tasks);
+    plan->Days.setFirst(15);
+    ASSERT_EQ(plan->Days.First, 15);
+    plan->Draw();
+    const int margin_x = kCols + 10;
+    EXPECT_NE(pixel(*plan, margin_x, row_top(0) + kRow / 2), rgb(clBlue));
+    EXPECT_EQ(pixel(*plan, margin_x, row_top(1) + kRow / 2), rgb(clBlue));
+}
+
 TEST_F(PlanPaintingTest, GridWiderThanTheWindowLeavesNoTimeArea)
 {
     std::vector<Task> tasks{{"a", {{0, 30}}}};
@@ -652,6 +689,43 @@ TEST_F(PlanPaintingTest, HeaderTextsArePaintedInTheirCells)
             EXPECT_GT(ink, 5);
         }
     }
+}
+
+TEST_F(PlanPaintingTest, HeaderTextTooWideLosesWholeCharactersOutsideTheBasicPlane)
+{
+    // Quarter names of characters written as surrogate pairs, in cells of many widths: a text is
+    // cut between pairs, never inside one.
+    static const char16_t* (*const translate)(const char*) = [](const char*) -> const char16_t* {
+        return u"\U00010000\U00010000\U00010000\U00010000";
+    };
+    std::vector<Task> tasks{{"a"}};
+    auto plan = make_tasks(tasks);
+    plan->setStartDate(EncodeDate(2025, 12, 20).Val);
+    plan->setWithoutDate(false);
+    plan->Days.setViewType(KV::vtMonth, true);
+    int cut = 0;
+    for (int width = 40; width <= 80; ++width) {
+        SCOPED_TRACE(width);
+        plan->Days.setWidth(width);
+        plan->Days.setFirst(0);
+        test_support::TextCallRecorder recorder;
+        SetLocalizationEvent(translate);
+        plan->Draw();
+        SetLocalizationEvent(nullptr);
+        for (const win::TextCall& call : recorder.calls()) {
+            const std::u16string& t = call.text;
+            if (t.find(u'\xD800') == std::u16string::npos)
+                continue;
+            cut += t.size() < 8 ? 1 : 0;
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                const bool high = t[i] >= 0xD800 && t[i] < 0xDC00;
+                if (high) {
+                    EXPECT_TRUE(i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000) << i;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cut, 0);
 }
 
 TEST_F(PlanPaintingTest, ColumnHeadersAreRaisedCellsRightOfTheColumnButton)
