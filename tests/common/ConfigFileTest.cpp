@@ -166,6 +166,37 @@ std::string config_text(KV_config& config)
     return std::string(reinterpret_cast<const char*>(buffer.data), buffer.length);
 }
 
+// Starts a stored object of the given class, as a form's stream holds it.
+void begin_object(TWriter& writer, const char* className)
+{
+    writer.WriteSignature();
+    writer.WritePrefix();
+    writer.WriteStr(className);
+    writer.WriteStr("");
+}
+
+// The converter's text for a stored object, and whether it got through without a read error.
+struct Converted {
+    bool finished;
+    std::string text;
+};
+
+Converted convert_to_xml(TMemoryStream& stream)
+{
+    stream.SetPosition(0);
+    KvBuff buffer;
+    set_encoding_type(ENCD_NONE);
+    buffer.xml_set_buffer_for_save(nullptr, 0);
+    bool finished = true;
+    try {
+        ObjectBinaryToXml(&stream, 0);
+    } catch (const EReadError&) {
+        finished = false;
+    }
+    xml_free_buffer_for_save();
+    return {finished, std::string(reinterpret_cast<const char*>(buffer.data), buffer.length)};
+}
+
 class ConfigFileTest : public ::testing::Test {
 protected:
     fs::path file(const std::string& name) const { return m_folder.path() / name; }
@@ -418,10 +449,7 @@ TEST_F(ConfigFileTest, TheConverterStopsAtTheComponentReadersDepth)
         TMemoryStream stream;
         {
             TWriter writer(&stream);
-            writer.WriteSignature();
-            writer.WritePrefix();
-            writer.WriteStr("TObject");
-            writer.WriteStr("");
+            begin_object(writer, "TObject");
             writer.WritePropName("Nested");
             for (int level = 0; level < lists; ++level)
                 writer.WriteListBegin();
@@ -430,16 +458,9 @@ TEST_F(ConfigFileTest, TheConverterStopsAtTheComponentReadersDepth)
             writer.WriteListEnd();
             writer.WriteListEnd();
         }
-        stream.SetPosition(0);
-        KvBuff buffer;
-        set_encoding_type(ENCD_NONE);
-        buffer.xml_set_buffer_for_save(nullptr, 0);
-        if (lists < TReader::kMaxDepth)
-            EXPECT_NO_THROW(ObjectBinaryToXml(&stream, 0));
-        else
-            EXPECT_THROW(ObjectBinaryToXml(&stream, 0), EReadError);
-        xml_free_buffer_for_save();
-        EXPECT_LT(buffer.length, 300u * 1024u);
+        Converted converted = convert_to_xml(stream);
+        EXPECT_EQ(converted.finished, lists < TReader::kMaxDepth);
+        EXPECT_LT(converted.text.size(), 300u * 1024u);
     }
 }
 
@@ -449,10 +470,7 @@ TEST_F(ConfigFileTest, TheConverterPassesOverBinaryValues)
     TMemoryStream stream;
     {
         TWriter writer(&stream);
-        writer.WriteSignature();
-        writer.WritePrefix();
-        writer.WriteStr("Name");
-        writer.WriteStr("");
+        begin_object(writer, "Name");
         writer.WritePropName("Data");
         writer.WriteBinary("\x02\x05Width\x02\x09", 9);
         writer.WritePropName("Height");
@@ -460,13 +478,9 @@ TEST_F(ConfigFileTest, TheConverterPassesOverBinaryValues)
         writer.WriteListEnd();
         writer.WriteListEnd();
     }
-    stream.SetPosition(0);
-    KvBuff buffer;
-    set_encoding_type(ENCD_NONE);
-    buffer.xml_set_buffer_for_save(nullptr, 0);
-    EXPECT_NO_THROW(ObjectBinaryToXml(&stream, 0));
-    xml_free_buffer_for_save();
-    std::string text(reinterpret_cast<const char*>(buffer.data), buffer.length);
+    Converted converted = convert_to_xml(stream);
+    EXPECT_TRUE(converted.finished);
+    const std::string& text = converted.text;
     EXPECT_NE(text.find("Height"), std::string::npos) << text;
     EXPECT_NE(text.find(">7</Property>"), std::string::npos) << text;
     EXPECT_EQ(text.find("Width"), std::string::npos) << text;
@@ -477,22 +491,14 @@ TEST_F(ConfigFileTest, TheDecimalSeparatorIsPutBackAlsoAfterADamagedStream)
     FormatSettings.DecimalSeparator = u',';
     TMemoryStream stream;
     TWriter writer(&stream);
-    writer.WriteSignature();
-    writer.WritePrefix();
-    writer.WriteStr("Name");
-    writer.WriteStr("");
+    begin_object(writer, "Name");
     writer.WritePropName("Ratio");
     writer.WriteFloat(1.5);
     writer.WriteValue(TValueType(40));
-    stream.SetPosition(0);
-    KvBuff buffer;
-    set_encoding_type(ENCD_NONE);
-    buffer.xml_set_buffer_for_save(nullptr, 0);
-    EXPECT_THROW(ObjectBinaryToXml(&stream, 0), EReadError);
-    xml_free_buffer_for_save();
+    Converted converted = convert_to_xml(stream);
+    EXPECT_FALSE(converted.finished);
     EXPECT_EQ(FormatSettings.DecimalSeparator, u',');
-    std::string text(reinterpret_cast<const char*>(buffer.data), buffer.length);
-    EXPECT_NE(text.find(">1.5</Property>"), std::string::npos) << text;
+    EXPECT_NE(converted.text.find(">1.5</Property>"), std::string::npos) << converted.text;
 }
 
 TEST_F(ConfigFileTest, PrintConfigAssignsOnlyToItsOwnClassAndReadsWindowTextAsBlack)
