@@ -312,6 +312,11 @@ TEST_F(ColumnGridTest, AlignColumnFixedOnlyWhileNotTheLastVisible)
         m_grid->setColHidden(id, true);
     m_grid->setAlignColFixed(true);
     EXPECT_FALSE(m_grid->getAlignColFixed());
+
+    // With the last column as align column nothing would be left to scroll: the fixed count stays.
+    set_up(5);
+    m_grid->setAlignColFixed(true);
+    EXPECT_EQ(static_cast<const TStringGrid*>(m_grid)->FixedCols(), 1);
 }
 
 TEST_F(ColumnGridTest, AlignColumnsShareTheSpareWidth)
@@ -576,6 +581,20 @@ TEST_F(ColumnLayoutTest, RoundTrip)
     EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(0)), 90);
     EXPECT_EQ(m_grid->getAlignColId(), 4);
     EXPECT_TRUE(m_grid->OneLineList());
+}
+
+// A stored order moves each column's editor along with its column.
+TEST_F(ColumnLayoutTest, EditorsFollowTheirColumnsIntoAStoredOrder)
+{
+    set_up();
+    auto* editor = new KV_line_edit(&m_form);
+    editor->SetParent(&m_form);
+    m_grid->setColEditors(1, editor);
+    write({{"5", 40}, {"note", 80}, {"mass", 50}, {"kind", 50}, {"size", 60}, {"name", 90}});
+    m_grid->SetColumnsFromGridData(m_entry);
+    ASSERT_EQ(m_grid->get_col_nr(1), 4);
+    EXPECT_EQ(m_grid->getColEditors(1), editor);
+    EXPECT_EQ(m_grid->getColEditors(m_grid->get_col_id(1)), nullptr);
 }
 
 TEST_F(ColumnLayoutTest, UnknownMissingAndRepeatedIds)
