@@ -205,6 +205,16 @@ TEST_F(ColumnChooserTest, StateImageReleaseOnThePressedToggleableItemShowsOrHide
         EXPECT_EQ(d.list->Items()->Item(4)->StateIndex(), 1);
         EXPECT_TRUE(m_grid->getColHidden(2));
         EXPECT_EQ(d.pressedItem(), nullptr);
+
+        // The other button pressed while the left is held ends the press: its release changes nothing.
+        user_input::move_to(*d.list, state_point(d, 2));
+        user_input::press(mbLeft);
+        user_input::press(mbRight);
+        user_input::release(mbLeft);
+        user_input::release(mbRight);
+        Application->ProcessMessages();
+        EXPECT_EQ(d.list->Items()->Item(2)->StateIndex(), 0);
+        EXPECT_TRUE(m_grid->getColHidden(2));
     });
 }
 
