@@ -218,6 +218,20 @@ TEST_F(ColumnChooserTest, StateImageReleaseOnThePressedToggleableItemShowsOrHide
     });
 }
 
+// Only a first column without a caption is listed under the selection's name; any other keeps
+// its own caption, even an empty one.
+TEST_F(ColumnChooserTest, OnlyAnUnnamedFirstColumnIsListedAsTheSelection)
+{
+    set_up();
+    m_grid->Columns->getColumn(4)->Caption = u"";
+    choose([](Tdlg_cols& d) {
+        const Listed items = listed(d);
+        ASSERT_EQ(items.size(), 6u);
+        EXPECT_EQ(items[0].first, UnicodeString(u"Zaznaczenie"));
+        EXPECT_EQ(items[4].first, UnicodeString(u""));
+    });
+}
+
 TEST_F(ColumnChooserTest, MovingSkipsTheFirstItemAndExchangesListedColumnsThenDefaultsReturn)
 {
     set_up();

@@ -1000,6 +1000,10 @@ TEST_F(StandardGridTest, AWalkStartedAgainWithoutChecksIsTheOneRow)
         EXPECT_EQ(walked, std::vector<int>{3});
         grid->ClearChecks();
     }
+    // A row given to the walk is the one row, the first one too; without one it is the current row.
+    EXPECT_EQ(forward.GetFirst(0), 0);
+    EXPECT_EQ(forward.GetFirst(4), 4);
+    EXPECT_EQ(forward.GetFirst(-1), 3);
 }
 
 TEST_F(StandardGridTest, ShiftWithUpOrDownTogglesTheRowItLeaves)
