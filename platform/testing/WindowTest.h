@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/WindowRecords.h"
+
 namespace test_support {
+
+// Whether the middle of `rect` (client coordinates) is among what `window` must paint again.
+bool repainted(HWND window, const RECT& rect);
 
 class WindowTest : public testing::Test {
 protected:

@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+using test_support::repainted;
 using test_support::WindowTest;
 
 namespace {
@@ -87,16 +88,6 @@ private:
     TPoint m_origin;
     TBitmap m_image;
 };
-
-// Whether the middle of the rectangle is among what the window must paint again.
-bool repainted(HWND window, const TRect& cell)
-{
-    bool all = false;
-    const std::vector<RECT> invalid = win::invalid_rects(window, &all);
-    const int x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
-    return all || std::any_of(invalid.begin(), invalid.end(),
-                              [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
-}
 
 class ColumnGridTest : public WindowTest {
 protected:

@@ -92,15 +92,7 @@ protected:
     }
     void wheel(int delta) { grid->Perform(WM_MOUSEWHEEL, WPARAM(WORD(short(delta))) << 16, 1); }
     // Whether the middle of the cell is among what the grid must paint again.
-    bool repainted(int col, int row)
-    {
-        const TRect r = grid->CellRect(col, row);
-        const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
-        bool all = false;
-        const std::vector<RECT> invalid = win::invalid_rects(grid->Handle(), &all);
-        return all || std::any_of(invalid.begin(), invalid.end(),
-                                  [&](const RECT& i) { return x >= i.left && x < i.right && y >= i.top && y < i.bottom; });
-    }
+    bool repainted(int col, int row) { return test_support::repainted(grid->Handle(), grid->CellRect(col, row)); }
     std::set<int> checked_rows()
     {
         std::set<int> rows;
