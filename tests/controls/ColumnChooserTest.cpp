@@ -147,6 +147,7 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.list->Color(), clWhite);
         const int item_height = d.list->Items()->Item(0)->DisplayRect(drBounds).Height();
         EXPECT_EQ(d.ClientHeight(), d.list->HeaderHeight() + item_height * 7 + 33 + 2 * 4 + 26);
+        EXPECT_EQ(d.ClientWidth(), 352);
         // The grid's colours reach the dialog and its own panels, not the panels within them.
         EXPECT_EQ(d.Color(), TColor(0x00E0D0C0));
         EXPECT_EQ(d.pnl_down->ColorBorderLo(), TColor(0x00112233));
@@ -247,9 +248,15 @@ TEST_F(ColumnChooserTest, MovingSkipsTheFirstItemAndExchangesListedColumnsThenDe
         EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 
         // Item 3 stands for position 4 and item 2 for position 2: not neighbours in the grid.
+        // Each column takes its width along, the hidden one staying hidden.
+        const int kindWidth = m_grid->ColWidths(m_grid->get_col_nr(2));
+        ASSERT_GT(kindWidth, 0);
+        ASSERT_TRUE(m_grid->getColHidden(4));
         d.list->SetItemIndex(3);
         d.btn_move_up->Click();
         EXPECT_EQ(ids(), (std::vector<int>{0, 1, 4, 3, 2, 5}));
+        EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(2)), kindWidth);
+        EXPECT_TRUE(m_grid->getColHidden(4));
         EXPECT_EQ(d.list->ItemIndex(), 2);
         EXPECT_EQ(listed(d), (Listed{{u"Zaznaczenie", 3}, {u"Nazwa", 3}, {u"Uwagi", 0}, {u"Rodzaj elementu", 1}, {u"Znacznik", 3}}));
         d.btn_move_down->Click();

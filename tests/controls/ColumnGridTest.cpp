@@ -211,8 +211,13 @@ TEST_F(ColumnGridTest, ExchangeColumnsCarriesEditorsAndWidths)
 TEST_F(ColumnGridTest, ColumnMovedRotatesTheIds)
 {
     set_up();
+    // The owner hears of the move once, as of any grid's.
+    std::vector<std::pair<int, int>> moved;
+    m_grid->OnColumnMoved = [&](TObject*, int from, int to) { moved.emplace_back(from, to); };
     m_grid->ColumnMoved(2, 5);
     EXPECT_EQ(ids(), (std::vector<int>{0, 1, 3, 4, 5, 2}));
+    EXPECT_EQ(moved, (std::vector<std::pair<int, int>>{{2, 5}}));
+    m_grid->OnColumnMoved = nullptr;
     m_grid->ColumnMoved(5, 2);
     EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 
@@ -222,6 +227,49 @@ TEST_F(ColumnGridTest, ColumnMovedRotatesTheIds)
     m_grid->ColumnMoved(1, 3);
     m_grid->setColCount(6);
     EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// The searches for shown columns go by position, past hidden ones, and answer 0 when none is
+// left; the backward one stops at the stored fixed-column count.
+TEST_F(ColumnGridTest, FirstAndLastShownColumnsAroundAColumn)
+{
+    set_up();
+    m_grid->ExchangeColumns(1, 4, true);  // positions hold the ids 0 4 2 3 1 5
+    m_grid->setColHidden(2, true);
+    m_grid->setColHidden(5, true);
+    struct Case {
+        int fixed;
+        int id;
+        int first, last;
+    };
+    const Case cases[] = {
+        {1, -1, 1, 4}, {1, 4, 3, 0}, {1, 3, 4, 1}, {1, 1, 0, 3},
+        {2, -1, 3, 4}, {2, 3, 4, 0}, {2, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fixed " << c.fixed << ", id " << c.id);
+        m_grid->setFixedCols(c.fixed);
+        EXPECT_EQ(m_grid->GetFirstVisibleCol(c.id), c.first);
+        EXPECT_EQ(m_grid->GetFirstVisibleColId(c.id), m_grid->get_col_id(c.first));
+        EXPECT_EQ(m_grid->GetLastVisibleCol(c.id), c.last);
+    }
+}
+
+// A grid made while export is switched off offers its export command disabled, with nothing to run.
+TEST_F(ColumnGridTest, AGridMadeWhileExportIsOffHasItsExportCommandDisabled)
+{
+    TMenuItem* offered = m_grid->gridMenu()->Items()->Items(1);
+    EXPECT_TRUE(offered->Enabled());
+    EXPECT_TRUE(static_cast<bool>(offered->OnClick));
+    KV_column_grid::EnableExport = false;
+    auto* grid = new KV_column_grid(&m_form);
+    KV_column_grid::EnableExport = true;
+    TMenuItem* item = grid->gridMenu()->Items()->Items(1);
+    EXPECT_EQ(item->Caption(), offered->Caption());
+    EXPECT_FALSE(item->Enabled());
+    EXPECT_FALSE(static_cast<bool>(item->OnClick));
+    for (int i : {0, 2, 3})
+        EXPECT_TRUE(grid->gridMenu()->Items()->Items(i)->Enabled()) << i;
 }
 
 TEST_F(ColumnGridTest, BackToDefaultTheAlignColumnShrinksToItsDesignedWidthAgain)

@@ -15,6 +15,8 @@
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/WindowPainting.h"
 
 #include <set>
 #include <string>
@@ -255,6 +257,93 @@ TEST_F(EditorsGridTest, AnOpenEditorFollowsItsCellWhenResized)
     m_grid->SetRowHeights(1, height + 17);
     expect_over_cell(150, height + 17);
     EXPECT_TRUE(m_line->Visible());
+}
+
+// The owner may move the editor within its cell: it is asked when the editor opens and again,
+// told so by the re-placing flag, each time the editor follows its cell.
+TEST_F(EditorsGridTest, TheOwnerMayMoveTheEditorWhenItOpensAndWhenItFollowsItsCell)
+{
+    std::vector<bool> replacing;  // one entry per question about the editor's rectangle
+    m_grid->OnCellTextRect = [&](TObject*, TRect& rect, GridCellData& cell) {
+        if (!cell.forEditor)
+            return;
+        replacing.push_back(cell.IsStateFlag(GCS_EDITOR_RECT));
+        rect.Left += 20;
+    };
+    auto expect_moved = [this] {
+        const TRect cell = m_grid->CellRect(kLineCol, 1);
+        EXPECT_EQ(m_line->Left(), cell.Left + 20 - 1);
+        EXPECT_EQ(m_line->Width(), cell.Width() - 20 + 2);
+        EXPECT_EQ(m_line->Height(), cell.Height() + 2);
+    };
+    type(u"a");
+    ASSERT_TRUE(m_line->Visible());
+    expect_moved();
+    ASSERT_FALSE(replacing.empty());
+    EXPECT_FALSE(replacing.front());
+    replacing.clear();
+    m_grid->SetColWidths(kLineCol, 150);
+    expect_moved();
+    m_grid->SetRowHeights(1, m_grid->RowHeights(1) + 9);
+    expect_moved();
+    EXPECT_EQ(replacing, (std::vector<bool>{true, true}));
+    m_grid->OnCellTextRect = nullptr;
+}
+
+// A row measured anew for its text sets the scroll bar: the bar comes when the rows grow taller
+// than the grid, and goes when they shrink back.
+TEST_F(EditorsGridTest, ARowGrownByItsTextBringsTheScrollBarAndShrunkTakesItAway)
+{
+    m_grid->SetHeight(140);
+    process_messages();
+    ASSERT_FALSE(win::scroll_bar_visible(m_grid->Handle(), SB_VERT));
+    const int height = m_grid->RowHeights(2);
+    m_data[2][kLineCol] = u"one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\nnine\nten";
+    m_grid->UpdateView();
+    process_messages();
+    EXPECT_GT(m_grid->RowHeights(2), height * 3);
+    EXPECT_TRUE(win::scroll_bar_visible(m_grid->Handle(), SB_VERT));
+    m_data[2][kLineCol] = u"plate";
+    m_grid->UpdateView();
+    process_messages();
+    EXPECT_EQ(m_grid->RowHeights(2), height);
+    EXPECT_FALSE(win::scroll_bar_visible(m_grid->Handle(), SB_VERT));
+}
+
+// A dropped edit stores nothing, whichever editor was open, and leaves the editor storing its
+// value again at the end of the next edit.
+TEST_F(EditorsGridTest, ADroppedEditStoresNothingAndTheNextEditStoresAgain)
+{
+    struct Case {
+        const char* name;
+        int col;
+        const char16_t* typed;
+    };
+    const Case cases[] = {
+        {"line edit", kLineCol, u"abc"},
+        {"multi edit", kMultiCol, u"two words"},
+        {"date picker", kDateCol, u"12.05.2024"},
+        {"combo", kComboCol, u"two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWinControl* editor = m_grid->getColEditors(c.col);
+        go_to(c.col, 1);
+        type(c.typed);
+        ASSERT_TRUE(editor->Visible());
+        m_grid->DropEditing();
+        process_messages();
+        EXPECT_FALSE(editor->Visible());
+        EXPECT_EQ(data(c.col, 1), UnicodeString());
+        EXPECT_TRUE(m_grid->Focused());
+
+        go_to(c.col, 1);
+        type(c.typed);
+        ASSERT_TRUE(editor->Visible());
+        press(VK_TAB);
+        EXPECT_FALSE(editor->Visible());
+        EXPECT_EQ(data(c.col, 1), UnicodeString(c.typed));
+    }
 }
 
 TEST_F(EditorsGridTest, KeysThatEndAnEditMoveToTheNextCellThatTakesOne)

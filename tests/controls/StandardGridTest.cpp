@@ -960,6 +960,24 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
         EXPECT_EQ(back.GetNext(), -1);
     }
     EXPECT_FALSE(grid->IsChecked());  // the clearing iterator went
+    {
+        // A walk at its end stays there, even when a row beyond it is checked afterwards.
+        grid->checkRow(2, true);
+        grid->checkRow(3, true);
+        GridIterator it(grid.get(), true);
+        EXPECT_EQ(it.GetFirst(), 2);
+        EXPECT_EQ(it.GetNext(), 3);
+        EXPECT_EQ(it.GetNext(), -1);
+        grid->checkRow(4, true);
+        EXPECT_EQ(it.GetNext(), -1);
+        ReverseGridIterator back(grid.get());
+        EXPECT_EQ(back.GetFirst(), 4);
+        EXPECT_EQ(back.GetNext(), 3);
+        EXPECT_EQ(back.GetNext(), 2);
+        EXPECT_EQ(back.GetNext(), -1);
+        grid->checkRow(1, true);
+        EXPECT_EQ(back.GetNext(), -1);
+    }
     grid->setRow(3);
     GridIterator none(grid.get());
     EXPECT_EQ(none.GetFirst(), 3);
