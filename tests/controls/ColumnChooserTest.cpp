@@ -159,6 +159,30 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.list->BoundsRect(), TRect(4, 4, d.pnl_main->ClientWidth() - 4, d.pnl_check->Top()));
         EXPECT_EQ(d.pnl_check->Top() + d.pnl_check->Height(), d.pnl_main->ClientHeight() - 4);
         EXPECT_EQ(d.btn_ok->BoundsRect(), TRect(32, 0, 122, 25));
+        // The panels' places and sizes, and the tags that tell the theme which colour each takes
+        // (kAny where none is given).
+        constexpr int kAny = -100;
+        struct Panel {
+            KV_Panel* panel;
+            TAlign align;
+            int tag, width, height;
+        };
+        for (const Panel& p : {Panel{d.pnl_down, alBottom, 2, kAny, 33}, Panel{d.pnl_down_buttons, alRight, 2, 124, 25},
+                               Panel{d.pnl_top, alRight, 1, 32, kAny}, Panel{d.bar_left, alTop, -1, kAny, 96},
+                               Panel{d.pnl_check, alBottom, kAny, kAny, 26}, Panel{d.pnl_hline, alBottom, kAny, kAny, 2},
+                               Panel{d.KV_Panel1, alRight, kAny, 2, kAny}}) {
+            SCOPED_TRACE(testing::Message() << p.panel->Name());
+            EXPECT_EQ(p.panel->Align(), p.align);
+            if (p.tag != kAny) {
+                EXPECT_EQ(p.panel->Tag(), p.tag);
+            }
+            if (p.width != kAny) {
+                EXPECT_EQ(p.panel->Width(), p.width);
+            }
+            if (p.height != kAny) {
+                EXPECT_EQ(p.panel->Height(), p.height);
+            }
+        }
         for (KV_custom_button* button : {d.btn_move_up, d.btn_move_down, d.btn_default})
             EXPECT_EQ(std::make_pair(button->Width(), button->Height()), std::make_pair(28, 28)) << button->Name();
         EXPECT_EQ(std::make_pair(d.images_checks->Width(), d.images_checks->Height()), std::make_pair(13, 13));

@@ -488,6 +488,11 @@ TEST_F(ColumnGridTest, PublishedPropertiesCarryTheColumnsAndTheLayoutSwitches)
     };
     EXPECT_EQ(value_after("\x07Visible"), int(vaFalse));
     EXPECT_EQ(value_after("\x06Hidden"), int(vaTrue));
+    // A number at its default is left out: only the column given a Tag writes one.
+    std::size_t tags = 0;
+    for (std::size_t at = written.find("\x03Tag"); at != std::string::npos; at = written.find("\x03Tag", at + 1))
+        ++tags;
+    EXPECT_EQ(tags, 1u);
     stream.SetPosition(0);
     auto* copy = new KV_column_grid(&m_form);
     TReader reader(&stream);
@@ -751,6 +756,11 @@ TEST_F(ColumnGridInputTest, KeysSkipHiddenColumnsAndRowsAndWrap)
         EXPECT_EQ(current().X, c.to.X) << c.from.X << "," << c.from.Y << " key " << c.key;
         EXPECT_EQ(current().Y, c.to.Y) << c.from.X << "," << c.from.Y << " key " << c.key;
     }
+    // With the last column hidden too, Right on the last row's last shown column stays there.
+    m_grid->setColHidden(5, true);
+    go_to(2, 4);
+    press(VK_RIGHT);
+    EXPECT_EQ(current(), (TGridCoord{2, 4}));
 }
 
 // A wrap to the next or the previous row moves the whole selection there: in a grid that selects

@@ -11,6 +11,7 @@
 #include "tests/controls/DefaultGridFonts.h"
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
@@ -209,6 +210,48 @@ TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
 
 // A press marks the grid until its release, and an editor that opens meanwhile ends the mark:
 // what the mouse does next no longer starts from the grid's press.
+// A column's editor opens only on a grid that edits cells one by one and has the focus: Enter and
+// typed keys open none on a grid without editing or one that selects whole rows, and asking from
+// elsewhere takes no focus away.
+TEST_F(EditorsGridTest, AnEditorOpensOnlyOnAFocusedGridThatEditsCells)
+{
+    const TGridOptions editing = m_grid->Options();
+    struct Case {
+        const char* name;
+        bool edits;
+        bool rowSelect;
+    };
+    for (const Case& c : {Case{"without editing", false, false}, Case{"without editing, whole rows", false, true},
+                          Case{"editing whole rows", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TGridOptions options = editing;
+        if (!c.edits)
+            options >> goEditing;
+        if (c.rowSelect)
+            options << goRowSelect;
+        m_grid->SetOptions(options);
+        go_to(kLineCol, 1);
+        press(VK_RETURN);
+        EXPECT_FALSE(m_line->Visible());
+        type(u"x");
+        EXPECT_FALSE(m_line->Visible());
+        EXPECT_TRUE(m_grid->Focused());
+    }
+    m_grid->SetOptions(editing);
+    auto* other = new TEdit(&m_form);
+    other->SetParent(&m_form);
+    other->SetFocus();
+    go_to(kLineCol, 1);
+    m_grid->SetEditorMode(true);
+    process_messages();
+    EXPECT_FALSE(m_line->Visible());
+    EXPECT_TRUE(other->Focused());
+    // Back on the grid, the same cell opens its editor.
+    m_grid->SetFocus();
+    type(u"x");
+    EXPECT_TRUE(m_line->Visible());
+}
+
 TEST_F(EditorsGridTest, AnEditorOpeningEndsThePressOnTheGrid)
 {
     const TRect cell = m_grid->CellRect(kLineCol, 2);

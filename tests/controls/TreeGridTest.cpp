@@ -600,6 +600,22 @@ TEST_F(TreeGridTest, SignZoneEndsOnePixelLeftOfTheIndent)
     m_grid->OnTreeSignClick = nullptr;
 }
 
+// Without a header row the first row is a node's like any other: its sign toggles it.
+TEST_F(TreeGridTest, WithoutAHeaderRowTheFirstRowsSignToggles)
+{
+    INIT_GRID init{3, 2, -1, 1, 0, {}, kNameId, false};
+    std::strcpy(init.id, "tree");
+    m_grid->init_grid(&init, kColumns, m_tree.firstRoot, false);
+    Smp_Node* hall = node(u"Hall B");
+    ASSERT_EQ(m_grid->getNode(0), hall);
+    ASSERT_FALSE(hall->get_expanded());
+    m_grid->SetTopRow(0);
+    const TRect r = cell(kNameId, 0);
+    click({r.Left + m_grid->GetNodeOffset(hall, true) - 5, (r.Top + r.Bottom) / 2});
+    EXPECT_TRUE(hall->get_expanded());
+    EXPECT_EQ(m_grid->getNode(1), node(u"B storey 2"));
+}
+
 TEST_F(TreeGridTest, ShiftKeysExpandCollapseAndToggleTheCurrentNode)
 {
     set_up();
@@ -621,6 +637,8 @@ TEST_F(TreeGridTest, ShiftKeysExpandCollapseAndToggleTheCurrentNode)
     EXPECT_TRUE(hall->get_expanded());
     EXPECT_EQ(rows().size(), 6u);
     EXPECT_EQ(m_grid->Col(), col) << "the key is used up";
+    // The rows shown anew answer with their data at once.
+    EXPECT_EQ(m_grid->GetCellText(col, row_of(u"B storey 2")), u"B storey 2");
     press(VK_LEFT, VK_SHIFT);
     EXPECT_FALSE(hall->get_expanded());
     press(VK_SPACE, VK_SHIFT);
