@@ -927,6 +927,16 @@ TEST_F(StandardGridTest, AlignColumnTakesTheSpareWidthAboveItsMinimum)
     // Setting the align column's width by hand moves its minimum.
     grid->setColWidths(2, 20);
     EXPECT_EQ(grid->AlignColMinWidth(), 20);
+
+    // Without an align column, or with one beyond the columns, no column takes the spare width
+    // and the height keeps no room for a scroll bar, however wide the columns are.
+    grid->SetColWidths(0, 400);
+    for (int align : {-1, 3}) {
+        grid->setAlignColNumber(align);
+        grid->UpdateView();
+        EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2) << align;
+        EXPECT_EQ(grid->ColWidths(2), 20) << align;
+    }
 }
 
 TEST_F(StandardGridTest, BlockFirstRowShowsAndMeasuresTheFirstDataRow)
@@ -1310,6 +1320,55 @@ TEST_F(StandardGridTest, HeaderPressesNearAColumnBorderSizeInsteadOfClicking)
         }
     }
     KV_standard_grid::touchMode = false;
+
+    // Where the columns end inside the window, the outer edge of the last one sizes it; there is
+    // no border beyond it.
+    grid->SetColCount(2);
+    const int end = grid->CellRect(1, 0).Right;
+    ASSERT_LT(end + 1 + grid->DefaultColWidth(), grid->ClientWidth());
+    std::vector<TGridState> states;
+    for (int x : {end, end + 1 + grid->DefaultColWidth()}) {
+        const LPARAM at = MAKELPARAM(x, 5);
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        states.push_back(grid->GridState());
+        grid->Perform(WM_LBUTTONUP, 0, at);
+    }
+    EXPECT_EQ(states, (std::vector<TGridState>{gsColSizing, gsNormal}));
+}
+
+// Right on the last column moves to the first data column of the next row, Left on the first
+// data column to the last column of the row above; not past the first or the last row, and not
+// at all with the switch off.
+TEST_F(StandardGridTest, ArrowsAtTheEndsOfARowWrapToTheNeighbourRow)
+{
+    grid->SetRowCount(4);
+    grid->UpdateView();
+    const int last = grid->ColCount() - 1;
+    struct Case {
+        const char* name;
+        bool wrap;
+        int col, row;
+        WORD key;
+        int toCol, toRow;
+    };
+    const Case cases[] = {
+        {"right wraps down", true, last, 2, VK_RIGHT, 1, 3},
+        {"left wraps up", true, 1, 2, VK_LEFT, last, 1},
+        {"right in the last row stays", true, last, 3, VK_RIGHT, last, 3},
+        {"left in the first data row stays", true, 1, 1, VK_LEFT, 1, 1},
+        {"right inside the row", true, 2, 2, VK_RIGHT, 3, 2},
+        {"switched off", false, last, 2, VK_RIGHT, last, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->ArrowsChangeRow = c.wrap;
+        grid->SetCol(c.col);
+        grid->SetRow(c.row);
+        key(c.key);
+        EXPECT_EQ(grid->Col(), c.toCol);
+        EXPECT_EQ(grid->Row(), c.toRow);
+    }
+    grid->ArrowsChangeRow = true;
 }
 
 TEST_F(StandardGridTest, SelectCellEventsCarryTheReasonAndMayRefuse)
