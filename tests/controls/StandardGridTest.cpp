@@ -923,6 +923,11 @@ TEST_F(StandardGridTest, AlignColumnTakesTheSpareWidthAboveItsMinimum)
     grid->setAlignColMinWidth(10);
     grid->UpdateView();
     EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2);
+    // A minimum of exactly the spare width still fits.
+    grid->setAlignColMinWidth(spare);
+    grid->UpdateView();
+    EXPECT_EQ(grid->ColWidths(2), spare);
+    EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2);
 
     // Setting the align column's width by hand moves its minimum.
     grid->setColWidths(2, 20);
