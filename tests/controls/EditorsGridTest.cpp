@@ -4,6 +4,7 @@
 #include "controls/KV_combo.h"
 #include "controls/KV_date_picker.h"
 #include "controls/KV_editors_grid.h"
+#include "controls/KV_grid_capability.h"
 #include "controls/KV_line_edit.h"
 #include "controls/KV_list_box.h"
 #include "controls/KV_multi_edit.h"
@@ -17,7 +18,9 @@
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/Sound.h"
 #include "platform/win/WindowPainting.h"
+#include "platform/win/WindowRecords.h"
 
 #include <set>
 #include <string>
@@ -687,4 +690,50 @@ TEST_F(EditorsGridTest, AfterAnEditARightClickOpensTheGridsMenuOnce)
         m_grid->setPopupMenu(0, nullptr);
         m_grid->SetPopupMenu(nullptr);
     }
+}
+
+// The record behind every editor: Tab, Enter, Escape, Up and Down end the edit, keep the key with
+// its shift state and ask the grid to take the focus back; other keys and an editor serving no grid
+// end nothing. A typed Enter is swallowed, with the beep only when asked for.
+TEST_F(EditorsGridTest, TheEditorsLinkTakesTheKeysThatEndAnEdit)
+{
+    KV_grid_capability* link = KV_editors_grid::getGridCapability(m_line);
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->grid, m_grid);
+    process_messages();
+    const TShiftState shift{ssShift, ssCtrl};
+    for (int key : {VK_TAB, VK_RETURN, VK_ESCAPE, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_F2, int('A')}) {
+        SCOPED_TRACE(key);
+        const bool ends = key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_UP || key == VK_DOWN;
+        link->key = VK_F4;
+        WORD pressed = static_cast<WORD>(key);
+        EXPECT_EQ(link->key_down(pressed, shift), ends);
+        EXPECT_EQ(pressed, key);
+        EXPECT_EQ(link->key, ends ? key : 0);
+        if (ends) {
+            EXPECT_EQ(link->shift, shift);
+        }
+        MSG posted{};
+        EXPECT_EQ(PeekMessageW(&posted, m_grid->Handle(), WM_GRID_TAKE_FOCUS, WM_GRID_TAKE_FOCUS, PM_REMOVE) != 0, ends);
+    }
+    link->key = 0;
+
+    KV_line_edit alone(nullptr);
+    KV_grid_capability free(&alone);
+    WORD enter = VK_RETURN;
+    EXPECT_FALSE(free.key_down(enter, {}));
+    EXPECT_EQ(free.key, 0);
+
+    win_testing::clear_sounds();
+    for (bool beep : {false, true}) {
+        KV_grid_capability::BeepOnEnter = beep;
+        char16_t typed = u'\r';
+        EXPECT_FALSE(link->key_press(typed));
+        EXPECT_EQ(typed, 0);
+        typed = u'a';
+        EXPECT_FALSE(link->key_press(typed));
+        EXPECT_EQ(typed, u'a');
+    }
+    KV_grid_capability::BeepOnEnter = false;
+    EXPECT_EQ(win_testing::sounds().size(), 1u);
 }

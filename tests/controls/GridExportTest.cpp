@@ -211,6 +211,9 @@ TEST_F(GridExportTest, WorkbookShowsWhatTheGridShows)
     EXPECT_EQ(report.field("Sheet1!D3", "font").substr(0, 7), "800000:");
     EXPECT_NE(report.field("Sheet1!B2", "font").find(":b:"), std::string::npos) << report.field("Sheet1!B2", "font");
     EXPECT_NE(report.field("Sheet1!E3", "font").find(":i:"), std::string::npos);
+    // The element's font by name and size in points.
+    EXPECT_EQ(report.field("Sheet1!D3", "font"), "800000:-:Tahoma:8");
+    EXPECT_EQ(report.field("Sheet1!A1", "font").substr(6), ":-:Tahoma:8");
     for (const char* cell : {"Sheet1!A1", "Sheet1!C3", "Sheet1!E4"}) {
         EXPECT_EQ(report.field(cell, "border"), "thin,thin,thin,thin") << cell;
         EXPECT_EQ(report.field(cell, "bcolor"), "indexed:8,indexed:8,indexed:8,indexed:8") << cell;

@@ -415,6 +415,7 @@ TEST_F(GridWindowTest, ComboEditorListsTheChoicesAndStoresTheEntry)
     m_window->edt_comboEnter(nullptr);
     EXPECT_EQ(m_window->edt_combo->Items()->Count(), 3);
     EXPECT_EQ(m_window->edt_combo->ItemIndex(), 2);
+    EXPECT_TRUE(m_window->edt_combo->DroppedDown());
     m_window->edt_combo->SetDroppedDown(false);
     process_messages();
     m_window->edt_combo->SetItemIndex(0);

@@ -74,6 +74,25 @@ protected:
         grid->PaintTo(m_picture.Canvas(), 0, 0);
     }
     TColor pixel(int x, int y) { return m_picture.Canvas()->Pixels(x + 1, y + 1); }
+    // A 3-D frame: the light edges at the top and the left up to the corners where the dark
+    // edges at the bottom and the right begin; the dark edges run to the cell's lines.
+    void expect_frame(const TRect& r, TColor light, TColor dark)
+    {
+        for (int x = r.Left; x <= r.Right; ++x) {
+            SCOPED_TRACE(testing::Message() << "x " << x);
+            if (x < r.Right) {
+                EXPECT_EQ(pixel(x, r.Top), light);
+            }
+            EXPECT_EQ(pixel(x, r.Bottom), dark);
+        }
+        for (int y = r.Top; y <= r.Bottom; ++y) {
+            SCOPED_TRACE(testing::Message() << "y " << y);
+            if (y < r.Bottom) {
+                EXPECT_EQ(pixel(r.Left, y), light);
+            }
+            EXPECT_EQ(pixel(r.Right, y), dark);
+        }
+    }
 
     void click(int col, int row, WPARAM keys = 0)
     {
@@ -457,13 +476,21 @@ TEST_F(StandardGridTest, FixedTypeCellWithBackColourIsFlatButFramed)
     paint();
     EXPECT_EQ(pixel(flat.Left + 5, flat.Top + 2), 0x00C0FF);
     EXPECT_EQ(pixel(flat.Left + 5, flat.Bottom - 2), 0x00C0FF);
-    EXPECT_EQ(pixel(flat.Left, flat.Top + 5), rgb(grid->Colors()->HeaderBorderHi()));
-    EXPECT_EQ(pixel(flat.Right, flat.Top + 5), rgb(grid->Colors()->HeaderBorderLo()));
-    EXPECT_EQ(pixel(flat.Left + 5, flat.Bottom), rgb(grid->Colors()->HeaderBorderLo()));
-    // The light edges reach the corners where the dark ones begin.
-    EXPECT_EQ(pixel(flat.Right - 1, flat.Top), rgb(grid->Colors()->HeaderBorderHi()));
-    EXPECT_EQ(pixel(flat.Left, flat.Bottom - 1), rgb(grid->Colors()->HeaderBorderHi()));
+    expect_frame(flat, rgb(grid->Colors()->HeaderBorderHi()), rgb(grid->Colors()->HeaderBorderLo()));
+    expect_frame(gradient, rgb(grid->Colors()->HeaderBorderHi()), rgb(grid->Colors()->HeaderBorderLo()));
     EXPECT_NE(pixel(gradient.Left + 5, gradient.Top + 2), pixel(gradient.Left + 5, gradient.Bottom - 3));
+}
+
+// A border colour of the cell's own takes the place of both edge colours.
+TEST_F(StandardGridTest, FixedTypeCellFrameTakesTheBorderColour)
+{
+    grid->UpdateView();
+    cells[{1, 2}] = [](GridCellData& c) {
+        c.cellType = gctFixedReversed;
+        c.borderColor = clRed;
+    };
+    paint();
+    expect_frame(grid->CellRect(1, 2), clRed, clRed);
 }
 
 TEST_F(StandardGridTest, NormalCellsDrawTheirLinesInTheLineColourAndTheRestIsBackground)
@@ -478,10 +505,15 @@ TEST_F(StandardGridTest, NormalCellsDrawTheirLinesInTheLineColourAndTheRestIsBac
     cells[{2, 1}] = [](GridCellData& c) { c.borderColor = clRed; };
     paint();
     TRect plain = grid->CellRect(1, 1), own = grid->CellRect(2, 1), last = grid->CellRect(2, 2);
-    EXPECT_EQ(pixel(plain.Right, plain.Top + 3), clLime);
-    EXPECT_EQ(pixel(plain.Left + 3, plain.Bottom), clLime);
-    EXPECT_EQ(pixel(own.Right, own.Top + 3), clRed);
-    EXPECT_EQ(pixel(own.Left + 3, own.Bottom), clRed);
+    // Each line runs the cell's whole side, corner included.
+    for (int x = plain.Left; x <= plain.Right; ++x) {
+        EXPECT_EQ(pixel(x, plain.Bottom), clLime) << x;
+        EXPECT_EQ(pixel(own.Left + x - plain.Left, own.Bottom), clRed) << x;
+    }
+    for (int y = plain.Top; y <= plain.Bottom; ++y) {
+        EXPECT_EQ(pixel(plain.Right, y), clLime) << y;
+        EXPECT_EQ(pixel(own.Right, y), clRed) << y;
+    }
     // Right of the last column and below the last row, the colour set's background.
     EXPECT_EQ(pixel(last.Right + 5, plain.Top + 3), clAqua);
     EXPECT_EQ(pixel(plain.Left + 3, last.Bottom + 5), clAqua);
@@ -548,6 +580,102 @@ TEST_F(StandardGridTest, NonEditableCheckboxCellIsGreyedAndDisabled)
     EXPECT_EQ(KV_standard_grid::CheckboxImages.getImageWidth(), 16);
     KV_standard_grid::CheckboxImages.unchecked = KV_standard_grid::CheckboxImages.checked = -1;
     KV_standard_grid::CheckboxImages.grayed = 0;
+}
+
+// The check-box event gets the image's place centred in the cell, sized by the image list or 16 by
+// 16 without one; a handler that clears doDefault draws the box itself.
+TEST_F(StandardGridTest, CheckboxEventGetsTheImagePlaceCentredInTheCell)
+{
+    grid->setAutoRowHeight(false);
+    grid->SetColWidths(1, 40);
+    grid->SetRowHeights(1, 30);
+    grid->UpdateView();
+    cells[{1, 1}] = [](GridCellData& c) {
+        c.AddStateFlag(GCS_CHECKBOX);
+        c.checkState = gcsChecked;
+    };
+    std::vector<std::pair<int, int>> places;
+    bool drawDefault = true;
+    grid->OnDrawCheckbox = [&](TObject*, TCanvas*, int x, int y, GridCellData&, bool& doDefault) {
+        places.emplace_back(x, y);
+        doDefault = drawDefault;
+    };
+    paint();
+    auto images = check_images();
+    KV_standard_grid::CheckboxImages.setList(images.get());
+    KV_standard_grid::CheckboxImages.checked = 1;
+    paint();
+    const TRect r = grid->CellRect(1, 1);
+    const TPoint middle((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    EXPECT_EQ(pixel(middle.X, middle.Y), clNavy);
+    drawDefault = false;
+    paint();
+    EXPECT_NE(pixel(middle.X, middle.Y), clNavy);
+    KV_standard_grid::CheckboxImages.setList(nullptr);
+    KV_standard_grid::CheckboxImages.checked = -1;
+    const std::vector<std::pair<int, int>> expected = {{(40 - 16) / 2, (30 - 16) / 2}, {(40 - 9) / 2, (30 - 9) / 2},
+                                                       {(40 - 9) / 2, (30 - 9) / 2}};
+    EXPECT_EQ(places, expected);
+}
+
+// The measures of one text: heights in whole lines with a least number of lines, widths with the
+// spare 10 pixels and the font's text margin asked for.
+TEST_F(StandardGridTest, CellMeasuresOfAText)
+{
+    TBitmap target;
+    target.SetSize(4, 4);
+    HDC dc = target.Canvas()->Handle();
+    const KV_FONT& font = m_fonts[0];
+    const int line = font.height, chars = 6;  // a character of the fixed metrics
+    const UnicodeString two(u"aaaa bbbb");    // nine characters, two words of four
+    struct HeightCase {
+        const char* name;
+        const char16_t* text;
+        int width, minLines;
+        long format;
+        int lines;
+    };
+    const HeightCase heights[] = {
+        {"empty", u"", 1000, 3, DT_WORDBREAK, 1},
+        {"zero in any width", u"0", 1, 3, DT_WORDBREAK, 1},
+        {"one line", u"aaaa bbbb", 1000, 1, DT_WORDBREAK, 1},
+        {"wrapped", u"aaaa bbbb", 9 * chars - 1 + font.avgWidth, 1, DT_WORDBREAK, 2},
+        {"at least three", u"aaaa bbbb", 1000, 3, DT_WORDBREAK, 3},
+        {"wrapped beyond the least", u"aaaa bbbb", 9 * chars - 1 + font.avgWidth, 2, DT_WORDBREAK, 2},
+    };
+    for (const HeightCase& c : heights) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(calcCellHeight(dc, font, c.width, c.minLines, c.text, c.format), c.lines * line + 4);
+    }
+    // A font without a line height has no least number of lines.
+    KV_FONT flat = font;
+    flat.height = 0;
+    EXPECT_EQ(calcCellHeight(dc, flat, 1000, 3, two, DT_WORDBREAK), line + 4);
+
+    struct WidthCase {
+        const char* name;
+        bool extra, withMargin;
+        int width;
+    };
+    const WidthCase widths[] = {
+        {"bare", false, false, 9 * chars},
+        {"extra", true, false, 9 * chars + 10},
+        {"margin", false, true, 9 * chars + font.avgWidth},
+        {"both", true, true, 9 * chars + 10 + font.avgWidth},
+    };
+    for (const WidthCase& c : widths) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(calcCellWidth(dc, font, two, c.extra, c.withMargin, 0, nullptr), c.width);
+    }
+    // In a rectangle narrower than the text less the margin, the text wraps and the rectangle
+    // takes the measure.
+    TRect r(0, 0, 9 * chars - 1 + font.avgWidth, 20);
+    EXPECT_EQ(calcCellWidth(dc, font, two, false, true, DT_WORDBREAK, &r), 4 * chars + font.avgWidth);
+    EXPECT_EQ(r.Right, 4 * chars + font.avgWidth);
+    EXPECT_EQ(r.Bottom, 2 * line);
+    r = TRect(0, 0, 9 * chars + font.avgWidth, 20);
+    EXPECT_EQ(calcCellWidth(dc, font, two, true, true, DT_WORDBREAK, &r), 9 * chars + 10 + font.avgWidth);
+    EXPECT_EQ(r.Bottom, line);
 }
 
 // The grid paints all of itself, cells and the area beyond them, so it answers the erase request as
@@ -795,10 +923,25 @@ TEST_F(StandardGridTest, AlignColumnTakesTheSpareWidthAboveItsMinimum)
     grid->setAlignColMinWidth(10);
     grid->UpdateView();
     EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2);
+    // A minimum of exactly the spare width still fits.
+    grid->setAlignColMinWidth(spare);
+    grid->UpdateView();
+    EXPECT_EQ(grid->ColWidths(2), spare);
+    EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2);
 
     // Setting the align column's width by hand moves its minimum.
     grid->setColWidths(2, 20);
     EXPECT_EQ(grid->AlignColMinWidth(), 20);
+
+    // Without an align column, or with one beyond the columns, no column takes the spare width
+    // and the height keeps no room for a scroll bar, however wide the columns are.
+    grid->SetColWidths(0, 400);
+    for (int align : {-1, 3}) {
+        grid->setAlignColNumber(align);
+        grid->UpdateView();
+        EXPECT_EQ(grid->Height(), 3 * (row + 1) + 2) << align;
+        EXPECT_EQ(grid->ColWidths(2), 20) << align;
+    }
 }
 
 TEST_F(StandardGridTest, BlockFirstRowShowsAndMeasuresTheFirstDataRow)
@@ -1200,6 +1343,55 @@ TEST_F(StandardGridTest, HeaderPressesNearAColumnBorderSizeInsteadOfClicking)
         }
     }
     KV_standard_grid::touchMode = false;
+
+    // Where the columns end inside the window, the outer edge of the last one sizes it; there is
+    // no border beyond it.
+    grid->SetColCount(2);
+    const int end = grid->CellRect(1, 0).Right;
+    ASSERT_LT(end + 1 + grid->DefaultColWidth(), grid->ClientWidth());
+    std::vector<TGridState> states;
+    for (int x : {end, end + 1 + grid->DefaultColWidth()}) {
+        const LPARAM at = MAKELPARAM(x, 5);
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        states.push_back(grid->GridState());
+        grid->Perform(WM_LBUTTONUP, 0, at);
+    }
+    EXPECT_EQ(states, (std::vector<TGridState>{gsColSizing, gsNormal}));
+}
+
+// Right on the last column moves to the first data column of the next row, Left on the first
+// data column to the last column of the row above; not past the first or the last row, and not
+// at all with the switch off.
+TEST_F(StandardGridTest, ArrowsAtTheEndsOfARowWrapToTheNeighbourRow)
+{
+    grid->SetRowCount(4);
+    grid->UpdateView();
+    const int last = grid->ColCount() - 1;
+    struct Case {
+        const char* name;
+        bool wrap;
+        int col, row;
+        WORD key;
+        int toCol, toRow;
+    };
+    const Case cases[] = {
+        {"right wraps down", true, last, 2, VK_RIGHT, 1, 3},
+        {"left wraps up", true, 1, 2, VK_LEFT, last, 1},
+        {"right in the last row stays", true, last, 3, VK_RIGHT, last, 3},
+        {"left in the first data row stays", true, 1, 1, VK_LEFT, 1, 1},
+        {"right inside the row", true, 2, 2, VK_RIGHT, 3, 2},
+        {"switched off", false, last, 2, VK_RIGHT, last, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->ArrowsChangeRow = c.wrap;
+        grid->SetCol(c.col);
+        grid->SetRow(c.row);
+        key(c.key);
+        EXPECT_EQ(grid->Col(), c.toCol);
+        EXPECT_EQ(grid->Row(), c.toRow);
+    }
+    grid->ArrowsChangeRow = true;
 }
 
 TEST_F(StandardGridTest, SelectCellEventsCarryTheReasonAndMayRefuse)

@@ -441,6 +441,13 @@ TEST_F(TreeGridTest, HeaderClicksFlipTheSortColumnAndKeepTheDirectionForAnother)
     click_header(kMassId);
     EXPECT_EQ(m_grid->getSortColId(), kMassId);
     EXPECT_EQ(m_grid->SortColType(), sctUp);
+    // The sort ends with the view brought up to date at once, before any painting.
+    const TRect mass = cell(kMassId, 0);
+    const LPARAM at = MAKELPARAM((mass.Left + mass.Right) / 2, (mass.Top + mass.Bottom) / 2);
+    m_grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_TRUE(m_grid->validData());
+    m_grid->Perform(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(m_grid->SortColType(), sctDown);
 
     std::vector<int> asked;
     m_grid->OnCanSortCol = [&](TObject*, int colId) {
@@ -450,7 +457,7 @@ TEST_F(TreeGridTest, HeaderClicksFlipTheSortColumnAndKeepTheDirectionForAnother)
     click_header(kNameId);
     EXPECT_EQ(asked, std::vector<int>{kNameId});
     EXPECT_EQ(m_grid->getSortColId(), kMassId);
-    EXPECT_EQ(m_grid->SortColType(), sctUp);
+    EXPECT_EQ(m_grid->SortColType(), sctDown);
 }
 
 TEST_F(TreeGridTest, SortingOrdersTheBranchesAndKeepsTheRoots)
