@@ -80,6 +80,7 @@ TEST_F(ComboEditTest, TypingCompletesToTheFirstItemThatBeginsWithTheText)
         {u"al", 0, u"alfa beta", u"fa beta"},
         {u"Bet", VK_BACK, u"Bet", u""},
         {u"Ga", VK_DELETE, u"Ga", u""},
+        {u"Al", 0, u"Alfa", u"fa"},  // typed after Delete: completed again
         {u"x", 0, u"x", u""},
     };
     int changes = 0;
@@ -165,6 +166,10 @@ TEST_F(ComboEditTest, KeysWhileOpenCopyTheItemAndEnterChoosesIt)
     EXPECT_FALSE(m_combo->DroppedDown());
     EXPECT_TRUE(m_combo->Focused());
     EXPECT_EQ(m_combo->Text(), UnicodeString(u"Alfa"));
+    // Typing after the choice completes again.
+    m_combo->SelectAll();
+    type(u"Ga");
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Gamma"));
     press(VK_F4);
     press(VK_F4);
     EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "down", "up"}));
@@ -176,6 +181,11 @@ TEST_F(ComboEditTest, KeysWhileOpenCopyTheItemAndEnterChoosesIt)
     SendMessageW(m_combo->DropDownWindow()->Handle(), WM_ACTIVATE, WA_CLICKACTIVE, 0);
     process_messages();
     EXPECT_TRUE(m_combo->Focused());
+    // Its deactivation is swallowed: the edit does not take the focus back.
+    m_other->SetFocus();
+    SendMessageW(m_combo->DropDownWindow()->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    process_messages();
+    EXPECT_TRUE(m_other->Focused());
 }
 
 TEST_F(ComboEditTest, HoverSelectsAndAClickChoosesAnItemOfTheList)
@@ -334,5 +344,28 @@ TEST_F(ComboEditTest, ItemColumnsAreLaidOutFromTheRight)
             // Virtual rows are drawn on one line, cut with an ellipsis.
             EXPECT_EQ(calls[i].format & (DT_SINGLELINE | DT_END_ELLIPSIS | DT_WORDBREAK), UINT(DT_SINGLELINE | DT_END_ELLIPSIS));
         }
+    }
+}
+
+// The prefix search: the first item in list order that begins with the text, with case, and is at
+// least as long; SelectItem makes it the list's selection and says whether there was one.
+TEST_F(ComboEditTest, PrefixSearchFindsTheFirstItemThatBeginsWithTheText)
+{
+    struct Case {
+        const char16_t* text;
+        int index;
+    };
+    const Case cases[] = {
+        {u"A", 0},         {u"Alfa", 0},  {u"al", 1},    {u"alfa beta", 1}, {u"B", 2},
+        {u"Beto", 3},      {u"Gamma", 4}, {u"Gammas", -1}, {u"alfa betas", -1}, {u"ALFA", -1},
+        {u"lfa", -1},      {u"", -1},
+    };
+    KV_list_box* list = m_combo->List();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(m_combo->findItem(c.text), c.index);
+        list->SetItemIndex(2);
+        EXPECT_EQ(m_combo->SelectItem(c.text), c.index >= 0);
+        EXPECT_EQ(list->ItemIndex(), c.index >= 0 ? c.index : 2);
     }
 }

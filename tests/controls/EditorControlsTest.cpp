@@ -9,10 +9,12 @@
 #include "controls/KV_line_edit.h"
 #include "controls/KV_list_box.h"
 #include "controls/KV_multi_edit.h"
+#include "controls/Tdlg_message.h"
 #include "platform/testing/TextCallRecorder.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/UserInput.h"
@@ -21,7 +23,9 @@
 #include "platform/win/SystemColors.h"
 #include "platform/win/WindowPainting.h"
 
+#include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using test_support::WindowTest;
@@ -102,8 +106,14 @@ TEST_F(EditorControlsTest, OverwriteTypingReplacesAtTheCaretAndAppendsAtTheEnd)
             control->SetText(u"abcdef");
             control->SetSelStart(c.selStart);
             control->SetSelLength(c.selLength);
+            if constexpr (!std::is_same_v<decltype(control), KV_combo*>) {
+                control->SetModified(false);
+            }
             type(c.typed);
             EXPECT_EQ(control->Text(), UnicodeString(c.result));
+            if constexpr (!std::is_same_v<decltype(control), KV_combo*>) {
+                EXPECT_TRUE(control->Modified());
+            }
         }
     };
     check(add<KV_line_edit>(10), "line edit");
@@ -304,12 +314,17 @@ TEST_F(EditorControlsTest, VirtualListBoxAsksOnlyForThePaintedRowsAndReportsTheT
         text = AnsiString("row ") + AnsiString(std::to_string(row));
     };
     std::vector<std::pair<int, int>> tops;
-    list->OnTopIndexChanged = [&](TObject*, int from, int to) { tops.emplace_back(from, to); };
+    std::vector<LRESULT> nested;  // a text asked for while the top row is being reported
+    list->OnTopIndexChanged = [&](TObject*, int from, int to) {
+        tops.emplace_back(from, to);
+        nested.push_back(list->Perform(LB_GETTEXTLEN, static_cast<WPARAM>(to)));
+    };
 
     TBitmap bitmap;
     bitmap.SetSize(200, 120);
     list->PaintTo(bitmap.Canvas(), 0, 0);
     tops.clear();
+    nested.clear();
     EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));  // the last one in part
 
     rows.clear();
@@ -318,6 +333,8 @@ TEST_F(EditorControlsTest, VirtualListBoxAsksOnlyForThePaintedRowsAndReportsTheT
     EXPECT_EQ(rows.front(), 500);
     EXPECT_EQ(rows.size(), 7u);
     EXPECT_EQ(tops, (std::vector<std::pair<int, int>>{{0, 500}}));
+    EXPECT_EQ(nested, std::vector<LRESULT>{LB_ERR});
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), 500), 1);
 
     // Without OnGetData the rows stay empty.
     list->OnGetData = nullptr;
@@ -709,4 +726,205 @@ TEST_F(EditorControlsTest, TextRectangleAndButtonFollowTheBorderAndThe3DLook)
         EXPECT_EQ(memo->Button()->BoundsRect(), button_at(cw));
         EXPECT_EQ(line->Button()->BoundsRect(), button_at(line->ClientWidth()));
     }
+}
+
+// A line feed (the character of Ctrl+Enter) starts a line with Ctrl held or with WantReturns on;
+// typed alone in an edit without returns it is dropped.
+TEST_F(EditorControlsTest, MultiEditTypesALineFeedOnlyWithCtrlOrWantReturns)
+{
+    struct Case {
+        bool wantReturns;
+        bool ctrl;
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        {false, false, u"ab"},
+        {false, true, u"a\r\nb"},
+        {true, false, u"a\r\nb"},
+    };
+    auto* memo = add<KV_multi_edit>(10, 60);
+    memo->SetFocus();
+    process_messages();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "returns " << c.wantReturns << " ctrl " << c.ctrl);
+        memo->SetWantReturns(c.wantReturns);
+        memo->setText(u"ab");
+        memo->SetSelStart(1);
+        memo->SetSelLength(0);
+        if (c.ctrl)
+            user_input::key_down(VK_CONTROL);
+        user_input::type(u"\n");
+        if (c.ctrl)
+            user_input::key_up(VK_CONTROL);
+        process_messages();
+        EXPECT_EQ(memo->getText(), UnicodeString(c.result));
+    }
+}
+
+// The classic look in each state: down, pressed by the mouse or kept down, is flat in the shadow
+// colour with the arrow or the image one pixel right and down; disabled greys both.
+TEST_F(EditorControlsTest, EditButtonsShowTheDownAndTheDisabledState)
+{
+    auto* edit = add<KV_line_edit>(10);
+    KV_edit_button* button = edit->Button();
+    edit->set_show_button(true);
+    ASSERT_EQ(button->Width(), 18);
+    ASSERT_EQ(button->Height(), 19);
+    auto* images = new TImageList(&m_form);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    for (TColor colour : {clRed, clLime}) {
+        TBitmap image;
+        image.SetSize(8, 8);
+        image.Canvas()->Brush()->SetColor(colour);
+        image.Canvas()->FillRect(TRect(0, 0, 8, 8));
+        images->AddMasked(&image, clBlue);
+    }
+    TBitmap bitmap;
+    bitmap.SetSize(18, 19);
+    auto pixel = [&](int x, int y) {
+        button->PaintTo(bitmap.Canvas(), 0, 0);
+        return ColorToRGB(bitmap.Canvas()->Pixels(x, y));
+    };
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+
+    // Up: a raised frame, the arrow's tip at (9, 10).
+    EXPECT_EQ(pixel(17, 9), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(pixel(9, 10), text);
+    EXPECT_NE(pixel(10, 11), text);
+
+    user_input::move_to(*button, TPoint{9, 9});
+    user_input::press();
+    process_messages();
+    ASSERT_EQ(button->State(), bsDown);
+    EXPECT_EQ(pixel(17, 9), shadow);
+    EXPECT_EQ(pixel(0, 0), shadow);
+    EXPECT_EQ(pixel(10, 11), text);
+    user_input::release();
+    process_messages();
+
+    button->SetGroupIndex(1);
+    button->SetAllowAllUp(true);
+    button->SetDown(true);
+    ASSERT_EQ(button->State(), bsExclusive);
+    EXPECT_EQ(pixel(17, 9), shadow);
+    EXPECT_EQ(pixel(10, 11), text);
+
+    // The 8 × 8 image lies at (5, 5) up and at (6, 6) down.
+    button->set_type(EBT_IMAGE);
+    button->set_images(images);
+    EXPECT_EQ(pixel(13, 13), ColorToRGB(clRed));
+    EXPECT_NE(pixel(5, 5), ColorToRGB(clRed));
+    button->SetDown(false);
+    EXPECT_EQ(pixel(5, 5), ColorToRGB(clRed));
+    EXPECT_NE(pixel(13, 13), ColorToRGB(clRed));
+    const int invalidated = button->InvalidationCount();
+    button->set_image_index(1);
+    EXPECT_GT(button->InvalidationCount(), invalidated);
+    EXPECT_EQ(pixel(5, 5), ColorToRGB(clLime));
+
+    // Disabled: the image in grey (128 and half its brightness), the arrow in the grey text colour.
+    button->SetEnabled(false);
+    EXPECT_EQ(pixel(9, 9), RGB(203, 203, 203));
+    button->set_type(EBT_COMBO);
+    EXPECT_EQ(pixel(9, 9), GetSysColor(COLOR_GRAYTEXT));
+}
+
+// Typed text that names no day is dropped; the message quotes it whole.
+TEST_F(EditorControlsTest, DatePickerQuotesTypedTextThatIsNoDay)
+{
+    SetLocalizationEvent(nullptr);  // the library's own texts
+    auto* picker = add<KV_date_picker>(10);
+    auto* next = add<KV_line_edit>(40);
+    picker->SetDate(EncodeDate(2024, 3, 9));
+    picker->SetFocus();
+    process_messages();
+    UnicodeString said;
+    m_user.answer_modal(mrOk, [&said](TCustomForm& form) {
+        auto& box = dynamic_cast<Tdlg_message&>(form);
+        said = box.MessageText();
+        box.Buttons(0)->Click();
+    });
+    type(u"31.4");
+    next->SetFocus();
+    process_messages();
+    EXPECT_EQ(said, UnicodeString(u"\u201E31.4\u201D nie jest dat\u0105; data pozostaje bez zmian."));
+    EXPECT_EQ(picker->Text(), UnicodeString(u"09.03.2024"));
+}
+
+// The text rectangle and the button are laid out again when the line edit is entered, so a
+// button shown through itself takes its place and its margin then.
+TEST_F(EditorControlsTest, EnteringAnEditPlacesAButtonShownThroughItself)
+{
+    auto* line = add<KV_line_edit>(10);
+    line->HandleNeeded();  // laid out once, without the button
+    line->Button()->SetVisible(true);
+    line->Button()->SetBounds(0, 0, 18, 5);
+    line->SetFocus();
+    process_messages();
+    EXPECT_EQ(line->RightMargin(), 18);
+    EXPECT_EQ(line->Button()->BoundsRect(), TRect(150 - 18 - 1, 1, 150 - 1, line->Height() - 1));
+}
+
+// The edits draw their own one-pixel frame only without the 3-D look and with a single border.
+TEST_F(EditorControlsTest, AnOwnFrameIsDrawnOnlyFlatWithASingleBorder)
+{
+    struct Case {
+        bool ctl3d;
+        TFormBorderStyle border;
+        bool frame;
+    };
+    const Case cases[] = {
+        {false, bsSingle, true}, {false, bsNone, false}, {true, bsSingle, false}, {true, bsNone, false},
+    };
+    auto* line = add<KV_line_edit>(10);
+    auto* memo = add<KV_multi_edit>(40, 40);
+    line->set_color(4, clRed);
+    memo->set_color(4, clRed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "3d " << c.ctl3d << " border " << int(c.border));
+        for (TWinControl* control : {static_cast<TWinControl*>(line), static_cast<TWinControl*>(memo)}) {
+            auto* edit = static_cast<TCustomEdit*>(control);
+            edit->SetCtl3D(c.ctl3d);
+            edit->SetBorderStyle(c.border);
+            TBitmap picture;
+            picture.SetSize(control->Width(), control->Height());
+            control->PaintTo(picture.Canvas(), 0, 0);
+            EXPECT_EQ(picture.Canvas()->Pixels(0, 0) == clRed, c.frame) << (control == line ? "line edit" : "multi edit");
+            EXPECT_EQ(picture.Canvas()->Pixels(control->Width() - 1, control->Height() / 2) == clRed, c.frame);
+        }
+    }
+}
+
+// A virtual list keeps no strings and draws its rows itself; its count outlives a new window and
+// a reset of the contents. A plain list keeps strings, hands out an item's text whatever column is
+// asked, and is emptied by a reset.
+TEST_F(EditorControlsTest, VirtualListBoxKeepsNoStringsAndItsCountThroughANewWindow)
+{
+    auto* list = add<KV_list_box>(10, 60);
+    auto style = [&] { return DWORD(GetWindowLongW(list->Handle(), GWL_STYLE)); };
+    EXPECT_NE(style() & LBS_HASSTRINGS, 0u);
+    EXPECT_EQ(style() & LBS_NODATA, 0u);
+    list->Items()->Add(u"one");
+    list->Items()->Add(u"two");
+    EXPECT_EQ(list->get_count(), 2);
+    TColor colour = clNone;
+    EXPECT_EQ(std::string(list->GetString(1, 3, &colour).c_str()), "two");
+    EXPECT_EQ(colour, clNone);
+    list->ResetContent();
+    EXPECT_EQ(list->get_count(), 0);
+
+    list->set_count(7);
+    list->set_virtual(true);
+    EXPECT_EQ(style() & (LBS_HASSTRINGS | LBS_SORT), 0u);
+    const DWORD drawn = LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;
+    EXPECT_EQ(style() & drawn, drawn);
+    EXPECT_EQ(list->get_count(), 7);
+    EXPECT_EQ(list->Count(), 7);
+    list->ResetContent();
+    EXPECT_EQ(list->Count(), 7);
+    list->set_virtual(false);
+    EXPECT_NE(style() & LBS_HASSTRINGS, 0u);
+    EXPECT_EQ(style() & LBS_NODATA, 0u);
 }

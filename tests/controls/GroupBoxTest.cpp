@@ -160,6 +160,12 @@ TEST_F(GroupBoxTest, InvisibleItemTakesNoRowAndTheHeightFollowsTheList)
     EXPECT_TRUE(first->titleLabel()->Font()->Style().Contains(fsBold));
     EXPECT_FALSE(first->textLabel()->Font()->Style().Contains(fsBold));
     EXPECT_EQ(first->DisplayName(), u"Id");
+    // Sized and coloured by the group alone, in the group's font.
+    for (TLabel* label : {first->titleLabel(), first->textLabel()}) {
+        EXPECT_FALSE(label->AutoSize());
+        EXPECT_FALSE(label->Transparent());
+        EXPECT_FALSE(label->ParentFont());
+    }
 
     hidden->setVisible(true);
     EXPECT_TRUE(hidden->titleLabel()->Visible());

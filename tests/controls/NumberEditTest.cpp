@@ -221,6 +221,11 @@ TEST(NumberEditTextTest, TheBoundGoesIntoOneFloatingConversionOrFollowsTheText)
         {u"Between %f and %f", u"Between %f and %f 10,5"},
         {u"%n%f", u"%n%f 10,5"},
         {u"%999999f", u"%999999f 10,5"},
+        // Width and precision take two digits at most.
+        {u"[%12.2f]", u"[       10.50]"},
+        {u"[%.10f]", u"[10.5000000000]"},
+        {u"%100f", u"%100f 10,5"},
+        {u"%.100f", u"%.100f 10,5"},
         {u"No number", u"No number 10,5"},
         {u"Ends in %", u"Ends in % 10,5"},
     };
@@ -310,4 +315,14 @@ TEST_F(NumberEditTest, HandlersMayChangeTheShownTextAndReplaceTheCheck)
     type_and_leave(u"50");
     EXPECT_FALSE(m_edit->Focused());
     EXPECT_EQ(m_edit->Text(), UnicodeString(u"50"));
+}
+
+// A new edit shows its lower bound, 0, and takes digits and the minus sign only.
+TEST_F(NumberEditTest, ANewEditShowsZeroAndTakesDigitsAndTheMinus)
+{
+    KV_number_edit* fresh = add(70);
+    EXPECT_EQ(fresh->Text(), UnicodeString(u"0"));
+    EXPECT_EQ(fresh->CharRange(), UnicodeString(u"0123456789-"));
+    EXPECT_FALSE(fresh->ModifiedValue());
+    EXPECT_FALSE(fresh->is_format_stored());
 }

@@ -6,6 +6,7 @@
 #include "controls/GridIterator.h"
 #include "controls/KV_standard_grid.h"
 #include "platform/testing/FixedFontMetrics.h"
+#include "platform/testing/GdiObjectCount.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TClipboard.h"
 #include "platform/vcl/TForm.h"
@@ -258,7 +259,9 @@ TEST(GridCellDataTest, DefaultFontsElementsAndTheElementOfEachCellType)
         SCOPED_TRACE(i);
         const Font& f = kFonts[i];
         KV_FONT made[kDefaultFontCount];
+        const std::size_t live = win::live_object_count();
         SetKvFont(made, default_font_elem[i], i);
+        EXPECT_EQ(win::live_object_count(), live + 1);  // the font; what measured it is gone
         LOGFONTW lf{};
         ASSERT_NE(GetObjectW(made[i].font, sizeof lf, &lf), 0);
         EXPECT_EQ(std::u16string(lf.lfFaceName), f.face);
@@ -270,6 +273,7 @@ TEST(GridCellDataTest, DefaultFontsElementsAndTheElementOfEachCellType)
         EXPECT_EQ(lf.lfUnderline, 0);
         EXPECT_EQ(lf.lfStrikeOut != 0, f.strike);
         FreeKvFont(made[i]);
+        EXPECT_EQ(win::live_object_count(), live);
     }
 
     struct Elem {
