@@ -153,6 +153,13 @@ TEST_F(KvStrTest, PartialSetting)
     EXPECT_STREQ(a.c_str(), "abcde");
     a.set(a.c_str() + 2);  // from its own text
     EXPECT_STREQ(a.c_str(), "cde");
+    // Appending its own text grows the block under it; the text is read before it moves.
+    for (int i = 0; i < 4; ++i)
+        a.add(a.c_str());
+    EXPECT_STREQ(a.c_str(), "cdecdecdecdecdecdecdecdecdecdecdecdecdecdecdecde");
+    a.add(a);
+    EXPECT_EQ(a.length(), 96);
+    EXPECT_STREQ(a.c_str() + 48, "cdecdecdecdecdecdecdecdecdecdecdecdecdecdecdecde");
 }
 
 TEST_F(KvStrTest, FormattedTexts)

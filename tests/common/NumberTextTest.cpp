@@ -98,6 +98,7 @@ TEST(NumberTextTest, DoubleFromStrUsesThePlatformSeparators)
     };
     const Case cases[] = {
         {u"1.234,5", 1234.5}, {u"1\u00A0234", 1234}, {u" -2,25", -2.25}, {u"abc", 0}, {u"", 0}, {u"7 kg", 7},
+        {u"+2,5", 2.5}, {u"+-1", 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(double_from_str(UnicodeString(c.text)), c.value);
