@@ -56,6 +56,17 @@ TEST_F(KvStrTest, GrowthFollowsEachFamily)
     EXPECT_STREQ(b.c_str(), "x");
     b.alloc_buff_size(40);
     EXPECT_EQ(b.capacity(), 40);
+
+    // The smallest appends: one and then two characters into a block of capacity 2.
+    for (const char* added : {"b", "bc"}) {
+        KvStr small;
+        small.set("a");
+        small.reset();
+        small.add(added);
+        EXPECT_STREQ(small.c_str(), added);
+        EXPECT_EQ(small.capacity(), static_cast<int>(std::strlen(added)) + 1);
+        small.destroy();
+    }
 }
 
 TEST_F(KvStrTest, EachFamilyGrowsFromTheSameBlockByItsOwnRule)
