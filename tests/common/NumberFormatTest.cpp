@@ -334,7 +334,10 @@ TEST_F(NumberFormatTest, DateTextsOfSixDigits)
     EXPECT_EQ(format_to_yyyy_mm_dd(nullptr), nullptr);
     EXPECT_STREQ(prepare_date(2024, 3, 5), "240305");
     EXPECT_STREQ(prepare_date(TDateTime(45351.75)), "240229");
+    // Any one of the three being 0 is no date, whatever the other two are.
     EXPECT_EQ(prepare_date(0, 3, 5), nullptr);
+    EXPECT_EQ(prepare_date(2024, 0, 5), nullptr);
+    EXPECT_EQ(prepare_date(2024, 3, 0), nullptr);
     EXPECT_THROW(prepare_date(2023, 2, 31), EConvertError);
     // The last day, month and year that exist, and one past each.
     EXPECT_STREQ(prepare_date(2024, 1, 31), "240131");
