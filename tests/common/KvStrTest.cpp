@@ -202,6 +202,13 @@ TEST_F(KvStrTest, TrimmingAndDeleting)
     a.delete_all_r_n_char(b);
     EXPECT_STREQ(b.c_str(), "ab");
     EXPECT_STREQ(a.c_str(), "a\r\nb\n");
+    // A source without a block empties the destination and gives none to a destination without one.
+    KvStr none;
+    none.delete_all_r_n_char(b);
+    EXPECT_STREQ(b.c_str(), "");
+    a.destroy();
+    none.delete_all_r_n_char(a);
+    EXPECT_EQ(a.text, nullptr);
 }
 
 TEST_F(KvStrTest, EqualityWithNullAndEmpty)

@@ -386,6 +386,9 @@ TEST_F(NumberFormatTest, ConversionsAndIdentifiers)
     ASSERT_TRUE(create_id64(&a));
     ASSERT_TRUE(create_id64(&b));
     EXPECT_NE(a, b);
+    // The first eight bytes little-endian: the version 4 of the eighth byte leads.
+    EXPECT_EQ(a >> 60, 4u);
+    EXPECT_EQ(b >> 60, 4u);
     EXPECT_NE(create_id32(), create_id32());
 }
 
