@@ -246,12 +246,19 @@ TEST_F(KvStrTest, ComparingAndSearching)
     EXPECT_LT(a.compare("mapa"), 0);
     EXPECT_GT(a.compare("lodka"), 0);
     EXPECT_EQ(a.compare_i("\xA3\xD3""DKA"), 0);
-    EXPECT_NE(a.compare("\xA3\xD3""DKA"), 0);
+    EXPECT_LT(a.compare("\xA3\xD3""DKA"), 0);  // a case-only difference puts lower case first
+    EXPECT_LT(a.compare("\xB3\xF3""dkA"), 0);
     EXPECT_TRUE(a.equals_i("\xA3\xF3""dKA"));
     EXPECT_EQ(a.compare_i(UnicodeString(u"ŁÓDKA")), 0);
     EXPECT_EQ(a.compare_i(AnsiString("\xA3\xD3""DKA")), 0);
     EXPECT_GT(a.compare(AnsiString("lodka")), 0);
     EXPECT_EQ(a.compare(AnsiString("\xB3\xF3""dka")), 0);
+
+    // The first case difference decides, and only when the letters agree otherwise.
+    a.set("Ab");
+    EXPECT_GT(a.compare("aB"), 0);
+    EXPECT_LT(a.compare("Ac"), 0);
+    EXPECT_EQ(a.compare_i("aB"), 0);
 }
 
 TEST_F(KvStrTest, SetFromAnsiStringAndFromTheLinesOfAMemo)
