@@ -85,6 +85,7 @@ TEST_F(KvStrTest, EachFamilyGrowsFromTheSameBlockByItsOwnRule)
         // a whole text of n: capacity n + 1 unless n + 1 is below it
         {"set", [](KvStr& s) { s.set("abcdef"); }, "abcdef", 7},
         {"set within", [](KvStr& s) { s.set("a"); }, "a", 3},
+        {"set just past", [](KvStr& s) { s.set("abc"); }, "abc", 4},
         {"copy", [&](KvStr& s) { s = other; }, "abcde", 6},
         {"count reserved", [](KvStr& s) { s.reset(6); }, "", 7},
         {"part", [](KvStr& s) { s.set_substr("abcdefgh", 6); }, "abcdef", 7},
@@ -195,9 +196,21 @@ TEST_F(KvStrTest, TrimmingAndDeleting)
     a.set("\t ab  ");
     a.trim();
     EXPECT_STREQ(a.c_str(), "\t ab");
+    a.set("  ab ");
+    a.trim();
+    EXPECT_STREQ(a.c_str(), "ab");
+    EXPECT_EQ(a.length(), 2);
     a.set("abc");
+    a.delete_last_n_char(0);
+    a.delete_last_n_char(-2);
+    EXPECT_STREQ(a.c_str(), "abc");
+    a.delete_last_n_char(1);
+    EXPECT_STREQ(a.c_str(), "ab");
     a.delete_last_n_char(10);
     EXPECT_STREQ(a.c_str(), "");
+    KvStr blockless;
+    blockless.delete_last_n_char(2);
+    EXPECT_EQ(blockless.text, nullptr);
     a.set("a\r\nb\n");
     a.delete_all_r_n_char(b);
     EXPECT_STREQ(b.c_str(), "ab");
