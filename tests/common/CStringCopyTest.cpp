@@ -80,13 +80,18 @@ TEST(CStringCompareTest, NullSafeComparisons)
         {"abc", "abd", -1, -1},   {"ABC", "abc", -1, 0},  {"b", "A", 1, 1},
     };
     auto sign = [](int v) { return (v > 0) - (v < 0); };
+    auto wide = [](const char* text) { return text != nullptr ? std::u16string(text, text + std::strlen(text)) : u""; };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a ? c.a : "null") + " " + (c.b ? c.b : "null"));
         EXPECT_EQ(sign(str_cmp(c.a, c.b)), c.sign);
         EXPECT_EQ(sign(str_icmp(c.a, c.b)), c.isign);
+        // The UTF-16 forms answer as the 8-bit ones.
+        std::u16string wa = wide(c.a), wb = wide(c.b);
+        const char16_t* pa = c.a != nullptr ? wa.c_str() : nullptr;
+        const char16_t* pb = c.b != nullptr ? wb.c_str() : nullptr;
+        EXPECT_EQ(sign(wcs_cmp(pa, pb)), c.sign);
+        EXPECT_EQ(sign(wcs_icmp(pa, pb)), c.isign);
     }
-    EXPECT_EQ(wcs_cmp(nullptr, u"a"), -1);
-    EXPECT_EQ(wcs_icmp(u"ABC", u"abc"), 0);
     EXPECT_TRUE(str_start_with("abc", ""));
     EXPECT_TRUE(str_start_with("abc", "ab"));
     EXPECT_FALSE(str_start_with("ab", "abc"));
@@ -121,6 +126,10 @@ TEST(CStringCompareTest, PolishNumberAwareOrder)
     }
     std::string longDigits(3000, '1');
     EXPECT_EQ(strcmp_pl_i_dig(("a" + longDigits + "b").c_str(), ("a" + longDigits + "c").c_str()) < 0, true);
+    // A number is read to its 1,215th character; digits after that still belong to it but do not count.
+    const std::string zeros(1214, '0');
+    EXPECT_LT(strcmp_pl_i_dig((zeros + "1").c_str(), (zeros + "2").c_str()), 0);
+    EXPECT_EQ(strcmp_pl_i_dig((zeros + "01").c_str(), (zeros + "02").c_str()), 0);
 }
 
 }

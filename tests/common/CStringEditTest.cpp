@@ -150,6 +150,8 @@ TEST(CStringEditTest, MultipleBlanksShrinkOnlyInTheRange)
         {u"a  b  c", 1, 6, u"a b c"},
         {u"a  b  c", 3, -1, u"a  b c"},  // the blank at 3 ends the run that began at 2
         {u"a  b  c", 2, 3, u"a b  c"},
+        {u"a  b", 1, 0, u"a  b"},  // an end of 0 covers nothing, unlike -1
+        {u"a  b", 2, 2, u"a  b"},
     };
     for (const Case& c : cases) {
         UnicodeString edited(c.text);

@@ -134,6 +134,8 @@ TEST(WideFormatTest, FollowsTheWideConventions)
         {u"[  abcdefghij]", format(u"[%12.10s]", u"abcdefghijkl")},
         {u"[abcdefghij  ]", format(u"[%-12.10s]", u"abcdefghijkl")},
         {u"[abc]", format(u"[%.*s]", 3, u"abcdef")},
+        {u"[ab]", format(u"[%.5s]", u"ab")},  // a precision beyond the text adds nothing
+        {u"ą ł ż", format(u"%hc %C %lc", '\xB9', '\xB3', u'ż')},  // narrow characters in the ANSI code page
         {u"[   7|7   |7   ]", format(u"[%*d|%-*d|%*d]", 4, 7, 4, 7, -4, 7)},
         {u"[    ż]", format(u"[%5c]", u'ż')},
         {u"[ab  |  ab]", format(u"[%*s|%*s]", -4, u"ab", 4, u"ab")},

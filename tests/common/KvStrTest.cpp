@@ -56,6 +56,17 @@ TEST_F(KvStrTest, GrowthFollowsEachFamily)
     EXPECT_STREQ(b.c_str(), "x");
     b.alloc_buff_size(40);
     EXPECT_EQ(b.capacity(), 40);
+
+    // The smallest appends: one and then two characters into a block of capacity 2.
+    for (const char* added : {"b", "bc"}) {
+        KvStr small;
+        small.set("a");
+        small.reset();
+        small.add(added);
+        EXPECT_STREQ(small.c_str(), added);
+        EXPECT_EQ(small.capacity(), static_cast<int>(std::strlen(added)) + 1);
+        small.destroy();
+    }
 }
 
 TEST_F(KvStrTest, EachFamilyGrowsFromTheSameBlockByItsOwnRule)
@@ -74,6 +85,7 @@ TEST_F(KvStrTest, EachFamilyGrowsFromTheSameBlockByItsOwnRule)
         // a whole text of n: capacity n + 1 unless n + 1 is below it
         {"set", [](KvStr& s) { s.set("abcdef"); }, "abcdef", 7},
         {"set within", [](KvStr& s) { s.set("a"); }, "a", 3},
+        {"set just past", [](KvStr& s) { s.set("abc"); }, "abc", 4},
         {"copy", [&](KvStr& s) { s = other; }, "abcde", 6},
         {"count reserved", [](KvStr& s) { s.reset(6); }, "", 7},
         {"part", [](KvStr& s) { s.set_substr("abcdefgh", 6); }, "abcdef", 7},
@@ -153,6 +165,13 @@ TEST_F(KvStrTest, PartialSetting)
     EXPECT_STREQ(a.c_str(), "abcde");
     a.set(a.c_str() + 2);  // from its own text
     EXPECT_STREQ(a.c_str(), "cde");
+    // Appending its own text grows the block under it; the text is read before it moves.
+    for (int i = 0; i < 4; ++i)
+        a.add(a.c_str());
+    EXPECT_STREQ(a.c_str(), "cdecdecdecdecdecdecdecdecdecdecdecdecdecdecdecde");
+    a.add(a);
+    EXPECT_EQ(a.length(), 96);
+    EXPECT_STREQ(a.c_str() + 48, "cdecdecdecdecdecdecdecdecdecdecdecdecdecdecdecde");
 }
 
 TEST_F(KvStrTest, FormattedTexts)
@@ -177,13 +196,32 @@ TEST_F(KvStrTest, TrimmingAndDeleting)
     a.set("\t ab  ");
     a.trim();
     EXPECT_STREQ(a.c_str(), "\t ab");
+    a.set("  ab ");
+    a.trim();
+    EXPECT_STREQ(a.c_str(), "ab");
+    EXPECT_EQ(a.length(), 2);
     a.set("abc");
+    a.delete_last_n_char(0);
+    a.delete_last_n_char(-2);
+    EXPECT_STREQ(a.c_str(), "abc");
+    a.delete_last_n_char(1);
+    EXPECT_STREQ(a.c_str(), "ab");
     a.delete_last_n_char(10);
     EXPECT_STREQ(a.c_str(), "");
+    KvStr blockless;
+    blockless.delete_last_n_char(2);
+    EXPECT_EQ(blockless.text, nullptr);
     a.set("a\r\nb\n");
     a.delete_all_r_n_char(b);
     EXPECT_STREQ(b.c_str(), "ab");
     EXPECT_STREQ(a.c_str(), "a\r\nb\n");
+    // A source without a block empties the destination and gives none to a destination without one.
+    KvStr none;
+    none.delete_all_r_n_char(b);
+    EXPECT_STREQ(b.c_str(), "");
+    a.destroy();
+    none.delete_all_r_n_char(a);
+    EXPECT_EQ(a.text, nullptr);
 }
 
 TEST_F(KvStrTest, EqualityWithNullAndEmpty)
@@ -221,12 +259,19 @@ TEST_F(KvStrTest, ComparingAndSearching)
     EXPECT_LT(a.compare("mapa"), 0);
     EXPECT_GT(a.compare("lodka"), 0);
     EXPECT_EQ(a.compare_i("\xA3\xD3""DKA"), 0);
-    EXPECT_NE(a.compare("\xA3\xD3""DKA"), 0);
+    EXPECT_LT(a.compare("\xA3\xD3""DKA"), 0);  // a case-only difference puts lower case first
+    EXPECT_LT(a.compare("\xB3\xF3""dkA"), 0);
     EXPECT_TRUE(a.equals_i("\xA3\xF3""dKA"));
     EXPECT_EQ(a.compare_i(UnicodeString(u"ŁÓDKA")), 0);
     EXPECT_EQ(a.compare_i(AnsiString("\xA3\xD3""DKA")), 0);
     EXPECT_GT(a.compare(AnsiString("lodka")), 0);
     EXPECT_EQ(a.compare(AnsiString("\xB3\xF3""dka")), 0);
+
+    // The first case difference decides, and only when the letters agree otherwise.
+    a.set("Ab");
+    EXPECT_GT(a.compare("aB"), 0);
+    EXPECT_LT(a.compare("Ac"), 0);
+    EXPECT_EQ(a.compare_i("aB"), 0);
 }
 
 TEST_F(KvStrTest, SetFromAnsiStringAndFromTheLinesOfAMemo)

@@ -114,6 +114,30 @@ TEST_F(NumberFormatTest, RingFormattersGroupRoundAndUseTheSeparator)
     }
 }
 
+// A number of seven whole digits shows which formatters group and which keep the point.
+TEST_F(NumberFormatTest, OnlyTheGroupingFormattersGroupALargeNumber)
+{
+    const double v = 1234567.25;
+    expect_texts({
+        {"wartosc", [v] { return format_wartosc(v, 2); }, "1" NBSP "234" NBSP "567,25"},
+        {"cena", [v] { return format_cena(v); }, "1" NBSP "234" NBSP "567,25"},
+        {"ilosc", [v] { return format_ilosc(v); }, "1" NBSP "234" NBSP "567,25"},
+        {"ilosc with decimals", [v] { return format_ilosc(v, 2); }, "1" NBSP "234" NBSP "567,25"},
+        {"krotnosc", [v] { return format_krotnosc(v, 2); }, "1" NBSP "234" NBSP "567,25"},
+        {"zero grouped", [v] { return format_wartosc_zero(v, 2, true, true); }, "1" NBSP "234" NBSP "567,25"},
+        {"zero grouped with point", [v] { return format_wartosc_zero(v, 2, true, false); }, "1" NBSP "234" NBSP "567.25"},
+        {"zero ungrouped", [v] { return format_wartosc_zero(v, 2, false, true); }, "1234567,25"},
+        {"ex", [v] { return format_wartosc_ex(v, 4, 0); }, "1" NBSP "234" NBSP "567,25"},
+        {"int not zero", [] { return format_int_not_zero(1234567); }, "1234567"},
+        {"int to str", [] { return int_to_str(1234567); }, "1234567"},
+        {"cena to str", [v] { return cena_to_str(v); }, "1234567.25"},
+        {"double to str", [v] { return double_to_str(v, true); }, "1234567,25"},
+        {"double to str dokl", [v] { return double_to_str_dokl(v, 2, true); }, "1234567,25"},
+        {"value to str", [v] { return value_to_str(v); }, "1234567,250000"},
+    });
+    EXPECT_EQ(std::u16string(format_wartosc_exw(v, 4, 0)), u"1\u00A0234\u00A0567,25");
+}
+
 TEST_F(NumberFormatTest, SwitchesShowZeroPricesAndQuantities)
 {
     show_zero_cena = true;
@@ -237,6 +261,8 @@ TEST_F(NumberFormatTest, RoundingIsHalfAwayFromZeroAndSaturates)
 {
     EXPECT_DOUBLE_EQ(round_double(7.3, 0.5), 7.5);
     EXPECT_DOUBLE_EQ(round_double(-2.5, 0), -3);
+    // A unit of zero has no multiples: the value stays as it is.
+    EXPECT_DOUBLE_EQ(round_double(7.3, 0.0), 7.3);
     EXPECT_DOUBLE_EQ(round_cena(1.005), 1.01);
     double price = 1.2345;
     EXPECT_DOUBLE_EQ(round_cena(&price), 1.23);
@@ -308,7 +334,10 @@ TEST_F(NumberFormatTest, DateTextsOfSixDigits)
     EXPECT_EQ(format_to_yyyy_mm_dd(nullptr), nullptr);
     EXPECT_STREQ(prepare_date(2024, 3, 5), "240305");
     EXPECT_STREQ(prepare_date(TDateTime(45351.75)), "240229");
+    // Any one of the three being 0 is no date, whatever the other two are.
     EXPECT_EQ(prepare_date(0, 3, 5), nullptr);
+    EXPECT_EQ(prepare_date(2024, 0, 5), nullptr);
+    EXPECT_EQ(prepare_date(2024, 3, 0), nullptr);
     EXPECT_THROW(prepare_date(2023, 2, 31), EConvertError);
     // The last day, month and year that exist, and one past each.
     EXPECT_STREQ(prepare_date(2024, 1, 31), "240131");
@@ -357,6 +386,9 @@ TEST_F(NumberFormatTest, ConversionsAndIdentifiers)
     ASSERT_TRUE(create_id64(&a));
     ASSERT_TRUE(create_id64(&b));
     EXPECT_NE(a, b);
+    // The first eight bytes little-endian: the version 4 of the eighth byte leads.
+    EXPECT_EQ(a >> 60, 4u);
+    EXPECT_EQ(b >> 60, 4u);
     EXPECT_NE(create_id32(), create_id32());
 }
 

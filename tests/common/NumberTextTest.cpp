@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -98,10 +99,35 @@ TEST(NumberTextTest, DoubleFromStrUsesThePlatformSeparators)
     };
     const Case cases[] = {
         {u"1.234,5", 1234.5}, {u"1\u00A0234", 1234}, {u" -2,25", -2.25}, {u"abc", 0}, {u"", 0}, {u"7 kg", 7},
+        {u"+2,5", 2.5}, {u"+-1", 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(double_from_str(UnicodeString(c.text)), c.value);
     FormatSettings = saved;
+}
+
+TEST(NumberTextTest, ScanReadsTheLeadingNumberOrLeavesTheValue)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        int int_value;  // 5 when nothing is read
+        double double_value;  // 0.5 when nothing is read
+    };
+    const Case cases[] = {
+        {nullptr, false, 5, 0.5},     {"", false, 5, 0.5},       {"x1", false, 5, 0.5},
+        {" -12kg", true, -12, -12},   {"3.25", true, 3, 3.25},   {"+7", true, 7, 7},
+        {"99999999999", true, INT_MAX, 99999999999.0},           {"-99999999999", true, INT_MIN, -99999999999.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text != nullptr ? c.text : "null");
+        int i = 5;
+        double d = 0.5;
+        EXPECT_EQ(scan_int(c.text, &i), c.read);
+        EXPECT_EQ(i, c.int_value);
+        EXPECT_EQ(scan_double(c.text, &d), c.read);
+        EXPECT_DOUBLE_EQ(d, c.double_value);
+    }
 }
 
 TEST(NumberTextTest, HexRoundTrip)

@@ -68,6 +68,13 @@ TEST(PolishTextTest, DestinationFormsStopAtTheTerminatorOrTheCount)
     char counted[4] = {'x', 'x', 'x', 'x'};
     iso2_w1250_dsl(counted, "\xB1\xB6", 2);
     EXPECT_EQ(std::string(counted, 4), "\xB9\x9Cxx");
+    // A count is exact: a terminator inside it is passed over, the bytes after it stay.
+    char upper[5] = {'x', 'x', 'x', 'x', 'x'};
+    cvtn_w1250_u(upper, "\xBF\xF3\0\xB3w", 4);
+    EXPECT_EQ(std::string(upper, 5), std::string("\xAF\xD3\0\xA3x", 5));
+    char iso[4] = {'x', 'x', 'x', 'x'};
+    w1250_iso2_dsl(iso, "\xA5\x9F\x8A", 3);
+    EXPECT_EQ(std::string(iso, 4), "\xA1\xBC\x8Ax");
 }
 
 TEST(PolishTextTest, ClassTableMarksSpacesDigitsAndLetters)

@@ -83,6 +83,8 @@ TEST(WordWrapTest, CutChrStringBreaksAtBlanksAfterBreakCharactersOrByForce)
         // cut at the width.
         {" abcdef", 3, "", {" ab", "cde", "f"}},
         {"-abcde", 3, "-", {"-ab", "cde"}},
+        // Each line after a break character counts from the character after the inserted feed.
+        {"ab-cd-ef-gh", 4, "-", {"ab-", "cd-", "ef-", "gh"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
