@@ -145,6 +145,15 @@ TEST_F(TabSetTest, WidthsFollowCaptionImageAndVisibility)
     EXPECT_EQ(tabs->getWidth(), 24 + 47);
     pictured->setCaption(u"abc");
     EXPECT_EQ(tabs->getWidth(), 24 + 52);
+
+    // Each setter's change is measured afresh, in either direction.
+    plain->setImageIndex(1);
+    EXPECT_EQ(plain->getWidth(), 16 + 21 + 10);
+    pictured->setImageIndex(-1);
+    EXPECT_EQ(pictured->getWidth(), 14 + 15);
+    hidden->setVisible(true);
+    EXPECT_EQ(hidden->getWidth(), 14 + 20);
+    EXPECT_EQ(tabs->getWidth(), 47 + 29 + 34);
 }
 
 TEST_F(TabSetTest, InvisibleTabIsNotHitButTheWheelSelectsIt)
