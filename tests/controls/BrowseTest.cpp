@@ -247,6 +247,20 @@ TEST_F(BrowseTest, LazyFillingReadsOnlyPaintedRowsAndAPresetLengthSizesFromRowZe
     EXPECT_FALSE(m_browse->rowUnread(500));
 }
 
+TEST_F(BrowseTest, InTheDesignerCellsArePaintedAsInAPlainGrid)
+{
+    serve({"first", "second"});
+    m_browse->prepare(&m_lines, 0, 2);
+    std::set<std::pair<int, int>> cells;
+    m_browse->OnDrawCell = [&](TObject*, int col, int row, const TRect&, TGridDrawState) { cells.insert({col, row}); };
+    m_browse->SetDesigning(true);
+    paint();
+    // The grid's own cell event for every cell, and nothing of the control's own painting.
+    EXPECT_EQ(cells, (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+    EXPECT_TRUE(m_asked.empty());
+    EXPECT_TRUE(m_browse->prepared_rows.empty());
+}
+
 TEST_F(BrowseTest, ImmediateFillingStopsAtTheCountOrTheSourcesEnd)
 {
     serve({"a", "b", "c"});

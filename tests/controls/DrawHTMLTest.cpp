@@ -152,14 +152,29 @@ TEST_F(DrawHTMLTest, ThirteenNestedColoursKeepTwelve)
     EXPECT_EQ(calls[13].textColor, 0u);
 }
 
-TEST_F(DrawHTMLTest, AColourCutShortByTheTextsEndReadsNothingBeyond)
+TEST_F(DrawHTMLTest, ATagCutShortByTheTextsEndReadsNothingBeyond)
 {
-    const std::u16string text = u"x <font color=#F";
-    // Exactly as long as the text, with no terminating NUL, so a read past it is caught.
-    auto exact = std::make_unique<char16_t[]>(text.size());
-    std::copy(text.begin(), text.end(), exact.get());
+    // Each text ends inside a tag; what is left of an opening tag other than a colour is drawn
+    // as a word.
+    const struct {
+        std::u16string text;
+        std::vector<std::u16string> drawn;
+    } kCases[] = {
+        {u"x <font color=#F", {u"x"}},
+        {u"x <spa", {u"x", u"<spa"}},
+        {u"x <b", {u"x", u"<b"}},
+        {u"x </fon", {u"x"}},
+    };
     RECT r{0, 0, 100, 100};
-    EXPECT_EQ(DrawHTML(m_dc, exact.get(), int(text.size()), &r, 0), 0);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        // Exactly as long as the text, with no terminating NUL, so a read past it is caught.
+        auto exact = std::make_unique<char16_t[]>(c.text.size());
+        std::copy(c.text.begin(), c.text.end(), exact.get());
+        m_recorder.clear();
+        EXPECT_EQ(DrawHTML(m_dc, exact.get(), int(c.text.size()), &r, 0), 0);
+        EXPECT_EQ(texts(m_recorder.calls()), c.drawn);
+    }
     EXPECT_EQ(DrawHTML(nullptr, u"x", -1, &r, 0), 0);
     EXPECT_EQ(DrawHTML(m_dc, nullptr, -1, &r, 0), 0);
 }

@@ -145,6 +145,23 @@ TEST_F(TabSetTest, WidthsFollowCaptionImageAndVisibility)
     EXPECT_EQ(tabs->getWidth(), 24 + 47);
     pictured->setCaption(u"abc");
     EXPECT_EQ(tabs->getWidth(), 24 + 52);
+    {
+        // A freed image list is forgotten and the tabs are measured without it.
+        TImageList gone(nullptr);
+        m_tabs->setImageList(&gone);
+    }
+    EXPECT_EQ(m_tabs->ImageList(), nullptr);
+    EXPECT_EQ(pictured->getWidth(), 14 + 15);
+    m_tabs->setImageList(&images);
+
+    // Each setter's change is measured afresh, in either direction.
+    plain->setImageIndex(1);
+    EXPECT_EQ(plain->getWidth(), 16 + 21 + 10);
+    pictured->setImageIndex(-1);
+    EXPECT_EQ(pictured->getWidth(), 14 + 15);
+    hidden->setVisible(true);
+    EXPECT_EQ(hidden->getWidth(), 14 + 20);
+    EXPECT_EQ(tabs->getWidth(), 47 + 29 + 34);
 }
 
 TEST_F(TabSetTest, InvisibleTabIsNotHitButTheWheelSelectsIt)
@@ -165,10 +182,12 @@ TEST_F(TabSetTest, InvisibleTabIsNotHitButTheWheelSelectsIt)
         handled = true;
     };
     m_tabs->SetFocus();
+    // Without WheelChangeTab the wheel is not the strip's, in either direction.
     user_input::wheel(-WHEEL_DELTA);
+    user_input::wheel(WHEEL_DELTA);
     process_messages();
     EXPECT_EQ(m_tabs->getSelectedIndex(), 0);
-    EXPECT_EQ(parentWheel, 1);
+    EXPECT_EQ(parentWheel, 2);
 
     m_tabs->setWheelChangeTab(true);
     user_input::wheel(-WHEEL_DELTA);
@@ -182,7 +201,7 @@ TEST_F(TabSetTest, InvisibleTabIsNotHitButTheWheelSelectsIt)
     process_messages();
     EXPECT_EQ(m_tabs->getSelectedIndex(), 1);
     // Used even at the last tab.
-    EXPECT_EQ(parentWheel, 1);
+    EXPECT_EQ(parentWheel, 2);
 }
 
 TEST_F(TabSetTest, EmbeddedControlFillsTheRestAndFollowsTheTabs)
@@ -197,6 +216,19 @@ TEST_F(TabSetTest, EmbeddedControlFillsTheRestAndFollowsTheTabs)
     EXPECT_EQ(panel->Left(), 10 + 34);
     m_tabs->setOrientation(toTop);
     EXPECT_EQ(panel->BoundsRect(), TRect(10 + 34, 0, 300, 23));
+    // The strip places it itself, also when its alignment was taken away.
+    panel->SetAlign(alNone);
+    tab->setCaption(u"ab");
+    EXPECT_EQ(panel->BoundsRect(), TRect(10 + 24, 0, 300, 23));
+
+    // Embedding the same control again, or the strip itself, changes nothing.
+    int before = m_tabs->InvalidationCount();
+    m_tabs->setEmbededControl(panel);
+    m_tabs->setEmbededControl(m_tabs);
+    EXPECT_EQ(m_tabs->EmbededControl(), panel);
+    EXPECT_EQ(m_tabs->Parent(), &m_form);
+    EXPECT_EQ(panel->Align(), alNone);
+    EXPECT_EQ(m_tabs->InvalidationCount(), before);
 
     m_tabs->setEmbededControl(nullptr);
     EXPECT_EQ(panel->Parent(), &m_form);
@@ -204,6 +236,15 @@ TEST_F(TabSetTest, EmbeddedControlFillsTheRestAndFollowsTheTabs)
     m_tabs->setEmbededControl(panel);
     delete panel;
     EXPECT_EQ(m_tabs->EmbededControl(), nullptr);
+}
+
+TEST_F(TabSetTest, AutomaticHeightFollowsTheFontOnlyWhileOn)
+{
+    m_tabs->SetAutoSize(false);
+    m_tabs->Font()->SetHeight(-20);
+    EXPECT_EQ(m_tabs->Height(), 24);
+    m_tabs->SetAutoSize(true);
+    EXPECT_EQ(m_tabs->Height(), 20 + 14);
 }
 
 TEST_F(TabSetTest, CustomDrawingGetsFullHeightRectangles)
@@ -305,6 +346,11 @@ TEST_F(TabSetTest, DefaultColoursAndTheLookOfEachTabState)
     EXPECT_EQ(at(11, 10), inner);
     EXPECT_EQ(at(32, 10), inner);
     EXPECT_EQ(at(20, 21), inner);
+    // Its ends: the side lines from y 2 to 19, the free-edge line from x 14 to 29.
+    for (TPoint p : {TPoint(11, 2), TPoint(11, 19), TPoint(32, 2), TPoint(32, 19), TPoint(14, 21), TPoint(29, 21)})
+        EXPECT_EQ(at(p.X, p.Y), inner) << p.X << "," << p.Y;
+    for (TPoint p : {TPoint(11, 1), TPoint(11, 20), TPoint(13, 21), TPoint(30, 21)})
+        EXPECT_NE(at(p.X, p.Y), inner) << p.X << "," << p.Y;
     EXPECT_EQ(at(12, 5), gradient_at(defaults[1], defaults[2], 2, 5));
     // Normal: the background.
     EXPECT_EQ(at(59, 10), defaults[3]);
