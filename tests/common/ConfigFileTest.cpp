@@ -426,6 +426,26 @@ TEST_F(ConfigFileTest, AWriteThatRaisesGivesTheDocumentsEncodingBack)
     set_encoding_type(before);
 }
 
+// Keeps the saved flag as it stood when the configuration was freed.
+class RaisingClosedConfig : public RaisingConfig {
+public:
+    using RaisingConfig::RaisingConfig;
+    ~RaisingClosedConfig() override { s_saved_when_freed = saved(); }
+    static inline bool s_saved_when_freed = true;
+};
+
+TEST_F(ConfigFileTest, FreeingGoesOnWhenTheLastSaveRaisesAndClearsTheSavedFlag)
+{
+    fs::path path = file("raising.xml");
+    RaisingClosedConfig::s_saved_when_freed = true;
+    {
+        std::unique_ptr<RaisingClosedConfig, TObjectFree> config(make_object<RaisingClosedConfig>(name_of(path)));
+        EXPECT_TRUE(config->saved());
+    }
+    EXPECT_FALSE(RaisingClosedConfig::s_saved_when_freed);
+    EXPECT_FALSE(fs::exists(path));
+}
+
 TEST_F(ConfigFileTest, SavingThroughALinkKeepsTheLinkAndTheFilesPermissions)
 {
     fs::path kept = m_folder.write("kept/sample.xml", "");
@@ -552,6 +572,13 @@ TEST_F(ConfigFileTest, PrintConfigAssignCopiesEveryPublishedProperty)
     ignored.SetName(u"Ignored");
     source->set_font(3, &ignored);
     source->set_font(-1, &ignored);
+    source->set_font(0, nullptr);
+    const TFont* fonts[] = {source->FontTitle(), source->FontNormal(), source->FontHeader()};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fonts[i]->Name(), UnicodeString(names[i]));
+        EXPECT_EQ(fonts[i]->Size(), 20 + i);
+    }
 
     const std::string saved = config_text(*source);
     const char* properties[] = {"Device", "MarginLeft", "MarginTop", "MarginRight", "MarginBottom", "CopyCount",

@@ -232,8 +232,10 @@ TEST_F(XmlReaderTest, ValuesAttributesAndNodes)
         {"<root><item>1</item>between<value>2</value></root>", "root item=1 value=2"},
         {"<root><unknown x='1'>u</unknown></root>", "root unknown=u"},
         {"<root/>", "root"},
+        {"<root><a-b>v</a-b><c->w</c-></root>", "root a-b=v c-=w"},  // a hyphen in a tag name
         {"<root></root><second/>", "root"},
         {"<!---x--><root/>", "root"},  // a comment ends only at "-->"
+        {"<!-- head --><root><!-- note --><item/></root>", "root item"},  // no comment text is kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -287,6 +289,34 @@ TEST_F(XmlReaderTest, AttributesAndNames)
     EXPECT_STREQ(node_at(spaced.tree->firstRoot)->get_attrib_value(kName), "n");
 }
 
+TEST_F(XmlReaderTest, TagsByNameOrById)
+{
+    Xml_Tree tree(kNames, 8, false);
+    auto* node = new Xml_Tree_Node;
+    tree.add_root(node);
+    EXPECT_FALSE(node->has_tag());
+    node->set_tag("ITEM");  // the table's name, whatever its case
+    EXPECT_EQ(node->get_tag_id(), kItem);
+    EXPECT_STREQ(node->get_tag(), "item");
+    node->set_tag("other");
+    EXPECT_EQ(node->get_tag_id(), Xml_Tree_Node::kNoName);
+    EXPECT_STREQ(node->get_tag(), "other");
+    node->set_tag("Value");  // a name of the table again drops the text
+    EXPECT_EQ(node->get_tag_id(), kValue);
+    EXPECT_STREQ(node->get_tag(), "value");
+    node->set_tag("other");
+    node->set_tag_id(kStop);
+    EXPECT_STREQ(node->get_tag(), "stop");
+    node->set_tag("other");
+    node->set_tag_id(Xml_Tree_Node::kNoName);
+    EXPECT_EQ(node->get_tag(), nullptr);
+    EXPECT_FALSE(node->has_tag());
+    node->set_tag("other");
+    node->set_tag_id(Xml_Tree_Node::kCdata);
+    EXPECT_EQ(node->get_tag(), nullptr);
+    EXPECT_TRUE(node->has_tag());
+}
+
 TEST_F(XmlReaderTest, NamesFromACallback)
 {
     const char* names[3] = {nullptr, nullptr, "last"};
@@ -300,6 +330,13 @@ TEST_F(XmlReaderTest, NamesFromACallback)
     EXPECT_EQ(root->get_tag_id(), 0);
     EXPECT_STREQ(root->get_tag(), "zeta");
     EXPECT_EQ(get_int(root, 2, 0), 1);
+
+    // Without a callback the names stand as given.
+    const char* given[2] = {"b", "a"};
+    Xml_Tree plain(given, 2, static_cast<const char* (*)(int)>(nullptr));
+    EXPECT_STREQ(given[0], "b");
+    EXPECT_EQ(plain.get_names_count(), 2);
+    EXPECT_TRUE(plain.flag);
 }
 
 TEST_F(XmlReaderTest, DocumentEncodings)
@@ -349,6 +386,16 @@ TEST_F(XmlReaderTest, StopList)
     EXPECT_TRUE(on.ok);
     EXPECT_EQ(dump(*on.tree), "root stop=s value");
     EXPECT_EQ(dump(*parse(text, {kWhen}).tree), "root item=h stop=s value");
+
+    // Only the first stopCount ids of the array are stop tags.
+    int ids[] = {kWhen, kStop};
+    for (int count : {0, 1}) {
+        SCOPED_TRACE(count);
+        Xml_Tree tree(kNames, 8, false);
+        std::string copy = text;
+        ASSERT_TRUE(tree.read_xml_tree_from_buffer(copy.data(), static_cast<int>(copy.size()), ids, count));
+        EXPECT_EQ(dump(tree), "root item=h stop=s value");
+    }
 }
 
 TEST_F(XmlReaderTest, Getters)

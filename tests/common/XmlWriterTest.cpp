@@ -158,6 +158,21 @@ TEST_F(XmlWriterTest, WritesWithoutASinkAreDropped)
     EXPECT_EQ(m_buffer.length, length);
 }
 
+TEST_F(XmlWriterTest, AFileThatCannotBeOpenedAnswersFalseAndKeepsTheSinkItHad)
+{
+    test_support::TemporaryFolder folder;
+    std::u16string missing = win::utf8_to_utf16((folder.path() / "no" / "such.xml").string());
+    const char* other[] = {"other"};
+    EXPECT_FALSE(xml_open_file_for_save(missing.c_str(), other, 1, nullptr, XML_NL_BR));
+    EXPECT_FALSE(xml_open_file_for_kvzip_save(missing.c_str(), KVFL_type(9), other, 1, "XMLDOC", "d", 3));
+    EXPECT_FALSE(fs::exists(folder.path() / "no"));
+    // The buffer still takes the text, with its own names and newline mode.
+    elem_start(0);
+    xml_txt("a\r\nb");
+    elem_stop_txt(0);
+    EXPECT_EQ(body(), "\n<root>a\nb</root>");
+}
+
 TEST_F(XmlWriterTest, ABufferSavedIntoReadsFromItsStart)
 {
     // Where a reader left the buffer before, the new document is read whole.
