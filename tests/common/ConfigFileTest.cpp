@@ -506,6 +506,38 @@ TEST_F(ConfigFileTest, TheConverterPassesOverBinaryValues)
     EXPECT_EQ(text.find("Width"), std::string::npos) << text;
 }
 
+// Values without a payload write one digit each, and the property after them still converts.
+TEST_F(ConfigFileTest, TheConverterWritesValuesWithoutPayloadAsOneDigit)
+{
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        begin_object(writer, "TMain");
+        writer.WritePropName("Off");
+        writer.WriteBoolean(false);
+        writer.WritePropName("None");
+        writer.WriteValue(vaNil);
+        writer.WritePropName("Empty");
+        writer.WriteValue(vaNull);
+        writer.WritePropName("On");
+        writer.WriteBoolean(true);
+        writer.WritePropName("Size");
+        writer.WriteInteger(3);
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    Converted converted = convert_to_xml(stream);
+    EXPECT_TRUE(converted.finished);
+    EXPECT_EQ(converted.text, "<?xml version=\"1.0\"  encoding=\"none\"?>\n"
+                              "\n<Object>\n"
+                              "   <Property Name=\"Off\" Type=\"8\">0</Property>\n"
+                              "   <Property Name=\"None\" Type=\"13\">0</Property>\n"
+                              "   <Property Name=\"Empty\" Type=\"0\">0</Property>\n"
+                              "   <Property Name=\"On\" Type=\"9\">1</Property>\n"
+                              "   <Property Name=\"Size\" Type=\"2\">3</Property>\n"
+                              "</Object>");
+}
+
 TEST_F(ConfigFileTest, TheDecimalSeparatorIsPutBackAlsoAfterADamagedStream)
 {
     FormatSettings.DecimalSeparator = u',';

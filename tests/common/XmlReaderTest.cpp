@@ -488,6 +488,7 @@ TEST_F(XmlReaderTest, FilesAndPackedFiles)
     EXPECT_EQ(dump(tree), "root=p");
     std::u16string missing = win::utf8_to_utf16((folder.path() / "missing.xml").string());
     EXPECT_FALSE(tree.read_xml_tree(missing.c_str(), nullptr, 0));
+    EXPECT_EQ(tree.last_error(), "The file cannot be opened");
     EXPECT_EQ(tree.read_xml_tree_keep_file(missing.c_str(), nullptr, 0), -1);
     std::u16string broken = win::utf8_to_utf16(folder.write("broken.xml", "<root>").string());
     EXPECT_EQ(tree.read_xml_tree_keep_file(broken.c_str(), nullptr, 0), -1);
@@ -519,6 +520,7 @@ TEST_F(XmlReaderTest, FilesAndPackedFiles)
     std::u16string tiny = win::utf8_to_utf16(folder.write("tiny.kv", "KV").string());
     EXPECT_FALSE(short_kv.xml_read_tree_from_kvzip(tiny.c_str(), nullptr, 0));
     EXPECT_FALSE(short_kv.xml_read_tree_from_kvzip(missing.c_str(), nullptr, 0));
+    EXPECT_EQ(short_kv.last_error(), "The file cannot be opened");
 }
 
 // The Polish sentence with every escaped character, a line break, and CDATA holding the end of
