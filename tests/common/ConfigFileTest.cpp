@@ -538,6 +538,33 @@ TEST_F(ConfigFileTest, TheConverterWritesValuesWithoutPayloadAsOneDigit)
                               "</Object>");
 }
 
+// An item's order number is written whatever integer size it was stored in.
+TEST_F(ConfigFileTest, TheConverterWritesItemOrderNumbersOfEverySize)
+{
+    const std::int64_t orders[] = {5, 300, 70000, 1099511627776};
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        begin_object(writer, "TMain");
+        writer.WritePropName("Items");
+        writer.WriteValue(vaCollection);
+        for (std::int64_t order : orders) {
+            writer.WriteInteger(order);
+            writer.WriteListBegin();
+            writer.WritePropName("W");
+            writer.WriteInteger(1);
+            writer.WriteListEnd();
+        }
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    Converted converted = convert_to_xml(stream);
+    EXPECT_TRUE(converted.finished);
+    for (std::int64_t order : orders)
+        EXPECT_NE(converted.text.find("<Item>" + std::to_string(order) + "\n"), std::string::npos) << converted.text;
+}
+
 TEST_F(ConfigFileTest, TheDecimalSeparatorIsPutBackAlsoAfterADamagedStream)
 {
     FormatSettings.DecimalSeparator = u',';

@@ -466,6 +466,13 @@ TEST_F(XmlReaderTest, Getters)
     out.set("kept");
     utf_to_kvstr(out, root, kItem);  // empty: unchanged
     EXPECT_STREQ(out.c_str(), "kept");
+    utf_to_kvstr(out, root, kStop);  // missing: unchanged
+    EXPECT_STREQ(out.c_str(), "kept");
+    utf_to_kvstr(out, root, kName);
+    EXPECT_STREQ(out.c_str(), "12ab");
+    char two_lines[] = "\xC5\xBC\nb";
+    utf_to_kvstr(out, two_lines);
+    EXPECT_STREQ(out.c_str(), "\xBF\r\nb");
     // The document is utf-8, so its attributes are Windows-1250 already when read; str_utf
     // converts once more in place, which leaves plain text as it is.
     EXPECT_STREQ(str_utf(root, "name"), "12ab");

@@ -156,6 +156,16 @@ TEST_F(XmlWriterTest, WritesWithoutASinkAreDropped)
     elem_start(0);
     elem_stop(0);
     EXPECT_EQ(m_buffer.length, length);
+
+    // Freeing the buffer's save ends it as closing does: the buffer keeps its text.
+    m_buffer.xml_set_buffer_for_save(kNames, 3);
+    elem_start(0);
+    elem_stop(0);
+    xml_free_buffer_for_save();
+    length = m_buffer.length;
+    xml_print("%s", "lost");
+    EXPECT_EQ(m_buffer.length, length);
+    EXPECT_EQ(body(), "\n<root>\n</root>");
 }
 
 TEST_F(XmlWriterTest, AFileThatCannotBeOpenedAnswersFalseAndKeepsTheSinkItHad)
