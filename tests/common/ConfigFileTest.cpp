@@ -426,6 +426,26 @@ TEST_F(ConfigFileTest, AWriteThatRaisesGivesTheDocumentsEncodingBack)
     set_encoding_type(before);
 }
 
+// Keeps the saved flag as it stood when the configuration was freed.
+class RaisingClosedConfig : public RaisingConfig {
+public:
+    using RaisingConfig::RaisingConfig;
+    ~RaisingClosedConfig() override { s_saved_when_freed = saved(); }
+    static inline bool s_saved_when_freed = true;
+};
+
+TEST_F(ConfigFileTest, FreeingGoesOnWhenTheLastSaveRaisesAndClearsTheSavedFlag)
+{
+    fs::path path = file("raising.xml");
+    RaisingClosedConfig::s_saved_when_freed = true;
+    {
+        std::unique_ptr<RaisingClosedConfig, TObjectFree> config(make_object<RaisingClosedConfig>(name_of(path)));
+        EXPECT_TRUE(config->saved());
+    }
+    EXPECT_FALSE(RaisingClosedConfig::s_saved_when_freed);
+    EXPECT_FALSE(fs::exists(path));
+}
+
 TEST_F(ConfigFileTest, SavingThroughALinkKeepsTheLinkAndTheFilesPermissions)
 {
     fs::path kept = m_folder.write("kept/sample.xml", "");
@@ -484,6 +504,65 @@ TEST_F(ConfigFileTest, TheConverterPassesOverBinaryValues)
     EXPECT_NE(text.find("Height"), std::string::npos) << text;
     EXPECT_NE(text.find(">7</Property>"), std::string::npos) << text;
     EXPECT_EQ(text.find("Width"), std::string::npos) << text;
+}
+
+// Values without a payload write one digit each, and the property after them still converts.
+TEST_F(ConfigFileTest, TheConverterWritesValuesWithoutPayloadAsOneDigit)
+{
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        begin_object(writer, "TMain");
+        writer.WritePropName("Off");
+        writer.WriteBoolean(false);
+        writer.WritePropName("None");
+        writer.WriteValue(vaNil);
+        writer.WritePropName("Empty");
+        writer.WriteValue(vaNull);
+        writer.WritePropName("On");
+        writer.WriteBoolean(true);
+        writer.WritePropName("Size");
+        writer.WriteInteger(3);
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    Converted converted = convert_to_xml(stream);
+    EXPECT_TRUE(converted.finished);
+    EXPECT_EQ(converted.text, "<?xml version=\"1.0\"  encoding=\"none\"?>\n"
+                              "\n<Object>\n"
+                              "   <Property Name=\"Off\" Type=\"8\">0</Property>\n"
+                              "   <Property Name=\"None\" Type=\"13\">0</Property>\n"
+                              "   <Property Name=\"Empty\" Type=\"0\">0</Property>\n"
+                              "   <Property Name=\"On\" Type=\"9\">1</Property>\n"
+                              "   <Property Name=\"Size\" Type=\"2\">3</Property>\n"
+                              "</Object>");
+}
+
+// An item's order number is written whatever integer size it was stored in.
+TEST_F(ConfigFileTest, TheConverterWritesItemOrderNumbersOfEverySize)
+{
+    const std::int64_t orders[] = {5, 300, 70000, 1099511627776};
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        begin_object(writer, "TMain");
+        writer.WritePropName("Items");
+        writer.WriteValue(vaCollection);
+        for (std::int64_t order : orders) {
+            writer.WriteInteger(order);
+            writer.WriteListBegin();
+            writer.WritePropName("W");
+            writer.WriteInteger(1);
+            writer.WriteListEnd();
+        }
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    Converted converted = convert_to_xml(stream);
+    EXPECT_TRUE(converted.finished);
+    for (std::int64_t order : orders)
+        EXPECT_NE(converted.text.find("<Item>" + std::to_string(order) + "\n"), std::string::npos) << converted.text;
 }
 
 TEST_F(ConfigFileTest, TheDecimalSeparatorIsPutBackAlsoAfterADamagedStream)
@@ -552,6 +631,13 @@ TEST_F(ConfigFileTest, PrintConfigAssignCopiesEveryPublishedProperty)
     ignored.SetName(u"Ignored");
     source->set_font(3, &ignored);
     source->set_font(-1, &ignored);
+    source->set_font(0, nullptr);
+    const TFont* fonts[] = {source->FontTitle(), source->FontNormal(), source->FontHeader()};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fonts[i]->Name(), UnicodeString(names[i]));
+        EXPECT_EQ(fonts[i]->Size(), 20 + i);
+    }
 
     const std::string saved = config_text(*source);
     const char* properties[] = {"Device", "MarginLeft", "MarginTop", "MarginRight", "MarginBottom", "CopyCount",

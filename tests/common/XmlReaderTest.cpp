@@ -232,8 +232,10 @@ TEST_F(XmlReaderTest, ValuesAttributesAndNodes)
         {"<root><item>1</item>between<value>2</value></root>", "root item=1 value=2"},
         {"<root><unknown x='1'>u</unknown></root>", "root unknown=u"},
         {"<root/>", "root"},
+        {"<root><a-b>v</a-b><c->w</c-></root>", "root a-b=v c-=w"},  // a hyphen in a tag name
         {"<root></root><second/>", "root"},
         {"<!---x--><root/>", "root"},  // a comment ends only at "-->"
+        {"<!-- head --><root><!-- note --><item/></root>", "root item"},  // no comment text is kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -287,6 +289,34 @@ TEST_F(XmlReaderTest, AttributesAndNames)
     EXPECT_STREQ(node_at(spaced.tree->firstRoot)->get_attrib_value(kName), "n");
 }
 
+TEST_F(XmlReaderTest, TagsByNameOrById)
+{
+    Xml_Tree tree(kNames, 8, false);
+    auto* node = new Xml_Tree_Node;
+    tree.add_root(node);
+    EXPECT_FALSE(node->has_tag());
+    node->set_tag("ITEM");  // the table's name, whatever its case
+    EXPECT_EQ(node->get_tag_id(), kItem);
+    EXPECT_STREQ(node->get_tag(), "item");
+    node->set_tag("other");
+    EXPECT_EQ(node->get_tag_id(), Xml_Tree_Node::kNoName);
+    EXPECT_STREQ(node->get_tag(), "other");
+    node->set_tag("Value");  // a name of the table again drops the text
+    EXPECT_EQ(node->get_tag_id(), kValue);
+    EXPECT_STREQ(node->get_tag(), "value");
+    node->set_tag("other");
+    node->set_tag_id(kStop);
+    EXPECT_STREQ(node->get_tag(), "stop");
+    node->set_tag("other");
+    node->set_tag_id(Xml_Tree_Node::kNoName);
+    EXPECT_EQ(node->get_tag(), nullptr);
+    EXPECT_FALSE(node->has_tag());
+    node->set_tag("other");
+    node->set_tag_id(Xml_Tree_Node::kCdata);
+    EXPECT_EQ(node->get_tag(), nullptr);
+    EXPECT_TRUE(node->has_tag());
+}
+
 TEST_F(XmlReaderTest, NamesFromACallback)
 {
     const char* names[3] = {nullptr, nullptr, "last"};
@@ -300,6 +330,13 @@ TEST_F(XmlReaderTest, NamesFromACallback)
     EXPECT_EQ(root->get_tag_id(), 0);
     EXPECT_STREQ(root->get_tag(), "zeta");
     EXPECT_EQ(get_int(root, 2, 0), 1);
+
+    // Without a callback the names stand as given.
+    const char* given[2] = {"b", "a"};
+    Xml_Tree plain(given, 2, static_cast<const char* (*)(int)>(nullptr));
+    EXPECT_STREQ(given[0], "b");
+    EXPECT_EQ(plain.get_names_count(), 2);
+    EXPECT_TRUE(plain.flag);
 }
 
 TEST_F(XmlReaderTest, DocumentEncodings)
@@ -349,6 +386,16 @@ TEST_F(XmlReaderTest, StopList)
     EXPECT_TRUE(on.ok);
     EXPECT_EQ(dump(*on.tree), "root stop=s value");
     EXPECT_EQ(dump(*parse(text, {kWhen}).tree), "root item=h stop=s value");
+
+    // Only the first stopCount ids of the array are stop tags.
+    int ids[] = {kWhen, kStop};
+    for (int count : {0, 1}) {
+        SCOPED_TRACE(count);
+        Xml_Tree tree(kNames, 8, false);
+        std::string copy = text;
+        ASSERT_TRUE(tree.read_xml_tree_from_buffer(copy.data(), static_cast<int>(copy.size()), ids, count));
+        EXPECT_EQ(dump(tree), "root item=h stop=s value");
+    }
 }
 
 TEST_F(XmlReaderTest, Getters)
@@ -419,6 +466,13 @@ TEST_F(XmlReaderTest, Getters)
     out.set("kept");
     utf_to_kvstr(out, root, kItem);  // empty: unchanged
     EXPECT_STREQ(out.c_str(), "kept");
+    utf_to_kvstr(out, root, kStop);  // missing: unchanged
+    EXPECT_STREQ(out.c_str(), "kept");
+    utf_to_kvstr(out, root, kName);
+    EXPECT_STREQ(out.c_str(), "12ab");
+    char two_lines[] = "\xC5\xBC\nb";
+    utf_to_kvstr(out, two_lines);
+    EXPECT_STREQ(out.c_str(), "\xBF\r\nb");
     // The document is utf-8, so its attributes are Windows-1250 already when read; str_utf
     // converts once more in place, which leaves plain text as it is.
     EXPECT_STREQ(str_utf(root, "name"), "12ab");
@@ -441,6 +495,7 @@ TEST_F(XmlReaderTest, FilesAndPackedFiles)
     EXPECT_EQ(dump(tree), "root=p");
     std::u16string missing = win::utf8_to_utf16((folder.path() / "missing.xml").string());
     EXPECT_FALSE(tree.read_xml_tree(missing.c_str(), nullptr, 0));
+    EXPECT_EQ(tree.last_error(), "The file cannot be opened");
     EXPECT_EQ(tree.read_xml_tree_keep_file(missing.c_str(), nullptr, 0), -1);
     std::u16string broken = win::utf8_to_utf16(folder.write("broken.xml", "<root>").string());
     EXPECT_EQ(tree.read_xml_tree_keep_file(broken.c_str(), nullptr, 0), -1);
@@ -472,6 +527,7 @@ TEST_F(XmlReaderTest, FilesAndPackedFiles)
     std::u16string tiny = win::utf8_to_utf16(folder.write("tiny.kv", "KV").string());
     EXPECT_FALSE(short_kv.xml_read_tree_from_kvzip(tiny.c_str(), nullptr, 0));
     EXPECT_FALSE(short_kv.xml_read_tree_from_kvzip(missing.c_str(), nullptr, 0));
+    EXPECT_EQ(short_kv.last_error(), "The file cannot be opened");
 }
 
 // The Polish sentence with every escaped character, a line break, and CDATA holding the end of

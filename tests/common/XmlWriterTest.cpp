@@ -156,6 +156,31 @@ TEST_F(XmlWriterTest, WritesWithoutASinkAreDropped)
     elem_start(0);
     elem_stop(0);
     EXPECT_EQ(m_buffer.length, length);
+
+    // Freeing the buffer's save ends it as closing does: the buffer keeps its text.
+    m_buffer.xml_set_buffer_for_save(kNames, 3);
+    elem_start(0);
+    elem_stop(0);
+    xml_free_buffer_for_save();
+    length = m_buffer.length;
+    xml_print("%s", "lost");
+    EXPECT_EQ(m_buffer.length, length);
+    EXPECT_EQ(body(), "\n<root>\n</root>");
+}
+
+TEST_F(XmlWriterTest, AFileThatCannotBeOpenedAnswersFalseAndKeepsTheSinkItHad)
+{
+    test_support::TemporaryFolder folder;
+    std::u16string missing = win::utf8_to_utf16((folder.path() / "no" / "such.xml").string());
+    const char* other[] = {"other"};
+    EXPECT_FALSE(xml_open_file_for_save(missing.c_str(), other, 1, nullptr, XML_NL_BR));
+    EXPECT_FALSE(xml_open_file_for_kvzip_save(missing.c_str(), KVFL_type(9), other, 1, "XMLDOC", "d", 3));
+    EXPECT_FALSE(fs::exists(folder.path() / "no"));
+    // The buffer still takes the text, with its own names and newline mode.
+    elem_start(0);
+    xml_txt("a\r\nb");
+    elem_stop_txt(0);
+    EXPECT_EQ(body(), "\n<root>a\nb</root>");
 }
 
 TEST_F(XmlWriterTest, ABufferSavedIntoReadsFromItsStart)
