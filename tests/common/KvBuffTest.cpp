@@ -256,12 +256,15 @@ TEST(KvBuff, TrustingReadersStayInsideTheData)
 
 TEST(KvBuff, CountedTextsIntoTheCallersBuffer)
 {
-    // A count is 16 bits: the longest wide text is written, one character more writes nothing.
+    // A count is 16 bits: the longest text of each form is written, one character more writes nothing.
     KvBuff longest;
     EXPECT_TRUE(longest.add_len_wstr(std::u16string(32766, u'x').c_str()));
     EXPECT_EQ(longest.length, 2u + 65534u);
+    EXPECT_TRUE(longest.add_len_cstr(std::string(65534, 'y').c_str()));
+    EXPECT_EQ(longest.length, 2u + 65534u + 2u + 65535u);
     KvBuff over;
     EXPECT_FALSE(over.add_len_wstr(std::u16string(32767, u'x').c_str()));
+    EXPECT_FALSE(over.add_len_cstr(std::string(65535, 'y').c_str()));
     EXPECT_EQ(over.length, 0u);
 
     KvBuff buffer;

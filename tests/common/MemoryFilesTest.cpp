@@ -74,6 +74,11 @@ TEST_F(MemoryFilesTest, PackedFileReadsBackAsItsImage)
     ASSERT_GE(handle, 0);
     EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle)), image);
     EXPECT_FALSE(mmsm_is_dirty(handle));
+    // Unpacking again rebuilds the image from the disk: unsaved growth is gone.
+    mmsm_lseek(handle, 0, 2);
+    mmsm_write(handle, std::string(50, 'z').data(), 50);
+    ASSERT_TRUE(mmsm_unzip(handle));
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle)), image);
     mmsm_close(handle);
     EXPECT_EQ(mmsm_open(name("plan.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0), -1);
     // Cut to its header alone it is still a packed file, and still no memory image.

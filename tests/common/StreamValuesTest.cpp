@@ -285,6 +285,12 @@ TEST_F(StreamValuesTest, TooLongTextsAreRefusedWithNothingWritten)
     EXPECT_TRUE(mmsm_write_char_tbl(handle, text.c_str()));
     EXPECT_EQ(mmsm_filelength(handle), 2u + 65536u);
     load("");
+    bool fits = true;
+    EXPECT_TRUE(std_write_len_str(handle, text.c_str() + 1, &fits));  // 65,534 and the NUL
+    EXPECT_TRUE(std_write_len_wstr(handle, wide.c_str() + 1, &fits));  // 32,766 and the NUL
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(mmsm_filelength(handle), 2u + 65535u + 2u + 65534u);
+    load("");
     text += 'x';
     wide += u'x';
     bool ok = true;
@@ -294,7 +300,9 @@ TEST_F(StreamValuesTest, TooLongTextsAreRefusedWithNothingWritten)
     EXPECT_FALSE(mmsm_write_string(handle, UnicodeString(wide)));
     EXPECT_FALSE(std_write_len_str(handle, text.c_str() + 1, &ok));  // 65,535 with its NUL
     EXPECT_FALSE(ok);
-    EXPECT_FALSE(std_write_len_wstr(handle, wide.c_str() + 1, nullptr));  // 32,767 and the NUL
+    bool wide_ok = true;
+    EXPECT_FALSE(std_write_len_wstr(handle, wide.c_str() + 1, &wide_ok));  // 32,767 and the NUL
+    EXPECT_FALSE(wide_ok);
     KvStr kv;
     kv.set(text.c_str());
     EXPECT_FALSE(std_write_kvstr(handle, &kv));
