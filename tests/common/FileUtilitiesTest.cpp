@@ -248,6 +248,12 @@ TEST_F(FileUtilitiesTest, CopiesAndRenames)
     EXPECT_EQ(kvfl_copy_file_h_h(target, unreadable), 2);
     kvfl_close(unreadable);
     kvfl_close(target);
+    // A destination that takes no bytes.
+    source = kvfl_open(name("source.bin").c_str(), KVFL_O_RDONLY, 0);
+    int unwritable = kvfl_open(name("copy.bin").c_str(), KVFL_O_RDONLY, 0);
+    EXPECT_EQ(kvfl_copy_file_h_h(unwritable, source), 1);
+    kvfl_close(unwritable);
+    kvfl_close(source);
 
     EXPECT_TRUE(file_enable_exclusive_open(name("copy.bin").c_str()));
     int held = kvfl_open(name("copy.bin").c_str(), KVFL_O_RDONLY, 0);

@@ -501,6 +501,16 @@ TEST(KvBuff, FilesAndLengthPrefixedBlocks)
     EXPECT_FALSE(from_file.kvfl_read_len_buff(file));
     EXPECT_EQ(content(from_file), content(buffer));
     kvfl_close(file);
+
+    // An empty block that ends the file reads back empty.
+    int last = kvfl_open(name_in(folder, "last.bin").c_str(), KVFL_O_RDWR | KVFL_O_CREAT, 0);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(empty.kvfl_write_len_buff(last), 0);
+    EXPECT_EQ(kvfl_filelength(last), 4u);
+    kvfl_lseek(last, 0, 0);
+    EXPECT_TRUE(from_file.kvfl_read_len_buff(last));
+    EXPECT_EQ(from_file.length, 0u);
+    kvfl_close(last);
 }
 
 TEST(KvDynBuff, OnlyGrows)
