@@ -78,6 +78,10 @@ TEST(PathNamesTest, PartsTakenApartAndPutTogether)
     char16_t converted[5];
     path_ansi_to_wide(converted, "\xA3\xF3" "d\x9F" "z", 5);
     EXPECT_EQ(std::u16string(converted), u"Łódź");
+    path_ansi_to_wide(converted, "xy", 0);  // no room at all: nothing is written
+    EXPECT_EQ(std::u16string(converted), u"Łódź");
+    path_ansi_to_wide(converted, "xy", 1);
+    EXPECT_EQ(std::u16string(converted), u"");
 }
 
 TEST(PathNamesTest, TooLongForTheBufferFails)

@@ -288,6 +288,26 @@ TEST(KvBuff, CountedTextsIntoTheCallersBuffer)
     EXPECT_FALSE(buffer.set_len_cstr(out, sizeof out));  // at the end
     EXPECT_STREQ(out, "");
 
+    // Room for the terminator alone: an empty text fits, a longer one is cut to nothing; either is passed.
+    KvBuff tiny;
+    tiny.add_len_cstr("");
+    tiny.add_len_cstr("ab");
+    tiny.add_len_wstr(u"");
+    tiny.add_len_wstr(u"ab");
+    char one[1] = {'o'};
+    char16_t wide_one[1] = {u'w'};
+    EXPECT_TRUE(tiny.set_len_cstr(one, 1));
+    EXPECT_EQ(one[0], '\0');
+    EXPECT_FALSE(tiny.set_len_cstr(one, 1));
+    EXPECT_EQ(tiny.cursor, 3u + 5u);
+    wide_one[0] = u'w';
+    EXPECT_TRUE(tiny.set_len_wstr(wide_one, 1));
+    EXPECT_EQ(wide_one[0], u'\0');
+    wide_one[0] = u'w';
+    EXPECT_FALSE(tiny.set_len_wstr(wide_one, 1));
+    EXPECT_EQ(wide_one[0], u'\0');
+    EXPECT_EQ(tiny.cursor, tiny.length);
+
     // A text that just fits, terminator included, is copied whole.
     KvBuff fitting;
     fitting.add_len_wstr(u"xyz");

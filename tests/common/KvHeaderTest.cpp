@@ -237,6 +237,7 @@ TEST(KvHeaderTest, HeaderReadKeepsItsAnswerAsTheLastError)
         kv_file_error = 99;
         EXPECT_EQ(get_kv_header(path.c_str(), &read, c.flags, KVFL_type(c.type)), c.expected == 0 ? 0 : -1);
         EXPECT_EQ(kv_file_error, c.expected);
+        EXPECT_FALSE(kvfl_is_opened(path.c_str()));  // read and closed again
     }
 }
 
