@@ -68,6 +68,17 @@ TEST(PathNamesTest, PartsTakenApartAndPutTogether)
 
     char16_t invalid[] = u"a:b/c?d|e\"f*g<h>i\\j\nk\rl\tm";
     EXPECT_EQ(std::u16string(strip_invalid_chars(invalid)), u"a_b_c_d_e_f*g_h_i_j_k_l\tm");
+    // Every other character stays, whatever its neighbours in the character table.
+    std::u16string all;
+    for (char16_t c = 1; c < 0x80; ++c)
+        all += c;
+    all += u"\u00B7\u0142\uFF1A";
+    std::u16string expected = all;
+    for (char16_t& c : expected) {
+        if (std::u16string_view(u"\n\r\"/:<>?\\|").find(c) != std::u16string_view::npos)
+            c = u'_';
+    }
+    EXPECT_EQ(std::u16string(strip_invalid_chars(all.data())), expected);
 
     char removed[256] = {};
     char narrow[MAX_PATH];

@@ -190,6 +190,24 @@ TEST(KvBuff, EndOfDataRaisesOrAnswersTheDefault)
     EXPECT_TRUE(stored.get_bool(false));
     EXPECT_FALSE(stored.get_bool(true));
     EXPECT_TRUE(stored.get_bool(true));
+    KvBuff thrown;
+    thrown.add_bool(true);
+    thrown.add_bool(false);
+    thrown.add_uchar(7);
+    EXPECT_TRUE(thrown.get_bool());
+    EXPECT_FALSE(thrown.get_bool());
+    EXPECT_TRUE(thrown.get_bool());  // any byte but 0
+    EXPECT_THROW(thrown.get_bool(), KvReadException);
+    KvBuff counted;
+    counted.add_len_cstr("kept");
+    counted.add_len_cstr("");
+    KvStr kept;
+    counted.set_kv_str(kept, "default");
+    EXPECT_STREQ(kept.c_str(), "kept");
+    counted.set_kv_str(kept, "default");
+    EXPECT_STREQ(kept.c_str(), "");
+    EXPECT_EQ(counted.cursor, counted.length);
+    kept.destroy();
     KvBuff wide;
     wide.add_wide_str(UnicodeString());
     wide.add_wide_str(UnicodeString(u"w"));

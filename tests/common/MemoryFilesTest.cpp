@@ -259,6 +259,24 @@ TEST_F(MemoryFilesTest, ImageGrowsInBlocksAndStepsOfAMegabyte)
     EXPECT_EQ(room(handle), 3153920u);  // a long write: its end, raised to a block
     EXPECT_EQ(mmsm_filelength(handle), 100u + big.size());
     EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 8191), 2), "bb");
+    // A reallocation asks for a size, raised to a block and never below the length.
+    mmsm_realoc(handle, 4000000);
+    EXPECT_EQ(room(handle), 4005888u);
+    mmsm_realoc(handle, 10);
+    EXPECT_EQ(room(handle), 3153920u);
+    EXPECT_EQ(mmsm_filelength(handle), 100u + big.size());
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 8191), 2), "bb");
+    mmsm_close(handle);
+
+    // An empty image let go of its block takes a write again.
+    m_folder.write("empty.bin", "");
+    handle = mmsm_open(name("empty.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0);
+    ASSERT_GE(handle, 0);
+    mmsm_realoc(handle, 0);
+    EXPECT_EQ(room(handle), 0u);
+    EXPECT_EQ(mmsm_write(handle, "abc", 3), 3);
+    EXPECT_EQ(room(handle), 1048576u);
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle)), "abc");
     mmsm_close(handle);
 }
 

@@ -334,6 +334,19 @@ TEST_F(StreamValuesTest, CountsThatDoNotFitAreRefused)
     load(record);
     char16_t wide[5];
     EXPECT_FALSE(mmsm_read_wchar_tbl(handle, wide, 5));  // needs 12 bytes
+    // Exactly room for the text and its terminator.
+    load(std::string(3, '\0'));
+    char16_t lone[1] = {u'x'};
+    EXPECT_TRUE(mmsm_read_wchar_tbl(handle, lone, 1));
+    EXPECT_EQ(lone[0], u'\0');
+    load(std::string("\x04\x00" "a\x00" "b\x00" "\x00", 7));
+    char16_t two[3];
+    EXPECT_TRUE(mmsm_read_wchar_tbl(handle, two, 3));
+    EXPECT_EQ(std::u16string(two), u"ab");
+    load(std::string("\x03\x00" "abc\x00", 6));
+    char three[4];
+    EXPECT_TRUE(mmsm_read_char_tbl(handle, three, 4));
+    EXPECT_STREQ(three, "abc");
     load(record);
     EXPECT_FALSE(std_read_len_wstr(handle, wide, 5, nullptr));  // 10 is not below 10
     load(record);
