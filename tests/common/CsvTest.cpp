@@ -282,6 +282,16 @@ TEST(Base64, EncodesAndDecodes)
     }
 }
 
+// A final group of one or two bytes is filled with zero bits, whatever lies behind it.
+TEST(Base64, FinalGroupTakesNothingBehindTheBytes)
+{
+    const char bytes[] = "Ma\xFF\xFF";
+    std::unique_ptr<KvBuff> two(base64_encode(bytes, 2));
+    EXPECT_EQ(text_of(*two), "TWE=");
+    std::unique_ptr<KvBuff> one(base64_encode(bytes, 1));
+    EXPECT_EQ(text_of(*one), "TQ==");
+}
+
 TEST(Base64, DecodingStopsOutsideTheAlphabet)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -235,6 +236,37 @@ TEST_F(FileUtilitiesTest, TestsAndSizesByName)
     EXPECT_EQ(untouched_time.ti_hour, 9);
     Find_File plain(UnicodeString(name("small.bin")), 0);
     EXPECT_FALSE(plain.IsDirectory());
+}
+
+// A new file in the temporary folder, named with the prefix; no name when the folder is too long
+// for a path or missing.
+TEST_F(FileUtilitiesTest, TemporaryFileNames)
+{
+    const char* saved = std::getenv("TMPDIR");
+    std::string before = saved != nullptr ? saved : "";
+    struct Case {
+        std::string folder;
+        bool made;
+    };
+    const Case cases[] = {
+        {m_folder.path().string(), true},
+        {(m_folder.path() / std::string(MAX_PATH, 'd')).string(), false},
+        {(m_folder.path() / "missing").string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.size());
+        ::setenv("TMPDIR", c.folder.c_str(), 1);
+        char16_t out[MAX_PATH] = u"";
+        EXPECT_EQ(get_temporary_filename(out, u"kv"), c.made);
+        if (c.made) {
+            EXPECT_EQ(std::u16string(out).rfind(wide(m_folder.path() / "kv"), 0), 0u);
+            EXPECT_TRUE(fs::exists(fs::path(win::utf16_to_utf8(out))));
+        }
+    }
+    if (saved != nullptr)
+        ::setenv("TMPDIR", before.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(FileUtilitiesTest, CopiesAndRenames)

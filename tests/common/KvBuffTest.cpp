@@ -145,6 +145,71 @@ TEST(KvBuff, ValuesReadBackInOrder)
     EXPECT_THROW(buffer.get_char(), KvReadException);
 }
 
+// One number, written twice and then once more cut one byte short, read back by the throwing and the
+// default reader; at the cut one throws and the other answers its default, the cursor staying.
+template<typename T>
+void expect_number_read_back(void (KvBuff::*add)(T), T (KvBuff::*get)(), T (KvBuff::*get_or)(T), T value, T fallback)
+{
+    KvBuff buffer;
+    (buffer.*add)(value);
+    (buffer.*add)(value);
+    buffer.add(&value, static_cast<int>(sizeof value) - 1);
+    EXPECT_EQ((buffer.*get)(), value);
+    if (get_or != nullptr) {
+        EXPECT_EQ((buffer.*get_or)(fallback), value);
+    } else {
+        EXPECT_EQ((buffer.*get)(), value);
+    }
+    std::uint32_t cut = buffer.cursor;
+    EXPECT_EQ(cut, 2 * sizeof value);
+    EXPECT_THROW((buffer.*get)(), KvReadException);
+    if (get_or != nullptr) {
+        EXPECT_EQ((buffer.*get_or)(fallback), fallback);
+    }
+    EXPECT_EQ(buffer.cursor, cut);
+}
+
+TEST(KvBuff, EveryNumberReaderTakesItsWidth)
+{
+    {
+        SCOPED_TRACE("char");
+        expect_number_read_back<char>(&KvBuff::add_char, &KvBuff::get_char, &KvBuff::get_char, '\xFB', 'd');
+    }
+    {
+        SCOPED_TRACE("uchar");
+        expect_number_read_back<unsigned char>(&KvBuff::add_uchar, &KvBuff::get_uchar, &KvBuff::get_uchar, 0xFB, 7);
+    }
+    {
+        SCOPED_TRACE("short");
+        expect_number_read_back<short>(&KvBuff::add_short, &KvBuff::get_short, nullptr, -12345, 0);
+    }
+    {
+        SCOPED_TRACE("ushort");
+        expect_number_read_back<unsigned short>(&KvBuff::add_ushort, &KvBuff::get_ushort, &KvBuff::get_ushort, 0xABCD, 7);
+    }
+    {
+        SCOPED_TRACE("int");
+        expect_number_read_back<int>(&KvBuff::add_int, &KvBuff::get_int, &KvBuff::get_int, -123456789, 7);
+    }
+    {
+        SCOPED_TRACE("uint32");
+        expect_number_read_back<std::uint32_t>(&KvBuff::add_uint32, &KvBuff::get_uint32, &KvBuff::get_uint32, 0xDEADBEEFu, 7);
+    }
+    {
+        SCOPED_TRACE("uint64");
+        expect_number_read_back<std::uint64_t>(&KvBuff::add_uint64, &KvBuff::get_uint64, &KvBuff::get_uint64,
+                                               0xF1E2D3C4B5A69788ull, 7);
+    }
+    {
+        SCOPED_TRACE("float");
+        expect_number_read_back<float>(&KvBuff::add_float, &KvBuff::get_float, &KvBuff::get_float, -1.25f, 7.0f);
+    }
+    {
+        SCOPED_TRACE("double");
+        expect_number_read_back<double>(&KvBuff::add_double, &KvBuff::get_double, &KvBuff::get_double, -1e300, 7.0);
+    }
+}
+
 TEST(KvBuff, CursorSurvivesGrowth)
 {
     KvBuff buffer;

@@ -23,6 +23,14 @@ TEST(KvHeaderTest, NewHeaderAndDefaults)
     EXPECT_EQ(int{header.sub_version}, 1);
     EXPECT_STREQ(header.kind_name, "KV_FILE");
     EXPECT_TRUE(has_korvinta_word(&header));
+    // The notice counts with its first 32 characters only, in any letter case.
+    KV_HEADER moved;
+    std::memset(moved.notice, 'x', sizeof moved.notice);
+    std::memcpy(moved.notice + 24, "KorVINTA", 8);
+    EXPECT_TRUE(has_korvinta_word(&moved));
+    std::memset(moved.notice, 'x', sizeof moved.notice);
+    std::memcpy(moved.notice + 25, "korvinta", 8);
+    EXPECT_FALSE(has_korvinta_word(&moved));
     EXPECT_EQ(std::strlen(header.notice), 32u);
     EXPECT_EQ(header.size_of_ex(), 293u);
     EXPECT_EQ(get_header_version(&header), 0);

@@ -437,6 +437,39 @@ TEST_F(StreamValuesTest, CountedTextsEndAtTheirCount)
     EXPECT_TRUE(std_read_len_wstr(handle, odd.data(), 8, nullptr));
     EXPECT_EQ(std::u16string(odd.c_str()), u"ab");
     EXPECT_EQ(mmsm_get_file_offset(handle), 7u);
+
+    // A text that ends the file exactly is read whole by each allocating form.
+    KvStr kv;
+    AnsiString ansi;
+    char* heap = nullptr;
+    UnicodeString string;
+    UnicodeString wstring;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<bool(int)> read;
+    };
+    const std::string narrow_abc("\x03\x00" "abc\x00", 6);
+    const Case cases[] = {
+        {"kvstr", narrow_abc, [&](int h) { return std_read_kvstr(h, &kv); }},
+        {"ansi", narrow_abc, [&](int h) { return std_read_string(h, &ansi); }},
+        {"char str", narrow_abc, [&](int h) { return mmsm_read_char_str(h, &heap); }},
+        {"string", std::string("\x04\x00" "a\x00" "b\x00" "\x00", 7), [&](int h) { return mmsm_read_string(h, string); }},
+        {"wstring", std::string("\x02\x00\x00\x00" "a\x00" "b\x00", 8), [&](int h) { return std_read_wstring(h, wstring); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.bytes);
+        EXPECT_TRUE(c.read(handle));
+        EXPECT_EQ(mmsm_get_file_offset(handle), c.bytes.size());
+    }
+    EXPECT_STREQ(kv.c_str(), "abc");
+    EXPECT_EQ(ansi, AnsiString("abc"));
+    EXPECT_STREQ(heap, "abc");
+    EXPECT_EQ(string, UnicodeString(u"ab"));
+    EXPECT_EQ(wstring, UnicodeString(u"ab"));
+    std::free(heap);
+    kv.destroy();
 }
 
 std::size_t g_refused_size = 0;
