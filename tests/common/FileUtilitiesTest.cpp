@@ -206,6 +206,15 @@ TEST_F(FileUtilitiesTest, TestsAndSizesByName)
     EXPECT_EQ(date.da_day, local.tm_mday);
     EXPECT_EQ(time.ti_hour, local.tm_hour);
     EXPECT_EQ(time.ti_min, local.tm_min);
+    // No match, or one without the attribute asked for: no size and the records stay.
+    dos_date kept_date{};
+    kept_date.da_year = 1999;
+    dos_time kept_time{};
+    kept_time.ti_hour = 9;
+    EXPECT_EQ(file_size_date_time(name("none.bin").c_str(), 0, &kept_date, &kept_time), -1);
+    EXPECT_EQ(file_size_date_time(name("kilo.bin").c_str(), 0x10, &kept_date, &kept_time), -1);
+    EXPECT_EQ(kept_date.da_year, 1999);
+    EXPECT_EQ(kept_time.ti_hour, 9);
 
     int found = 0;
     for (Find_File search(UnicodeString(name("*")), 0); search.found(); search.Next())

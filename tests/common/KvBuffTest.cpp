@@ -561,6 +561,7 @@ TEST(KvBuff, FilesAndLengthPrefixedBlocks)
     EXPECT_EQ(read_file(folder.path() / "long.bin"), std::string("short", 6));  // cut after the data
     EXPECT_EQ(buffer.add_file_name(name_in(folder, "long.bin").c_str()), 6);
     EXPECT_EQ(content(buffer), std::string("short\0short", 12));
+    EXPECT_FALSE(kvfl_is_opened(name_in(folder, "long.bin").c_str()));  // written, read and closed
     EXPECT_LT(buffer.add_file_name(name_in(folder, "missing.bin").c_str()), 0);
     EXPECT_EQ(buffer.length, 12u);
 

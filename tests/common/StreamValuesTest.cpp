@@ -262,6 +262,7 @@ TEST_F(StreamValuesTest, EmptyTextsReadBack)
     ASSERT_TRUE(mmsm_write_char_str(handle, ""));
     ASSERT_TRUE(std_write_wstring(handle, UnicodeString()));
     ASSERT_TRUE(std_write_len_str(handle, nullptr, nullptr));
+    ASSERT_TRUE(std_write_len_wstr(handle, nullptr, nullptr));
     mmsm_lseek(handle, 0, 0);
     EXPECT_TRUE(std_read_kvstr(handle, &target));
     EXPECT_STREQ(target.c_str(), "");
@@ -272,9 +273,13 @@ TEST_F(StreamValuesTest, EmptyTextsReadBack)
     UnicodeString kept(u"kept");
     EXPECT_TRUE(std_read_wstring(handle, kept));
     EXPECT_EQ(kept, UnicodeString(u"kept"));
-    char buffer[4] = "abc";
-    EXPECT_TRUE(std_read_len_str(handle, buffer, 4, nullptr));
-    EXPECT_STREQ(buffer, "abc");
+    // Nothing is written into the buffer, nor in front of it.
+    char area[5] = "xabc";
+    EXPECT_TRUE(std_read_len_str(handle, area + 1, 4, nullptr));
+    EXPECT_STREQ(area, "xabc");
+    char16_t wide_area[5] = u"xabc";
+    EXPECT_TRUE(std_read_len_wstr(handle, wide_area + 1, 4, nullptr));
+    EXPECT_EQ(std::u16string(wide_area), u"xabc");
     target.destroy();
 }
 
