@@ -344,6 +344,15 @@ TEST_F(FileUtilitiesTest, CurrentFolderAndDrives)
     EXPECT_FALSE(drive_ready('D'));
     EXPECT_FALSE(drive_ready('1'));  // no drive letter at all
     EXPECT_FALSE(drive_ready('['));
+    // A letter at either end of the alphabet, in either case.
+    win_testing::set_drive('A', DRIVE_FIXED);
+    win_testing::set_drive('Z', DRIVE_FIXED);
+    for (char ready : {'a', 'A', 'z', 'Z'})
+        EXPECT_TRUE(drive_ready(ready)) << ready;
+    for (char none : {'`', '@', '{'})
+        EXPECT_FALSE(drive_ready(none)) << none;
+    win_testing::set_drive('A', 0);
+    win_testing::set_drive('Z', 0);
     EXPECT_FALSE(drive_nb_ready(27));
     EXPECT_TRUE(check_full_name_ready(u"//server/share"));
     EXPECT_TRUE(check_full_name_ready(u"/data/x"));

@@ -258,7 +258,9 @@ TEST(KvHeaderTest, DescriptionOfAFileByName)
     ASSERT_GE(handle, 0);
     close_kv_file(handle);
     EXPECT_TRUE(kvfl_set_kv_header_desc(path.c_str(), "Trucks of May"));
+    EXPECT_FALSE(kvfl_is_opened(path.c_str()));  // written and closed, its user counted off again
     EXPECT_STREQ(kvfl_get_kv_header_desc(path.c_str()), "Trucks of May");
+    EXPECT_EQ(get_kv_header(path.c_str(), &header, 4, KVFL_ANY), 0);
 
     kvfl_put_filename_into_header_dsc(&header, u"/plans/north hall.kv");
     EXPECT_STREQ(header.description[0], "north hall");

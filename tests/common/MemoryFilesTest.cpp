@@ -86,6 +86,30 @@ TEST_F(MemoryFilesTest, PackedFileReadsBackAsItsImage)
     EXPECT_EQ(mmsm_open(name("header.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0), -1);
 }
 
+// A packed file needs both letters of the magic and the packed bit; anything else is read as it is.
+TEST_F(MemoryFilesTest, OnlyTheMagicAndThePackedBitMakeAPackedFile)
+{
+    struct Case {
+        const char* start;
+        unsigned char flags;
+        bool packed;
+    };
+    const Case cases[] = {{"KV", 0x80, true}, {"KX", 0x80, false}, {"XV", 0x80, false}, {"KV", 0x7F, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << int{c.flags});
+        std::string bytes(400, 'b');
+        bytes.replace(0, 2, c.start);
+        bytes[8] = static_cast<char>(c.flags);
+        write_all(m_folder.path() / "maybe.kv", bytes);
+        int handle = mmsm_open(name("maybe.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDONLY, 0);
+        EXPECT_EQ(handle < 0, c.packed);
+        if (handle >= 0) {
+            EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle)), bytes);
+            mmsm_close(handle);
+        }
+    }
+}
+
 // Only a memory image of the library's format is packed; anything else leaves the target alone.
 TEST_F(MemoryFilesTest, PackingNeedsAnImageOfTheLibrary)
 {
