@@ -81,6 +81,16 @@ TEST(CsvBuffer, FieldAccess)
     EXPECT_STREQ(csv[0], "7x");
     EXPECT_EQ(line, csv.Col(0));  // the fields point into the caller's text
 
+    // A shorter line: the fields of the longer one before it are gone.
+    char shorter[] = "x;8";
+    csv.set_buffer(shorter);
+    EXPECT_EQ(csv.count(), 2);
+    EXPECT_EQ(csv[1], shorter + 2);
+    EXPECT_EQ(csv[2], nullptr);
+    EXPECT_EQ(csv.Col(2), nullptr);
+    EXPECT_EQ(csv.get_int(2, -1), -1);
+    EXPECT_EQ(csv.get_double(3, 9.0), 9.0);
+
     csv.set_buffer(Csv_Buffer::null);  // no text: the fields of the last line are gone
     EXPECT_EQ(csv.count(), 0);
     EXPECT_EQ(csv.Col(0), nullptr);
@@ -270,6 +280,16 @@ TEST(Base64, EncodesAndDecodes)
         std::unique_ptr<KvBuff> decoded(base64_decode(c.text.data(), static_cast<unsigned>(c.text.size())));
         EXPECT_EQ(text_of(*decoded), c.bytes);
     }
+}
+
+// A final group of one or two bytes is filled with zero bits, whatever lies behind it.
+TEST(Base64, FinalGroupTakesNothingBehindTheBytes)
+{
+    const char bytes[] = "Ma\xFF\xFF";
+    std::unique_ptr<KvBuff> two(base64_encode(bytes, 2));
+    EXPECT_EQ(text_of(*two), "TWE=");
+    std::unique_ptr<KvBuff> one(base64_encode(bytes, 1));
+    EXPECT_EQ(text_of(*one), "TQ==");
 }
 
 TEST(Base64, DecodingStopsOutsideTheAlphabet)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -68,6 +69,17 @@ TEST(PathNamesTest, PartsTakenApartAndPutTogether)
 
     char16_t invalid[] = u"a:b/c?d|e\"f*g<h>i\\j\nk\rl\tm";
     EXPECT_EQ(std::u16string(strip_invalid_chars(invalid)), u"a_b_c_d_e_f*g_h_i_j_k_l\tm");
+    // Every other character stays, whatever its neighbours in the character table.
+    std::u16string all;
+    for (char16_t c = 1; c < 0x80; ++c)
+        all += c;
+    all += u"\u00B7\u0142\uFF1A";
+    std::u16string expected = all;
+    for (char16_t& c : expected) {
+        if (std::u16string_view(u"\n\r\"/:<>?\\|").find(c) != std::u16string_view::npos)
+            c = u'_';
+    }
+    EXPECT_EQ(std::u16string(strip_invalid_chars(all.data())), expected);
 
     char removed[256] = {};
     char narrow[MAX_PATH];
@@ -78,6 +90,10 @@ TEST(PathNamesTest, PartsTakenApartAndPutTogether)
     char16_t converted[5];
     path_ansi_to_wide(converted, "\xA3\xF3" "d\x9F" "z", 5);
     EXPECT_EQ(std::u16string(converted), u"Łódź");
+    path_ansi_to_wide(converted, "xy", 0);  // no room at all: nothing is written
+    EXPECT_EQ(std::u16string(converted), u"Łódź");
+    path_ansi_to_wide(converted, "xy", 1);
+    EXPECT_EQ(std::u16string(converted), u"");
 }
 
 TEST(PathNamesTest, TooLongForTheBufferFails)
@@ -190,6 +206,15 @@ TEST_F(FileUtilitiesTest, TestsAndSizesByName)
     EXPECT_EQ(date.da_day, local.tm_mday);
     EXPECT_EQ(time.ti_hour, local.tm_hour);
     EXPECT_EQ(time.ti_min, local.tm_min);
+    // No match, or one without the attribute asked for: no size and the records stay.
+    dos_date kept_date{};
+    kept_date.da_year = 1999;
+    dos_time kept_time{};
+    kept_time.ti_hour = 9;
+    EXPECT_EQ(file_size_date_time(name("none.bin").c_str(), 0, &kept_date, &kept_time), -1);
+    EXPECT_EQ(file_size_date_time(name("kilo.bin").c_str(), 0x10, &kept_date, &kept_time), -1);
+    EXPECT_EQ(kept_date.da_year, 1999);
+    EXPECT_EQ(kept_time.ti_hour, 9);
 
     int found = 0;
     for (Find_File search(UnicodeString(name("*")), 0); search.found(); search.Next())
@@ -222,6 +247,37 @@ TEST_F(FileUtilitiesTest, TestsAndSizesByName)
     EXPECT_FALSE(plain.IsDirectory());
 }
 
+// A new file in the temporary folder, named with the prefix; no name when the folder is too long
+// for a path or missing.
+TEST_F(FileUtilitiesTest, TemporaryFileNames)
+{
+    const char* saved = std::getenv("TMPDIR");
+    std::string before = saved != nullptr ? saved : "";
+    struct Case {
+        std::string folder;
+        bool made;
+    };
+    const Case cases[] = {
+        {m_folder.path().string(), true},
+        {(m_folder.path() / std::string(MAX_PATH, 'd')).string(), false},
+        {(m_folder.path() / "missing").string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.size());
+        ::setenv("TMPDIR", c.folder.c_str(), 1);
+        char16_t out[MAX_PATH] = u"";
+        EXPECT_EQ(get_temporary_filename(out, u"kv"), c.made);
+        if (c.made) {
+            EXPECT_EQ(std::u16string(out).rfind(wide(m_folder.path() / "kv"), 0), 0u);
+            EXPECT_TRUE(fs::exists(fs::path(win::utf16_to_utf8(out))));
+        }
+    }
+    if (saved != nullptr)
+        ::setenv("TMPDIR", before.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
 TEST_F(FileUtilitiesTest, CopiesAndRenames)
 {
     m_folder.write("source.bin", std::string(100000, 'q'));
@@ -248,6 +304,12 @@ TEST_F(FileUtilitiesTest, CopiesAndRenames)
     EXPECT_EQ(kvfl_copy_file_h_h(target, unreadable), 2);
     kvfl_close(unreadable);
     kvfl_close(target);
+    // A destination that takes no bytes.
+    source = kvfl_open(name("source.bin").c_str(), KVFL_O_RDONLY, 0);
+    int unwritable = kvfl_open(name("copy.bin").c_str(), KVFL_O_RDONLY, 0);
+    EXPECT_EQ(kvfl_copy_file_h_h(unwritable, source), 1);
+    kvfl_close(unwritable);
+    kvfl_close(source);
 
     EXPECT_TRUE(file_enable_exclusive_open(name("copy.bin").c_str()));
     int held = kvfl_open(name("copy.bin").c_str(), KVFL_O_RDONLY, 0);
@@ -282,6 +344,15 @@ TEST_F(FileUtilitiesTest, CurrentFolderAndDrives)
     EXPECT_FALSE(drive_ready('D'));
     EXPECT_FALSE(drive_ready('1'));  // no drive letter at all
     EXPECT_FALSE(drive_ready('['));
+    // A letter at either end of the alphabet, in either case.
+    win_testing::set_drive('A', DRIVE_FIXED);
+    win_testing::set_drive('Z', DRIVE_FIXED);
+    for (char ready : {'a', 'A', 'z', 'Z'})
+        EXPECT_TRUE(drive_ready(ready)) << ready;
+    for (char none : {'`', '@', '{'})
+        EXPECT_FALSE(drive_ready(none)) << none;
+    win_testing::set_drive('A', 0);
+    win_testing::set_drive('Z', 0);
     EXPECT_FALSE(drive_nb_ready(27));
     EXPECT_TRUE(check_full_name_ready(u"//server/share"));
     EXPECT_TRUE(check_full_name_ready(u"/data/x"));

@@ -145,6 +145,71 @@ TEST(KvBuff, ValuesReadBackInOrder)
     EXPECT_THROW(buffer.get_char(), KvReadException);
 }
 
+// One number, written twice and then once more cut one byte short, read back by the throwing and the
+// default reader; at the cut one throws and the other answers its default, the cursor staying.
+template<typename T>
+void expect_number_read_back(void (KvBuff::*add)(T), T (KvBuff::*get)(), T (KvBuff::*get_or)(T), T value, T fallback)
+{
+    KvBuff buffer;
+    (buffer.*add)(value);
+    (buffer.*add)(value);
+    buffer.add(&value, static_cast<int>(sizeof value) - 1);
+    EXPECT_EQ((buffer.*get)(), value);
+    if (get_or != nullptr) {
+        EXPECT_EQ((buffer.*get_or)(fallback), value);
+    } else {
+        EXPECT_EQ((buffer.*get)(), value);
+    }
+    std::uint32_t cut = buffer.cursor;
+    EXPECT_EQ(cut, 2 * sizeof value);
+    EXPECT_THROW((buffer.*get)(), KvReadException);
+    if (get_or != nullptr) {
+        EXPECT_EQ((buffer.*get_or)(fallback), fallback);
+    }
+    EXPECT_EQ(buffer.cursor, cut);
+}
+
+TEST(KvBuff, EveryNumberReaderTakesItsWidth)
+{
+    {
+        SCOPED_TRACE("char");
+        expect_number_read_back<char>(&KvBuff::add_char, &KvBuff::get_char, &KvBuff::get_char, '\xFB', 'd');
+    }
+    {
+        SCOPED_TRACE("uchar");
+        expect_number_read_back<unsigned char>(&KvBuff::add_uchar, &KvBuff::get_uchar, &KvBuff::get_uchar, 0xFB, 7);
+    }
+    {
+        SCOPED_TRACE("short");
+        expect_number_read_back<short>(&KvBuff::add_short, &KvBuff::get_short, nullptr, -12345, 0);
+    }
+    {
+        SCOPED_TRACE("ushort");
+        expect_number_read_back<unsigned short>(&KvBuff::add_ushort, &KvBuff::get_ushort, &KvBuff::get_ushort, 0xABCD, 7);
+    }
+    {
+        SCOPED_TRACE("int");
+        expect_number_read_back<int>(&KvBuff::add_int, &KvBuff::get_int, &KvBuff::get_int, -123456789, 7);
+    }
+    {
+        SCOPED_TRACE("uint32");
+        expect_number_read_back<std::uint32_t>(&KvBuff::add_uint32, &KvBuff::get_uint32, &KvBuff::get_uint32, 0xDEADBEEFu, 7);
+    }
+    {
+        SCOPED_TRACE("uint64");
+        expect_number_read_back<std::uint64_t>(&KvBuff::add_uint64, &KvBuff::get_uint64, &KvBuff::get_uint64,
+                                               0xF1E2D3C4B5A69788ull, 7);
+    }
+    {
+        SCOPED_TRACE("float");
+        expect_number_read_back<float>(&KvBuff::add_float, &KvBuff::get_float, &KvBuff::get_float, -1.25f, 7.0f);
+    }
+    {
+        SCOPED_TRACE("double");
+        expect_number_read_back<double>(&KvBuff::add_double, &KvBuff::get_double, &KvBuff::get_double, -1e300, 7.0);
+    }
+}
+
 TEST(KvBuff, CursorSurvivesGrowth)
 {
     KvBuff buffer;
@@ -190,6 +255,24 @@ TEST(KvBuff, EndOfDataRaisesOrAnswersTheDefault)
     EXPECT_TRUE(stored.get_bool(false));
     EXPECT_FALSE(stored.get_bool(true));
     EXPECT_TRUE(stored.get_bool(true));
+    KvBuff thrown;
+    thrown.add_bool(true);
+    thrown.add_bool(false);
+    thrown.add_uchar(7);
+    EXPECT_TRUE(thrown.get_bool());
+    EXPECT_FALSE(thrown.get_bool());
+    EXPECT_TRUE(thrown.get_bool());  // any byte but 0
+    EXPECT_THROW(thrown.get_bool(), KvReadException);
+    KvBuff counted;
+    counted.add_len_cstr("kept");
+    counted.add_len_cstr("");
+    KvStr kept;
+    counted.set_kv_str(kept, "default");
+    EXPECT_STREQ(kept.c_str(), "kept");
+    counted.set_kv_str(kept, "default");
+    EXPECT_STREQ(kept.c_str(), "");
+    EXPECT_EQ(counted.cursor, counted.length);
+    kept.destroy();
     KvBuff wide;
     wide.add_wide_str(UnicodeString());
     wide.add_wide_str(UnicodeString(u"w"));
@@ -256,12 +339,15 @@ TEST(KvBuff, TrustingReadersStayInsideTheData)
 
 TEST(KvBuff, CountedTextsIntoTheCallersBuffer)
 {
-    // A count is 16 bits: the longest wide text is written, one character more writes nothing.
+    // A count is 16 bits: the longest text of each form is written, one character more writes nothing.
     KvBuff longest;
     EXPECT_TRUE(longest.add_len_wstr(std::u16string(32766, u'x').c_str()));
     EXPECT_EQ(longest.length, 2u + 65534u);
+    EXPECT_TRUE(longest.add_len_cstr(std::string(65534, 'y').c_str()));
+    EXPECT_EQ(longest.length, 2u + 65534u + 2u + 65535u);
     KvBuff over;
     EXPECT_FALSE(over.add_len_wstr(std::u16string(32767, u'x').c_str()));
+    EXPECT_FALSE(over.add_len_cstr(std::string(65535, 'y').c_str()));
     EXPECT_EQ(over.length, 0u);
 
     KvBuff buffer;
@@ -284,6 +370,26 @@ TEST(KvBuff, CountedTextsIntoTheCallersBuffer)
     EXPECT_STREQ(out, "ok");
     EXPECT_FALSE(buffer.set_len_cstr(out, sizeof out));  // at the end
     EXPECT_STREQ(out, "");
+
+    // Room for the terminator alone: an empty text fits, a longer one is cut to nothing; either is passed.
+    KvBuff tiny;
+    tiny.add_len_cstr("");
+    tiny.add_len_cstr("ab");
+    tiny.add_len_wstr(u"");
+    tiny.add_len_wstr(u"ab");
+    char one[1] = {'o'};
+    char16_t wide_one[1] = {u'w'};
+    EXPECT_TRUE(tiny.set_len_cstr(one, 1));
+    EXPECT_EQ(one[0], '\0');
+    EXPECT_FALSE(tiny.set_len_cstr(one, 1));
+    EXPECT_EQ(tiny.cursor, 3u + 5u);
+    wide_one[0] = u'w';
+    EXPECT_TRUE(tiny.set_len_wstr(wide_one, 1));
+    EXPECT_EQ(wide_one[0], u'\0');
+    wide_one[0] = u'w';
+    EXPECT_FALSE(tiny.set_len_wstr(wide_one, 1));
+    EXPECT_EQ(wide_one[0], u'\0');
+    EXPECT_EQ(tiny.cursor, tiny.length);
 
     // A text that just fits, terminator included, is copied whole.
     KvBuff fitting;
@@ -455,6 +561,7 @@ TEST(KvBuff, FilesAndLengthPrefixedBlocks)
     EXPECT_EQ(read_file(folder.path() / "long.bin"), std::string("short", 6));  // cut after the data
     EXPECT_EQ(buffer.add_file_name(name_in(folder, "long.bin").c_str()), 6);
     EXPECT_EQ(content(buffer), std::string("short\0short", 12));
+    EXPECT_FALSE(kvfl_is_opened(name_in(folder, "long.bin").c_str()));  // written, read and closed
     EXPECT_LT(buffer.add_file_name(name_in(folder, "missing.bin").c_str()), 0);
     EXPECT_EQ(buffer.length, 12u);
 
@@ -498,6 +605,16 @@ TEST(KvBuff, FilesAndLengthPrefixedBlocks)
     EXPECT_FALSE(from_file.kvfl_read_len_buff(file));
     EXPECT_EQ(content(from_file), content(buffer));
     kvfl_close(file);
+
+    // An empty block that ends the file reads back empty.
+    int last = kvfl_open(name_in(folder, "last.bin").c_str(), KVFL_O_RDWR | KVFL_O_CREAT, 0);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(empty.kvfl_write_len_buff(last), 0);
+    EXPECT_EQ(kvfl_filelength(last), 4u);
+    kvfl_lseek(last, 0, 0);
+    EXPECT_TRUE(from_file.kvfl_read_len_buff(last));
+    EXPECT_EQ(from_file.length, 0u);
+    kvfl_close(last);
 }
 
 TEST(KvDynBuff, OnlyGrows)

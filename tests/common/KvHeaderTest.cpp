@@ -23,6 +23,14 @@ TEST(KvHeaderTest, NewHeaderAndDefaults)
     EXPECT_EQ(int{header.sub_version}, 1);
     EXPECT_STREQ(header.kind_name, "KV_FILE");
     EXPECT_TRUE(has_korvinta_word(&header));
+    // The notice counts with its first 32 characters only, in any letter case.
+    KV_HEADER moved;
+    std::memset(moved.notice, 'x', sizeof moved.notice);
+    std::memcpy(moved.notice + 24, "KorVINTA", 8);
+    EXPECT_TRUE(has_korvinta_word(&moved));
+    std::memset(moved.notice, 'x', sizeof moved.notice);
+    std::memcpy(moved.notice + 25, "korvinta", 8);
+    EXPECT_FALSE(has_korvinta_word(&moved));
     EXPECT_EQ(std::strlen(header.notice), 32u);
     EXPECT_EQ(header.size_of_ex(), 293u);
     EXPECT_EQ(get_header_version(&header), 0);
@@ -237,6 +245,7 @@ TEST(KvHeaderTest, HeaderReadKeepsItsAnswerAsTheLastError)
         kv_file_error = 99;
         EXPECT_EQ(get_kv_header(path.c_str(), &read, c.flags, KVFL_type(c.type)), c.expected == 0 ? 0 : -1);
         EXPECT_EQ(kv_file_error, c.expected);
+        EXPECT_FALSE(kvfl_is_opened(path.c_str()));  // read and closed again
     }
 }
 
@@ -249,7 +258,9 @@ TEST(KvHeaderTest, DescriptionOfAFileByName)
     ASSERT_GE(handle, 0);
     close_kv_file(handle);
     EXPECT_TRUE(kvfl_set_kv_header_desc(path.c_str(), "Trucks of May"));
+    EXPECT_FALSE(kvfl_is_opened(path.c_str()));  // written and closed, its user counted off again
     EXPECT_STREQ(kvfl_get_kv_header_desc(path.c_str()), "Trucks of May");
+    EXPECT_EQ(get_kv_header(path.c_str(), &header, 4, KVFL_ANY), 0);
 
     kvfl_put_filename_into_header_dsc(&header, u"/plans/north hall.kv");
     EXPECT_STREQ(header.description[0], "north hall");

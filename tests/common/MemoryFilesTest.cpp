@@ -74,11 +74,40 @@ TEST_F(MemoryFilesTest, PackedFileReadsBackAsItsImage)
     ASSERT_GE(handle, 0);
     EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle)), image);
     EXPECT_FALSE(mmsm_is_dirty(handle));
+    // Unpacking again rebuilds the image from the disk: unsaved growth is gone.
+    mmsm_lseek(handle, 0, 2);
+    mmsm_write(handle, std::string(50, 'z').data(), 50);
+    ASSERT_TRUE(mmsm_unzip(handle));
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle)), image);
     mmsm_close(handle);
     EXPECT_EQ(mmsm_open(name("plan.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0), -1);
     // Cut to its header alone it is still a packed file, and still no memory image.
     m_folder.write("header.kv", read_all(m_folder.path() / "plan.kv").substr(0, KV_HEADER::kSize));
     EXPECT_EQ(mmsm_open(name("header.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0), -1);
+}
+
+// A packed file needs both letters of the magic and the packed bit; anything else is read as it is.
+TEST_F(MemoryFilesTest, OnlyTheMagicAndThePackedBitMakeAPackedFile)
+{
+    struct Case {
+        const char* start;
+        unsigned char flags;
+        bool packed;
+    };
+    const Case cases[] = {{"KV", 0x80, true}, {"KX", 0x80, false}, {"XV", 0x80, false}, {"KV", 0x7F, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << int{c.flags});
+        std::string bytes(400, 'b');
+        bytes.replace(0, 2, c.start);
+        bytes[8] = static_cast<char>(c.flags);
+        write_all(m_folder.path() / "maybe.kv", bytes);
+        int handle = mmsm_open(name("maybe.kv").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDONLY, 0);
+        EXPECT_EQ(handle < 0, c.packed);
+        if (handle >= 0) {
+            EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle)), bytes);
+            mmsm_close(handle);
+        }
+    }
 }
 
 // Only a memory image of the library's format is packed; anything else leaves the target alone.
@@ -254,6 +283,24 @@ TEST_F(MemoryFilesTest, ImageGrowsInBlocksAndStepsOfAMegabyte)
     EXPECT_EQ(room(handle), 3153920u);  // a long write: its end, raised to a block
     EXPECT_EQ(mmsm_filelength(handle), 100u + big.size());
     EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 8191), 2), "bb");
+    // A reallocation asks for a size, raised to a block and never below the length.
+    mmsm_realoc(handle, 4000000);
+    EXPECT_EQ(room(handle), 4005888u);
+    mmsm_realoc(handle, 10);
+    EXPECT_EQ(room(handle), 3153920u);
+    EXPECT_EQ(mmsm_filelength(handle), 100u + big.size());
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 8191), 2), "bb");
+    mmsm_close(handle);
+
+    // An empty image let go of its block takes a write again.
+    m_folder.write("empty.bin", "");
+    handle = mmsm_open(name("empty.bin").c_str(), MMSM_FILE_MEMORY, KVFL_O_RDWR, 0);
+    ASSERT_GE(handle, 0);
+    mmsm_realoc(handle, 0);
+    EXPECT_EQ(room(handle), 0u);
+    EXPECT_EQ(mmsm_write(handle, "abc", 3), 3);
+    EXPECT_EQ(room(handle), 1048576u);
+    EXPECT_EQ(std::string(mmsm_get_file_buffer(handle, 0), mmsm_filelength(handle)), "abc");
     mmsm_close(handle);
 }
 

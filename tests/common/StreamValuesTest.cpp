@@ -262,6 +262,7 @@ TEST_F(StreamValuesTest, EmptyTextsReadBack)
     ASSERT_TRUE(mmsm_write_char_str(handle, ""));
     ASSERT_TRUE(std_write_wstring(handle, UnicodeString()));
     ASSERT_TRUE(std_write_len_str(handle, nullptr, nullptr));
+    ASSERT_TRUE(std_write_len_wstr(handle, nullptr, nullptr));
     mmsm_lseek(handle, 0, 0);
     EXPECT_TRUE(std_read_kvstr(handle, &target));
     EXPECT_STREQ(target.c_str(), "");
@@ -272,9 +273,13 @@ TEST_F(StreamValuesTest, EmptyTextsReadBack)
     UnicodeString kept(u"kept");
     EXPECT_TRUE(std_read_wstring(handle, kept));
     EXPECT_EQ(kept, UnicodeString(u"kept"));
-    char buffer[4] = "abc";
-    EXPECT_TRUE(std_read_len_str(handle, buffer, 4, nullptr));
-    EXPECT_STREQ(buffer, "abc");
+    // Nothing is written into the buffer, nor in front of it.
+    char area[5] = "xabc";
+    EXPECT_TRUE(std_read_len_str(handle, area + 1, 4, nullptr));
+    EXPECT_STREQ(area, "xabc");
+    char16_t wide_area[5] = u"xabc";
+    EXPECT_TRUE(std_read_len_wstr(handle, wide_area + 1, 4, nullptr));
+    EXPECT_EQ(std::u16string(wide_area), u"xabc");
     target.destroy();
 }
 
@@ -285,6 +290,12 @@ TEST_F(StreamValuesTest, TooLongTextsAreRefusedWithNothingWritten)
     EXPECT_TRUE(mmsm_write_char_tbl(handle, text.c_str()));
     EXPECT_EQ(mmsm_filelength(handle), 2u + 65536u);
     load("");
+    bool fits = true;
+    EXPECT_TRUE(std_write_len_str(handle, text.c_str() + 1, &fits));  // 65,534 and the NUL
+    EXPECT_TRUE(std_write_len_wstr(handle, wide.c_str() + 1, &fits));  // 32,766 and the NUL
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(mmsm_filelength(handle), 2u + 65535u + 2u + 65534u);
+    load("");
     text += 'x';
     wide += u'x';
     bool ok = true;
@@ -294,7 +305,9 @@ TEST_F(StreamValuesTest, TooLongTextsAreRefusedWithNothingWritten)
     EXPECT_FALSE(mmsm_write_string(handle, UnicodeString(wide)));
     EXPECT_FALSE(std_write_len_str(handle, text.c_str() + 1, &ok));  // 65,535 with its NUL
     EXPECT_FALSE(ok);
-    EXPECT_FALSE(std_write_len_wstr(handle, wide.c_str() + 1, nullptr));  // 32,767 and the NUL
+    bool wide_ok = true;
+    EXPECT_FALSE(std_write_len_wstr(handle, wide.c_str() + 1, &wide_ok));  // 32,767 and the NUL
+    EXPECT_FALSE(wide_ok);
     KvStr kv;
     kv.set(text.c_str());
     EXPECT_FALSE(std_write_kvstr(handle, &kv));
@@ -326,6 +339,19 @@ TEST_F(StreamValuesTest, CountsThatDoNotFitAreRefused)
     load(record);
     char16_t wide[5];
     EXPECT_FALSE(mmsm_read_wchar_tbl(handle, wide, 5));  // needs 12 bytes
+    // Exactly room for the text and its terminator.
+    load(std::string(3, '\0'));
+    char16_t lone[1] = {u'x'};
+    EXPECT_TRUE(mmsm_read_wchar_tbl(handle, lone, 1));
+    EXPECT_EQ(lone[0], u'\0');
+    load(std::string("\x04\x00" "a\x00" "b\x00" "\x00", 7));
+    char16_t two[3];
+    EXPECT_TRUE(mmsm_read_wchar_tbl(handle, two, 3));
+    EXPECT_EQ(std::u16string(two), u"ab");
+    load(std::string("\x03\x00" "abc\x00", 6));
+    char three[4];
+    EXPECT_TRUE(mmsm_read_char_tbl(handle, three, 4));
+    EXPECT_STREQ(three, "abc");
     load(record);
     EXPECT_FALSE(std_read_len_wstr(handle, wide, 5, nullptr));  // 10 is not below 10
     load(record);
@@ -416,6 +442,39 @@ TEST_F(StreamValuesTest, CountedTextsEndAtTheirCount)
     EXPECT_TRUE(std_read_len_wstr(handle, odd.data(), 8, nullptr));
     EXPECT_EQ(std::u16string(odd.c_str()), u"ab");
     EXPECT_EQ(mmsm_get_file_offset(handle), 7u);
+
+    // A text that ends the file exactly is read whole by each allocating form.
+    KvStr kv;
+    AnsiString ansi;
+    char* heap = nullptr;
+    UnicodeString string;
+    UnicodeString wstring;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<bool(int)> read;
+    };
+    const std::string narrow_abc("\x03\x00" "abc\x00", 6);
+    const Case cases[] = {
+        {"kvstr", narrow_abc, [&](int h) { return std_read_kvstr(h, &kv); }},
+        {"ansi", narrow_abc, [&](int h) { return std_read_string(h, &ansi); }},
+        {"char str", narrow_abc, [&](int h) { return mmsm_read_char_str(h, &heap); }},
+        {"string", std::string("\x04\x00" "a\x00" "b\x00" "\x00", 7), [&](int h) { return mmsm_read_string(h, string); }},
+        {"wstring", std::string("\x02\x00\x00\x00" "a\x00" "b\x00", 8), [&](int h) { return std_read_wstring(h, wstring); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.bytes);
+        EXPECT_TRUE(c.read(handle));
+        EXPECT_EQ(mmsm_get_file_offset(handle), c.bytes.size());
+    }
+    EXPECT_STREQ(kv.c_str(), "abc");
+    EXPECT_EQ(ansi, AnsiString("abc"));
+    EXPECT_STREQ(heap, "abc");
+    EXPECT_EQ(string, UnicodeString(u"ab"));
+    EXPECT_EQ(wstring, UnicodeString(u"ab"));
+    std::free(heap);
+    kv.destroy();
 }
 
 std::size_t g_refused_size = 0;
