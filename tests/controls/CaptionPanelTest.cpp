@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -65,6 +66,8 @@ TEST(CaptionPanelTest, BarClickCollapsesBodyClickOnlyClicks)
     EXPECT_TRUE(f.panel->Expanded());
     EXPECT_EQ(f.panel->Height(), 120);
     EXPECT_TRUE(f.child->Visible());
+    f.panel->SetHeight(5);  // expanded, it no longer holds a minimum
+    EXPECT_EQ(f.panel->Height(), 5);
 }
 
 TEST(CaptionPanelTest, ANewPanelStartsExpandedWithoutBevels)
@@ -79,6 +82,52 @@ TEST(CaptionPanelTest, ANewPanelStartsExpandedWithoutBevels)
     EXPECT_EQ(panel.CollapsedImage(), -1);
     EXPECT_EQ(panel.ExpandedImage(), -1);
     EXPECT_EQ(panel.Images(), nullptr);
+}
+
+// Each setter keeps its value; the bar's looks repaint only on a change, the colour set is copied
+// without a repaint, and a taller bar moves the aligned children down with it.
+TEST(CaptionPanelTest, SettersKeepTheirValueAndRepaintOnlyOnAChange)
+{
+    Fixture f;
+    KV_CaptionPanel& p = *f.panel;
+    TFont font;
+    font.SetHeight(-19);
+    font.SetColor(clMaroon);
+    KV_Colors colors;
+    colors.set_colors(KV_Colors::SelGradientHiSlot, clOlive);
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        bool repaints;
+    } kCases[] = {
+        {"caption height", [&] { p.set_caption_height(30); }, true},
+        {"same caption height", [&] { p.set_caption_height(30); }, false},
+        {"caption colour", [&] { p.set_caption_color(clRed); }, true},
+        {"same caption colour", [&] { p.set_caption_color(clRed); }, false},
+        {"collapsed image", [&] { p.set_images(0, 2); }, true},
+        {"expanded image", [&] { p.set_images(1, 3); }, true},
+        {"other image index", [&] { p.set_images(2, 5); }, true},
+        {"caption font", [&] { p.set_caption_font(&font); }, true},
+        {"caption font changed in place", [&] { p.CaptionFont()->SetColor(clNavy); }, true},
+        {"colour set", [&] { p.set_colors(&colors); }, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const int before = p.InvalidationCount();
+        c.set();
+        EXPECT_EQ(p.InvalidationCount() > before, c.repaints);
+    }
+    EXPECT_EQ(p.CaptionHeight(), 30);
+    EXPECT_EQ(f.child->Top(), 31);
+    EXPECT_EQ(p.CaptionColor(), clRed);
+    EXPECT_EQ(p.CollapsedImage(), 2);
+    EXPECT_EQ(p.ExpandedImage(), 3);
+    EXPECT_EQ(p.CaptionFont()->Height(), -19);
+    EXPECT_EQ(p.CaptionFont()->Color(), clNavy);
+    EXPECT_EQ(p.Colors()->SelGradientHi(), clOlive);
+    // Collapsing now leaves the taller bar.
+    p.set_expanded(false);
+    EXPECT_EQ(p.Height(), 31);
 }
 
 TEST(CaptionPanelTest, VetoesKeepTheState)

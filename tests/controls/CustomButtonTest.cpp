@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +264,15 @@ TEST_F(CustomButtonTest, DisabledCaptionIsGreyWhereTheEnabledOneTakesItsFontColo
     disabled->SetEnabled(false);
     EXPECT_EQ(darkest_ink(*enabled), TColor(0x800000));
     EXPECT_EQ(darkest_ink(*disabled), TColor(0x808080));
+
+    // A painter may leave a font of its own on the canvas: the caption still takes the button's.
+    KV_custom_button::m_draw_normal = [](KV_custom_button* button, TCanvas* canvas) {
+        canvas->Brush()->SetColor(clWhite);
+        canvas->FillRect(button->ClientRect());
+        canvas->Font()->SetColor(clBlack);
+        canvas->Font()->SetHeight(-8);
+    };
+    EXPECT_EQ(darkest_ink(*enabled), TColor(0x800000));
 }
 
 TEST_F(CustomButtonTest, PaintersChosenByState)
@@ -522,12 +532,58 @@ TEST_F(CustomButtonTest, FreedImageListAndMenuItemAreForgotten)
     b.setImageIndex(0);
     b.setMenuItem(item.get());
     EXPECT_EQ(paint(b), clRed);
-    images.reset();
+    // Each is forgotten when it goes, and only it.
     item.reset();
-    EXPECT_EQ(b.ImageList(), nullptr);
     EXPECT_EQ(b.MenuItem(), nullptr);
+    EXPECT_EQ(b.ImageList(), images.get());
+    EXPECT_EQ(paint(b), clRed);
+    auto other = std::make_unique<TMenuItem>(nullptr);
+    b.setMenuItem(other.get());
+    images.reset();
+    EXPECT_EQ(b.ImageList(), nullptr);
+    EXPECT_EQ(b.MenuItem(), other.get());
     EXPECT_FALSE(b.hasAnyImage());
     EXPECT_NE(paint(b), clRed);
+}
+
+// The setters of what the button shows repaint it on a change, and only then; a menu item is
+// read only when the drop-down opens, so handing one over repaints nothing.
+TEST_F(CustomButtonTest, SettersRepaintOnlyWhatChanges)
+{
+    KV_custom_button& b = *m_button;
+    auto images = solid_images(clRed);
+    auto others = solid_images(clGreen);
+    TMenuItem item(nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        bool repaints;
+    } kCases[] = {
+        {"image list", [&] { b.setImageList(images.get()); }, true},
+        {"same image list", [&] { b.setImageList(images.get()); }, false},
+        {"another image list", [&] { b.setImageList(others.get()); }, true},
+        {"image index", [&] { b.setImageIndex(2); }, true},
+        {"another image index", [&] { b.setImageIndex(3); }, true},
+        {"same image index", [&] { b.setImageIndex(3); }, false},
+        {"caption hidden", [&] { b.setShowCaption(false); }, true},
+        {"caption still hidden", [&] { b.setShowCaption(false); }, false},
+        {"selected", [&] { b.set_selected(true); }, true},
+        {"still selected", [&] { b.set_selected(true); }, false},
+        {"not selected", [&] { b.set_selected(false); }, true},
+        {"menu item", [&] { b.setMenuItem(&item); }, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const int before = b.InvalidationCount();
+        c.set();
+        EXPECT_EQ(b.InvalidationCount() > before, c.repaints);
+    }
+    EXPECT_EQ(b.ImageList(), others.get());
+    EXPECT_EQ(b.ImageIndex(), 3);
+    EXPECT_FALSE(b.ShowCaption());
+    EXPECT_FALSE(b.Selected());
+    EXPECT_EQ(b.MenuItem(), &item);
+    b.setMenuItem(nullptr);
 }
 
 namespace {

@@ -422,6 +422,17 @@ TEST(AccessibleTest, EveryAnswerClearsWhatTheClientLeftInItsOutputsAlsoWhenDisco
             EXPECT_EQ(dispatch, nullptr);
             EXPECT_EQ(left + top + width + height, 0);
         }
+        // The dispatch questions, which nothing answers, clear theirs as well.
+        UINT count = 9;
+        object->GetTypeInfoCount(&count);
+        EXPECT_EQ(count, 0u);
+        ITypeInfo* info = reinterpret_cast<ITypeInfo*>(object);
+        object->GetTypeInfo(0, 0, &info);
+        EXPECT_EQ(info, nullptr);
+        LPOLESTR names[] = {nullptr};
+        DISPID id = 7;
+        object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+        EXPECT_EQ(id, 0);
     }
     SysFreeString(stale);
     object->Release();

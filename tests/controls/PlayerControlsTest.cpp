@@ -13,6 +13,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TSpinEdit.h"
 #include "platform/vcl/TTrackBar.h"
+#include "tests/controls/PlayerControlsChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,7 @@ TEST_F(PlayerControlsTest, TheTopPanelHoldsItsControlsSideBySide)
     EXPECT_EQ(m_controls.edt_time->Parent(), m_controls.KV_Panel1);
     EXPECT_EQ(m_controls.edt_time->BoundsRect(), TRect(left + 4, 6, left + 4 + 49, 6 + 22));
     EXPECT_EQ(m_controls.edt_time->Hint(), UnicodeString(u"end_time.hint"));
+    test_support::expect_player_controls_as_built(m_controls);
 }
 
 TEST_F(PlayerControlsTest, ControlsFollowTheFrameCountAndTheRun)

@@ -4,6 +4,8 @@
 #include "controls/FormHelpers.h"
 #include "controls/IndexCounter.h"
 #include "controls/KV_Panel.h"
+#include "controls/KV_combo.h"
+#include "controls/KV_multi_edit.h"
 #include "controls/KV_standard_edit.h"
 #include "controls/TSizeForm.h"
 #include "controls/WindowSizing.h"
@@ -259,13 +261,20 @@ TEST_F(SizeFormTest, TypingModeReachesEditsInsideNestedPanels)
     inner->SetParent(outer);
     auto* deep = new KV_standard_edit(form.get());
     deep->SetParent(inner);
+    auto* memo = new KV_multi_edit(form.get());
+    memo->SetParent(outer);
+    auto* combo = new KV_combo(form.get());
+    combo->SetParent(inner);
     auto* top = new KV_standard_edit(form.get());
     top->SetParent(form.get());
-    form->set_insert_mode(false);
-    EXPECT_FALSE(deep->InsertMode());
-    EXPECT_FALSE(top->InsertMode());
-    form->set_insert_mode(true);
-    EXPECT_TRUE(deep->InsertMode());
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        form->set_insert_mode(on);
+        EXPECT_EQ(deep->InsertMode(), on);
+        EXPECT_EQ(memo->InsertMode(), on);
+        EXPECT_EQ(combo->InsertMode(), on);
+        EXPECT_EQ(top->InsertMode(), on);
+    }
     set_insert_mode(nullptr, false);  // nothing to do
 }
 
@@ -310,20 +319,33 @@ TEST_F(SizeFormTest, NextDialogControlWrapsBothWaysAndGivesUpWithoutTabStops)
 {
     auto form = make_form();
     std::vector<KV_standard_edit*> edits;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         edits.push_back(new KV_standard_edit(form.get()));
         edits.back()->SetParent(form.get());
     }
     edits[1]->SetTabStop(false);
     EXPECT_EQ(get_next_dialog_control(form.get(), edits[0], true), edits[2]);
-    EXPECT_EQ(get_next_dialog_control(form.get(), edits[2], true), edits[0]);
-    EXPECT_EQ(get_next_dialog_control(form.get(), edits[0], false), edits[2]);
+    EXPECT_EQ(get_next_dialog_control(form.get(), edits[2], false), edits[0]);
+    EXPECT_EQ(get_next_dialog_control(form.get(), edits[3], true), edits[0]);
+    EXPECT_EQ(get_next_dialog_control(form.get(), edits[0], false), edits[3]);
     EXPECT_EQ(get_next_dialog_control(nullptr, edits[0], true), nullptr);
     EXPECT_EQ(get_next_dialog_control(form.get(), form.get(), true), nullptr);
     edits[2]->SetTabStop(false);
+    edits[3]->SetTabStop(false);
     EXPECT_EQ(get_next_dialog_control(form.get(), edits[0], true), edits[0]);
+    EXPECT_EQ(get_next_dialog_control(form.get(), edits[0], false), edits[0]);
     edits[0]->SetTabStop(false);
     EXPECT_EQ(get_next_dialog_control(form.get(), edits[0], true), nullptr);
+
+    // The form's own step goes the same way through the tab stops and moves the focus.
+    edits[0]->SetTabStop(true);
+    edits[2]->SetTabStop(true);
+    form->Show();
+    form->SelectTabStopped(edits[0], true);
+    EXPECT_EQ(form->ActiveControl(), edits[2]);
+    form->SelectTabStopped(edits[2], false);
+    EXPECT_EQ(form->ActiveControl(), edits[0]);
+    form->Hide();
 }
 
 TEST(IndexCounterTest, LettersThenDoubledThenTripled)
@@ -360,6 +382,28 @@ TEST(FormHelpersTest, DefaultBrowserAsksAboutAFreshProbeAndRefusesPaths)
         EXPECT_FALSE(get_default_browser(program, refused));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1);
+    win_testing::set_file_association(u".pdf", u"");
+}
+
+// A temporary folder whose path just fits the buffer (259 characters with its slash) leaves no
+// room for a file name inside it: the question fails cleanly and nothing is left behind.
+TEST(FormHelpersTest, DefaultBrowserGivesUpInATemporaryFolderWithNoRoomForANameInside)
+{
+    test_support::TemporaryFolder temp;
+    std::filesystem::path folder = temp.path();
+    while (folder.string().size() < 258) {
+        const std::size_t room = 257 - folder.string().size();
+        folder /= std::string(room > 200 ? 100 : room, 'd');
+    }
+    ASSERT_EQ(folder.string().size(), 258u);
+    std::filesystem::create_directories(folder);
+    test_support::ScopedEnvironment tmpdir("TMPDIR", folder.string());
+    win_testing::set_file_association(u".pdf", u"/usr/bin/pdf-viewer");
+
+    UnicodeString program(u"stale");
+    EXPECT_FALSE(get_default_browser(program, u"pdf"));
+    EXPECT_EQ(program, UnicodeString());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
     win_testing::set_file_association(u".pdf", u"");
 }
 

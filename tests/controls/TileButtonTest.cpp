@@ -169,9 +169,16 @@ TEST_F(TileButtonTest, FreedListsAreLetGo)
     int before = b.InvalidationCount();
     b.set_img_list(m_pictures.get());
     EXPECT_EQ(b.InvalidationCount(), before);
-    m_pictures.reset();
+    // Each is let go when it is freed, and only it.
     m_icons.reset();
+    EXPECT_EQ(b.IconList(), nullptr);
+    EXPECT_EQ(b.ImageList(), m_pictures.get());
+    m_icons = solid_images(8, {clLime});
+    b.set_icon_list(m_icons.get());
+    m_pictures.reset();
     EXPECT_EQ(b.ImageList(), nullptr);
+    EXPECT_EQ(b.IconList(), m_icons.get());
+    m_icons.reset();
     EXPECT_EQ(b.IconList(), nullptr);
     b.set_img_i(0);
     b.set_icon_i(0);
@@ -240,6 +247,11 @@ TEST_F(TileButtonTest, FramesStackOuterBevelBorderAndInnerBevel)
         EXPECT_EQ(at(59, 30), c.right[0]);
         EXPECT_EQ(at(58, 30), c.right[1]);
         EXPECT_EQ(at(30, 30), clWhite);  // the face inside them all
+        // The face covers the button but its two outermost pixels on every side.
+        EXPECT_EQ(at(2, 30), clWhite);
+        EXPECT_EQ(at(57, 30), clWhite);
+        EXPECT_EQ(at(30, 2), clWhite);
+        EXPECT_EQ(at(30, 57), clWhite);
     }
 }
 
