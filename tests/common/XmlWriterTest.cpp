@@ -148,6 +148,20 @@ TEST_F(XmlWriterTest, Families)
     }
 }
 
+// New names for the open sink replace the old ones whichever way each comes: a callback after a
+// table, and a table after the callback.
+TEST_F(XmlWriterTest, NewNamesOnTheOpenSinkReplaceTheOld)
+{
+    auto name_of = [](int id) -> const char* { return id == 0 ? "doc" : nullptr; };
+    xml_initialize(nullptr, 0, name_of, XML_NL_DROP_CR);
+    elem_start(0);
+    elem_stop(0);
+    xml_initialize(kNames, 3, nullptr, XML_NL_DROP_CR);
+    elem_start(1);
+    elem_stop(1);
+    EXPECT_EQ(body(), kProlog + "\n<doc>\n</doc>" + kProlog + "\n<item>\n</item>");
+}
+
 TEST_F(XmlWriterTest, WritesWithoutASinkAreDropped)
 {
     xml_close_file();
