@@ -185,6 +185,10 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         }
         for (KV_custom_button* button : {d.btn_move_up, d.btn_move_down, d.btn_default})
             EXPECT_EQ(std::make_pair(button->Width(), button->Height()), std::make_pair(28, 28)) << button->Name();
+        // Up, down and the defaults show pictures 1, 2 and 0 of the dialog's list.
+        EXPECT_EQ(d.btn_move_up->ImageIndex(), 1);
+        EXPECT_EQ(d.btn_move_down->ImageIndex(), 2);
+        EXPECT_EQ(d.btn_default->ImageIndex(), 0);
         EXPECT_EQ(std::make_pair(d.images_checks->Width(), d.images_checks->Height()), std::make_pair(13, 13));
         // The name column takes what the check column leaves of the list's width (less its
         // inner frame).

@@ -94,6 +94,7 @@ TEST_F(EditorControlsTest, OverwriteTypingReplacesAtTheCaretAndAppendsAtTheEnd)
         {6, 0, u"gh", u"abcdefgh"},  // at the end: appended
         {1, 3, u"X", u"aXef"},       // over a selection: it goes
         {1, 0, u"XY", u"aXYdef"},    // in the middle: character by character
+        {1, 0, u" ", u"a cdef"},     // a blank overwrites as well
     };
     // The line edit, the memo and the combo's edit part type alike.
     auto check = [&](auto* control, const char* name) {
