@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -432,7 +433,9 @@ TEST(KvBuff, SubBuffersAndViews)
 
     // A view larger than what is added next: its size is no room of the new, empty block.
     char block[16] = {};
+    view.add("0123456789012345678901234567890123456789", 40);  // an own block larger than the view
     view.set_ext_buffer(block, sizeof block);
+    EXPECT_EQ(std::make_tuple(view.length, view.capacity, view.cursor, view.owns), std::make_tuple(16u, 16u, 0u, false));
     view.set_int_buffer();
     view.add_int(2);
     EXPECT_EQ(view.length, 4u);
