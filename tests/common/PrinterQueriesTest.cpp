@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class PrinterQueriesTest : public ::testing::Test {
@@ -103,6 +105,13 @@ TEST_F(PrinterQueriesTest, DefaultPrinterAndNames)
     char16_t buffer[6];
     EXPECT_TRUE(get_default_printer_name(buffer, &size));
     EXPECT_EQ(std::u16string(buffer), u"Laser");
+
+    // The names come through buffers of 1,000 characters: a longer one is cut to 999.
+    const std::u16string longName(1200, u'd'), longPort(1000, u'p');
+    win_testing::set_printers({{longName, longPort, u"PCL", 0, 0}}, longName);
+    get_printer_data(Printer(), 0, &device, &port);
+    EXPECT_EQ(device, UnicodeString(longName.substr(0, 999).c_str()));
+    EXPECT_EQ(port, UnicodeString(longPort.substr(0, 999).c_str()));
 }
 
 }
