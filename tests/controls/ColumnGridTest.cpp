@@ -229,6 +229,19 @@ TEST_F(ColumnGridTest, ColumnMovedRotatesTheIds)
     EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// Back to the defaults, every column takes its designed width, one narrower than the least a
+// user may drag to as well.
+TEST_F(ColumnGridTest, DefaultsGiveEachColumnItsDesignedWidth)
+{
+    set_up();
+    m_grid->Columns->getColumn(5)->Width = 6;
+    m_grid->ColumnMoved(5, 1);
+    m_grid->set_to_default();
+    EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(m_grid->ColWidths(5), 6);
+    EXPECT_EQ(m_grid->ColWidths(4), 80);
+}
+
 // The searches for shown columns go by position, past hidden ones, and answer 0 when none is
 // left; the backward one stops at the stored fixed-column count.
 TEST_F(ColumnGridTest, FirstAndLastShownColumnsAroundAColumn)
