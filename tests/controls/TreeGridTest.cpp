@@ -384,6 +384,26 @@ TEST_F(TreeGridTest, WithoutTablesOfItsOwnTheGridUsesTheDefaultFonts)
     }
 }
 
+// The shared fonts and hint window live as long as some common grid does: the last to go frees
+// them and leaves none behind, and the next grid makes them again.
+TEST(CommonGridSharedTest, TheLastGridFreesTheSharedFontsAndHint)
+{
+    ASSERT_EQ(KV_common_grid::m_ref_count, 0) << "no common grid is left from an earlier test";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto* first = new KV_tree_grid(nullptr);
+        auto* second = new KV_tree_grid(nullptr);
+        EXPECT_NE(KV_common_grid::DefFonts, nullptr);
+        EXPECT_NE(KV_common_grid::m_hint, nullptr);
+        delete first;
+        EXPECT_NE(KV_common_grid::DefFonts, nullptr);
+        delete second;
+        EXPECT_EQ(KV_common_grid::DefFonts, nullptr);
+        EXPECT_EQ(KV_common_grid::m_hint, nullptr);
+        EXPECT_EQ(KV_common_grid::m_ref_count, 0);
+    }
+}
+
 TEST_F(TreeGridTest, CellAndSelectRecordsCarryTheRowsNode)
 {
     m_grid->AdditionalsRows = 1;
