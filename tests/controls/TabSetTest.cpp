@@ -316,6 +316,15 @@ TEST_F(TabSetTest, PointerRepaintsExactlyTheTabsItCrosses)
     user_input::move_to(m_form, {150, 10});
     process_messages();
     EXPECT_EQ(m_tabs->HoveredTab(), nullptr);
+
+    // A tab freed under the pointer is forgotten, so leaving the strip afterwards touches nothing.
+    user_input::move_to(*m_tabs, {15, 5});
+    process_messages();
+    ASSERT_EQ(m_tabs->HoveredTab(), a);
+    m_tabs->Tabs()->Delete(0);
+    EXPECT_EQ(m_tabs->HoveredTab(), nullptr);
+    user_input::move_to(m_form, {150, 10});
+    process_messages();
 }
 
 TEST_F(TabSetTest, DefaultColoursAndTheLookOfEachTabState)
