@@ -189,6 +189,9 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
         EXPECT_EQ(d.btn_move_up->ImageIndex(), 1);
         EXPECT_EQ(d.btn_move_down->ImageIndex(), 2);
         EXPECT_EQ(d.btn_default->ImageIndex(), 0);
+        // Stacked as one vertical group: the first at its start, the last at its end.
+        EXPECT_EQ((std::vector<KV_BUTTON_POS>{d.btn_move_up->Position(), d.btn_move_down->Position(), d.btn_default->Position()}),
+                  (std::vector<KV_BUTTON_POS>{BP_LEFT, BP_CENTER, BP_RIGHT}));
         EXPECT_EQ(std::make_pair(d.images_checks->Width(), d.images_checks->Height()), std::make_pair(13, 13));
         // The name column takes what the check column leaves of the list's width (less its
         // inner frame).
