@@ -427,7 +427,7 @@ TEST_F(ColumnGridTest, AdjustingColumnSizesFitsTheScrollableColumnsToTheirTexts)
     set_up(4);
     m_grid->setColHidden(3, true);
     const std::map<std::pair<int, int>, UnicodeString> texts{
-        {{1, 1}, u"ab"}, {{1, 4}, u"a rather long text"}, {{2, 2}, u"abcdefghij"}, {{4, 1}, u"a note"}, {{5, 2}, u"last column text"}};
+        {{1, 1}, u"ab"}, {{1, 3}, u"a rather long text"}, {{2, 2}, u"abcdefghij"}, {{4, 1}, u"a note"}, {{5, 2}, u"last column text"}};
     std::set<int> asked;
     m_grid->OnCellData = [&](TObject*, GridCellData& c) {
         asked.insert(c.col);
@@ -446,7 +446,7 @@ TEST_F(ColumnGridTest, AdjustingColumnSizesFitsTheScrollableColumnsToTheirTexts)
 
     m_grid->AdjustAllColSizes(3);
     EXPECT_EQ(m_grid->ColWidths(0), fixedWidth);
-    EXPECT_EQ(m_grid->ColWidths(1), fit(4)) << "the caption: the long text lies below the rows measured";
+    EXPECT_EQ(m_grid->ColWidths(1), fit(4)) << "the caption: the long text lies just below the rows measured";
     EXPECT_EQ(m_grid->ColWidths(2), fit(10));
     EXPECT_EQ(m_grid->ColWidths(3), -1);
     EXPECT_EQ(m_grid->ColWidths(5), fit(16));
