@@ -213,6 +213,14 @@ TEST_F(ColumnChooserTest, ListsColumnsGreyedShownOrHiddenAndFitsItsHeight)
     });
 }
 
+// As designed, before its grid fills it in: the captions the grid later names a column in.
+TEST_F(ColumnChooserTest, TheDialogAsDesignedBeforeItsGridFillsItIn)
+{
+    Tdlg_cols dialog(nullptr, m_grid);
+    EXPECT_EQ(dialog.Caption(), UnicodeString(u"Wybierz kolumny"));
+    EXPECT_EQ(dialog.btn_dolicz->Caption(), UnicodeString(u"Doliczaj kolumnę"));
+}
+
 TEST_F(ColumnChooserTest, StateImageReleaseOnThePressedToggleableItemShowsOrHidesItsColumn)
 {
     set_up();
