@@ -703,16 +703,8 @@ TEST_P(GridWindowPictureTest, ThemedGridWindowUnderAToolbar)
     const int before = grid().Row();
     press(VK_DOWN);
     ASSERT_EQ(grid().Row(), before + 1);
-    all = false;
-    const std::vector<RECT> invalid = win::invalid_rects(grid().Handle(), &all);
-    auto repainted = [&](const TRect& cell) {
-        const POINT middle{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
-        return all || std::any_of(invalid.begin(), invalid.end(), [&](const RECT& r) {
-                   return middle.x >= r.left && middle.x < r.right && middle.y >= r.top && middle.y < r.bottom;
-               });
-    };
-    EXPECT_TRUE(repainted(oldRow));
-    EXPECT_TRUE(repainted(newRow));
+    EXPECT_TRUE(test_support::repainted(grid().Handle(), oldRow));
+    EXPECT_TRUE(test_support::repainted(grid().Handle(), newRow));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, GridWindowPictureTest, testing::Values(0, 2));
