@@ -84,7 +84,6 @@ HBITMAP__::~HBITMAP__()
 
 namespace win {
 bool is_live(HGDIOBJ object) { return object != nullptr && live_objects().contains(object); }
-// Declared for tests in platform/testing/GdiObjectCount.h.
 std::size_t live_object_count() { return live_objects().size(); }
 }
 

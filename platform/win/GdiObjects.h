@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <vector>
 
 // A drawing object; DeleteObject frees any kind but the stock ones.
@@ -146,4 +147,7 @@ BOOL DeleteObject(HGDIOBJ object);
 namespace win {
 // Whether the handle names a live object.
 bool is_live(HGDIOBJ object);
+// How many drawing objects are live, stock objects included: a count that grows across work that
+// should leave nothing behind shows a leak.
+std::size_t live_object_count();
 }

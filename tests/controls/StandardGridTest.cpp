@@ -6,7 +6,6 @@
 #include "controls/GridIterator.h"
 #include "controls/KV_standard_grid.h"
 #include "platform/testing/FixedFontMetrics.h"
-#include "platform/testing/GdiObjectCount.h"
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/TClipboard.h"
 #include "platform/vcl/TForm.h"
