@@ -97,6 +97,28 @@ TEST_F(SizeFormTest, SizingStopsAtTheMinimumOnTheDraggedEdge)
     EXPECT_EQ(tiny.bottom, 11);
 }
 
+TEST_F(SizeFormTest, ASingleMinimumHoldsItsOwnSideOnlyAndTheSizingIsAnswered)
+{
+    // Only a minimum width: the width stops, the 150-pixel height is free.
+    auto wide = make_form();
+    wide->construct_form(300, 0);
+    RECT drag{100, 100, 300, 250};
+    EXPECT_EQ(SendMessageW(wide->Handle(), WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&drag)), TRUE);
+    EXPECT_EQ(drag.right, 406);
+    EXPECT_EQ(drag.bottom, 250);
+
+    // Only a minimum height: the reverse.
+    auto tall = make_form();
+    tall->construct_form(0, 200);
+    drag = RECT{100, 100, 300, 250};
+    EXPECT_EQ(SendMessageW(tall->Handle(), WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&drag)), TRUE);
+    EXPECT_EQ(drag.right, 300);
+    EXPECT_EQ(drag.bottom, 329);
+
+    // A sizing message without a rectangle changes nothing and is still answered.
+    EXPECT_EQ(SendMessageW(tall->Handle(), WM_SIZING, WMSZ_LEFT, 0), TRUE);
+}
+
 TEST_F(SizeFormTest, SizeDeltasAreReportedOnceAndTheMinimumIsKept)
 {
     auto form = make_form();
@@ -118,7 +140,18 @@ TEST_F(SizeFormTest, SizeDeltasAreReportedOnceAndTheMinimumIsKept)
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, 0);
 
+    // One side changing alone is a change too.
+    form->SetClientWidth(470);
+    form->size_dxdy(dx, dy);
+    EXPECT_EQ(dx, 20);
+    EXPECT_EQ(dy, 0);
+    form->SetClientHeight(260);
+    form->size_dxdy(dx, dy);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 10);
+
     form->set_min_dimentions(500, MIN_WIDTH);
+    form->set_min_dimentions(900, 7);  // neither minimum
     EXPECT_EQ(form->get_min_dimentions(MIN_WIDTH), 500);
     EXPECT_EQ(form->get_min_dimentions(MIN_HEIGHT), 250);
     EXPECT_EQ(form->get_min_dimentions(7), 0);
@@ -235,10 +268,12 @@ TEST_F(SizeFormTest, TypingModeIsAskedFromTheApplicationWhenTheFormIsMade)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hook " << c.hook << " answer " << c.answer);
         std::vector<MSG> asked;
+        std::vector<bool> handledOnEntry;
         Application->OnMessage = nullptr;
         if (c.hook)
-            Application->OnMessage = [&](MSG& message, bool&) {
+            Application->OnMessage = [&](MSG& message, bool& handled) {
                 asked.push_back(message);
+                handledOnEntry.push_back(handled);
                 message.lParam = c.answer;
             };
         auto form = std::unique_ptr<ModeForm>(make_object<ModeForm>());
@@ -248,6 +283,8 @@ TEST_F(SizeFormTest, TypingModeIsAskedFromTheApplicationWhenTheFormIsMade)
             EXPECT_EQ(asked[0].message, 5028u);
             EXPECT_EQ(asked[0].hwnd, Application->Handle());
             EXPECT_EQ(asked[0].wParam, 0u);
+            EXPECT_EQ(asked[0].lParam, 1);  // insert mode unless the hook says otherwise
+            EXPECT_EQ(handledOnEntry, std::vector<bool>{false});
         }
     }
 }
@@ -414,7 +451,12 @@ TEST(FormHelpersTest, ButtonFramesLinesAndCanvasSnapshots)
     TCanvas* c = bitmap.Canvas();
     auto sys = [](int index) { return TColor(GetSysColor(index)); };
 
+    // The brush is lent to the frame and given back as it was.
+    c->Brush()->SetColor(clYellow);
+    c->Brush()->SetStyle(bsClear);
     draw_button(c, false, TRect(0, 0, 10, 10));
+    EXPECT_EQ(c->Brush()->Color(), clYellow);
+    EXPECT_EQ(c->Brush()->Style(), bsClear);
     EXPECT_EQ(c->Pixels(0, 0), sys(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(c->Pixels(9, 9), sys(COLOR_3DDKSHADOW));
     EXPECT_EQ(c->Pixels(8, 8), sys(COLOR_BTNSHADOW));
@@ -465,6 +507,9 @@ TEST(FormHelpersTest, RadioGroupsAnswerAndTakeTheTagOfTheButtonSwitchedOn)
         radio->SetLeft(10);
         radios.push_back(radio);
     }
+    auto* twin = new TRadioButton(&group);  // a second button of tag 5: the first one wins
+    twin->SetParent(&group);
+    twin->SetTag(5);
     auto* check = new TCheckBox(&group);
     check->SetParent(&group);
     check->SetLeft(20);
@@ -472,6 +517,8 @@ TEST(FormHelpersTest, RadioGroupsAnswerAndTakeTheTagOfTheButtonSwitchedOn)
     EXPECT_EQ(get_active_radio(&group), -1);
     set_active_radio(&group, 5);
     EXPECT_EQ(get_active_radio(&group), 5);
+    EXPECT_TRUE(radios[1]->Checked());
+    EXPECT_FALSE(twin->Checked());
     radios[2]->Click();  // the user's click switches the others off
     EXPECT_FALSE(radios[1]->Checked());
     EXPECT_EQ(get_active_radio(&group), 7);

@@ -5,6 +5,7 @@
 
 #include "controls/VclKvDialog.h"
 #include "platform/dx/TcxColorComboBox.h"
+#include "platform/dx/TdxBarItem.h"
 #include "platform/testing/FixedFontMetrics.h"
 #include "platform/vcl/TAction.h"
 #include "platform/vcl/TButton.h"
@@ -122,8 +123,11 @@ TEST_F(WindowBaseTest, LocalizeReplacesKeysAndLeavesDisplayTextsAndEmptyTexts)
     inner->SetHint(u"Żółw ✓");  // the check mark does not survive Windows-1250
     auto* derivedAction = new DerivedAction(panel);
     derivedAction->SetCaption(u"action.save");
+    auto* bar = new TdxBarButton(dialog);  // reached through the localizer only
+    bar->SetCaption(u"menu.copy");
 
     dialog->localize();
+    EXPECT_EQ(bar->Caption(), UnicodeString(u"Kopiuj"));
     EXPECT_EQ(dialog->Caption(), UnicodeString(u"Ciężarówka"));
     EXPECT_EQ(dialog->name->Caption(), UnicodeString(u"Nazwa ciężarówki:"));
     EXPECT_EQ(dialog->kind->Items()->Strings(1), UnicodeString(u"Niskopodwoziowa"));
@@ -276,6 +280,13 @@ TEST_F(WindowBaseTest, AnEmbeddedPaneIsStyledWhenMadeAndOnEveryColourChange)
     m_plugin->on_gui_colors_change();
     EXPECT_EQ(pane->Color(), TColor(0x040506));
 
+    // A dialog likewise, from the moment it is made.
+    Tdlg_truck* dialog = new_dialog();
+    EXPECT_EQ(dialog->Color(), TColor(0x040506));
+    m_viewer.appearance().set_gui_color(0, 0x070809);
+    m_plugin->on_gui_colors_change();
+    EXPECT_EQ(dialog->Color(), TColor(0x070809));
+
     // Without the theme updater a pane keeps its own colour.
     vcl_kv::UpdateDesign* updater = vcl_kv::Window::updateDesign;
     vcl_kv::Window::updateDesign = nullptr;
@@ -283,6 +294,36 @@ TEST_F(WindowBaseTest, AnEmbeddedPaneIsStyledWhenMadeAndOnEveryColourChange)
     vcl_kv::Window::updateDesign = updater;
     TForm form(nullptr, 0);
     EXPECT_EQ(plain->Color(), form.Color());
+}
+
+TEST_F(WindowBaseTest, APaneLocalizesItsListsAndBarItemsAsWellAsItsCaptions)
+{
+    auto* pane = make_object<vcl_kv::Window>(m_plugin.get());
+    m_plugin->registerWindow(pane);
+    auto* label = new TLabel(pane);
+    label->SetParent(pane);
+    label->SetCaption(u"label.kind");
+    auto* kind = new TComboBox(pane);
+    kind->SetParent(pane);
+    kind->Items()->Add(u"kind.flat");
+    auto* colour = new TcxColorComboBox(pane);
+    colour->SetParent(pane);
+    colour->SetHint(u"hint.colour");
+    auto* button = new TdxBarButton(pane);
+    button->SetCaption(u"menu.copy");
+    button->SetHint(u"hint.copy");
+    auto* item = new TMenuItem(pane);
+    item->SetCaption(u"action.save");
+
+    pane->localize();
+    EXPECT_EQ(label->Caption(), UnicodeString(u"Rodzaj:"));
+    EXPECT_EQ(kind->Items()->Strings(0), UnicodeString(u"Platforma"));
+    EXPECT_EQ(button->Caption(), UnicodeString(u"Kopiuj"));
+    EXPECT_EQ(button->Hint(), UnicodeString(u"Kopiuje zaznaczenie"));
+    EXPECT_EQ(item->Caption(), UnicodeString(u"Zapisz"));
+    // The localizer has translated the colour box's hint; it is not looked up a second time.
+    EXPECT_EQ(colour->Hint(), UnicodeString(u"colour"));
+    EXPECT_EQ(text_requests("colour"), 0u);
 }
 
 TEST_F(WindowBaseTest, PlainWindowTakesHostColourOneOnAColourChange)

@@ -4,10 +4,14 @@
 
 #include "common/Localization.h"
 #include "controls/KV_column_grid.h"
+#include "controls/KV_editors_grid.h"
+#include "controls/KV_line_edit.h"
 #include "controls/KV_standard_grid.h"
 #include "controls/VclKvDialog.h"
 #include "controls/VclKvWindow.h"
 #include "platform/dx/DxLibrary.h"
+#include "platform/vcl/UserInput.h"
+#include "tests/controls/DefaultGridFonts.h"
 #include "platform/win/MessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -200,4 +204,105 @@ TEST_F(VclPluginBaseTest, LoadConnectsTheControlLibraryAndUnloadDisconnectsIt)
     EXPECT_TRUE(m_plugin->getText("confirm.remove").IsEmpty());
     m_plugin.reset();
     SetLocalizationEvent(nullptr);
+}
+
+namespace {
+
+// A registered pane whose grid has an edit open on its first row: the owner stores what the editor
+// holds when it is left.
+class PluginEditsTest : public test_support::VclPluginFixture {
+protected:
+    void SetUp() override
+    {
+        VclPluginFixture::SetUp();
+        m_pane = make_object<vcl_kv::Window>(m_plugin.get());
+        m_plugin->registerWindow(m_pane);
+        m_pane->SetBorderStyle(bsNone);
+        m_pane->SetBounds(0, 0, 300, 200);
+        m_grid = new KV_editors_grid(m_pane);
+        m_grid->setFontTable(m_fonts.table);
+        m_grid->setTextElemTable(default_text_elem);
+        m_grid->SetParent(m_pane);
+        m_grid->SetBounds(0, 0, 280, 180);
+        m_grid->SetColCount(2);
+        m_grid->SetRowCount(3);
+        TGridOptions options = m_grid->Options();
+        options << goEditing;
+        m_grid->SetOptions(options);
+        m_grid->OnCellData = [this](TObject*, GridCellData& cell) {
+            if (cell.row == 1 && cell.col == 1)
+                cell.text = m_stored;
+        };
+        m_grid->setValidData(true);
+        m_editor = new KV_line_edit(m_pane);
+        m_editor->SetParent(m_pane);
+        m_grid->setColEditors(1, m_editor);
+        m_editor->OnExit = [this](TObject*, bool&) { m_stored = m_editor->Text(); };
+        m_pane->Show();
+        m_grid->SetFocus();
+        m_grid->SetCol(1);
+        m_grid->SetRow(1);
+        user_input::type(u"abc");
+        process_messages();
+        ASSERT_TRUE(m_editor->Visible());
+    }
+
+    void TearDown() override
+    {
+        process_messages();
+        VclPluginFixture::TearDown();
+    }
+
+    DefaultGridFonts m_fonts;
+    vcl_kv::Window* m_pane{nullptr};
+    KV_editors_grid* m_grid{nullptr};
+    KV_line_edit* m_editor{nullptr};
+    UnicodeString m_stored;
+};
+
+}
+
+TEST_F(PluginEditsTest, ARibbonClickEndsTheOpenEditAndStoresIt)
+{
+    m_plugin->on_button_click(0);
+    EXPECT_FALSE(m_editor->Visible());
+    EXPECT_EQ(m_stored, UnicodeString(u"abc"));
+}
+
+TEST_F(PluginEditsTest, AModelLoadStoresTheEditForAnAddedFileAndDropsItForANewModel)
+{
+    m_viewer.project().set_file_was_added(true);
+    m_plugin->on_model_load();
+    EXPECT_FALSE(m_editor->Visible());
+    EXPECT_EQ(m_stored, UnicodeString(u"abc"));
+
+    m_grid->SetFocus();
+    user_input::type(u"xyz");
+    process_messages();
+    ASSERT_TRUE(m_editor->Visible());
+    m_viewer.project().set_file_was_added(false);
+    m_plugin->on_model_load();
+    EXPECT_FALSE(m_editor->Visible());
+    EXPECT_EQ(m_stored, UnicodeString(u"abc"));
+}
+
+TEST_F(PluginEditsTest, HidingTheWindowEndsItsEditAndUnloadDropsOne)
+{
+    m_pane->Hide();
+    EXPECT_EQ(m_stored, UnicodeString(u"abc"));
+
+    m_pane->Show();
+    m_grid->SetFocus();
+    user_input::type(u"xyz");
+    process_messages();
+    ASSERT_TRUE(m_editor->Visible());
+    m_pane->EndEdits();
+    EXPECT_EQ(m_stored, UnicodeString(u"xyz"));
+
+    m_grid->SetFocus();
+    user_input::type(u"lost");
+    process_messages();
+    ASSERT_TRUE(m_editor->Visible());
+    m_plugin->on_plugin_unload();
+    EXPECT_EQ(m_stored, UnicodeString(u"xyz"));
 }
