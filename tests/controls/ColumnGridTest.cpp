@@ -974,6 +974,14 @@ TEST_F(ColumnGridInputTest, KeysSkipHiddenColumnsAndRowsAndWrap)
     go_to(2, 4);
     press(VK_RIGHT);
     EXPECT_EQ(current(), (TGridCoord{2, 4}));
+    // End there lands on the last shown column; on a row above the last it goes on to the first
+    // shown column of the next row.
+    go_to(1, 4);
+    press(VK_END);
+    EXPECT_EQ(current(), (TGridCoord{2, 4}));
+    go_to(2, 1);
+    press(VK_END);
+    EXPECT_EQ(current(), (TGridCoord{1, 2}));
 }
 
 // A wrap to the next or the previous row moves the whole selection there: in a grid that selects
