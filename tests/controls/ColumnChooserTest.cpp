@@ -3,11 +3,14 @@
 // picture in column_chooser.png.
 
 #include "common/Localization.h"
+#include "controls/GridsConfig.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_column_grid.h"
 #include "controls/KV_custom_button.h"
 #include "controls/Tdlg_cols.h"
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TButton.h"
@@ -23,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,6 +223,39 @@ TEST_F(ColumnChooserTest, TheDialogAsDesignedBeforeItsGridFillsItIn)
     Tdlg_cols dialog(nullptr, m_grid);
     EXPECT_EQ(dialog.Caption(), UnicodeString(u"Wybierz kolumny"));
     EXPECT_EQ(dialog.btn_dolicz->Caption(), UnicodeString(u"Doliczaj kolumnę"));
+    // The form: its size, border icons, colour, least size, font and place.
+    EXPECT_EQ(std::make_pair(dialog.ClientWidth(), dialog.ClientHeight()), std::make_pair(352, 332));
+    EXPECT_TRUE(dialog.BorderIcons() == TBorderIcons{biSystemMenu});
+    EXPECT_EQ(dialog.Color(), clBtnFace);
+    EXPECT_EQ(std::make_pair(dialog.Constraints()->MinWidth, dialog.Constraints()->MinHeight), std::make_pair(240, 212));
+    EXPECT_EQ(dialog.Font()->Name(), UnicodeString(u"Tahoma"));
+    EXPECT_EQ(dialog.Font()->Height(), -11);
+    EXPECT_EQ(dialog.Position(), poMainFormCenter);
+    // Its close button answers Enter and Escape alike and closes with result 1.
+    EXPECT_TRUE(dialog.btn_ok->Default());
+    EXPECT_TRUE(dialog.btn_ok->Cancel());
+    EXPECT_EQ(dialog.btn_ok->ModalResult(), 1);
+    // The list: a read-only report of whole rows with check images, and no header clicks.
+    TListView& list = *dialog.list;
+    EXPECT_EQ(list.ViewStyle(), vsReport);
+    EXPECT_TRUE(list.ReadOnly());
+    EXPECT_TRUE(list.RowSelect());
+    EXPECT_TRUE(list.DoubleBuffered());
+    EXPECT_FALSE(list.ColumnClick());
+    EXPECT_EQ(list.StateImages(), dialog.images_checks);
+    ASSERT_EQ(list.Columns()->Count(), 2);
+    TListColumn* check = list.Columns()->Items(0);
+    EXPECT_EQ((std::vector<int>{check->Width(), check->MinWidth(), check->MaxWidth()}), (std::vector<int>{25, 25, 25}));
+    EXPECT_TRUE(list.Columns()->Items(1)->AutoSize());
+    // The panels' borders and separator lines, and the bar that shows no hints.
+    EXPECT_EQ((std::vector<int>{dialog.pnl_down->BorderWidth(), dialog.pnl_main->BorderWidth(), dialog.bar_left->BorderWidth()}),
+              (std::vector<int>{4, 4, 2}));
+    EXPECT_EQ(dialog.pnl_hline->BevelOuter(), bvLowered);
+    EXPECT_EQ(dialog.KV_Panel1->BevelOuter(), bvLowered);
+    EXPECT_NE(dialog.pnl_main->BevelOuter(), bvLowered);
+    EXPECT_FALSE(dialog.bar_left->ShowHint());
+    for (KV_custom_button* button : {dialog.btn_move_up, dialog.btn_move_down, dialog.btn_default})
+        EXPECT_FALSE(button->ShowHint()) << button->Name();
 }
 
 TEST_F(ColumnChooserTest, StateImageReleaseOnThePressedToggleableItemShowsOrHidesItsColumn)
@@ -356,6 +393,36 @@ TEST_F(ColumnChooserTest, AlignCheckBoxNamesTheSetUpsAlignColumn)
     choose([](Tdlg_cols& d) { d.btn_dolicz->SetChecked(true); });
     EXPECT_EQ(m_grid->getAlignColId(), -1);
     EXPECT_EQ(m_grid->AlignColMinWidth(), minWidth);
+}
+
+// The check box counts only for the set-up's align column: while the set-up has none, an align
+// column the application chose itself survives the dialog, checked box or not.
+TEST_F(ColumnChooserTest, WithoutASetUpAlignColumnTheCheckBoxLeavesTheGridsOwn)
+{
+    set_up(6, -1);
+    m_grid->setAlignColId(3);
+    choose([](Tdlg_cols& d) {
+        EXPECT_FALSE(d.btn_dolicz->Enabled());
+        EXPECT_TRUE(d.btn_dolicz->Checked());
+    });
+    EXPECT_EQ(m_grid->getAlignColId(), 3);
+}
+
+// What the user changed in the list is stored in the layout store once the dialog closes.
+TEST_F(ColumnChooserTest, ClosingStoresTheLayoutTheUserLeft)
+{
+    test_support::TemporaryFolder folder;
+    std::unique_ptr<config::GridsConfig, TObjectFree> store(
+        make_object<config::GridsConfig>(UTF8ToString((folder.path() / "grids.xml").string())));
+    KV_column_grid::GridsConfig = store.get();
+    set_up(6, -1);
+    const bool storedBefore = store->Grids()->FindGridConfig(u"chooser") != nullptr;
+    choose([](Tdlg_cols& d) { press_release(d, 2, 2); });
+    KV_column_grid::GridsConfig = nullptr;
+    EXPECT_FALSE(storedBefore);
+    const config::Grid* entry = store->Grids()->FindGridConfig(u"chooser");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->findColumnById("kind")->Hidden());
 }
 
 TEST_F(ColumnChooserTest, OneItemListSelectsNothingAndMovesNothing)

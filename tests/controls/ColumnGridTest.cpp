@@ -6,6 +6,7 @@
 #include "controls/KV_column_grid.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_line_edit.h"
+#include "controls/KV_save_dialog.h"
 #include "platform/testing/FixedFontMetrics.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/WindowTest.h"
@@ -153,6 +154,7 @@ TEST_F(ColumnGridTest, IdsAndPositionsPassThroughUntilSetUp)
         EXPECT_EQ(m_grid->get_col_id(arg), expected) << arg;
         EXPECT_EQ(m_grid->get_col_nr(arg), expected) << arg;
     }
+    EXPECT_TRUE(m_grid->getColHidden(6)) << "no column has that id";
     EXPECT_EQ(m_grid->Id, u"parts");
     EXPECT_EQ(m_grid->Columns->getColumn(5)->Id, AnsiString("5"));
     EXPECT_EQ(m_grid->FixedCols, 1);
@@ -283,6 +285,9 @@ TEST_F(ColumnGridTest, AGridMadeWhileExportIsOffHasItsExportCommandDisabled)
     EXPECT_FALSE(static_cast<bool>(item->OnClick));
     for (int i : {0, 2, 3})
         EXPECT_TRUE(grid->gridMenu()->Items()->Items(i)->Enabled()) << i;
+    // Each item shows the picture of its own index.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(grid->gridMenu()->Items()->Items(i)->ImageIndex(), i);
 }
 
 TEST_F(ColumnGridTest, BackToDefaultTheAlignColumnShrinksToItsDesignedWidthAgain)
@@ -416,6 +421,29 @@ TEST_F(ColumnGridTest, AColumnWithoutADescriptionTakesNoShare)
     m_grid->setAlignColMinWidth(0);
     m_grid->recalcAlignColSize(used + 101);
     EXPECT_EQ((std::vector<int>{m_grid->ColWidths(1), m_grid->ColWidths(3), m_grid->ColWidths(6)}), (std::vector<int>{50, 51, 30}));
+}
+
+// The share goes by the first positions, one for each description: a column without one that an
+// exchange brought among them takes a share, and a described column moved past them neither takes
+// one nor counts as used.
+TEST_F(ColumnGridTest, TheShareCountsThePositionsOfTheDescribedColumns)
+{
+    set_up(-2);
+    for (int id : {1, 3})
+        m_grid->Columns->getColumn(id)->Align = true;
+    m_grid->DontUpdateView();
+    m_grid->setColCount(7);
+    m_grid->SetColWidths(6, 30);
+    m_grid->ExchangeColumns(2, 6, true);
+    ASSERT_EQ(m_grid->get_col_id(2), 6);
+    const int kind = m_grid->ColWidths(6);
+    int used = 7 * m_grid->GridLineWidth();
+    for (int p : {0, 4, 5})
+        used += m_grid->ColWidths(p);
+    m_grid->setAlignColMinWidth(0);
+    m_grid->recalcAlignColSize(used + 101);
+    EXPECT_EQ((std::vector<int>{m_grid->ColWidths(1), m_grid->ColWidths(2), m_grid->ColWidths(3), m_grid->ColWidths(6)}),
+              (std::vector<int>{33, 33, 35, kind}));
 }
 
 // Adjusting the column sizes fits every shown scrollable column to its widest text, the last
@@ -592,6 +620,152 @@ TEST_F(ColumnGridTest, AssigningAColumnCopiesEveryField)
     EXPECT_EQ(target->Editor, &editor);
 }
 
+// A set-up width is the wider of the mask in the data font and the caption in the header font
+// plus the extra; each text measures its drawn width, ten pixels and its font's margin, and an
+// empty one its margin alone.
+TEST_F(ColumnGridTest, FoundWidthIsTheWiderOfTheMeasuredMaskAndCaptionPlusTheExtra)
+{
+    test_support::FixedFontMetrics fixed;
+    const int data = m_grid->GetKvFont(gctNormal).avgWidth;
+    const int header = m_grid->GetKvFont(gctHeader).avgWidth;
+    ASSERT_GT(data, 0);
+    ASSERT_GT(header, 0);
+    // Six pixels a character in both fonts.
+    struct Case {
+        const char16_t* mask;
+        const char16_t* caption;
+        int extra;
+        int width;
+    };
+    for (const Case& c : {Case{u"abcd", u"", 0, 4 * 6 + 10 + data}, Case{u"", u"abc", 0, 3 * 6 + 10 + header},
+                          Case{u"", u"", 5, std::max(data, header + 5)}, Case{u"abcd", u"ab", 30, 2 * 6 + 10 + header + 30},
+                          Case{u"abcdefghij", u"ab", 30, 10 * 6 + 10 + data}}) {
+        EXPECT_EQ(m_grid->FindColWidth(c.mask, c.caption, c.extra), c.width)
+            << AnsiString(UnicodeString(c.mask)).c_str() << " | " << AnsiString(UnicodeString(c.caption)).c_str() << " + " << c.extra;
+    }
+}
+
+// Row 0 holds the captions as header cells even in a grid without fixed rows: drawn in the
+// header's frame colours, which an ordinary cell of the same column does not show. A press on its
+// corner there is an ordinary press, not one of the header button.
+TEST_F(ColumnGridTest, WithoutFixedRowsRowZeroStillShowsHeadersAndItsCornerIsNoButton)
+{
+    m_init = make_init();
+    m_init.fixedRows = 0;
+    m_grid->init_grid(&m_init, kColumns);
+    m_grid->SetRow(3);
+    m_form.Show();
+    process_messages();
+    ASSERT_EQ(m_grid->FixedRows(), 0);
+    const TColor hi = TColor(0x00123456);
+    m_grid->Colors()->set_colors(KV_Colors::HeaderBorderHiSlot, hi);
+    {
+        GridPicture picture(*m_grid);
+        const TRect head = m_grid->CellRect(2, 0);
+        const TRect data = m_grid->CellRect(2, 2);
+        EXPECT_EQ(ColorToRGB(picture.at(head.Left, head.Top + 2)), ColorToRGB(hi));
+        EXPECT_NE(ColorToRGB(picture.at(data.Left, data.Top + 2)), ColorToRGB(hi));
+        EXPECT_TRUE(picture.has_dark_ink(head));
+    }
+
+    const TRect corner = m_grid->CellRect(0, 0);
+    user_input::click(*m_grid, TPoint{corner.Left + 3, corner.Top + 3});
+    process_messages();
+    EXPECT_FALSE(m_grid->headerButtonPressed());
+    EXPECT_TRUE(m_user.questions().empty());
+}
+
+// The sort column is kept by id: it stays on its column through exchanges, moves and the return
+// to the set-up order.
+TEST_F(ColumnGridTest, TheSortColumnFollowsItsColumn)
+{
+    set_up();
+    m_grid->setSortColId(2);
+    EXPECT_EQ(m_grid->SortColNumber(), 2);
+    m_grid->ExchangeColumns(2, 4, true);  // ids 0 1 4 3 2 5
+    EXPECT_EQ(m_grid->SortColNumber(), 4);
+    EXPECT_EQ(m_grid->getSortColId(), 2);
+    m_grid->ColumnMoved(4, 1);  // ids 0 2 1 4 3 5
+    EXPECT_EQ(m_grid->SortColNumber(), 1);
+    m_grid->set_to_default();
+    EXPECT_EQ(m_grid->SortColNumber(), 2);
+    m_grid->setSortColId(-1);
+    EXPECT_EQ(m_grid->SortColNumber(), -1);
+}
+
+// An exchange keeps the fixed area as the fixed-column count and the align switch make it: a
+// hidden column that leaves the border gives its place back, and a fixed align column keeps the
+// area up to its new place.
+TEST_F(ColumnGridTest, ExchangingColumnsKeepsTheFixedAreaAroundShownColumns)
+{
+    const auto platformFixed = [this] { return static_cast<const TStringGrid*>(m_grid)->FixedCols(); };
+    set_up();
+    m_grid->setColHidden(1, true);
+    ASSERT_EQ(platformFixed(), 2);
+    m_grid->ExchangeColumns(1, 3, true);  // the hidden column goes to position 3
+    EXPECT_EQ(platformFixed(), 1);
+    EXPECT_EQ(m_grid->FixedCols, 1);
+    EXPECT_TRUE(m_grid->getColHidden(1));
+
+    set_up(2);
+    m_grid->setAlignColFixed(true);
+    ASSERT_EQ(platformFixed(), 3);
+    m_grid->ExchangeColumns(3, 4, true);
+    EXPECT_EQ(platformFixed(), 3);
+    EXPECT_TRUE(m_grid->getAlignColFixed());
+    m_grid->ExchangeColumns(1, 2, true);  // the align column to position 1
+    EXPECT_EQ(platformFixed(), 2);
+    EXPECT_TRUE(m_grid->getAlignColFixed());
+    EXPECT_EQ(m_grid->getAlignColId(), 2);
+    EXPECT_EQ(m_grid->FixedCols, 1);
+}
+
+// Set-up from a designed column collection (the second form, without tables) gives each column
+// its designed editor, takes the grid's options and check marks, and leaves the select handler
+// that the application installed, unheard during the set-up and in place afterwards.
+TEST_F(ColumnGridTest, SetUpGivesTheDesignedEditorsAndKeepsTheSelectHandler)
+{
+    set_up();
+    auto* editor = new KV_line_edit(&m_form);
+    editor->SetParent(&m_form);
+    m_grid->Columns->getColumn(2)->Editor = editor;
+    int asked = 0;
+    m_grid->OnSelectCell = [&](TObject*, int, int, bool&) { ++asked; };
+    m_grid->SetCol(3);
+    asked = 0;
+    m_grid->init_grid(&m_init, false);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(m_grid->Col(), 1);
+    EXPECT_EQ(m_grid->getColEditors(2), editor);
+    EXPECT_EQ(m_grid->getColEditors(1), nullptr);
+    EXPECT_TRUE(m_grid->UseChecks());
+    EXPECT_TRUE(m_grid->Options() == (TGridOptions{goVertLine, goHorzLine, goColSizing, goEditing, goThumbTracking}));
+    m_grid->SetCol(2);
+    EXPECT_EQ(asked, 1);
+    m_grid->OnSelectCell = nullptr;
+}
+
+// Changing the header button's width or switching it repaints the corner cell; setting what it
+// already has repaints nothing.
+TEST_F(ColumnGridTest, ChangingTheHeaderButtonRepaintsTheCornerCell)
+{
+    set_up();
+    m_form.Show();
+    process_messages();
+    const TRect corner = m_grid->CellRect(0, 0);
+    struct Case {
+        bool show;
+        int width;
+        bool repaints;
+    };
+    for (const Case& c : {Case{true, 15, false}, Case{true, 20, true}, Case{false, 20, true}, Case{false, 20, false}}) {
+        ValidateRect(m_grid->Handle(), nullptr);
+        m_grid->setButtonWidth(c.width);
+        m_grid->setShowButtonAndMenu(c.show);
+        EXPECT_EQ(repainted(m_grid->Handle(), corner), c.repaints) << c.show << " " << c.width;
+    }
+}
+
 class ColumnLayoutTest : public ColumnGridTest {
 protected:
     ColumnLayoutTest() : m_entry(m_grids.Add(u"parts")) {}
@@ -716,6 +890,32 @@ TEST_F(ColumnLayoutTest, AHiddenColumnIsStoredWithTheWidthItComesBackWith)
     EXPECT_EQ(m_grid->ColWidths(m_grid->get_col_nr(3)), 70);
 }
 
+// The entry's align switch says whether the grid's align column is the set-up's; with the switch
+// on, the stored width and hidden mark of the align column itself are not applied, as it takes the
+// spare width; with it off, that column is stored and applied as any other.
+TEST_F(ColumnLayoutTest, TheAlignSwitchDecidesWhetherTheAlignColumnIsStoredAsAnyOther)
+{
+    set_up();
+    m_grid->SetColumnsToGridData(m_entry);
+    EXPECT_TRUE(m_entry->AlignCol()) << "no align column in the set-up, none now";
+    set_up(4);
+    m_grid->setAlignColId(-1);
+    m_grid->SetColumnsToGridData(m_entry);
+    EXPECT_FALSE(m_entry->AlignCol());
+
+    // Column 5 has no id of its own: its id is "5", as the align id is written.
+    for (bool alignCol : {true, false}) {
+        SCOPED_TRACE(alignCol);
+        set_up(5);
+        write({{"name", 90}, {"size", 60}, {"kind", 50}, {"mass", -50}, {"note", 80}, {"5", -33}}, alignCol);
+        m_grid->SetColumnsFromGridData(m_entry);
+        EXPECT_TRUE(m_grid->getColHidden(3));
+        EXPECT_EQ(m_grid->getColHidden(5), !alignCol);
+        EXPECT_EQ(m_grid->getAlignColId(), alignCol ? 5 : -1);
+        EXPECT_EQ(m_grid->rememberedWidth(5), alignCol ? 40 : 33);
+    }
+}
+
 TEST_F(ColumnGridTest, AfterHidingAColumnAWidthTheUserNarrowsStaysAtLeastTheMinimum)
 {
     set_up();
@@ -774,6 +974,14 @@ TEST_F(ColumnGridInputTest, KeysSkipHiddenColumnsAndRowsAndWrap)
     go_to(2, 4);
     press(VK_RIGHT);
     EXPECT_EQ(current(), (TGridCoord{2, 4}));
+    // End there lands on the last shown column; on a row above the last it goes on to the first
+    // shown column of the next row.
+    go_to(1, 4);
+    press(VK_END);
+    EXPECT_EQ(current(), (TGridCoord{2, 4}));
+    go_to(2, 1);
+    press(VK_END);
+    EXPECT_EQ(current(), (TGridCoord{1, 2}));
 }
 
 // A wrap to the next or the previous row moves the whole selection there: in a grid that selects
@@ -1013,6 +1221,66 @@ TEST_F(ColumnGridInputTest, HeaderButtonPressedAndReleasedByTheMouse)
     const TPoint origin = m_grid->ClientOffset();
     EXPECT_EQ(m_user.questions()[0].at, (TPoint{m_form.Left() + m_grid->Left() + origin.X + r.Left,
                                                 m_form.Top() + m_grid->Top() + origin.Y + r.Bottom}));
+}
+
+// When the current column itself is hidden, a move up or down goes on rightwards to the next
+// shown column of the new row, past every hidden one; at the last column it wraps to the first
+// shown column of the row below.
+TEST_F(ColumnGridInputTest, AMoveFromAHiddenCurrentColumnGoesOnToTheRight)
+{
+    struct Case {
+        TGridCoord from;
+        WORD key;
+        TGridCoord to;
+    };
+    for (const Case& c : {Case{{2, 1}, VK_DOWN, {5, 2}}, Case{{2, 4}, VK_UP, {5, 2}}}) {
+        go_to(c.from.X, c.from.Y);
+        m_grid->setColHidden(2, true);
+        press(c.key);
+        EXPECT_EQ(current(), c.to) << c.from.X << "," << c.from.Y << " key " << c.key;
+        m_grid->setColHidden(2, false);
+    }
+}
+
+// Releasing the header button makes the grid its form's active control before the menu opens.
+TEST_F(ColumnGridInputTest, ReleasingTheHeaderButtonMakesTheGridTheActiveControl)
+{
+    auto* edit = new KV_line_edit(&m_form);
+    edit->SetParent(&m_form);
+    edit->SetBounds(0, 214, 80, 20);
+    edit->SetFocus();
+    process_messages();
+    ASSERT_EQ(m_form.ActiveControl(), edit);
+    m_user.answer_popup(std::nullopt);
+    const TRect r = m_grid->CellRect(0, 0);
+    user_input::click(*m_grid, TPoint{r.Left + 3, r.Top + 3});
+    process_messages();
+    EXPECT_EQ(m_user.questions().size(), 1u);
+    EXPECT_EQ(m_form.ActiveControl(), m_grid);
+}
+
+// The menu is made ready after the application has heard of it: what the event changes shows, and
+// the export command is offered once a save dialog is installed.
+TEST_F(ColumnGridInputTest, TheMenuShowsWhatTheApplicationSetBeforeItOpens)
+{
+    int heard = 0;
+    m_grid->OnBeforePopupGridMenu = [&](TObject*) {
+        ++heard;
+        m_grid->setOneLineList(true);
+    };
+    TMenuItem* items = m_grid->gridMenu()->Items();
+    m_user.answer_popup(std::nullopt);
+    m_grid->popupGridMenu();
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(items->Items(2)->Checked());
+    EXPECT_FALSE(items->Items(1)->Visible());
+
+    KV_column_grid::SaveDialog = new KV_save_dialog(&m_form);
+    m_user.answer_popup(std::nullopt);
+    m_grid->popupGridMenu();
+    KV_column_grid::SaveDialog = nullptr;
+    EXPECT_TRUE(items->Items(1)->Visible());
+    m_grid->OnBeforePopupGridMenu = nullptr;
 }
 
 // A row drag starts from any scrollable column, the first one included.
@@ -1334,6 +1602,40 @@ TEST_F(ColumnGridTest, LayoutSavedInTheFileComesBackInAFreshGrid)
         m_grid = nullptr;
     }
     EXPECT_EQ(file_bytes(loaded), file_bytes(saved));
+}
+
+// The layout is stored as the user changes it: a width set while the view updates, a column
+// dragged narrower in the header, the one-line list switched from the menu. A width the column
+// already has, or one set while the view does not update, stores nothing.
+TEST_F(ColumnGridTest, ChangesOfTheLayoutAreStoredAsTheyHappen)
+{
+    test_support::TemporaryFolder folder;
+    InstalledGridsConfig store(folder.path() / "grids.xml");
+    set_up();
+    const int size = m_grid->get_col_nr(1);
+    m_grid->setColWidths(size, 60);
+    EXPECT_EQ(store.grids()->Count(), 0);
+    m_grid->DontUpdateView();
+    m_grid->setColWidths(size, 70);
+    EXPECT_EQ(store.grids()->Count(), 0);
+    EXPECT_EQ(m_grid->ColWidths(size), 70);
+    m_grid->UpdateView();
+
+    const auto stored = [&store](const char* id) {
+        const config::Grid* entry = store.grids()->FindGridConfig(u"parts");
+        const config::Column* column = entry != nullptr ? entry->findColumnById(id) : nullptr;
+        return column != nullptr ? column->Width() : -100;
+    };
+    m_grid->setColWidths(size, 75);
+    EXPECT_EQ(stored("size"), 75);
+    m_grid->SetColWidths(m_grid->get_col_nr(3), 44);  // as a drag in the header does
+    EXPECT_EQ(stored("mass"), 44);
+
+    m_user.answer_popup(m_grid->gridMenu()->Items()->Items(2)->Caption());
+    m_grid->popupGridMenu();
+    ASSERT_TRUE(m_grid->OneLineList());
+    EXPECT_TRUE(store.grids()->FindGridConfig(u"parts")->OneLineList());
+    EXPECT_EQ(store.grids()->Count(), 1);
 }
 
 }

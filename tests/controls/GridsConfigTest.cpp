@@ -142,4 +142,26 @@ TEST(GridsConfigTest, ACopyOfLayoutsOffEveryDefaultSavesAsItsSource)
         EXPECT_NE(saved.find(written), std::string::npos) << written;
 }
 
+// Look-ups answer the first match, byte for byte and case counting; a collection handed back to
+// its own owner keeps its items.
+TEST(GridsConfigTest, LookUpsAnswerTheFirstMatchAndSelfAssignmentKeepsTheItems)
+{
+    GridsConfigPtr config = open({});
+    config::Grid* first = config->Grids()->Add(u"parts");
+    config::Grid* second = config->Grids()->Add(u"parts");
+    EXPECT_EQ(config->Grids()->FindGridConfig(u"parts"), first);
+    EXPECT_NE(first, second);
+    add_column(first, "mass", 10, false);
+    add_column(first, "mass", 20, true);
+    EXPECT_EQ(first->findColumnById("mass")->Width(), 10);
+    EXPECT_EQ(first->Columns()->findColumnById("mass"), first->Columns()->getColumn(0));
+    EXPECT_EQ(first->findColumnById("Mass"), nullptr);
+
+    first->setColumns(first->Columns());
+    EXPECT_EQ(first->Columns()->Count(), 2);
+    config->setGrids(config->Grids());
+    EXPECT_EQ(config->Grids()->Count(), 2);
+    EXPECT_EQ(config->Grids()->getGrid(0)->Columns()->Count(), 2);
+}
+
 }
