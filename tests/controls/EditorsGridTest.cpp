@@ -1083,12 +1083,19 @@ TEST_F(EditorsGridTest, AnEditMovingOnSelectsOnlyTheNextCell)
               (std::vector<int>{kMultiCol, 1, kMultiCol, 1}));
 }
 
-// A row that grew with the text typed in its multi-line editor is measured again when the edit
-// ends: cancelled, it takes back its height.
-TEST_F(EditorsGridTest, ARowGrownWhileTypingShrinksBackWhenTheEditIsCancelled)
+// A row is measured again when its edit ends: a long text stored from a line edit, which does not
+// measure while typing, grows it; a multi-line edit cancelled gives back the height it took.
+TEST_F(EditorsGridTest, ARowIsMeasuredAgainWhenItsEditEnds)
 {
-    go_to(kMultiCol, 1);
     const int before = m_grid->RowHeights(1);
+    type(u"a long text that wraps over several lines of the cell");
+    press(VK_TAB);
+    EXPECT_GT(m_grid->RowHeights(1), before);
+    m_data[1][kLineCol] = u"";
+    m_grid->UpdateView();
+    ASSERT_EQ(m_grid->RowHeights(1), before);
+
+    go_to(kMultiCol, 1);
     type(u"a long text that wraps over several lines of the cell");
     ASSERT_GT(m_grid->RowHeights(1), before);
     press(VK_ESCAPE);
