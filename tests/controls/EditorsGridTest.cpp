@@ -8,12 +8,15 @@
 #include "controls/KV_line_edit.h"
 #include "controls/KV_list_box.h"
 #include "controls/KV_multi_edit.h"
+#include "controls/KV_number_edit.h"
 #include "platform/testing/WindowTest.h"
 #include "tests/controls/DefaultGridFonts.h"
 #include "platform/vcl/DateUtils.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TPanel.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
@@ -144,6 +147,7 @@ TEST_F(EditorsGridTest, TypedKeysAloneFillTheCellsOfEveryEditor)
     // While open, the cell answers with what is typed so far.
     EXPECT_EQ(m_grid->GetCellText(kLineCol, 1), UnicodeString(u"abc"));
     EXPECT_EQ(m_grid->GetCellText(kLineCol, 2), UnicodeString(u"plate"));
+    EXPECT_EQ(m_grid->GetCellText(kDateCol, 1), UnicodeString());
     press(VK_TAB);
     type(u"two words");
     press(VK_TAB);
@@ -156,6 +160,7 @@ TEST_F(EditorsGridTest, TypedKeysAloneFillTheCellsOfEveryEditor)
     EXPECT_EQ(data(kDateCol, 1), UnicodeString(u"12.05.2024"));
     EXPECT_EQ(data(kComboCol, 1), UnicodeString(u"two"));
     EXPECT_EQ(current(), (TGridCoord{kLineCol, 2}));
+    EXPECT_EQ(m_grid->lastPressedKey, 0);
     for (TWinControl* editor : {static_cast<TWinControl*>(m_line), static_cast<TWinControl*>(m_multi),
                                 static_cast<TWinControl*>(m_date), static_cast<TWinControl*>(m_combo)})
         EXPECT_FALSE(editor->Visible());
@@ -180,6 +185,7 @@ TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
         {"space", 0, u' ', true, u" "},
         {"last of the first 256", 0, u'ÿ', true, u"ÿ"},
         {"control character", 0, u'\x1f', false, u"old"},
+        {"delete character", 0, u'\x7f', true, u"old"},
     };
     int keyPresses = 0;
     m_grid->OnKeyPress = [&](TObject*, char16_t&) { ++keyPresses; };
@@ -194,6 +200,7 @@ TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
         EXPECT_EQ(m_line->Text(), UnicodeString(c.opens ? c.text : m_line->Text()));
         if (c.opens) {
             EXPECT_TRUE(m_line->Focused());
+            EXPECT_EQ(m_grid->lastPressedKey, 0);
             press(VK_ESCAPE);
             go_to(kLineCol, 1);
         }
@@ -248,10 +255,21 @@ TEST_F(EditorsGridTest, AnEditorOpensOnlyOnAFocusedGridThatEditsCells)
     m_grid->SetEditorMode(true);
     process_messages();
     EXPECT_FALSE(m_line->Visible());
+    EXPECT_FALSE(m_grid->EditorMode());
     EXPECT_TRUE(other->Focused());
     // Back on the grid, the same cell opens its editor.
     m_grid->SetFocus();
     type(u"x");
+    EXPECT_TRUE(m_line->Visible());
+    press(VK_ESCAPE);
+    // A grid that always shows its editor opens it without having the focus.
+    TGridOptions always = editing;
+    always << goAlwaysShowEditor;
+    m_grid->SetOptions(always);
+    other->SetFocus();
+    go_to(kLineCol, 1);
+    m_grid->SetEditorMode(true);
+    process_messages();
     EXPECT_TRUE(m_line->Visible());
 }
 
@@ -390,6 +408,19 @@ TEST_F(EditorsGridTest, ADroppedEditStoresNothingAndTheNextEditStoresAgain)
         EXPECT_FALSE(editor->Visible());
         EXPECT_EQ(data(c.col, 1), UnicodeString(c.typed));
     }
+
+    // A number edit holding a value out of its range lets go too, without a word about the range.
+    auto* number = add_editor<KV_number_edit>(kLineCol);
+    number->SetMin(1);
+    number->SetMax(10);
+    m_data[2][kLineCol] = u"5";
+    go_to(kLineCol, 2);
+    type(u"50");
+    ASSERT_TRUE(number->Visible());
+    m_grid->DropEditing();
+    process_messages();
+    EXPECT_FALSE(number->Visible());
+    EXPECT_EQ(data(kLineCol, 2), UnicodeString(u"5"));
 }
 
 TEST_F(EditorsGridTest, KeysThatEndAnEditMoveToTheNextCellThatTakesOne)
@@ -443,7 +474,10 @@ TEST_F(EditorsGridTest, EscapeRestoresTheTextAndThenMovesOn)
 TEST_F(EditorsGridTest, TheOwnerMayKeepTheCellAndHearsOfEachEditOnce)
 {
     int selected = 0;
-    m_grid->OnSelectCell = [&](TObject*, int, int, bool&) { ++selected; };
+    m_grid->OnSelectCell = [&](TObject*, int, int, bool& canSelect) {
+        EXPECT_TRUE(canSelect);
+        ++selected;
+    };
     m_grid->OnSelectNextCell = [](TObject*, int col, int row, int& nextCol, int& nextRow, char) {
         nextCol = col;
         nextRow = row;
@@ -527,11 +561,17 @@ TEST_F(EditorsGridTest, AComboEditorLiesOverItsCell)
     TPoint corner = m_grid->ClientToScreen(TPoint{cell.Left - 1, cell.Top - 1});
     EXPECT_EQ(m_form.ClientToScreen(TPoint{m_combo->Left(), m_combo->Top()}), corner);
     EXPECT_EQ(m_combo->Width(), cell.Width() + 2);
+    EXPECT_EQ(m_combo->Height(), cell.Height() + 2);
+    // Its edit part keeps the frame's six pixels inside that height.
+    EXPECT_EQ(m_combo->ComboHeight(), cell.Height() + 2 - 6);
 }
 
 TEST_F(EditorsGridTest, InvalidDataEndsTheEditAsEnterDoes)
 {
     type(u"x");
+    m_grid->setValidData(true);
+    process_messages();
+    EXPECT_TRUE(m_line->Visible());
     m_grid->setValidData(false);
     process_messages();
     EXPECT_FALSE(m_line->Visible());
@@ -544,6 +584,8 @@ TEST_F(EditorsGridTest, DoubleClicksOpenOnlyDataCellsWithoutACheckBox)
     m_checkbox = {{kLineCol, 2}};
     int before = 0;
     m_grid->OnBeforeDblClick = [&](TObject*) { ++before; };
+    int plain = 0;
+    m_grid->OnDblClick = [&](TObject*) { ++plain; };
     auto double_click = [&](int col, int row) {
         TRect cell = m_grid->CellRect(col, row);
         user_input::click(*m_grid, {cell.Left + 5, cell.Top + 5});
@@ -555,9 +597,16 @@ TEST_F(EditorsGridTest, DoubleClicksOpenOnlyDataCellsWithoutACheckBox)
     EXPECT_FALSE(m_line->Visible());
     double_click(0, 1);
     EXPECT_FALSE(m_line->Visible());
+    EXPECT_EQ(plain, 2);
     double_click(kLineCol, 1);
     EXPECT_TRUE(m_line->Visible());
     EXPECT_EQ(before, 3);
+    EXPECT_EQ(plain, 2);
+    press(VK_ESCAPE);
+    m_grid->DblClickActivateEditor = false;
+    double_click(kLineCol, 1);
+    EXPECT_FALSE(m_line->Visible());
+    EXPECT_EQ(plain, 3);
 }
 
 TEST_F(EditorsGridTest, TheWheelIsIgnoredWhileEditing)
@@ -567,6 +616,17 @@ TEST_F(EditorsGridTest, TheWheelIsIgnoredWhileEditing)
     process_messages();
     EXPECT_TRUE(m_line->Visible());
     EXPECT_EQ(current(), (TGridCoord{kLineCol, 1}));
+    press(VK_ESCAPE);
+
+    // Without one it brings the focus to the grid.
+    auto* other = new TEdit(&m_form);
+    other->SetParent(&m_form);
+    other->SetFocus();
+    const TGridCoord before = current();
+    m_grid->Perform(CM_MOUSEWHEEL, WPARAM(WORD(-WHEEL_DELTA)) << 16, 0);
+    process_messages();
+    EXPECT_TRUE(m_grid->Focused());
+    EXPECT_EQ(current(), before);
 }
 
 // A column editor lies in the grid (a combo beside it, in the grid's parent), flat, without
@@ -619,13 +679,28 @@ TEST_F(EditorsGridTest, OnlyTheFourEditorFamiliesMayServe)
     }
     EXPECT_EQ(m_grid->getColEditors(kLineCol), m_line);
     EXPECT_EQ(m_grid->getColEditors(-1), nullptr);
-    m_grid->setColEditors(9, m_line);  // beyond the columns: ignored
-    EXPECT_EQ(m_grid->getColEditors(9), nullptr);
+    // The first column may have one; the column count and beyond are ignored.
+    auto* first = new KV_line_edit(&m_form);
+    first->SetParent(&m_form);
+    m_grid->setColEditors(0, first);
+    EXPECT_EQ(m_grid->getColEditors(0), first);
+    for (int col : {5, 9}) {
+        m_grid->setColEditors(col, m_line);
+        EXPECT_EQ(m_grid->getColEditors(col), nullptr) << col;
+    }
+    EXPECT_EQ(m_line->grid_capability().grid, m_grid);
 
     // An editor that goes leaves its column.
     delete m_combo;
     m_combo = nullptr;
     EXPECT_EQ(m_grid->getColEditors(kComboCol), nullptr);
+
+    // A grid that goes lets its editors go first; the combo, which lies beside it, stays.
+    auto* combo = add_editor<KV_combo>(kComboCol);
+    ASSERT_EQ(combo->grid_capability().grid, m_grid);
+    delete m_grid;
+    m_grid = nullptr;
+    EXPECT_EQ(combo->grid_capability().grid, nullptr);
 }
 
 TEST_F(EditorsGridTest, AMultiEditGrowsItsRowAsItWraps)
@@ -668,6 +743,7 @@ TEST_F(EditorsGridTest, AfterAnEditARightClickOpensTheGridsMenuOnce)
         m_grid->SetFocus();
         type(u"abc");
         ASSERT_TRUE(m_line->Visible());
+        EXPECT_EQ(m_grid->PopupMenu(), nullptr);
         if (c.key != 0) {
             press(c.key);
         } else {
@@ -723,8 +799,16 @@ TEST_F(EditorsGridTest, TheEditorsLinkTakesTheKeysThatEndAnEdit)
     WORD enter = VK_RETURN;
     EXPECT_FALSE(free.key_down(enter, {}));
     EXPECT_EQ(free.key, 0);
+    free.key = VK_TAB;
+    free.do_exit();
+    EXPECT_EQ(free.key, 0);
 
+    // Enter that ends an edit makes no sound unless asked for.
     win_testing::clear_sounds();
+    type(u"x");
+    press(VK_RETURN);
+    EXPECT_FALSE(m_line->Visible());
+    EXPECT_TRUE(win_testing::sounds().empty());
     for (bool beep : {false, true}) {
         KV_grid_capability::BeepOnEnter = beep;
         char16_t typed = u'\r';
@@ -736,4 +820,351 @@ TEST_F(EditorsGridTest, TheEditorsLinkTakesTheKeysThatEndAnEdit)
     }
     KV_grid_capability::BeepOnEnter = false;
     EXPECT_EQ(win_testing::sounds().size(), 1u);
+}
+
+// The editor opens with the cell's value: the text of an edit or a combo, the date of the picker
+// (today for a text that names no day), in the grid's font.
+TEST_F(EditorsGridTest, AnOpeningEditorTakesTheCellsValueInTheGridsFont)
+{
+    m_data[1][kDateCol] = u"no date";
+    m_grid->Font()->SetSize(15);
+    // Painted once, as any grid the user types on has been.
+    TBitmap image;
+    image.SetSize(m_form.Width(), m_form.Height());
+    m_form.PaintTo(image.Canvas(), 0, 0);
+    struct Case {
+        const char* name;
+        TGridCoord cell;
+        TWinControl* editor;
+        TFont* font;
+    };
+    const Case cases[] = {
+        {"line edit", {kLineCol, 2}, m_line, m_line->Font()},
+        {"combo", {kComboCol, 3}, m_combo, m_combo->Font()},
+        {"date picker", {kDateCol, 2}, m_date, m_date->Font()},
+        {"date picker, no date", {kDateCol, 1}, m_date, m_date->Font()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_to(c.cell.X, c.cell.Y);
+        press(VK_RETURN);
+        ASSERT_TRUE(c.editor->Visible());
+        EXPECT_EQ(c.font->Size(), 15);
+        press(VK_ESCAPE);
+    }
+    m_date->SetDate(EncodeDate(2000, 1, 1));
+    for (auto [row, day] : {std::pair{2, EncodeDate(2024, 4, 3)}, std::pair{1, Date()}}) {
+        SCOPED_TRACE(row);
+        go_to(kDateCol, row);
+        press(VK_RETURN);
+        EXPECT_EQ(double(m_date->Date()), double(day));
+        press(VK_ESCAPE);
+    }
+    go_to(kLineCol, 2);
+    press(VK_RETURN);
+    EXPECT_EQ(m_line->Text(), UnicodeString(u"plate"));
+    press(VK_ESCAPE);
+    go_to(kComboCol, 3);
+    press(VK_RETURN);
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"three"));
+    press(VK_ESCAPE);
+}
+
+// Without auto-select the first typed key lands after the cell's text, wherever the caret was
+// left in the editor the last time.
+TEST_F(EditorsGridTest, WithoutAutoSelectTheFirstKeyFollowsTheCellsText)
+{
+    m_line->SetAutoSelect(false);
+    m_combo->SetAutoSelect(false);
+    m_data[1][kComboCol] = u"two";
+    for (int col : {kLineCol, kComboCol}) {
+        SCOPED_TRACE(col);
+        TWinControl* editor = m_grid->getColEditors(col);
+        m_data[1][static_cast<size_t>(col)] = u"old";
+        go_to(col, 1);
+        press(VK_RETURN);
+        ASSERT_TRUE(editor->Visible());
+        press(VK_HOME);
+        press(VK_ESCAPE);
+        go_to(col, 1);
+        type(u"x");
+        EXPECT_EQ(editor_text(editor), UnicodeString(u"oldx"));
+        press(VK_ESCAPE);
+    }
+}
+
+// The owner's cell-data handler forbids an editor per cell in each of the ways the record allows,
+// and a column without an editor takes no edit: typing there opens nothing, and Tab passes it by.
+TEST_F(EditorsGridTest, ACellForbiddenItsEditorOpensNoneAndIsPassedBy)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GridCellData&)> forbid;
+    };
+    const Case cases[] = {
+        {"editor disabled", [](GridCellData& cell) { cell.DisableEditor(); }},
+        {"disabled flag alone", [](GridCellData& cell) { cell.AddStateFlag(GCS_DISABLED); }},
+        {"editable flag taken away", [](GridCellData& cell) { cell.RemoveStateFlag(GCS_EDITABLE); }},
+    };
+    const auto fill = m_grid->OnCellData;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_grid->OnCellData = [&](TObject* sender, GridCellData& cell) {
+            fill(sender, cell);
+            if (cell.col == kLineCol && cell.row == 2)
+                c.forbid(cell);
+        };
+        go_to(kLineCol, 2);
+        type(u"x");
+        EXPECT_FALSE(m_line->Visible());
+        EXPECT_FALSE(m_grid->EditorMode());
+        EXPECT_TRUE(m_grid->Focused());
+    }
+    m_grid->OnCellData = fill;
+
+    m_grid->setColEditors(kMultiCol, nullptr);
+    go_to(kMultiCol, 1);
+    type(u"x");
+    EXPECT_FALSE(m_multi->Visible());
+    EXPECT_FALSE(m_grid->EditorMode());
+    go_to(kLineCol, 1);
+    type(u"x");
+    press(VK_TAB);
+    EXPECT_EQ(current(), (TGridCoord{kDateCol, 1}));
+}
+
+// Ending the edits in a part of a window ends those of the grids lying there, on the cell where
+// they are: the value stored (or, when dropped, not), and no move to another cell.
+TEST_F(EditorsGridTest, EditsEndInPlaceForTheGridsOfThePartNamed)
+{
+    auto* elsewhere = new TPanel(&m_form);
+    elsewhere->SetParent(&m_form);
+    elsewhere->SetBounds(10, 215, 100, 40);
+    struct Case {
+        const char* name;
+        TWinControl* within;
+        bool drop;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"every grid", nullptr, false, true},
+        {"the grid", m_grid, false, true},
+        {"its form", &m_form, false, true},
+        {"another part", elsewhere, false, false},
+        {"every grid, dropped", nullptr, true, true},
+        {"its form, dropped", &m_form, true, true},
+        {"another part, dropped", elsewhere, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_data[1][kLineCol] = u"";
+        // An edit left with Tab first, so that the next one starts after a navigation key.
+        go_to(kMultiCol, 2);
+        type(u"y");
+        press(VK_TAB);
+        go_to(kLineCol, 1);
+        type(u"abc");
+        ASSERT_TRUE(m_line->Visible());
+        if (c.drop)
+            KV_editors_grid::DropEditsIn(c.within);
+        else
+            KV_editors_grid::EndEditsIn(c.within);
+        process_messages();
+        EXPECT_EQ(m_line->Visible(), !c.ends);
+        EXPECT_EQ(data(kLineCol, 1), UnicodeString(c.ends && !c.drop ? u"abc" : u""));
+        EXPECT_EQ(current(), (TGridCoord{kLineCol, 1}));
+        if (!c.ends)
+            press(VK_ESCAPE);
+    }
+
+    // An editor that refuses to let go keeps the edit open.
+    bool allow = false;
+    m_line->OnExit = [&](TObject*, bool& allowed) { allowed = allow; };
+    go_to(kLineCol, 1);
+    type(u"x");
+    EXPECT_FALSE(m_grid->EndEditing());
+    EXPECT_TRUE(m_line->Visible());
+    allow = true;
+    EXPECT_TRUE(m_grid->EndEditing());
+    EXPECT_FALSE(m_line->Visible());
+    EXPECT_TRUE(m_grid->EndEditing());
+}
+
+// The owner is offered the cell the key would move to, with the cell left and the key: the next
+// cell to the right that takes an edit, the current cell past the last one and for Up and Down.
+TEST_F(EditorsGridTest, TheOwnerIsOfferedTheCellTheKeyWouldMoveTo)
+{
+    struct Case {
+        const char* name;
+        TGridCoord start;
+        WORD key;
+        TGridCoord offered;
+    };
+    m_disabled = {{kMultiCol, 2}};
+    const Case cases[] = {
+        {"tab", {kLineCol, 1}, VK_TAB, {kMultiCol, 1}},
+        {"enter at the row's end", {kComboCol, 1}, VK_RETURN, {kLineCol, 2}},
+        {"a disabled cell passed by", {kLineCol, 2}, VK_TAB, {kDateCol, 2}},
+        {"the last cell", {kComboCol, 3}, VK_TAB, {kComboCol, 3}},
+        {"escape", {kLineCol, 3}, VK_ESCAPE, {kMultiCol, 3}},
+        {"down", {kLineCol, 1}, VK_DOWN, {kLineCol, 1}},
+        {"up", {kLineCol, 3}, VK_UP, {kLineCol, 3}},
+    };
+    std::vector<std::pair<TGridCoord, TGridCoord>> asked;
+    std::vector<int> keys;
+    m_grid->OnSelectNextCell = [&](TObject*, int col, int row, int& nextCol, int& nextRow, char key) {
+        asked.push_back({{col, row}, {nextCol, nextRow}});
+        keys.push_back(key);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        keys.clear();
+        go_to(c.start.X, c.start.Y);
+        type(u"1");
+        ASSERT_NE(m_grid->getActiveEditor(), nullptr);
+        press(c.key);
+        EXPECT_EQ(asked, (std::vector<std::pair<TGridCoord, TGridCoord>>{{c.start, c.offered}}));
+        EXPECT_EQ(keys, std::vector<int>{c.key});
+    }
+
+    // With the data marked invalid the owner is not asked, and the edit moves on by itself.
+    m_grid->OnSelectNextCell = [&](TObject*, int col, int row, int& nextCol, int& nextRow, char) {
+        asked.push_back({{col, row}, {nextCol, nextRow}});
+        nextCol = col;
+        nextRow = row;
+    };
+    asked.clear();
+    go_to(kLineCol, 1);
+    type(u"x");
+    m_grid->setValidData(false);
+    process_messages();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(current(), (TGridCoord{kMultiCol, 1}));
+    m_grid->setValidData(true);
+    m_grid->OnSelectNextCell = nullptr;
+}
+
+// The owner may refuse that a typed character opens the editor; the refused character is the
+// grid's own key press then.
+TEST_F(EditorsGridTest, TheOwnerMayRefuseThatACharacterOpensTheEditor)
+{
+    std::vector<char16_t> asked;
+    m_grid->OnCanActivateEditor = [&](TObject*, char16_t key) {
+        asked.push_back(key);
+        return key != u'n';
+    };
+    std::vector<char16_t> pressed;
+    m_grid->OnKeyPress = [&](TObject*, char16_t& key) { pressed.push_back(key); };
+    type(u"n");
+    EXPECT_FALSE(m_line->Visible());
+    EXPECT_FALSE(m_grid->EditorMode());
+    type(u"y");
+    EXPECT_TRUE(m_line->Visible());
+    EXPECT_EQ(m_line->Text(), UnicodeString(u"y"));
+    EXPECT_EQ(asked, (std::vector<char16_t>{u'n', u'y'}));
+    EXPECT_EQ(pressed, std::vector<char16_t>{u'n'});
+    m_grid->OnCanActivateEditor = nullptr;
+    m_grid->OnKeyPress = nullptr;
+}
+
+// With range selection on, the cell an edit moves to is the whole selection: the move takes the
+// anchor along.
+TEST_F(EditorsGridTest, AnEditMovingOnSelectsOnlyTheNextCell)
+{
+    TGridOptions options = m_grid->Options();
+    options << goRangeSelect;
+    m_grid->SetOptions(options);
+    type(u"x");
+    press(VK_TAB);
+    ASSERT_EQ(current(), (TGridCoord{kMultiCol, 1}));
+    const TGridRect selection = m_grid->Selection();
+    EXPECT_EQ((std::vector<int>{selection.Left, selection.Top, selection.Right, selection.Bottom}),
+              (std::vector<int>{kMultiCol, 1, kMultiCol, 1}));
+}
+
+// A row is measured again when its edit ends: a long text stored from a line edit, which does not
+// measure while typing, grows it; a multi-line edit cancelled gives back the height it took.
+TEST_F(EditorsGridTest, ARowIsMeasuredAgainWhenItsEditEnds)
+{
+    const int before = m_grid->RowHeights(1);
+    type(u"a long text that wraps over several lines of the cell");
+    press(VK_TAB);
+    EXPECT_GT(m_grid->RowHeights(1), before);
+    m_data[1][kLineCol] = u"";
+    m_grid->UpdateView();
+    ASSERT_EQ(m_grid->RowHeights(1), before);
+
+    go_to(kMultiCol, 1);
+    type(u"a long text that wraps over several lines of the cell");
+    ASSERT_GT(m_grid->RowHeights(1), before);
+    press(VK_ESCAPE);
+    EXPECT_FALSE(m_multi->Visible());
+    EXPECT_EQ(data(kMultiCol, 1), UnicodeString());
+    EXPECT_EQ(m_grid->RowHeights(1), before);
+}
+
+// The move after an edit happens only on a grid the user sees.
+TEST_F(EditorsGridTest, AnEditEndedOnAHiddenGridMovesNowhere)
+{
+    EXPECT_TRUE(m_grid->isVisible());
+    m_grid->select_next_cell(VK_TAB);
+    EXPECT_EQ(current(), (TGridCoord{kMultiCol, 1}));
+    m_form.Hide();
+    EXPECT_FALSE(m_grid->isVisible());
+    m_grid->select_next_cell(VK_TAB);
+    EXPECT_EQ(current(), (TGridCoord{kMultiCol, 1}));
+    m_form.Show();
+    m_grid->Hide();
+    EXPECT_FALSE(m_grid->isVisible());
+    m_grid->select_next_cell(VK_TAB);
+    EXPECT_EQ(current(), (TGridCoord{kMultiCol, 1}));
+}
+
+// The grid hands an editor's change notification back to it, so that a line edit serving the
+// grid raises its change event for what the user types.
+TEST_F(EditorsGridTest, AnEditorInTheGridHearsOfItsChanges)
+{
+    std::vector<UnicodeString> changes;
+    m_line->OnChange = [&](TObject*) { changes.push_back(m_line->Text()); };
+    type(u"ab");
+    EXPECT_EQ(changes, (std::vector<UnicodeString>{u"a", u"ab"}));
+    press(VK_ESCAPE);
+    m_line->OnChange = nullptr;
+}
+
+// An ended edit repaints the grid, also when the owner keeps the cell: the stored value shows.
+TEST_F(EditorsGridTest, AnEndedEditRepaintsTheGrid)
+{
+    m_grid->OnSelectNextCell = [](TObject*, int col, int row, int& nextCol, int& nextRow, char) {
+        nextCol = col;
+        nextRow = row;
+    };
+    type(u"abc");
+    process_messages();
+    ValidateRect(m_grid->Handle(), nullptr);
+    press(VK_RETURN);
+    ASSERT_FALSE(m_line->Visible());
+    EXPECT_EQ(data(kLineCol, 1), UnicodeString(u"abc"));
+    EXPECT_TRUE(test_support::repainted(m_grid->Handle(), m_grid->CellRect(kLineCol, 1)));
+    EXPECT_TRUE(test_support::repainted(m_grid->Handle(), m_grid->CellRect(kComboCol, 3)));
+    m_grid->OnSelectNextCell = nullptr;
+}
+
+// What counts is being its form's active control: while another window has the focus, the grid
+// that its form keeps active still opens the editor when asked.
+TEST_F(EditorsGridTest, TheGridActiveInItsFormOpensTheEditorWhileAnotherWindowHasTheFocus)
+{
+    TForm other(nullptr, 0);
+    other.SetBounds(500, 0, 100, 100);
+    auto* edit = new TEdit(&other);
+    edit->SetParent(&other);
+    other.Show();
+    edit->SetFocus();
+    process_messages();
+    ASSERT_FALSE(m_grid->Focused());
+    ASSERT_EQ(m_form.ActiveControl(), m_grid);
+    m_grid->SetEditorMode(true);
+    process_messages();
+    EXPECT_TRUE(m_line->Visible());
 }

@@ -167,6 +167,8 @@ TEST_F(GridAccessibilityTest, AScreenReaderReadsTheGrid)
     hear("name after moving to a new column", name(object.get(), 2002));
     hear("the same name again", name(object.get(), 2002));
     hear("a header in that column", name(object.get(), 2));
+    hear("a column past the last", name(object.get(), 2004));
+    hear("a row past the last", name(object.get(), 5001));
     m_grid->SetCol(2);
     hear("a blank cell in a new column", name(object.get(), 3003));
     hear("then a cell of that column", name(object.get(), 2003));
@@ -196,6 +198,8 @@ TEST_F(GridAccessibilityTest, AScreenReaderReadsTheGrid)
         {"name after moving to a new column", "Kolumna:Name:r2c1"},
         {"the same name again", "r2c1"},
         {"a header in that column", "Name"},
+        {"a column past the last", ""},
+        {"a row past the last", ""},
         {"a blank cell in a new column", "  "},
         {"then a cell of that column", "r2c2"},
         {"state of the current cell", "0x300004"},
@@ -243,7 +247,8 @@ TEST_F(GridAccessibilityTest, EnumerationHandsOutTheChildIdsInOrder)
         HRESULT answer;
         LONG next;  // the id Next hands out afterwards, 0 for none
     };
-    for (const Case& c : {Case{0, 2, S_OK, 3}, Case{5000, 10, S_FALSE, 0}, Case{4999, 4, S_FALSE, 0}, Case{4999, 2, S_OK, 5002}}) {
+    for (const Case& c : {Case{0, 2, S_OK, 3}, Case{5000, 10, S_FALSE, 0}, Case{4999, 4, S_FALSE, 0}, Case{4999, 2, S_OK, 5002},
+                          Case{5000, 2, S_OK, 5003}}) {
         items->Reset();
         items->Skip(static_cast<ULONG>(c.from));
         EXPECT_EQ(items->Skip(c.skip), c.answer) << c.from << "+" << c.skip;
@@ -509,6 +514,42 @@ TEST_F(GridAccessibilityTest, CellMovesReportSelectionAndFocus)
     KV_column_grid::EnableAccessibility = true;
     EXPECT_EQ(SendMessageW(m_grid->Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_WINDOW)), 0);
     EXPECT_EQ(m_grid->accessibleObject(), nullptr);
+}
+
+
+// The object answers for the accessibility interface and the ones it builds on with itself, for
+// the enumeration with its enumeration, each answer holding one more reference; any other
+// interface gets nothing.
+TEST_F(GridAccessibilityTest, TheObjectHandsOutItsFourInterfacesOnly)
+{
+    ClientRef object(ask_object());
+    KV::GridAccessible* own = m_grid->accessibleObject();
+    void* items = nullptr;
+    ASSERT_EQ(object->QueryInterface(IID_IEnumVARIANT, &items), S_OK);
+    const ULONG before = own->references();
+    struct Case {
+        const char* name;
+        const IID* iid;
+        void* expected;
+    };
+    const Case cases[] = {
+        {"unknown", &IID_IUnknown, object.get()},
+        {"dispatch", &IID_IDispatch, object.get()},
+        {"accessible", &IID_IAccessible, object.get()},
+        {"enumeration", &IID_IEnumVARIANT, items},
+        {"another", &IID_NULL, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* answer = &items;
+        EXPECT_EQ(object->QueryInterface(*c.iid, &answer), c.expected != nullptr ? S_OK : E_NOINTERFACE);
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(own->references(), before + (c.expected != nullptr ? 1 : 0));
+        if (c.expected != nullptr)
+            object->Release();
+    }
+    EXPECT_EQ(object->QueryInterface(IID_IAccessible, nullptr), E_POINTER);
+    static_cast<IEnumVARIANT*>(items)->Release();
 }
 
 }

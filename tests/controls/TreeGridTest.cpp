@@ -21,6 +21,7 @@
 #include "platform/win/GdiObjects.h"
 #include "platform/win/Input.h"
 #include "platform/win/WinEvents.h"
+#include "platform/win/WindowPainting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -495,16 +496,20 @@ TEST_F(TreeGridTest, SortingOrdersTheBranchesAndKeepsTheRoots)
 
     // A root outside any tree sorts its own branch.
     Smp_Node_Ex loose(&m_items[0]);
-    Item first{u"z", 0}, second{u"y", 0};
-    loose.add_last_child(new Smp_Node_Ex(&first));
+    Item first{u"z", 0}, second{u"y", 0}, third{u"x2", 0}, fourth{u"x1", 0};
+    auto* z = new Smp_Node_Ex(&first);
+    loose.add_last_child(z);
     loose.add_last_child(new Smp_Node_Ex(&second));
+    z->add_last_child(new Smp_Node_Ex(&third));
+    z->add_last_child(new Smp_Node_Ex(&fourth));
     loose.set_expanded(true);
+    z->set_expanded(true);
     m_grid->setRoot(&loose);
     m_grid->setSortColType(sctDown);
     m_grid->sort(kMassId);
     m_grid->sort(kNameId);
     m_grid->ForceRedraw(true);
-    EXPECT_EQ(rows(), (Names{u"Hall B", u"y", u"z"}));
+    EXPECT_EQ(rows(), (Names{u"Hall B", u"y", u"z", u"x1", u"x2"}));
     m_grid->setRoot(nullptr);
 }
 
@@ -533,6 +538,11 @@ TEST_F(TreeGridTest, HiddenTreeColumnMovesTreeAndIndentationToTheNextColumn)
 
     m_grid->setColHidden(kNameId, false);
     EXPECT_EQ(m_grid->realTreeColId(), kNameId);
+
+    // Without a node, or without a root to measure from, there is no indent.
+    EXPECT_EQ(m_grid->GetNodeOffset(nullptr, true), 0);
+    m_grid->setRoot(nullptr);
+    EXPECT_EQ(m_grid->GetNodeOffset(node(u"B frame 2"), true), 0);
 }
 
 TEST_F(TreeGridTest, TreeLinesAreSilverOrGreyAsTheGridSays)
@@ -558,9 +568,15 @@ TEST_F(TreeGridTest, TreeLinesAreSilverOrGreyAsTheGridSays)
     const TColor silver(0xC0C0C0), grey(0x808080);
     EXPECT_EQ(m_grid->TreeLines(), tlSilver);
     const int silverBefore = count(silver), greyBefore = count(grey);
+    const TRect storey = cell(kNameId, row_of(u"B storey 2"));
+    ValidateRect(m_grid->Handle(), nullptr);
     m_grid->setTreeLines(tlGray);
+    EXPECT_TRUE(test_support::repainted(m_grid->Handle(), storey));
     EXPECT_GT(silverBefore - count(silver), 10);
     EXPECT_GT(count(grey) - greyBefore, 10);
+    ValidateRect(m_grid->Handle(), nullptr);
+    m_grid->setTreeLines(tlGray);
+    EXPECT_FALSE(test_support::repainted(m_grid->Handle(), storey));
 }
 
 TEST_F(TreeGridTest, EditorInATreeCellStartsAtTheNodeOffset)
@@ -921,6 +937,196 @@ TEST_F(TreeGridTest, Picture)
             differs = differs || picture.pixel(*m_grid, TPoint{checked.Left + x, checked.Top + y}) !=
                                      picture.pixel(*m_grid, TPoint{unchecked.Left + x, unchecked.Top + y});
     EXPECT_TRUE(differs);
+}
+
+
+// The set-up record names the tree column, and the flag it comes with makes a plain click on a
+// row's cell check the row.
+TEST_F(TreeGridTest, SetUpTakesTheTreeColumnAndTheCheckToggling)
+{
+    INIT_GRID init{3, 2, -1, 1, 1, {}, kMassId, false};
+    std::strcpy(init.id, "tree");
+    m_grid->init_grid(&init, kColumns, m_tree.firstRoot, true);
+    EXPECT_EQ(m_grid->treeColId(), kMassId);
+    EXPECT_EQ(m_grid->realTreeColId(), kMassId);
+    expand({u"Hall B"});
+    m_form.Show();
+    const int storey = row_of(u"B storey 2");
+    const auto lefts = painted_text_lefts();
+    EXPECT_EQ((lefts.at({kMassId, storey})), m_grid->GetNodeOffset(node(u"B storey 2"), true));
+    EXPECT_EQ((lefts.at({kNameId, storey})), 0);
+
+    const TRect r = cell(kNameId, row_of(u"Hall A"));
+    click({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    EXPECT_TRUE(m_grid->get_checks(row_of(u"Hall A")));
+    set_up();
+    const TRect d = cell(kNameId, row_of(u"Hall D"));
+    click({(d.Left + d.Right) / 2, (d.Top + d.Bottom) / 2});
+    EXPECT_FALSE(m_grid->get_checks(row_of(u"Hall D")));
+}
+
+// Whatever rebuilds the rows brings the view up to date with them: the new rows answer with their
+// data at once.
+TEST_F(TreeGridTest, EveryRebuildShowsTheNewRowsAtOnce)
+{
+    set_up(false);
+    m_form.Show();
+    const int name = m_grid->get_col_nr(kNameId);
+    auto shown = [&](const char16_t* text) { return m_grid->GetCellText(name, row_of(text)) == UnicodeString(text); };
+    m_grid->setRoot(m_tree.firstRoot);
+    EXPECT_TRUE(shown(u"Hall C"));
+    m_grid->setRootCount(2);
+    m_grid->setRootCount(0);
+    EXPECT_TRUE(shown(u"Hall D"));
+    m_grid->change_all_state(true);
+    EXPECT_TRUE(shown(u"Part e"));
+    m_grid->change_all_state(false);
+    EXPECT_TRUE(shown(u"Hall A"));
+    const TRect r = cell(kNameId, row_of(u"Hall A"));
+    click({r.Left + m_grid->GetNodeOffset(node(u"Hall A"), true) - 5, (r.Top + r.Bottom) / 2});
+    EXPECT_TRUE(shown(u"A storey 1"));
+}
+
+// Expand-all opens every node that has children to show, asking the owner about each of them, and
+// leaves a childless node closed even when it has children.
+TEST_F(TreeGridTest, ExpandAllPassesChildlessNodesAndLeaves)
+{
+    set_up();
+    node(u"B storey 1")->set_childless(true);
+    std::vector<std::u16string> asked;
+    m_grid->OnExpandCollapse = [&](TObject*, Smp_Node* n, bool expand) {
+        asked.push_back(item_of(n)->name.str());
+        return expand;
+    };
+    m_grid->change_all_state(true);
+    EXPECT_FALSE(node(u"B storey 1")->get_expanded());
+    EXPECT_FALSE(node(u"Part k")->get_expanded());
+    EXPECT_FALSE(node(u"Hall D")->get_expanded());
+    EXPECT_EQ(asked, (Names{u"Hall B", u"B storey 2", u"B frame 9", u"B frame 2", u"B frame 1", u"Hall A", u"A storey 1",
+                            u"A frame 3", u"Hall C"}));
+    EXPECT_EQ(rows(), (Names{u"Hall B", u"B storey 2", u"B frame 9", u"Part k", u"B storey 1", u"Hall A", u"A storey 1",
+                             u"A frame 3", u"Part e", u"Hall D", u"Hall C", u"C storey 1"}));
+    m_grid->OnExpandCollapse = nullptr;
+}
+
+// Only a left click on the sign of a node with children in the tree column toggles it; the same
+// place in another column, on a leaf or with the right button is an ordinary click. A sign clicked
+// from another column also moves the current cell to it.
+TEST_F(TreeGridTest, OnlyALeftClickOnANodesSignToggles)
+{
+    set_up();
+    expand({u"Hall B", u"B storey 2", u"B frame 9"});
+    m_form.Show();
+    m_grid->SetFocus();
+    auto sign_of = [&](const char16_t* name, int colId) {
+        const TRect r = cell(colId, row_of(name));
+        return TPoint{r.Left + m_grid->GetNodeOffset(node(name), true) - 5, (r.Top + r.Bottom) / 2};
+    };
+    struct Case {
+        const char* name;
+        const char16_t* node;
+        int colId;
+        TMouseButton button;
+    };
+    const Case cases[] = {
+        {"right button", u"Hall A", kNameId, mbRight},
+        {"another column", u"Hall A", kMassId, mbLeft},
+        {"a leaf", u"Part k", kNameId, mbLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user_input::click(*m_grid, sign_of(c.node, c.colId), c.button);
+        process_messages();
+        EXPECT_FALSE(node(c.node)->get_expanded());
+    }
+    m_grid->SetCol(m_grid->get_col_nr(kMassId));
+    m_grid->SetRow(row_of(u"Hall A"));
+    click(sign_of(u"Hall A", kNameId));
+    EXPECT_TRUE(node(u"Hall A")->get_expanded());
+    EXPECT_EQ(m_grid->Col(), m_grid->get_col_nr(kNameId));
+    EXPECT_EQ(m_grid->getNode(m_grid->Row()), node(u"Hall A"));
+}
+
+// Without Shift the arrows and the space keep their ordinary meaning: Right moves to the next
+// column and a typed space reaches the grid's own key handling (the check boxes'), which Shift+Space
+// does not; with Shift on a row without a node the arrows do what they do in any grid.
+TEST_F(TreeGridTest, ArrowsAndSpaceWithoutShiftOrWithoutANodeAreOrdinaryKeys)
+{
+    m_grid->AdditionalsRows = 1;
+    set_up();
+    m_form.Show();
+    m_grid->SetFocus();
+    std::vector<char16_t> pressed;
+    m_grid->OnKeyPress = [&](TObject*, char16_t& key) { pressed.push_back(key); };
+    Smp_Node* hall = node(u"Hall B");
+    m_grid->SetCol(m_grid->get_col_nr(kNameId));
+    m_grid->SetRow(row_of(u"Hall B"));
+    press(VK_RIGHT);
+    EXPECT_FALSE(hall->get_expanded());
+    EXPECT_EQ(m_grid->Col(), m_grid->get_col_nr(kMassId));
+    press(VK_SPACE);
+    EXPECT_FALSE(hall->get_expanded());
+    press(VK_SPACE, VK_SHIFT);
+    EXPECT_TRUE(hall->get_expanded());
+    EXPECT_EQ(pressed, std::vector<char16_t>{u' '});
+
+    m_grid->SetCol(m_grid->get_col_nr(kNameId));
+    m_grid->SetRow(m_grid->RowCount() - 1);
+    press(VK_RIGHT, VK_SHIFT);
+    EXPECT_EQ(m_grid->Col(), m_grid->get_col_nr(kMassId));
+    m_grid->OnKeyPress = nullptr;
+}
+
+// The dotted lines go on into the row below where the tree goes on there: under an open node's
+// sign to its first child, and down the side of a node without a sign whose next sibling follows.
+// A closed root and a closed last child have nothing below their signs.
+TEST_F(TreeGridTest, TreeLinesRunOnIntoTheRowBelow)
+{
+    set_up();
+    node(u"B storey 2")->set_childless(true);
+    expand({u"Hall B"});
+    m_grid->SetRow(row_of(u"Hall C"));
+    m_form.Show();
+    TBitmap image;
+    image.SetSize(m_form.Width(), m_form.Height());
+    m_form.PaintTo(image.Canvas(), 0, 0);
+    // The silver dots in the two bottom lines of a tree cell, left of its text, below any sign.
+    auto dots_below = [&](const char16_t* name) {
+        const TRect r = cell(kNameId, row_of(name));
+        const int indent = m_grid->GetNodeOffset(node(name), true);
+        int found = 0;
+        for (int y = r.Bottom - 2; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Left + indent; ++x)
+                if (image.Canvas()->Pixels(m_grid->Left() + x, m_grid->Top() + y) == TColor(0xC0C0C0))
+                    ++found;
+        return found;
+    };
+    EXPECT_GT(dots_below(u"Hall B"), 0);
+    EXPECT_GT(dots_below(u"B storey 2"), 0);
+    EXPECT_EQ(dots_below(u"B storey 1"), 0);
+    EXPECT_EQ(dots_below(u"Hall A"), 0);
+}
+
+// A click on the grid below its last row is still a click on the grid: it ends the open edit.
+TEST_F(TreeGridTest, AClickBelowTheRowsEndsTheEdit)
+{
+    set_up();
+    auto* editor = new KV_line_edit(&m_form);
+    editor->SetParent(&m_form);
+    m_grid->setColEditors(kNameId, editor);
+    m_form.Show();
+    m_grid->SetFocus();
+    const int col = m_grid->get_col_nr(kNameId);
+    m_grid->SetCol(col);
+    m_grid->SetRow(row_of(u"Hall A"));
+    ASSERT_TRUE(m_grid->showEditor(col, m_grid->Row()));
+    ASSERT_TRUE(editor->Visible());
+    const TRect last = cell(kNameId, m_grid->RowCount() - 1);
+    ASSERT_LT(last.Bottom + 20, m_grid->ClientHeight());
+    click({last.Left + 30, last.Bottom + 20});
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_TRUE(m_grid->Focused());
+    m_grid->setColEditors(kNameId, nullptr);
 }
 
 }
