@@ -10,6 +10,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
+#include "platform/win/Drawing.h"
 #include "platform/win/Input.h"
 
 #include <algorithm>
@@ -703,4 +704,183 @@ TEST_F(BrowseTest, ALineBelowRowZeroSizesTheColumnsOfAControlWithoutAWindow)
     EXPECT_EQ(bare.RowCount(), 3);
     EXPECT_GT(bare.stepWidth(), 0);
     EXPECT_GE(bare.ColCount() * bare.stepWidth(), bare.Canvas()->TextWidth(UnicodeString(std::u16string(60, u'x'))) + 4);
+}
+
+// A new control is an empty viewer: two columns and one row, no fixed cells, no grid lines, no
+// default cell drawing, only thumb tracking, and a white frame brush.
+TEST_F(BrowseTest, ANewControlIsAnEmptyGridWithoutFixedCellsOrLines)
+{
+    KV_browse fresh(&m_form);
+    EXPECT_EQ(fresh.ColCount(), 2);
+    EXPECT_EQ(fresh.RowCount(), 1);
+    EXPECT_EQ(fresh.FixedCols(), 0);
+    EXPECT_EQ(fresh.FixedRows(), 0);
+    EXPECT_EQ(fresh.TopRow(), 0);
+    EXPECT_EQ(fresh.LeftCol(), 0);
+    EXPECT_EQ(fresh.GridLineWidth(), 0);
+    EXPECT_FALSE(fresh.DefaultDrawing());
+    EXPECT_EQ(fresh.Options(), TGridOptions{goThumbTracking});
+    EXPECT_EQ(fresh.frameBrush()->Color(), clWhite);
+    EXPECT_TRUE(fresh.DrawFrames);
+    EXPECT_TRUE(fresh.FullGrahics);
+}
+
+// Twenty steps is the most. In a large font, where a step is much wider than a letter: a line
+// that needs twenty steps keeps the step of the row height, and one that needs twenty-one gets
+// twenty wider steps that still cover it.
+TEST_F(BrowseTest, TwentyStepsKeepTheStepAndTwentyOneWidenIt)
+{
+    m_browse->Font()->SetHeight(-60);
+    m_browse->set_font(m_browse->Font());
+    m_browse->add_line("a", 0);
+    const int step = m_browse->stepWidth();
+    const int w = letter_width();
+    const int twenty = (19 * step - 4) / w + 1;  // the fewest letters that need twenty steps
+    const int twenty_one = (20 * step - 4) / w + 1;
+    // Twenty steps one pixel narrower would cover the first line too.
+    ASSERT_LE(twenty * w + 4, 20 * (step - 1));
+    for (const int letters : {twenty, twenty_one}) {
+        SCOPED_TRACE(letters);
+        m_browse->add_line(AnsiString(std::string(static_cast<size_t>(letters), 'x')), 0);
+        const int needed = letters * w + 4;
+        EXPECT_EQ(m_browse->stepWidth(), letters == twenty ? step : (needed + 19) / 20);
+        EXPECT_EQ(m_browse->ColCount(), 20);
+        EXPECT_GE(20 * m_browse->stepWidth(), needed);
+    }
+}
+
+// The columns cover the text as ChangeText left it, not only the line as it came.
+TEST_F(BrowseTest, ColumnsCoverTheTextAsChangeTextLeftIt)
+{
+    m_browse->ChangeText = [](TObject*, int, AnsiString& text, AnsiString&) { text = AnsiString(std::string(60, 'x')) + text; };
+    m_browse->add_line("ab", 0);
+    m_browse->add_line("cd", 1);
+    const int needed = m_browse->Canvas()->TextWidth(m_browse->Cells(0, 1)) + 4;
+    EXPECT_GE(m_browse->ColCount() * m_browse->stepWidth(), needed);
+    EXPECT_LT((m_browse->ColCount() - 1) * m_browse->stepWidth(), needed);
+    EXPECT_EQ(m_browse->widestRow(), 0);
+}
+
+// The reduced set's 0xEE and 0xE9 are drawn exactly as │ and ┐ of the full set, with the thin
+// pen and with the bold one.
+TEST_F(BrowseTest, TheReducedSetsOwnCodesDrawAsTheirFullSetTwins)
+{
+    m_browse->set_color(0, clBlack);
+    m_browse->set_color(1, clWhite);
+    for (const bool bold : {false, true}) {
+        m_browse->Font()->SetHeight(-22);
+        m_browse->Font()->SetStyle(bold ? TFontStyles() << fsBold : TFontStyles());
+        m_browse->set_font(m_browse->Font());
+        ASSERT_EQ(m_browse->Canvas()->Pen()->Width(), bold ? 2 : 1);
+        for (const auto& [own, twin] : {std::pair{0xEE, 0xB3}, std::pair{0xE9, 0xBF}}) {
+            SCOPED_TRACE(testing::Message() << std::hex << own << (bold ? " bold" : ""));
+            auto picture = [&](int code, bool full) {
+                m_browse->FullGrahics = full;
+                m_browse->clear();
+                m_browse->add_line(AnsiString(std::string{' ', static_cast<char>(code)}), 0);
+                TBitmap& image = paint();
+                std::vector<TColor> pixels;
+                for (int y = 0; y < m_browse->RowHeights(0); ++y)
+                    for (int x = 0; x < 3 * letter_width(); ++x)
+                        pixels.push_back(image.Canvas()->Pixels(x, y));
+                return pixels;
+            };
+            const std::vector<TColor> expected = picture(twin, true);
+            ASSERT_NE(std::count(expected.begin(), expected.end(), clBlack), 0);
+            EXPECT_EQ(picture(own, false), expected);
+        }
+    }
+}
+
+// A row painted up to its last column in view is done with: when the view then scrolls a column
+// sideways and only the column it brings into view is painted, that cell draws the row again.
+// Three columns fill the control's width exactly, so a fourth is not in view.
+TEST_F(BrowseTest, TheColumnAScrollBringsIntoViewDrawsItsRow)
+{
+    for (int row = 0; row < 5; ++row)
+        m_browse->add_line(AnsiString(std::string(100, 'x')), row);
+    const int step = m_browse->stepWidth();
+    m_browse->SetWidth(3 * step + m_browse->Width() - m_browse->ClientWidth());
+    ASSERT_EQ(m_browse->ClientWidth(), 3 * step);
+    ASSERT_GT(m_browse->ColCount(), 4);
+    TBitmap image;
+    image.SetSize(400, 200);
+    m_browse->Canvas()->SetHandle(image.Canvas()->Handle());
+    for (int col = 0; col < 3; ++col)
+        m_browse->DrawCell(col, 3, m_browse->CellRect(col, 3), TGridDrawState{});
+    m_browse->SetLeftCol(1);
+    m_browse->DrawCell(3, 3, m_browse->CellRect(3, 3), TGridDrawState{});
+    m_browse->Canvas()->SetHandle(nullptr);
+    EXPECT_EQ(m_browse->prepared_rows, (std::vector<int>{3, 3}));
+}
+
+// Painting the control again draws its rows again, also the row that was painted last.
+TEST_F(BrowseTest, ARepaintDrawsEveryRowAgain)
+{
+    m_browse->add_line("one", 0);
+    paint();
+    paint();
+    EXPECT_EQ(m_browse->prepared_rows, (std::vector<int>{0, 0}));
+    m_browse->add_line("two", 1);
+    m_browse->prepared_rows.clear();
+    paint();
+    paint();
+    EXPECT_EQ(m_browse->prepared_rows, (std::vector<int>{0, 1, 0, 1}));
+}
+
+// Losing the focus brings back the unfocused pair of colours, for the control, its canvas and
+// the pen that draws the frames.
+TEST_F(BrowseTest, LeavingTheControlBringsTheUnfocusedColoursBack)
+{
+    auto* other = new ProbeBrowse(&m_form);
+    other->SetParent(&m_form);
+    other->SetBounds(0, 200, 100, 20);
+    m_browse->set_color(0, clMaroon);
+    m_browse->set_color(1, clSilver);
+    m_browse->set_color(2, clNavy);
+    m_browse->set_color(3, clYellow);
+    m_browse->SetFocus();
+    process_messages();
+    ASSERT_EQ(m_browse->Color(), clYellow);
+    ASSERT_EQ(m_browse->Font()->Color(), clNavy);
+    other->SetFocus();
+    process_messages();
+    EXPECT_EQ(m_browse->Color(), clSilver);
+    EXPECT_EQ(m_browse->Canvas()->Brush()->Color(), clSilver);
+    EXPECT_EQ(m_browse->Font()->Color(), clMaroon);
+    EXPECT_EQ(m_browse->Canvas()->Pen()->Color(), clMaroon);
+    EXPECT_EQ(m_browse->frameBrush()->Color(), clMaroon);
+}
+
+// The text part stands two pixels in from its row's top left; scrolled sideways, it moves left
+// by whole steps. Compared with the same text drawn by hand in the same font.
+TEST_F(BrowseTest, TextStandsTwoPixelsInAndScrollsByWholeSteps)
+{
+    m_browse->set_color(0, clBlack);
+    m_browse->set_color(1, clWhite);
+    const std::string text = "Masa 4,20 t | Dlugosc 6,00 m | Belka B2 | Slup S1 | Plyta P3 | Masa 6,75 t | Dlugosc 12,00 m";
+    m_browse->add_line(AnsiString(text), 0);
+    m_browse->add_line(AnsiString(text), 1);
+    for (const int left : {0, 2}) {
+        SCOPED_TRACE(left);
+        m_browse->SetLeftCol(left);
+        ASSERT_EQ(m_browse->LeftCol(), left);
+        TBitmap& image = paint();
+        TBitmap expected;
+        expected.SetSize(m_browse->ClientWidth(), m_browse->RowHeights(0));
+        expected.Canvas()->Font()->Assign(*m_browse->Font());
+        const std::u16string wide(text.begin(), text.end());
+        SetBkMode(expected.Canvas()->Handle(), TRANSPARENT);
+        ExtTextOutW(expected.Canvas()->Handle(), 2 - left * m_browse->stepWidth(), 2, 0, nullptr, wide.c_str(),
+                    static_cast<UINT>(wide.size()), nullptr);
+        int differing = 0;
+        for (int y = 0; y < expected.Height(); ++y) {
+            for (int x = 0; x < expected.Width(); ++x) {
+                // The second row shows the same line one row lower.
+                differing += image.Canvas()->Pixels(x, y) != expected.Canvas()->Pixels(x, y);
+                differing += image.Canvas()->Pixels(x, y + expected.Height()) != expected.Canvas()->Pixels(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/testing/FixedFontMetrics.h"
 #include "platform/testing/TextCallRecorder.h"
 #include "platform/vcl/TBitmap.h"
+#include "platform/win/GdiObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -152,18 +153,22 @@ TEST_F(DrawHTMLTest, ThirteenNestedColoursKeepTwelve)
     EXPECT_EQ(calls[13].textColor, 0u);
 }
 
-TEST_F(DrawHTMLTest, ATagCutShortByTheTextsEndReadsNothingBeyond)
+TEST_F(DrawHTMLTest, ATextEndingInATagOrInBlanksReadsNothingBeyond)
 {
-    // Each text ends inside a tag; what is left of an opening tag other than a colour is drawn
-    // as a word.
+    // Each text ends inside a tag or in blanks; what is left of an opening tag other than a
+    // colour is drawn as a word.
     const struct {
         std::u16string text;
         std::vector<std::u16string> drawn;
+        int result;
     } kCases[] = {
-        {u"x <font color=#F", {u"x"}},
-        {u"x <spa", {u"x", u"<spa"}},
-        {u"x <b", {u"x", u"<b"}},
-        {u"x </fon", {u"x"}},
+        {u"x <font color=#F", {u"x"}, 0},
+        {u"x <spa", {u"x", u"<spa"}, 0},
+        {u"x <b", {u"x", u"<b"}, 0},
+        {u"x </fon", {u"x"}, 0},
+        {u"x \t ", {u"x"}, 0},
+        {u"x<br> ", {u"x"}, 10},
+        {u"x <b> ", {u"x"}, 0},
     };
     RECT r{0, 0, 100, 100};
     for (const auto& c : kCases) {
@@ -172,7 +177,7 @@ TEST_F(DrawHTMLTest, ATagCutShortByTheTextsEndReadsNothingBeyond)
         auto exact = std::make_unique<char16_t[]>(c.text.size());
         std::copy(c.text.begin(), c.text.end(), exact.get());
         m_recorder.clear();
-        EXPECT_EQ(DrawHTML(m_dc, exact.get(), int(c.text.size()), &r, 0), 0);
+        EXPECT_EQ(DrawHTML(m_dc, exact.get(), int(c.text.size()), &r, 0), c.result);
         EXPECT_EQ(texts(m_recorder.calls()), c.drawn);
     }
     EXPECT_EQ(DrawHTML(nullptr, u"x", -1, &r, 0), 0);
@@ -364,4 +369,17 @@ TEST_F(DrawHTMLTest, WithoutARectangleTheTextStartsAtTheCurrentPosition)
     EXPECT_EQ(calls[0].rect.right, GetDeviceCaps(m_dc, HORZRES));
     EXPECT_EQ(calls[1].rect.left, 45);
     EXPECT_EQ(calls[1].rect.top, 40);
+}
+
+// The fonts a call makes for its styles are its own: none is left behind when it returns, and the
+// context's own font is selected again.
+TEST_F(DrawHTMLTest, TheFontsMadeForStylesGoWithTheCall)
+{
+    const HGDIOBJ own = GetCurrentObject(m_dc, OBJ_FONT);
+    draw(u"x");
+    const std::size_t live = win::live_object_count();
+    auto calls = draw(u"<b>a</b> <i>b</i> <u>c</u> <sup>d</sup> <sub>e</sub> <b><i><u>f</u></i></b> <b>g</b>");
+    ASSERT_EQ(calls.size(), 9u);
+    EXPECT_EQ(win::live_object_count(), live);
+    EXPECT_EQ(GetCurrentObject(m_dc, OBJ_FONT), own);
 }

@@ -233,6 +233,21 @@ TEST(GradientTest, BandsGlassAndFills)
     }
 }
 
+// Where fourteen bands fall short of the rectangle by a pixel, the fifteenth band, in the second
+// colour, fills that last row or column: 61 ÷ 14.0 × 14 truncates to 60, and 9 ÷ 14 in single
+// precision × 14 to 8.
+TEST(GradientTest, TheFifteenthBandFillsWhatFourteenBandsLeave)
+{
+    Picture down(3, 61);
+    DrawGradient(down.dc(), TRect(0, 0, 3, 61), clWhite, clBlack);
+    EXPECT_EQ(down.at(1, 59), grey(18));
+    EXPECT_EQ(down.at(1, 60), clBlack);
+    Picture across(9, 3);
+    DrawGradientVert(across.canvas(), TRect(0, 0, 9, 3), clWhite, clBlack);
+    EXPECT_EQ(across.at(7, 1), grey(36));
+    EXPECT_EQ(across.at(8, 1), clBlack);
+}
+
 // Fifteen bands from the left, in the first colour and then a fourteenth of the difference more
 // each; every channel changes by an amount that 14 does not divide, and a width of 21 makes the
 // bands one and two pixels wide. The fifteenth band starts at the right edge and draws nothing.
@@ -281,12 +296,22 @@ TEST(BordersTest, HeaderAndCellForms)
     EXPECT_EQ(p.at(0, 7), clBlue);  // the dark edges are drawn last
     EXPECT_EQ(p.at(7, 0), clBlue);
     EXPECT_EQ(p.at(3, 3), clWhite);
+    // Each side along its length: light top and left, dark bottom and right.
+    EXPECT_EQ(p.at(3, 0), clRed);
+    EXPECT_EQ(p.at(0, 3), clRed);
+    EXPECT_EQ(p.at(3, 7), clBlue);
+    EXPECT_EQ(p.at(7, 3), clBlue);
 
     DrawBorders(p.dc(), TRect(10, 0, 18, 8), &colors, false);
     EXPECT_EQ(p.at(18, 7), clLime);  // the bottom line reaches one past the right edge
     EXPECT_EQ(p.at(17, 0), clLime);
     EXPECT_EQ(p.at(10, 0), clWhite);
     EXPECT_EQ(p.at(19, 7), clWhite);
+    // A cell has its bottom and right lines only.
+    EXPECT_EQ(p.at(13, 7), clLime);
+    EXPECT_EQ(p.at(17, 3), clLime);
+    EXPECT_EQ(p.at(10, 3), clWhite);
+    EXPECT_EQ(p.at(13, 0), clWhite);
 }
 
 TEST(ShapesTest, ArrowHeadsDiamondsAndColumnButtons)
@@ -403,6 +428,24 @@ TEST(DrawTextDCTest, InsetCentredAndModeRestored)
         EXPECT_EQ(centred.at(x, 14), clWhite);
         EXPECT_EQ(centred.at(x, 25), clWhite);
     }
+    // Half the margin stays free on the right too, and two pixels at the bottom.
+    Picture right(100, 40);
+    right.canvas()->Font()->SetHeight(-10);
+    DrawTextDC(right.dc(), 10, clBlack, TRect(0, 0, 100, 40), u"abc", DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+    int ink_right = -1, ink_bottom = -1;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            if (right.at(x, y) != clWhite) {
+                ink_right = std::max(ink_right, x);
+                ink_bottom = std::max(ink_bottom, y);
+            }
+        }
+    }
+    EXPECT_GT(ink_right, 89);
+    EXPECT_LT(ink_right, 95);
+    EXPECT_GT(ink_bottom, 27);
+    EXPECT_LT(ink_bottom, 38);
+
     TRect calc(0, 0, 100, 40);
     // Markup measures two pixels more.
     EXPECT_EQ(DrawTextDC(centred.dc(), 0, clBlack, calc, u"\u0163ab", DT_CALCRECT), 16);
@@ -417,7 +460,7 @@ public:
         UINT msg;
         WPARAM wParam;
         LPARAM lParam;
-        bool shift, alt;
+        bool shift, alt, ctrl, left, right, middle;
     };
     std::vector<Seen> seen;
 
@@ -426,7 +469,9 @@ protected:
     {
         // The key messages; the pump also makes the key's character, which is not recorded.
         if (m.Msg == WM_KEYDOWN || m.Msg == WM_KEYUP || m.Msg == WM_SYSKEYDOWN || m.Msg == WM_SYSKEYUP)
-            seen.push_back({m.Msg, m.WParam, m.LParam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0});
+            seen.push_back({m.Msg, m.WParam, m.LParam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0,
+                            GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_LBUTTON) < 0, GetKeyState(VK_RBUTTON) < 0,
+                            GetKeyState(VK_MBUTTON) < 0});
         TWinControl::WndProc(m);
     }
 };
@@ -457,6 +502,23 @@ TEST(PostKeyExTest, MessagesBitsAndStateRestored)
     EXPECT_EQ(control->seen[0].lParam, LPARAM(0x30) << 16);
     EXPECT_FALSE(control->seen[0].shift);
 
+    // Each key and button of the shift state is down while the key goes, and only those.
+    const struct {
+        TShiftState shift;
+        bool KeyRecorder::Seen::*flag;
+    } kHeld[] = {{TShiftState() << ssShift, &KeyRecorder::Seen::shift}, {TShiftState() << ssAlt, &KeyRecorder::Seen::alt},
+                 {TShiftState() << ssCtrl, &KeyRecorder::Seen::ctrl},   {TShiftState() << ssLeft, &KeyRecorder::Seen::left},
+                 {TShiftState() << ssRight, &KeyRecorder::Seen::right}, {TShiftState() << ssMiddle, &KeyRecorder::Seen::middle}};
+    for (const auto& held : kHeld) {
+        control->seen.clear();
+        PostKeyEx(control, 'C', held.shift);
+        ASSERT_EQ(control->seen.size(), 2u);
+        for (const auto& other : kHeld)
+            EXPECT_EQ(control->seen[0].*other.flag, other.flag == held.flag);
+    }
+    for (const int key : {VK_CONTROL, VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+        EXPECT_GE(GetKeyState(key), 0) << key;
+
     win_testing::set_key_down(VK_SHIFT, true);
     EXPECT_EQ(GetCharFromVirtualKey('Q'), u'Q');
     win_testing::set_key_down(VK_SHIFT, false);
@@ -479,4 +541,53 @@ TEST(MenuItemTest, DefaultDrawingSetsTheHandlerAsideAndBack)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(p.at(1, 1), TColor(ColorToRGB(clHighlight)));
     EXPECT_TRUE(bool(item.OnAdvancedDrawItem));
+}
+
+// The column chooser's glyph, stroke by stroke with the canvas's pen, as it stands in a 20 × 20
+// rectangle: a frame with a bar and a divider, and a small arrow below its right side. Pressed,
+// the whole glyph stands one pixel lower and further right. Drawn in a button, it is black
+// whatever pen the canvas had, over the gradient from GradientHi down, or from GradientLo down
+// when pressed.
+TEST(ShapesTest, ColumnGlyphStrokesAndTheButtonAroundIt)
+{
+    const char* const glyph[] = {
+        "#########.",  // y 6, from x 5
+        "#...#...#.",
+        "#########.",
+        "#...#...#.",
+        "#...#...#.",
+        "#.........",
+        "#....#####",
+        "####..###.",
+        ".......#..",
+    };
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "pressed" : "up");
+        Picture p(20, 20);
+        p.canvas()->Pen()->SetColor(clBlack);
+        DrawColumnGlyph(p.canvas(), TRect(0, 0, 20, 20), pressed);
+        const int shift = pressed ? 1 : 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const int gx = x - 5 - shift, gy = y - 6 - shift;
+                const bool ink = gx >= 0 && gx < 10 && gy >= 0 && gy < 9 && glyph[gy][gx] == '#';
+                EXPECT_EQ(p.at(x, y), ink ? clBlack : clWhite) << x << "," << y;
+            }
+        }
+    }
+
+    KV_Colors colors;
+    colors.set_colors(KV_Colors::GradientHiSlot, clYellow);
+    colors.set_colors(KV_Colors::GradientLoSlot, clBlue);
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "pressed button" : "button");
+        Picture p(20, 20), gradient(20, 20);
+        p.canvas()->Pen()->SetColor(clRed);
+        DrawColumnButton(p.canvas(), TRect(0, 0, 20, 20), pressed, &colors);
+        DrawGradient(gradient.dc(), TRect(0, 0, 20, 20), pressed ? clBlue : clYellow, pressed ? clYellow : clBlue);
+        EXPECT_EQ(p.at(pressed ? 6 : 5, pressed ? 7 : 6), clBlack);
+        for (const int y : {1, 4, 17})
+            EXPECT_EQ(p.at(2, y), gradient.at(2, y)) << y;
+        EXPECT_EQ(p.canvas()->Pen()->Color(), clSilver);
+    }
 }

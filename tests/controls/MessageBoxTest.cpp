@@ -5,6 +5,7 @@
 
 #include "common/Localization.h"
 #include "common/MessageBoxKV.h"
+#include "controls/KV_FONT.h"
 #include "controls/KV_Panel.h"
 #include "controls/Tdlg_message.h"
 #include "platform/testing/FixedFontMetrics.h"
@@ -21,6 +22,7 @@
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Accessibility.h"
 #include "platform/win/Fonts.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/SystemParameters.h"
@@ -525,4 +527,63 @@ TEST_F(MessageBoxTest, TheDesignedFormHoldsItsControlsInTheirPlaces)
     EXPECT_EQ(box.pnl_message->BorderWidth(), 12);
     EXPECT_EQ(box.pnl_line->BevelOuter(), bvLowered);
     EXPECT_EQ(box.pnl_main->BevelOuter(), bvNone);
+}
+
+// With the sizing forms' element fonts set, a button is as wide as its caption in the font that
+// the screen's text element selects; measuring it leaves no drawing object behind. Without a font
+// in that entry the form's font measures.
+TEST_F(MessageBoxTest, ButtonsMeasureTheirCaptionsInTheElementFont)
+{
+    struct ElementFonts {
+        ~ElementFonts()
+        {
+            TSizeForm::set_default_elem_font(TSizeForm::m_stat_update_design, nullptr, nullptr, nullptr, nullptr);
+            for (KV_FONT& font : fonts)
+                DeleteObject(font.font);
+        }
+        KV_FONT fonts[2]{};
+        TEXT_ELEM element{"Komunikat", 1, clBlack, clWhite};
+    } elements;
+    const LOGFONTW wide = win::make_font(u"Tahoma", -30), narrower = win::make_font(u"Tahoma", -20);
+    elements.fonts[0].font = CreateFontIndirectW(&wide);
+    elements.fonts[1].font = CreateFontIndirectW(&narrower);
+    TSizeForm::set_default_elem_font(TSizeForm::m_stat_update_design, elements.fonts, &elements.element, nullptr, nullptr);
+
+    show(u"?", 0x03, nullptr, u"Zdecydowanie tak", Leave::Escape);
+    const std::size_t live = win::live_object_count();
+    show(u"?", 0x03, nullptr, u"Zdecydowanie tak", Leave::Escape);
+    EXPECT_EQ(win::live_object_count(), live);
+    // 16 characters of 10 pixels + 8; the short captions keep the least width.
+    EXPECT_EQ(m_seen.widths, (std::vector<int>{168, 100, 100}));
+    EXPECT_EQ(m_seen.places, (std::vector<TPoint>{{8, 8}, {184, 8}, {292, 8}}));
+
+    DeleteObject(elements.fonts[1].font);
+    elements.fonts[1].font = nullptr;
+    show(u"?", 0x03, nullptr, u"Zdecydowanie tak", Leave::Escape);
+    EXPECT_EQ(m_seen.widths, (std::vector<int>{104, 100, 100}));
+    // A font table without a text element is not used either.
+    TSizeForm::set_default_elem_font(TSizeForm::m_stat_update_design, elements.fonts, nullptr, nullptr, nullptr);
+    show(u"?", 0x03, nullptr, u"Zdecydowanie tak", Leave::Escape);
+    EXPECT_EQ(m_seen.widths, (std::vector<int>{104, 100, 100}));
+}
+
+// The icon bits alone choose the system icon; other values of them show none and hide its panel.
+TEST_F(MessageBoxTest, TheIconBitsChooseTheSystemIcon)
+{
+    const struct {
+        int flags;
+        int id;
+    } kIcons[] = {{0x10, 32513}, {0x20, 32514}, {0x30, 32515}, {0x40, 32516}, {0x00, 0},
+                  {0x50, 0},     {0xF0, 0},     {0x113, 32513}, {0x24, 32514}};
+    for (const auto& c : kIcons) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.flags);
+        EXPECT_EQ(Tdlg_message::GetIconId(c.flags), c.id);
+        HICON shown = nullptr;
+        show(u"?", c.flags, nullptr, nullptr, Leave::Escape, 0, nullptr,
+             [&](Tdlg_message& box) { shown = box.image->Picture()->Icon()->Handle(); });
+        EXPECT_EQ(m_seen.icon_shown, c.id != 0);
+        if (c.id != 0) {
+            EXPECT_EQ(shown, LoadIconW(nullptr, MAKEINTRESOURCEW(c.id)));
+        }
+    }
 }

@@ -313,9 +313,14 @@ TEST_F(TabSetTest, PointerRepaintsExactlyTheTabsItCrosses)
     user_input::release();
     process_messages();
     EXPECT_EQ(m_tabs->SelectedTab(), b);
+    ValidateRect(window, nullptr);
     user_input::move_to(m_form, {150, 10});
     process_messages();
     EXPECT_EQ(m_tabs->HoveredTab(), nullptr);
+    // The tab the pointer left is repainted without its hover, and only it.
+    invalid = win::invalid_rects(window);
+    ASSERT_EQ(invalid.size(), 1u);
+    EXPECT_EQ(TRect(invalid[0]), b->Rect());
 
     // A tab freed under the pointer is forgotten, so leaving the strip afterwards touches nothing.
     user_input::move_to(*m_tabs, {15, 5});
@@ -396,4 +401,57 @@ TEST_F(TabSetTest, DefaultColoursAndTheLookOfEachTabState)
             if (sum(at(x, y)) < sum(darkest))
                 darkest = at(x, y);
     EXPECT_EQ(darkest, defaults[4]);
+}
+
+// The embedded control is aligned to the strip's client area, so it keeps reaching the strip's
+// right edge when the strip grows with its form.
+TEST_F(TabSetTest, EmbeddedControlKeepsFillingTheStripAsItGrows)
+{
+    auto* panel = new TPanel(&m_form);
+    m_tabs->setEmbededControl(panel);
+    m_tabs->Tabs()->Add(u"ab");
+    EXPECT_EQ(panel->Align(), alClient);
+    ASSERT_EQ(panel->BoundsRect(), TRect(10 + 24, 1, 300, 24));
+    m_form.SetWidth(400);
+    ASSERT_EQ(m_tabs->Width(), 400);
+    EXPECT_EQ(panel->BoundsRect(), TRect(10 + 24, 1, 400, 24));
+}
+
+// A new strip as made: 150 × 29, aligned to the bottom, sized by its font, ten pixels before the
+// first tab, hanging down, the wheel left alone. Its colour set answers only its five indexes,
+// tells of a change only when a colour really changes, and takes its defaults back silently.
+TEST_F(TabSetTest, ANewStripAndItsColourSet)
+{
+    KV_TabSet bare(nullptr);
+    EXPECT_EQ(bare.Width(), 150);
+    EXPECT_EQ(bare.Height(), 29);
+    EXPECT_EQ(bare.Align(), alBottom);
+    EXPECT_TRUE(bare.AutoSize());
+    EXPECT_EQ(bare.OffsetLeft(), 10);
+    EXPECT_EQ(bare.Orientation(), toBottom);
+    EXPECT_FALSE(bare.WheelChangeTab());
+
+    KV_TabColors colors;
+    int changes = 0;
+    colors.OnChange = [&] { ++changes; };
+    for (const int index : {-1, 5})
+        EXPECT_EQ(colors.getColor(index), clNone) << index;
+    colors.setColor(-1, clRed);
+    colors.setColor(5, clRed);
+    colors.setColor(3, colors.getColor(3));
+    EXPECT_EQ(changes, 0);
+    for (int index = 0; index < 5; ++index) {
+        colors.setColor(index, TColor(0x010101 * (index + 1)));
+        EXPECT_EQ(changes, index + 1);
+    }
+    EXPECT_EQ(colors.Text(), TColor(0x050505));
+    colors.SetDefaultColors();
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(colors.Border(), TColor(0xE3B28D));
+    EXPECT_EQ(colors.Text(), TColor(0x8B4215));
+
+    // A strip repaints when one of its colours changes.
+    const int before = m_tabs->InvalidationCount();
+    m_tabs->Colors()->setColor(3, clRed);
+    EXPECT_GT(m_tabs->InvalidationCount(), before);
 }

@@ -307,6 +307,9 @@ TEST_F(ThemeUpdaterTest, RibbonsOwnTheirSkinOfTheTheme)
     updater().updateForm(&m_form);
     EXPECT_NE(dynamic_cast<TdxBlueRibbonSkin*>(ribbon->ColorScheme()->Skin()), nullptr);
     EXPECT_EQ(ribbon->ColorScheme()->Skin()->RefCount(), 1);
+    // The updater's own skin for its button painters follows the theme too, held once.
+    EXPECT_NE(dynamic_cast<TdxBlueRibbonSkin*>(updater().currentSkin()), nullptr);
+    EXPECT_EQ(updater().currentSkin()->RefCount(), 1);
 }
 
 TEST_F(ThemeUpdaterTest, CustomButtonsGetTheirDropWidth)
@@ -461,4 +464,30 @@ TEST_F(ThemeUpdaterTest, UnloadFreesTheSkinAndTheUpdaterAndClearsItsPainters)
     EXPECT_FALSE(static_cast<bool>(KV_custom_button::m_draw_normal));
     EXPECT_FALSE(static_cast<bool>(KV_custom_button::m_draw_hover));
     EXPECT_FALSE(static_cast<bool>(KV_custom_button::m_draw_down));
+}
+
+// A button without a menu is one small button with no arrow: hot (2) or hot and down (6) under
+// the pointer, pressed (4) while held, and nothing in its normal look unless it is down. With a
+// menu that the whole button opens, the arrow joins each look.
+TEST_F(ButtonPainterTest, AButtonWithoutAMenuIsOneSmallButtonWithoutAnArrow)
+{
+    const auto hover = &UpdateDesign::customButtonOnDrawHover, pressed = &UpdateDesign::customButtonOnDrawDown,
+               normal = &UpdateDesign::customButtonOnDrawNormal;
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(paint(hover), Calls{"DrawSmallButton 0,0,60,22 2"});
+    EXPECT_EQ(paint(pressed), Calls{"DrawSmallButton 0,0,60,22 4"});
+    EXPECT_EQ(paint(normal), Calls{});
+    m_button->SetGroupIndex(1);
+    m_button->SetAllowAllUp(true);
+    m_button->SetDown(true);
+    EXPECT_EQ(paint(hover), Calls{"DrawSmallButton 0,0,60,22 6"});
+    EXPECT_EQ(paint(pressed), Calls{"DrawSmallButton 0,0,60,22 4"});
+
+    m_button->SetPopupMenu(&m_menu);
+    m_button->SetWholeBtnDropDown(true);
+    EXPECT_EQ(paint(hover), (Calls{"DrawSmallButton 0,0,60,22 6", "DrawArrowDown 50,9,55,13 3"}));
+    EXPECT_EQ(paint(normal), (Calls{"DrawLargeButton 0,0,60,22 7", "DrawArrowDown 50,9,55,13 3"}));
+    m_button->SetDown(false);
+    EXPECT_EQ(paint(hover), (Calls{"DrawSmallButton 0,0,60,22 2", "DrawArrowDown 50,9,55,13 3"}));
+    EXPECT_EQ(paint(normal), Calls{"DrawArrowDown 50,9,55,13 3"});
 }
