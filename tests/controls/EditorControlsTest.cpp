@@ -189,6 +189,8 @@ TEST_F(EditorControlsTest, InsertIsOfferedToTheApplicationsHook)
 {
     std::vector<LPARAM> offered;
     auto* edit = add<KV_line_edit>(10);
+    int reached = 0;  // Insert keys that the edit's own handling saw
+    edit->OnKeyDown = [&](TObject*, WORD& k, TShiftState) { reached += k == VK_INSERT ? 1 : 0; };
     edit->SetFocus();
     WORD key = VK_INSERT;
     EXPECT_FALSE(check_replace_insert_mode(true, key, TShiftState()));  // no hook yet
@@ -212,6 +214,20 @@ TEST_F(EditorControlsTest, InsertIsOfferedToTheApplicationsHook)
     EXPECT_EQ(key, VK_INSERT);
     EXPECT_TRUE(check_replace_insert_mode(true, key, TShiftState()));
     EXPECT_EQ(key, 0);
+    // Only the Insert with Shift got past the hook that took the others.
+    EXPECT_EQ(reached, 1);
+
+    // A hook that lets the key pass leaves it to the edit.
+    Application->OnMessage = [&](MSG& message, bool&) {
+        if (message.message == WM_OFFER_INSERT_MODE)
+            offered.push_back(message.lParam);
+    };
+    key = VK_INSERT;
+    EXPECT_FALSE(check_replace_insert_mode(true, key, TShiftState()));
+    EXPECT_EQ(key, VK_INSERT);
+    press(VK_INSERT);
+    EXPECT_EQ(reached, 2);
+    EXPECT_EQ(offered.size(), 5u);  // the pressed key was offered first
 }
 
 TEST_F(EditorControlsTest, FlushReturnsReadsLineBreaksAsSpaces)
