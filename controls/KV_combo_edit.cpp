@@ -177,6 +177,8 @@ void KV_combo_edit::focus_after_choice()
     if (grid != nullptr && m_exit_after_close_up) {
         WORD enter = VK_RETURN;
         grid_capability().key_down(enter, TShiftState());
+        // A click gave the focus to the list; the grid takes it from the edit, whose exit ends the edit.
+        take_focus();
         if (grid->CanFocus())
             grid->SetFocus();
     } else
@@ -295,6 +297,8 @@ void KV_combo_edit::type_char(char16_t key)
 
 void KV_combo_edit::DoEnter()
 {
+    if (m_focus_with_list)
+        return;
     if (m_auto_drop_down)
         setDroppedDown(true);
     KV_multi_edit::DoEnter();
@@ -302,6 +306,8 @@ void KV_combo_edit::DoEnter()
 
 void KV_combo_edit::DoExit()
 {
+    if (m_focus_with_list)
+        return;
     setDroppedDown(false);
     KV_multi_edit::DoExit();
 }
@@ -356,7 +362,12 @@ void KV_combo_edit::Resize()
 
 void KV_combo_edit::WndProc(TMessage& message)
 {
+    // The focus that goes to the edit's own list and comes back from it neither leaves nor enters
+    // the edit: its form still counts it as the active control, and in a grid its cell stays open.
+    bool focus = message.Msg == WM_SETFOCUS || message.Msg == WM_KILLFOCUS;
+    m_focus_with_list = focus && m_list->HandleAllocated() && reinterpret_cast<HWND>(message.WParam) == m_list->Handle();
     KV_multi_edit::WndProc(message);
+    m_focus_with_list = false;
     if (message.Msg == WM_KV_DROP_DOWN_ACTIVATED && Visible())
         take_focus();
 }

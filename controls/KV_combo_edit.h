@@ -117,6 +117,8 @@ private:
     KV_drop_down_window* m_drop_down{nullptr};
     WORD m_last_key{0};
     HPEN m_separator_pen{nullptr};
+    // Set while the focus passes between the edit and its own list.
+    bool m_focus_with_list{false};
     // The Enter that chose an item types no line break.
     bool m_return_taken{false};
     // The selection a completion leaves, put back once the typed character is in.

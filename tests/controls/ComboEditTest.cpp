@@ -190,12 +190,18 @@ TEST_F(ComboEditTest, KeysWhileOpenCopyTheItemAndEnterChoosesIt)
 
 TEST_F(ComboEditTest, HoverSelectsAndAClickChoosesAnItemOfTheList)
 {
+    int entries = 0, exits = 0;
+    m_combo->OnEnter = [&](TObject*) { ++entries; };
+    m_combo->OnExit = [&](TObject*, bool&) { ++exits; };
     m_combo->setDroppedDown(true);
     KV_list_box* list = m_combo->List();
     TRect third = list->ItemRect(2);
     user_input::move_to(*list, TPoint{20, third.Top + 3});
     process_messages();
     EXPECT_EQ(list->ItemIndex(), 2);
+    user_input::move_to(*list, TPoint{20, list->ItemRect(0).Top + 3});
+    process_messages();
+    EXPECT_EQ(list->ItemIndex(), 0);
     TRect fifth = list->ItemRect(4);
     user_input::move_to(*list, TPoint{20, fifth.Top + 3});
     user_input::press();
@@ -205,6 +211,12 @@ TEST_F(ComboEditTest, HoverSelectsAndAClickChoosesAnItemOfTheList)
     EXPECT_FALSE(m_combo->DroppedDown());
     EXPECT_EQ(m_combo->Text(), UnicodeString(u"Gamma"));
     EXPECT_TRUE(m_combo->Focused());
+    // The focus the list takes for the click is no exit from the edit: it is not entered again,
+    // and Escape still brings back the text it was entered with.
+    EXPECT_EQ(entries, 0);
+    EXPECT_EQ(exits, 0);
+    press(VK_ESCAPE);
+    EXPECT_EQ(m_combo->Text(), UnicodeString());
 }
 
 TEST_F(ComboEditTest, TheWheelOverAClosedEditScrollsTheHiddenList)
@@ -368,4 +380,32 @@ TEST_F(ComboEditTest, PrefixSearchFindsTheFirstItemThatBeginsWithTheText)
         EXPECT_EQ(m_combo->SelectItem(c.text), c.index >= 0);
         EXPECT_EQ(list->ItemIndex(), c.index >= 0 ? c.index : 2);
     }
+}
+
+// An item is as high as its first-column text word-wrapped in the edit's width less 6 and the
+// further columns, and 6 more. The dotted line before a column runs from one pixel below the
+// item's top to two pixels above its bottom, so it never touches the next item.
+TEST_F(ComboEditTest, AWrappedItemGrowsAndItsColumnLineStaysInsideIt)
+{
+    KV_list_box* list = m_combo->List();
+    list->SetColCount(2);
+    list->SetColWidths(1, 60);  // leaves 100 - 6 - 60 = 34 pixels, five characters
+    m_combo->setText(u"alfa beta");
+    m_combo->setDroppedDown(true);
+    ASSERT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(list->ItemRect(0).Height(), 11 + 6);
+    EXPECT_EQ(list->ItemRect(1).Height(), 2 * 11 + 6);
+    EXPECT_EQ(m_combo->DropDownWindow()->Height(), 4 * 17 + 28 + 3);
+
+    TBitmap items;
+    items.SetSize(list->Width(), list->Height());
+    list->PaintTo(items.Canvas(), 0, 0);
+    const int border = (list->Width() - list->ClientWidth()) / 2;
+    const TRect r = list->ItemRect(1);  // the chosen item: no separator along its bottom
+    const int x = border + r.Right - 60;
+    auto dotted = [&](int y) { return items.Canvas()->Pixels(x, border + r.Top + y) == TColor(ColorToRGB(clBtnFace)); };
+    EXPECT_FALSE(dotted(0));
+    EXPECT_TRUE(dotted(1));
+    EXPECT_TRUE(dotted(r.Height() - 3));
+    EXPECT_FALSE(dotted(r.Height() - 1));
 }

@@ -189,6 +189,8 @@ TEST_F(EditorControlsTest, InsertIsOfferedToTheApplicationsHook)
 {
     std::vector<LPARAM> offered;
     auto* edit = add<KV_line_edit>(10);
+    int reached = 0;  // Insert keys that the edit's own handling saw
+    edit->OnKeyDown = [&](TObject*, WORD& k, TShiftState) { reached += k == VK_INSERT ? 1 : 0; };
     edit->SetFocus();
     WORD key = VK_INSERT;
     EXPECT_FALSE(check_replace_insert_mode(true, key, TShiftState()));  // no hook yet
@@ -212,6 +214,20 @@ TEST_F(EditorControlsTest, InsertIsOfferedToTheApplicationsHook)
     EXPECT_EQ(key, VK_INSERT);
     EXPECT_TRUE(check_replace_insert_mode(true, key, TShiftState()));
     EXPECT_EQ(key, 0);
+    // Only the Insert with Shift got past the hook that took the others.
+    EXPECT_EQ(reached, 1);
+
+    // A hook that lets the key pass leaves it to the edit.
+    Application->OnMessage = [&](MSG& message, bool&) {
+        if (message.message == WM_OFFER_INSERT_MODE)
+            offered.push_back(message.lParam);
+    };
+    key = VK_INSERT;
+    EXPECT_FALSE(check_replace_insert_mode(true, key, TShiftState()));
+    EXPECT_EQ(key, VK_INSERT);
+    press(VK_INSERT);
+    EXPECT_EQ(reached, 2);
+    EXPECT_EQ(offered.size(), 5u);  // the pressed key was offered first
 }
 
 TEST_F(EditorControlsTest, FlushReturnsReadsLineBreaksAsSpaces)
@@ -404,6 +420,7 @@ TEST_F(EditorControlsTest, AVirtualTextNeverOutgrowsTheLengthAnsweredBefore)
 TEST_F(EditorControlsTest, DatePickerEscapeRestoresItsEntryText)
 {
     auto* picker = add<KV_date_picker>(10);
+    auto* other = add<KV_line_edit>(40);
     picker->SetDate(EncodeDate(2024, 5, 6));
     picker->SetFocus();
     press(VK_DOWN);
@@ -411,6 +428,11 @@ TEST_F(EditorControlsTest, DatePickerEscapeRestoresItsEntryText)
     press(VK_ESCAPE);
     EXPECT_EQ(picker->Text(), UnicodeString(u"06.05.2024"));
     EXPECT_TRUE(picker->Aborted());
+    // Aborted lasts until the next entry.
+    other->SetFocus();
+    EXPECT_TRUE(picker->Aborted());
+    picker->SetFocus();
+    EXPECT_FALSE(picker->Aborted());
     EXPECT_EQ(picker->Color(), clWindow);
     picker->set_color(3, clYellow);
     EXPECT_EQ(picker->Color(), clYellow);
@@ -438,11 +460,26 @@ TEST_F(EditorControlsTest, ComboDrawsItsItemsAndRestoresItsEntryText)
     press(VK_RETURN);
     EXPECT_TRUE(next->Focused());
 
-    std::vector<int> drawn;
-    combo->OnDrawItem = [&](TWinControl*, int index, TRect, TOwnerDrawState) { drawn.push_back(index); };
+    // Its own drawing: the chosen item's text 3 pixels in from the left, on one line; with no
+    // item chosen only the background.
     combo->SetStyle(csDropDownList);
     TBitmap bitmap;
     bitmap.SetSize(160, 30);
+    {
+        test_support::TextCallRecorder recorder;
+        combo->PaintTo(bitmap.Canvas(), 0, 0);
+        ASSERT_EQ(recorder.calls().size(), 1u);
+        EXPECT_EQ(recorder.calls()[0].text, u"first");
+        EXPECT_NE(recorder.calls()[0].format & DT_SINGLELINE, 0u);
+        recorder.clear();
+        combo->SetItemIndex(-1);
+        combo->PaintTo(bitmap.Canvas(), 0, 0);
+        EXPECT_TRUE(recorder.calls().empty());
+    }
+
+    std::vector<int> drawn;
+    combo->OnDrawItem = [&](TWinControl*, int index, TRect, TOwnerDrawState) { drawn.push_back(index); };
+    combo->SetItemIndex(0);
     combo->PaintTo(bitmap.Canvas(), 0, 0);
     EXPECT_EQ(drawn, std::vector<int>{0});
 }

@@ -130,3 +130,17 @@ TEST_F(MultiEditInGridTest, EnteringTheCellSelectsItsTextOrPutsTheCaretAfterIt)
         press(VK_ESCAPE);
     }
 }
+
+// Focus that lands on the hidden editor (by its window) goes straight back to the grid, without
+// asking the editor's OnExit.
+TEST_F(MultiEditInGridTest, AHiddenEditorHandsTheFocusBackToItsGrid)
+{
+    int exits = 0;
+    m_multi->OnExit = [&](TObject*, bool&) { ++exits; };
+    ASSERT_FALSE(m_multi->Visible());
+    SetFocus(m_multi->Handle());
+    process_messages();
+    EXPECT_TRUE(m_grid->Focused());
+    EXPECT_EQ(m_form.ActiveControl(), m_grid);
+    EXPECT_EQ(exits, 0);
+}
