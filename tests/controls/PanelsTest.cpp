@@ -321,3 +321,43 @@ TEST(KVPanelTest, Picture)
     win::invalid_rects(lowered->Handle(), &all);
     EXPECT_TRUE(all);
 }
+
+// A layout panel takes its size across its alignment only: its height at the top or bottom, its
+// width at a side, neither when it fills the client area; it is flat unless raised.
+TEST(KVPanelTest, MadeLayoutPanelsTakeTheirSizeAcrossTheirAlignment)
+{
+    TForm form(nullptr, 0);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 400, 300);
+    struct Case {
+        const char16_t* name;
+        TAlign align;
+        bool raised;
+        int width, height;
+    };
+    const Case cases[] = {
+        {u"top", alTop, false, 400, 35},    {u"bottom", alBottom, true, 400, 35},
+        {u"left", alLeft, false, 35, 300},  {u"right", alRight, true, 35, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.align));
+        TForm holder(nullptr, 0);
+        holder.SetBorderStyle(bsNone);
+        holder.SetBounds(0, 0, 400, 300);
+        KV_Panel* panel = KV_Panel::make(&holder, c.name, &holder, c.align, 35, 3, c.raised);
+        EXPECT_EQ(panel->Owner(), &holder);
+        EXPECT_EQ(panel->Parent(), &holder);
+        EXPECT_EQ(panel->Name(), UnicodeString(c.name));
+        EXPECT_EQ(panel->Align(), c.align);
+        EXPECT_EQ(panel->Width(), c.width);
+        EXPECT_EQ(panel->Height(), c.height);
+        EXPECT_EQ(panel->BorderWidth(), 3);
+        EXPECT_EQ(panel->BevelOuter(), c.raised ? bvRaised : bvNone);
+        EXPECT_TRUE(panel->Caption().IsEmpty());
+    }
+    // Not aligned to an edge, the size is not looked at.
+    const KV_Panel plain(nullptr);
+    KV_Panel* loose = KV_Panel::make(&form, u"loose", &form, alNone, 7, 0);
+    EXPECT_EQ(loose->Width(), plain.Width());
+    EXPECT_EQ(loose->Height(), plain.Height());
+}
