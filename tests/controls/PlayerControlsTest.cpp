@@ -126,6 +126,9 @@ TEST_F(PlayerControlsTest, TheTopPanelHoldsItsControlsSideBySide)
     EXPECT_EQ(m_controls.edt_time->Parent(), m_controls.KV_Panel1);
     EXPECT_EQ(m_controls.edt_time->BoundsRect(), TRect(left + 4, 6, left + 4 + 49, 6 + 22));
     EXPECT_EQ(m_controls.edt_time->Hint(), UnicodeString(u"end_time.hint"));
+    EXPECT_TRUE(m_controls.edt_time->ShowHint());
+    // The row starts inside the panel's 1-pixel border.
+    EXPECT_EQ(m_controls.btn_start->BoundsRect(), TRect(1, 1, 39, 32));
     test_support::expect_player_controls_as_built(m_controls);
 }
 
