@@ -4,6 +4,8 @@
 
 #include "controls/ButtonRow.h"
 #include "controls/KV_custom_button.h"
+#include "controls/KV_editors_grid.h"
+#include "controls/KV_line_edit.h"
 #include "controls/KV_splitter.h"
 #include "controls/UpdateDesign.h"
 #include "host/ViewerApi.h"
@@ -21,6 +23,7 @@
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/viewer/Viewer.h"
+#include "tests/controls/DefaultGridFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -1009,4 +1012,45 @@ TEST_F(CustomButtonTest, WholeButtonDropDownOpensTheMenuFromAnywhere)
     user_input::move_to(b, {55, 5});
     process_messages();
     EXPECT_FALSE(b.dropDownHovered());
+}
+
+// The button takes no focus, so a left press on it ends an edit open in a grid of its window first,
+// storing the value; a right press leaves the edit open.
+TEST_F(CustomButtonTest, ALeftPressEndsTheEditOpenInItsWindow)
+{
+    DefaultGridFonts fonts;
+    auto* grid = new KV_editors_grid(&m_form);
+    grid->setFontTable(fonts.table);
+    grid->setTextElemTable(default_text_elem);
+    grid->SetParent(&m_form);
+    grid->SetBounds(80, 40, 200, 70);
+    grid->SetColCount(2);
+    grid->SetRowCount(2);
+    TGridOptions options = grid->Options();
+    options << goEditing;
+    grid->SetOptions(options);
+    grid->OnCellData = [](TObject*, GridCellData&) {};
+    grid->setValidData(true);
+    auto* editor = new KV_line_edit(&m_form);
+    editor->SetParent(&m_form);
+    grid->setColEditors(1, editor);
+    UnicodeString stored;
+    editor->OnExit = [&](TObject*, bool&) { stored = editor->Text(); };
+    grid->SetFocus();
+    grid->SetCol(1);
+    grid->SetRow(1);
+    user_input::type(u"ab");
+    process_messages();
+    ASSERT_TRUE(editor->Visible());
+
+    user_input::click(*m_button, {5, 5}, mbRight);
+    process_messages();
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_TRUE(stored.IsEmpty());
+    user_input::click(*m_button, {5, 5});
+    process_messages();
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(stored, UnicodeString(u"ab"));
+    // The grid goes before the fonts it draws with.
+    delete grid;
 }

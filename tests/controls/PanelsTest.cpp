@@ -8,6 +8,7 @@
 #include "platform/testing/TextCallRecorder.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/WindowPainting.h"
@@ -179,6 +180,14 @@ TEST(KVPanelTest, TransparentShowsTheParentAndNoCaption)
     panel->set_transparent(true);
     panel->SetCaption(u"XXXXXX");
     panel->Font()->SetColor(clLime);
+    // A windowless control of the parent under the panel shows through it as well.
+    auto* mark = new TLabel(&form);
+    mark->SetParent(parent);
+    mark->SetAutoSize(false);
+    mark->SetTransparent(false);
+    mark->SetColor(clBlue);
+    mark->SetCaption(u"");
+    mark->SetBounds(20, 20, 10, 10);
 
     TBitmap alone, covered;
     alone.SetSize(60, 60);
@@ -186,6 +195,7 @@ TEST(KVPanelTest, TransparentShowsTheParentAndNoCaption)
     parent->PaintTo(covered.Canvas(), 0, 0);
     panel->SetVisible(false);
     parent->PaintTo(alone.Canvas(), 0, 0);
+    ASSERT_EQ(alone.Canvas()->Pixels(25, 25), clBlue);
     for (int y = 14; y < 42; y += 3) {
         for (int x = 10; x < 50; x += 3)
             ASSERT_EQ(covered.Canvas()->Pixels(x, y), alone.Canvas()->Pixels(x, y)) << x << "," << y;

@@ -301,11 +301,14 @@ TEST_F(TileButtonTest, CheckMarkOfARadioButtonStandsAtTenTen)
 }
 
 // A press on the checked button keeps it checked and repaints it at once; the release repaints it
-// again. A button outside any parent checks itself alone.
+// again; both reach the button's mouse events. A button outside any parent checks itself alone.
 TEST_F(TileButtonTest, PressAndReleaseRepaintTheCheckedButton)
 {
     KV_Button& b = *add(10);
     b.set_checked(true);
+    std::vector<const char*> events;
+    b.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("down"); };
+    b.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("up"); };
     user_input::move_to(b, {30, 30});
     process_messages();
     int before = b.InvalidationCount();
@@ -318,6 +321,7 @@ TEST_F(TileButtonTest, PressAndReleaseRepaintTheCheckedButton)
     process_messages();
     EXPECT_GT(b.InvalidationCount(), before);
     EXPECT_TRUE(b.Checked());
+    EXPECT_EQ(events, (std::vector<const char*>{"down", "up"}));
 
     KV_Button lone(nullptr);
     lone.set_checked(true);
