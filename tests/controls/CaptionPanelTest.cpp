@@ -2,6 +2,7 @@
 // and with children hidden beforehand.
 
 #include "controls/KV_CaptionPanel.h"
+#include "platform/testing/TextCallRecorder.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TMouse.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -235,7 +237,10 @@ TEST(CaptionPanelTest, TheBarShowsTheImageOfItsStateBeforeTheCaption)
     EXPECT_GE(first, 1 + 8 + 2 + 1);
     EXPECT_LT(first, 1 + 8 + 2 + 6);
 
-    // A freed list is let go.
+    // Another component going, here one the panel owns, leaves the list in place; a freed list is
+    // let go.
+    delete new TImageList(f.panel);
+    EXPECT_EQ(f.panel->Images(), images);
     delete images;
     EXPECT_EQ(f.panel->Images(), nullptr);
     EXPECT_NE(painted(*f.panel)->Canvas()->Pixels(x + 4, y + 4), clRed);
@@ -252,4 +257,134 @@ TEST(CaptionPanelTest, TheBodyFollowsTheParentsColour)
     EXPECT_EQ(painted(*f.panel)->Canvas()->Pixels(70, 80), clYellow);
     f.panel->SetParentColor(true);
     EXPECT_EQ(painted(*f.panel)->Canvas()->Pixels(70, 80), clTeal);
+}
+
+// The bar ends at CaptionHeight: a click in its last row collapses the panel, one in the row below
+// it is a click in the body. An aligned child fills what is left inside a 1-pixel frame.
+TEST(CaptionPanelTest, TheBarEndsAtCaptionHeightAndTheBodyIsFramed)
+{
+    Fixture f;
+    auto* filler = new TPanel(&f.form);
+    filler->SetParent(f.panel);
+    filler->SetAlign(alClient);
+    EXPECT_EQ(filler->BoundsRect(), TRect(1, 53, 149, 119));
+
+    f.panel->click_at(40, 22);
+    EXPECT_TRUE(f.panel->Expanded());
+    f.panel->click_at(40, 21);
+    EXPECT_FALSE(f.panel->Expanded());
+}
+
+// The bar, drawn into its bitmap and copied to (1, 1): light lines at its left, top and bottom, dark
+// ones at its right and in the row above its bottom, and the glass inside them in two halves, the
+// upper from SelGradientHi and the lower from SelGradientMid. Around it all the panel's frame, dark
+// at the top and left and light at the bottom and right; below the bar the body in the panel's colour.
+TEST(CaptionPanelTest, TheBarAndTheFrameInTheirColours)
+{
+    Fixture f;
+    f.child->Hide();
+    KV_Colors colors;
+    colors.set_colors(KV_Colors::BorderHiSlot, clRed);
+    colors.set_colors(KV_Colors::BorderLoSlot, clBlue);
+    colors.set_colors(KV_Colors::SelGradientHiSlot, clWhite);
+    colors.set_colors(KV_Colors::SelGradientMidSlot, clLime);
+    colors.set_colors(KV_Colors::SelGradientLoSlot, clBlack);
+    f.panel->set_colors(&colors);
+    f.panel->SetQuickRepaint(false);
+    f.panel->SetColor(clYellow);
+    auto picture = painted(*f.panel);
+    auto at = [&](int x, int y) { return picture->Canvas()->Pixels(x, y); };
+    // The panel is 150 x 120 and its bar 22 high: the bitmap covers x 1 to 148 and y 1 to 22.
+    const struct {
+        int x, y;
+        TColor color;
+    } kPixels[] = {
+        {75, 0, clBlue},    {0, 60, clBlue},    {149, 60, clRed},   {75, 119, clRed},    // the panel's frame
+        {1, 1, clRed},      {1, 12, clRed},     {1, 22, clRed},     {147, 1, clRed},     // the bar's light lines
+        {75, 22, clRed},    {148, 22, clRed},   {148, 1, clBlue},   {148, 20, clBlue},   // and its dark ones
+        {75, 21, clBlue},   {2, 21, clBlue},    {1, 23, clYellow},  {148, 118, clYellow},  // the body
+    };
+    for (const auto& p : kPixels)
+        EXPECT_EQ(at(p.x, p.y), p.color) << p.x << "," << p.y;
+    // The glass from x 2 to 147: each half starts near its top colour and runs down toward black.
+    auto rgb = [&](int x, int y) {
+        const COLORREF c = COLORREF(at(x, y));
+        return std::vector<int>{GetRValue(c), GetGValue(c), GetBValue(c)};
+    };
+    for (int x : {2, 75, 147}) {
+        SCOPED_TRACE(x);
+        for (int channel : rgb(x, 2))
+            EXPECT_GT(channel, 0xC0);
+        EXPECT_LT(rgb(x, 10)[0], 0x40);
+        EXPECT_EQ(rgb(x, 11)[0], 0);
+        EXPECT_GT(rgb(x, 11)[1], 0xC0);
+        EXPECT_LT(rgb(x, 20)[1], 0x40);
+    }
+}
+
+// The caption is one line, ended with an ellipsis when it is too long, in the caption font, from 2
+// pixels past the image (or the bar's edge) to the dark line at the bar's right.
+TEST(CaptionPanelTest, TheCaptionLineInTheCaptionFont)
+{
+    Fixture f;
+    f.child->Hide();
+    f.panel->SetCaption(u"Loads");
+    TFont font;
+    font.SetHeight(-13);
+    f.panel->set_caption_font(&font);
+    TImageList images(nullptr);
+    images.SetWidth(8);
+    images.SetHeight(8);
+    for (TImageList* list : {static_cast<TImageList*>(nullptr), &images}) {
+        SCOPED_TRACE(list == nullptr ? "no images" : "images 8 wide");
+        f.panel->SetImages(list);
+        test_support::TextCallRecorder texts;
+        painted(*f.panel);
+        ASSERT_EQ(texts.calls().size(), 1u);
+        const win::TextCall& call = texts.calls()[0];
+        EXPECT_EQ(call.text, u"Loads");
+        EXPECT_EQ(call.rect.left, list == nullptr ? 1 + 2 : 1 + 8 + 2);
+        EXPECT_EQ(call.rect.top, 1);
+        EXPECT_EQ(call.rect.right, 148 - 1);
+        EXPECT_EQ(call.rect.bottom, 22 - 2);
+        EXPECT_EQ(call.format, UINT(DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER));
+        EXPECT_EQ(call.backgroundMode, TRANSPARENT);
+        EXPECT_EQ(call.font.lfHeight, -13);
+    }
+    f.panel->SetImages(nullptr);
+}
+
+// Collapsing turns AutoSize off and expanding gives it back; expanding reports the resize even
+// when the height it returns to is the bar's.
+TEST(CaptionPanelTest, ExpandingRestoresAutoSizeAndReportsTheResize)
+{
+    Fixture f;
+    f.panel->SetAutoSize(true);
+    f.panel->set_expanded(false);
+    EXPECT_FALSE(f.panel->AutoSize());
+    f.panel->set_expanded(true);
+    EXPECT_TRUE(f.panel->AutoSize());
+
+    f.panel->SetHeight(23);
+    f.panel->set_expanded(false);
+    int resizes = 0;
+    f.panel->OnResize = [&](TObject*) { ++resizes; };
+    f.panel->set_expanded(true);
+    EXPECT_EQ(f.panel->Height(), 23);
+    EXPECT_EQ(resizes, 1);
+}
+
+// Read from a form expanded, the panel keeps the height and AutoSize it was designed with.
+TEST(CaptionPanelTest, LoadedExpandedKeepsItsDesignedHeightAndAutoSize)
+{
+    TForm form(nullptr, 0);
+    auto* panel = new TestCaptionPanel(&form);
+    panel->SetParent(&form);
+    panel->BeginLoading();
+    panel->SetBounds(0, 0, 100, 90);
+    panel->SetAutoSize(true);
+    panel->Loaded();
+    EXPECT_TRUE(panel->Expanded());
+    EXPECT_EQ(panel->Height(), 90);
+    EXPECT_TRUE(panel->AutoSize());
 }

@@ -4,6 +4,8 @@
 
 #include "controls/ButtonRow.h"
 #include "controls/KV_custom_button.h"
+#include "controls/KV_editors_grid.h"
+#include "controls/KV_line_edit.h"
 #include "controls/KV_splitter.h"
 #include "controls/UpdateDesign.h"
 #include "host/ViewerApi.h"
@@ -21,6 +23,7 @@
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/viewer/Viewer.h"
+#include "tests/controls/DefaultGridFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -665,6 +668,53 @@ TEST(KVSplitterTest, DotsSitInTheMiddle)
     EXPECT_EQ(none.at(3, 99), clYellow);
 }
 
+// Across the bar the two frames show the same six lines from one end of the bar to the other: the
+// frames' ends lie beyond the bar's, in both orientations.
+TEST(KVSplitterTest, BevelLinesRunTheWholeLengthOfTheBar)
+{
+    const std::vector<TColor> lowered{clBlue, clYellow, clRed, clBlue, clYellow, clRed};
+    const std::vector<TColor> raised{clRed, clYellow, clBlue, clRed, clYellow, clBlue};
+    for (TAlign align : {alLeft, alRight, alTop, alBottom}) {
+        for (TBevelType type : {bvtLowered, bvtRaised}) {
+            SCOPED_TRACE(testing::Message() << "align " << int(align) << " type " << int(type));
+            KV_splitter s(nullptr);
+            s.SetAlign(align);
+            const bool vertical = align == alLeft || align == alRight;
+            s.SetBounds(0, 0, vertical ? 6 : 30, vertical ? 30 : 6);
+            s.SetColor(clYellow);
+            s.setColorBorderLo(clBlue);
+            s.setColorBorderHi(clRed);
+            s.setBevelType(type);
+            s.SetBeveled(true);
+            SplitterPicture p(s);
+            for (int along : {0, 15, 29}) {
+                std::vector<TColor> across;
+                for (int k = 0; k < 6; ++k)
+                    across.push_back(vertical ? p.at(k, along) : p.at(along, k));
+                EXPECT_EQ(across, type == bvtLowered ? lowered : raised) << "at " << along;
+            }
+        }
+    }
+}
+
+// Across the form the dots run from left to right, 4 pixels apart, centred.
+TEST(KVSplitterTest, DotsOfAHorizontalBarRunAlongIt)
+{
+    KV_splitter s(nullptr);
+    s.SetAlign(alTop);
+    s.SetBounds(0, 0, 200, 9);
+    s.SetColor(clYellow);
+    s.setColorBorderLo(clBlue);
+    s.setBevelType(bvtDots);
+    s.SetBeveled(true);
+    SplitterPicture p(s);
+    std::vector<int> dotColumns;
+    for (int x = 0; x < 200; ++x)
+        if (p.at(x, 3) == clBlue && p.at(x, 4) == clBlue && p.at(x, 2) == clYellow && p.at(x, 5) == clYellow)
+            dotColumns.push_back(x);
+    EXPECT_EQ(dotColumns, (std::vector<int>{89, 90, 93, 94, 97, 98, 101, 102, 105, 106}));
+}
+
 TEST(KVSplitterTest, StripesFollowAColourChangedLater)
 {
     KV_splitter s(nullptr);
@@ -886,4 +936,121 @@ TEST_F(CustomButtonTest, ButtonRowPlacesEachButtonPastTheLastOnItsSide)
     EXPECT_EQ(upper->Height(), h);
     EXPECT_EQ(lower->Top(), h);
     EXPECT_EQ(lower->Height(), 29);
+}
+
+// With AutoSize the width follows every change of what the button shows: its caption, its font
+// and the width of the image list's images.
+TEST_F(CustomButtonTest, AutoSizeFollowsCaptionFontAndImageListChanges)
+{
+    test_support::FixedFontMetrics fixed;
+    auto narrow = solid_images(clRed, 16);
+    auto wide = solid_images(clRed, 20);
+    KV_custom_button& b = *m_button;
+    b.Font()->SetHeight(-10);
+    b.setImageList(narrow.get());
+    b.setImageIndex(0);
+    b.SetCaption(u"Ab");
+    b.SetAutoSize(true);
+    // 28 high: the image part is (3 * (28 - 16)) / 2 + 16 = 34; a 10-pixel font is 5 per character.
+    EXPECT_EQ(b.Width(), 34 + 10);
+    b.SetCaption(u"Abcd");
+    EXPECT_EQ(b.Width(), 34 + 20);
+    b.Font()->SetHeight(-20);
+    EXPECT_EQ(b.Width(), 34 + 40);
+    b.setImageList(wide.get());
+    EXPECT_EQ(b.Width(), (3 * (28 - 20)) / 2 + 20 + 40);
+}
+
+// Being designed, the button shows its outline over the client area: grey for a separator, white
+// otherwise; at run time there is none.
+TEST_F(CustomButtonTest, ABeingDesignedButtonShowsItsOutline)
+{
+    KV_custom_button& b = *m_button;
+    TBitmap bitmap;
+    auto paint_on_black = [&] {
+        bitmap.SetSize(b.Width(), b.Height());
+        bitmap.Canvas()->Brush()->SetColor(clBlack);
+        bitmap.Canvas()->FillRect(TRect(0, 0, b.Width(), b.Height()));
+        b.PaintTo(bitmap.Canvas(), 0, 0);
+    };
+    auto at = [&](int x, int y) { return bitmap.Canvas()->Pixels(x, y); };
+    paint_on_black();
+    EXPECT_EQ(at(0, 14), clBlack);
+    b.SetDesigning(true);
+    paint_on_black();
+    EXPECT_EQ(at(0, 14), clWhite);
+    EXPECT_EQ(at(59, 27), clWhite);
+    EXPECT_EQ(at(30, 14), clBlack);
+    b.setSeparator(true);
+    paint_on_black();
+    EXPECT_EQ(at(0, 14), TColor(0x808080));
+    EXPECT_EQ(at(7, 27), TColor(0x808080));
+}
+
+// With WholeBtnDropDown a press anywhere on a button with a popup menu opens the menu, and no part
+// of the button is hovered apart; without a menu the press is an ordinary one.
+TEST_F(CustomButtonTest, WholeButtonDropDownOpensTheMenuFromAnywhere)
+{
+    KV_custom_button& b = *m_button;
+    TPopupMenu menu(&m_form);
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(u"One");
+    menu.Items()->Add(item);
+    int clicks = 0;
+    b.OnClick = [&](TObject*) { ++clicks; };
+    b.SetWholeBtnDropDown(true);
+    user_input::click(b, {5, 5});
+    process_messages();
+    EXPECT_EQ(clicks, 1);
+
+    b.SetPopupMenu(&menu);
+    m_user.answer_popup(std::nullopt);
+    user_input::click(b, {5, 5});
+    process_messages();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(m_user.questions().size(), 1u);
+    user_input::move_to(b, {55, 5});
+    process_messages();
+    EXPECT_FALSE(b.dropDownHovered());
+}
+
+// The button takes no focus, so a left press on it ends an edit open in a grid of its window first,
+// storing the value; a right press leaves the edit open.
+TEST_F(CustomButtonTest, ALeftPressEndsTheEditOpenInItsWindow)
+{
+    DefaultGridFonts fonts;
+    auto* grid = new KV_editors_grid(&m_form);
+    grid->setFontTable(fonts.table);
+    grid->setTextElemTable(default_text_elem);
+    grid->SetParent(&m_form);
+    grid->SetBounds(80, 40, 200, 70);
+    grid->SetColCount(2);
+    grid->SetRowCount(2);
+    TGridOptions options = grid->Options();
+    options << goEditing;
+    grid->SetOptions(options);
+    grid->OnCellData = [](TObject*, GridCellData&) {};
+    grid->setValidData(true);
+    auto* editor = new KV_line_edit(&m_form);
+    editor->SetParent(&m_form);
+    grid->setColEditors(1, editor);
+    UnicodeString stored;
+    editor->OnExit = [&](TObject*, bool&) { stored = editor->Text(); };
+    grid->SetFocus();
+    grid->SetCol(1);
+    grid->SetRow(1);
+    user_input::type(u"ab");
+    process_messages();
+    ASSERT_TRUE(editor->Visible());
+
+    user_input::click(*m_button, {5, 5}, mbRight);
+    process_messages();
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_TRUE(stored.IsEmpty());
+    user_input::click(*m_button, {5, 5});
+    process_messages();
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_EQ(stored, UnicodeString(u"ab"));
+    // The grid goes before the fonts it draws with.
+    delete grid;
 }

@@ -237,3 +237,42 @@ TEST_F(GroupBoxTest, SetLabelsCopiesTheItems)
     EXPECT_EQ(copy->Labels()->getItem(0)->Title(), u"Id");
     EXPECT_EQ(copy->Labels()->getItem(0)->titleLabel()->Parent(), copy);
 }
+
+// A wider or narrower group gives the text column what the title column and the margins leave.
+TEST_F(GroupBoxTest, ResizingTheGroupResizesTheTextColumn)
+{
+    KV_label_group* group = label_group({u"Id", u"Name"});
+    const int tw = group->Labels()->titleWidth();
+    ASSERT_EQ(tw, 22);
+    group->SetWidth(260);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TLabel* text = group->Labels()->getItem(i)->textLabel();
+        EXPECT_EQ(text->Left(), tw + 24);
+        EXPECT_EQ(text->Width(), 260 - 36 - tw);
+    }
+    group->SetWidth(120);
+    EXPECT_EQ(group->Labels()->getItem(1)->textLabel()->Width(), 120 - 36 - tw);
+}
+
+// The title column is measured in the bold face the titles are shown in (real font metrics, where
+// bold is wider).
+TEST(LabelGroupTest, TheTitleColumnFitsTheBoldTitles)
+{
+    TForm form(nullptr, 0);
+    form.SetBounds(0, 0, 300, 200);
+    auto* group = new KV_label_group(&form);
+    group->SetParent(&form);
+    group->SetBounds(0, 0, 250, 150);
+    group->Font()->SetName(u"Liberation Sans");
+    group->Font()->SetHeight(-16);
+    group->Labels()->Add()->setTitle(u"Load mass");
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    measure.Canvas()->Font()->Assign(*group->Font());
+    const int plain = measure.Canvas()->TextWidth(u"Load mass");
+    measure.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
+    const int bold = measure.Canvas()->TextWidth(u"Load mass");
+    ASSERT_GT(bold, plain);
+    EXPECT_EQ(group->Labels()->titleWidth(), bold + 2);
+}

@@ -8,6 +8,7 @@
 #include "platform/testing/TextCallRecorder.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/WindowImage.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/WindowPainting.h"
@@ -179,6 +180,14 @@ TEST(KVPanelTest, TransparentShowsTheParentAndNoCaption)
     panel->set_transparent(true);
     panel->SetCaption(u"XXXXXX");
     panel->Font()->SetColor(clLime);
+    // A windowless control of the parent under the panel shows through it as well.
+    auto* mark = new TLabel(&form);
+    mark->SetParent(parent);
+    mark->SetAutoSize(false);
+    mark->SetTransparent(false);
+    mark->SetColor(clBlue);
+    mark->SetCaption(u"");
+    mark->SetBounds(20, 20, 10, 10);
 
     TBitmap alone, covered;
     alone.SetSize(60, 60);
@@ -186,6 +195,7 @@ TEST(KVPanelTest, TransparentShowsTheParentAndNoCaption)
     parent->PaintTo(covered.Canvas(), 0, 0);
     panel->SetVisible(false);
     parent->PaintTo(alone.Canvas(), 0, 0);
+    ASSERT_EQ(alone.Canvas()->Pixels(25, 25), clBlue);
     for (int y = 14; y < 42; y += 3) {
         for (int x = 10; x < 50; x += 3)
             ASSERT_EQ(covered.Canvas()->Pixels(x, y), alone.Canvas()->Pixels(x, y)) << x << "," << y;
@@ -320,4 +330,44 @@ TEST(KVPanelTest, Picture)
     bool all = false;
     win::invalid_rects(lowered->Handle(), &all);
     EXPECT_TRUE(all);
+}
+
+// A layout panel takes its size across its alignment only: its height at the top or bottom, its
+// width at a side, neither when it fills the client area; it is flat unless raised.
+TEST(KVPanelTest, MadeLayoutPanelsTakeTheirSizeAcrossTheirAlignment)
+{
+    TForm form(nullptr, 0);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 400, 300);
+    struct Case {
+        const char16_t* name;
+        TAlign align;
+        bool raised;
+        int width, height;
+    };
+    const Case cases[] = {
+        {u"top", alTop, false, 400, 35},    {u"bottom", alBottom, true, 400, 35},
+        {u"left", alLeft, false, 35, 300},  {u"right", alRight, true, 35, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.align));
+        TForm holder(nullptr, 0);
+        holder.SetBorderStyle(bsNone);
+        holder.SetBounds(0, 0, 400, 300);
+        KV_Panel* panel = KV_Panel::make(&holder, c.name, &holder, c.align, 35, 3, c.raised);
+        EXPECT_EQ(panel->Owner(), &holder);
+        EXPECT_EQ(panel->Parent(), &holder);
+        EXPECT_EQ(panel->Name(), UnicodeString(c.name));
+        EXPECT_EQ(panel->Align(), c.align);
+        EXPECT_EQ(panel->Width(), c.width);
+        EXPECT_EQ(panel->Height(), c.height);
+        EXPECT_EQ(panel->BorderWidth(), 3);
+        EXPECT_EQ(panel->BevelOuter(), c.raised ? bvRaised : bvNone);
+        EXPECT_TRUE(panel->Caption().IsEmpty());
+    }
+    // Not aligned to an edge, the size is not looked at.
+    const KV_Panel plain(nullptr);
+    KV_Panel* loose = KV_Panel::make(&form, u"loose", &form, alNone, 7, 0);
+    EXPECT_EQ(loose->Width(), plain.Width());
+    EXPECT_EQ(loose->Height(), plain.Height());
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ TEST_F(PlayerControlsTest, TheTopPanelHoldsItsControlsSideBySide)
     EXPECT_EQ(m_controls.edt_time->Parent(), m_controls.KV_Panel1);
     EXPECT_EQ(m_controls.edt_time->BoundsRect(), TRect(left + 4, 6, left + 4 + 49, 6 + 22));
     EXPECT_EQ(m_controls.edt_time->Hint(), UnicodeString(u"end_time.hint"));
+    EXPECT_TRUE(m_controls.edt_time->ShowHint());
+    // The row starts inside the panel's 1-pixel border.
+    EXPECT_EQ(m_controls.btn_start->BoundsRect(), TRect(1, 1, 39, 32));
     test_support::expect_player_controls_as_built(m_controls);
 }
 
@@ -215,4 +219,120 @@ TEST_F(PlayerControlsTest, PlayStartsARunAndStopRefreshesOnlyWhenThePlayerSaysSo
     m_controls.btn_playClick(nullptr);
     EXPECT_EQ(m_player.calls, (std::vector<std::string>{"stop"}));
     EXPECT_EQ(m_controls.btn_play->ImageIndex(), player_picture::kPlay);
+}
+
+// Each picture pixel by pixel, in the form's image list: '#' the outline, R, G and B the red, green
+// and blue faces, '.' what the list leaves out.
+TEST_F(PlayerControlsTest, ThePicturesPixelByPixel)
+{
+    const char* const kPictures[PlayerPictures::kCount][16] = {
+        {   // stop
+            "................",
+            "................",
+            "................",
+            "................",
+            "....#########...",
+            "....#RRRRRRR#...",
+            "....#RRRRRRR#...",
+            "....#RRRRRRR#...",
+            "....#RRRRRRR#...",
+            "....#RRRRRRR#...",
+            "....#RRRRRRR#...",
+            "....#RRRRRRR#...",
+            "....#########...",
+            "................",
+            "................",
+            "................",
+        },
+        {   // play
+            "................",
+            "................",
+            "................",
+            ".....#..........",
+            ".....###........",
+            ".....#GG#.......",
+            ".....#GGG##.....",
+            ".....#GGGGG##...",
+            ".....#GGGGGGG#..",
+            ".....#GGGGG##...",
+            ".....#GGGG#.....",
+            ".....#GG##......",
+            ".....###........",
+            ".....#..........",
+            "................",
+            "................",
+        },
+        {   // pause
+            "................",
+            "................",
+            "................",
+            "....###..###....",
+            "....#B#..#B#....",
+            "....#B#..#B#....",
+            "....#B#..#B#....",
+            "....#B#..#B#....",
+            "....#B#..#B#....",
+            "....#B#..#B#....",
+            "....#B#..#B#....",
+            "....#B#..#B#....",
+            "....###..###....",
+            "................",
+            "................",
+            "................",
+        },
+        {   // to the start
+            "................",
+            "................",
+            "................",
+            "...##........#..",
+            "...##......###..",
+            "...##.....#BB#..",
+            "...##....#BBB#..",
+            "...##..##BBBB#..",
+            "...##.#BBBBBB#..",
+            "...##..##BBBB#..",
+            "...##....#BBB#..",
+            "...##.....#BB#..",
+            "...##......###..",
+            ".............#..",
+            "................",
+            "................",
+        },
+        {   // to the end
+            "................",
+            "................",
+            "................",
+            "...#.......##...",
+            "...###.....##...",
+            "...#BB#....##...",
+            "...#BBB#...##...",
+            "...#BBBB##.##...",
+            "...#BBBBBB###...",
+            "...#BBBB##.##...",
+            "...#BBB#...##...",
+            "...#BB#....##...",
+            "...###.....##...",
+            "...#............",
+            "................",
+            "................",
+        },
+    };
+    const std::map<TColor, char> kInks = {{clWhite, '.'}, {sketch::kInk, '#'}, {sketch::kRed, 'R'},
+                                          {sketch::kGreen, 'G'}, {sketch::kBlue, 'B'}};
+    for (int i = 0; i < PlayerPictures::kCount; ++i) {
+        SCOPED_TRACE(i);
+        TBitmap bitmap;
+        bitmap.SetSize(16, 16);
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        m_controls.images->Draw(bitmap.Canvas(), 0, 0, i, true);
+        for (int y = 0; y < 16; ++y) {
+            std::string row;
+            for (int x = 0; x < 16; ++x) {
+                const auto ink = kInks.find(bitmap.Canvas()->Pixels(x, y));
+                row += ink != kInks.end() ? ink->second : '?';
+            }
+            EXPECT_EQ(row, kPictures[i][y]) << "row " << y;
+        }
+    }
 }

@@ -281,3 +281,51 @@ TEST_F(TileButtonTest, IndexSettersAndEnablingRepaintButListSettersDoNot)
     EXPECT_EQ(b.ImageCheckIndex(), 1);
     EXPECT_EQ(b.IconIndex(), 0);
 }
+
+// The check mark is the icon list's image ImageCheckIndex, the first one included, with its
+// top-left corner at (10, 10).
+TEST_F(TileButtonTest, CheckMarkOfARadioButtonStandsAtTenTen)
+{
+    KV_Button& b = *add(10);
+    b.SetType(bt_RADIO_BUTTON);
+    b.set_icon_list(m_icons.get());
+    b.set_check_i(0);
+    b.set_checked(true);
+    paint(b);
+    EXPECT_EQ(at(10, 10), clLime);
+    EXPECT_EQ(at(17, 17), clLime);
+    EXPECT_EQ(at(9, 10), clWhite);
+    EXPECT_EQ(at(10, 9), clWhite);
+    EXPECT_EQ(at(18, 17), clWhite);
+    EXPECT_EQ(at(17, 18), clWhite);
+}
+
+// A press on the checked button keeps it checked and repaints it at once; the release repaints it
+// again; both reach the button's mouse events. A button outside any parent checks itself alone.
+TEST_F(TileButtonTest, PressAndReleaseRepaintTheCheckedButton)
+{
+    KV_Button& b = *add(10);
+    b.set_checked(true);
+    std::vector<const char*> events;
+    b.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("down"); };
+    b.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("up"); };
+    user_input::move_to(b, {30, 30});
+    process_messages();
+    int before = b.InvalidationCount();
+    user_input::press();
+    process_messages();
+    EXPECT_GT(b.InvalidationCount(), before);
+    EXPECT_TRUE(b.Checked());
+    before = b.InvalidationCount();
+    user_input::release();
+    process_messages();
+    EXPECT_GT(b.InvalidationCount(), before);
+    EXPECT_TRUE(b.Checked());
+    EXPECT_EQ(events, (std::vector<const char*>{"down", "up"}));
+
+    KV_Button lone(nullptr);
+    lone.set_checked(true);
+    EXPECT_TRUE(lone.Checked());
+    lone.set_checked(false);
+    EXPECT_FALSE(lone.Checked());
+}
