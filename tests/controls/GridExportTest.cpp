@@ -361,6 +361,7 @@ TEST_F(GridExportTest, NumbersAreReadWithTheSeparatorsOfTheSettings)
         {u"1\u00A0234.50", u',', u'\u00A0', true, 1234.5},
         {u"1,234.50", u'.', u',', true, 1234.5},
         {u"-12", u',', u' ', true, -12},
+        {u"9 870,5", u',', u' ', true, 9870.5},
         {u"12 t", u',', u' ', false, 0},
         {u"", u',', u' ', false, 0},
         {u"1,2,3", u',', u' ', false, 0},
@@ -486,4 +487,49 @@ TEST(SaveDialogTest, ItsTemplateAddsTheOpenAfterwardsBoxAndItAsksBeforeOverwriti
     EXPECT_EQ(box.bounds.top, 0);
     EXPECT_EQ(box.bounds.right - box.bounds.left, 150);
     EXPECT_EQ(box.bounds.bottom - box.bounds.top, 10);
+}
+
+// The sheet gets the shown columns and rows with the grid's sizes, one after the other, and nothing
+// beyond them: the column and the row after the last ones keep the sheet's default size and no cell.
+TEST_F(GridExportTest, TheSheetSizesTheShownColumnsAndRowsAndNothingBeyond)
+{
+    set_rows({{{u"#"}, {u"A"}, {u"B"}, {u"C"}}, {{u"1"}, {u"a"}, {u"b"}, {u"c"}}, {{u"2"}, {u"d"}, {u"e"}, {u"f"}}});
+    m_grid->TStringGrid::SetDefaultRowHeight(31);
+    const int widths[] = {30, 50, 70, 90};
+    for (int c = 0; c < 4; ++c)
+        m_grid->SetColWidths(c, widths[c]);
+    m_grid->SetColWidths(2, -1);
+    m_grid->SetRowHeights(1, -1);
+    m_grid->SetRowHeights(2, 27);
+    TXLSReadWriteII5 book;
+    GridToXlsExporter exporter;
+    exporter.Export(m_grid, &book);
+    TXLSWorksheet* sheet = book.Items(0);
+    const int defaultWidth = sheet->Columns(20)->PixelWidth(), defaultHeight = sheet->Rows(20)->PixelHeight();
+    ASSERT_NE(defaultWidth, 90);
+    ASSERT_NE(defaultHeight, 31);
+    EXPECT_EQ(sheet->Columns(0)->PixelWidth(), 30);
+    EXPECT_EQ(sheet->Columns(1)->PixelWidth(), 50);
+    EXPECT_EQ(sheet->Columns(2)->PixelWidth(), 90);
+    EXPECT_EQ(sheet->Columns(3)->PixelWidth(), defaultWidth);
+    EXPECT_EQ(sheet->Rows(0)->PixelHeight(), 31);
+    EXPECT_EQ(sheet->Rows(1)->PixelHeight(), 27);
+    EXPECT_EQ(sheet->Rows(2)->PixelHeight(), defaultHeight);
+    EXPECT_EQ(sheet->AsString(2, 1), u"f");
+    EXPECT_EQ(sheet->CellType(3, 1), xctNone);
+    EXPECT_EQ(sheet->CellType(0, 2), xctNone);
+}
+
+// Colours turn from the platform's 0x00BBGGRR into the sheet's 0xRRGGBB, each byte in its place,
+// and a flag in the top byte is dropped.
+TEST(GridExportColourTest, ColoursTurnIntoRedGreenBlueWithoutTheTopByte)
+{
+    struct Case {
+        TColor platform;
+        std::uint32_t sheet;
+    };
+    const Case cases[] = {{TColor(0x000080), 0x800000u}, {TColor(0xFF0000), 0x0000FFu}, {TColor(0x123456), 0x563412u},
+                          {TColor(0x1F00FF00), 0x00FF00u}, {TColor(0x7FABCDEF), 0xEFCDABu}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GridToXlsExporter::reverseBlueReadInColor(c.platform), c.sheet) << std::hex << c.platform;
 }

@@ -1800,3 +1800,207 @@ TEST_F(StandardGridTest, DoubleClickTellsTheHeaderFromTheFirstDataRow)
     EXPECT_EQ(heads, std::vector<int>{grid->FixedRows() - 1});
     EXPECT_EQ(data, 1);
 }
+
+// A new font shows on every cell: the whole grid is painted again.
+TEST_F(StandardGridTest, NewFontRepaintsTheWholeGrid)
+{
+    grid->UpdateView();
+    ValidateRect(grid->Handle(), nullptr);
+    grid->Font()->SetSize(grid->Font()->Size() + 3);
+    bool all = false;
+    win::invalid_rects(grid->Handle(), &all);
+    EXPECT_TRUE(all);
+}
+
+// An auto-sized grid that grows with its rows measures them once: the new height does not start
+// the measuring again from within.
+TEST_F(StandardGridTest, AutoSizedGridMeasuresItsRowsOnceAsItsHeightFollows)
+{
+    grid->SetRowCount(4);
+    grid->UpdateView();
+    std::map<int, int> measured;
+    int told = 0;
+    grid->OnDrawCellSetRowHeight = [&](TObject*, int row, int&) { ++measured[row]; };
+    grid->OnRowSizeChanged = [&](TObject*) { ++told; };
+    const int before = grid->Height();
+    grid->setAutoSize(true);
+    ASSERT_NE(grid->Height(), before);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(measured, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 1}}));
+}
+
+// The header gradient runs from the set's first colour at the top to its second at the bottom, in
+// the header row and in a fixed-type cell, and the other way in a reversed one. The grid draws with
+// its own copy of a set it is given, and every change to that copy shows at once.
+TEST_F(StandardGridTest, HeaderGradientRunsDownFromTheFirstColourAndUpWhenReversed)
+{
+    grid->setAutoRowHeight(false);
+    grid->SetRowHeights(0, 28);
+    grid->SetRowHeights(2, 28);
+    grid->UpdateView();
+    cells[{1, 2}] = [](GridCellData& c) { c.cellType = gctFixed; };
+    cells[{2, 2}] = [](GridCellData& c) { c.cellType = gctFixedReversed; };
+    KV_Colors colours;
+    colours.set_colors(KV_Colors::GradientHiSlot, TColor(0x0000FF));
+    colours.set_colors(KV_Colors::GradientLoSlot, TColor(0xFF0000));
+    ValidateRect(grid->Handle(), nullptr);
+    grid->setColors(colours);
+    bool all = false;
+    win::invalid_rects(grid->Handle(), &all);
+    EXPECT_TRUE(all);
+    auto red = [](TColor c) { return GetRValue(COLORREF(c)) > GetBValue(COLORREF(c)); };
+    auto top = [this](int col, int row) { return pixel(grid->CellRect(col, row).Left + 5, grid->CellRect(col, row).Top + 2); };
+    auto bottom = [this](int col, int row) {
+        return pixel(grid->CellRect(col, row).Left + 5, grid->CellRect(col, row).Bottom - 2);
+    };
+    paint();
+    EXPECT_TRUE(red(top(1, 0)));
+    EXPECT_FALSE(red(bottom(1, 0)));
+    EXPECT_TRUE(red(top(1, 2)));
+    EXPECT_FALSE(red(bottom(1, 2)));
+    EXPECT_FALSE(red(top(2, 2)));
+    EXPECT_TRUE(red(bottom(2, 2)));
+
+    colours.set_colors(KV_Colors::GradientHiSlot, TColor(0x00FF00));
+    paint();
+    EXPECT_TRUE(red(top(1, 0)));
+    grid->Colors()->set_colors(KV_Colors::GradientHiSlot, TColor(0x00FF00));
+    paint();
+    EXPECT_GT(GetGValue(COLORREF(top(1, 0))), GetRValue(COLORREF(top(1, 0))));
+}
+
+// A background handler paints under the grid's own background, unless it says it has painted the
+// background itself; it gets the cell in the bitmap's coordinates.
+TEST_F(StandardGridTest, BackgroundHandlerTakesThePlaceOfTheBackgroundOnlyWhenItSaysSo)
+{
+    grid->UpdateView();
+    std::vector<TRect> rects;
+    grid->OnCellDrawBackground = [&](TObject*, TCanvas* canvas, TRect rect, GridCellData& c, bool& doDefault) {
+        if (c.row != 2 || (c.col != 1 && c.col != 2))
+            return;
+        rects.push_back(rect);
+        canvas->Brush()->SetColor(clLime);
+        canvas->FillRect(rect);
+        doDefault = c.col == 1;
+    };
+    paint();
+    const TRect kept = grid->CellRect(1, 2), own = grid->CellRect(2, 2);
+    EXPECT_EQ(pixel(kept.Left + 3, kept.Top + 3), clWhite);
+    EXPECT_EQ(pixel(own.Left + 3, own.Top + 3), clLime);
+    EXPECT_EQ(rects, (std::vector<TRect>{TRect(0, 0, kept.Width(), kept.Height()), TRect(0, 0, own.Width(), own.Height())}));
+}
+
+// With the option, the data cells of a checked row look selected; its fixed column and the
+// unchecked rows do not, nor do checked rows without the option.
+TEST_F(StandardGridTest, CheckedRowsLookSelectedWithTheOption)
+{
+    grid->SetRowCount(5);
+    grid->UpdateView();
+    grid->SetCol(2);
+    grid->setRow(4);
+    grid->checkRow(2, true);
+    auto selected = [this](int col, int row) { return (grid->GetCellState(col, row) & GCS_SELECTED) != 0; };
+    EXPECT_FALSE(selected(1, 2));
+    grid->UseChecksOptions = TChecksOptions{ucDrawSelected};
+    EXPECT_TRUE(selected(1, 2));
+    EXPECT_TRUE(selected(4, 2));
+    EXPECT_FALSE(selected(0, 2));
+    EXPECT_FALSE(selected(1, 3));
+    const TRect r = grid->CellRect(1, 2);
+    const KV_Colors& k = *grid->Colors();
+    EXPECT_EQ(paint_at(r.Left + 3, r.Top), glass_top(k.SelGradientHi(), k.SelGradientMid(), k.SelGradientLo(), r));
+}
+
+// Sizing a column to its content measures the text or the sub-text, whichever is wider, from where
+// the text rectangle begins; a merged cell or one without text counts nothing, and a limit of rows
+// measures only that many rows from the top.
+TEST_F(StandardGridTest, ColumnSizedToItsContentMeasuresWhatItsCellsShow)
+{
+    grid->SetRowCount(5);
+    grid->UpdateView();
+    const int chars = 6, margin = m_fonts[0].avgWidth, line = grid->GridLineWidth();
+    struct Case {
+        const char* name;
+        CellFill fill;
+        int row;
+        int maxRows;
+        int textLeft;
+        int width;
+    };
+    const Case cases[] = {
+        {"text", [](GridCellData& c) { c.text = u"aaaa"; }, 2, 0, 0, 4 * chars + margin + line},
+        {"wider sub-text", [](GridCellData& c) { c.text = u"aa"; c.subText = u"aaaaaaaa"; }, 2, 0, 0,
+         8 * chars + m_fonts[10].avgWidth + line},
+        {"narrower sub-text", [](GridCellData& c) { c.text = u"aaaaaaaa"; c.subText = u"aa"; }, 2, 0, 0,
+         8 * chars + margin + line},
+        {"text rectangle moved right", [](GridCellData& c) { c.text = u"aaaa"; }, 2, 0, 7, 4 * chars + margin + 7 + line},
+        {"merged", [](GridCellData& c) { c.text = u"aaaaaaaa"; c.AddStateFlag(GCS_MERGED); }, 2, 0, 0,
+         KV_standard_grid::minColumnWidth + line},
+        {"no text drawn", [](GridCellData& c) { c.text = u"aaaaaaaa"; c.RemoveDrawFlag(GCD_TEXT); }, 2, 0, 0,
+         KV_standard_grid::minColumnWidth + line},
+        {"last row of the limit", [](GridCellData& c) { c.text = u"aaaa"; }, 3, 4, 0, 4 * chars + margin + line},
+        {"row beyond the limit", [](GridCellData& c) { c.text = u"aaaa"; }, 3, 3, 0, KV_standard_grid::minColumnWidth + line},
+        {"limit beyond the rows", [](GridCellData& c) { c.text = u"aaaa"; }, 4, 9, 0, 4 * chars + margin + line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cells.clear();
+        cells[{2, c.row}] = c.fill;
+        grid->OnCellTextRect = [&c](TObject*, TRect& r, GridCellData&) { r.Left += c.textLeft; };
+        grid->adjustColumnSize(2, c.maxRows);
+        EXPECT_EQ(grid->ColWidths(2), c.width);
+    }
+    grid->OnCellTextRect = nullptr;
+}
+
+// A grid line wider than the hit zone is a zone of its own width: a press on any of its pixels
+// starts sizing the column, a press on the pixel beside it on either side does not.
+TEST_F(StandardGridTest, AGridLineWiderThanTheZoneSizesOnItsWholeWidth)
+{
+    TGridOptions options = grid->Options();
+    options << goColSizing;
+    grid->SetOptions(options);
+    grid->SetGridLineWidth(9);
+    grid->UpdateView();
+    const int line = grid->CellRect(1, 0).Right;
+    std::vector<bool> sizing;
+    for (int x : {line - 1, line, line + 8, line + 9}) {
+        const LPARAM at = MAKELPARAM(x, 5);
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        sizing.push_back(grid->GridState() == gsColSizing);
+        grid->Perform(WM_LBUTTONUP, 0, at);
+    }
+    EXPECT_EQ(sizing, (std::vector<bool>{false, true, true, false}));
+}
+
+// Switching the check marks off and on again starts afresh: no row is checked, none is counted,
+// and every row can be checked again. Clearing them leaves none counted either.
+TEST_F(StandardGridTest, SwitchingOrClearingChecksLeavesNoRowCounted)
+{
+    grid->SetRowCount(5);
+    grid->UpdateView();
+    grid->checkRow(2, true);
+    grid->checkRow(4, true);
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        grid->setUseChecks(on);
+        EXPECT_EQ(grid->UseChecks(), on);
+        EXPECT_EQ(checked_rows(), std::set<int>{});
+        EXPECT_EQ(grid->CheckCount(), 0);
+        EXPECT_FALSE(grid->IsChecked());
+    }
+    EXPECT_TRUE(grid->checkRow(4, true));
+    EXPECT_EQ(grid->CheckCount(), 1);
+    EXPECT_EQ(checked_rows(), std::set<int>{4});
+
+    // Checking all counts the data rows, though the program checked the header row as well;
+    // clearing leaves none counted all the same.
+    grid->checkRow(0, true);
+    grid->CheckAll();
+    EXPECT_EQ(checked_rows(), (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(grid->CheckCount(), 4);
+    grid->ClearChecks();
+    EXPECT_EQ(checked_rows(), std::set<int>{});
+    EXPECT_EQ(grid->CheckCount(), 0);
+    EXPECT_FALSE(grid->IsChecked());
+}
