@@ -2,14 +2,10 @@
 // ends the cell's edit only with ExitAfterCloseUp; otherwise the edit stays open and focused.
 
 #include "controls/KV_combo_edit.h"
-#include "controls/KV_editors_grid.h"
-#include "controls/KV_line_edit.h"
 #include "controls/KV_list_box.h"
-#include "platform/testing/WindowTest.h"
-#include "platform/vcl/TForm.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/Input.h"
-#include "tests/controls/DefaultGridFonts.h"
+#include "tests/controls/EditorInGridFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,54 +14,26 @@
 
 namespace {
 
-using test_support::WindowTest;
-
-constexpr int kComboCol = 1;
-constexpr int kLineCol = 2;
-
-class ComboEditInGridTest : public WindowTest {
+class ComboEditInGridTest : public EditorInGridFixture {
 protected:
-    ComboEditInGridTest()
+    static constexpr int kComboCol = kEditorCol;
+
+    ComboEditInGridTest() : EditorInGridFixture(5)
     {
-        m_form.SetBorderStyle(bsNone);
-        m_form.SetBounds(0, 0, 300, 220);
-        m_grid = new KV_editors_grid(&m_form);
-        m_grid->setFontTable(m_fonts.table);
-        m_grid->setTextElemTable(default_text_elem);
-        m_grid->SetParent(&m_form);
-        m_grid->SetBounds(10, 10, 280, 200);
-        m_grid->SetColCount(3);
-        m_grid->SetRowCount(5);
-        m_grid->SetColWidths(kComboCol, 100);
-        m_grid->SetColWidths(kLineCol, 100);
-        TGridOptions options = m_grid->Options();
-        options << goEditing;
-        m_grid->SetOptions(options);
         m_grid->OnCellData = [this](TObject*, GridCellData& cell) {
             if (cell.col == kComboCol && cell.row >= 1)
                 cell.text = m_data[static_cast<size_t>(cell.row)];
         };
         m_grid->setValidData(true);
         m_combo = new KV_combo_edit(&m_form);
-        m_combo->SetParent(&m_form);
         for (const char16_t* item : {u"Alfa", u"Beta", u"Gamma"})
             m_combo->List()->Items()->Add(item);
         m_combo->OnExit = [this](TObject*, bool&) {
             ++m_exits;
             m_data[static_cast<size_t>(m_grid->Row())] = m_combo->getText();
         };
-        m_grid->setColEditors(kComboCol, m_combo);
-        auto* line = new KV_line_edit(&m_form);
-        line->SetParent(&m_form);
-        m_grid->setColEditors(kLineCol, line);
-        m_form.Show();
-        m_grid->SetFocus();
-    }
-
-    void press(WORD key)
-    {
-        user_input::key(key);
-        process_messages();
+        edit_column(m_combo);
+        show();
     }
 
     // Opens the combo edit on the cell of the second row and its list with F4.
@@ -91,11 +59,6 @@ protected:
         process_messages();
     }
 
-    TGridCoord current() const { return {m_grid->Col(), m_grid->Row()}; }
-
-    DefaultGridFonts m_fonts;
-    TForm m_form{nullptr, 0};
-    KV_editors_grid* m_grid{nullptr};
     KV_combo_edit* m_combo{nullptr};
     std::vector<UnicodeString> m_data = std::vector<UnicodeString>(5);
     int m_exits{0};

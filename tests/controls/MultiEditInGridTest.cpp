@@ -1,64 +1,27 @@
 // The multi edit as a grid's cell editor: which keys stay in the text and which end the edit, by
 // WantReturns and ArrowGoToNextCtrl, typed through the pump as a user types them.
 
-#include "controls/KV_editors_grid.h"
-#include "controls/KV_line_edit.h"
 #include "controls/KV_multi_edit.h"
-#include "platform/testing/WindowTest.h"
-#include "platform/vcl/TForm.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/Input.h"
-#include "tests/controls/DefaultGridFonts.h"
+#include "tests/controls/EditorInGridFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using test_support::WindowTest;
-
-constexpr int kMultiCol = 1;
-constexpr int kLineCol = 2;
-
-class MultiEditInGridTest : public WindowTest {
+class MultiEditInGridTest : public EditorInGridFixture {
 protected:
-    MultiEditInGridTest()
+    static constexpr int kMultiCol = kEditorCol;
+
+    MultiEditInGridTest() : EditorInGridFixture(6)
     {
-        m_form.SetBorderStyle(bsNone);
-        m_form.SetBounds(0, 0, 300, 220);
-        m_grid = new KV_editors_grid(&m_form);
-        m_grid->setFontTable(m_fonts.table);
-        m_grid->setTextElemTable(default_text_elem);
-        m_grid->SetParent(&m_form);
-        m_grid->SetBounds(10, 10, 280, 200);
-        m_grid->SetColCount(3);
-        m_grid->SetRowCount(6);
-        m_grid->SetColWidths(kMultiCol, 100);
-        m_grid->SetColWidths(kLineCol, 100);
-        TGridOptions options = m_grid->Options();
-        options << goEditing;
-        m_grid->SetOptions(options);
         m_grid->setValidData(true);
         m_multi = new KV_multi_edit(&m_form);
-        m_multi->SetParent(&m_form);
-        m_grid->setColEditors(kMultiCol, m_multi);
-        auto* line = new KV_line_edit(&m_form);
-        line->SetParent(&m_form);
-        m_grid->setColEditors(kLineCol, line);
-        m_form.Show();
-        m_grid->SetFocus();
+        edit_column(m_multi);
+        show();
     }
 
-    void press(WORD key, WORD modifier = 0)
-    {
-        user_input::key(key, modifier);
-        process_messages();
-    }
-
-    TGridCoord current() const { return {m_grid->Col(), m_grid->Row()}; }
-
-    DefaultGridFonts m_fonts;
-    TForm m_form{nullptr, 0};
-    KV_editors_grid* m_grid{nullptr};
     KV_multi_edit* m_multi{nullptr};
 };
 
