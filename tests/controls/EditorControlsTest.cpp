@@ -300,6 +300,43 @@ TEST_F(EditorControlsTest, MultiEditTypesLineBreaksOrMovesOnByWantReturns)
     EXPECT_TRUE(memo->Aborted());
 }
 
+// The typed Escape character puts the entry text back on its own, so the text comes back even when
+// the application's key handler took the Escape key; only the key sets Aborted.
+TEST_F(EditorControlsTest, MultiEditEscapeCharacterRestoresTheEntryTextWithoutTheKey)
+{
+    auto* memo = add<KV_multi_edit>(10, 60);
+    memo->setText(u"old");
+    memo->OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+        if (key == VK_ESCAPE)
+            key = 0;
+    };
+    memo->SetFocus();
+    type(u"new");
+    ASSERT_EQ(memo->getText(), UnicodeString(u"new"));
+    press(VK_ESCAPE);
+    EXPECT_EQ(memo->getText(), UnicodeString(u"old"));
+    EXPECT_EQ(memo->SelStart(), 0);
+    EXPECT_EQ(memo->SelLength(), 3);
+    EXPECT_FALSE(memo->Aborted());
+}
+
+// Without AutoSelect, only an edit that serves a grid puts the caret after the text on entry; a
+// multi edit on its own finds the caret where it left it.
+TEST_F(EditorControlsTest, MultiEditOnItsOwnKeepsItsCaretOnEntry)
+{
+    auto* memo = add<KV_multi_edit>(10, 60);
+    auto* other = add<KV_line_edit>(80);
+    memo->SetAutoSelect(false);
+    memo->setText(u"abc");
+    memo->SetFocus();
+    memo->SetSelStart(1);
+    other->SetFocus();
+    memo->SetFocus();
+    EXPECT_EQ(memo->SelStart(), 1);
+    type(u"x");
+    EXPECT_EQ(memo->getText(), UnicodeString(u"axbc"));
+}
+
 TEST_F(EditorControlsTest, VirtualListBoxAsksOnlyForThePaintedRowsAndReportsTheTopRow)
 {
     auto* list = add<KV_list_box>(10, 102);

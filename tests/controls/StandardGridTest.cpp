@@ -1084,6 +1084,9 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
     EXPECT_EQ(ranges[0].last, 4);
     // The batch around the checks ends: the cells answer with their data again.
     EXPECT_EQ(grid->GetCellText(1, 2), u"kept");
+    // Every data row is checked already: Ctrl+A again changes no mark and tells nothing.
+    key('A', {VK_CONTROL});
+    EXPECT_EQ(ranges.size(), 1u);
 
     grid->checkRow(2, false);
     grid->checkRow(3, false);
