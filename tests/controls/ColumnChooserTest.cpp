@@ -337,6 +337,14 @@ TEST_F(ColumnChooserTest, MovingSkipsTheFirstItemAndExchangesListedColumnsThenDe
         EXPECT_EQ(listed(d), (Listed{{u"Zaznaczenie", 3}, {u"Nazwa", 3}, {u"Uwagi", 0}, {u"Rodzaj elementu", 1}, {u"Znacznik", 3}}));
         d.btn_move_down->Click();
         EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        // The second listed column goes up into the first place below the selection item.
+        d.list->SetItemIndex(2);
+        d.btn_move_up->Click();
+        EXPECT_EQ(ids(), (std::vector<int>{0, 2, 1, 3, 4, 5}));
+        EXPECT_EQ(d.list->ItemIndex(), 1);
+        d.btn_move_down->Click();
+        EXPECT_EQ(ids(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        d.list->SetItemIndex(3);
 
         d.btn_move_down->Click();
         press_release(d, 2, 2);

@@ -766,4 +766,12 @@ TEST_F(GridWindowTest, TheFormAndItsGridAreBuiltAsDesigned)
     EXPECT_EQ(last->Id, AnsiString("Col_9"));
     EXPECT_EQ(last->Width, 80);
     EXPECT_TRUE(grid().getColHidden(10));
+    // The first four field columns know their default editors, one of each kind.
+    const TWinControl* editors[] = {grid().getColEditors(1), grid().getColEditors(2), grid().getColEditors(3),
+                                    grid().getColEditors(4), grid().getColEditors(5)};
+    EXPECT_EQ(editors[0], m_window->edt_string);
+    EXPECT_EQ(editors[1], m_window->edt_int);
+    EXPECT_EQ(editors[2], m_window->edt_combo);
+    EXPECT_EQ(editors[3], m_window->edt_date);
+    EXPECT_EQ(editors[4], nullptr);
 }
