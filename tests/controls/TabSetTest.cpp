@@ -245,6 +245,8 @@ TEST_F(TabSetTest, AutomaticHeightFollowsTheFontOnlyWhileOn)
     EXPECT_EQ(m_tabs->Height(), 24);
     m_tabs->SetAutoSize(true);
     EXPECT_EQ(m_tabs->Height(), 20 + 14);
+    // The form aligns its controls again: the strip grew upwards and still ends at the form's bottom.
+    EXPECT_EQ(m_tabs->Top() + m_tabs->Height(), m_form.ClientHeight());
 }
 
 TEST_F(TabSetTest, CustomDrawingGetsFullHeightRectangles)
