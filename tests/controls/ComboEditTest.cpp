@@ -162,6 +162,10 @@ TEST_F(ComboEditTest, KeysWhileOpenCopyTheItemAndEnterChoosesIt)
     EXPECT_EQ(m_combo->Text(), UnicodeString(u"Betonowa"));
     press(VK_HOME);
     EXPECT_EQ(m_combo->Text(), UnicodeString(u"Alfa"));
+    // A key that is not the list's goes on to the edit; only Enter closes the list.
+    press(VK_LEFT);
+    EXPECT_TRUE(m_combo->DroppedDown());
+    EXPECT_EQ(events, (std::vector<std::string>{"down"}));
     press(VK_RETURN);
     EXPECT_FALSE(m_combo->DroppedDown());
     EXPECT_TRUE(m_combo->Focused());
@@ -231,6 +235,11 @@ TEST_F(ComboEditTest, TheWheelOverAClosedEditScrollsTheHiddenList)
     user_input::wheel(WHEEL_DELTA);
     process_messages();
     EXPECT_EQ(m_combo->List()->TopIndex(), 1);
+    // The first line is the top: the wheel goes there and no further.
+    user_input::wheel(WHEEL_DELTA);
+    user_input::wheel(WHEEL_DELTA);
+    process_messages();
+    EXPECT_EQ(m_combo->List()->TopIndex(), 0);
     EXPECT_FALSE(reached);
     EXPECT_FALSE(m_combo->DroppedDown());
 }
