@@ -432,6 +432,10 @@ TEST_F(TabSetTest, ANewStripAndItsColourSet)
     EXPECT_EQ(bare.OffsetLeft(), 10);
     EXPECT_EQ(bare.Orientation(), toBottom);
     EXPECT_FALSE(bare.WheelChangeTab());
+    // Without a parent the strip still follows its font, and there is no parent to align again.
+    bare.HandleNeeded();
+    bare.Font()->SetHeight(-20);
+    EXPECT_EQ(bare.Height(), 20 + 14);
 
     KV_TabColors colors;
     int changes = 0;
