@@ -226,6 +226,8 @@ TEST_F(ComboEditTest, HoverSelectsAndAClickChoosesAnItemOfTheList)
 TEST_F(ComboEditTest, TheWheelOverAClosedEditScrollsTheHiddenList)
 {
     bool reached = false;
+    // The list's window is made hidden and stays so.
+    EXPECT_FALSE(m_combo->DropDownWindow()->Visible());
     m_combo->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) { reached = true; };
     user_input::move_to(*m_combo, TPoint{5, 5});
     user_input::wheel(-WHEEL_DELTA);
@@ -242,6 +244,7 @@ TEST_F(ComboEditTest, TheWheelOverAClosedEditScrollsTheHiddenList)
     EXPECT_EQ(m_combo->List()->TopIndex(), 0);
     EXPECT_FALSE(reached);
     EXPECT_FALSE(m_combo->DroppedDown());
+    EXPECT_FALSE(m_combo->DropDownWindow()->Visible());
 }
 
 TEST_F(ComboEditTest, PictureOfAnOpenTwoColumnList)
