@@ -502,12 +502,14 @@ TEST_F(EditorControlsTest, ComboDrawsItsItemsAndRestoresItsEntryText)
     combo->SetStyle(csDropDownList);
     TBitmap bitmap;
     bitmap.SetSize(160, 30);
+    int textLeft = -1;
     {
         test_support::TextCallRecorder recorder;
         combo->PaintTo(bitmap.Canvas(), 0, 0);
         ASSERT_EQ(recorder.calls().size(), 1u);
         EXPECT_EQ(recorder.calls()[0].text, u"first");
         EXPECT_NE(recorder.calls()[0].format & DT_SINGLELINE, 0u);
+        textLeft = recorder.calls()[0].rect.left;
         recorder.clear();
         combo->SetItemIndex(-1);
         combo->PaintTo(bitmap.Canvas(), 0, 0);
@@ -515,10 +517,15 @@ TEST_F(EditorControlsTest, ComboDrawsItsItemsAndRestoresItsEntryText)
     }
 
     std::vector<int> drawn;
-    combo->OnDrawItem = [&](TWinControl*, int index, TRect, TOwnerDrawState) { drawn.push_back(index); };
+    TRect given;
+    combo->OnDrawItem = [&](TWinControl*, int index, TRect rect, TOwnerDrawState) {
+        drawn.push_back(index);
+        given = rect;
+    };
     combo->SetItemIndex(0);
     combo->PaintTo(bitmap.Canvas(), 0, 0);
     EXPECT_EQ(drawn, std::vector<int>{0});
+    EXPECT_EQ(textLeft, given.Left + 3);
 }
 
 TEST_F(EditorControlsTest, EditButtonsLookClassicWithoutVisualStyles)

@@ -1087,6 +1087,12 @@ TEST_F(StandardGridTest, CtrlAChecksAllDataRowsAndIteratorsWalkThem)
     // Every data row is checked already: Ctrl+A again changes no mark and tells nothing.
     key('A', {VK_CONTROL});
     EXPECT_EQ(ranges.size(), 1u);
+    // Rows outside the marks change nothing.
+    for (int row : {-1, 5, 6}) {
+        EXPECT_FALSE(grid->checkRow(row, false)) << row;
+        EXPECT_FALSE(grid->checkRow(row, true)) << row;
+    }
+    EXPECT_EQ(grid->CheckCount(), 4);
 
     grid->checkRow(2, false);
     grid->checkRow(3, false);
