@@ -364,10 +364,12 @@ void KV_combo_edit::WndProc(TMessage& message)
 {
     // The focus that goes to the edit's own list and comes back from it neither leaves nor enters
     // the edit: its form still counts it as the active control, and in a grid its cell stays open.
+    // A message handled meanwhile gives the mark back as it found it.
+    const bool outer = m_focus_with_list;
     bool focus = message.Msg == WM_SETFOCUS || message.Msg == WM_KILLFOCUS;
     m_focus_with_list = focus && m_list->HandleAllocated() && reinterpret_cast<HWND>(message.WParam) == m_list->Handle();
     KV_multi_edit::WndProc(message);
-    m_focus_with_list = false;
+    m_focus_with_list = outer;
     if (message.Msg == WM_KV_DROP_DOWN_ACTIVATED && Visible())
         take_focus();
 }

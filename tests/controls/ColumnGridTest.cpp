@@ -111,6 +111,18 @@ protected:
         m_grid->init_grid(&m_init, kColumns);
     }
 
+    // Columns 1 and 3 share the spare width, and a seventh platform column of 30 pixels stands
+    // beyond the descriptions.
+    void set_up_two_align_columns_and_one_undescribed()
+    {
+        set_up(-2);
+        for (int id : {1, 3})
+            m_grid->Columns->getColumn(id)->Align = true;
+        m_grid->DontUpdateView();
+        m_grid->setColCount(7);
+        m_grid->SetColWidths(6, 30);
+    }
+
     std::vector<int> ids() const
     {
         std::vector<int> result;
@@ -409,12 +421,7 @@ TEST_F(ColumnGridTest, AlignColumnsShareTheSpareWidth)
 // shared by the described ones alone.
 TEST_F(ColumnGridTest, AColumnWithoutADescriptionTakesNoShare)
 {
-    set_up(-2);
-    for (int id : {1, 3})
-        m_grid->Columns->getColumn(id)->Align = true;
-    m_grid->DontUpdateView();
-    m_grid->setColCount(7);
-    m_grid->SetColWidths(6, 30);
+    set_up_two_align_columns_and_one_undescribed();
     int used = 7 * m_grid->GridLineWidth();
     for (int p : {0, 2, 4, 5})
         used += m_grid->ColWidths(p);
@@ -428,12 +435,7 @@ TEST_F(ColumnGridTest, AColumnWithoutADescriptionTakesNoShare)
 // one nor counts as used.
 TEST_F(ColumnGridTest, TheShareCountsThePositionsOfTheDescribedColumns)
 {
-    set_up(-2);
-    for (int id : {1, 3})
-        m_grid->Columns->getColumn(id)->Align = true;
-    m_grid->DontUpdateView();
-    m_grid->setColCount(7);
-    m_grid->SetColWidths(6, 30);
+    set_up_two_align_columns_and_one_undescribed();
     m_grid->ExchangeColumns(2, 6, true);
     ASSERT_EQ(m_grid->get_col_id(2), 6);
     const int kind = m_grid->ColWidths(6);
