@@ -170,6 +170,11 @@ TEST_F(ComboEditTest, KeysWhileOpenCopyTheItemAndEnterChoosesIt)
     EXPECT_FALSE(m_combo->DroppedDown());
     EXPECT_TRUE(m_combo->Focused());
     EXPECT_EQ(m_combo->Text(), UnicodeString(u"Alfa"));
+    // The chosen item left no completion behind: characters that match no item follow one another.
+    press(VK_END);
+    type(u"xy");
+    EXPECT_EQ(m_combo->Text(), UnicodeString(u"Alfaxy"));
+    EXPECT_EQ(m_combo->SelStart(), 6);
     // Typing after the choice completes again.
     m_combo->SelectAll();
     type(u"Ga");
