@@ -4,6 +4,7 @@
 
 #include "tests/controller/PlanningModelFixture.h"
 #include "tests/parameter_ui/SpareWidthChecks.h"
+#include "tests/parameter_ui/WindowPictures.h"
 
 #include "controls/KV_tree_grid.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
@@ -12,7 +13,6 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/UserInput.h"
-#include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
 
 #include <filesystem>
@@ -119,7 +119,9 @@ TEST_F(ColoringSettingsTest, CellsAndSwatchesShowTheColourTableAndGreyWhereARowH
     EXPECT_EQ(swatches(), (std::vector<TColor>{static_cast<TColor>(0xFFA0A0), kGrey, kGrey, kGrey,
                                                static_cast<TColor>(0x00AA00)}));
     EXPECT_EQ(window().edit_path->Text().str(), m_status.u16string()) << "the path kept in mainCSV.txt";
-    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/coloring_settings.png"));
+    // The path is the test's own temporary one; the picture shows a fixed one in its place.
+    window().edit_path->SetText(u"/data/status.csv");
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "coloring_settings"));
 }
 
 TEST_F(ColoringSettingsTest, TheDescriptionColumnTakesTheGridsSpareWidth)

@@ -6,6 +6,7 @@
 
 #include "tests/controller/YardModelFixture.h"
 #include "tests/parameter_ui/SpareWidthChecks.h"
+#include "tests/parameter_ui/WindowPictures.h"
 
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
@@ -23,7 +24,6 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/UserInput.h"
-#include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 
@@ -702,8 +702,7 @@ TEST_F(GroupConfigEditorTest, WindowPicture)
     value(u"B").transparent = true;
     value(u"").allowSelect = false;
     window().update();
-    const std::filesystem::path path = std::filesystem::path(BRENSO_PICTURE_DIR) / "group_configurations.png";
-    ASSERT_TRUE(save_window_png(window(), path.string()));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "group_configurations"));
 
     test_support::WindowPicture picture(window());
     auto inner = [this](int columnId, int row) {

@@ -6,6 +6,7 @@
 
 #include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/parameter_ui/WindowPictures.h"
 
 #include "controls/KV_combo.h"
 #include "controls/KV_custom_button.h"
@@ -23,7 +24,6 @@
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TListView.h"
 #include "platform/vcl/TShape.h"
-#include "platform/vcl/WindowImage.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowRecords.h"
@@ -445,7 +445,7 @@ TEST_F(ParameterEditorTest, IconChooserCountsOnlyAPickOfThisRun)
             EXPECT_EQ(list->Selected(), nullptr) << "nothing preselected";
             list->SetItemIndex(7);
             EXPECT_EQ(chooser.ModalResult(), mrOk);
-            EXPECT_TRUE(save_window_png(chooser, BRENSO_PICTURE_DIR "/parameter_icons.png"));
+            EXPECT_TRUE(test_support::window_as_drawn(chooser, "parameter_icons"));
         });
         editor.btn_imageClick(nullptr);
         EXPECT_EQ(parameter(0)->iconNr, 7);
@@ -506,7 +506,7 @@ TEST_F(ParameterEditorTest, EditorPicture)
     run(parameter(0), [](Tfrm_params& editor) {
         EXPECT_EQ(editor.images->Count(), 11);
         EXPECT_EQ(editor.button_images->Count(), 61);
-        EXPECT_TRUE(save_window_png(editor, BRENSO_PICTURE_DIR "/parameters.png"));
+        EXPECT_TRUE(test_support::window_as_drawn(editor, "parameters"));
     });
 }
 

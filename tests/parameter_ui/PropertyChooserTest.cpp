@@ -6,6 +6,7 @@
 #include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
 #include "tests/parameter_ui/SpareWidthChecks.h"
+#include "tests/parameter_ui/WindowPictures.h"
 
 #include "controls/KV_combo.h"
 #include "controls/KV_Panel.h"
@@ -20,7 +21,6 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/UserInput.h"
-#include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 
@@ -520,7 +520,7 @@ TEST_F(PropertyChooserTest, AnEditRecomputesTheTransportsAndRefreshesThePanelFro
     ASSERT_EQ(whole().filters[0].source, PropertyFilter::MainElement);
     EXPECT_EQ(plugin.selectedAssemblies.begin()->mainElements, (std::vector<std::uint64_t>{11}));
 
-    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/property_chooser.png"));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "property_chooser"));
 }
 
 }

@@ -5,6 +5,7 @@
 
 #include "tests/controller/PlanningModelFixture.h"
 #include "tests/core/PlanBuilder.h"
+#include "tests/parameter_ui/WindowPictures.h"
 
 #include "controls/KV_tree_grid.h"
 #include "core/Transport.h"
@@ -14,10 +15,11 @@
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TClipboard.h"
 #include "platform/vcl/UserInput.h"
-#include "platform/vcl/WindowImage.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Input.h"
+#include "platform/win/WindowPainting.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -239,6 +241,30 @@ TEST_F(PropertyPanelTest, ValueIsCopiedByTheMenuOnARightClickAndByCtrlC)
     EXPECT_EQ(Clipboard()->AsText(), u"1");
 }
 
+// The current row is drawn across all its cells: moving to another row repaints the row left and
+// the row taken, each whole.
+TEST_F(PropertyPanelTest, MovingToAnotherRowRepaintsBothRowsWhole)
+{
+    click({51});
+    ASSERT_GE(data_rows(), 3);
+    click_cell(3, 1);
+    ValidateRect(grid().Handle(), nullptr);
+    grid().SetRow(3);
+    ASSERT_EQ(grid().Row(), 3);
+    bool all = false;
+    const std::vector<RECT> rects = win::invalid_rects(grid().Handle(), &all);
+    for (int row : {1, 3}) {
+        for (int col = 0; col < grid().ColCount(); ++col) {
+            const TRect cell = grid().CellRect(col, row);
+            const bool repainted = all || std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
+                                       return r.left <= cell.Left && r.top <= cell.Top && cell.Right <= r.right &&
+                                              cell.Bottom <= r.bottom;
+                                   });
+            EXPECT_TRUE(repainted) << "row " << row << ", column " << col;
+        }
+    }
+}
+
 TEST_F(PropertyPanelTest, HeaderSignUndocksIntoTheHolderAndClosingDocksAgain)
 {
     ASSERT_EQ(panel().ParentWindow(), sheet().window());
@@ -246,7 +272,7 @@ TEST_F(PropertyPanelTest, HeaderSignUndocksIntoTheHolderAndClosingDocksAgain)
     EXPECT_EQ(panel().ClientHeight(), 500);
     EXPECT_TRUE(panel().docked);
     EXPECT_GT(sign_pixels(), 0) << "the docked panel shows its sign";
-    ASSERT_TRUE(save_window_png(panel(), std::string(BRENSO_PICTURE_DIR) + "/property_panel.png"));
+    EXPECT_TRUE(test_support::window_as_drawn(panel(), "property_panel"));
 
     // Another header cell leaves the panel where it is.
     click_cell(1, 0);
@@ -270,7 +296,7 @@ TEST_F(PropertyPanelTest, HeaderSignUndocksIntoTheHolderAndClosingDocksAgain)
     // Resizing the holder resizes the panel with it.
     holder.SetClientWidth(holder.ClientWidth() + 40);
     EXPECT_EQ(panel().ClientWidth(), holder.ClientWidth());
-    ASSERT_TRUE(save_window_png(holder, std::string(BRENSO_PICTURE_DIR) + "/property_panel_holder.png"));
+    EXPECT_TRUE(test_support::window_as_drawn(holder, "property_panel_holder"));
 
     // Floating, the header does nothing.
     click_cell(0, 0);

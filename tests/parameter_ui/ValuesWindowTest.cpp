@@ -3,6 +3,7 @@
 // and the saved filters. Picture: values.png.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/parameter_ui/WindowPictures.h"
 
 #include "common/KV_window_config.h"
 #include "controls/KV_Panel.h"
@@ -16,7 +17,6 @@
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/UserInput.h"
-#include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
 
 #include <memory>
@@ -548,7 +548,7 @@ TEST_F(ValuesWindowTest, WindowPicture)
     m_parameter->groups[1]->selected = true;
     window().UpdateData();
     process_messages();
-    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/values.png"));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "values"));
 
     // Rows are the groups from 1 (the uncategorized one last), columns the fields from 1; inside a
     // cell, clear of its frame.
