@@ -48,6 +48,12 @@ TEST_F(FilterResultsTest, UniqueNeedsOneTextAndOneUnit)
         set.add_text(u"Weight", id == 3 ? u"C40/50" : u"C30/37");
     });
     EXPECT_TRUE(results_of(filter(PropertyFilter::Unique)).empty());
+    // Found, but not one value: its display text is empty as well.
+    FilterResults mixed(m_handle, filter(PropertyFilter::Unique));
+    mixed.apply(std::vector<std::uint64_t>{2, 3, 4});
+    ASSERT_TRUE(mixed.values.at(0).found);
+    EXPECT_FALSE(mixed.values.at(0).valid);
+    EXPECT_EQ(mixed.values.at(0).getValue(), UnicodeString());
 
     // Texts that read as one are one value, shown as first found.
     three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
@@ -304,8 +310,8 @@ TEST_F(FilterResultsTest, ObjectsThatCanChangeNoValueAreNotRead)
 
 TEST_F(FilterResultsTest, FiltersOfNamedSetsReadTheirSetsOnTheirOwnObjectsOnly)
 {
-    // The same property name in several sets, a set met twice and a set without a name: each
-    // filter takes the row of its own set on the objects of its own source.
+    // The same property name in several sets, a set met twice, a set without a name and an empty
+    // set: each filter takes the row of its own set on the objects of its own source.
     load_model([](talmera::Model& m) {
         auto& unit = m.add_object(2, 1, "IfcElementAssembly");
         unit.add_property_set(u"Tekla Common").add_real(u"Weight", 5, "kg");
@@ -315,6 +321,7 @@ TEST_F(FilterResultsTest, FiltersOfNamedSetsReadTheirSetsOnTheirOwnObjectsOnly)
         unit.add_property_set(u"Tekla Assembly").add_real(u"Weight", 9000, "kg");
         auto& part = m.add_object(3, 2, "IfcBeam");
         part.add_property_set(u"Tekla Assembly").add_real(u"Weight", 1, "kg");
+        part.add_property_set(u"Tekla Quantity");
         part.add_property_set(u"Tekla Common").add_real(u"Weight", 40, "kg");
     });
     PropertyFilterList filters;
