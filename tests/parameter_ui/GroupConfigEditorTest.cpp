@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -508,6 +509,26 @@ TEST_F(GroupConfigEditorTest, ClosingRebuildsTheRibbonOnlyAfterTheListChanged)
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const talmera::HostCall& call) {
         return call.to_string().find("Assembly") != std::string::npos;
     }));
+
+    // Every other change of the list rebuilds it as well.
+    struct Change {
+        const char* name;
+        std::function<void(Tfrm_filter&)> make;
+    };
+    const Change changes[] = {
+        {"renamed", [this](Tfrm_filter& w) { m_user.answer_dialog(UnicodeString(u"Erected")); w.btn_editClick(nullptr); }},
+        {"copied", [](Tfrm_filter& w) { w.btn_add_copyClick(nullptr); }},
+        {"moved down", [](Tfrm_filter& w) { w.configIndex = 0; w.btn_move_downClick(nullptr); }},
+        {"moved up", [](Tfrm_filter& w) { w.configIndex = 1; w.btn_move_upClick(nullptr); }},
+        {"removed", [](Tfrm_filter& w) { w.btn_removeClick(nullptr); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        open();
+        c.make(window());
+        window().Close();
+        EXPECT_EQ(ribbon_rebuilds(), controller().parameterList.size());
+    }
 }
 
 TEST_F(GroupConfigEditorTest, NameHeaderSortsUpThenDownWithUncategorizedLast)
