@@ -267,6 +267,10 @@ TEST_F(StatusColouringTest, TheKeptPathReadsBackExactlyAndEarlierWindows1250File
     std::ofstream(txt, std::ios::binary) << "/data/\xB9\x9C.csv\r\n";
     settings().readInitialPathToCSV(settings().pathToTxt);
     EXPECT_EQ(settings().getPathToMainCSV().str(), u"/data/\u0105\u015b.csv");
+    // There i-acute, a no-break space and the euro sign read as UTF-8 would be a surrogate.
+    std::ofstream(txt, std::ios::binary) << "/data/\xED\xA0\x80.csv\r\n";
+    settings().readInitialPathToCSV(settings().pathToTxt);
+    EXPECT_EQ(settings().getPathToMainCSV().str(), u"/data/\u00ed\u00a0\u20ac.csv");
 }
 
 }
