@@ -82,6 +82,7 @@ TEST_F(FilterResultsTest, SumAddsIntegersRealsAndNumericTexts)
         set.add_text(u"Weight", id == 2 ? u"12,5" : id == 3 ? u"7.5" : u"abc");
     });
     EXPECT_TRUE(results_of(filter(PropertyFilter::Sum)).empty());
+    EXPECT_TRUE(results_of(filter(PropertyFilter::Sum), {4, 2, 3}).empty()) << "the text met first";
     results = results_of(filter(PropertyFilter::Sum), {2, 3});
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value, UnicodeString(u"20"));
