@@ -368,6 +368,20 @@ TEST_F(PropertyChooserTest, ListFilesReplaceTheListOnlyWhenTheyAreFilterLists)
     EXPECT_EQ(controller().filtersDefault.filters, before);
     EXPECT_EQ(rows(), (Rows{"Kept | Set | Prop | Assembly | Unique", "Add new... |  |  |  | "}));
     EXPECT_TRUE(reported());
+
+    // A name still being typed in the new row is ended first: it is saved, and the grid shows it
+    // with a new row below.
+    go_to(2, 1);
+    test_support::press_keys({VK_RETURN});
+    user_input::type(u"Typed");
+    process_messages();
+    const std::filesystem::path typed = m_files.path() / "typed.xml";
+    m_user.answer_file_dialog(UnicodeString(typed.u16string()));
+    window().btn_saveClick(nullptr);
+    EXPECT_EQ(read_filters(typed), (Filters{filter(u"Kept", u"Set", u"Prop"), filter(u"Typed")}));
+    EXPECT_EQ(rows(), (Rows{"Kept | Set | Prop | Assembly | Unique", "Typed |  |  | Assembly | Unique",
+                            "Add new... |  |  |  | "}));
+    EXPECT_TRUE(reported()) << "the ended edit added a filter";
 }
 
 TEST_F(PropertyChooserTest, PresetsFillTheListShownFromTheirWholeAssemblyFile)
