@@ -158,6 +158,11 @@ TEST_F(ValueGroupAnimationTest, PlayAppliesTheResetTwiceThenTheGroupsAtAPace)
     m_viewer.calls().clear();
     const std::uint64_t start = GetTickCount64();
     player.btn_playClick(nullptr);
+    // Each group's objects are made active before they are shown.
+    const auto active = m_viewer.calls().calls_named("set_object_active");
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_EQ(active[0].to_string(), "set_object_active(11, true, true)");
+    EXPECT_EQ(active[1].to_string(), "set_object_active(40, true, true)");
     EXPECT_EQ(applied(), "reset reset 11 40");
     // One second over three frames: a third after each frame but the last.
     EXPECT_EQ(GetTickCount64(), start + 2 * 333);
