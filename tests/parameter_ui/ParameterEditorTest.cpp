@@ -242,6 +242,25 @@ TEST_F(ParameterEditorTest, SidePanelFollowsTheRowAndRemovingTheLastEmptiesIt)
     EXPECT_EQ(names(), (Names{u"A", u"B"}));
 }
 
+TEST_F(ParameterEditorTest, MoveAndRemoveButtonsFollowTheCurrentRow)
+{
+    struct Case {
+        int row;
+        bool remove, up, down;
+    };
+    // Parameters A, B and C, then the add-new row.
+    const Case cases[] = {{2, true, true, true}, {3, true, true, false}, {4, false, false, false}, {1, true, false, true}};
+    run(parameter(0), [&](Tfrm_params& editor) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.row);
+            editor.grid->SetRow(c.row);
+            EXPECT_EQ(editor.buttonRemove->Enabled(), c.remove);
+            EXPECT_EQ(editor.buttonMoveUp->Enabled(), c.up);
+            EXPECT_EQ(editor.buttonMoveDown->Enabled(), c.down);
+        }
+    });
+}
+
 TEST_F(ParameterEditorTest, PropertyEditsDropTheGroupsAndOnlyTheDescriptionMarksTheList)
 {
     controller().updateValues(parameter(0));
