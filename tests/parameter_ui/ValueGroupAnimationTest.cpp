@@ -163,6 +163,9 @@ TEST_F(ValueGroupAnimationTest, PlayAppliesTheResetTwiceThenTheGroupsAtAPace)
     ASSERT_EQ(active.size(), 2u);
     EXPECT_EQ(active[0].to_string(), "set_object_active(11, true, true)");
     EXPECT_EQ(active[1].to_string(), "set_object_active(40, true, true)");
+    // The host's flag is true at every call, the resets' too.
+    for (const talmera::HostCall& call : m_viewer.calls().calls_named("set_object_visible"))
+        EXPECT_EQ(call.args.back(), "true") << call.to_string();
     EXPECT_EQ(applied(), "reset reset 11 40");
     // One second over three frames: a third after each frame but the last.
     EXPECT_EQ(GetTickCount64(), start + 2 * 333);
