@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -11,8 +12,15 @@ namespace {
 std::u16string pattern(const boost::u32regex& regex)
 {
     std::u16string text;
-    for (auto c : regex.str())
-        text += static_cast<char16_t>(c);
+    for (auto c : regex.str()) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code > 0xFFFF) {
+            text += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(code);
+        }
+    }
     return text;
 }
 
@@ -42,6 +50,8 @@ TEST(CreateRegexTest, EscapesTheTextAndTurnsWildcardsIntoExpressions)
         // Half a surrogate pair is no character: it stands for the replacement character.
         {std::u16string{u'a', char16_t(0xD800), u'*'}, false, false, u"^a\uFFFD.*?$", u"A\uFFFDxyz", u"ab"},
         {std::u16string{char16_t(0xDC00), char16_t(0xD83D)}, true, false, u"^\uFFFD\uFFFD$", u"\uFFFD\uFFFD", u""},
+        // A whole pair is one character, from the first pair of all, U+10000, on.
+        {std::u16string{char16_t(0xD800), char16_t(0xDC00), u'*'}, true, false, u"^\U00010000.*?$", u"\U00010000x", u"\uFFFD\uFFFDx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << &c - cases);

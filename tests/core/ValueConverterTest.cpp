@@ -62,6 +62,8 @@ TEST(ValueConverterTest, PropertyRowsByType)
     EXPECT_EQ(converter.toString(row(0, 9, u"x", 1)), UnicodeString());
     EXPECT_EQ(converter.toString(row(1, 0, u"Pset", 0)), UnicodeString());
 
+    converter.decimals = 0;
+    EXPECT_EQ(converter.toString(row(0, 1, nullptr, 1234.4)), UnicodeString(u"1234"));
     converter.decimals = -1;
     EXPECT_EQ(converter.toString(row(0, 1, nullptr, 0.1)), UnicodeString(u"0,1"));
     EXPECT_EQ(FloatToStr(1.5e-5), UnicodeString(u"1,5E-5"));
