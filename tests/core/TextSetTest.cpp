@@ -34,4 +34,11 @@ TEST(TextSetTest, KeepsEachTextOnceInTheOrderFirstAdded)
     EXPECT_TRUE(set.empty());
     EXPECT_TRUE(set.add(u"P-1"));
     EXPECT_EQ(set.view(0), u"P-1");
+
+    // Two texts whose hashes agree in the 32 bits kept beside each text, and that start their
+    // search at the same place, are still two texts.
+    set.clear();
+    EXPECT_TRUE(set.add(u"UT1NLKY5"));
+    EXPECT_TRUE(set.add(u"SSHC5T1N"));
+    EXPECT_EQ(set.size(), 2u);
 }
