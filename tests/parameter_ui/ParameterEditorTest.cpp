@@ -141,8 +141,11 @@ TEST_F(ParameterEditorTest, ListOperationsAndNames)
          {u"A", u"B", u"C"}, u"", false},
         {"blank-padded name kept as typed", [](Tfrm_params& e) { type_name(e, 2, u" B2 "); },
          {u"A", u" B2 ", u"C"}, u"", true},
-        {"move up", [](Tfrm_params& e) { go_to(e, 3); e.buttonMoveUpClick(nullptr); },
+        // The current row moves with the parameter.
+        {"move up", [](Tfrm_params& e) { go_to(e, 3); e.buttonMoveUpClick(nullptr); EXPECT_EQ(e.grid->Row(), 2); },
          {u"A", u"C", u"B"}, u"", true},
+        {"move down", [](Tfrm_params& e) { go_to(e, 1); e.buttonMoveDownClick(nullptr); EXPECT_EQ(e.grid->Row(), 2); },
+         {u"B", u"A", u"C"}, u"", true},
         {"move down from the last does nothing but marks", [](Tfrm_params& e) { go_to(e, 3); e.buttonMoveDownClick(nullptr); },
          {u"A", u"B", u"C"}, u"", true},
         {"remove", [](Tfrm_params& e) { go_to(e, 1); e.buttonRemoveClick(nullptr); },
