@@ -254,8 +254,8 @@ TEST_F(StatusColouringTest, MainListPathComesFromTheProjectAndIsKeptForTheNextRu
 
 TEST_F(StatusColouringTest, TheKeptPathReadsBackExactlyAndEarlierWindows1250FilesStillRead)
 {
-    // Cyrillic and CJK are outside Windows-1250.
-    const std::u16string path = u"/home/user/\u0441\u0442\u0430\u0442\u0443\u0441/\u72b6\u6001 \u0105.csv";
+    // Cyrillic and CJK are outside Windows-1250; the section sign begins with the first lead byte.
+    const std::u16string path = u"/home/user/\u0441\u0442\u0430\u0442\u0443\u0441/\u72b6\u6001 \u0105 \u00a71.csv";
     settings().setPathToMainCSV(path);
     std::filesystem::path txt(settings().pathToTxt.str());
     unload_plugin();
