@@ -240,6 +240,17 @@ TEST_F(GroupConfigEditorTest, AddedAndCopiedConfigurationsComeRightAfterTheCurre
     EXPECT_TRUE(window().listChanged);
 }
 
+TEST_F(GroupConfigEditorTest, TheAddButtonsArrowOffersACopyOfTheShownConfiguration)
+{
+    open();
+    give({u"A", u"B"}, 1);
+    Tfrm_filter& w = window();
+    m_user.answer_bar_popup({UnicodeString(text("btn_add_copy"))});
+    user_input::click(*w.btn_add_filter, TPoint{w.btn_add_filter->Width() - 4, w.btn_add_filter->Height() / 2});
+    process_messages();
+    EXPECT_EQ(names(), (Names{u"A", u"B", text("txtCopy") + u" - B"}));
+}
+
 TEST_F(GroupConfigEditorTest, RemovingFallsBackToTheNewLastConfiguration)
 {
     struct Case {
