@@ -3,8 +3,8 @@
 // button's checks. The window's picture lands in coloring_settings.png.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/controller/WindowPictures.h"
 #include "tests/parameter_ui/SpareWidthChecks.h"
-#include "tests/parameter_ui/WindowPictures.h"
 
 #include "controls/KV_tree_grid.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
@@ -121,7 +121,7 @@ TEST_F(ColoringSettingsTest, CellsAndSwatchesShowTheColourTableAndGreyWhereARowH
     EXPECT_EQ(window().edit_path->Text().str(), m_status.u16string()) << "the path kept in mainCSV.txt";
     // The path is the test's own temporary one; the picture shows a fixed one in its place.
     window().edit_path->SetText(u"/data/status.csv");
-    EXPECT_TRUE(test_support::window_as_drawn(window(), "coloring_settings"));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "parameter_ui", "coloring_settings"));
 }
 
 TEST_F(ColoringSettingsTest, TheDescriptionColumnTakesTheGridsSpareWidth)

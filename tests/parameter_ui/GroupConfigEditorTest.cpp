@@ -4,9 +4,9 @@
 // freeing the window. The scripted user answers the dialogs; the window's picture lands in
 // group_configurations.png.
 
+#include "tests/controller/WindowPictures.h"
 #include "tests/controller/YardModelFixture.h"
 #include "tests/parameter_ui/SpareWidthChecks.h"
-#include "tests/parameter_ui/WindowPictures.h"
 
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
@@ -744,7 +744,7 @@ TEST_F(GroupConfigEditorTest, WindowPicture)
     value(u"B").transparent = true;
     value(u"").allowSelect = false;
     window().update();
-    EXPECT_TRUE(test_support::window_as_drawn(window(), "group_configurations"));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "parameter_ui", "group_configurations"));
 
     test_support::WindowPicture picture(window());
     auto inner = [this](int columnId, int row) {

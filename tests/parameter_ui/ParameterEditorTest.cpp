@@ -6,7 +6,7 @@
 
 #include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
-#include "tests/parameter_ui/WindowPictures.h"
+#include "tests/controller/WindowPictures.h"
 
 #include "controls/KV_combo.h"
 #include "controls/KV_custom_button.h"
@@ -467,7 +467,7 @@ TEST_F(ParameterEditorTest, IconChooserCountsOnlyAPickOfThisRun)
             EXPECT_EQ(list->Selected(), nullptr) << "nothing preselected";
             list->SetItemIndex(7);
             EXPECT_EQ(chooser.ModalResult(), mrOk);
-            EXPECT_TRUE(test_support::window_as_drawn(chooser, "parameter_icons"));
+            EXPECT_TRUE(test_support::window_as_drawn(chooser, "parameter_ui", "parameter_icons"));
         });
         editor.btn_imageClick(nullptr);
         EXPECT_EQ(parameter(0)->iconNr, 7);
@@ -528,7 +528,7 @@ TEST_F(ParameterEditorTest, EditorPicture)
     run(parameter(0), [](Tfrm_params& editor) {
         EXPECT_EQ(editor.images->Count(), 11);
         EXPECT_EQ(editor.button_images->Count(), 61);
-        EXPECT_TRUE(test_support::window_as_drawn(editor, "parameters"));
+        EXPECT_TRUE(test_support::window_as_drawn(editor, "parameter_ui", "parameters"));
     });
 }
 

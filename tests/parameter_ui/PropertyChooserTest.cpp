@@ -5,8 +5,8 @@
 
 #include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/controller/WindowPictures.h"
 #include "tests/parameter_ui/SpareWidthChecks.h"
-#include "tests/parameter_ui/WindowPictures.h"
 
 #include "controls/KV_combo.h"
 #include "controls/KV_Panel.h"
@@ -534,7 +534,7 @@ TEST_F(PropertyChooserTest, AnEditRecomputesTheTransportsAndRefreshesThePanelFro
     ASSERT_EQ(whole().filters[0].source, PropertyFilter::MainElement);
     EXPECT_EQ(plugin.selectedAssemblies.begin()->mainElements, (std::vector<std::uint64_t>{11}));
 
-    EXPECT_TRUE(test_support::window_as_drawn(window(), "property_chooser"));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "parameter_ui", "property_chooser"));
 }
 
 }

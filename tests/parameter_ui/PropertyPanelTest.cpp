@@ -4,8 +4,8 @@
 // property_panel.png and property_panel_holder.png.
 
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/controller/WindowPictures.h"
 #include "tests/core/PlanBuilder.h"
-#include "tests/parameter_ui/WindowPictures.h"
 
 #include "controls/KV_tree_grid.h"
 #include "core/Transport.h"
@@ -272,7 +272,7 @@ TEST_F(PropertyPanelTest, HeaderSignUndocksIntoTheHolderAndClosingDocksAgain)
     EXPECT_EQ(panel().ClientHeight(), 500);
     EXPECT_TRUE(panel().docked);
     EXPECT_GT(sign_pixels(), 0) << "the docked panel shows its sign";
-    EXPECT_TRUE(test_support::window_as_drawn(panel(), "property_panel"));
+    EXPECT_TRUE(test_support::window_as_drawn(panel(), "parameter_ui", "property_panel"));
 
     // Another header cell leaves the panel where it is.
     click_cell(1, 0);
@@ -296,7 +296,7 @@ TEST_F(PropertyPanelTest, HeaderSignUndocksIntoTheHolderAndClosingDocksAgain)
     // Resizing the holder resizes the panel with it.
     holder.SetClientWidth(holder.ClientWidth() + 40);
     EXPECT_EQ(panel().ClientWidth(), holder.ClientWidth());
-    EXPECT_TRUE(test_support::window_as_drawn(holder, "property_panel_holder"));
+    EXPECT_TRUE(test_support::window_as_drawn(holder, "parameter_ui", "property_panel_holder"));
 
     // Floating, the header does nothing.
     click_cell(0, 0);

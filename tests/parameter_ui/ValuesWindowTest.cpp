@@ -3,7 +3,7 @@
 // and the saved filters. Picture: values.png.
 
 #include "tests/controller/PlanningModelFixture.h"
-#include "tests/parameter_ui/WindowPictures.h"
+#include "tests/controller/WindowPictures.h"
 
 #include "common/KV_window_config.h"
 #include "controls/KV_Panel.h"
@@ -548,7 +548,7 @@ TEST_F(ValuesWindowTest, WindowPicture)
     m_parameter->groups[1]->selected = true;
     window().UpdateData();
     process_messages();
-    EXPECT_TRUE(test_support::window_as_drawn(window(), "values"));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "parameter_ui", "values"));
 
     // Rows are the groups from 1 (the uncategorized one last), columns the fields from 1; inside a
     // cell, clear of its frame.

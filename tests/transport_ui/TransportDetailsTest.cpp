@@ -5,6 +5,7 @@
 
 #include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/controller/WindowPictures.h"
 #include "tests/core/PlanBuilder.h"
 
 #include "controls/KV_custom_button.h"
@@ -15,7 +16,6 @@
 #include "platform/dx/TdxBarItem.h"
 #include "platform/testing/WindowPicture.h"
 #include "platform/vcl/UserInput.h"
-#include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 #include "transport_ui/Tfrm_transport_details.h"
@@ -451,7 +451,7 @@ TEST_F(TransportDetailsTest, WindowPicture)
           {54, u"P-54", 7000.0, 9000.0, 1234.5, 2000.0}});
     m_transport->details.SelectItem(1, true);
     open();
-    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/transport_details.png"));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "transport_ui", "transport_details"));
 
     // Items are rows from 1, fields columns from 1; inside a cell, clear of its frame.
     test_support::WindowPicture picture(window());

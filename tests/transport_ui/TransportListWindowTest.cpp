@@ -4,6 +4,7 @@
 
 #include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/controller/WindowPictures.h"
 #include "tests/core/PlanBuilder.h"
 
 #include "controls/KV_custom_button.h"
@@ -22,7 +23,6 @@
 #include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/UserInput.h"
-#include "platform/vcl/WindowImage.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 #include "transport_ui/Tfrm_transport_details.h"
@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -476,6 +477,15 @@ TEST_F(TransportListWindowTest, UnassignedColourRecoloursTheModelAndBlackLeavesD
     refresh();
     EXPECT_EQ(window().cmb_color->ColorValue(), TColor(0xDEDEDE));
     EXPECT_FALSE(list().modified) << "showing the stored colour is no change";
+    // The combo offers its own sixteen colours, in this order, as (red, green, blue).
+    const std::uint8_t offered[16][3] = {{0, 0, 0},       {255, 0, 0},     {252, 103, 3},   {255, 255, 0},
+                                         {0, 64, 128},    {0, 128, 255},   {166, 202, 240}, {128, 255, 255},
+                                         {0, 128, 0},     {128, 255, 128}, {192, 220, 192}, {128, 0, 255},
+                                         {255, 0, 255},   {255, 255, 255}, {192, 192, 192}, {128, 128, 128}};
+    const auto& custom = window().cmb_color->CustomColors();
+    ASSERT_EQ(custom.size(), 16u);
+    for (std::size_t i = 0; i < custom.size(); ++i)
+        EXPECT_EQ(custom[i].color, TColor(RGB(offered[i][0], offered[i][1], offered[i][2]))) << "colour " << i;
 
     window().cmb_color->SetColorValue(TColor(0x0000FF));
     EXPECT_EQ(list().unassignedColor.value(), 0xFF0000FFu);
@@ -558,7 +568,7 @@ TEST_F(TransportListWindowTest, WindowPicture)
     transport(2, t2, {{10, 1000, 14000}}, u"Hall B")->forcePerPart = true;
     transport(3, no_truck());
     refresh();
-    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/transport_list.png"));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "transport_ui", "transport_list"));
 
     test_support::WindowPicture picture(window());
     // Inside a cell, clear of its frame; columns are the fields from 1, rows the transports from 1.

@@ -5,6 +5,7 @@
 
 #include "tests/controller/CellEditEndings.h"
 #include "tests/controller/PlanningModelFixture.h"
+#include "tests/controller/WindowPictures.h"
 #include "tests/core/PlanBuilder.h"
 
 #include "controls/KV_custom_button.h"
@@ -17,7 +18,6 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TMouse.h"
 #include "platform/vcl/UserInput.h"
-#include "platform/vcl/WindowImage.h"
 #include "platform/win/MessageBoxes.h"
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_truck_library.h"
@@ -370,7 +370,7 @@ TEST_F(TruckLibraryWindowTest, WindowPicture)
     library().trucks[0]->description = u"Semi-trailer with three axles";
     library().trucks[1]->selected = true;
     open();
-    ASSERT_TRUE(save_window_png(window(), std::string(BRENSO_PICTURE_DIR) + "/truck_library.png"));
+    EXPECT_TRUE(test_support::window_as_drawn(window(), "transport_ui", "truck_library"));
 
     // Trucks are rows from 1, fields columns from 1; inside a cell, clear of its frame.
     test_support::WindowPicture picture(window());
