@@ -289,6 +289,11 @@ TEST_F(TransportListWindowTest, TruckChangeMovesTheUseColoursTheTransportAndMark
     window().SetValueComboIndex(1, 1, 1);
     EXPECT_EQ(no_truck()->useCount, 0u);
     EXPECT_EQ(t2->useCount, 1u);
+    // A choice for a row that holds no transport (the list changed under the edit) changes nothing.
+    list().modified = false;
+    window().SetValueComboIndex(5, 1, 0);
+    EXPECT_FALSE(list().modified);
+    EXPECT_EQ(t1->useCount, 0u);
 
     TStringList names;
     window().GetValueComboItems(0, 1, &names);
