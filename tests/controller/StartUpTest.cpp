@@ -298,6 +298,15 @@ TEST_F(StartUpTest, DefaultsComeFromThePluginFolder)
     EXPECT_EQ(p.parameterButtonIds.size(), made);
 }
 
+TEST_F(StartUpTest, ADefaultTruckLibraryWithATruckThatCannotBeReadIsRefusedWhole)
+{
+    m_folder.write("plugins/brenso_data/truckLibrary.tlf",
+                   "<TruckLibrary Version=\"1\"><Truck id=\"1\"><name>Read</name></Truck>"
+                   "<Truck id=\"x\"><name>Unread</name></Truck></TruckLibrary>");
+    load_plugin();
+    EXPECT_TRUE(controller().truckLibrary.trucks.empty()) << "the first truck is not kept either";
+}
+
 TEST_F(StartUpTest, MissingOrMalformedDefaultFilesLeaveEmptyListsAndLoadingGoesOn)
 {
     std::filesystem::remove(plugin_folder() / "truckLibrary.tlf");
