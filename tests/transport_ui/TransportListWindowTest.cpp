@@ -285,6 +285,7 @@ TEST_F(TransportListWindowTest, TruckChangeMovesTheUseColoursTheTransportAndMark
     // Any index outside the library is no truck; a use never counted is not taken twice.
     window().SetValueComboIndex(0, 1, 7);
     EXPECT_EQ(heavy->truck, no_truck());
+    EXPECT_EQ(window().GetValueComboIndex(0, 1), -1) << "no place in the library's list";
     window().InsertItem(0);
     window().SetValueComboIndex(1, 1, 1);
     EXPECT_EQ(no_truck()->useCount, 0u);

@@ -151,6 +151,20 @@ TEST_F(TruckLibraryWindowTest, SortingPerFieldAndBothWays)
         window().Sort(static_cast<std::uint64_t>(c.field), c.ascending);
         EXPECT_EQ(names(), c.order);
     }
+    // A click on a header sorts by its field, a second one the other way; the colour's header
+    // does not sort.
+    KV_tree_grid& grid = *window().gridFrame->grid;
+    auto click_header = [&](int col) {
+        const TRect r = grid.CellRect(col, 0);
+        user_input::click(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        process_messages();
+    };
+    click_header(1);
+    EXPECT_EQ(names(), (Names{u"T1", u"t2", u"T10"}));
+    click_header(1);
+    EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1"}));
+    click_header(5);
+    EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1"}));
     EXPECT_FALSE(reported());
     EXPECT_FALSE(library().modified);
 }
