@@ -392,11 +392,13 @@ TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheE
         for (Transport* t : list().transports)
             t->selected = std::find(c.selected.begin(), c.selected.end(), t->number) != c.selected.end();
         refresh();
+        grid().setSortColNumber(1);
         if (c.up)
             window().btn_move_up->Click();
         else
             window().btn_move_down->Click();
         EXPECT_EQ(numbers(), c.order);
+        EXPECT_EQ(grid().SortColNumber(), -1) << "the moved list is in no column's order";
     }
     EXPECT_EQ(window().grid->CurrentItem(), 4) << "the last selected transport after moving down";
     EXPECT_FALSE(list().modified);
