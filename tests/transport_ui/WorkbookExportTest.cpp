@@ -305,6 +305,9 @@ TEST_F(WorkbookExportTest, FileNamesAreCleanedAndCutWithinTheFileSystemLimit)
         pairs += u"\U0001F69A";  // four bytes, two code units each
     UnicodeString trucks = FitFileName(UnicodeString(pairs), u".xlsx");
     EXPECT_EQ(trucks.Length(), 2 * 62 + 5) << "no pair is split";
+    // A tail that leaves no room takes all of the name, a stray half of a pair too.
+    const std::u16string tail(255, u'x');
+    EXPECT_EQ(FitFileName(UnicodeString(std::u16string(1, char16_t(0xDC00))), UnicodeString(tail)).str(), tail);
 
     EXPECT_EQ(window().ExportManyFileName(), u"Transport list - hall.v2.xlsx");
     EXPECT_EQ(window().TransportListFileName(), UnicodeString(text("txtTransportList")) + u" - hall.v2.xlsx");
