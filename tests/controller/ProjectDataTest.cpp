@@ -3,10 +3,13 @@
 
 #include "tests/controller/ControllerFixture.h"
 
+#include "controls/KV_tree_grid.h"
+#include "controls/Tfrm_grid.h"
 #include "core/ColorValue.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_values.h"
 #include "transport_ui/Tfrm_transport_details.h"
+#include "transport_ui/Tfrm_transport_list.h"
 #include "platform/vcl/Streams.h"
 #include "platform/viewer/ProjectFile.h"
 #include "platform/win/MessageBoxes.h"
@@ -175,11 +178,17 @@ TEST_F(ProjectDataTest, EverythingSurvivesASaveAndAReopen)
         EXPECT_EQ(contents.sub_files["kutarn/" + name], content) << name;
     EXPECT_NE(contents.sub_files["kutarn/mainCSV"].find("<path>/status/main list.csv</path>"), std::string::npos);
 
+    // The open transport list shows the project's transports once they are read.
+    controller().on_button_click(static_cast<int>(controller().btnTransportListId));
+    process_messages();
+    ASSERT_NE(frm_transport_list, nullptr);
     m_viewer.calls().clear();
     ASSERT_TRUE(m_viewer.open_project(project_file()));
     EXPECT_TRUE(message_boxes().empty());
     EXPECT_EQ(serialised(controller()), before);
     EXPECT_TRUE(frm_coloring_settings->loadedFromProject);
+    const KV_tree_grid& rows = *frm_transport_list->grid->grid;
+    EXPECT_EQ(rows.RowCount() - rows.FixedRows(), 19);
 
     Plugin& p = controller();
     ASSERT_EQ(p.transportList.transports.size(), 19u);
