@@ -150,6 +150,34 @@ TEST_F(TransportWindowStatesTest, DetailsAndTruckLibraryKeepTheirSmallestSize)
     }
 }
 
+// The first show places each window over the host's view: the list at the top in the middle,
+// the details in the middle, the truck library at the top left, 20 pixels in.
+TEST_F(TransportWindowStatesTest, EachWindowFirstShowsWhereItBelongsOverTheView)
+{
+    m_viewer.appearance().set_view_rect({100, 50, 900, 650});
+    open_list();
+    controller().ShowTransportDetails(plan().transport(1, m_truck));
+    controller().on_button_click(static_cast<int>(controller().btnTruckLibraryId));
+    process_messages();
+    struct Case {
+        const char* name;
+        TForm* window;
+        bool centredAcross;
+        bool centredDown;
+    };
+    const Case cases[] = {
+        {"transport list", frm_transport_list, true, false},
+        {"details", frm_transport_details, true, true},
+        {"truck library", frm_truck_library, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.window->Visible());
+        EXPECT_EQ(c.window->Left(), c.centredAcross ? 500 - c.window->Width() / 2 : 120);
+        EXPECT_EQ(c.window->Top(), c.centredDown ? 350 - c.window->Height() / 2 : 70);
+    }
+}
+
 TEST_F(TransportWindowStatesTest, DetailsSortByAnyColumnRecomputesTheOverloadMarks)
 {
     // 9 000, 8 000 and 9 000 kg on a truck for 24 000: whatever the order, only the third item
