@@ -408,6 +408,7 @@ TEST_F(TransportAnimationTest, PlayerWindowAsBuilt)
 TEST_F(TransportAnimationTest, PlayingFromTheListSortsHidesTheWindowsAndShowsTheListAgain)
 {
     plan();
+    m_viewer.appearance().set_view_rect({100, 50, 900, 650});
     Plugin& plugin = controller();
     plugin.on_button_click(static_cast<int>(plugin.btnTransportListId));
     plugin.on_button_click(static_cast<int>(plugin.btnTruckLibraryId));
@@ -425,6 +426,9 @@ TEST_F(TransportAnimationTest, PlayingFromTheListSortsHidesTheWindowsAndShowsThe
         auto& player = static_cast<Tfrm_viewer_animation&>(form);
         EXPECT_EQ(player.trackbar->Max(), 6);
         EXPECT_EQ(player.Caption(), u"Loading");
+        // At the top of the view, in the middle, 20 pixels down.
+        EXPECT_EQ(form.Left(), 500 - form.Width() / 2);
+        EXPECT_EQ(form.Top(), 70);
         save_window_png(form, BRENSO_PICTURE_DIR "/viewer_animation.png");
         player.btn_endClick(nullptr);
         EXPECT_EQ(player.Caption(), u"Loading: 3 - T1");
@@ -476,6 +480,7 @@ TEST_F(TransportAnimationTest, APlayerReopensWhereItWasClosed)
 {
     InstalledGeometryStore store;
     plan();
+    m_viewer.appearance().set_view_rect({100, 50, 900, 650});
     Plugin& plugin = controller();
     plugin.on_button_click(static_cast<int>(plugin.btnTransportListId));
     process_messages();
