@@ -539,6 +539,12 @@ TEST_F(TransportListWindowTest, MenusHoldTheirEntriesAndThePresetOfTheSettings)
     EXPECT_EQ(window().popup_animation->ItemLinks()->Count(), 8);
     EXPECT_EQ(window().btn_sort_presets->ItemLinks()->Count(), 4);
     EXPECT_EQ(window().btn_export_csv->Caption(), UnicodeString(text("btn_export_csv")));
+    // Each option of the animation menu explains itself in its hint.
+    for (TdxBarButton* option : {window().btn_reverse, window().btn_clear_background, window().btn_part_per_part,
+                                 window().btn_transparent_before, window().btn_transparent_after}) {
+        const std::string key = utf8(option->Name()) + ".hint";
+        EXPECT_EQ(option->Hint(), UnicodeString(text(key.c_str()))) << key;
+    }
 
     // The two latching groups do not reach into each other.
     window().btn_transparent_before->Click();
