@@ -305,6 +305,12 @@ TEST_F(WorkbookExportTest, FileNamesAreCleanedAndCutWithinTheFileSystemLimit)
         pairs += u"\U0001F69A";  // four bytes, two code units each
     UnicodeString trucks = FitFileName(UnicodeString(pairs), u".xlsx");
     EXPECT_EQ(trucks.Length(), 2 * 62 + 5) << "no pair is split";
+    // 251 bytes, one too many: the last pair goes whole, also where its low half is U+DC00, the
+    // first of all, though its high half alone would fit.
+    std::u16string rats = u"aaa";
+    for (int i = 0; i < 62; ++i)
+        rats += u"\U0001F400";
+    EXPECT_EQ(FitFileName(UnicodeString(rats), u".xlsx").Length(), 3 + 2 * 61 + 5);
     // A tail that leaves no room takes all of the name, a stray half of a pair too.
     const std::u16string tail(255, u'x');
     EXPECT_EQ(FitFileName(UnicodeString(std::u16string(1, char16_t(0xDC00))), UnicodeString(tail)).str(), tail);
