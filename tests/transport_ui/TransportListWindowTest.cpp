@@ -437,6 +437,24 @@ TEST_F(TransportListWindowTest, RemoveAsksThenUnassignsTheObjectsAndHidesTheirDe
     EXPECT_EQ(m_user.questions().at(1).flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
 }
 
+TEST_F(TransportListWindowTest, RenumberAsksThenNumbersTheTransportsFromOneInTheirOrder)
+{
+    transport(5, t1);
+    transport(3, t1);
+    transport(9, t2);
+    refresh();
+    m_user.answer_message_box(IDNO);
+    window().btn_renumber->Click();
+    EXPECT_EQ(numbers(), (std::vector<int>{5, 3, 9}));
+    EXPECT_FALSE(list().modified);
+
+    m_user.answer_message_box(IDYES);
+    window().btn_renumber->Click();
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(list().modified);
+    EXPECT_EQ(m_user.questions().back().text, UnicodeString(text("confirm.renumber")));
+}
+
 TEST_F(TransportListWindowTest, ShowingObjectsSelectsZoomsOrHidesTheSelectedTransportsObjects)
 {
     transport(1, t1, {{50, 9000, 6000}, {52, 8000, 6000}})->selected = true;
