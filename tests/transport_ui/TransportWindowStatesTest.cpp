@@ -43,6 +43,14 @@ protected:
         return *frm_transport_list;
     }
 
+    // The details of a new transport, and the truck library.
+    void open_details_and_library()
+    {
+        controller().ShowTransportDetails(plan().transport(1, m_truck));
+        controller().on_button_click(static_cast<int>(controller().btnTruckLibraryId));
+        process_messages();
+    }
+
     TruckLibrary::TruckItem* m_truck{nullptr};
 };
 
@@ -121,9 +129,7 @@ TEST_F(TransportWindowStatesTest, ViewButtonsAreStackedThirtyPixelsHighDownTheRi
 
 TEST_F(TransportWindowStatesTest, DetailsAndTruckLibraryKeepTheirSmallestSize)
 {
-    controller().ShowTransportDetails(plan().transport(1, m_truck));
-    controller().on_button_click(static_cast<int>(controller().btnTruckLibraryId));
-    process_messages();
+    open_details_and_library();
     struct Case {
         const char* name;
         TForm* window;
@@ -156,9 +162,7 @@ TEST_F(TransportWindowStatesTest, EachWindowFirstShowsWhereItBelongsOverTheView)
 {
     m_viewer.appearance().set_view_rect({100, 50, 900, 650});
     open_list();
-    controller().ShowTransportDetails(plan().transport(1, m_truck));
-    controller().on_button_click(static_cast<int>(controller().btnTruckLibraryId));
-    process_messages();
+    open_details_and_library();
     struct Case {
         const char* name;
         TForm* window;
