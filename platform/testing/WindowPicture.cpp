@@ -2,8 +2,10 @@
 
 #include "platform/vcl/TCanvas.h"
 #include "platform/win/GdiTypes.h"
+#include "platform/win/WindowPainting.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace test_support {
 
@@ -57,6 +59,15 @@ bool is_colourful(TColor color)
     const int channels[] = {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
     const auto [low, high] = std::minmax({channels[0], channels[1], channels[2]});
     return high - low > 64;
+}
+
+bool repaint_asked(TWinControl& control, const TRect& rect)
+{
+    bool all = false;
+    const std::vector<RECT> asked = win::invalid_rects(control.Handle(), &all);
+    return all || std::any_of(asked.begin(), asked.end(), [&](const RECT& r) {
+               return r.left <= rect.Left && r.top <= rect.Top && rect.Right <= r.right && rect.Bottom <= r.bottom;
+           });
 }
 
 }

@@ -32,6 +32,10 @@ private:
     mutable TBitmap m_image;
 };
 
+// True when `control` has asked to be repainted over all of `rect`, in its client coordinates:
+// as a whole, or by one asked rectangle that holds `rect`.
+bool repaint_asked(TWinControl& control, const TRect& rect);
+
 // Ink that is clearly of one hue: its own channel high, the other two low (anti-aliased edges of
 // a red text on white are pink, its stems pure red).
 bool is_reddish(TColor color);

@@ -424,13 +424,7 @@ TEST_F(GroupConfigEditorTest, ColourCellStoresTheChosenColourAndBlackRemovesIt)
         user_input::key(VK_RETURN);
         process_messages();
         // A new colour is drawn at once: its cell is repainted.
-        const TRect cell = grid().CellRect(grid().get_col_nr(kColorColumn), row);
-        bool all = false;
-        const std::vector<RECT> invalid = win::invalid_rects(grid().Handle(), &all);
-        EXPECT_EQ(all || std::any_of(invalid.begin(), invalid.end(), [&](const RECT& r) {
-                      return r.left <= cell.Left && r.top <= cell.Top && cell.Right <= r.right && cell.Bottom <= r.bottom;
-                  }),
-                  step.changed);
+        EXPECT_EQ(test_support::repaint_asked(grid(), grid().CellRect(grid().get_col_nr(kColorColumn), row)), step.changed);
         EXPECT_EQ(value(u"A").color, step.stored);
         EXPECT_EQ(applied(), step.applied);
         EXPECT_EQ(reported(), step.changed);

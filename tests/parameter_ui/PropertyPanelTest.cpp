@@ -11,6 +11,7 @@
 #include "core/Transport.h"
 #include "parameter_ui/Tfrm_properties.h"
 #include "parameter_ui/Tfrm_properties_holder.h"
+#include "platform/testing/WindowPicture.h"
 #include "platform/vcl/ControlAtPoint.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TClipboard.h"
@@ -19,7 +20,6 @@
 #include "platform/win/Input.h"
 #include "platform/win/WindowPainting.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -251,17 +251,9 @@ TEST_F(PropertyPanelTest, MovingToAnotherRowRepaintsBothRowsWhole)
     ValidateRect(grid().Handle(), nullptr);
     grid().SetRow(3);
     ASSERT_EQ(grid().Row(), 3);
-    bool all = false;
-    const std::vector<RECT> rects = win::invalid_rects(grid().Handle(), &all);
     for (int row : {1, 3}) {
-        for (int col = 0; col < grid().ColCount(); ++col) {
-            const TRect cell = grid().CellRect(col, row);
-            const bool repainted = all || std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
-                                       return r.left <= cell.Left && r.top <= cell.Top && cell.Right <= r.right &&
-                                              cell.Bottom <= r.bottom;
-                                   });
-            EXPECT_TRUE(repainted) << "row " << row << ", column " << col;
-        }
+        for (int col = 0; col < grid().ColCount(); ++col)
+            EXPECT_TRUE(test_support::repaint_asked(grid(), grid().CellRect(col, row))) << "row " << row << ", column " << col;
     }
 }
 
