@@ -322,6 +322,7 @@ void Plugin::on_model_load()
 
 void Plugin::on_save_tlm()
 {
+    vcl_kv::PluginBase::on_save_tlm();
     PluginTLMWriter writer(pluginHandle, TlmSubDirectory);
     try {
         // A kept pair (the two are kept together) stays only while neither of the two has

@@ -31,6 +31,9 @@ public:
     // A ribbon or context-menu command may change the plan: open edits end on their own rows
     // first.
     void on_button_click(int id) override;
+    // The host is about to read the plan into the project: open edits end on their own rows
+    // first, so the project holds what the cells show.
+    void on_save_tlm() override;
 
     // A null window is ignored; a window registered twice is kept once. However the window is
     // freed (closed with free-on-close, freed by its owner or by the plug-in), it leaves the set,

@@ -625,7 +625,9 @@ std::map<std::string, std::string> SessionRunner::scratch_save()
         plugin->fire(HostEvent::save_tlm);
     std::map<std::string, std::string> written = project.written();
     project.end_save(false, {});
-    project.set_need_save(need_save);
+    // A plug-in may change its data as it is asked for it (an edit it ends first): that change is
+    // still unsaved, whatever the mark said before.
+    project.set_need_save(need_save || project.need_save());
     m_viewer.calls().truncate(calls_before);
     return written;
 }

@@ -1,5 +1,5 @@
-// An edit still open in a window's cell while something else changes or replaces the rows under
-// it: each window with cell editors crossed with each such event, typed key by key through the
+// An edit still open in a window's cell while something else changes, replaces or reads (a save)
+// the rows under it: each window with cell editors crossed with each such event, typed key by key through the
 // session runner against the real plug-in on the sample model. Each case says where the typed
 // value lands (on its own row, or nowhere) and what the project's unsaved-changes mark says; a
 // write into freed memory fails the sanitizer tree.
@@ -170,7 +170,8 @@ std::vector<std::string> lines_with(const std::string& text, const std::string& 
     return found;
 }
 
-class OpenEditSweepTest : public testing::TestWithParam<SweepCase> {
+// The viewer and its folders, and the lines a case plays.
+class SweepFixture : public testing::Test {
 protected:
     std::string script(const std::string& lines) const
     {
@@ -192,6 +193,8 @@ protected:
     talmera::Viewer m_viewer;
     std::ostringstream m_out;
 };
+
+class OpenEditSweepTest : public SweepFixture, public testing::WithParamInterface<SweepCase> {};
 
 }
 
@@ -249,3 +252,56 @@ TEST_P(OpenEditSweepTest, TheValueLandsOnItsOwnRowOrNowhere)
 
 INSTANTIATE_TEST_SUITE_P(Windows, OpenEditSweepTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The host saves the project while a value is still in its editor: the edit ends on its own row
+// first, so the saved file holds the value and the project has nothing left to save, also after
+// a click elsewhere that would have let the editor go.
+struct SaveCase {
+    const char* name;
+    const OpenEdit* edit;
+    // What follows the save in the same run: a modal window is closed with its close box, which
+    // would end a still open edit and mark the project again.
+    const char* after;
+};
+
+const SaveCase kSaveCases[] = {
+    {"TransportList", &kList, ""},          {"Details", &kDetails, ""},
+    {"TruckLibrary", &kTrucks, ""},         {"PropertyChooser", &kChooser, ""},
+    {"ParameterEditor", &kParameters, kCloseBox},
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveWithOpenEditTest : public SweepFixture, public testing::WithParamInterface<SaveCase> {};
+
+}
+
+TEST_P(SaveWithOpenEditTest, TheSavedFileHoldsTheTypedValueAndNothingIsLeftToSave)
+{
+    const OpenEdit& edit = *GetParam().edit;
+    auto module = talmera::PluginModule::open(BRENSO_MODULE_PATH);
+    ASSERT_TRUE(module.loaded()) << module.error();
+    talmera::LoadedPlugin& plugin = m_viewer.add_plugin(std::move(module));
+    ASSERT_TRUE(plugin.attach());
+    ASSERT_TRUE(plugin.load(m_viewer.main_window()));
+
+    talmera::SessionRunner runner(m_viewer, m_out);
+    talmera::add_transport_printer(runner);
+    play(runner, kPrologue, "prologue");
+    // No Enter: the save comes while the editor still holds the value.
+    play(runner, std::string(edit.open) + "save {dir}/saved.tlm\n" + GetParam().after, "edit and save");
+    EXPECT_EQ(lines_with(play(runner, "print project\n", "project"), "need save: no").size(), 1u);
+    play(runner, "click \"Transport list\"\nwindow \"Transport list\"\ncell 1 No.\n", "click");
+    EXPECT_EQ(lines_with(play(runner, "print project\n", "project"), "need save: no").size(), 1u)
+        << "the value came in after the save";
+
+    const std::string shown = play(runner, std::string("open {dir}/saved.tlm\n") + edit.show, "reopen");
+    const std::vector<std::string> landed = lines_with(shown, edit.value);
+    ASSERT_EQ(landed.size(), 1u) << shown;
+    EXPECT_NE(landed[0].find(edit.ownRow), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SaveWithOpenEditTest, testing::ValuesIn(kSaveCases),
+                         [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });

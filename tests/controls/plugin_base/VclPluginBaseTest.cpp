@@ -269,6 +269,14 @@ TEST_F(PluginEditsTest, ARibbonClickEndsTheOpenEditAndStoresIt)
     EXPECT_EQ(m_stored, UnicodeString(u"abc"));
 }
 
+// The host reads the plan while it saves, so the typed value must be in it by then.
+TEST_F(PluginEditsTest, ASaveFromTheHostEndsTheOpenEditAndStoresIt)
+{
+    m_plugin->on_save_tlm();
+    EXPECT_FALSE(m_editor->Visible());
+    EXPECT_EQ(m_stored, UnicodeString(u"abc"));
+}
+
 TEST_F(PluginEditsTest, AModelLoadStoresTheEditForAnAddedFileAndDropsItForANewModel)
 {
     m_viewer.project().set_file_was_added(true);

@@ -36,6 +36,8 @@ struct PluginState {
     int placements{0};
     int model_loads{0};
     std::map<std::u16string, std::string> to_save;
+    // Marks the project changed as the save begins, as a plug-in that ends an open edit does.
+    bool changes_on_save{false};
 };
 
 PluginState g;
@@ -55,6 +57,8 @@ void on_model_load() { ++g.model_loads; }
 
 void on_save()
 {
+    if (g.changes_on_save)
+        viewer_api_need_save_tlm(g.handle, true);
     for (const auto& [name, content] : g.to_save) {
         viewer_api_begin_write_tlm(g.handle, name.c_str());
         viewer_api_write_tlm(g.handle, content.data(), static_cast<std::uint32_t>(content.size()));
@@ -264,6 +268,24 @@ TEST_F(SessionRunnerTest, PrintersOfAScratchSaveTouchNothing)
     EXPECT_TRUE(m_viewer.project().need_save());
     EXPECT_TRUE(m_viewer.calls().calls().empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 2);
+}
+
+// The printer's save goes nowhere, so a change the plug-in made while it was asked is still
+// unsaved: the mark says so, though it was clear before.
+TEST_F(SessionRunnerTest, AChangeMadeForAScratchSaveLeavesTheProjectMarked)
+{
+    m_viewer.project().model_opened(m_model.string());
+    g.to_save = {{u"kutarn/transportList", "saved"}};
+    ASSERT_TRUE(m_viewer.save_project_as(path("plan.tlm")));
+    ASSERT_FALSE(m_viewer.project().need_save());
+    m_runner.add_printer("plan", [this](std::string&) {
+        m_runner.scratch_save();
+        return ActionResult::success();
+    });
+    g.changes_on_save = true;
+    ActionResult result = run("print plan\n");
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_TRUE(m_viewer.project().need_save());
 }
 
 TEST_F(SessionRunnerTest, OpenTellsProjectsFromModelsByTheirExtension)
