@@ -8,6 +8,7 @@
 #include "platform/win/FrameControls.h"
 #include "platform/win/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -45,9 +46,41 @@ void TDateTimePicker::SetText(const UnicodeString& text)
         SetDate(date);
 }
 
-bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date)
+namespace {
+
+// The format's own separator, and the ones people write dates with in its place.
+bool is_date_separator(char16_t c)
+{
+    return c == FormatSettings.DateSeparator || c == u'.' || c == u'/' || c == u'-' || c == u' ';
+}
+
+bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The order the typed parts come in: the format's, except that four digits ended by a separator
+// can only be a year, so a text that begins with them is read year, month, day.
+std::array<char, 3> typed_order(const std::u16string& typed)
 {
     const std::array<char, 3> order = ShortDateOrder();
+    if (order[0] == 'y')
+        return order;
+    std::size_t digits = 0;
+    while (digits < typed.size() && is_digit(typed[digits]))
+        ++digits;
+    if (digits == 4 && digits < typed.size() && is_date_separator(typed[digits]))
+        return {'y', 'm', 'd'};
+    return order;
+}
+
+}
+
+bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date)
+{
+    const std::u16string& text = typed.str();
+    // A text without a digit names no day, and a character that belongs to no date is not
+    // dropped: the others would then mean another date than the one typed.
+    if (std::none_of(text.begin(), text.end(), is_digit))
+        return false;
+    const std::array<char, 3> order = typed_order(text);
     auto full = [&](size_t part, const std::u16string& digits) {
         return digits.size() == (order[part] == 'y' ? 4u : 2u);
     };
@@ -55,14 +88,16 @@ bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TD
     size_t part = 0;
     // A separator after the last part may end the text; nothing may follow it.
     bool closed = false;
-    for (char16_t c : typed.str()) {
-        if (c == FormatSettings.DateSeparator) {
+    for (char16_t c : text) {
+        if (is_date_separator(c)) {
             if (part < 2)
                 ++part;
             else
                 closed = true;
             continue;
         }
+        if (!is_digit(c))
+            return false;
         if (full(part, digits[part])) {
             if (part == 2)
                 return false;
@@ -200,7 +235,8 @@ void TDateTimePicker::DefaultHandler(TMessage& message)
         char16_t key = static_cast<char16_t>(message.WParam);
         if (key == u'\b' && !m_typed.IsEmpty())
             m_typed = m_typed.SubString(1, m_typed.Length() - 1);
-        else if ((key >= u'0' && key <= u'9') || key == FormatSettings.DateSeparator) {
+        else if (key >= u' ' && key != u'\x7f') {
+            // Every printable key is kept as typed: what names no day is refused with it whole.
             if (m_typed.IsEmpty())
                 m_typed_over = m_date;
             m_typed += UnicodeString(key);

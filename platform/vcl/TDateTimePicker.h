@@ -2,11 +2,13 @@
 // A date in a box with a calendar button. The text is the date in FormatSettings' short date
 // format. Up and Down move the date a day, F4 and Alt+Down open and close the calendar (Enter and
 // Escape close an open one, Escape still reaching the control's own key handling; OnCloseUp
-// follows each closing). Typed digits fill the day, month and year apart, in the format's order:
-// its date separator or a full part (two digits, four of a year) goes on to the next part, and a
-// part not typed keeps the date shown when the typing began. The date follows the typing as soon
-// as the parts name a day; Enter, Tab, closing the calendar and leaving the picker end the typing,
-// and typed parts that name no day then put the shown date back.
+// follows each closing). Typed digits fill the day, month and year apart, in the format's order
+// (year, month, day when the text begins with four digits and a separator): a separator (the
+// format's own, '.', '/', '-' or a blank) or a full part (two digits, four of a year) goes on to
+// the next part, and a part not typed keeps the date shown when the typing began. The date follows
+// the typing as soon as the parts name a day; Enter, Tab, closing the calendar and leaving the
+// picker end the typing, and a typed text that names no day (one with another character in it, or
+// without a digit) then puts the shown date back.
 
 #include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TWinControl.h"
@@ -44,7 +46,8 @@ protected:
 
 private:
     // The date the typed digits and separators name over the shown date's parts; false for a
-    // text that names no day (31 February, month 13, a fourth part, a year of three digits).
+    // text that names no day (31 February, month 13, a fourth part, a year of three digits, a
+    // letter, no digit at all).
     static bool typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date);
     // Ends a typing: its date stays, or the shown one comes back and typed_date_refused hears.
     void commit_typed();

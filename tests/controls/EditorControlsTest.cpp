@@ -15,9 +15,11 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TButton.h"
+#include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/UserInput.h"
+#include "platform/win/CodePages.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/Input.h"
 #include "platform/win/SystemColors.h"
@@ -933,6 +935,57 @@ TEST_F(EditorControlsTest, DatePickerQuotesTypedTextThatIsNoDay)
     process_messages();
     EXPECT_EQ(said, UnicodeString(u"\u201E31.4\u201D nie jest dat\u0105; data pozostaje bez zmian."));
     EXPECT_EQ(picker->Text(), UnicodeString(u"09.03.2024"));
+}
+
+// Dates as planners type them, key by key and ended with Enter, over the shown 9 March 2024: '/',
+// '-' and a blank end a part as '.' does, a four-digit year first is read year, month, day, and a
+// text that names no day keeps the shown date with a message that quotes it as typed.
+TEST_F(EditorControlsTest, DatePickerReadsOtherSeparatorsAndQuotesATextThatNamesNoDay)
+{
+    SetLocalizationEvent(nullptr);  // the library's own texts
+    struct Case {
+        const char16_t* typed;
+        TDateTime date;
+        bool refused;
+    };
+    const TDateTime shown = EncodeDate(2024, 3, 9);
+    const Case cases[] = {
+        {u"1/4/2027", EncodeDate(2027, 4, 1), false},
+        {u"12/1/27", EncodeDate(2027, 1, 12), false},
+        {u"1-10-27", EncodeDate(2027, 10, 1), false},
+        {u"2027-04-01", EncodeDate(2027, 4, 1), false},
+        {u"1 4 2027", EncodeDate(2027, 4, 1), false},
+        {u"1.4.", EncodeDate(2024, 4, 1), false},
+        {u"010427", EncodeDate(2027, 4, 1), false},
+        {u"29.2.2028", EncodeDate(2028, 2, 29), false},
+        {u"1,4,2027", shown, true},
+        {u"31.2.", shown, true},
+        {u" ", shown, true},
+        {u"abc", shown, true},
+        {u"12/1/27x", shown, true},
+    };
+    auto* picker = add<KV_date_picker>(10);
+    add<KV_line_edit>(40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win::utf16_to_utf8(c.typed));
+        picker->SetDate(shown);
+        picker->SetFocus();
+        process_messages();
+        UnicodeString said;
+        if (c.refused) {
+            m_user.answer_modal(mrOk, [&said](TCustomForm& form) {
+                auto& box = dynamic_cast<Tdlg_message&>(form);
+                said = box.MessageText();
+                box.Buttons(0)->Click();
+            });
+        }
+        type(c.typed);
+        press(VK_RETURN);
+        EXPECT_EQ(picker->Date().Val, c.date.Val);
+        EXPECT_EQ(picker->Text(), DateToStr(c.date));
+        EXPECT_EQ(said.str(), c.refused ? u"\u201E" + std::u16string(c.typed) + u"\u201D nie jest dat\u0105; data pozostaje bez zmian."
+                                        : std::u16string());
+    }
 }
 
 // The text rectangle and the button are laid out again when the line edit is entered, so a

@@ -800,8 +800,10 @@ INSTANTIATE_TEST_SUITE_P(Cells, TransportListEditEndingTest, testing::ValuesIn(k
 
 // A date typed key by key in the Date cell: the parts not typed keep what the cell showed (9
 // December 2025), as the system's date picker edits day, month and year apart, and a full day or
-// month moves on to the next part. A text that names no day of the calendar is refused with a
-// word and the date stays; keys that are no part of a date are not taken.
+// month moves on to the next part. '/', '-' and a blank end a part as the format's '.' does, and
+// a text that begins with a four-digit year is read year first. A text that names no day of the
+// calendar (a key that is no part of a date among them) is refused with a word that quotes it as
+// typed, and the date stays.
 TEST_F(TransportListWindowTest, ADateTypedWithoutSomePartsKeepsTheShownOnesAndOneThatIsNoDayIsRefused)
 {
     const int shown = 46000;
@@ -830,7 +832,16 @@ TEST_F(TransportListWindowTest, ADateTypedWithoutSomePartsKeepsTheShownOnesAndOn
         {u"1.2.3.4", shown, true},
         {u"5.6.202", shown, true},
         {u"5.6.20271", shown, true},
-        {u"x", shown, false},
+        {u"1/4/2027", day(2027, 4, 1), false},
+        {u"12/1/27", day(2027, 1, 12), false},
+        {u"1-10-27", day(2027, 10, 1), false},
+        {u"1 4 2027", day(2027, 4, 1), false},
+        {u"2027-04-01", day(2027, 4, 1), false},
+        {u"010427", day(2027, 4, 1), false},
+        {u"1,4,2027", shown, true},
+        {u"1x4", shown, true},
+        {u"x", shown, true},
+        {u" ", shown, true},
         {u"", shown, false},
     };
     Transport* edited = transport(1, t1, {}, u"first");

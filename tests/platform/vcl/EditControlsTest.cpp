@@ -381,7 +381,7 @@ TEST_F(EditControlsTest, DatePickerShowsTheShortDateAndTakesTypedDates)
     EXPECT_EQ(picker->Date(), EncodeDate(2025, 12, 1));
 }
 
-// Typed digits fill the parts in the short date format's order, split by its separator or by a
+// Typed digits fill the parts in the short date format's order, split by a separator or by a
 // full part; the parts not typed keep the shown date's (9 March 2024). A text that names no day
 // puts the shown date back when the typing ends (Enter, leaving the picker, closing the calendar),
 // and the picker's owner hears what was typed.
@@ -414,6 +414,13 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
         {u"dd.mm.yyyy", u'.', u"5.6.49", End::Enter, EncodeDate(2049, 6, 5), false},
         {u"dd.mm.yyyy", u'.', u"5.6.50", End::Enter, EncodeDate(1950, 6, 5), false},
         {u"dd.mm.yyyy", u'.', u"5.6.27.1", End::Enter, EncodeDate(2024, 3, 9), true},
+        // Other separators end a part as the format's own does; a four-digit year first is read
+        // year, month, day in any format; another character is no part of a date.
+        {u"m/d/yyyy", u'/', u"12-1 27", End::Enter, EncodeDate(2027, 12, 1), false},
+        {u"m/d/yyyy", u'/', u"2027.12.1", End::Leave, EncodeDate(2027, 12, 1), false},
+        {u"yyyy-mm-dd", u'-', u"2027/6/1", End::Enter, EncodeDate(2027, 6, 1), false},
+        {u"dd.mm.yyyy", u'.', u"1,4", End::Enter, EncodeDate(2024, 3, 9), true},
+        {u"dd.mm.yyyy", u'.', u"/", End::Enter, EncodeDate(2024, 3, 9), true},
     };
     struct Restore {
         TFormatSettings saved = FormatSettings;
