@@ -7,9 +7,53 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+bool starts_with(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+
+std::u16string utf16_units(std::string_view bytes, bool bigEndian)
+{
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto first = static_cast<unsigned char>(bytes[2 * i]);
+        auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    return text;
+}
+
+// The file's text: after a byte-order mark of UTF-8 or UTF-16 in that encoding, else in the ANSI
+// code page. Nothing for bytes that do not follow their mark (a torn unit, a broken sequence, a
+// mark of UTF-32): read byte by byte they would give rows of nonsense that still look like rows.
+std::optional<std::u16string> decoded(std::string_view bytes)
+{
+    if (starts_with(bytes, "\xFF\xFE\0\0"sv) || starts_with(bytes, "\0\0\xFE\xFF"sv))
+        return std::nullopt;
+    if (starts_with(bytes, "\xEF\xBB\xBF"sv)) {
+        bytes.remove_prefix(3);
+        std::u16string text = win::utf8_to_utf16(bytes);
+        if (win::utf16_to_utf8(text) != bytes)
+            return std::nullopt;
+        return text;
+    }
+    const bool little = starts_with(bytes, "\xFF\xFE"sv);
+    if (little || starts_with(bytes, "\xFE\xFF"sv)) {
+        bytes.remove_prefix(2);
+        if (bytes.size() % 2 != 0)
+            return std::nullopt;
+        return utf16_units(bytes, !little);
+    }
+    return win::ansi_to_utf16(bytes);
+}
+
+}
 
 CSV::CSV(cpp::PluginBase* plugin) : plugin(plugin) {}
 
@@ -67,9 +111,14 @@ std::size_t CSV::readText()
     char piece[1 << 14];
     while (read(piece, sizeof piece), gcount() > 0)
         bytes.append(piece, static_cast<std::size_t>(gcount()));
-    // The code page turns each byte into one unit, and the separators into themselves, so the
-    // whole file is converted once and split afterwards.
-    m_text = win::ansi_to_utf16(bytes);
+    // The whole file is converted once and split afterwards: every encoding keeps the separators
+    // and line ends as single units.
+    std::optional<std::u16string> text = decoded(bytes);
+    if (!text) {
+        closeFile();
+        return 0;
+    }
+    m_text = std::move(*text);
     // A last line without its end is a row as well.
     auto rows = static_cast<std::size_t>(std::count(m_text.begin(), m_text.end(), u'\n'));
     return m_text.empty() || m_text.back() == u'\n' ? rows : rows + 1;

@@ -1,6 +1,7 @@
 #pragma once
-// A reader of ';'-separated text files in the system's ANSI code page, one row per line and one
-// text per field: the status lists and the colour table of the status colouring.
+// A reader of ';'-separated text files in the system's ANSI code page, or in UTF-8 or UTF-16 when
+// the file begins with that byte-order mark, one row per line and one text per field: the status
+// lists and the colour table of the status colouring.
 
 #include "platform/vcl/UnicodeString.h"
 
@@ -33,7 +34,8 @@ public:
     void addDataToMatrix();
     static constexpr std::size_t kKeptFields = 3;
     // Reads the open file again from its start into one text, converted once; answers its number
-    // of rows. Nothing without a file.
+    // of rows. Nothing without a file. A file whose bytes do not follow its byte-order mark cannot
+    // be read: it is closed, and there are no rows.
     std::size_t readText();
     // Calls `visit` with each row's fields of the text read last, as addDataToMatrix keeps them,
     // in file order. The fields view that text: valid until it is read again or the reader is

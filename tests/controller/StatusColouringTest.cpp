@@ -16,11 +16,24 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using Rows = std::vector<std::vector<std::u16string>>;
+
+// The text's UTF-16 bytes after their byte-order mark.
+std::string utf16_file(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
 
 Rows rows_of(const CSV& csv)
 {
@@ -152,12 +165,13 @@ TEST_F(StatusColouringTest, ColorizeWarnsOnceNamingHowManyRowsWentWithoutAColour
 // The list is chosen in the settings window (typed path, OK) and shown with the ribbon's Show
 // status. A list of which no row holds a status and a position (another separator, one column,
 // no line) is refused with a word and leaves the view as the last list coloured it; one with its
-// columns swapped is read and names statuses the colour table does not know.
+// columns swapped is read and names statuses the colour table does not know. A byte-order mark
+// of UTF-8 or UTF-16 is read as such; bytes that break their mark are a list that cannot be read.
 TEST_F(StatusColouringTest, ShowStatusColoursOnlyFromAListWithRowsItCanRead)
 {
     struct Case {
         const char* file;
-        const char* content;
+        std::string content;
         bool read;
         std::uint32_t w1;  // the colour of assembly 10 (W-1) afterwards
         std::u16string message;
@@ -170,6 +184,12 @@ TEST_F(StatusColouringTest, ShowStatusColoursOnlyFromAListWithRowsItCanRead)
         {"onecol.csv", "W-1\r\nW-2\r\n", false, 0xFF00C8FFu, text("message.CSVnotOpen")},
         {"blank.csv", "\n\n", false, 0xFF00C8FFu, text("message.CSVnotOpen")},
         {"swapped.csv", "W-1;Produced\n", true, 0xFFC8C8C8u, swapped},
+        // Saved with a byte-order mark, as the plug-in's own language files are; each list read
+        // gives W-1 another colour than the one before.
+        {"utf16le.csv", utf16_file(u"Delivered to the site;W-1\r\n", false), true, 0xFF00AA00u, u""},
+        {"utf16be.csv", utf16_file(u"Produced;W-1\r\n", true), true, 0xFF00C8FFu, u""},
+        {"utf8.csv", "\xEF\xBB\xBF" "Delivered to the site;W-1\n", true, 0xFF00AA00u, u""},
+        {"torn.csv", utf16_file(u"Produced;W-1\r\n", false) + "W", false, 0xFF00AA00u, text("message.CSVnotOpen")},
     };
     auto colours = [&] {
         std::map<talmera::ObjectId, std::uint32_t> shown;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +28,18 @@ std::vector<std::string> rows_of(const CSV& csv)
         rows.push_back(line);
     }
     return rows;
+}
+
+// The text's UTF-16 bytes after their byte-order mark.
+std::string utf16_file(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
 }
 
 }
@@ -46,6 +60,11 @@ TEST(CsvTest, RowsAreTheFilesLinesAndTheirFieldsAsWritten)
         {"an empty line between", "a\n\nb\n", 3, {"a", "", "b"}},
         // Empty fields at a line's end fill it up to three fields, no further.
         {"empty fields inside and at the end", "a;;b;;\nx;;\n;;;;;;\n", 3, {"a||b", "x||", "||"}},
+        // A byte-order mark names the encoding; without one the bytes are Windows-1250 ("\xB9" is ą).
+        {"Windows-1250 without a mark", "\xB9;\xC4\x85\n", 1, {"\xC4\x85|\xC3\x84\xE2\x80\xA6"}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF\xC4\x85;b\r\nc\n", 2, {"\xC4\x85|b", "c"}},
+        {"UTF-16 LE with its mark", utf16_file(u"\u0105;b\r\n\u0100;\u4E00", false), 2, {"\xC4\x85|b", "\xC4\x80|\xE4\xB8\x80"}},
+        {"UTF-16 BE with its mark", utf16_file(u"\u0105;b\r\n\u0100;\u4E00\n", true), 2, {"\xC4\x85|b", "\xC4\x80|\xE4\xB8\x80"}},
     };
     test_support::TemporaryFolder folder;
     // One reader for all: each file is opened while the one before is still open.
@@ -63,7 +82,7 @@ TEST(CsvTest, RowsAreTheFilesLinesAndTheirFieldsAsWritten)
     }
     csv.closeFile();
     EXPECT_FALSE(csv.checkIfFileOpened());
-    EXPECT_EQ(rows_of(csv), (std::vector<std::string>{"a||b", "x||", "||"})) << "the rows outlive the file";
+    EXPECT_EQ(rows_of(csv), cases[std::size(cases) - 1].rows) << "the rows outlive the file";
 }
 
 TEST(CsvTest, AMissingFileOrAnotherExtensionIsReportedAndKeepsWhatWasRead)
@@ -96,5 +115,25 @@ TEST(CsvTest, AMissingFileOrAnotherExtensionIsReportedAndKeepsWhatWasRead)
         viewer.dialogs().queue_message_box_answer(talmera::kIdOk);
         EXPECT_FALSE(csv.openCSV(UnicodeString((folder.path() / name).u16string())));
         EXPECT_EQ(viewer.calls().calls_named("message_box").size(), 2u);
+    }
+}
+
+// Bytes that do not follow their byte-order mark are no text to split: the file is closed, with no
+// rows, rather than read byte by byte into rows of nonsense.
+TEST(CsvTest, AFileThatBreaksItsByteOrderMarkIsClosedWithoutRows)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"UTF-16 with half a unit at the end", utf16_file(u"a;b\n", false) + "c"},
+        {"UTF-8 with a broken sequence", "\xEF\xBB\xBF" "a;\xC4\n"},
+        {"a UTF-32 mark", std::string("\xFF\xFE\0\0a\0\0\0", 8)},
+    };
+    test_support::TemporaryFolder folder;
+    int file = 0;
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        CSV csv(nullptr);
+        csv.readCSV(UnicodeString(folder.write("broken" + std::to_string(++file) + ".csv", content).u16string()));
+        EXPECT_FALSE(csv.checkIfFileOpened());
+        EXPECT_TRUE(rows_of(csv).empty());
     }
 }
