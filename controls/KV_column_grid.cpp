@@ -4,6 +4,7 @@
 #include "controls/GridAccessible.h"
 #include "controls/GridCellData.h"
 #include "controls/DrawingHelpers.h"
+#include "controls/EventMute.h"
 #include "controls/GridToXlsExporter.h"
 #include "controls/GridsConfig.h"
 #include "controls/KV_save_dialog.h"
@@ -637,8 +638,7 @@ void KV_column_grid::setDefaultColumnSettings()
 
 void KV_column_grid::init_grid(const INIT_GRID* init, bool withoutUpdate)
 {
-    TSelectCellEvent keptHandler = OnSelectCell;
-    OnSelectCell = nullptr;
+    EventMute mute(OnSelectCell);
     DontUpdateView();
     setAlignColId(-1);
 
@@ -664,7 +664,6 @@ void KV_column_grid::init_grid(const INIT_GRID* init, bool withoutUpdate)
     SetCol(GetFirstVisibleCol(-1));
     if (!withoutUpdate)
         UpdateView();
-    OnSelectCell = keptHandler;
 }
 
 // ---- layout store ------------------------------------------------------------------------------
