@@ -1,4 +1,5 @@
 #include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 
 #include "controls/KV_combo.h"
 #include "controls/KV_multi_edit.h"

@@ -17,15 +17,6 @@ class TGroupBox;
 class TOpenDialog;
 class TSaveDialog;
 
-// A component of `owner`, made as the platform makes objects and named; the owner frees it.
-template <typename Item, typename Owner>
-Item* make_named(Owner* owner, const char16_t* name)
-{
-    Item* item = make_object<Item>(owner);
-    item->SetName(name);
-    return item;
-}
-
 // An open and a save dialog of `owner` for XML files (filter "XML|*.xml", default extension "xml"),
 // named `openName` and `saveName`; the save dialog asks before it replaces a file.
 void make_xml_dialogs(TComponent* owner, TOpenDialog*& open, const char16_t* openName, TSaveDialog*& save,

@@ -1,7 +1,7 @@
 #include "controls/Tfrm_grid.h"
 
 #include "controls/DrawingHelpers.h"
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_date_picker.h"
 #include "controls/KV_line_edit.h"

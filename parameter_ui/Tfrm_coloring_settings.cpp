@@ -2,7 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/DrawingHelpers.h"
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/WindowPalette.h"

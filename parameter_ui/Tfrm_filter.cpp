@@ -4,6 +4,7 @@
 #include "controls/ButtonRow.h"
 #include "controls/DrawingHelpers.h"
 #include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"

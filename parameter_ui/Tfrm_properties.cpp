@@ -1,7 +1,7 @@
 #include "parameter_ui/Tfrm_properties.h"
 
 #include "controller/Plugin.h"
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "controls/GridCellData.h"
 #include "controls/KV_tree_grid.h"
 #include "core/Transport.h"

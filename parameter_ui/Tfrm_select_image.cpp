@@ -1,6 +1,6 @@
 #include "parameter_ui/Tfrm_select_image.h"
 
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TListView.h"
 

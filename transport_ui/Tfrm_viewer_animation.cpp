@@ -1,7 +1,7 @@
 #include "transport_ui/Tfrm_viewer_animation.h"
 
 #include "controller/Plugin.h"
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/TLabel.h"
