@@ -1,5 +1,6 @@
 #include "parameter_ui/Tfrm_values.h"
 
+#include "common/MarkedItems.h"
 #include "common/SortRange.h"
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
@@ -432,13 +433,11 @@ bool Tfrm_values::IsSelected(std::uint64_t item)
     return group != nullptr && group->selected;
 }
 
-bool Tfrm_values::CanDeleteItem(std::uint64_t) { return false; }
-
-void Tfrm_values::DeleteItem(std::uint64_t) {}
-
-void Tfrm_values::InsertItem(std::uint64_t) {}
-
-bool Tfrm_values::CanMoveItemUp(std::uint64_t) { return false; }
+bool Tfrm_values::CanMoveItemUp(std::uint64_t)
+{
+    const auto& groups = parameter->groups;
+    return !groups.empty() && marked_items::can_move_up(groups.begin(), std::prev(groups.end()));
+}
 
 bool Tfrm_values::MoveItemUp(std::uint64_t)
 {
@@ -448,7 +447,11 @@ bool Tfrm_values::MoveItemUp(std::uint64_t)
     return true;
 }
 
-bool Tfrm_values::CanMoveItemDown(std::uint64_t) { return false; }
+bool Tfrm_values::CanMoveItemDown(std::uint64_t)
+{
+    const auto& groups = parameter->groups;
+    return !groups.empty() && marked_items::can_move_down(groups.begin(), std::prev(groups.end()));
+}
 
 bool Tfrm_values::MoveItemDown(std::uint64_t)
 {
@@ -495,22 +498,6 @@ void Tfrm_values::PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::Pr
         }
     }
 }
-
-bool Tfrm_values::CanEditValue(std::uint64_t, std::uint64_t) { return false; }
-
-void Tfrm_values::SetValueString(std::uint64_t, std::uint64_t, UnicodeString) {}
-
-void Tfrm_values::SetValueUInt(std::uint64_t, std::uint64_t, std::uint32_t) {}
-
-std::uint32_t Tfrm_values::GetValueUInt(std::uint64_t, std::uint64_t) { return 0; }
-
-void Tfrm_values::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
-
-int Tfrm_values::GetValueComboIndex(std::uint64_t, std::uint64_t) { return 0; }
-
-bool Tfrm_values::HasValueComboItems(std::uint64_t, std::uint64_t) { return false; }
-
-void Tfrm_values::GetValueComboItems(std::uint64_t, std::uint64_t, TStrings*) {}
 
 void Tfrm_values::OnGridUpdate(bool, std::uint64_t, bool changedByUser)
 {

@@ -72,23 +72,13 @@ public:
     std::uint64_t GetItemCount() override;
     void Select(std::uint64_t item, bool selected) override;
     bool IsSelected(std::uint64_t item) override;
-    bool CanDeleteItem(std::uint64_t item) override;
-    void DeleteItem(std::uint64_t item) override;
-    void InsertItem(std::uint64_t item) override;
+    // Whether a move would change the order; the index is not used.
     bool CanMoveItemUp(std::uint64_t item) override;
     // Both move every marked group one place, never the last group; the index is not used.
     bool MoveItemUp(std::uint64_t item) override;
     bool CanMoveItemDown(std::uint64_t item) override;
     bool MoveItemDown(std::uint64_t item) override;
     void PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data) override;
-    bool CanEditValue(std::uint64_t item, std::uint64_t field) override;
-    void SetValueString(std::uint64_t item, std::uint64_t field, UnicodeString value) override;
-    void SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value) override;
-    std::uint32_t GetValueUInt(std::uint64_t item, std::uint64_t field) override;
-    void SetValueComboIndex(std::uint64_t item, std::uint64_t field, int index) override;
-    int GetValueComboIndex(std::uint64_t item, std::uint64_t field) override;
-    bool HasValueComboItems(std::uint64_t item, std::uint64_t field) override;
-    void GetValueComboItems(std::uint64_t item, std::uint64_t field, TStrings* items) override;
     void OnGridUpdate(bool anySelected, std::uint64_t currentItem, bool changedByUser) override;
     void OnGridDoubleClick() override;
 

@@ -1,5 +1,6 @@
 #include "transport_ui/Tfrm_transport_details.h"
 
+#include "common/MarkedItems.h"
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
 #include "controls/WindowKit.h"
@@ -230,9 +231,10 @@ void Tfrm_transport_details::DeleteItem(std::uint64_t item)
     DataChanged();
 }
 
-void Tfrm_transport_details::InsertItem(std::uint64_t) {}
-
-bool Tfrm_transport_details::CanMoveItemUp(std::uint64_t) { return true; }
+bool Tfrm_transport_details::CanMoveItemUp(std::uint64_t)
+{
+    return transport != nullptr && marked_items::can_move_up(transport->details.items.begin(), transport->details.items.end());
+}
 
 bool Tfrm_transport_details::MoveItemUp(std::uint64_t)
 {
@@ -242,7 +244,10 @@ bool Tfrm_transport_details::MoveItemUp(std::uint64_t)
     return true;
 }
 
-bool Tfrm_transport_details::CanMoveItemDown(std::uint64_t) { return true; }
+bool Tfrm_transport_details::CanMoveItemDown(std::uint64_t)
+{
+    return transport != nullptr && marked_items::can_move_down(transport->details.items.begin(), transport->details.items.end());
+}
 
 bool Tfrm_transport_details::MoveItemDown(std::uint64_t)
 {
@@ -296,8 +301,6 @@ void Tfrm_transport_details::PrintValue(std::uint64_t item, std::uint64_t field,
 
 bool Tfrm_transport_details::CanEditValue(std::uint64_t item, std::uint64_t field) { return field == kNumber && item_exists(item); }
 
-void Tfrm_transport_details::SetValueString(std::uint64_t, std::uint64_t, UnicodeString) {}
-
 void Tfrm_transport_details::SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value)
 {
     if (field != kNumber || !item_exists(item) || value > kLargestNumber)
@@ -305,16 +308,6 @@ void Tfrm_transport_details::SetValueUInt(std::uint64_t item, std::uint64_t fiel
     if (transport->details.SetItemNumber(item, static_cast<std::int32_t>(value)))
         DataChanged();
 }
-
-std::uint32_t Tfrm_transport_details::GetValueUInt(std::uint64_t, std::uint64_t) { return 0; }
-
-void Tfrm_transport_details::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
-
-int Tfrm_transport_details::GetValueComboIndex(std::uint64_t, std::uint64_t) { return -1; }
-
-bool Tfrm_transport_details::HasValueComboItems(std::uint64_t, std::uint64_t) { return false; }
-
-void Tfrm_transport_details::GetValueComboItems(std::uint64_t, std::uint64_t, TStrings*) {}
 
 void Tfrm_transport_details::OnGridUpdate(bool anySelected, std::uint64_t, bool)
 {
@@ -325,8 +318,6 @@ void Tfrm_transport_details::OnGridUpdate(bool anySelected, std::uint64_t, bool)
     btn_renumber->SetEnabled(transport != nullptr && !transport->details.items.empty());
     btn_add->SetEnabled(can_assign());
 }
-
-void Tfrm_transport_details::OnGridDoubleClick() {}
 
 // ---- handlers ------------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "transport_ui/Tfrm_transport_list.h"
 
+#include "common/MarkedItems.h"
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
 #include "controls/EventMute.h"
@@ -372,7 +373,10 @@ void Tfrm_transport_list::InsertItem(std::uint64_t)
     DataChanged();
 }
 
-bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t) { return true; }
+bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t)
+{
+    return marked_items::can_move_up(transports->transports.begin(), transports->transports.end());
+}
 
 bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
 {
@@ -380,7 +384,10 @@ bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
     return true;
 }
 
-bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t) { return true; }
+bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t)
+{
+    return marked_items::can_move_down(transports->transports.begin(), transports->transports.end());
+}
 
 bool Tfrm_transport_list::MoveItemDown(std::uint64_t)
 {
@@ -546,8 +553,6 @@ void Tfrm_transport_list::OnGridUpdate(bool anySelected, std::uint64_t, bool)
     btn_details->SetEnabled(any);
     btn_export_transport_list->SetEnabled(any);
 }
-
-void Tfrm_transport_list::OnGridDoubleClick() {}
 
 // ---- handlers ----------------------------------------------------------------------------------------
 

@@ -107,6 +107,7 @@ public:
     void DeleteItem(std::uint64_t item) override;
     // Appends a transport without truck, numbered by the new count; the index is not used.
     void InsertItem(std::uint64_t item) override;
+    // Whether a move would change the order; the index is not used.
     bool CanMoveItemUp(std::uint64_t item) override;
     // Both move every selected transport one place; the index is not used.
     bool MoveItemUp(std::uint64_t item) override;
@@ -124,7 +125,6 @@ public:
     bool HasValueComboItems(std::uint64_t item, std::uint64_t field) override;
     void GetValueComboItems(std::uint64_t item, std::uint64_t field, TStrings* items) override;
     void OnGridUpdate(bool anySelected, std::uint64_t currentItem, bool byUser) override;
-    void OnGridDoubleClick() override;
 
     // Handlers.
     void FormShow(TObject* Sender);

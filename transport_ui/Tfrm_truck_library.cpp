@@ -287,17 +287,7 @@ std::uint32_t Tfrm_truck_library::GetValueUInt(std::uint64_t item, std::uint64_t
     return field == kDefaultColor && item_exists(item) ? library->trucks[item]->defaultColor.value() : 0;
 }
 
-void Tfrm_truck_library::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
-
-int Tfrm_truck_library::GetValueComboIndex(std::uint64_t, std::uint64_t) { return 0; }
-
-bool Tfrm_truck_library::HasValueComboItems(std::uint64_t, std::uint64_t) { return false; }
-
-void Tfrm_truck_library::GetValueComboItems(std::uint64_t, std::uint64_t, TStrings*) {}
-
 void Tfrm_truck_library::OnGridUpdate(bool anySelected, std::uint64_t, bool) { buttonRemove->SetEnabled(anySelected); }
-
-void Tfrm_truck_library::OnGridDoubleClick() {}
 
 // ---- handlers ------------------------------------------------------------------------------------
 

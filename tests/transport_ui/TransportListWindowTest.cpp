@@ -393,11 +393,14 @@ TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheE
             t->selected = std::find(c.selected.begin(), c.selected.end(), t->number) != c.selected.end();
         refresh();
         grid().setSortColNumber(1);
+        const std::vector<int> before = numbers();
+        const bool canMove = c.up ? window().CanMoveItemUp(0) : window().CanMoveItemDown(0);
         if (c.up)
             window().btn_move_up->Click();
         else
             window().btn_move_down->Click();
         EXPECT_EQ(numbers(), c.order);
+        EXPECT_EQ(canMove, numbers() != before) << "the answer before the move says whether it moves";
         EXPECT_EQ(grid().SortColNumber(), -1) << "the moved list is in no column's order";
     }
     EXPECT_EQ(window().grid->CurrentItem(), 4) << "the last selected transport after moving down";
