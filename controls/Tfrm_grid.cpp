@@ -247,6 +247,18 @@ void Tfrm_grid::SetCurrentItem(std::uint64_t item)
     grid->setRow(static_cast<int>(std::min<std::uint64_t>(row, static_cast<std::uint64_t>(std::numeric_limits<int>::max()))));
 }
 
+void Tfrm_grid::FollowMovedSelection(bool movedUp)
+{
+    const std::uint64_t count = m_model->GetItemCount();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t item = movedUp ? i : count - 1 - i;
+        if (m_model->IsSelected(item)) {
+            SetCurrentItem(item);
+            return;
+        }
+    }
+}
+
 void Tfrm_grid::SelectAll(bool on) { select_every(on); }
 
 void Tfrm_grid::InvertSelection() { invert_every(); }

@@ -647,20 +647,14 @@ void Tfrm_values::cbx_auto_selectClick(TObject*)
 void Tfrm_values::btn_move_upClick(TObject*)
 {
     MoveItemUp(0);
-    const auto& groups = parameter->groups;
-    auto first = std::find_if(groups.begin(), groups.end(), [](const Group* g) { return g->selected; });
-    if (first != groups.end())
-        gridFrame->SetCurrentItem(static_cast<std::uint64_t>(first - groups.begin()));
+    gridFrame->FollowMovedSelection(true);
     UpdateData();
 }
 
 void Tfrm_values::btn_move_downClick(TObject*)
 {
     MoveItemDown(0);
-    const auto& groups = parameter->groups;
-    auto last = std::find_if(groups.rbegin(), groups.rend(), [](const Group* g) { return g->selected; });
-    if (last != groups.rend())
-        gridFrame->SetCurrentItem(static_cast<std::uint64_t>(std::distance(groups.begin(), last.base()) - 1));
+    gridFrame->FollowMovedSelection(false);
     UpdateData();
 }
 

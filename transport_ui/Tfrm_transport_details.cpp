@@ -342,25 +342,14 @@ void Tfrm_transport_details::buttonRemoveClick(TObject*)
 void Tfrm_transport_details::btn_move_upClick(TObject*)
 {
     MoveItemUp(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
-    const std::uint64_t count = GetItemCount();
-    for (std::uint64_t i = 0; i < count; ++i) {
-        if (IsSelected(i)) {
-            gridFrame->SetCurrentItem(i);
-            break;
-        }
-    }
+    gridFrame->FollowMovedSelection(true);
     UpdateData();
 }
 
 void Tfrm_transport_details::btn_move_downClick(TObject*)
 {
     MoveItemDown(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
-    for (std::uint64_t i = GetItemCount(); i-- > 0;) {
-        if (IsSelected(i)) {
-            gridFrame->SetCurrentItem(i);
-            break;
-        }
-    }
+    gridFrame->FollowMovedSelection(false);
     UpdateData();
 }
 

@@ -615,10 +615,7 @@ void Tfrm_transport_list::btn_move_upClick(TObject*)
 {
     focus_grid();
     MoveItemUp(static_cast<std::uint64_t>(grid->CurrentItem()));
-    const auto& list = transports->transports;
-    auto first = std::find_if(list.begin(), list.end(), [](const Transport* t) { return t->selected; });
-    if (first != list.end())
-        grid->SetCurrentItem(static_cast<std::uint64_t>(first - list.begin()));
+    grid->FollowMovedSelection(true);
     UpdateData();
 }
 
@@ -626,10 +623,7 @@ void Tfrm_transport_list::btn_move_downClick(TObject*)
 {
     focus_grid();
     MoveItemDown(static_cast<std::uint64_t>(grid->CurrentItem()));
-    const auto& list = transports->transports;
-    auto last = std::find_if(list.rbegin(), list.rend(), [](const Transport* t) { return t->selected; });
-    if (last != list.rend())
-        grid->SetCurrentItem(static_cast<std::uint64_t>(std::distance(list.begin(), last.base()) - 1));
+    grid->FollowMovedSelection(false);
     UpdateData();
 }
 
