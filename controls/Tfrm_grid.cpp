@@ -1,6 +1,7 @@
 #include "controls/Tfrm_grid.h"
 
 #include "controls/DrawingHelpers.h"
+#include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_date_picker.h"
@@ -79,8 +80,7 @@ void Tfrm_grid::build_form()
     SetName(u"frm_grid");
     SetBorderStyle(bsNone);
     SetAlign(alClient);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_grid");
 
     grid = make_named<KV_tree_grid>(this, u"grid");

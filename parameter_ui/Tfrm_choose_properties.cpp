@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormDefaults.h"
 #include "controls/FormHelpers.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
@@ -113,8 +114,7 @@ void Tfrm_choose_properties::build_form()
     SetClientWidth(604);
     SetClientHeight(361);
     SetConstraints(TSizeConstraints{620, 400, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_choose_properties");
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };

@@ -3,6 +3,7 @@
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
 #include "controls/DrawingHelpers.h"
+#include "controls/FormDefaults.h"
 #include "controls/FormHelpers.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
@@ -93,8 +94,7 @@ void Tfrm_filter::build_form()
     SetName(u"frm_filter");
     SetCaption(u"frm_filter");
     SetBorderStyle(bsSizeToolWin);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetClientWidth(559);
     SetClientHeight(376);
     Constraints()->MinWidth = 575;

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormDefaults.h"
 #include "controls/FormHelpers.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
@@ -107,8 +108,7 @@ void Tfrm_params::build_form()
     SetClientWidth(484);
     SetClientHeight(461);
     SetConstraints(TSizeConstraints{500, 500, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_params");
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };

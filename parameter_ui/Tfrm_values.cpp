@@ -5,6 +5,7 @@
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
 #include "controls/EventMute.h"
+#include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
@@ -161,9 +162,7 @@ Tfrm_values::Tfrm_values(Plugin* plugin, Parameter* parameter)
     fields.emplace_back(kObjects, UnicodeString(getText("column.Objects")), u"88888888", vcl_kv::ftUInt, false, true);
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
-    gridFrame->SetParent(panel_grid);
-    gridFrame->Show();
+    gridFrame = make_grid_frame(plugin, this, panel_grid);
 
     localize();
     groupValues = false;
@@ -179,8 +178,7 @@ void Tfrm_values::build_form()
     SetName(u"frm_values");
     SetCaption(u"frm_values");
     SetBorderStyle(bsSizeToolWin);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetClientWidth(306);
     SetClientHeight(318);
     Constraints()->MinWidth = 250;

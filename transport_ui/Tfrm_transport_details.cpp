@@ -3,6 +3,7 @@
 #include "common/MarkedItems.h"
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
@@ -73,9 +74,7 @@ Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::VectorG
     }
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
-    gridFrame->SetParent(panel_grid);
-    gridFrame->SetVisible(true);
+    gridFrame = make_grid_frame(plugin, this, panel_grid);
     // The number editor refuses what an item number cannot hold, with its own message.
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestNumber));
 
@@ -97,8 +96,7 @@ void Tfrm_transport_details::build_form()
     SetClientWidth(633);
     SetClientHeight(358);
     SetConstraints(TSizeConstraints{600, 300, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_transport_details");
     OnShow = [this](TObject* sender) { FormShow(sender); };
 

@@ -4,6 +4,7 @@
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
 #include "controls/EventMute.h"
+#include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
@@ -98,9 +99,7 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
         fields.emplace_back(spec.id, UnicodeString(getText(spec.key)), spec.mask, spec.type, spec.align, spec.sortable);
     std::sort(fields.begin(), fields.end());
 
-    grid = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
-    grid->SetParent(panel_grid);
-    grid->Show();
+    grid = make_grid_frame(plugin, this, panel_grid);
     // Transport numbers are 32-bit signed: the editor refuses a bigger number rather than
     // letting it wrap to a negative one.
     grid->edt_int->SetMax(static_cast<double>(INT_MAX));
@@ -137,8 +136,7 @@ void Tfrm_transport_list::build_form()
     SetName(u"frm_transport_list");
     SetCaption(u"frm_transport_list");
     SetBorderStyle(bsSizeToolWin);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetClientWidth(761);
     SetClientHeight(407);
     Constraints()->MinWidth = 700;

@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
@@ -71,9 +72,7 @@ Tfrm_truck_library::Tfrm_truck_library(Plugin* plugin)
     }
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
-    gridFrame->SetParent(panel_grid);
-    gridFrame->SetVisible(true);
+    gridFrame = make_grid_frame(plugin, this, panel_grid);
     // The number editor refuses what a limit cannot hold, with its own message.
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestLimit));
 
@@ -94,8 +93,7 @@ void Tfrm_truck_library::build_form()
     SetClientWidth(484);
     SetClientHeight(264);
     SetConstraints(TSizeConstraints{500, 200, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_truck_library");
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
