@@ -2,6 +2,7 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
+#include "controls/FileDialogs.h"
 #include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
@@ -334,25 +335,18 @@ void Tfrm_truck_library::load(bool add)
         return;
     }
     open_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
-    if (open_dialog->Execute()) {
-        // The file is read whole into a library of its own; only then do its trucks come over.
-        TruckLibrary read;
-        bool complete = false;
-        try {
-            TFileStream stream(open_dialog->FileName(), fmOpenRead | fmShareDenyWrite);
-            complete = read.Load(&stream, add);
-        } catch (const std::exception&) {
-            complete = false;
-        }
-        if (complete) {
-            if (add)
-                library->TakeTrucks(read);
-            else
-                plugin->transportList.ReplaceTrucks(*library, read);
-            DataChanged();
-        } else {
-            plugin->message_box("error.load", MB_ICONERROR);
-        }
+    // The file is read whole into a library of its own; only then do its trucks come over.
+    TruckLibrary read;
+    const auto read_file = [&read, add](const UnicodeString& path) {
+        TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
+        return read.Load(&stream, add);
+    };
+    if (load_through_dialog(plugin, open_dialog, read_file) == FileOutcome::Done) {
+        if (add)
+            library->TakeTrucks(read);
+        else
+            plugin->transportList.ReplaceTrucks(*library, read);
+        DataChanged();
     }
     refresh_grid();
 }
@@ -361,14 +355,6 @@ void Tfrm_truck_library::btn_saveClick(TObject*)
 {
     focus_grid();
     save_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
-    if (!save_dialog->Execute())
-        return;
-    try {
-        TMemoryStream stream;
-        library->Save(&stream);
-        stream.SaveToFile(save_dialog->FileName());
+    if (save_stream_through_dialog(plugin, save_dialog, [this](TMemoryStream& stream) { library->Save(&stream); }) == FileOutcome::Done)
         library->modified = false;
-    } catch (const std::exception&) {
-        plugin->message_box("error.save", MB_ICONERROR);
-    }
 }
