@@ -4,6 +4,7 @@
 // by integer ranges and wildcard patterns, or merges each filter term into one row.
 
 #include "controls/VectorGridDialog.h"
+#include "parameters/FilterTerm.h"
 #include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -23,17 +24,6 @@ class TcxImageList;
 namespace vcl_kv {
 class Tfrm_grid;
 }
-
-// One row of the filtered view: the groups it stands for, in the parameter's order.
-struct FilteredGroups {
-    UnicodeString name;
-    UnicodeString info;
-    std::vector<Group*> groups;
-    std::int32_t count{0};
-    bool selected{false};
-    // Set while the narrowing filter has not yet found a term that matches the row.
-    bool unmatched{false};
-};
 
 class Tfrm_values : public vcl_kv::VectorGridDialog {
 public:
