@@ -34,7 +34,7 @@ Tfrm_animation::Tfrm_animation(Plugin* plugin, Parameter* parameter)
         if (groups[index]->count() > 0)
             animation.frames.push_back(std::make_unique<PluginFrame>(pluginHandle, static_cast<std::ptrdiff_t>(index)));
     }
-    animation.totalTime = static_cast<std::int32_t>(std::max<std::size_t>(1, animation.frames.size() / 2));
+    animation.totalTime = static_cast<std::uint32_t>(std::max<std::size_t>(1, animation.frames.size() / 2));
 }
 
 void Tfrm_animation::FormShow(TObject*)
