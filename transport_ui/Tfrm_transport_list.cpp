@@ -99,10 +99,10 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
         fields.emplace_back(spec.id, UnicodeString(getText(spec.key)), spec.mask, spec.type, spec.align, spec.sortable);
     std::sort(fields.begin(), fields.end());
 
-    grid = make_grid_frame(plugin, this, panel_grid);
+    gridFrame = make_grid_frame(plugin, this, panel_grid);
     // Transport numbers are 32-bit signed: the editor refuses a bigger number rather than
     // letting it wrap to a negative one.
-    grid->edt_int->SetMax(static_cast<double>(INT_MAX));
+    gridFrame->edt_int->SetMax(static_cast<double>(INT_MAX));
 
     make_object<TdxPopup>(btn_animate, popup_animation, nullptr);
     make_object<TdxPopup>(btn_export, popup_export, nullptr);
@@ -127,7 +127,7 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     btn_reverse->OnClick = [this](TObject* s) { btn_reverseClick(s); };
 }
 
-Tfrm_transport_list::~Tfrm_transport_list() { grid.reset(); }
+Tfrm_transport_list::~Tfrm_transport_list() { gridFrame.reset(); }
 
 // ---- the form ------------------------------------------------------------------------------------
 
@@ -285,8 +285,8 @@ void Tfrm_transport_list::UpdateData()
         cmb_color->SetColorValue(static_cast<TColor>(transports->unassignedColor.rgb()));
     }
 
-    grid->ClearSort();
-    grid->UpdateGrid();
+    gridFrame->ClearSort();
+    gridFrame->UpdateGrid();
     enable_assign();
 }
 
@@ -539,7 +539,7 @@ void Tfrm_transport_list::GetValueComboItems(std::uint64_t, std::uint64_t field,
 
 void Tfrm_transport_list::OnGridUpdate(bool anySelected, std::uint64_t, bool)
 {
-    if (grid == nullptr)
+    if (gridFrame == nullptr)
         return;
     for (TControl* control : std::initializer_list<TControl*>{buttonRemove, btn_move_up, btn_move_down, btn_animate,
                                                               btn_highlight, btn_zoom_to, btn_hide})
@@ -556,8 +556,8 @@ void Tfrm_transport_list::OnGridUpdate(bool anySelected, std::uint64_t, bool)
 
 void Tfrm_transport_list::focus_grid()
 {
-    if (grid->grid->Visible())
-        setActiveControl(grid->grid);
+    if (gridFrame->grid->Visible())
+        setActiveControl(gridFrame->grid);
 }
 
 void Tfrm_transport_list::FormShow(TObject*)
@@ -595,7 +595,7 @@ void Tfrm_transport_list::buttonAddClick(TObject*)
     focus_grid();
     InsertItem(transports->transports.size());
     UpdateData();
-    grid->SetCurrentItem(transports->transports.size() - 1);
+    gridFrame->SetCurrentItem(transports->transports.size() - 1);
 }
 
 void Tfrm_transport_list::buttonRemoveClick(TObject*)
@@ -612,16 +612,16 @@ void Tfrm_transport_list::buttonRemoveClick(TObject*)
 void Tfrm_transport_list::btn_move_upClick(TObject*)
 {
     focus_grid();
-    MoveItemUp(static_cast<std::uint64_t>(grid->CurrentItem()));
-    grid->FollowMovedSelection(true);
+    MoveItemUp(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
+    gridFrame->FollowMovedSelection(true);
     UpdateData();
 }
 
 void Tfrm_transport_list::btn_move_downClick(TObject*)
 {
     focus_grid();
-    MoveItemDown(static_cast<std::uint64_t>(grid->CurrentItem()));
-    grid->FollowMovedSelection(false);
+    MoveItemDown(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
+    gridFrame->FollowMovedSelection(false);
     UpdateData();
 }
 
@@ -638,7 +638,7 @@ void Tfrm_transport_list::btn_renumberClick(TObject*)
 void Tfrm_transport_list::btn_assignClick(TObject*)
 {
     focus_grid();
-    const std::int64_t current = grid->CurrentItem();
+    const std::int64_t current = gridFrame->CurrentItem();
     Transport* transport = current >= 0 ? transport_at(static_cast<std::uint64_t>(current)) : nullptr;
     if (transport != nullptr && plugin->AssignSelectedAssembliesToTransport(transport)) {
         UpdateData();
@@ -649,7 +649,7 @@ void Tfrm_transport_list::btn_assignClick(TObject*)
 void Tfrm_transport_list::btn_detailsClick(TObject*)
 {
     focus_grid();
-    const std::int64_t current = grid->CurrentItem();
+    const std::int64_t current = gridFrame->CurrentItem();
     if (Transport* transport = current >= 0 ? transport_at(static_cast<std::uint64_t>(current)) : nullptr)
         plugin->ShowTransportDetails(transport);
 }

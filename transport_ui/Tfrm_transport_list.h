@@ -153,7 +153,7 @@ public:
     TOpenDialog* open_dialog{nullptr};
 
     // The grid frame in panel_grid.
-    owned_object<vcl_kv::Tfrm_grid> grid;
+    owned_object<vcl_kv::Tfrm_grid> gridFrame;
     // The controller's transport list. Not owned.
     TransportList* transports{nullptr};
 
