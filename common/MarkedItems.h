@@ -37,4 +37,18 @@ void move_down(Iterator first, Iterator last)
     move_up(std::make_reverse_iterator(last), std::make_reverse_iterator(first));
 }
 
+// Whether move_up would change the order of [first, last): a marked item follows an unmarked one.
+template <typename Iterator>
+bool can_move_up(Iterator first, Iterator last)
+{
+    return std::adjacent_find(first, last, [](const auto& a, const auto& b) { return !is_marked(a) && is_marked(b); }) != last;
+}
+
+// Whether move_down would change the order.
+template <typename Iterator>
+bool can_move_down(Iterator first, Iterator last)
+{
+    return can_move_up(std::make_reverse_iterator(last), std::make_reverse_iterator(first));
+}
+
 }

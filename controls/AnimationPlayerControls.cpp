@@ -3,7 +3,7 @@
 #include "controls/AnimationPlayer.h"
 #include "controls/ButtonRow.h"
 #include "controls/EventMute.h"
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/PlayerPictures.h"

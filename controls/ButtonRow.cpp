@@ -1,6 +1,6 @@
 #include "controls/ButtonRow.h"
 
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_custom_button.h"
 #include "platform/vcl/TWinControl.h"
 

@@ -1,6 +1,7 @@
 #include "controls/DrawingHelpers.h"
 
 #include "common/Smp_Tree.h"
+#include "controls/EventMute.h"
 #include "controls/Static.h"
 #include "controls/UTF_Text.h"
 #include "controls/WindowPalette.h"
@@ -272,10 +273,8 @@ void DrawDefaultMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& rect, TO
 {
     if (item == nullptr)
         return;
-    TAdvancedMenuDrawItemEvent handler = std::move(item->OnAdvancedDrawItem);
-    item->OnAdvancedDrawItem = nullptr;
+    EventMute mute(item->OnAdvancedDrawItem);
     DrawMenuItem(item, canvas, rect, state);
-    item->OnAdvancedDrawItem = std::move(handler);
 }
 
 namespace {

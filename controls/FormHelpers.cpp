@@ -7,7 +7,6 @@
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TCustomForm.h"
-#include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Desktop.h"
@@ -31,17 +30,6 @@
 
 #include <vector>
 
-void make_xml_dialogs(TComponent* owner, TOpenDialog*& open, const char16_t* openName, TSaveDialog*& save,
-                      const char16_t* saveName)
-{
-    open = make_named<TOpenDialog>(owner, openName);
-    open->SetDefaultExt(u"xml");
-    open->SetFilter(u"XML|*.xml");
-    save = make_named<TSaveDialog>(owner, saveName);
-    save->SetDefaultExt(u"xml");
-    save->SetFilter(u"XML|*.xml");
-    save->SetOptions(save->Options() << ofOverwritePrompt);
-}
 int get_center_x_left(int width, int area_width)
 {
     int area = area_width == -1 ? Screen->Width() : area_width;

@@ -8,28 +8,11 @@
 #include "platform/win/WinTypes.h"
 
 class TCanvas;
-class TComponent;
 class TCustomForm;
 class TMemoryStream;
 class UnicodeString;
 class TWinControl;
 class TGroupBox;
-class TOpenDialog;
-class TSaveDialog;
-
-// A component of `owner`, made as the platform makes objects and named; the owner frees it.
-template <typename Item, typename Owner>
-Item* make_named(Owner* owner, const char16_t* name)
-{
-    Item* item = make_object<Item>(owner);
-    item->SetName(name);
-    return item;
-}
-
-// An open and a save dialog of `owner` for XML files (filter "XML|*.xml", default extension "xml"),
-// named `openName` and `saveName`; the save dialog asks before it replaces a file.
-void make_xml_dialogs(TComponent* owner, TOpenDialog*& open, const char16_t* openName, TSaveDialog*& save,
-                      const char16_t* saveName);
 
 // The left of a `width` wide window centred in `area_width` (the screen's width for -1); may be
 // negative when the window is wider.

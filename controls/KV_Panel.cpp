@@ -1,7 +1,7 @@
 #include "controls/KV_Panel.h"
 
 #include "controls/DrawingHelpers.h"
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "platform/win/Drawing.h"
 
 KV_Panel::KV_Panel(TComponent* owner) : TPanel(owner) {}

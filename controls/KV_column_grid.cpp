@@ -4,10 +4,8 @@
 #include "controls/GridAccessible.h"
 #include "controls/GridCellData.h"
 #include "controls/DrawingHelpers.h"
-#include "controls/GridToXlsExporter.h"
+#include "controls/EventMute.h"
 #include "controls/GridsConfig.h"
-#include "controls/KV_save_dialog.h"
-#include "common/MessageBoxKV.h"
 #include "controls/KV_grid_capability.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TMenuItem.h"
@@ -19,10 +17,8 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/GdiObjects.h"
 #include "platform/win/MessageBoxes.h"
-#include "platform/win/ShellExecute.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TStrings.h"
-#include "platform/xls/TXLSReadWriteII5.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -637,8 +633,7 @@ void KV_column_grid::setDefaultColumnSettings()
 
 void KV_column_grid::init_grid(const INIT_GRID* init, bool withoutUpdate)
 {
-    TSelectCellEvent keptHandler = OnSelectCell;
-    OnSelectCell = nullptr;
+    EventMute mute(OnSelectCell);
     DontUpdateView();
     setAlignColId(-1);
 
@@ -664,104 +659,6 @@ void KV_column_grid::init_grid(const INIT_GRID* init, bool withoutUpdate)
     SetCol(GetFirstVisibleCol(-1));
     if (!withoutUpdate)
         UpdateView();
-    OnSelectCell = keptHandler;
-}
-
-// ---- layout store ------------------------------------------------------------------------------
-
-void KV_column_grid::ReadColumnsFromConfig()
-{
-    if (m_model_on && GridsConfig != nullptr && !Id.IsEmpty())
-        GridsConfig->LoadGridColumns(this);
-}
-
-void KV_column_grid::WriteColumnsToConfig()
-{
-    if (m_model_on && GridsConfig != nullptr && !Id.IsEmpty())
-        GridsConfig->SaveGridColumns(this);
-}
-
-void KV_column_grid::SetColumnsToGridData(config::Grid* entry)
-{
-    entry->SetAlignCol(getAlignColId() == m_init.alignColId);
-    entry->SetOneLineList(OneLineList());
-    entry->Columns()->Clear();
-    for (int p = 0; p < ColCount(); ++p) {
-        const int id = get_col_id(p);
-        if (id < 0 || id >= Columns->Count())
-            continue;
-        config::Column* item = entry->Columns()->Add();
-        item->SetId(Columns->getColumn(id)->Id);
-        item->SetWidth(m_widths[static_cast<size_t>(id)]);
-        item->SetHidden(getColHidden(id));
-    }
-}
-
-void KV_column_grid::addMissingColumns(config::Grid* entry)
-{
-    for (int i = 0; i < Columns->Count(); ++i) {
-        KV_column* column = Columns->getColumn(i);
-        if (entry->findColumnById(column->Id) != nullptr)
-            continue;
-        config::Column* item = entry->Columns()->Insert(std::min(i, entry->Columns()->Count()));
-        item->SetId(column->Id);
-        item->SetWidth(column->Width);
-        item->SetHidden(column->Hidden);
-    }
-}
-
-int KV_column_grid::getColumnIdFromString(const UnicodeString& id) const
-{
-    const AnsiString key(id);
-    for (int i = 0; i < Columns->Count(); ++i) {
-        if (Columns->getColumn(i)->Id == key)
-            return i;
-    }
-    return -1;
-}
-
-void KV_column_grid::SetColumnsFromGridData(config::Grid* entry)
-{
-    const bool kept = validData();
-    DontUpdateView();
-    std::vector<TWinControl*> editors;
-    saveColEditors(editors);
-    setAlignColNumber(-1);
-
-    const int count = std::min(ColCount(), Columns->Count());
-    config::Columns* items = entry->Columns();
-    // Unknown and repeated ids go first, so that a layout lacking a column gets it back even
-    // when it holds as many items as the grid has columns.
-    std::vector<bool> seen(static_cast<size_t>(count), false);
-    for (int k = 0; k < items->Count();) {
-        const int id = getColumnIdFromString(items->getColumn(k)->Id());
-        if (id < 0 || id >= count || seen[static_cast<size_t>(id)]) {
-            items->Delete(k);
-            continue;
-        }
-        seen[static_cast<size_t>(id)] = true;
-        ++k;
-    }
-    if (items->Count() != Columns->Count())
-        addMissingColumns(entry);
-
-    const AnsiString alignId(IntToStr(m_init.alignColId));
-    for (int k = 0; k < items->Count() && k < count; ++k) {
-        config::Column* item = items->getColumn(k);
-        const int id = getColumnIdFromString(item->Id());
-        m_positions[static_cast<size_t>(k)] = id;
-        m_ids[static_cast<size_t>(id)] = k;
-        if (!(entry->AlignCol() && item->Id() == alignId)) {
-            set_width(id, std::clamp(item->Width(), 0, maxStoredColumnWidth));
-            setColHidden(id, item->Hidden());
-        }
-    }
-    setAlignColId(entry->AlignCol() ? m_init.alignColId : -1);
-    setOneLineList(entry->OneLineList());
-
-    restoreColEditors(editors);
-    if (kept)
-        UpdateView();
 }
 
 // ---- document ----------------------------------------------------------------------------------
@@ -781,97 +678,8 @@ UnicodeString KV_column_grid::getGridTitle() const
     return DocumentName + u" - " + Id;
 }
 
-// ---- export ------------------------------------------------------------------------------------
-
-namespace {
-
-void show_cant_write_file()
-{
-    MessageBoxKV(GetLocalizationText(TXT_GRID_CANT_WRITE_FILE), GetLocalizationText(TXT_WARNING_ERROR),
-                 MB_ICONERROR | MB_TASKMODAL);
-}
-
-}
-
-void KV_column_grid::ExportGridToFile()
-{
-    if (SaveDialog == nullptr)
-        return;
-    SaveDialog->SetFilter(u"Arkusz kalkulacyjny Excel|*.xlsx|Pliki CSV|*.csv");
-    SaveDialog->SetDefaultExt(u"xlsx");
-    SaveDialog->SetFilterIndex(0);
-    SaveDialog->SetFileName(getGridTitle());
-    SaveDialog->SetInitialDir(m_document_folder);
-    if (!SaveDialog->Execute())
-        return;
-    const UnicodeString fileName = SaveDialog->FileName();
-    const bool written = SaveDialog->FilterIndex() == 2 ? ExportToCsv(fileName) : ExportToXls(fileName);
-    // A file that was not written is not opened: an older one of that name may still be there.
-    if (written && SaveDialog->OpenAfterwards())
-        ShellExecuteW(nullptr, u"open", fileName.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-bool KV_column_grid::ExportToXls(const UnicodeString& fileName)
-{
-    checkAllRowsHeight();
-    TXLSReadWriteII5 workbook;
-    workbook.SetVersion(xvExcel2007);
-    if (OnExportXls)
-        OnExportXls(this, &workbook);
-    else
-        GridToXlsExporter().Export(this, &workbook);
-    return trySaveXls(&workbook, fileName);
-}
-
-bool KV_column_grid::trySaveXls(TXLSReadWriteII5* workbook, const UnicodeString& fileName)
-{
-    try {
-        workbook->SetFilename(fileName);
-        workbook->Write();
-        return true;
-    } catch (const std::exception&) {
-        show_cant_write_file();
-        return false;
-    }
-}
-
-bool KV_column_grid::ExportToCsv(const UnicodeString& fileName)
-{
-    TStringList lines;
-    if (OnExportCsv)
-        OnExportCsv(this, &lines);
-    else
-        exportCsvContent(&lines);
-    try {
-        lines.SaveToFile(fileName);
-        return true;
-    } catch (const EStreamError&) {
-        show_cant_write_file();
-        return false;
-    }
-}
-
-void KV_column_grid::exportCsvContent(TStringList* lines)
-{
-    for (int r = 0; r < RowCount(); ++r) {
-        std::u16string line;
-        for (int c = 1; c < ColCount(); ++c) {
-            if (!initCellDrawing(c, r, TRect(), getGridDrawState(c, r)))
-                continue;
-            invokeCellDataEvent();
-            std::u16string text = m_cell.IsStateFlag(GCS_MERGED) ? std::u16string() : m_cell.text.str();
-            // Doubled quotes keep a field that holds one readable.
-            for (std::size_t at = text.find(u'"'); at != std::u16string::npos; at = text.find(u'"', at + 2))
-                text.insert(at, 1, u'"');
-            line += u'"' + text + u"\";";
-        }
-        lines->Add(UnicodeString(std::move(line)));
-    }
-}
-
 // ---- header button and menu --------------------------------------------------------------------
 
-KV_save_dialog* KV_column_grid::SaveDialog = nullptr;
 TImageList* KV_column_grid::Images = nullptr;
 
 void KV_column_grid::createGridMenu()

@@ -1,6 +1,7 @@
 #include "controls/KV_editors_grid.h"
 
 #include "controls/KV_combo.h"
+#include "controls/EventMute.h"
 #include "controls/KV_date_picker.h"
 #include "controls/KV_multi_edit.h"
 #include "controls/KV_standard_edit.h"
@@ -11,6 +12,7 @@
 #include "platform/win/Input.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -345,31 +347,31 @@ void KV_editors_grid::select_next_cell(char key)
 {
     if (key == 0 || !isVisible())
         return;
-    TSelectCellEvent onSelect = std::move(OnSelectCell);
-    OnSelectCell = nullptr;
-    int col = Col(), row = Row();
-    int nextCol = col, nextRow = row;
-    if (key != VK_UP && key != VK_DOWN) {
-        for (int c = col + 1, r = row;; ++c) {
-            if (c >= ColCount()) {
-                c = FixedCols();
-                if (++r >= RowCount())
+    {
+        EventMute mute(OnSelectCell);
+        int col = Col(), row = Row();
+        int nextCol = col, nextRow = row;
+        if (key != VK_UP && key != VK_DOWN) {
+            for (int c = col + 1, r = row;; ++c) {
+                if (c >= ColCount()) {
+                    c = FixedCols();
+                    if (++r >= RowCount())
+                        break;
+                }
+                if (SelectCell(c, r) && (GetCellState(c, r) & (GCS_FIXED | GCS_DISABLED)) == 0) {
+                    nextCol = c;
+                    nextRow = r;
                     break;
-            }
-            if (SelectCell(c, r) && (GetCellState(c, r) & (GCS_FIXED | GCS_DISABLED)) == 0) {
-                nextCol = c;
-                nextRow = r;
-                break;
+                }
             }
         }
+        if (OnSelectNextCell && validData())
+            OnSelectNextCell(this, col, row, nextCol, nextRow, key);
+        if (nextCol == col && nextRow == row)
+            SelectCell(col, row);
+        else if (nextCol >= 0 && nextCol < ColCount() && nextRow >= 0 && nextRow < RowCount())
+            FocusCell(nextCol, nextRow, true);
     }
-    if (OnSelectNextCell && validData())
-        OnSelectNextCell(this, col, row, nextCol, nextRow, key);
-    if (nextCol == col && nextRow == row)
-        SelectCell(col, row);
-    else if (nextCol >= 0 && nextCol < ColCount() && nextRow >= 0 && nextRow < RowCount())
-        FocusCell(nextCol, nextRow, true);
-    OnSelectCell = std::move(onSelect);
     if (OnSelectCell) {
         bool canSelect = true;
         OnSelectCell(this, Col(), Row(), canSelect);
@@ -402,23 +404,16 @@ void KV_editors_grid::DropEditing()
     if (editor == nullptr)
         return;
     // The handlers that store the value are set aside while the editor goes.
-    TNotifyEvent plainExit = std::move(editor->OnExit);
-    editor->OnExit = nullptr;
-    TExpandEvent* expandExit = nullptr;
+    EventMute plainExit(editor->OnExit);
+    std::optional<EventMute<TExpandEvent>> expandedExit;
     if (auto* edit = dynamic_cast<KV_standard_edit*>(editor))
-        expandExit = &edit->OnExit;
+        expandedExit.emplace(edit->OnExit);
     else if (auto* multi = dynamic_cast<KV_multi_edit*>(editor))
-        expandExit = &multi->OnExit;
-    TExpandEvent expanded;
-    if (expandExit != nullptr)
-        expanded = std::exchange(*expandExit, nullptr);
+        expandedExit.emplace(multi->OnExit);
     // The text it opened with: a number edit would refuse to let a value out of range go.
     if (auto* edit = dynamic_cast<KV_standard_edit*>(editor))
         edit->return_contents();
     CheckFinishEditing(editor);
-    editor->OnExit = std::move(plainExit);
-    if (expandExit != nullptr)
-        *expandExit = std::move(expanded);
 }
 
 void KV_editors_grid::EndEditsIn(TWinControl* within)

@@ -1,6 +1,7 @@
 #include "controls/KV_multi_edit.h"
 
 #include "controls/EditorSupport.h"
+#include "controls/EventMute.h"
 #include "controls/KV_editors_grid.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/win/Input.h"
@@ -114,11 +115,9 @@ void KV_multi_edit::DoEnter()
     m_entered = true;
     if (!Visible() && m_capability.grid != nullptr) {
         // A hidden editor hands the focus straight back to its grid, without asking OnExit.
-        TExpandEvent exit = std::move(OnExit);
-        OnExit = nullptr;
+        EventMute mute(OnExit);
         if (TCustomForm* form = GetParentForm(m_capability.grid); form != nullptr && m_capability.grid->CanFocus())
             form->SetActiveControl(m_capability.grid);
-        OnExit = std::move(exit);
     }
     update_colors();
     m_aborted = false;
@@ -144,10 +143,10 @@ void KV_multi_edit::DoExit()
         OnExit(this, allow);
     if (allow) {
         // The grid's handling may move the focus: the event is not asked again meanwhile.
-        TExpandEvent exit = std::move(OnExit);
-        OnExit = nullptr;
-        m_capability.do_exit();
-        OnExit = std::move(exit);
+        {
+            EventMute mute(OnExit);
+            m_capability.do_exit();
+        }
         m_save_pending = true;
         m_entered = false;
         return;

@@ -2,7 +2,8 @@
 
 #include "common/Localization.h"
 #include "controls/ButtonRow.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_column_grid.h"
 #include "controls/KV_custom_button.h"
@@ -133,8 +134,7 @@ void Tdlg_cols::build_form()
     SetCaption(u"Wybierz kolumny");
     SetColor(clBtnFace);
     SetConstraints(TSizeConstraints{240, 212, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetPosition(poMainFormCenter);
     SetClientWidth(352);
     SetClientHeight(332);

@@ -2,7 +2,7 @@
 
 #include "common/Localization.h"
 #include "common/MessageBoxKV.h"
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_FONT.h"
 #include "controls/KV_Panel.h"
 #include "controls/MessageBoxAccessible.h"

@@ -1,7 +1,8 @@
 #include "controls/Tfrm_grid.h"
 
 #include "controls/DrawingHelpers.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_date_picker.h"
 #include "controls/KV_line_edit.h"
@@ -79,8 +80,7 @@ void Tfrm_grid::build_form()
     SetName(u"frm_grid");
     SetBorderStyle(bsNone);
     SetAlign(alClient);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_grid");
 
     grid = make_named<KV_tree_grid>(this, u"grid");
@@ -245,6 +245,18 @@ void Tfrm_grid::SetCurrentItem(std::uint64_t item)
         item = count - 1;
     const std::uint64_t row = item + static_cast<std::uint64_t>(grid->FixedRows());
     grid->setRow(static_cast<int>(std::min<std::uint64_t>(row, static_cast<std::uint64_t>(std::numeric_limits<int>::max()))));
+}
+
+void Tfrm_grid::FollowMovedSelection(bool movedUp)
+{
+    const std::uint64_t count = m_model->GetItemCount();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t item = movedUp ? i : count - 1 - i;
+        if (m_model->IsSelected(item)) {
+            SetCurrentItem(item);
+            return;
+        }
+    }
 }
 
 void Tfrm_grid::SelectAll(bool on) { select_every(on); }

@@ -38,6 +38,9 @@ public:
     std::int64_t CurrentItem();
     // Clamped to the last item.
     void SetCurrentItem(std::uint64_t item);
+    // After the model moved its selected items: the first selected item becomes current after a
+    // move up, the last after a move down; without a selected item the current row stays.
+    void FollowMovedSelection(bool movedUp);
 
     void SelectAll(bool on);
     void InvertSelection();

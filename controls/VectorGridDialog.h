@@ -1,15 +1,16 @@
 #pragma once
 // A plug-in dialog that serves the field part of the grid-model interface from a vector of field
-// records; the window deriving from it adds the items and the values.
+// records, with the read-only answers of the rest; the window deriving from it adds the items and
+// the values it shows, and what it edits.
 
 #include "controls/VclKvDialog.h"
-#include "controls/VectorGrid.h"
+#include "controls/VectorGridDefaults.h"
 
 #include <vector>
 
 namespace vcl_kv {
 
-class VectorGridDialog : public Dialog, public VectorGrid {
+class VectorGridDialog : public Dialog, public VectorGridDefaults {
 public:
     // One column: the window fills `fields` in its constructor and sorts them, so a record's
     // place in the vector is its field index.

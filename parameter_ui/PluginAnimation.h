@@ -21,7 +21,7 @@ public:
     void playFrame() override;
 
     // The seconds a whole run should take.
-    std::int32_t totalTime{0};
+    std::uint32_t totalTime{0};
 
 private:
     void apply_content();

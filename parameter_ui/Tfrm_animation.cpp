@@ -1,6 +1,7 @@
 #include "parameter_ui/Tfrm_animation.h"
 
 #include "controller/Plugin.h"
+#include "controls/FormDefaults.h"
 #include "host/ViewerApi.h"
 #include "parameters/Group.h"
 #include "parameters/Parameter.h"
@@ -14,8 +15,7 @@ Tfrm_animation::Tfrm_animation(Plugin* plugin, Parameter* parameter)
     SetName(u"frm_animation");
     SetCaption(u"txtAnimation");
     SetBorderStyle(bsToolWindow);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetClientWidth(388);
     SetClientHeight(33);
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -34,7 +34,7 @@ Tfrm_animation::Tfrm_animation(Plugin* plugin, Parameter* parameter)
         if (groups[index]->count() > 0)
             animation.frames.push_back(std::make_unique<PluginFrame>(pluginHandle, static_cast<std::ptrdiff_t>(index)));
     }
-    animation.totalTime = static_cast<std::int32_t>(std::max<std::size_t>(1, animation.frames.size() / 2));
+    animation.totalTime = static_cast<std::uint32_t>(std::max<std::size_t>(1, animation.frames.size() / 2));
 }
 
 void Tfrm_animation::FormShow(TObject*)

@@ -44,8 +44,8 @@ private:
     std::uint64_t last_frame() override;
     std::uint64_t current_frame() override { return animation.getCurrentFrameIndex(); }
     bool is_playing() override { return animation.isPlaying(); }
-    int run_seconds() override { return animation.totalTime; }
-    void set_run_seconds(int seconds) override { animation.totalTime = seconds; }
+    int run_seconds() override { return static_cast<int>(animation.totalTime); }
+    void set_run_seconds(int seconds) override { animation.totalTime = static_cast<std::uint32_t>(seconds); }
     void seek(std::uint64_t n) override { animation.setFrameNr(n); }
     bool track(std::uint64_t n) override;
     void play() override { animation.play(); }

@@ -2,7 +2,9 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/FileDialogs.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_custom_button.h"
@@ -112,8 +114,7 @@ void Tfrm_choose_properties::build_form()
     SetClientWidth(604);
     SetClientHeight(361);
     SetConstraints(TSizeConstraints{620, 400, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_choose_properties");
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
@@ -555,19 +556,11 @@ void Tfrm_choose_properties::btn_defaultsClick(TObject*)
 void Tfrm_choose_properties::btn_loadClick(TObject*)
 {
     exitEditors();
-    if (open_dialog->Execute()) {
-        std::unique_ptr<PropertyFilterList> read;
-        try {
-            read = read_list(open_dialog->FileName());
-        } catch (const std::exception&) {
-            read.reset();
-        }
-        if (read) {
-            currentList->filters = std::move(read->filters);
-            plugin->dataChanged(this);
-        } else {
-            plugin->message_box("error.load", MB_ICONERROR);
-        }
+    std::unique_ptr<PropertyFilterList> read;
+    if (load_through_dialog(plugin, open_dialog, [&read](const UnicodeString& path) { return (read = read_list(path)) != nullptr; }) ==
+        FileOutcome::Done) {
+        currentList->filters = std::move(read->filters);
+        plugin->dataChanged(this);
     }
     UpdateData();
 }
@@ -575,15 +568,7 @@ void Tfrm_choose_properties::btn_loadClick(TObject*)
 void Tfrm_choose_properties::btn_saveClick(TObject*)
 {
     exitEditors();
-    if (save_dialog->Execute()) {
-        try {
-            TMemoryStream stream;
-            currentList->Save(&stream);
-            stream.SaveToFile(save_dialog->FileName());
-        } catch (const std::exception&) {
-            plugin->message_box("error.save", MB_ICONERROR);
-        }
-    }
+    save_stream_through_dialog(plugin, save_dialog, [this](TMemoryStream& stream) { currentList->Save(&stream); });
     UpdateData();
 }
 

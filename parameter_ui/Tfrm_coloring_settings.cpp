@@ -2,7 +2,8 @@
 
 #include "controller/Plugin.h"
 #include "controls/DrawingHelpers.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/WindowPalette.h"
@@ -88,8 +89,7 @@ void Tfrm_coloring_settings::build_form()
     SetClientWidth(411);
     SetClientHeight(486);
     SetConstraints(TSizeConstraints{375, 150, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_coloring_settings");
     OnShow = [this](TObject* sender) { FormShow(sender); };
 

@@ -3,7 +3,9 @@
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
 #include "controls/DrawingHelpers.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/FileDialogs.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
@@ -92,8 +94,7 @@ void Tfrm_filter::build_form()
     SetName(u"frm_filter");
     SetCaption(u"frm_filter");
     SetBorderStyle(bsSizeToolWin);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetClientWidth(559);
     SetClientHeight(376);
     Constraints()->MinWidth = 575;
@@ -608,31 +609,25 @@ void Tfrm_filter::cbx_auto_applyClick(TObject*) { apply_if_auto(); }
 
 void Tfrm_filter::btn_importClick(TObject*)
 {
-    if (openDialog->Execute()) {
-        // Read whole into a list of its own first, so a broken file leaves the configurations.
-        GroupConfigList read;
-        bool complete = false;
-        try {
-            IXMLDocument document = NewXMLDocument();
-            {
-                TFileStream file(openDialog->FileName(), fmOpenRead);
-                document.LoadFromStream(&file);
-            }
-            IXMLNode root = document.DocumentElement();
-            complete = holds_configurations(root);
-            if (complete)
-                read.load(root, false);
-        } catch (const std::exception&) {
-            complete = false;
+    // Read whole into a list of its own first, so a broken file leaves the configurations.
+    GroupConfigList read;
+    const auto read_file = [&read](const UnicodeString& path) {
+        IXMLDocument document = NewXMLDocument();
+        {
+            TFileStream file(path, fmOpenRead);
+            document.LoadFromStream(&file);
         }
-        if (complete) {
-            parameter->groupConfigs.swap(read);
-            listChanged = true;
-            report_change();
-            apply_if_auto();
-        } else {
-            plugin->message_box("error.load", MB_ICONERROR);
-        }
+        IXMLNode root = document.DocumentElement();
+        if (!holds_configurations(root))
+            return false;
+        read.load(root, false);
+        return true;
+    };
+    if (load_through_dialog(plugin, openDialog, read_file) == FileOutcome::Done) {
+        parameter->groupConfigs.swap(read);
+        listChanged = true;
+        report_change();
+        apply_if_auto();
     }
     update();
 }
@@ -640,12 +635,6 @@ void Tfrm_filter::btn_importClick(TObject*)
 void Tfrm_filter::KV_custom_button1Click(TObject*)
 {
     saveDialog->SetFileName(parameter->name);
-    if (saveDialog->Execute()) {
-        try {
-            parameter->groupConfigs.save(saveDialog->FileName());
-        } catch (const std::exception&) {
-            plugin->message_box("error.save", MB_ICONERROR);
-        }
-    }
+    save_through_dialog(plugin, saveDialog, [this](const UnicodeString& path) { parameter->groupConfigs.save(path); });
     update();
 }

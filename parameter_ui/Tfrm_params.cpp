@@ -2,7 +2,9 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/FileDialogs.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_combo.h"
 #include "controls/KV_custom_button.h"
@@ -106,8 +108,7 @@ void Tfrm_params::build_form()
     SetClientWidth(484);
     SetClientHeight(461);
     SetConstraints(TSizeConstraints{500, 500, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_params");
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
@@ -577,41 +578,27 @@ void Tfrm_params::buttonMoveDownClick(TObject*)
 void Tfrm_params::btn_loadClick(TObject*)
 {
     exitEditors();
-    if (openDialog->Execute()) {
-        // The file is read whole into a list of its own; only a parameter file replaces the list.
-        ParasmeterList read;
-        bool complete = false;
-        try {
-            TFileStream stream(openDialog->FileName(), fmOpenRead | fmShareDenyWrite);
-            complete = read.load(&stream);
-        } catch (const std::exception&) {
-            complete = false;
-        }
-        if (complete) {
-            for (Parameter* old : *parameters)
-                release(old);
-            // The old parameters go with `read`.
-            parameters->swap(read);
-            report();
-        } else {
-            plugin->message_box("error.load", MB_ICONERROR);
-        }
-        listChanged = true;
+    // The file is read whole into a list of its own; only a parameter file replaces the list.
+    ParasmeterList read;
+    const FileOutcome outcome = load_through_dialog(plugin, openDialog, [&read](const UnicodeString& path) {
+        TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
+        return read.load(&stream);
+    });
+    if (outcome == FileOutcome::Done) {
+        for (Parameter* old : *parameters)
+            release(old);
+        // The old parameters go with `read`.
+        parameters->swap(read);
+        report();
     }
+    if (outcome != FileOutcome::Cancelled)
+        listChanged = true;
     update();
 }
 
 void Tfrm_params::btn_saveClick(TObject*)
 {
     exitEditors();
-    if (saveDialog->Execute()) {
-        try {
-            TMemoryStream stream;
-            parameters->save(&stream);
-            stream.SaveToFile(saveDialog->FileName());
-        } catch (const std::exception&) {
-            plugin->message_box("error.save", MB_ICONERROR);
-        }
-    }
+    save_stream_through_dialog(plugin, saveDialog, [this](TMemoryStream& stream) { parameters->save(&stream); });
     update();
 }

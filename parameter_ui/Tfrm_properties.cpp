@@ -1,7 +1,8 @@
 #include "parameter_ui/Tfrm_properties.h"
 
 #include "controller/Plugin.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "controls/GridCellData.h"
 #include "controls/KV_tree_grid.h"
 #include "core/Transport.h"
@@ -70,8 +71,7 @@ void Tfrm_properties::build_form()
     SetBorderStyle(bsNone);
     SetClientWidth(353);
     SetClientHeight(281);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_properties");
 
     image_list = make_named<TcxImageList>(this, u"image_list");

@@ -1,6 +1,7 @@
 #include "parameter_ui/Tfrm_properties_holder.h"
 
 #include "controller/Plugin.h"
+#include "controls/FormDefaults.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_properties.h"
 
@@ -11,8 +12,7 @@ Tfrm_properties_holder::Tfrm_properties_holder(Plugin* plugin) : vcl_kv::Dialog(
     SetClientWidth(285);
     SetClientHeight(291);
     SetConstraints(TSizeConstraints{300, 300, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"brenso_properties");
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
     OnResize = [this](TObject* sender) { FormResize(sender); };

@@ -1,6 +1,7 @@
 #include "parameter_ui/Tfrm_select_image.h"
 
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TListView.h"
 
@@ -13,8 +14,7 @@ Tfrm_select_image::Tfrm_select_image(TComponent* owner) : TForm(owner)
     SetClientWidth(675);
     SetClientHeight(472);
     SetPosition(poOwnerFormCenter);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
 
     lv_images = make_named<TListView>(this, u"lv_images");
     lv_images->SetParent(this);

@@ -1,10 +1,12 @@
 #include "parameter_ui/Tfrm_values.h"
 
+#include "common/MarkedItems.h"
 #include "common/SortRange.h"
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
 #include "controls/EventMute.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
@@ -16,6 +18,7 @@
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_animation.h"
 #include "parameter_ui/ValuesPictures.h"
+#include "parameters/FilterTerm.h"
 #include "parameters/Parameter.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/TCheckBox.h"
@@ -40,112 +43,6 @@ enum Field : int {
     kObjects = 2,
 };
 
-bool is_c_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-
-// The integer at the start of `text`, read as a "%d" scan reads it: white space skipped, an
-// optional sign, then decimal digits. Nothing when no digit follows or the number leaves the
-// 32-bit range. `blank` tells whether the text held nothing but white space.
-std::optional<std::int32_t> leading_int(std::u16string_view text, bool& blank)
-{
-    std::size_t i = 0;
-    while (i < text.size() && is_c_space(text[i]))
-        ++i;
-    blank = i == text.size();
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    if (i == text.size() || text[i] < u'0' || text[i] > u'9')
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i] - u'0');
-        if (value > static_cast<std::int64_t>(INT_MAX) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX || value < INT_MIN)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-// One term of a filter text: an integer range, or a pattern matched against whole names.
-class FilterTerm {
-public:
-    explicit FilterTerm(const UnicodeString& token)
-    {
-        const std::u16string& text = token.str();
-        const bool range = text.size() >= 5 && text.front() == u'[' && text.back() == u']' &&
-                           text.find(u'-') != std::u16string::npos;
-        if (!range) {
-            m_pattern = utils::createRegex(text, false, false);
-            return;
-        }
-        m_range = true;
-        const std::u16string_view inner = std::u16string_view(text).substr(1, text.size() - 2);
-        bool blank = false;
-        const std::optional<std::int32_t> low = leading_int(inner, blank);
-        const std::optional<std::int32_t> high = leading_int(inner.substr(inner.find(u'-') + 1), blank);
-        if (low && high) {
-            m_low = *low;
-            m_high = *high;
-            m_readable = true;
-        }
-    }
-
-    bool isRange() const { return m_range; }
-
-    // The uncategorized group is never matched.
-    bool matches(const Group& group) const { return !group.uncategorized && matches(group.name); }
-
-    bool matches(const UnicodeString& name) const
-    {
-        if (!m_range)
-            return m_pattern != nullptr && boost::u32regex_match(name.c_str(), *m_pattern);
-        if (!m_readable)
-            return false;
-        // A name of white space alone reads as 0; a name that begins with anything but a number
-        // never matches.
-        bool blank = false;
-        const std::optional<std::int32_t> value = leading_int(name.str(), blank);
-        const std::int32_t number = value ? *value : 0;
-        if (!value && !blank)
-            return false;
-        return m_low <= number && number <= m_high;
-    }
-
-private:
-    bool m_range{false};
-    bool m_readable{false};
-    std::int32_t m_low{0};
-    std::int32_t m_high{0};
-    std::unique_ptr<boost::u32regex> m_pattern;
-};
-
-// The trimmed, non-empty pieces of the text between its ";" separators, in order.
-std::vector<UnicodeString> filter_tokens(const UnicodeString& text)
-{
-    std::vector<UnicodeString> tokens;
-    const std::u16string& all = text.str();
-    std::size_t start = 0;
-    while (start <= all.size()) {
-        std::size_t end = all.find(u';', start);
-        if (end == std::u16string::npos)
-            end = all.size();
-        UnicodeString token = UnicodeString(all.substr(start, end - start)).Trim();
-        if (!token.IsEmpty())
-            tokens.push_back(std::move(token));
-        start = end + 1;
-    }
-    return tokens;
-}
-
-// The sum of 32-bit counts as the row keeps it, wrapping as 32-bit numbers do.
-std::int32_t add_count(std::int32_t sum, std::uint64_t count)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum) + static_cast<std::uint32_t>(count));
-}
-
 bool logical_less(const UnicodeString& a, const UnicodeString& b) { return StrCmpLogicalW(a.c_str(), b.c_str()) < 0; }
 
 }
@@ -160,9 +57,7 @@ Tfrm_values::Tfrm_values(Plugin* plugin, Parameter* parameter)
     fields.emplace_back(kObjects, UnicodeString(getText("column.Objects")), u"88888888", vcl_kv::ftUInt, false, true);
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
-    gridFrame->SetParent(panel_grid);
-    gridFrame->Show();
+    gridFrame = make_grid_frame(plugin, this, panel_grid);
 
     localize();
     groupValues = false;
@@ -178,8 +73,7 @@ void Tfrm_values::build_form()
     SetName(u"frm_values");
     SetCaption(u"frm_values");
     SetBorderStyle(bsSizeToolWin);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetClientWidth(306);
     SetClientHeight(318);
     Constraints()->MinWidth = 250;
@@ -312,58 +206,7 @@ void Tfrm_values::updateGrid() {}
 
 // ---- filtering -------------------------------------------------------------------------------------
 
-void Tfrm_values::ApplyFilter(UnicodeString text)
-{
-    rows.clear();
-    filterActive = false;
-    std::vector<FilterTerm> terms;
-    std::vector<UnicodeString> tokens = filter_tokens(text);
-    for (const UnicodeString& token : tokens)
-        terms.emplace_back(token);
-    filterActive = !terms.empty();
-
-    if (groupValues) {
-        for (std::size_t t = 0; t < terms.size(); ++t) {
-            FilteredGroups row;
-            row.name = tokens[t];
-            std::set<UnicodeString> infos;
-            for (Group* group : parameter->groups) {
-                if (!terms[t].matches(*group))
-                    continue;
-                row.groups.push_back(group);
-                row.count = add_count(row.count, group->count());
-                infos.insert(group->info);
-            }
-            for (const UnicodeString& info : infos) {
-                if (!info.IsEmpty())
-                    row.info += (row.info.IsEmpty() ? u"" : u"; ") + info;
-            }
-            rows.push_back(std::move(row));
-        }
-        return;
-    }
-
-    if (!filterActive)
-        return;
-    for (Group* group : parameter->groups) {
-        if (group->uncategorized)
-            continue;
-        FilteredGroups row;
-        row.name = group->name;
-        row.info = group->info;
-        row.groups.push_back(group);
-        row.count = static_cast<std::int32_t>(group->count());
-        row.unmatched = true;
-        rows.push_back(std::move(row));
-    }
-    for (const FilterTerm& term : terms) {
-        for (FilteredGroups& row : rows) {
-            if (row.unmatched && (term.isRange() ? term.matches(*row.groups.front()) : term.matches(row.name)))
-                row.unmatched = false;
-        }
-    }
-    std::erase_if(rows, [](const FilteredGroups& row) { return row.unmatched; });
-}
+void Tfrm_values::ApplyFilter(UnicodeString text) { filterActive = filter_groups(parameter->groups, text, groupValues, rows); }
 
 // ---- the grid model --------------------------------------------------------------------------------
 
@@ -432,13 +275,11 @@ bool Tfrm_values::IsSelected(std::uint64_t item)
     return group != nullptr && group->selected;
 }
 
-bool Tfrm_values::CanDeleteItem(std::uint64_t) { return false; }
-
-void Tfrm_values::DeleteItem(std::uint64_t) {}
-
-void Tfrm_values::InsertItem(std::uint64_t) {}
-
-bool Tfrm_values::CanMoveItemUp(std::uint64_t) { return false; }
+bool Tfrm_values::CanMoveItemUp(std::uint64_t)
+{
+    const auto& groups = parameter->groups;
+    return !groups.empty() && marked_items::can_move_up(groups.begin(), std::prev(groups.end()));
+}
 
 bool Tfrm_values::MoveItemUp(std::uint64_t)
 {
@@ -448,7 +289,11 @@ bool Tfrm_values::MoveItemUp(std::uint64_t)
     return true;
 }
 
-bool Tfrm_values::CanMoveItemDown(std::uint64_t) { return false; }
+bool Tfrm_values::CanMoveItemDown(std::uint64_t)
+{
+    const auto& groups = parameter->groups;
+    return !groups.empty() && marked_items::can_move_down(groups.begin(), std::prev(groups.end()));
+}
 
 bool Tfrm_values::MoveItemDown(std::uint64_t)
 {
@@ -495,22 +340,6 @@ void Tfrm_values::PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::Pr
         }
     }
 }
-
-bool Tfrm_values::CanEditValue(std::uint64_t, std::uint64_t) { return false; }
-
-void Tfrm_values::SetValueString(std::uint64_t, std::uint64_t, UnicodeString) {}
-
-void Tfrm_values::SetValueUInt(std::uint64_t, std::uint64_t, std::uint32_t) {}
-
-std::uint32_t Tfrm_values::GetValueUInt(std::uint64_t, std::uint64_t) { return 0; }
-
-void Tfrm_values::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
-
-int Tfrm_values::GetValueComboIndex(std::uint64_t, std::uint64_t) { return 0; }
-
-bool Tfrm_values::HasValueComboItems(std::uint64_t, std::uint64_t) { return false; }
-
-void Tfrm_values::GetValueComboItems(std::uint64_t, std::uint64_t, TStrings*) {}
 
 void Tfrm_values::OnGridUpdate(bool, std::uint64_t, bool changedByUser)
 {
@@ -660,20 +489,14 @@ void Tfrm_values::cbx_auto_selectClick(TObject*)
 void Tfrm_values::btn_move_upClick(TObject*)
 {
     MoveItemUp(0);
-    const auto& groups = parameter->groups;
-    auto first = std::find_if(groups.begin(), groups.end(), [](const Group* g) { return g->selected; });
-    if (first != groups.end())
-        gridFrame->SetCurrentItem(static_cast<std::uint64_t>(first - groups.begin()));
+    gridFrame->FollowMovedSelection(true);
     UpdateData();
 }
 
 void Tfrm_values::btn_move_downClick(TObject*)
 {
     MoveItemDown(0);
-    const auto& groups = parameter->groups;
-    auto last = std::find_if(groups.rbegin(), groups.rend(), [](const Group* g) { return g->selected; });
-    if (last != groups.rend())
-        gridFrame->SetCurrentItem(static_cast<std::uint64_t>(std::distance(groups.begin(), last.base()) - 1));
+    gridFrame->FollowMovedSelection(false);
     UpdateData();
 }
 

@@ -4,6 +4,7 @@
 // by integer ranges and wildcard patterns, or merges each filter term into one row.
 
 #include "controls/VectorGridDialog.h"
+#include "parameters/FilterTerm.h"
 #include "platform/vcl/OwnedObject.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -23,17 +24,6 @@ class TcxImageList;
 namespace vcl_kv {
 class Tfrm_grid;
 }
-
-// One row of the filtered view: the groups it stands for, in the parameter's order.
-struct FilteredGroups {
-    UnicodeString name;
-    UnicodeString info;
-    std::vector<Group*> groups;
-    std::int32_t count{0};
-    bool selected{false};
-    // Set while the narrowing filter has not yet found a term that matches the row.
-    bool unmatched{false};
-};
 
 class Tfrm_values : public vcl_kv::VectorGridDialog {
 public:
@@ -72,23 +62,13 @@ public:
     std::uint64_t GetItemCount() override;
     void Select(std::uint64_t item, bool selected) override;
     bool IsSelected(std::uint64_t item) override;
-    bool CanDeleteItem(std::uint64_t item) override;
-    void DeleteItem(std::uint64_t item) override;
-    void InsertItem(std::uint64_t item) override;
+    // Whether a move would change the order; the index is not used.
     bool CanMoveItemUp(std::uint64_t item) override;
     // Both move every marked group one place, never the last group; the index is not used.
     bool MoveItemUp(std::uint64_t item) override;
     bool CanMoveItemDown(std::uint64_t item) override;
     bool MoveItemDown(std::uint64_t item) override;
     void PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data) override;
-    bool CanEditValue(std::uint64_t item, std::uint64_t field) override;
-    void SetValueString(std::uint64_t item, std::uint64_t field, UnicodeString value) override;
-    void SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value) override;
-    std::uint32_t GetValueUInt(std::uint64_t item, std::uint64_t field) override;
-    void SetValueComboIndex(std::uint64_t item, std::uint64_t field, int index) override;
-    int GetValueComboIndex(std::uint64_t item, std::uint64_t field) override;
-    bool HasValueComboItems(std::uint64_t item, std::uint64_t field) override;
-    void GetValueComboItems(std::uint64_t item, std::uint64_t field, TStrings* items) override;
     void OnGridUpdate(bool anySelected, std::uint64_t currentItem, bool changedByUser) override;
     void OnGridDoubleClick() override;
 

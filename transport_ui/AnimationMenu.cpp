@@ -1,7 +1,7 @@
 #include "transport_ui/AnimationMenu.h"
 
 #include "controller/Plugin.h"
-#include "controls/FormHelpers.h"
+#include "controls/WindowKit.h"
 #include "platform/dx/TdxBarCustomPopupMenu.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/vcl/OwnedObject.h"

@@ -1,8 +1,10 @@
 #include "transport_ui/Tfrm_transport_details.h"
 
+#include "common/MarkedItems.h"
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -72,9 +74,7 @@ Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::VectorG
     }
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
-    gridFrame->SetParent(panel_grid);
-    gridFrame->SetVisible(true);
+    gridFrame = make_grid_frame(plugin, this, panel_grid);
     // The number editor refuses what an item number cannot hold, with its own message.
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestNumber));
 
@@ -96,8 +96,7 @@ void Tfrm_transport_details::build_form()
     SetClientWidth(633);
     SetClientHeight(358);
     SetConstraints(TSizeConstraints{600, 300, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_transport_details");
     OnShow = [this](TObject* sender) { FormShow(sender); };
 
@@ -230,9 +229,10 @@ void Tfrm_transport_details::DeleteItem(std::uint64_t item)
     DataChanged();
 }
 
-void Tfrm_transport_details::InsertItem(std::uint64_t) {}
-
-bool Tfrm_transport_details::CanMoveItemUp(std::uint64_t) { return true; }
+bool Tfrm_transport_details::CanMoveItemUp(std::uint64_t)
+{
+    return transport != nullptr && marked_items::can_move_up(transport->details.items.begin(), transport->details.items.end());
+}
 
 bool Tfrm_transport_details::MoveItemUp(std::uint64_t)
 {
@@ -242,7 +242,10 @@ bool Tfrm_transport_details::MoveItemUp(std::uint64_t)
     return true;
 }
 
-bool Tfrm_transport_details::CanMoveItemDown(std::uint64_t) { return true; }
+bool Tfrm_transport_details::CanMoveItemDown(std::uint64_t)
+{
+    return transport != nullptr && marked_items::can_move_down(transport->details.items.begin(), transport->details.items.end());
+}
 
 bool Tfrm_transport_details::MoveItemDown(std::uint64_t)
 {
@@ -296,8 +299,6 @@ void Tfrm_transport_details::PrintValue(std::uint64_t item, std::uint64_t field,
 
 bool Tfrm_transport_details::CanEditValue(std::uint64_t item, std::uint64_t field) { return field == kNumber && item_exists(item); }
 
-void Tfrm_transport_details::SetValueString(std::uint64_t, std::uint64_t, UnicodeString) {}
-
 void Tfrm_transport_details::SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value)
 {
     if (field != kNumber || !item_exists(item) || value > kLargestNumber)
@@ -305,16 +306,6 @@ void Tfrm_transport_details::SetValueUInt(std::uint64_t item, std::uint64_t fiel
     if (transport->details.SetItemNumber(item, static_cast<std::int32_t>(value)))
         DataChanged();
 }
-
-std::uint32_t Tfrm_transport_details::GetValueUInt(std::uint64_t, std::uint64_t) { return 0; }
-
-void Tfrm_transport_details::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
-
-int Tfrm_transport_details::GetValueComboIndex(std::uint64_t, std::uint64_t) { return -1; }
-
-bool Tfrm_transport_details::HasValueComboItems(std::uint64_t, std::uint64_t) { return false; }
-
-void Tfrm_transport_details::GetValueComboItems(std::uint64_t, std::uint64_t, TStrings*) {}
 
 void Tfrm_transport_details::OnGridUpdate(bool anySelected, std::uint64_t, bool)
 {
@@ -325,8 +316,6 @@ void Tfrm_transport_details::OnGridUpdate(bool anySelected, std::uint64_t, bool)
     btn_renumber->SetEnabled(transport != nullptr && !transport->details.items.empty());
     btn_add->SetEnabled(can_assign());
 }
-
-void Tfrm_transport_details::OnGridDoubleClick() {}
 
 // ---- handlers ------------------------------------------------------------------------------------
 
@@ -351,25 +340,14 @@ void Tfrm_transport_details::buttonRemoveClick(TObject*)
 void Tfrm_transport_details::btn_move_upClick(TObject*)
 {
     MoveItemUp(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
-    const std::uint64_t count = GetItemCount();
-    for (std::uint64_t i = 0; i < count; ++i) {
-        if (IsSelected(i)) {
-            gridFrame->SetCurrentItem(i);
-            break;
-        }
-    }
+    gridFrame->FollowMovedSelection(true);
     UpdateData();
 }
 
 void Tfrm_transport_details::btn_move_downClick(TObject*)
 {
     MoveItemDown(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
-    for (std::uint64_t i = GetItemCount(); i-- > 0;) {
-        if (IsSelected(i)) {
-            gridFrame->SetCurrentItem(i);
-            break;
-        }
-    }
+    gridFrame->FollowMovedSelection(false);
     UpdateData();
 }
 

@@ -46,8 +46,7 @@ public:
     bool IsSelected(std::uint64_t item) override;
     bool CanDeleteItem(std::uint64_t item) override;
     void DeleteItem(std::uint64_t item) override;
-    // Items come only by assignment: nothing.
-    void InsertItem(std::uint64_t item) override;
+    // Whether a move would change the order; the index is not used.
     bool CanMoveItemUp(std::uint64_t item) override;
     // Both ignore the index and move every selected item one place; the overload marks follow.
     bool MoveItemUp(std::uint64_t item) override;
@@ -56,16 +55,9 @@ public:
     void PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data) override;
     // Only the number may be edited.
     bool CanEditValue(std::uint64_t item, std::uint64_t field) override;
-    void SetValueString(std::uint64_t item, std::uint64_t field, UnicodeString value) override;
     // The number; a value above the largest signed 32-bit number is refused.
     void SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value) override;
-    std::uint32_t GetValueUInt(std::uint64_t item, std::uint64_t field) override;
-    void SetValueComboIndex(std::uint64_t item, std::uint64_t field, int index) override;
-    int GetValueComboIndex(std::uint64_t item, std::uint64_t field) override;
-    bool HasValueComboItems(std::uint64_t item, std::uint64_t field) override;
-    void GetValueComboItems(std::uint64_t item, std::uint64_t field, TStrings* items) override;
     void OnGridUpdate(bool anySelected, std::uint64_t currentItem, bool byUser) override;
-    void OnGridDoubleClick() override;
 
     // Handlers.
     void FormShow(TObject* Sender);

@@ -1,9 +1,11 @@
 #include "transport_ui/Tfrm_transport_list.h"
 
+#include "common/MarkedItems.h"
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
 #include "controls/EventMute.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -97,12 +99,10 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
         fields.emplace_back(spec.id, UnicodeString(getText(spec.key)), spec.mask, spec.type, spec.align, spec.sortable);
     std::sort(fields.begin(), fields.end());
 
-    grid = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
-    grid->SetParent(panel_grid);
-    grid->Show();
+    gridFrame = make_grid_frame(plugin, this, panel_grid);
     // Transport numbers are 32-bit signed: the editor refuses a bigger number rather than
     // letting it wrap to a negative one.
-    grid->edt_int->SetMax(static_cast<double>(INT_MAX));
+    gridFrame->edt_int->SetMax(static_cast<double>(INT_MAX));
 
     make_object<TdxPopup>(btn_animate, popup_animation, nullptr);
     make_object<TdxPopup>(btn_export, popup_export, nullptr);
@@ -127,7 +127,7 @@ Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
     btn_reverse->OnClick = [this](TObject* s) { btn_reverseClick(s); };
 }
 
-Tfrm_transport_list::~Tfrm_transport_list() { grid.reset(); }
+Tfrm_transport_list::~Tfrm_transport_list() { gridFrame.reset(); }
 
 // ---- the form ------------------------------------------------------------------------------------
 
@@ -136,8 +136,7 @@ void Tfrm_transport_list::build_form()
     SetName(u"frm_transport_list");
     SetCaption(u"frm_transport_list");
     SetBorderStyle(bsSizeToolWin);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetClientWidth(761);
     SetClientHeight(407);
     Constraints()->MinWidth = 700;
@@ -286,8 +285,8 @@ void Tfrm_transport_list::UpdateData()
         cmb_color->SetColorValue(static_cast<TColor>(transports->unassignedColor.rgb()));
     }
 
-    grid->ClearSort();
-    grid->UpdateGrid();
+    gridFrame->ClearSort();
+    gridFrame->UpdateGrid();
     enable_assign();
 }
 
@@ -372,7 +371,10 @@ void Tfrm_transport_list::InsertItem(std::uint64_t)
     DataChanged();
 }
 
-bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t) { return true; }
+bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t)
+{
+    return marked_items::can_move_up(transports->transports.begin(), transports->transports.end());
+}
 
 bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
 {
@@ -380,7 +382,10 @@ bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
     return true;
 }
 
-bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t) { return true; }
+bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t)
+{
+    return marked_items::can_move_down(transports->transports.begin(), transports->transports.end());
+}
 
 bool Tfrm_transport_list::MoveItemDown(std::uint64_t)
 {
@@ -534,7 +539,7 @@ void Tfrm_transport_list::GetValueComboItems(std::uint64_t, std::uint64_t field,
 
 void Tfrm_transport_list::OnGridUpdate(bool anySelected, std::uint64_t, bool)
 {
-    if (grid == nullptr)
+    if (gridFrame == nullptr)
         return;
     for (TControl* control : std::initializer_list<TControl*>{buttonRemove, btn_move_up, btn_move_down, btn_animate,
                                                               btn_highlight, btn_zoom_to, btn_hide})
@@ -547,14 +552,12 @@ void Tfrm_transport_list::OnGridUpdate(bool anySelected, std::uint64_t, bool)
     btn_export_transport_list->SetEnabled(any);
 }
 
-void Tfrm_transport_list::OnGridDoubleClick() {}
-
 // ---- handlers ----------------------------------------------------------------------------------------
 
 void Tfrm_transport_list::focus_grid()
 {
-    if (grid->grid->Visible())
-        setActiveControl(grid->grid);
+    if (gridFrame->grid->Visible())
+        setActiveControl(gridFrame->grid);
 }
 
 void Tfrm_transport_list::FormShow(TObject*)
@@ -592,7 +595,7 @@ void Tfrm_transport_list::buttonAddClick(TObject*)
     focus_grid();
     InsertItem(transports->transports.size());
     UpdateData();
-    grid->SetCurrentItem(transports->transports.size() - 1);
+    gridFrame->SetCurrentItem(transports->transports.size() - 1);
 }
 
 void Tfrm_transport_list::buttonRemoveClick(TObject*)
@@ -609,22 +612,16 @@ void Tfrm_transport_list::buttonRemoveClick(TObject*)
 void Tfrm_transport_list::btn_move_upClick(TObject*)
 {
     focus_grid();
-    MoveItemUp(static_cast<std::uint64_t>(grid->CurrentItem()));
-    const auto& list = transports->transports;
-    auto first = std::find_if(list.begin(), list.end(), [](const Transport* t) { return t->selected; });
-    if (first != list.end())
-        grid->SetCurrentItem(static_cast<std::uint64_t>(first - list.begin()));
+    MoveItemUp(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
+    gridFrame->FollowMovedSelection(true);
     UpdateData();
 }
 
 void Tfrm_transport_list::btn_move_downClick(TObject*)
 {
     focus_grid();
-    MoveItemDown(static_cast<std::uint64_t>(grid->CurrentItem()));
-    const auto& list = transports->transports;
-    auto last = std::find_if(list.rbegin(), list.rend(), [](const Transport* t) { return t->selected; });
-    if (last != list.rend())
-        grid->SetCurrentItem(static_cast<std::uint64_t>(std::distance(list.begin(), last.base()) - 1));
+    MoveItemDown(static_cast<std::uint64_t>(gridFrame->CurrentItem()));
+    gridFrame->FollowMovedSelection(false);
     UpdateData();
 }
 
@@ -641,7 +638,7 @@ void Tfrm_transport_list::btn_renumberClick(TObject*)
 void Tfrm_transport_list::btn_assignClick(TObject*)
 {
     focus_grid();
-    const std::int64_t current = grid->CurrentItem();
+    const std::int64_t current = gridFrame->CurrentItem();
     Transport* transport = current >= 0 ? transport_at(static_cast<std::uint64_t>(current)) : nullptr;
     if (transport != nullptr && plugin->AssignSelectedAssembliesToTransport(transport)) {
         UpdateData();
@@ -652,7 +649,7 @@ void Tfrm_transport_list::btn_assignClick(TObject*)
 void Tfrm_transport_list::btn_detailsClick(TObject*)
 {
     focus_grid();
-    const std::int64_t current = grid->CurrentItem();
+    const std::int64_t current = gridFrame->CurrentItem();
     if (Transport* transport = current >= 0 ? transport_at(static_cast<std::uint64_t>(current)) : nullptr)
         plugin->ShowTransportDetails(transport);
 }

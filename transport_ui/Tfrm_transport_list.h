@@ -4,14 +4,12 @@
 
 #include "controls/VectorGridDialog.h"
 #include "platform/vcl/OwnedObject.h"
-#include "core/TransportDetails.h"
 #include "parameters/SortType.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/UnicodeString.h"
 #include "transport_ui/AnimationMenu.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 class KV_Panel;
@@ -24,7 +22,6 @@ class TStrings;
 class Transport;
 class TransportList;
 struct Truck;
-class TXLSWorksheet;
 class TcxColorComboBox;
 class TcxImageList;
 class TdxBarButton;
@@ -35,51 +32,6 @@ class TdxRibbonPopupMenu;
 namespace vcl_kv {
 class Tfrm_grid;
 }
-
-// One row of a transport workbook: the first item of a group of items that look alike, and how
-// many items the group holds.
-struct ItemCount {
-    std::uint64_t count{0};
-    const TransportDetails::TransportItem* item{nullptr};
-};
-
-// The order in which export items are merged: items that tie on every key are one row. Items of
-// different transports never tie, also when the transports share a number: their places in the
-// export (`positions`, by transport) tell them apart.
-class MergeTransportDetails {
-public:
-    MergeTransportDetails() = default;
-    explicit MergeTransportDetails(const std::map<const Transport*, int>* positions) : m_positions(positions) {}
-    bool operator()(const TransportDetails::TransportItem* a, const TransportDetails::TransportItem* b) const;
-
-private:
-    const std::map<const Transport*, int>* m_positions{nullptr};
-};
-
-// The merged rows of an export, in merge order until sorted by a preset.
-class ItemVector : public std::vector<ItemCount> {
-public:
-    // Merges the items of the transports, taken in order and each in its loading order.
-    static ItemVector Merge(const std::vector<Transport*>& transports);
-
-    static bool ProfileCompare(const ItemCount& a, const ItemCount& b);
-    static bool LengthCompare(const ItemCount& a, const ItemCount& b);
-    static bool PosCompare(const ItemCount& a, const ItemCount& b);
-    // A stable sort by the preset; Default and unknown presets keep the merge order.
-    void SortBy(SortType type);
-};
-
-// The text with every character a file name cannot hold replaced by "_".
-UnicodeString FilterName(const UnicodeString& name);
-// `base` cut to at most 251 characters, and further so that it and `tail` together stay within
-// 255 bytes of a file name; no character is split. Then `tail` appended.
-UnicodeString FitFileName(const UnicodeString& base, const UnicodeString& tail);
-// Writes empty texts with thin black borders into `count` cells of the 0-based row from
-// `firstColumn` rightwards; nothing for a count of 0 or less.
-void SetCellBorders(TXLSWorksheet* sheet, int row, int firstColumn, int count);
-// The value as one CSV field: enclosed in double quotes, with its quotes doubled, when it holds
-// the separator, a double quote, CR or LF; else unchanged.
-UnicodeString filter_csv_value(const UnicodeString& value, char16_t separator);
 
 class Tfrm_transport_list : public vcl_kv::VectorGridDialog, public AnimationMenu {
 public:
@@ -107,6 +59,7 @@ public:
     void DeleteItem(std::uint64_t item) override;
     // Appends a transport without truck, numbered by the new count; the index is not used.
     void InsertItem(std::uint64_t item) override;
+    // Whether a move would change the order; the index is not used.
     bool CanMoveItemUp(std::uint64_t item) override;
     // Both move every selected transport one place; the index is not used.
     bool MoveItemUp(std::uint64_t item) override;
@@ -124,7 +77,6 @@ public:
     bool HasValueComboItems(std::uint64_t item, std::uint64_t field) override;
     void GetValueComboItems(std::uint64_t item, std::uint64_t field, TStrings* items) override;
     void OnGridUpdate(bool anySelected, std::uint64_t currentItem, bool byUser) override;
-    void OnGridDoubleClick() override;
 
     // Handlers.
     void FormShow(TObject* Sender);
@@ -201,7 +153,7 @@ public:
     TOpenDialog* open_dialog{nullptr};
 
     // The grid frame in panel_grid.
-    owned_object<vcl_kv::Tfrm_grid> grid;
+    owned_object<vcl_kv::Tfrm_grid> gridFrame;
     // The controller's transport list. Not owned.
     TransportList* transports{nullptr};
 

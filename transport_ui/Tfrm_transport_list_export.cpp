@@ -1,6 +1,7 @@
 // The exports of the transport list window: transport workbooks, the list workbook and the CSV
 // file of transport items.
 
+#include "transport_ui/Tfrm_transport_list_export.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include "controller/Plugin.h"

@@ -2,7 +2,9 @@
 
 #include "controller/Plugin.h"
 #include "controls/ButtonRow.h"
-#include "controls/FormHelpers.h"
+#include "controls/FileDialogs.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
@@ -71,9 +73,7 @@ Tfrm_truck_library::Tfrm_truck_library(Plugin* plugin)
     }
     std::sort(fields.begin(), fields.end());
 
-    gridFrame = make_owned<vcl_kv::Tfrm_grid>(plugin, this);
-    gridFrame->SetParent(panel_grid);
-    gridFrame->SetVisible(true);
+    gridFrame = make_grid_frame(plugin, this, panel_grid);
     // The number editor refuses what a limit cannot hold, with its own message.
     gridFrame->edt_int->SetMax(static_cast<double>(kLargestLimit));
 
@@ -94,8 +94,7 @@ void Tfrm_truck_library::build_form()
     SetClientWidth(484);
     SetClientHeight(264);
     SetConstraints(TSizeConstraints{500, 200, 0, 0});
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetCaption(u"frm_truck_library");
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
@@ -287,17 +286,7 @@ std::uint32_t Tfrm_truck_library::GetValueUInt(std::uint64_t item, std::uint64_t
     return field == kDefaultColor && item_exists(item) ? library->trucks[item]->defaultColor.value() : 0;
 }
 
-void Tfrm_truck_library::SetValueComboIndex(std::uint64_t, std::uint64_t, int) {}
-
-int Tfrm_truck_library::GetValueComboIndex(std::uint64_t, std::uint64_t) { return 0; }
-
-bool Tfrm_truck_library::HasValueComboItems(std::uint64_t, std::uint64_t) { return false; }
-
-void Tfrm_truck_library::GetValueComboItems(std::uint64_t, std::uint64_t, TStrings*) {}
-
 void Tfrm_truck_library::OnGridUpdate(bool anySelected, std::uint64_t, bool) { buttonRemove->SetEnabled(anySelected); }
-
-void Tfrm_truck_library::OnGridDoubleClick() {}
 
 // ---- handlers ------------------------------------------------------------------------------------
 
@@ -346,25 +335,18 @@ void Tfrm_truck_library::load(bool add)
         return;
     }
     open_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
-    if (open_dialog->Execute()) {
-        // The file is read whole into a library of its own; only then do its trucks come over.
-        TruckLibrary read;
-        bool complete = false;
-        try {
-            TFileStream stream(open_dialog->FileName(), fmOpenRead | fmShareDenyWrite);
-            complete = read.Load(&stream, add);
-        } catch (const std::exception&) {
-            complete = false;
-        }
-        if (complete) {
-            if (add)
-                library->TakeTrucks(read);
-            else
-                plugin->transportList.ReplaceTrucks(*library, read);
-            DataChanged();
-        } else {
-            plugin->message_box("error.load", MB_ICONERROR);
-        }
+    // The file is read whole into a library of its own; only then do its trucks come over.
+    TruckLibrary read;
+    const auto read_file = [&read, add](const UnicodeString& path) {
+        TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
+        return read.Load(&stream, add);
+    };
+    if (load_through_dialog(plugin, open_dialog, read_file) == FileOutcome::Done) {
+        if (add)
+            library->TakeTrucks(read);
+        else
+            plugin->transportList.ReplaceTrucks(*library, read);
+        DataChanged();
     }
     refresh_grid();
 }
@@ -373,14 +355,6 @@ void Tfrm_truck_library::btn_saveClick(TObject*)
 {
     focus_grid();
     save_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
-    if (!save_dialog->Execute())
-        return;
-    try {
-        TMemoryStream stream;
-        library->Save(&stream);
-        stream.SaveToFile(save_dialog->FileName());
+    if (save_stream_through_dialog(plugin, save_dialog, [this](TMemoryStream& stream) { library->Save(&stream); }) == FileOutcome::Done)
         library->modified = false;
-    } catch (const std::exception&) {
-        plugin->message_box("error.save", MB_ICONERROR);
-    }
 }

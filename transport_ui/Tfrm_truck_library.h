@@ -56,12 +56,7 @@ public:
     // the used count takes no edit.
     void SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value) override;
     std::uint32_t GetValueUInt(std::uint64_t item, std::uint64_t field) override;
-    void SetValueComboIndex(std::uint64_t item, std::uint64_t field, int index) override;
-    int GetValueComboIndex(std::uint64_t item, std::uint64_t field) override;
-    bool HasValueComboItems(std::uint64_t item, std::uint64_t field) override;
-    void GetValueComboItems(std::uint64_t item, std::uint64_t field, TStrings* items) override;
     void OnGridUpdate(bool anySelected, std::uint64_t currentItem, bool byUser) override;
-    void OnGridDoubleClick() override;
 
     // Handlers.
     void FormShow(TObject* Sender);

@@ -1,7 +1,8 @@
 #include "transport_ui/Tfrm_viewer_animation.h"
 
 #include "controller/Plugin.h"
-#include "controls/FormHelpers.h"
+#include "controls/FormDefaults.h"
+#include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/TLabel.h"
@@ -15,8 +16,7 @@ Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* fr
     SetName(u"frm_viewer_animation");
     SetCaption(u"txtAnimation");
     SetBorderStyle(bsToolWindow);
-    Font()->SetName(u"Tahoma");
-    Font()->SetHeight(-11);
+    set_window_font(this);
     SetClientWidth(411);
     SetClientHeight(34);
     OnShow = [this](TObject* s) { FormShow(s); };

@@ -411,14 +411,14 @@ TEST_F(DataChangedTest, EachReporterRefreshesTheWindowsThatShowWhatItChanged)
     int number = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int listRows = frm_transport_list->grid->grid->RowCount();
+        const int listRows = frm_transport_list->gridFrame->grid->RowCount();
         const int libraryRows = frm_truck_library->gridFrame->grid->RowCount();
         const UnicodeString caption = frm_transport_details->Caption();
         plan.transport(++number, m_semi);
         plan.truck(u"Low loader");
         transport5->number = ++number;
         controller().dataChanged(c.reporter);
-        EXPECT_EQ(frm_transport_list->grid->grid->RowCount() != listRows, c.list);
+        EXPECT_EQ(frm_transport_list->gridFrame->grid->RowCount() != listRows, c.list);
         EXPECT_EQ(frm_truck_library->gridFrame->grid->RowCount() != libraryRows, c.library);
         EXPECT_EQ(frm_transport_details->Caption() != caption, c.details);
         EXPECT_TRUE(frm_transport_details->Visible());

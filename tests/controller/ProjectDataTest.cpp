@@ -187,7 +187,7 @@ TEST_F(ProjectDataTest, EverythingSurvivesASaveAndAReopen)
     EXPECT_TRUE(message_boxes().empty());
     EXPECT_EQ(serialised(controller()), before);
     EXPECT_TRUE(frm_coloring_settings->loadedFromProject);
-    const KV_tree_grid& rows = *frm_transport_list->grid->grid;
+    const KV_tree_grid& rows = *frm_transport_list->gridFrame->grid;
     EXPECT_EQ(rows.RowCount() - rows.FixedRows(), 19);
 
     Plugin& p = controller();

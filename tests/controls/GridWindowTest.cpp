@@ -291,6 +291,29 @@ TEST_F(GridWindowTest, MouseSelectsWithShiftCtrlAndAlone)
     EXPECT_TRUE(m_model.reports.back().byUser);
 }
 
+TEST_F(GridWindowTest, CurrentRowFollowsTheMovedSelectionToItsFirstOrLastItem)
+{
+    open(5);
+    m_model.items[1].selected = true;
+    m_model.items[3].selected = true;
+    go_to(1, 5);
+    m_window->FollowMovedSelection(true);
+    EXPECT_EQ(m_window->CurrentItem(), 1);
+    m_window->FollowMovedSelection(false);
+    EXPECT_EQ(m_window->CurrentItem(), 3);
+    // The last item is a place of its own: a selection that ends there is followed to it.
+    m_model.items[4].selected = true;
+    go_to(1, 1);
+    m_window->FollowMovedSelection(false);
+    EXPECT_EQ(m_window->CurrentItem(), 4);
+
+    for (auto& item : m_model.items)
+        item.selected = false;
+    go_to(1, 3);
+    m_window->FollowMovedSelection(true);
+    EXPECT_EQ(m_window->CurrentItem(), 2) << "without a selection the current row stays";
+}
+
 TEST_F(GridWindowTest, HeaderCheckInvertsOnRightClickAndClearsOrFillsOnLeftClick)
 {
     open(3);

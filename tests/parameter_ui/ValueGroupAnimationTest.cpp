@@ -142,7 +142,7 @@ TEST_F(ValueGroupAnimationTest, FramesAreTheResetAndEachGroupBeforeTheUncategori
     add_group(u"U", {22}, true);
     Tfrm_animation player(&controller(), &m_parameter);
     EXPECT_EQ(player.player().getFramesCount(), 3u);
-    EXPECT_EQ(player.player().totalTime, 1);
+    EXPECT_EQ(player.player().totalTime, 1u);
     EXPECT_EQ(player.Caption(), u"Animation - Phase");
     // Nothing is shown before the first seek or play.
     EXPECT_EQ(applied(), "");

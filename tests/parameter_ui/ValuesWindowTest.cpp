@@ -19,6 +19,7 @@
 #include "platform/vcl/UserInput.h"
 #include "platform/win/Input.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +316,32 @@ TEST_F(ValuesWindowTest, MovesShiftTheMarkedGroupsButNeverTheLast)
     window().MoveItemUp(0);
     window().MoveItemDown(0);
     EXPECT_EQ(names(), (std::vector<std::string>{"C", "(uncategorized)"}));
+}
+
+TEST_F(ValuesWindowTest, CanMoveAnswersWhetherTheMoveChangesTheOrder)
+{
+    struct Case {
+        std::vector<std::uint64_t> marked;
+        bool up;
+        bool down;
+    };
+    // Row 3 is the uncategorized group, which never moves and which nothing passes.
+    const Case cases[] = {
+        {{}, false, false}, {{0}, false, true}, {{1}, true, true},
+        {{2}, true, false}, {{3}, false, false}, {{0, 1}, false, true},
+    };
+    open({{u"A", u"", {1}}, {u"B", u"", {2}}, {u"C", u"", {3}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.marked));
+        model().Sort(0, true);
+        for (std::uint64_t item = 0; item < 4; ++item)
+            window().Select(item, std::find(c.marked.begin(), c.marked.end(), item) != c.marked.end());
+        EXPECT_EQ(window().CanMoveItemUp(0), c.up);
+        EXPECT_EQ(window().CanMoveItemDown(0), c.down);
+        const std::vector<std::string> before = names();
+        window().MoveItemUp(0);
+        EXPECT_EQ(names() != before, c.up) << "the answer agrees with the move";
+    }
 }
 
 TEST_F(ValuesWindowTest, MoveDownOfTheFirstOfThreeGroups)

@@ -10,6 +10,7 @@
 #include "tests/core/PlanBuilder.h"
 #include "tests/tools/XlsxCheck.h"
 #include "transport_ui/Tfrm_transport_list.h"
+#include "transport_ui/Tfrm_transport_list_export.h"
 
 #include <memory>
 #include <string>

@@ -287,6 +287,7 @@ TEST_F(TransportDetailsTest, MovingSelectedItemsKeepsNumbersAndMovesTheMarks)
     load({{50, u"A", 1000.0, 9000.0}, {52, u"B", 1000.0, 9000.0}, {54, u"C", 1000.0, 8000.0}, {56, u"D", 1000.0, 100.0}});
     open();
     select_items({false, true, false, true});
+    EXPECT_TRUE(window().CanMoveItemUp(0));
     window().btn_move_upClick(nullptr);
     EXPECT_EQ(positions(), (std::vector<std::u16string>{u"B", u"A", u"D", u"C"}));
     EXPECT_EQ(window().gridFrame->CurrentItem(), 0) << "the first selected item";
@@ -294,6 +295,8 @@ TEST_F(TransportDetailsTest, MovingSelectedItemsKeepsNumbersAndMovesTheMarks)
     EXPECT_EQ(m_transport->details.items[0].number, 2);
 
     select_items({true, false, false, false});
+    EXPECT_FALSE(window().CanMoveItemUp(0));
+    EXPECT_TRUE(window().CanMoveItemDown(0));
     window().btn_move_upClick(nullptr);
     EXPECT_EQ(positions().front(), u"B") << "a run at the top stays";
 

@@ -85,7 +85,7 @@ protected:
 
     Tfrm_transport_list& window() { return *frm_transport_list; }
     TransportList& list() { return controller().transportList; }
-    KV_tree_grid& grid() { return *window().grid->grid; }
+    KV_tree_grid& grid() { return *window().gridFrame->grid; }
 
     // Refills the window, as the plug-in does after a change it made itself.
     void refresh()
@@ -220,7 +220,7 @@ TEST_F(TransportListWindowTest, AddAppendsATransportWithoutTruckAsTheCurrentRow)
     EXPECT_EQ(added->truck, no_truck());
     EXPECT_EQ(added->date, static_cast<int>(static_cast<double>(Date())));
     EXPECT_EQ(color_value(added->color), 0u);
-    EXPECT_EQ(window().grid->CurrentItem(), 1);
+    EXPECT_EQ(window().gridFrame->CurrentItem(), 1);
     EXPECT_TRUE(list().modified);
     EXPECT_EQ(row_text(2).substr(0, 8), "2 (red) ");
 }
@@ -393,14 +393,17 @@ TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheE
             t->selected = std::find(c.selected.begin(), c.selected.end(), t->number) != c.selected.end();
         refresh();
         grid().setSortColNumber(1);
+        const std::vector<int> before = numbers();
+        const bool canMove = c.up ? window().CanMoveItemUp(0) : window().CanMoveItemDown(0);
         if (c.up)
             window().btn_move_up->Click();
         else
             window().btn_move_down->Click();
         EXPECT_EQ(numbers(), c.order);
+        EXPECT_EQ(canMove, numbers() != before) << "the answer before the move says whether it moves";
         EXPECT_EQ(grid().SortColNumber(), -1) << "the moved list is in no column's order";
     }
-    EXPECT_EQ(window().grid->CurrentItem(), 4) << "the last selected transport after moving down";
+    EXPECT_EQ(window().gridFrame->CurrentItem(), 4) << "the last selected transport after moving down";
     EXPECT_FALSE(list().modified);
 }
 
