@@ -168,7 +168,15 @@ DWORD get_flags_and_attributes(int oflag)
 
 DWORD get_share_mode(int shflag) { return share_mode_of(shflag); }
 
-int kvfl_open(const char16_t* name, int oflag, unsigned) { return open_with(name, oflag, 0); }
+int kvfl_open(const char16_t* name, int oflag, unsigned)
+{
+    int handle = open_with(name, oflag, 0);
+    // This open names no reason: every failure reads as too many open files. kvfl_sopen tells
+    // the reasons apart.
+    if (handle < 0)
+        errno = 4;
+    return handle;
+}
 
 int kvfl_sopen(const char16_t* name, int oflag, int shflag, unsigned)
 {

@@ -30,7 +30,7 @@ DWORD get_creation_disposition(int oflag);
 DWORD get_flags_and_attributes(int oflag);
 DWORD get_share_mode(int shflag);
 
-// Opens without sharing; the handle, or -1 with errno.
+// Opens without sharing; the handle, or -1 with errno 4 whatever the reason.
 int kvfl_open(const char16_t* name, int oflag, unsigned pmode);
 // Opens with the sharing of `shflag` (0x10 none, 0x20 read, 0x30 write, other both).
 int kvfl_sopen(const char16_t* name, int oflag, int shflag, unsigned pmode);

@@ -538,6 +538,52 @@ TEST_F(ConfigFileTest, TheConverterWritesValuesWithoutPayloadAsOneDigit)
                               "</Object>");
 }
 
+// Each kind of text keeps its own type number in the file but a UTF-8 string, which is written as
+// a wide string (18); read back, an 18 holds UTF-8 and a 20 the ANSI code page's bytes.
+TEST_F(ConfigFileTest, TextTypesAreWrittenAndReadByTheirNumbers)
+{
+    const std::string longText(256, 'x');
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        begin_object(writer, "TMain");
+        writer.WritePropName("Short");
+        writer.WriteString("ab");
+        writer.WritePropName("Long");
+        writer.WriteString(AnsiString(longText.c_str()));
+        writer.WritePropName("Wide");
+        writer.WriteWideString(u"wide");
+        writer.WritePropName("Utf");
+        writer.WriteUTF8Str("utf");
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    Converted converted = convert_to_xml(stream);
+    EXPECT_TRUE(converted.finished);
+    for (const std::string& line : std::initializer_list<std::string>{"<Property Name=\"Short\" Type=\"6\">ab</Property>",
+                                    "<Property Name=\"Long\" Type=\"12\">" + longText + "</Property>",
+                                    "<Property Name=\"Wide\" Type=\"18\">wide</Property>",
+                                    "<Property Name=\"Utf\" Type=\"18\">utf</Property>"})
+        EXPECT_NE(converted.text.find(line), std::string::npos) << line << "\n" << converted.text;
+
+    const struct {
+        const char* type;
+        std::string bytes;
+    } stored[] = {
+        {"18", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"},  // UTF-8
+        {"20", "Za\xBF\xF3\xB3\xE6"},                      // Windows-1250
+    };
+    for (const auto& s : stored) {
+        SCOPED_TRACE(s.type);
+        fs::path path = m_folder.write(std::string("title") + s.type + ".xml",
+                                       "<?xml version=\"1.0\"  encoding=\"none\"?>\n\n<Object>\n"
+                                       "   <Property Name=\"Title\" Type=\"" + std::string(s.type) + "\">" + s.bytes +
+                                           "</Property>\n</Object>");
+        SamplePtr config = make_sample(path);
+        EXPECT_EQ(config->Title(), UnicodeString(u"Zażółć"));
+    }
+}
+
 // An item's order number is written whatever integer size it was stored in.
 TEST_F(ConfigFileTest, TheConverterWritesItemOrderNumbersOfEverySize)
 {

@@ -211,6 +211,26 @@ TEST_F(CsvFileTest, LineHelpers)
     EXPECT_STREQ(closed, "\"a\"\"\";b");
 }
 
+// A record loses one final line break, LF or CR LF, and nothing else; a cut of nothing is nothing.
+TEST_F(CsvFileTest, OnlyTheFinalLineBreakIsCut)
+{
+    const struct {
+        const char* content;
+        long length;
+    } cases[] = {
+        {"\n", 0}, {"\r\n", 0}, {"a\r\n", 1}, {"\r\r\n", 1}, {"a\n", 1}, {"a", 1}, {"a\r", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.content)));
+        Csv_File csv(';', false);
+        ASSERT_TRUE(csv.open_file(write(c.content).c_str()));
+        char* record = nullptr;
+        ASSERT_EQ(csv.try_get_line(&record), c.length);
+        EXPECT_EQ(std::string(record), std::string(c.content).substr(0, static_cast<std::size_t>(c.length)));
+        EXPECT_EQ(csv.cut_cr_nl(0), 0);
+    }
+}
+
 // A reader holds its file open until it closes it, is given another file or is destroyed; a
 // file held open cannot be deleted.
 TEST_F(CsvFileTest, ClosingLetsTheFileGo)

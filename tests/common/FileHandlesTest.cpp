@@ -59,7 +59,8 @@ TEST_F(FileHandlesTest, HandlesAreReusedLowestFirstAndTheTableGrowsByThrees)
     EXPECT_FALSE(kvfl_close(handles[0]));
 }
 
-TEST_F(FileHandlesTest, OpenFailuresSayWhy)
+// The sharing open says why it failed; the plain one reports every failure as too many open files.
+TEST_F(FileHandlesTest, TheSharingOpenSaysWhyItFailedAndThePlainOneDoesNot)
 {
     struct Case {
         const char* file;
@@ -76,7 +77,7 @@ TEST_F(FileHandlesTest, OpenFailuresSayWhy)
         SCOPED_TRACE(c.file);
         errno = 0;
         EXPECT_EQ(kvfl_open(name(c.file).c_str(), c.oflag, 0), -1);
-        EXPECT_EQ(errno, c.expected_errno);
+        EXPECT_EQ(errno, 4);
         errno = 0;
         EXPECT_EQ(kvfl_sopen(name(c.file).c_str(), c.oflag, 0x40, 0), -1);
         EXPECT_EQ(errno, c.expected_errno);
@@ -86,6 +87,9 @@ TEST_F(FileHandlesTest, OpenFailuresSayWhy)
     errno = 0;
     EXPECT_EQ(kvfl_sopen(name("exists.txt").c_str(), KVFL_O_RDONLY, 0x40, 0), -1);
     EXPECT_EQ(errno, 5);  // in use
+    errno = 0;
+    EXPECT_EQ(kvfl_open(name("exists.txt").c_str(), KVFL_O_RDONLY, 0), -1);
+    EXPECT_EQ(errno, 4);
     kvfl_close(held);
 }
 

@@ -249,6 +249,25 @@ TEST(KvHeaderTest, HeaderReadKeepsItsAnswerAsTheLastError)
     }
 }
 
+// Two names that differ only in letter case are two files here: a description written by name
+// while the other one is open goes to the file named.
+TEST(KvHeaderTest, ADescriptionGoesToTheFileOfThatNameInItsLetterCase)
+{
+    test_support::TemporaryFolder folder;
+    std::u16string upper = win::utf8_to_utf16((folder.path() / "LIST.KV").string());
+    std::u16string lower = win::utf8_to_utf16((folder.path() / "list.kv").string());
+    KV_HEADER header;
+    int lowerHandle = mmsm_create_kv_file(lower.c_str(), MMSM_FILE_DIRECT, &header, 1, KVFL_ANY);
+    ASSERT_GE(lowerHandle, 0);
+    close_kv_file(lowerHandle);
+    int held = mmsm_create_kv_file(upper.c_str(), MMSM_FILE_DIRECT, &header, 1, KVFL_ANY);
+    ASSERT_GE(held, 0);
+    EXPECT_TRUE(kvfl_set_kv_header_desc(lower.c_str(), "Trucks of May"));
+    close_kv_file(held);
+    EXPECT_STREQ(kvfl_get_kv_header_desc(lower.c_str()), "Trucks of May");
+    EXPECT_STRNE(kvfl_get_kv_header_desc(upper.c_str()), "Trucks of May");
+}
+
 TEST(KvHeaderTest, DescriptionOfAFileByName)
 {
     test_support::TemporaryFolder folder;

@@ -301,6 +301,42 @@ TEST_F(CommandsTest, MatchingOffersOnlyTransportsThatTakeTheWholeSelection)
     EXPECT_EQ(entries(), (std::vector<std::string>{"hidden", "hidden", "hidden"}));
 }
 
+// "At most" on both limits: a selection exactly as long as the truck allows, and a load that
+// fills the truck exactly, are still offered; one unit more is not.
+TEST_F(CommandsTest, MatchingOffersATransportExactlyAtItsLimits)
+{
+    add_transports();
+    Plugin& p = controller();
+    p.matchTransports = true;
+    load(1, 20000);  // full
+    load(2, 15000);  // 5 t left
+    select_assemblies({10});
+    struct Case {
+        double length;
+        double weight;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {9999.0, 0.0, {"3 - Lowboy", "12 - Lowboy", "5 - Lowboy"}},
+        {10000.0, 0.0, {"3 - Lowboy", "12 - Lowboy", "5 - Lowboy"}},
+        {10000.9, 0.0, {"3 - Lowboy", "12 - Lowboy", "5 - Lowboy"}},
+        {10001.0, 0.0, {"hidden", "hidden", "hidden"}},
+        {1000.0, 4999.0, {"3 - Lowboy", "5 - Lowboy", "hidden"}},
+        {1000.0, 5000.0, {"3 - Lowboy", "5 - Lowboy", "hidden"}},
+        {1000.0, 5001.0, {"3 - Lowboy", "hidden", "hidden"}},
+        {1000.0, 20000.0, {"3 - Lowboy", "hidden", "hidden"}},
+        {1000.0, 20001.0, {"hidden", "hidden", "hidden"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " mm, " << c.weight << " kg");
+        p.assemblyInfoCache[10] = AssemblyInfo{};
+        p.assemblyInfoCache[10].length = c.length;
+        p.assemblyInfoCache[10].weight = c.weight;
+        p.on_context_menu();
+        EXPECT_EQ(entries(), c.entries);
+    }
+}
+
 TEST_F(CommandsTest, MatchingReadsOddModelValuesAsTheAssignmentDoes)
 {
     add_transports();
@@ -373,10 +409,15 @@ TEST_F(CommandsTest, TransportListEntriesWalkTheAssemblies)
     click(p.btnSelectUnassignedId);
     EXPECT_TRUE(model().selection().empty());
 
-    // With one of them shown again, that one alone is selected.
+    // With one of them shown again, that one alone is selected, and the plug-in works with the
+    // new selection at once, before the host reports it.
     model().set_visibility(10, Visibility::visible);
     click(p.btnSelectUnassignedId);
     EXPECT_EQ(model().selection(), (std::vector<talmera::ObjectId>{10}));
+    std::vector<std::uint64_t> handled;
+    for (const Assembly& assembly : p.selectedAssemblies)
+        handled.push_back(assembly.id);
+    EXPECT_EQ(handled, (std::vector<std::uint64_t>{10}));
 }
 
 }

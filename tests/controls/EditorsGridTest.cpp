@@ -218,6 +218,23 @@ TEST_F(EditorsGridTest, WhatATypedKeyDoesOnTheGrid)
     EXPECT_EQ(m_grid->lastPressedKey, u'y');
 }
 
+// A character that reaches the grid while its editor is open leaves the edit as it is: editor
+// mode stays on and the grid handles no key of its own.
+TEST_F(EditorsGridTest, ACharacterReachingTheGridWithItsEditorOpenLeavesTheEdit)
+{
+    int keyPresses = 0;
+    m_grid->OnKeyPress = [&](TObject*, char16_t&) { ++keyPresses; };
+    type(u"x");
+    ASSERT_TRUE(m_line->Visible());
+    ASSERT_TRUE(m_grid->EditorMode());
+    m_grid->Perform(WM_CHAR, u'z', 0);
+    process_messages();
+    EXPECT_TRUE(m_grid->EditorMode());
+    EXPECT_TRUE(m_line->Visible());
+    EXPECT_EQ(m_line->Text(), UnicodeString(u"x"));
+    EXPECT_EQ(keyPresses, 0);
+}
+
 // A press marks the grid until its release, and an editor that opens meanwhile ends the mark:
 // what the mouse does next no longer starts from the grid's press.
 // A column's editor opens only on a grid that edits cells one by one and has the focus: Enter and

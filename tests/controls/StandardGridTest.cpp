@@ -792,6 +792,25 @@ TEST_F(StandardGridTest, RowHeightsFollowTheTexts)
     EXPECT_EQ(grid->RowHeights(3), wrapped);
 }
 
+// A hidden grid keeps its rows as they are and asks no handler; shown again, it measures them.
+TEST_F(StandardGridTest, AHiddenGridMeasuresNoRows)
+{
+    grid->SetColWidths(1, 40);
+    grid->UpdateView();
+    const int before = grid->RowHeights(2);
+    text(1, 2, u"one two three four five six");
+    std::map<int, int> measured;
+    grid->OnDrawCellSetRowHeight = [&](TObject*, int row, int&) { ++measured[row]; };
+    grid->SetVisible(false);
+    grid->UpdateView();
+    EXPECT_TRUE(measured.empty());
+    EXPECT_EQ(grid->RowHeights(2), before);
+    grid->SetVisible(true);
+    grid->UpdateView();
+    EXPECT_EQ(measured.count(2), 1u);
+    EXPECT_GT(grid->RowHeights(2), before);
+}
+
 TEST_F(StandardGridTest, CellHeightWrapsWithinTheWidthLessTheTextMargin)
 {
     const int line = m_fonts[0].height;

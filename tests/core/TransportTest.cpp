@@ -78,6 +78,8 @@ TEST_F(TransportTest, RecalcSumsTruncatedWeightsAndMarksOverloadFromTheFirstExce
     };
     const Case cases[] = {
         {"running sum truncates after each item", {{600.7, 1200.9, u""}, {500.6, 800.2, u""}, {100.9, -5, u""}}, 1100, 1200, 1200, {false, false, true}},
+        {"a load exactly at the limit is within it", {{600, 0, u""}, {400, 0, u""}, {0.9, 0, u""}}, 1000, 1000, 0, {false, false, false}},
+        {"one more is over it", {{600, 0, u""}, {401, 0, u""}}, 1000, 1001, 0, {false, true}},
         {"halves never add up", {{0.5, 0, u""}, {0.5, 0, u""}, {0.5, 0, u""}}, 0, 0, 0, {false, false, false}},
         {"empty truck marks every weight", {{1.0, 0, u""}, {2.0, 0, u""}}, 0, 3, 0, {true, true}},
         {"a light item after the excess stays marked", {{900, 0, u""}, {300, 0, u""}, {0, 0, u""}}, 1000, 1200, 0, {false, true, true}},

@@ -444,3 +444,37 @@ TEST(ZipFileTest, ADamagedEntryUnpacksNothingAndHoldsNoFileOpen)
     EXPECT_EQ(read_all(target), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2) << "nothing left beside it";
 }
+
+// An entry written with a file info keeps its date; one written without it has none.
+TEST(ZipFileTest, AnEntryKeepsTheDateItWasWrittenWith)
+{
+    TemporaryFolder folder;
+    UnicodeString path = path_in(folder, "dated.zip");
+    {
+        Zip_Write_File archive(&path, true, nullptr);
+        zip_fileinfo_l info;
+        info.tm_sec = 30;
+        info.tm_min = 20;
+        info.tm_hour = 10;
+        info.tm_mday = 15;
+        info.tm_mon = 5;
+        info.tm_year = 2023;
+        archive.begin_write_file("dated.txt", &info);
+        archive.write_file("d", 1);
+        archive.begin_write_file("undated.txt", nullptr);
+        archive.write_file("u", 1);
+    }
+    Zip_File archive(path, nullptr);
+    ASSERT_TRUE(archive.goto_first_file());
+    ASSERT_STREQ(archive.current_name(), "dated.txt");
+    const zip_fileinfo_l& dated = archive.current_info();
+    EXPECT_EQ(dated.tm_year, 2023);
+    EXPECT_EQ(dated.tm_mon, 5);
+    EXPECT_EQ(dated.tm_mday, 15);
+    EXPECT_EQ(dated.tm_hour, 10);
+    EXPECT_EQ(dated.tm_min, 20);
+    EXPECT_EQ(dated.tm_sec, 30);
+    ASSERT_TRUE(archive.goto_next_file());
+    ASSERT_STREQ(archive.current_name(), "undated.txt");
+    EXPECT_EQ(archive.current_info().dosDate, 0u);
+}

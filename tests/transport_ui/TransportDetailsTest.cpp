@@ -167,7 +167,9 @@ TEST_F(TransportDetailsTest, CellTextsAndRedMarks)
 {
     load({{50, u"A", 14000.0, 9000.0, 12.46, 2400.7},
           {52, u"B", 13600.9, 8000.0, 3.0},
-          {54, u"C", 500.0, 25000.0, 1234.5}});
+          {54, u"C", 500.0, 25000.0, 1234.5},
+          {56, u"D", 13601.0, 24000.9},
+          {58, u"E", 13600.0, 24001.0}});
     open();
     struct Case {
         int item;
@@ -190,6 +192,12 @@ TEST_F(TransportDetailsTest, CellTextsAndRedMarks)
         {2, 7, u"500", kNone, kNone},        //
         {2, 9, u"1 234,5", kNone, kNone},    //
         {2, 2, u"C", kNone, kNone},          //
+        {3, 0, u"4", kRed, kNone},           // 1 mm too long
+        {3, 7, u"13 601", kRed, kNone},      //
+        {3, 8, u"24 000", kNone, kPaleRed},  // exactly the truck's load, on an overloaded transport
+        {4, 0, u"5", kRed, kNone},           // 1 kg too heavy
+        {4, 7, u"13 600", kNone, kNone},     // exactly the truck's length
+        {4, 8, u"24 001", kRed, kPaleRed},   //
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "item " << c.item << " field " << c.field);

@@ -147,6 +147,9 @@ TEST_F(TransportListWindowTest, CellsShowTheTransportsWithRedMarksWhereALimitIsP
     transport(2, t1, {{50, 9000, 6000}, {52, 8000, 6000}, {54, 8000, 6000}});  // 25 000 kg on 24 000
     transport(3, t1, {{10, 1000, 14000}});                                      // longer than 13 600
     transport(4, t1, {{20, 1000, 13600.9}});                                    // 13 600 once truncated
+    transport(5, t1, {{30, 12000, 13600}, {32, 12000, 1000}});                  // exactly at both limits
+    transport(6, t1, {{34, 24000.9, 13601}});                                   // 1 mm too long
+    transport(7, t1, {{36, 24001, 1000}});                                      // 1 kg too heavy
     refresh();
     const std::string day = day_text(46000);
     const std::vector<std::string> expected = {
@@ -154,8 +157,11 @@ TEST_F(TransportListWindowTest, CellsShowTheTransportsWithRedMarksWhereALimitIsP
         "2 | T1 (red) |  |  | " + day + " | 25 000 (red) | -1 000 (red) | 3",
         "3 | T1 (red) |  |  | " + day + " | 1 000 | 23 000 | 1",
         "4 | T1 |  |  | " + day + " | 1 000 | 23 000 | 1",
+        "5 | T1 |  |  | " + day + " | 24 000 | 0 | 2",
+        "6 | T1 (red) |  |  | " + day + " | 24 000 | 0 | 1",
+        "7 | T1 (red) |  |  | " + day + " | 24 001 (red) | -1 (red) | 1",
     };
-    for (int row = 1; row <= 4; ++row)
+    for (int row = 1; row <= static_cast<int>(expected.size()); ++row)
         EXPECT_EQ(row_text(row), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
 }
 

@@ -264,6 +264,19 @@ TEST_F(TruckLibraryWindowTest, ReplaceWithAUsedTruckWarnsBeforeAnyDialog)
     EXPECT_EQ(names().size(), 3u);
 }
 
+// Adding leaves the trucks in use where they are, so it needs no warning.
+TEST_F(TruckLibraryWindowTest, AddingWhileTrucksAreUsedTakesTheFilesTrucks)
+{
+    const auto file = m_files.write("two.tlf", kTwoTrucks);
+    transport_on(1);
+    open();
+    import("item_add", [&] { m_user.answer_dialog(UnicodeString::FromUtf8(file.string())); });
+    ASSERT_EQ(m_user.questions().size(), 2u);
+    EXPECT_EQ(m_user.questions()[1].kind, test_support::ScriptedUser::Kind::Dialog);
+    EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1", u"Crane", u"Van"}));
+    EXPECT_TRUE(reported());
+}
+
 TEST_F(TruckLibraryWindowTest, ReplacingAndAddingTakeTheFilesTrucks)
 {
     const auto file = m_files.write("two.tlf", kTwoTrucks);

@@ -80,18 +80,44 @@ TEST_F(WorkbookExportTest, OneTransportMergesLikeItemsAndMarksWhatExceedsTheTruc
     EXPECT_NE(std::find(r.merges.begin(), r.merges.end(), "Transport!A16:H16"), r.merges.end());
 }
 
-TEST_F(WorkbookExportTest, OneEntryInsertsNothing)
+// The template holds one item row: rows are inserted from the second entry on, so the entries,
+// the blank row after them and the totals each keep a row of their own.
+TEST_F(WorkbookExportTest, ItemRowsAreInsertedFromTheSecondEntryOn)
 {
-    Transport* t = transport(1, truck(u"Van", 3000, 6000));
-    item(t, {u"P-1", u"Panel", u"", 5000, 200, 2400, 2500, 12});
-    window().ExportToExcel(t, path("single"), false);
-    EXPECT_TRUE(win_testing::shell_executions().empty());
-    SKIP_WITHOUT_XLSX_CHECKER();
-    auto r = check_xlsx(file("single.xlsx"));
-    EXPECT_XLSX_CLEAN(r);
-    EXPECT_EQ(r.field("Transport!G12", "f"), "SUM(G10:G11)");
-    EXPECT_EQ(r.field("Transport!G12", "c"), "2500");
-    EXPECT_EQ(r.names["Transport!Print_Area"], "['$A$1:$H$14']");
+    struct Case {
+        int entries;
+        const char* totals;
+        const char* formula;
+        const char* printArea;
+    };
+    const Case cases[] = {
+        {1, "Transport!G12", "SUM(G10:G11)", "['$A$1:$H$14']"},
+        {2, "Transport!G13", "SUM(G10:G12)", "['$A$1:$H$15']"},
+        {3, "Transport!G14", "SUM(G10:G13)", "['$A$1:$H$16']"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        controller().transportList.Clear();
+        Transport* t = transport(1, truck(u"Van", 3000, 6000));
+        const char16_t* names[] = {u"Panel", u"Post", u"Rail"};
+        const char* shown[] = {"\"Panel\"", "\"Post\"", "\"Rail\""};
+        for (int k = 0; k < c.entries; ++k)
+            item(t, {u"P-1", names[k], u"", 5000, 200, 2400, 2500, 12});
+        const std::string name = "entries" + std::to_string(c.entries);
+        window().ExportToExcel(t, path(name), false);
+        EXPECT_TRUE(win_testing::shell_executions().empty());
+        SKIP_WITHOUT_XLSX_CHECKER();
+        auto r = check_xlsx(file(name + ".xlsx"));
+        EXPECT_XLSX_CLEAN(r);
+        for (int k = 0; k < c.entries; ++k) {
+            const std::string row = std::to_string(10 + k);
+            EXPECT_EQ(r.field("Transport!B" + row, "v"), shown[k]);
+            EXPECT_EQ(r.field("Transport!G" + row, "f"), "C" + row + "*F" + row);
+        }
+        EXPECT_EQ(r.field(c.totals, "f"), c.formula);
+        EXPECT_EQ(r.field(c.totals, "c"), std::to_string(2500 * c.entries));
+        EXPECT_EQ(r.names["Transport!Print_Area"], c.printArea);
+    }
 }
 
 // A transport too long but within its load still shows its truck in red in both workbooks, and a
@@ -287,17 +313,24 @@ TEST_F(WorkbookExportTest, FileNamesAreCleanedAndCutWithinTheFileSystemLimit)
     struct Case {
         std::u16string base;
         std::size_t keptUnits;
+        std::u16string tail{u".xlsx"};
     };
     const Case cases[] = {
         {std::u16string(251, u'a'), 250},      // 251 characters would need 256 bytes
+        {std::u16string(250, u'a'), 250},      // exactly 255 bytes
         {std::u16string(200, u'a'), 200},      // short enough
         {std::u16string(130, u'\u0142'), 125}, // two bytes each
         {u"a" + std::u16string(130, u'\u20AC'), 1 + 83}, // three bytes each
+        // Without a tail the bytes would allow more, but a name keeps at most 251 characters.
+        {std::u16string(251, u'a'), 251, u""},
+        {std::u16string(252, u'a'), 251, u""},
+        {std::u16string(252, u'a'), 251, u"."},
+        {std::u16string(254, u'a'), 251, u"..."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keptUnits);
-        UnicodeString name = FitFileName(UnicodeString(c.base), u".xlsx");
-        EXPECT_EQ(static_cast<std::size_t>(name.Length()), c.keptUnits + 5);
+        SCOPED_TRACE(testing::Message() << c.base.size() << " units, tail of " << c.tail.size());
+        UnicodeString name = FitFileName(UnicodeString(c.base), UnicodeString(c.tail));
+        EXPECT_EQ(static_cast<std::size_t>(name.Length()), c.keptUnits + c.tail.size());
         EXPECT_LE(UTF8Encode(name).size(), 255u);
     }
     std::u16string pairs;
@@ -459,6 +492,10 @@ TEST_P(ListWorkbookTest, OneRowPerTransportWithLimitsMarked)
     EXPECT_EQ(r.field(c.totalsCell, "f"), c.formula);
     if (c.transports > 1) {
         EXPECT_EQ(r.field("Transport list!A11", "font").substr(0, 6), "FF0000") << "no truck type";
+        // Nothing on no truck leaves exactly nothing: within the limit.
+        EXPECT_EQ(r.field("Transport list!I11", "v"), "0");
+        EXPECT_NE(r.field("Transport list!H11", "font").substr(0, 6), "FF0000");
+        EXPECT_NE(r.field("Transport list!I11", "font").substr(0, 6), "FF0000");
         EXPECT_EQ(r.field("Transport list!J14", "v"), "0");
         EXPECT_EQ(r.field("Transport list!C14", "v"), "0");
         EXPECT_EQ(r.field("Transport list!J14", "border"), "thin,thin,thin,thin");
@@ -468,6 +505,58 @@ TEST_P(ListWorkbookTest, OneRowPerTransportWithLimitsMarked)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListWorkbookTest, testing::ValuesIn(kListCases),
                          [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+// A transport or an item exactly at its truck's limits is within them in every workbook; one
+// unit over either limit is marked.
+TEST_F(WorkbookExportTest, OnlyWhatIsAboveTheTrucksLimitsIsMarked)
+{
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    struct Case {
+        double length;
+        double weight;
+        bool tooLong;
+        bool tooHeavy;
+    };
+    const Case cases[] = {
+        {13599, 23999, false, false},
+        {13600, 24000, false, false},
+        {13600.9, 24000.9, false, false},
+        {13600, 24001, false, true},
+        {13601, 1000, true, false},
+    };
+    std::vector<Transport*> transports;
+    for (const Case& c : cases) {
+        transports.push_back(transport(static_cast<int>(transports.size()) + 1, semi));
+        item(transports.back(), {u"P-1", u"Panel", u"", c.length, 200, 2400, c.weight});
+    }
+    window().ExportTransportList(path("list.xlsx"));
+    window().ExportToExcelMany(transports, path("many.xlsx"), false);
+    for (std::size_t j = 0; j < std::size(cases); ++j)
+        window().ExportToExcel(transports[j], path("one" + std::to_string(j) + ".xlsx"), false);
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto list = check_xlsx(file("list.xlsx"));
+    auto many = check_xlsx(file("many.xlsx"));
+    EXPECT_XLSX_CLEAN(list);
+    EXPECT_XLSX_CLEAN(many);
+    auto red = [](const test_support::XlsxReport& r, const std::string& cell) {
+        return r.field(cell, "font").substr(0, 6) == "FF0000";
+    };
+    for (std::size_t j = 0; j < std::size(cases); ++j) {
+        const Case& c = cases[j];
+        SCOPED_TRACE(testing::Message() << c.length << " mm, " << c.weight << " kg");
+        const std::string listRow = std::to_string(10 + j);
+        EXPECT_EQ(list.field("Transport list!I" + listRow, "v"), std::to_string(24000 - static_cast<int>(c.weight)));
+        EXPECT_EQ(red(list, "Transport list!B" + listRow), c.tooLong || c.tooHeavy);
+        EXPECT_EQ(red(list, "Transport list!H" + listRow), c.tooHeavy);
+        EXPECT_EQ(red(list, "Transport list!I" + listRow), c.tooHeavy);
+        EXPECT_EQ(red(many, "Transport!B" + std::to_string(12 + j)), c.tooLong || c.tooHeavy);
+        auto one = check_xlsx(file("one" + std::to_string(j) + ".xlsx"));
+        EXPECT_XLSX_CLEAN(one);
+        EXPECT_EQ(red(one, "Transport!A10"), c.tooLong || c.tooHeavy);
+        EXPECT_EQ(red(one, "Transport!E10"), c.tooLong);
+        EXPECT_EQ(red(one, "Transport!F10"), c.tooHeavy);
+    }
+}
 
 TEST_F(WorkbookExportTest, SortingByNumberKeepsTheProjectUnchanged)
 {

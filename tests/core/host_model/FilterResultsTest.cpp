@@ -102,6 +102,18 @@ TEST_F(FilterResultsTest, SumAddsIntegersRealsAndNumericTexts)
     results = results_of(filter(PropertyFilter::Sum));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_DOUBLE_EQ(results[0].number, 15);
+
+    // A yes or no is no number: alone or beside numbers, it leaves no sum.
+    for (bool withNumbers : {false, true}) {
+        SCOPED_TRACE(withNumbers);
+        three_objects([withNumbers](talmera::ObjectId id, talmera::PropertySet& set) {
+            if (id == 3)
+                set.add_boolean(u"Weight", true);
+            else if (withNumbers)
+                set.add_integer(u"Weight", 5, "kg");
+        });
+        EXPECT_TRUE(results_of(filter(PropertyFilter::Sum)).empty());
+    }
 }
 
 TEST_F(FilterResultsTest, DifferentUnitsDropASumButKeepAllTexts)
