@@ -267,11 +267,10 @@ void Tfrm_truck_library::SetValueUInt(std::uint64_t item, std::uint64_t field, s
     if (field == kMaxLoad || field == kMaxLength) {
         if (value > kLargestLimit)
             return;
-        std::int32_t& limit = field == kMaxLoad ? truck.maxLoad : truck.maxLength;
         const auto typed = static_cast<std::int32_t>(value);
-        if (limit == typed)
+        const bool load = field == kMaxLoad;
+        if (!plugin->transportList.SetTruckLimits(truck, load ? typed : truck.maxLoad, load ? truck.maxLength : typed))
             return;
-        limit = typed;
     } else if (field == kDefaultColor) {
         if (truck.defaultColor == ColorValue(value))
             return;
@@ -352,15 +351,16 @@ void Tfrm_truck_library::load(bool add)
         bool complete = false;
         try {
             TFileStream stream(open_dialog->FileName(), fmOpenRead | fmShareDenyWrite);
-            complete = read.Load(&stream, add);
+            if (add)
+                complete = read.Load(&stream, true);
+            else
+                complete = plugin->transportList.ReplaceTrucks(*library, &stream);
         } catch (const std::exception&) {
             complete = false;
         }
         if (complete) {
             if (add)
                 library->TakeTrucks(read);
-            else
-                plugin->transportList.ReplaceTrucks(*library, read);
             DataChanged();
         } else {
             plugin->message_box("error.load", MB_ICONERROR);

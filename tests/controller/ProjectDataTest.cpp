@@ -88,8 +88,7 @@ protected:
         TruckLibrary::TruckItem* truck =
             p.truckLibrary.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), p.truckLibrary.trucks.size());
         truck->name = u"Crane truck \u00e9";
-        truck->maxLoad = 18000;
-        truck->maxLength = 9000;
+        p.transportList.SetTruckLimits(*truck, 18000, 9000);
         truck->defaultColor = ColorValue(0xFF102030u);
 
         Transport* third = p.transportList.transports[2];

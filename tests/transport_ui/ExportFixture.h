@@ -11,6 +11,7 @@
 #include "tests/tools/XlsxCheck.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,8 @@ protected:
         added.weight = spec.weight;
         added.area = spec.area;
         added.phase = spec.phase;
+        // Each item is an assembly of its own: the plan puts an assembly on one item at most.
+        added.id = ++m_lastItemId;
         const std::size_t index = on->details.items.size();
         controller().transportList.AppendItem(*on, added);
         if (spec.number != 0)
@@ -100,6 +103,7 @@ protected:
     }
 
     TemporaryFolder m_exports;
+    std::uint64_t m_lastItemId{1000000};
 };
 
 }
