@@ -1,7 +1,7 @@
 #include "controller/Plugin.h"
 
-#include "core/ColorValue.h"
 #include "core/ObjectColor.h"
+#include "host/ColorValue.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_properties.h"

@@ -1,10 +1,10 @@
 #include "controller/Plugin.h"
 
-#include "core/ColorValue.h"
+#include "controller/TlmSubDirectory.h"
 #include "core/FastIterator.h"
 #include "core/FilterResults.h"
 #include "core/PropertyCache.h"
-#include "controller/TlmSubDirectory.h"
+#include "host/ColorValue.h"
 #include "host/PluginTLMReader.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_choose_properties.h"

@@ -1,9 +1,9 @@
 #pragma once
 // One numbered transport: a truck and the assemblies loaded on it.
 
-#include "core/ColorValue.h"
 #include "core/TransportDetails.h"
 #include "core/Truck.h"
+#include "host/ColorValue.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>

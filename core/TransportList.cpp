@@ -3,10 +3,10 @@
 #include "common/MarkedItems.h"
 #include "core/AssemblyInfoSource.h"
 #include "core/ColorField.h"
-#include "core/ColorValue.h"
 #include "core/TruckLibrary.h"
-#include "platform/win/CodePages.h"
+#include "host/ColorValue.h"
 #include "host/XmlField.h"
+#include "platform/win/CodePages.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // The transport plan of the model, read from and written to the transport list document.
 
 #include "core/Assembly.h"
-#include "core/ColorValue.h"
 #include "core/PtrList.h"
 #include "core/Transport.h"
+#include "host/ColorValue.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 // A truck type that transports are planned on.
 
-#include "core/ColorValue.h"
 #include "core/LogicalCompare.h"
+#include "host/ColorValue.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cassert>

@@ -7,7 +7,7 @@
 
 #include "controls/KV_tree_grid.h"
 #include "controls/Tfrm_grid.h"
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "platform/win/MessageBoxes.h"

@@ -1,9 +1,9 @@
 #include "DataModelSupport.h"
 #include "PlanBuilder.h"
 
-#include "core/ColorValue.h"
 #include "core/TransportList.h"
 #include "core/TruckLibrary.h"
+#include "host/ColorValue.h"
 #include "platform/xmldom/XMLErrors.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tools/plan_builder/PlanBuilder.h"
 
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include <memory>
 #include <stdexcept>
 #include <string>
