@@ -1,7 +1,7 @@
 #include "controller/Plugin.h"
 
-#include "core/ColorValue.h"
 #include "core/ObjectColor.h"
+#include "host/ColorValue.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_properties.h"
@@ -80,13 +80,12 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
         regrouped.push_back(&assembly);
     }
 
-    const std::int64_t maxLength = target->truck->maxLength;
-    const std::int64_t maxLoad = target->truck->maxLoad;
+    const Truck& truck = *target->truck;
 
     Question tooLong(*this, "assignLengthQuestion");
     std::vector<const Assembly*> fitting;
     for (const Assembly* assembly : regrouped) {
-        if (truncate_to_int(getAssemblyInfo(assembly->id).length) > maxLength) {
+        if (!truck.takes_length(truncate_to_int(getAssemblyInfo(assembly->id).length))) {
             Answer answer = tooLong.ask();
             if (answer == Answer::cancel)
                 return false;
@@ -101,7 +100,7 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
     std::int64_t acceptedWeight = 0;
     for (const Assembly* assembly : fitting) {
         std::int64_t weight = truncate_to_int(getAssemblyInfo(assembly->id).weight);
-        if (target->load + acceptedWeight + weight > maxLoad) {
+        if (!truck.takes_load(target->load + acceptedWeight + weight)) {
             Answer answer = tooHeavy.ask();
             if (answer == Answer::cancel)
                 return false;
@@ -142,12 +141,9 @@ void Plugin::dataChanged(TForm* reporter)
 {
     dataWasChanged(true);
 
-    if (reporter == nullptr) {
-        refreshWindow(frm_transport_list);
-        refreshWindow(frm_transport_details);
-    } else if (reporter == frm_truck_library) {
-        for (Transport* transport : transportList.transports)
-            transport->Recalc(this, false);
+    // The transports follow their trucks' limits themselves (TransportList::SetTruckLimits): the
+    // truck library's changes need no recomputing here.
+    if (reporter == nullptr || reporter == frm_truck_library) {
         refreshWindow(frm_transport_list);
         refreshWindow(frm_transport_details);
     } else if (reporter == frm_transport_list) {

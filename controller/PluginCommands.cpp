@@ -168,8 +168,8 @@ void Plugin::on_context_menu()
             weightSum = add_truncated(weightSum, info.weight);
         }
         for (Transport* transport : transportList.transports) {
-            if (maxLength <= transport->truck->maxLength &&
-                static_cast<std::int64_t>(transport->load) + weightSum <= transport->truck->maxLoad)
+            if (transport->truck->takes_length(maxLength) &&
+                transport->truck->takes_load(static_cast<std::int64_t>(transport->load) + weightSum))
                 offered.push_back(transport);
         }
     }

@@ -1,10 +1,10 @@
 #include "controller/Plugin.h"
 
-#include "core/ColorValue.h"
+#include "controller/TlmSubDirectory.h"
 #include "core/FastIterator.h"
 #include "core/FilterResults.h"
 #include "core/PropertyCache.h"
-#include "controller/TlmSubDirectory.h"
+#include "host/ColorValue.h"
 #include "host/PluginTLMReader.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
@@ -83,18 +83,6 @@ void save_main_csv(Plugin&, TStream* stream)
     document.SaveToStream(stream);
 }
 
-// Replaces the plug-in's truck library by the one in the stream. The library is read aside first,
-// so a read that fails leaves the library as it was; only then do the transports leave the trucks
-// about to be freed. False for a document that is no truck library.
-bool replace_truck_library(Plugin& p, TStream* stream)
-{
-    TruckLibrary read;
-    if (!read.Load(stream, false))
-        return false;
-    p.transportList.ReplaceTrucks(p.truckLibrary, read);
-    return true;
-}
-
 // One sub-file of the project: how it is written and how it is read. A read answers false for a
 // document of another kind, an empty one among them.
 struct SubFile {
@@ -105,7 +93,8 @@ struct SubFile {
 
 const SubFile kTruckLibrary{
     u"truckLibrary", [](Plugin& p, TStream* s) { p.truckLibrary.Save(s); },
-    replace_truck_library};
+    // Read aside first: a library that fails to read leaves the one before, and its transports on it.
+    [](Plugin& p, TStream* s) { return p.transportList.ReplaceTrucks(p.truckLibrary, s); }};
 const SubFile kTransportList{
     u"transportList", [](Plugin& p, TStream* s) { p.transportList.Save(s); },
     [](Plugin& p, TStream* s) { return p.transportList.Load(s, p.truckLibrary, &p); }};
@@ -193,7 +182,7 @@ void read_sub_files(Plugin& p)
             // A transport list pairs only with the truck library of its own project; the ids of
             // any other library would put its transports on unrelated trucks.
             if (sub == &kTransportList && !libraryRead)
-                p.truckLibrary.idMap.clear();
+                p.truckLibrary.ForgetIds();
             try {
                 if (got != size)
                     throw EReadError(u"The sub-file was read short.");
@@ -221,7 +210,6 @@ void read_sub_files(Plugin& p)
             bytes != pairBytes.end() ? Plugin::KeptSubFile{bytes->second, true, {}} : Plugin::KeptSubFile{};
     }
 
-    p.transportList.CountTruckUses(p.truckLibrary);
     if (!p.keptSubFiles.empty()) {
         std::map<std::u16string, std::string> now = serialise_all(p);
         for (auto& [name, kept] : p.keptSubFiles)
@@ -404,15 +392,16 @@ void Plugin::SaveFilters()
 
 void Plugin::LoadDefaultTruckLibrary()
 {
-    // Read aside, as a project's library is: no transport may stay on a freed truck.
-    TruckLibrary read;
+    // A default file that cannot be read leaves no trucks, rather than those of the model before.
+    bool replaced = false;
     try {
         TFileStream stream(getDefaultFile(u"truckLibrary.tlf"), fmOpenRead);
-        read.Load(&stream, false);
+        replaced = transportList.ReplaceTrucks(truckLibrary, &stream);
     } catch (...) {
-        read.Clear();
+        replaced = false;
     }
-    transportList.ReplaceTrucks(truckLibrary, read);
+    if (!replaced)
+        transportList.ClearTrucks(truckLibrary);
 }
 
 void Plugin::LoadDefaultParameters()

@@ -7,6 +7,7 @@
 #include "controls/KV_date_picker.h"
 #include "controls/KV_line_edit.h"
 #include "controls/KV_number_edit.h"
+#include "host/ColorValue.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TColorDialog.h"
@@ -24,7 +25,6 @@ namespace vcl_kv {
 namespace {
 
 constexpr int kShownFields = 10;
-constexpr std::uint32_t kColorSet = 0xFF000000u;
 
 }
 
@@ -373,11 +373,11 @@ bool Tfrm_grid::cell_color(const GridCellData& cell, TColor& color)
     const auto f = static_cast<std::uint64_t>(field);
     if (m_model->GetFieldType(f) != ftColor)
         return false;
-    // Below the flag bit the cell has no colour of its own.
-    const std::uint32_t value = m_model->GetValueUInt(i, f);
-    if (value < 0x1000000u)
+    // Without the set-mark the cell has no colour of its own.
+    const ColorValue value(m_model->GetValueUInt(i, f));
+    if (!value.is_set())
         return false;
-    color = static_cast<TColor>(value & 0xFFFFFFu);
+    color = static_cast<TColor>(value.rgb());
     return true;
 }
 
@@ -587,11 +587,10 @@ void Tfrm_grid::pick_color(int row, int column)
     const auto f = static_cast<std::uint64_t>(field);
     if (m_model->GetFieldType(f) != ftColor || !m_model->CanEditValue(i, f))
         return;
-    color_dlg->SetColor(static_cast<TColor>(m_model->GetValueUInt(i, f) & 0xFFFFFFu));
+    color_dlg->SetColor(static_cast<TColor>(ColorValue(m_model->GetValueUInt(i, f)).rgb()));
     if (!color_dlg->Execute())
         return;
-    const auto chosen = static_cast<std::uint32_t>(color_dlg->Color());
-    m_model->SetValueUInt(i, f, chosen == 0 ? 0 : (kColorSet | chosen));
+    m_model->SetValueUInt(i, f, ColorValue::picked(static_cast<std::uint32_t>(color_dlg->Color())).value());
 }
 
 void Tfrm_grid::WndProc(TMessage& message)

@@ -2,7 +2,7 @@
 // The field-table entry for a colour kept in a child element (see host/XmlField.h). A file keeps
 // a colour's 32 bits as a decimal number, signed or unsigned as that file always has.
 
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "host/XmlField.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The one way an object of the host's model takes a colour of the plan.
 
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "host/ViewerTypes.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "core/Transport.h"
 
 #include "core/AssemblyInfoSource.h"
-#include "core/ColorValue.h"
 #include "core/LogicalCompare.h"
+#include "host/ColorValue.h"
 #include "platform/vcl/DateUtils.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 // One numbered transport: a truck and the assemblies loaded on it.
 
-#include "core/ColorValue.h"
 #include "core/TransportDetails.h"
 #include "core/Truck.h"
+#include "host/ColorValue.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
@@ -23,12 +23,18 @@ public:
     // first take fresh assembly values from `plugin` (which is not used otherwise).
     void Recalc(AssemblyInfoSource* plugin, bool refresh);
 
+    // The limit rules of the whole transport, as last recomputed: its load or its longest item
+    // above its truck's maximum, and the load its truck can still take (below zero when over).
+    bool over_load() const { return !m_truck->takes_load(m_load); }
+    bool over_length() const { return !m_truck->takes_length(m_length); }
+    std::int64_t load_left() const { return std::int64_t{m_truck->maxLoad} - m_load; }
+
     std::int32_t number{0};
     // Worked out by Recalc from the items, never written from outside.
     const std::int32_t& load{m_load};      // the item weights summed as whole numbers
     const std::int32_t& length{m_length};  // the greatest item length as a whole number
     // Not owned, never null: a truck of the library or its empty truck. The transport list
-    // changes it (SetTruck, UnbindTrucks) and keeps the trucks' use counts with it.
+    // changes it (SetTruck, ReplaceTrucks, ClearTrucks) and keeps the trucks' use counts with it.
     Truck* const& truck{m_truck};
     const UnicodeString& phase{m_phase};  // the distinct item phases in logical order, joined by "; "
     UnicodeString description;

@@ -37,6 +37,10 @@ void TransportDetails::TransportItem::set_assembly_info(const AssemblyInfo& info
     phase = info.phase;
 }
 
+bool TransportDetails::TransportItem::too_long() const { return !transport->truck->takes_length(truncate_to_int(length)); }
+
+bool TransportDetails::TransportItem::too_heavy() const { return !transport->truck->takes_load(truncate_to_int(weight)); }
+
 void TransportDetails::Reorder()
 {
     std::int32_t number = 0;
@@ -90,11 +94,11 @@ double TransportDetails::GetMaxWeight() const
 
 void TransportDetails::RecalcOverload()
 {
-    const std::int32_t maxLoad = transport->truck->maxLoad;
+    const Truck& truck = *transport->truck;
     std::int32_t sum = 0;
     for (TransportItem& item : m_items) {
         sum = add_truncated(sum, item.weight);
-        item.overloaded = sum > maxLoad;
+        item.overloaded = !truck.takes_load(sum);
     }
 }
 

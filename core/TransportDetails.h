@@ -32,6 +32,10 @@ public:
 
         // Copies the assembly's numbers and texts.
         void set_assembly_info(const AssemblyInfo& info);
+        // The limit rules of one item: its own length or weight, truncated, above the maximum
+        // of its transport's truck.
+        bool too_long() const;
+        bool too_heavy() const;
     };
 
     using ItemCompare = bool (*)(const TransportItem&, const TransportItem&);

@@ -2,13 +2,18 @@
 
 #include "common/MarkedItems.h"
 #include "core/AssemblyInfoSource.h"
-#include "core/ColorValue.h"
+#include "core/ColorField.h"
 #include "core/TruckLibrary.h"
+#include "host/ColorValue.h"
 #include "host/XmlField.h"
+#include "platform/win/CodePages.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <algorithm>
+#include <cassert>
+#include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -36,15 +41,7 @@ std::vector<xml::Field<Transport>> transport_fields(TruckLibrary* trucks, Truck*
              values.setId(name, transport.truck->pairing_number);
          }},
         xml::field<&Transport::date>("date"),
-        {"color",
-         [](const xml::ChildNodes& values, const char* name, Transport& transport) {
-             std::uint32_t color = 0;
-             values.tryGetUInt(name, color);
-             transport.color = ColorValue(color);
-         },
-         [](xml::ChildNodes& values, const char* name, const Transport& transport) {
-             values.setUInt(name, transport.color.value());
-         }},
+        xml::color_field<&Transport::color>("color", xml::ColorNumber::Unsigned),
         xml::field<&Transport::forcePerPart>("forcePerPart"),
     };
 }
@@ -92,11 +89,12 @@ void TransportList::Clear()
 
 Transport* TransportList::AddTransport(TruckLibrary& trucks, Truck& truck)
 {
+    assert(trucks.Holds(truck));
+    static_cast<void>(trucks);
     auto added = std::make_unique<Transport>(truck);
     added->number = static_cast<std::int32_t>(m_transports.size()) + 1;
     Transport* transport = m_transports.push_back(std::move(added));
-    if (&truck != &trucks.emptyTruck)
-        truck.add_use();
+    truck.add_use();
     return transport;
 }
 
@@ -104,10 +102,10 @@ bool TransportList::SetTruck(Transport& transport, Truck& next, TruckLibrary& tr
 {
     if (&next == transport.truck)
         return false;
-    if (transport.truck != &trucks.emptyTruck)
-        transport.m_truck->drop_use();
-    if (&next != &trucks.emptyTruck)
-        next.add_use();
+    assert(trucks.Holds(next));
+    static_cast<void>(trucks);
+    transport.m_truck->drop_use();
+    next.add_use();
     transport.color = next.defaultColor;
     transport.m_truck = &next;
     // The marks would otherwise still measure the old truck's limit.
@@ -183,36 +181,84 @@ TransportList::Recolor TransportList::UnassignIds(const std::set<Assembly>& asse
 void TransportList::UnbindTrucks(TruckLibrary& trucks)
 {
     for (Transport* transport : m_transports) {
+        if (transport->truck == &trucks.emptyTruck)
+            continue;
         transport->m_truck->drop_use();
         transport->m_truck = &trucks.emptyTruck;
+        transport->details.RecalcOverload();
     }
 }
 
-void TransportList::ReplaceTrucks(TruckLibrary& trucks, TruckLibrary& read)
+bool TransportList::ReplaceTrucks(TruckLibrary& trucks, TStream* stream)
 {
+    TruckLibrary read;
+    if (!read.Load(stream, false))
+        return false;
     UnbindTrucks(trucks);
     trucks.m_trucks.swap(read.m_trucks);
-    trucks.idMap.swap(read.idMap);
+    trucks.m_idMap.swap(read.m_idMap);
+    return true;
 }
 
-void TransportList::CountTruckUses(TruckLibrary& trucks)
+void TransportList::ClearTrucks(TruckLibrary& trucks)
 {
-    for (TruckLibrary::TruckItem* truck : trucks.trucks)
-        truck->m_useCount = 0;
+    UnbindTrucks(trucks);
+    trucks.Clear();
+}
+
+bool TransportList::SetTruckLimits(Truck& truck, std::int32_t maxLoad, std::int32_t maxLength)
+{
+    if (truck.maxLoad == maxLoad && truck.maxLength == maxLength)
+        return false;
+    truck.m_maxLoad = maxLoad;
+    truck.m_maxLength = maxLength;
     for (Transport* transport : m_transports) {
-        if (transport->truck != &trucks.emptyTruck)
-            transport->m_truck->add_use();
+        if (transport->truck == &truck)
+            transport->details.RecalcOverload();
     }
+    return true;
 }
 
 const TransportDetails::TransportItem& TransportList::AppendItem(Transport& transport, TransportDetails::TransportItem item)
 {
+    auto found = m_assemblyIndex.find(item.id);
+    if (found != m_assemblyIndex.end()) {
+        Transport* carrier = found->second;
+        std::erase_if(carrier->details.m_items, [&item](const TransportDetails::TransportItem& on) { return on.id == item.id; });
+        if (carrier != &transport)
+            carrier->Recalc(nullptr, false);
+    }
     std::vector<TransportDetails::TransportItem>& items = transport.details.m_items;
     item.number = static_cast<std::int32_t>(items.size()) + 1;
     item.transport = &transport;
     m_assemblyIndex[item.id] = &transport;
     items.push_back(std::move(item));
+    transport.details.RecalcOverload();
     return items.back();
+}
+
+void TransportList::IndexItems(Transport& transport, AssemblyInfoSource* plugin)
+{
+    std::vector<TransportDetails::TransportItem>& items = transport.details.m_items;
+    std::set<Transport*> left;
+    std::unordered_set<std::uint64_t> later;
+    // From the back, so that the item listed last is the one that stays.
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const std::uint64_t id = items[i].id;
+        if (!later.insert(id).second) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        auto [entry, added] = m_assemblyIndex.try_emplace(id, &transport);
+        if (added)
+            continue;
+        Transport* carrier = entry->second;
+        std::erase_if(carrier->details.m_items, [id](const TransportDetails::TransportItem& on) { return on.id == id; });
+        left.insert(carrier);
+        entry->second = &transport;
+    }
+    for (Transport* carrier : left)
+        carrier->Recalc(plugin, false);
 }
 
 bool TransportList::SetUnassignedColor(ColorValue color)
@@ -271,10 +317,8 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
 
         // The transport counts and is indexed only once it is in the list.
         Transport* added = m_transports.push_back(std::move(transport));
-        if (truck != &trucks.emptyTruck)
-            truck->add_use();
-        for (const TransportDetails::TransportItem& item : added->details.items)
-            m_assemblyIndex[item.id] = added;
+        truck->add_use();
+        IndexItems(*added, plugin);
         added->Recalc(plugin, false);
     }
     return true;
@@ -298,4 +342,65 @@ void TransportList::Save(TStream* stream) const
             xml::write_fields(xml::ChildNodes(items.AddChild(u"Item")), item, kItemFields);
     }
     document.SaveToStream(stream);
+}
+
+std::vector<std::string> TransportList::verify(const TruckLibrary& trucks) const
+{
+    std::vector<std::string> problems;
+    std::set<const Transport*> live(m_transports.begin(), m_transports.end());
+    for (const auto& [id, transport] : m_assemblyIndex) {
+        const std::string which = "assembly " + std::to_string(id);
+        if (!live.contains(transport)) {
+            problems.push_back(which + ": the index points to no transport of the list");
+            continue;
+        }
+        const auto& items = transport->details.items;
+        if (std::none_of(items.begin(), items.end(), [id](const TransportDetails::TransportItem& item) { return item.id == id; }))
+            problems.push_back(which + ": the indexed transport does not carry it");
+    }
+
+    std::map<std::uint64_t, std::size_t> carried;
+    std::map<const Truck*, std::uint64_t> uses;
+    for (const Transport* transport : m_transports) {
+        const std::string which = "transport " + std::to_string(transport->number);
+        for (const TransportDetails::TransportItem& item : transport->details.items) {
+            ++carried[item.id];
+            if (!m_assemblyIndex.contains(item.id))
+                problems.push_back(which + ": assembly " + std::to_string(item.id) + " is not indexed");
+            if (item.transport != transport)
+                problems.push_back(which + ": assembly " + std::to_string(item.id) + " names another transport as its carrier");
+        }
+        if (transport->truck == nullptr) {
+            problems.push_back(which + ": bound to no truck");
+            continue;
+        }
+        std::int32_t load = 0;
+        for (const TransportDetails::TransportItem& item : transport->details.items) {
+            load = add_truncated(load, item.weight);
+            if (item.overloaded == transport->truck->takes_load(load))
+                problems.push_back(which + ": item " + std::to_string(item.number) + " is marked " +
+                                   (item.overloaded ? "overloaded" : "not overloaded") + " at a running load of " +
+                                   std::to_string(load));
+        }
+        ++uses[transport->truck];
+    }
+    for (const auto& [id, count] : carried)
+        if (count > 1)
+            problems.push_back("assembly " + std::to_string(id) + " rides on " + std::to_string(count) + " items");
+
+    std::set<const Truck*> library(trucks.trucks.begin(), trucks.trucks.end());
+    library.insert(&trucks.emptyTruck);
+    for (const auto& [truck, count] : uses)
+        if (!library.contains(truck))
+            problems.push_back(std::to_string(count) + " transport(s) bound to a truck outside the library");
+    for (const TruckLibrary::TruckItem* truck : trucks.trucks) {
+        const auto found = uses.find(truck);
+        const std::uint64_t bound = found != uses.end() ? found->second : 0;
+        if (truck->useCount != bound)
+            problems.push_back("truck \"" + win::utf16_to_utf8(truck->name.c_str()) + "\" counts " +
+                               std::to_string(truck->useCount) + " uses for " + std::to_string(bound) + " transport(s)");
+    }
+    if (trucks.emptyTruck.useCount != 0)
+        problems.push_back("the empty truck counts " + std::to_string(trucks.emptyTruck.useCount) + " uses");
+    return problems;
 }

@@ -2,13 +2,14 @@
 // The transport plan of the model, read from and written to the transport list document.
 
 #include "core/Assembly.h"
-#include "core/ColorValue.h"
 #include "core/PtrList.h"
 #include "core/Transport.h"
+#include "host/ColorValue.h"
 
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -17,10 +18,11 @@ class IXMLNode;
 class TStream;
 class TruckLibrary;
 
-// The plan keeps four facts in step: the items of a transport, the assembly index, the colours of
-// the objects in the view and the trucks' use counts. The operations below change the first, second
-// and fourth together; the colour is the host's, so they answer which objects take which colour and
-// the controller applies it.
+// The plan keeps its facts in step: the items of a transport (each assembly on one at most), the
+// assembly index, the trucks' use counts, the overload marks that follow the trucks' limits, and
+// the colours of the objects in the view. The operations below change all but the colours
+// together; the colour is the host's, so they answer which objects take which colour and the
+// controller applies it. verify() tells what is out of step.
 class TransportList {
 public:
     // Objects that take one colour by the colour rule (a colour without its set-mark gives each
@@ -45,7 +47,8 @@ public:
     // Replaces the content by a transport list document. Each transport is bound to the truck of
     // `trucks`' idMap with its "truck" id (counting one use), or to the empty truck when the id is
     // unknown or missing. Without an "unassignedColor" the default colour holds. A document whose
-    // root is not "TransportList" leaves the list empty and answers false.
+    // root is not "TransportList" leaves the list empty and answers false. An assembly listed
+    // again, in a later transport or later in the same one, rides only where it is listed last.
     // Malformed XML or a non-numeric "unassignedColor" raise; the transports read before stay.
     bool Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin);
     // Writes the list. The "truck" of each transport is its truck's pairing number, so the truck
@@ -75,20 +78,30 @@ public:
     // Takes the assemblies off every transport (each recomputed, in list order) and out of the
     // index. Answers all of them, in id order, with the unassigned colour, also those on none.
     [[nodiscard]] Recolor UnassignIds(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin);
-    // Puts every transport on the empty truck of `trucks`, before the library's trucks are freed;
-    // every truck counts no use after it.
-    void UnbindTrucks(TruckLibrary& trucks);
-    // Replaces the trucks and idMap of `trucks` by those of `read` (which keeps the old ones):
-    // the transports first leave for the empty truck, so none is bound to a truck that `read`
-    // frees later.
-    void ReplaceTrucks(TruckLibrary& trucks, TruckLibrary& read);
-    // Counts the uses of each truck of `trucks` anew from the transports bound to it.
-    void CountTruckUses(TruckLibrary& trucks);
+    // Replaces the trucks and idMap of `trucks` by those of the truck library document in
+    // `stream`, read aside first: the transports leave for the empty truck only once the document
+    // has been read whole, so none stays on a freed truck. False, and nothing changes, for a
+    // document whose root is not "TruckLibrary"; what the read raises leaves all as it was too.
+    bool ReplaceTrucks(TruckLibrary& trucks, TStream* stream);
+    // Puts every transport on the empty truck of `trucks` and deletes its trucks and idMap.
+    void ClearTrucks(TruckLibrary& trucks);
+    // Gives `truck` (of `trucks`, or its empty truck) these limits and marks the overload of the
+    // transports on it anew; false, and nothing changes, when it has them already.
+    bool SetTruckLimits(Truck& truck, std::int32_t maxLoad, std::int32_t maxLength);
 
-    // Appends `item` to the items of `transport`, numbered on and carried by it, and indexes its
-    // assembly (an assembly on another transport stays there as well: the caller keeps them apart);
-    // the transport is not recomputed. Answers the item.
+    // Appends `item` to the items of `transport`, numbered on and carried by it, indexes its
+    // assembly and marks the transport's overload anew; its load, length and phase are not
+    // recomputed. An assembly that rode elsewhere (on this transport too) is taken off there
+    // first, and that transport is recomputed. Answers the item.
     const TransportDetails::TransportItem& AppendItem(Transport& transport, TransportDetails::TransportItem item);
+
+    // What is out of step in the plan with `trucks`, one text a fault, none when all holds: each
+    // assembly rides on at most one item of one transport; every index entry points to a
+    // transport of the list that carries the assembly, and every item is indexed and names the
+    // transport that holds it; every transport is bound to a truck of `trucks` or its empty truck;
+    // each truck counts as many uses as transports are bound to it (the empty truck none); and the
+    // items' overload marks follow their loading order against the truck's maximum load.
+    std::vector<std::string> verify(const TruckLibrary& trucks) const;
 
     // Sets the colour of assemblies on no transport; false, and nothing changes, when it is that
     // colour already. Colorize then answers what the view is to show.
@@ -118,6 +131,11 @@ public:
 private:
     // Reads the "Items" of a transport element onto `transport`.
     static void ReadItems(const IXMLNode& transportNode, Transport& transport, AssemblyInfoSource* plugin);
+    // Puts every transport on the empty truck of `trucks`, before the library's trucks are freed.
+    void UnbindTrucks(TruckLibrary& trucks);
+    // Indexes the items of `transport`, the last in the list, taking each assembly off the
+    // transport that carried it before (an earlier item of this one too).
+    void IndexItems(Transport& transport, AssemblyInfoSource* plugin);
 
     ColorValue m_unassignedColor{kDefaultUnassignedColor};
     utils::PtrList<Transport> m_transports;

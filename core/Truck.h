@@ -1,13 +1,15 @@
 #pragma once
 // A truck type that transports are planned on.
 
-#include "core/ColorValue.h"
 #include "core/LogicalCompare.h"
+#include "host/ColorValue.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <cassert>
 #include <cstdint>
 
 class TransportList;
+class TruckLibrary;
 
 struct Truck {
     Truck() = default;
@@ -17,8 +19,9 @@ struct Truck {
 
     UnicodeString name;
     UnicodeString description;
-    std::int32_t maxLoad{0};
-    std::int32_t maxLength{0};
+    // The limits; the transport list changes them (SetTruckLimits), marking its transports anew.
+    const std::int32_t& maxLoad{m_maxLoad};
+    const std::int32_t& maxLength{m_maxLength};
     ColorValue defaultColor;
     // Transports bound to this truck; the transport list keeps it exact (the empty truck counts
     // none).
@@ -31,6 +34,11 @@ struct Truck {
 
     bool used() const { return m_useCount > 0; }
 
+    // The limit rules: a load or a length is within the truck when it is at most its maximum, and
+    // over it when above.
+    bool takes_load(std::int64_t load) const { return load <= m_maxLoad; }
+    bool takes_length(std::int64_t length) const { return length <= m_maxLength; }
+
     // Strict less-than orders on one key each; texts in logical order (case ignored, digit runs
     // by value).
     static bool CompareName(const Truck& a, const Truck& b) { return LogicalCompare()(a.name, b.name); }
@@ -41,14 +49,25 @@ struct Truck {
 
 private:
     friend class TransportList;
+    friend class TruckLibrary;
 
-    void add_use() { ++m_useCount; }
-    // Never below zero: a transport may have been bound without being counted.
+    // The one place of the empty-truck rule: a truck that counts no uses ignores both.
+    void add_use()
+    {
+        if (m_countsUses)
+            ++m_useCount;
+    }
     void drop_use()
     {
-        if (m_useCount > 0)
-            --m_useCount;
+        if (!m_countsUses)
+            return;
+        // A use dropped twice means a binding was lost track of; a floor at zero would hide it.
+        assert(m_useCount > 0);
+        --m_useCount;
     }
 
+    std::int32_t m_maxLoad{0};
+    std::int32_t m_maxLength{0};
     std::uint64_t m_useCount{0};
+    bool m_countsUses{true};
 };

@@ -1,34 +1,43 @@
 #include "core/TruckLibrary.h"
 
+#include "core/ColorField.h"
 #include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
-namespace {
+const std::vector<xml::Field<Truck>>& TruckLibrary::TruckFields()
+{
+    static const std::vector<xml::Field<Truck>> kTruckFields = {
+        xml::field<&Truck::name>("name"),
+        xml::field<&Truck::description>("description"),
+        xml::field<&Truck::m_maxLoad>("maxLoad"),
+        xml::field<&Truck::m_maxLength>("maxLength"),
+        xml::color_field<&Truck::defaultColor>("defaultColor", xml::ColorNumber::Unsigned),
+    };
+    return kTruckFields;
+}
 
-const xml::Field<Truck> kTruckFields[] = {
-    xml::field<&Truck::name>("name"),
-    xml::field<&Truck::description>("description"),
-    xml::field<&Truck::maxLoad>("maxLoad"),
-    xml::field<&Truck::maxLength>("maxLength"),
-    {"defaultColor",
-     [](const xml::ChildNodes& values, const char* name, Truck& truck) {
-         std::uint32_t color = truck.defaultColor.value();
-         values.tryGetUInt(name, color);
-         truck.defaultColor = ColorValue(color);
-     },
-     [](xml::ChildNodes& values, const char* name, const Truck& truck) { values.setUInt(name, truck.defaultColor.value()); }},
-};
+bool TruckLibrary::InUse() const
+{
+    return std::any_of(m_trucks.begin(), m_trucks.end(), [](const TruckItem* truck) { return truck->used(); });
+}
 
+bool TruckLibrary::Holds(const Truck& truck) const
+{
+    return &truck == &emptyTruck ||
+           std::any_of(m_trucks.begin(), m_trucks.end(), [&truck](const TruckItem* item) { return item == &truck; });
 }
 
 void TruckLibrary::Clear()
 {
+    if (InUse())
+        throw std::logic_error("The trucks of the library are in use.");
     m_trucks.clear();
-    idMap.clear();
+    m_idMap.clear();
 }
 
 bool TruckLibrary::Load(TStream* stream, bool add)
@@ -44,11 +53,11 @@ bool TruckLibrary::Load(TStream* stream, bool add)
 
     for (IXMLNode node : root.children(u"Truck")) {
         auto item = std::make_unique<TruckItem>();
-        xml::read_fields(xml::ChildNodes(node), static_cast<Truck&>(*item), kTruckFields);
+        xml::read_fields(xml::ChildNodes(node), static_cast<Truck&>(*item), TruckFields());
         std::uint64_t id = add ? 0 : node.Attributes(u"id").ToUInt64();
         TruckItem* truck = m_trucks.push_back(std::move(item));
         if (!add)
-            idMap[id] = truck;
+            m_idMap[id] = truck;
     }
     return true;
 }
@@ -67,7 +76,7 @@ void TruckLibrary::Save(TStream* stream)
         item->pairing_number = ++pairing;
         IXMLNode node = root.AddChild(u"Truck");
         node.SetAttribute(u"id", item->pairing_number);
-        xml::write_fields(xml::ChildNodes(node), static_cast<const Truck&>(*item), kTruckFields);
+        xml::write_fields(xml::ChildNodes(node), static_cast<const Truck&>(*item), TruckFields());
     }
     document.SaveToStream(stream);
 }

@@ -8,8 +8,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class TStream;
+
+namespace xml {
+template <typename Record>
+struct Field;
+}
 class TransportList;
 
 class TruckLibrary {
@@ -19,17 +25,20 @@ public:
     };
     using TruckCompare = bool (*)(const Truck&, const Truck&);
 
-    TruckLibrary() = default;
+    // The empty truck counts no uses: it is no truck of the library.
+    TruckLibrary() { emptyTruck.m_countsUses = false; }
     TruckLibrary(const TruckLibrary&) = delete;
     TruckLibrary& operator=(const TruckLibrary&) = delete;
 
-    // Deletes every truck and empties idMap; emptyTruck stays. Only for a library that no
-    // transport uses: a plan's library is replaced through TransportList::ReplaceTrucks.
+    // Deletes every truck and empties idMap; emptyTruck stays. A library whose trucks transports
+    // use is not cleared: it raises std::logic_error and keeps them (a plan's library is cleared
+    // or replaced through TransportList::ClearTrucks and ReplaceTrucks, which unbind them first).
     void Clear();
-    // Reads a truck library document. Replacing (`add` false) clears first, as Clear, and maps the
-    // document's truck ids in idMap; adding appends the trucks and ignores their ids. A document
-    // whose root is not "TruckLibrary" reads nothing and answers false. Malformed XML, and in a
-    // replacing load a truck without a numeric id, raise; the trucks read before stay.
+    // Reads a truck library document. Replacing (`add` false) clears first, as Clear (and raises
+    // as it does), and maps the document's truck ids in idMap; adding appends the trucks and
+    // ignores their ids. A document whose root is not "TruckLibrary" reads nothing and answers
+    // false. Malformed XML, and in a replacing load a truck without a numeric id, raise; the
+    // trucks read before stay.
     bool Load(TStream* stream, bool add);
     // Writes the trucks, not emptyTruck, and gives each its pairing number for this save.
     void Save(TStream* stream);
@@ -52,12 +61,22 @@ public:
     const utils::PtrList<TruckItem>& trucks{m_trucks};
     bool modified{false};
     // Truck ids of the last replacing load, to bind the transports read after it.
-    std::map<std::uint64_t, Truck*> idMap;
+    const std::map<std::uint64_t, Truck*>& idMap{m_idMap};
+
+    // Empties idMap, so that a transport list read next binds to no truck of this library.
+    void ForgetIds() { m_idMap.clear(); }
+    // Whether `truck` is one of the trucks or the empty truck.
+    bool Holds(const Truck& truck) const;
 
 private:
     friend class TransportList;
 
+    // The fields of a truck document, the limits among them.
+    static const std::vector<xml::Field<Truck>>& TruckFields();
+    bool InUse() const;
+
     utils::PtrList<TruckItem> m_trucks;
+    std::map<std::uint64_t, Truck*> m_idMap;
 };
 
 template <typename Predicate>

@@ -7,7 +7,7 @@
 #include "controls/KV_Panel.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/WindowPalette.h"
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/FileFunctions.h"

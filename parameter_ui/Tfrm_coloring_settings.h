@@ -3,7 +3,7 @@
 // the plug-in folder) and the path of the main status list.
 
 #include "controls/VclKvDialog.h"
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "parameters/CSV.h"
 #include "platform/vcl/Types.h"
 #include "platform/vcl/UnicodeString.h"

@@ -11,7 +11,7 @@
 #include "controls/KV_tree_grid.h"
 #include "controls/TdxPopup.h"
 #include "controls/WindowPalette.h"
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "parameter_ui/FilterPictures.h"
 #include "parameters/Parameter.h"
 #include "platform/dx/TcxImageList.h"

@@ -2,7 +2,7 @@
 // One value group of a parameter: the objects that share one value, and what a group does to
 // them in the host's view.
 
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "host/ViewerTypes.h"
 #include "platform/vcl/UnicodeString.h"
 

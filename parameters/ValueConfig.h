@@ -1,7 +1,7 @@
 #pragma once
 // How a group configuration shows the objects of one value.
 
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 
 struct ValueConfig {
     bool select{false};       // selected when the configuration is applied, if selecting is allowed

@@ -260,9 +260,8 @@ void Tfrm_transport_details::PrintValue(std::uint64_t item, std::uint64_t field,
     if (!item_exists(item))
         return;
     const Item& shown = transport->details.items[item];
-    const Truck& limits = truck();
-    const bool tooLong = limits.maxLength < truncate_to_int(shown.length);
-    const bool tooHeavy = limits.maxLoad < truncate_to_int(shown.weight);
+    const bool tooLong = shown.too_long();
+    const bool tooHeavy = shown.too_heavy();
     switch (field) {
     case kNumber:
         data.text = IntToStr(shown.number);

@@ -12,10 +12,10 @@
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
 #include "controls/WindowPalette.h"
-#include "core/ColorValue.h"
 #include "core/Transport.h"
 #include "core/TransportList.h"
 #include "core/ValueConverter.h"
+#include "host/ColorValue.h"
 #include "host/ViewerApi.h"
 #include "platform/dx/TcxColorComboBox.h"
 #include "platform/dx/TcxImageList.h"
@@ -399,7 +399,7 @@ void Tfrm_transport_list::PrintValue(std::uint64_t item, std::uint64_t field, vc
     if (transport == nullptr)
         return;
     const Truck& truck = *transport->truck;
-    const long long left = left_load(*transport);
+    const long long left = transport->load_left();
     bool red = false;
     switch (field) {
     case kNumber:
@@ -408,7 +408,7 @@ void Tfrm_transport_list::PrintValue(std::uint64_t item, std::uint64_t field, vc
         break;
     case kTruck:
         data.text = truck.name;
-        red = truck.maxLength < transport->length || truck.maxLoad < transport->load;
+        red = transport->over_length() || transport->over_load();
         break;
     case kPhase:
         data.text = transport->phase;

@@ -5,23 +5,23 @@
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include "controller/Plugin.h"
-#include "core/ColorValue.h"
-#include "core/Transport.h"
 #include "controls/Folder_Dialog.h"
 #include "controls/HourGlassCursor.h"
 #include "controls/WindowPalette.h"
+#include "core/Transport.h"
 #include "core/TransportList.h"
+#include "host/ColorValue.h"
 #include "host/PathFunctions.h"
 #include "host/ViewerApi.h"
+#include "platform/dx/TdxBarItem.h"
 #include "platform/vcl/DateUtils.h"
-#include "platform/win/MessageBoxes.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TOpenDialog.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/ShellStrings.h"
-#include "platform/dx/TdxBarItem.h"
-#include "platform/vcl/TOpenDialog.h"
 #include "platform/xls/TXLSReadWriteII5.h"
 
 #include <algorithm>
@@ -72,8 +72,7 @@ UnicodeString dimensions(const TransportItem& item)
 
 bool over_limits(const Transport* transport)
 {
-    const Truck& truck = truck_of(transport);
-    return transport->length > truck.maxLength || transport->load > truck.maxLoad;
+    return transport->over_length() || transport->over_load();
 }
 
 // The transport colour as 0xRRGGBB, when its stored value is not zero at all: workbooks fill the
@@ -108,10 +107,9 @@ void lock(TXLSWorksheet* sheet, int column, int row) { sheet->GetCell(column, ro
 void write_item_row(TXLSWorksheet* sheet, int sheetRow, const ItemCount& entry)
 {
     const TransportItem& item = *entry.item;
-    const Truck& truck = truck_of(item.transport);
     int row = sheetRow - 1;
-    bool tooLong = truncate_to_int(item.length) > truck.maxLength;
-    bool tooHeavy = truncate_to_int(item.weight) > truck.maxLoad;
+    bool tooLong = item.too_long();
+    bool tooHeavy = item.too_heavy();
     sheet->SetAsString(0, row, item.pos);
     if (tooLong || tooHeavy)
         sheet->GetCell(0, row)->SetFontColor(palette::kLimitRedRgb);
@@ -501,7 +499,7 @@ void Tfrm_transport_list::ExportTransportList(UnicodeString path)
         sheet->SetAsFloat(3, row, transport->details.GetMaxWeight());
         sheet->SetAsDateTime(5, row, TDateTime(static_cast<double>(transport->date)));
         sheet->SetAsString(6, row, transport->description);
-        std::int64_t left = static_cast<std::int64_t>(truck.maxLoad) - transport->load;
+        std::int64_t left = transport->load_left();
         sheet->SetAsInteger(7, row, transport->load);
         sheet->SetAsInteger(8, row, left);
         if (left < 0) {

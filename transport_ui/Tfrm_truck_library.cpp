@@ -266,11 +266,10 @@ void Tfrm_truck_library::SetValueUInt(std::uint64_t item, std::uint64_t field, s
     if (field == kMaxLoad || field == kMaxLength) {
         if (value > kLargestLimit)
             return;
-        std::int32_t& limit = field == kMaxLoad ? truck.maxLoad : truck.maxLength;
         const auto typed = static_cast<std::int32_t>(value);
-        if (limit == typed)
+        const bool load = field == kMaxLoad;
+        if (!plugin->transportList.SetTruckLimits(truck, load ? typed : truck.maxLoad, load ? truck.maxLength : typed))
             return;
-        limit = typed;
     } else if (field == kDefaultColor) {
         if (truck.defaultColor == ColorValue(value))
             return;
@@ -337,15 +336,15 @@ void Tfrm_truck_library::load(bool add)
     open_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
     // The file is read whole into a library of its own; only then do its trucks come over.
     TruckLibrary read;
-    const auto read_file = [&read, add](const UnicodeString& path) {
+    const auto read_file = [this, &read, add](const UnicodeString& path) {
         TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
-        return read.Load(&stream, add);
+        if (add)
+            return read.Load(&stream, true);
+        return plugin->transportList.ReplaceTrucks(*library, &stream);
     };
     if (load_through_dialog(plugin, open_dialog, read_file) == FileOutcome::Done) {
         if (add)
             library->TakeTrucks(read);
-        else
-            plugin->transportList.ReplaceTrucks(*library, read);
         DataChanged();
     }
     refresh_grid();

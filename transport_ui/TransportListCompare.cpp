@@ -3,11 +3,6 @@
 #include "core/LogicalCompare.h"
 #include "core/Transport.h"
 
-long long left_load(const Transport& transport)
-{
-    return static_cast<long long>(transport.truck->maxLoad) - transport.load;
-}
-
 bool TransportListCompare::CompareNumber(const Transport* a, const Transport* b) { return a->number < b->number; }
 
 bool TransportListCompare::CompareTruckName(const Transport* a, const Transport* b)
@@ -26,7 +21,7 @@ bool TransportListCompare::CompareDate(const Transport* a, const Transport* b) {
 
 bool TransportListCompare::CompareLoad(const Transport* a, const Transport* b) { return a->load < b->load; }
 
-bool TransportListCompare::CompareLeft(const Transport* a, const Transport* b) { return left_load(*a) < left_load(*b); }
+bool TransportListCompare::CompareLeft(const Transport* a, const Transport* b) { return a->load_left() < b->load_left(); }
 
 bool TransportListCompare::CompareCount(const Transport* a, const Transport* b)
 {

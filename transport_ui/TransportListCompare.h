@@ -17,6 +17,3 @@ struct TransportListCompare {
 
     static bool IsSelected(const Transport& transport);
 };
-
-// The truck's maximum load less the transport's load; a transport without truck has 0 to spare.
-long long left_load(const Transport& transport);

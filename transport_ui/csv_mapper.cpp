@@ -1,7 +1,7 @@
 #include "transport_ui/csv_mapper.h"
 
 #include "controller/Plugin.h"
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "platform/win/FileReplacement.h"
 
 #include <cstdio>

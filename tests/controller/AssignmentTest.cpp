@@ -7,7 +7,7 @@
 
 #include "controls/KV_tree_grid.h"
 #include "controls/Tfrm_grid.h"
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "platform/win/MessageBoxes.h"
@@ -448,7 +448,7 @@ TEST_F(DataChangedTest, TruckLibraryChangeRechecksTheLimits)
     preload(*transport7, {50, 52});
     ASSERT_EQ(overloaded(*transport7), (std::vector<bool>{false, false}));
 
-    m_semi->maxLoad = 23000;
+    controller().transportList.SetTruckLimits(*m_semi, 23000, m_semi->maxLength);
     controller().dataChanged(frm_truck_library);
 
     EXPECT_EQ(overloaded(*transport7), (std::vector<bool>{false, true}));

@@ -3,7 +3,7 @@
 
 #include "tests/controller/ControllerFixture.h"
 
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "platform/viewer/ProjectFile.h"
 
 #include <set>

@@ -5,14 +5,14 @@
 
 #include "controls/KV_tree_grid.h"
 #include "controls/Tfrm_grid.h"
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_values.h"
-#include "transport_ui/Tfrm_transport_details.h"
-#include "transport_ui/Tfrm_transport_list.h"
 #include "platform/vcl/Streams.h"
 #include "platform/viewer/ProjectFile.h"
 #include "platform/win/MessageBoxes.h"
+#include "transport_ui/Tfrm_transport_details.h"
+#include "transport_ui/Tfrm_transport_list.h"
 
 #include <fstream>
 #include <map>
@@ -88,8 +88,7 @@ protected:
         TruckLibrary::TruckItem* truck =
             p.truckLibrary.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), p.truckLibrary.trucks.size());
         truck->name = u"Crane truck \u00e9";
-        truck->maxLoad = 18000;
-        truck->maxLength = 9000;
+        p.transportList.SetTruckLimits(*truck, 18000, 9000);
         truck->defaultColor = ColorValue(0xFF102030u);
 
         Transport* third = p.transportList.transports[2];

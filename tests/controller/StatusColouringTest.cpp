@@ -3,9 +3,9 @@
 
 #include "tests/controller/YardModelFixture.h"
 
-#include "parameters/CSV.h"
+#include "host/ColorValue.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
-#include "core/ColorValue.h"
+#include "parameters/CSV.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TButton.h"

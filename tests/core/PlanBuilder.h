@@ -7,11 +7,12 @@
 
 namespace test_support {
 
-// The plan keeps its facts together (plan_problems): the assembly index and the items agree,
-// every transport is on a truck of the library or its empty truck, and the use counts are right.
+// The plan keeps its facts together (TransportList::verify): each assembly on one transport at
+// most, the assembly index and the items agree, every transport is on a truck of the library or
+// its empty truck, the use counts are right and the overload marks follow the trucks' limits.
 inline void ExpectPlanInStep(const TransportList& list, const TruckLibrary& trucks)
 {
-    for (const std::string& problem : plan_problems(list, trucks))
+    for (const std::string& problem : list.verify(trucks))
         ADD_FAILURE() << problem;
 }
 

@@ -1,15 +1,16 @@
 #include "DataModelSupport.h"
 #include "PlanBuilder.h"
 
-#include "core/ColorValue.h"
 #include "core/TransportList.h"
 #include "core/TruckLibrary.h"
+#include "host/ColorValue.h"
 #include "platform/xmldom/XMLErrors.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -214,13 +215,23 @@ TEST_F(TransportListTest, TheUnassignedColourOfAnEarlierListDoesNotCarryOver)
     EXPECT_EQ(m_list.unassignedColor.value(), 0xFFDEDEDEu);
 }
 
-TEST_F(TransportListTest, AnAssemblyInTwoTransportsIsIndexedToTheLater)
+TEST_F(TransportListTest, AnAssemblyListedTwiceRidesOnlyWhereItIsListedLast)
 {
+    // 101 in transports 1 and 2, and twice in 2 around the largest id: it stays on 2 once, after it.
     load(transport_document("<Transport><number>1</number><Items><Item><id>101</id></Item></Items></Transport>"
-                            "<Transport><number>2</number><Items><Item><id>101</id></Item></Items></Transport>"));
+                            "<Transport><number>2</number><Items><Item><number>1</number><id>101</id></Item>"
+                            "<Item><number>2</number><id>18446744073709551615</id></Item>"
+                            "<Item><number>3</number><id>101</id></Item></Items></Transport>"));
     ASSERT_EQ(m_list.transports.size(), 2u);
-    EXPECT_EQ(m_list.transports[0]->details.items.size(), 1u);
+    EXPECT_TRUE(m_list.transports[0]->details.items.empty());
+    EXPECT_EQ(m_list.transports[0]->load, 0) << "the transport it left is recomputed";
+    const auto& kept = m_list.transports[1]->details.items;
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].id, kLargestId);
+    EXPECT_EQ(kept[1].id, 101u);
+    EXPECT_EQ(kept[1].number, 3) << "numbers stay as stored";
     EXPECT_EQ(m_list.assemblyIndex.at(101), m_list.transports[1]);
+    test_support::ExpectPlanInStep(m_list, m_trucks);
 }
 
 TEST_F(TransportListTest, WrongRootLoadsAnEmptyList)
@@ -428,23 +439,78 @@ TEST_F(TransportPlanTest, SettingATruckMovesAUseAndTakesItsColourAndLimit)
     list.AddTransport(trucks, trucks.emptyTruck);
     EXPECT_TRUE(list.SetTruck(*t1, trucks.emptyTruck, trucks));
     EXPECT_EQ(trucks.emptyTruck.useCount, 0u);
-    const std::uint64_t counted[] = {a->useCount, b->useCount};
-    list.CountTruckUses(trucks);
-    EXPECT_EQ(a->useCount, counted[0]) << "counting anew agrees with the moved uses";
-    EXPECT_EQ(b->useCount, counted[1]);
+    ExpectPlanInStep(list, trucks);
 }
 
-TEST_F(TransportPlanTest, TrucksAreUnboundBeforeTheLibraryGoesAndCountedAnewAfter)
+TEST_F(TransportPlanTest, ALibraryInUseIsClearedOnlyWithItsTransportsUnbound)
 {
-    list.UnbindTrucks(trucks);
+    // Cleared under its transports, the library would leave them on freed trucks: it refuses.
+    EXPECT_THROW(trucks.Clear(), std::logic_error);
+    EXPECT_THROW(trucks.Load(stream_of(golden("truckLibrary.tlf")).get(), false), std::logic_error);
+    ASSERT_EQ(trucks.trucks.size(), 2u);
+    EXPECT_EQ(t1->truck, a);
+    ExpectPlanInStep(list, trucks);
+
+    list.ClearTrucks(trucks);
+    EXPECT_TRUE(trucks.trucks.empty());
     for (const Transport* transport : list.transports)
         EXPECT_EQ(transport->truck, &trucks.emptyTruck);
-    EXPECT_EQ(a->useCount, 0u) << "no transport is bound to the leaving trucks";
+    // On the empty truck's load of 0 every item is over.
+    EXPECT_TRUE(t1->details.items[0].overloaded);
+    ExpectPlanInStep(list, trucks);
 
-    list.SetTruck(*t2, *a, trucks);
-    list.CountTruckUses(trucks);
-    EXPECT_EQ(a->useCount, 1u);
-    EXPECT_EQ(b->useCount, 0u);
+    // Nothing uses the empty library's trucks now: it clears and reads as its own.
+    trucks.Clear();
+    EXPECT_TRUE(trucks.Load(stream_of(golden("truckLibrary.tlf")).get(), false));
+    ExpectPlanInStep(list, trucks);
+}
+
+TEST_F(TransportPlanTest, ChangingATrucksLimitsMarksItsTransportsAnew)
+{
+    // Transport 1 runs 300, 700, 1200 on A (1000); transport 2 runs 100, 300 on B.
+    ASSERT_EQ(t1->details.items[2].overloaded, true);
+    EXPECT_FALSE(list.SetTruckLimits(*a, 1000, 5000)) << "the limits it has are no change";
+
+    // Exactly on the running load of the third item: at most the maximum is not over it.
+    EXPECT_TRUE(list.SetTruckLimits(*a, 1200, 5000));
+    EXPECT_EQ(a->maxLoad, 1200);
+    EXPECT_FALSE(t1->details.items[2].overloaded);
+    EXPECT_FALSE(t1->over_load());
+    ExpectPlanInStep(list, trucks);
+
+    EXPECT_TRUE(list.SetTruckLimits(*a, 699, 5000));
+    EXPECT_FALSE(t1->details.items[0].overloaded);
+    EXPECT_TRUE(t1->details.items[1].overloaded);
+    EXPECT_TRUE(t1->over_load());
+    EXPECT_FALSE(t2->details.items[1].overloaded) << "a transport on another truck keeps its marks";
+    ExpectPlanInStep(list, trucks);
+
+    // The empty truck's limits mark the transports on it.
+    list.SetTruck(*t2, trucks.emptyTruck, trucks);
+    EXPECT_TRUE(t2->details.items[0].overloaded);
+    EXPECT_TRUE(list.SetTruckLimits(trucks.emptyTruck, 300, 0));
+    EXPECT_FALSE(t2->details.items[1].overloaded);
+    ExpectPlanInStep(list, trucks);
+}
+
+TEST_F(TransportPlanTest, AppendingAnItemTakesItsAssemblyOffWhereItRode)
+{
+    TransportDetails::TransportItem moved;
+    moved.id = 20;
+    moved.weight = 950.0;
+    list.AppendItem(*t1, moved);
+    EXPECT_EQ(item_ids(*t1), (std::vector<std::uint64_t>{10, 11, 12, 20}));
+    EXPECT_EQ(item_numbers(*t1), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(item_ids(*t2), (std::vector<std::uint64_t>{21}));
+    EXPECT_EQ(t2->load, 200) << "the transport it left is recomputed";
+    EXPECT_EQ(list.assemblyIndex.at(20), t1);
+    ExpectPlanInStep(list, trucks);
+
+    // Again on the same transport: it moves to the end, once.
+    moved.id = 10;
+    list.AppendItem(*t1, moved);
+    EXPECT_EQ(item_ids(*t1), (std::vector<std::uint64_t>{11, 12, 20, 10}));
+    ExpectPlanInStep(list, trucks);
 }
 
 TEST_F(TransportPlanTest, ClearingThePlanLeavesNoTruckUsed)
@@ -504,19 +570,22 @@ TEST_F(TransportPlanTest, EveryReorderOfTheItemsMarksTheOverloadAnew)
 
 TEST_F(TransportPlanTest, ReplacingTheLibrarysTrucksLeavesNoTransportOnAFreedTruck)
 {
-    {
-        TruckLibrary read;
-        TransportList other;
-        PlanBuilder(read, other).truck(u"C", 500);
-        list.ReplaceTrucks(trucks, read);
-        // `read` frees A and B here.
-    }
+    const std::string library = "<TruckLibrary><Truck id=\"7\"><name>C</name><maxLoad>500</maxLoad></Truck></TruckLibrary>";
+    // A document of another kind, or one that fails to read, leaves the library and its transports.
+    EXPECT_FALSE(list.ReplaceTrucks(trucks, stream_of("<TransportList/>").get()));
+    EXPECT_THROW(list.ReplaceTrucks(trucks, stream_of("<TruckLibrary><Truck id=\"1\"/><Truck/></TruckLibrary>").get()),
+                 EConvertError);
+    EXPECT_THROW(list.ReplaceTrucks(trucks, stream_of("<TruckLibrary><Truck>").get()), EDOMParseError);
+    ASSERT_EQ(trucks.trucks.size(), 2u);
+    EXPECT_EQ(t1->truck, a);
+    ExpectPlanInStep(list, trucks);
+
+    ASSERT_TRUE(list.ReplaceTrucks(trucks, stream_of(library).get()));
     ASSERT_EQ(trucks.trucks.size(), 1u);
     EXPECT_EQ(trucks.trucks[0]->name, UnicodeString(u"C"));
-    for (Transport* transport : list.transports) {
+    EXPECT_EQ(trucks.idMap.at(7), trucks.trucks[0]);
+    for (Transport* transport : list.transports)
         EXPECT_EQ(transport->truck, &trucks.emptyTruck);
-        transport->Recalc(&assemblies, false);
-    }
     ExpectPlanInStep(list, trucks);
 
     // A used truck is never deleted; an unused one is.

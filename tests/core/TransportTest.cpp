@@ -102,6 +102,45 @@ TEST_F(TransportTest, RecalcSumsTruncatedWeightsAndMarksOverloadFromTheFirstExce
     }
 }
 
+TEST_F(TransportTest, LimitRulesAllowAtMostTheTrucksMaximum)
+{
+    // On a truck of 1000 and 5000, two items each; the whole and each item are measured.
+    struct Case {
+        const char* name;
+        std::vector<ItemValues> items;
+        bool overLoad;
+        bool overLength;
+        std::int64_t left;
+        std::vector<bool> tooHeavy;
+        std::vector<bool> tooLong;
+    };
+    const Case cases[] = {
+        {"exactly on both limits", {{600, 5000, u""}, {400.9, 10, u""}}, false, false, 0, {false, false}, {false, false}},
+        {"fractions above truncate onto them", {{1000.9, 5000.9, u""}, {0, 0, u""}}, false, false, 0, {false, false}, {false, false}},
+        {"one above the load as a whole", {{600, 4999, u""}, {401, 10, u""}}, true, false, -1, {false, false}, {false, false}},
+        {"one item above both", {{1001, 5001, u""}, {0, 10, u""}}, true, true, -1, {true, false}, {true, false}},
+        {"well within", {{10, 20, u""}, {30, 40, u""}}, false, false, 960, {false, false}, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        Transport& transport = *plan.build.transport(1, plan.build.truck(u"Truck", 1000, 5000));
+        plan.add_items(transport, c.items);
+        transport.Recalc(nullptr, false);
+        EXPECT_EQ(transport.over_load(), c.overLoad);
+        EXPECT_EQ(transport.over_length(), c.overLength);
+        EXPECT_EQ(transport.load_left(), c.left);
+        std::vector<bool> tooHeavy;
+        std::vector<bool> tooLong;
+        for (const TransportDetails::TransportItem& item : transport.details.items) {
+            tooHeavy.push_back(item.too_heavy());
+            tooLong.push_back(item.too_long());
+        }
+        EXPECT_EQ(tooHeavy, c.tooHeavy);
+        EXPECT_EQ(tooLong, c.tooLong);
+    }
+}
+
 TEST_F(TransportTest, RecalcJoinsDistinctPhasesInLogicalOrder)
 {
     struct Case {

@@ -12,6 +12,7 @@
 #include "transport_ui/Tfrm_transport_list.h"
 #include "transport_ui/Tfrm_transport_list_export.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,8 @@ protected:
         added.weight = spec.weight;
         added.area = spec.area;
         added.phase = spec.phase;
+        // Each item is an assembly of its own: the plan puts an assembly on one item at most.
+        added.id = ++m_lastItemId;
         const std::size_t index = on->details.items.size();
         controller().transportList.AppendItem(*on, added);
         if (spec.number != 0)
@@ -101,6 +104,7 @@ protected:
     }
 
     TemporaryFolder m_exports;
+    std::uint64_t m_lastItemId{1000000};
 };
 
 }

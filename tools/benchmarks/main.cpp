@@ -323,6 +323,7 @@ void fill_plan(BenchHost& host)
         }
         plan.load(*transport, load, &c);
     }
+    plan.check();
 }
 
 // The 20 transports of a model load, all empty.
@@ -483,23 +484,16 @@ void reopen(benchmark::State& state, BenchHost& host)
 }
 
 // The transport list sub-file of one transport holding `items` assemblies, the model's taken in
-// turn (again from the first when there are fewer).
+// turn (again from the first when there are fewer). The plan keeps an assembly on one item, so the
+// document is written as such a file would come: the reading sorts out what repeats.
 std::string one_transport_document(BenchHost& host, std::size_t items)
 {
-    Plugin& c = host.controller();
-    TransportList list;
-    test_support::PlanBuilder plan(c.truckLibrary, list);
-    Transport* transport = plan.transport(1, c.truckLibrary.trucks.empty() ? nullptr : c.truckLibrary.trucks.front());
-    for (std::size_t i = 0; i < items; ++i) {
-        TransportDetails::TransportItem item;
-        item.id = host.assemblies[i % host.assemblies.size()];
-        plan.item(*transport, item);
-    }
-    TMemoryStream stream;
-    list.Save(&stream);
-    // The list is only written: the use it counted on the controller's truck is given back.
-    static_cast<void>(list.RemoveTransports([](const Transport&) { return true; }));
-    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TransportList Version=\"1\">"
+                           "<Transport><number>1</number><Items>";
+    for (std::size_t i = 0; i < items; ++i)
+        document += "<Item><number>" + std::to_string(i + 1) + "</number><id>" +
+                    std::to_string(host.assemblies[i % host.assemblies.size()]) + "</id></Item>";
+    return document + "</Items></Transport></TransportList>";
 }
 
 // Reading the transport list of one transport of K items, its assembly values not yet cached.
@@ -517,7 +511,8 @@ void reopen_transport(benchmark::State& state, BenchHost& host, std::size_t item
         rounds.add(time_ms([&] { c.transportList.Load(&stream, c.truckLibrary, &c); }));
     }
     rounds.report();
-    bool done = c.transportList.transports.size() == 1 && c.transportList.transports.front()->details.items.size() == items;
+    const std::size_t distinct = std::min(items, host.assemblies.size());
+    bool done = c.transportList.transports.size() == 1 && c.transportList.transports.front()->details.items.size() == distinct;
     set_complete(state, done ? 1 : 0);
     default_plan(c);
 }

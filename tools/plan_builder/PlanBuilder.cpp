@@ -1,10 +1,10 @@
 #include "tools/plan_builder/PlanBuilder.h"
 
-#include "core/ColorValue.h"
-#include "platform/win/CodePages.h"
-
-#include <map>
+#include "host/ColorValue.h"
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -12,10 +12,10 @@ TruckLibrary::TruckItem* PlanBuilder::truck(const char16_t* name, int maxLoad, i
 {
     auto added = std::make_unique<TruckLibrary::TruckItem>();
     added->name = name;
-    added->maxLoad = maxLoad;
-    added->maxLength = maxLength;
     added->defaultColor = ColorValue(defaultColor);
-    return m_trucks.AddTruck(std::move(added), m_trucks.trucks.size());
+    TruckLibrary::TruckItem* truck = m_trucks.AddTruck(std::move(added), m_trucks.trucks.size());
+    m_list.SetTruckLimits(*truck, maxLoad, maxLength);
+    return truck;
 }
 
 Transport* PlanBuilder::transport(int number, Truck* truck, const std::vector<Piece>& pieces)
@@ -45,61 +45,11 @@ void PlanBuilder::load(Transport& transport, const std::set<Assembly>& assemblie
     static_cast<void>(m_list.AssignIds(transport, assemblies, source));
 }
 
-std::vector<std::string> plan_problems(const TransportList& list, const TruckLibrary& trucks)
+void PlanBuilder::check() const
 {
-    std::vector<std::string> problems;
-    std::set<const Transport*> live(list.transports.begin(), list.transports.end());
-    for (const auto& [id, transport] : list.assemblyIndex) {
-        const std::string which = "assembly " + std::to_string(id);
-        if (!live.contains(transport)) {
-            problems.push_back(which + ": the index points to no transport of the list");
-            continue;
-        }
-        bool carried = false;
-        for (const TransportDetails::TransportItem& item : transport->details.items)
-            carried = carried || item.id == id;
-        if (!carried)
-            problems.push_back(which + ": the indexed transport does not carry it");
-    }
-
-    std::map<const Truck*, std::uint64_t> uses;
-    for (const Transport* transport : list.transports) {
-        const std::string which = "transport " + std::to_string(transport->number);
-        for (const TransportDetails::TransportItem& item : transport->details.items) {
-            if (!list.assemblyIndex.contains(item.id))
-                problems.push_back(which + ": assembly " + std::to_string(item.id) + " is not indexed");
-            if (item.transport != transport)
-                problems.push_back(which + ": assembly " + std::to_string(item.id) + " names another transport as its carrier");
-        }
-        if (transport->truck == nullptr) {
-            problems.push_back(which + ": bound to no truck");
-            continue;
-        }
-        std::int32_t load = 0;
-        for (const TransportDetails::TransportItem& item : transport->details.items) {
-            load = add_truncated(load, item.weight);
-            if (item.overloaded != (load > transport->truck->maxLoad))
-                problems.push_back(which + ": item " + std::to_string(item.number) + " is marked " +
-                                   (item.overloaded ? "overloaded" : "not overloaded") + " at a running load of " +
-                                   std::to_string(load));
-        }
-        ++uses[transport->truck];
-    }
-
-    std::set<const Truck*> library(trucks.trucks.begin(), trucks.trucks.end());
-    for (const auto& [truck, count] : uses)
-        if (truck != &trucks.emptyTruck && !library.contains(truck))
-            problems.push_back(std::to_string(count) + " transport(s) bound to a truck outside the library");
-    for (const TruckLibrary::TruckItem* truck : trucks.trucks) {
-        const auto found = uses.find(truck);
-        const std::uint64_t bound = found != uses.end() ? found->second : 0;
-        if (truck->useCount != bound)
-            problems.push_back("truck \"" + win::utf16_to_utf8(truck->name.c_str()) + "\" counts " + std::to_string(truck->useCount) +
-                               " uses for " + std::to_string(bound) + " transport(s)");
-    }
-    if (trucks.emptyTruck.useCount != 0)
-        problems.push_back("the empty truck counts " + std::to_string(trucks.emptyTruck.useCount) + " uses");
-    return problems;
+    const std::vector<std::string> problems = m_list.verify(m_trucks);
+    if (!problems.empty())
+        throw std::logic_error("The built plan is out of step: " + problems.front());
 }
 
 }

@@ -1,15 +1,14 @@
 #pragma once
 // Builds a transport plan in code as a loaded plan has it: trucks in the library, transports on
 // them that count as the trucks' uses, and items that the assembly index points to. The tests and
-// the benchmarks make their plans with it, and check with plan_problems() that a plan keeps its
-// facts together.
+// the benchmarks make their plans with it, and check with TransportList::verify() that a plan
+// keeps its facts together.
 
 #include "core/TransportList.h"
 #include "core/TruckLibrary.h"
 
 #include <cstdint>
 #include <set>
-#include <string>
 #include <vector>
 
 class AssemblyInfoSource;
@@ -41,18 +40,13 @@ public:
     // Appends the assemblies to the items of `transport` with the values `source` gives, indexes
     // them and recomputes the transport.
     void load(Transport& transport, const std::set<Assembly>& assemblies, AssemblyInfoSource* source);
+    // Raises std::logic_error with the first fault TransportList::verify finds in the plan.
+    void check() const;
 
 private:
     TruckLibrary& m_trucks;
     TransportList& m_list;
 };
 
-// What is out of step in the plan, one text a fault, none when all holds: every index entry
-// points to a transport of the list that carries the assembly, every item is indexed and names
-// the transport that holds it, every transport is bound to a truck of the library or its empty
-// truck, each library truck counts as many uses as transports are bound to it (the empty truck
-// none), and the items' overload marks follow their loading order against the truck's maximum
-// load. A freed transport is never read: an entry is first looked for among the live transports.
-std::vector<std::string> plan_problems(const TransportList& list, const TruckLibrary& trucks);
 
 }

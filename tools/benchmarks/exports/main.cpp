@@ -72,6 +72,7 @@ public:
         for (int k = 0; k < items; ++k) {
             Transport* transport = controller.transportList.transports[static_cast<std::size_t>(k % kTransports)];
             TransportDetails::TransportItem item;
+            item.id = static_cast<std::uint64_t>(k) + 1;
             item.pos = u"P-" + IntToStr(k);
             item.name = k % 3 == 0 ? u"Beam" : u"Slab";
             item.profile = u"HEA" + IntToStr(100 + k % 20 * 20);
@@ -84,6 +85,7 @@ public:
         }
         for (Transport* transport : controller.transportList.transports)
             transport->Recalc(nullptr, false);
+        plan.check();
     }
     ~Plan() { static_cast<void>(m_controller.transportList.RemoveTransports([](const Transport&) { return true; })); }
     Plan(const Plan&) = delete;

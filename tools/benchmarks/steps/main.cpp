@@ -164,6 +164,7 @@ SeekTimes animation_seek_ms(BenchHost& host, int items, int rounds)
         item.id = host.assemblies[static_cast<std::size_t>(k) % host.assemblies.size()];
         plan.item(*transport, item);
     }
+    plan.check();
     std::vector<double> seeks;
     std::vector<double> replays;
     std::vector<double> floors;

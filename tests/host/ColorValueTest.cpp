@@ -1,4 +1,4 @@
-#include "core/ColorValue.h"
+#include "host/ColorValue.h"
 
 #include <gtest/gtest.h>
 

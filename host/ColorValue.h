@@ -56,6 +56,4 @@ private:
 
 constexpr std::uint32_t color_value(viewer::Color color) { return ColorValue(color).value(); }
 
-constexpr viewer::Color color_from_value(std::uint32_t value) { return ColorValue(value).color(); }
-
 constexpr std::uint32_t color_value(ColorValue color) { return color.value(); }
