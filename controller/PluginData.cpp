@@ -6,6 +6,7 @@
 #include "core/PropertyCache.h"
 #include "host/ColorValue.h"
 #include "host/PluginTLMReader.h"
+#include "host/RootElement.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
@@ -75,12 +76,9 @@ bool is_project_file(const UnicodeString& path)
 // The "mainCSV" sub-file: a document whose one element "path" holds the main status list's path.
 void save_main_csv(Plugin&, TStream* stream)
 {
-    IXMLDocument document = NewXMLDocument();
-    document.SetActive(true);
-    document.SetEncoding(u"UTF-8");
-    IXMLNode root = document.AddChild(u"path");
-    root.SetText(frm_coloring_settings != nullptr ? frm_coloring_settings->getPathToMainCSV() : UnicodeString());
-    document.SaveToStream(stream);
+    xml::RootElement written = xml::new_root(u"path");
+    written.node.SetText(frm_coloring_settings != nullptr ? frm_coloring_settings->getPathToMainCSV() : UnicodeString());
+    written.document.SaveToStream(stream);
 }
 
 // One sub-file of the project: how it is written and how it is read. A read answers false for a

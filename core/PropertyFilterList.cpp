@@ -1,5 +1,6 @@
 #include "core/PropertyFilterList.h"
 
+#include "host/RootElement.h"
 #include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
@@ -68,14 +69,12 @@ void PropertyFilterList::addFilter(const UnicodeString& name, const UnicodeStrin
 
 bool PropertyFilterList::Load(TStream* stream)
 {
-    IXMLDocument document = NewXMLDocument();
-    document.LoadFromStream(stream);
+    const xml::RootElement read = xml::read_root(stream, u"PropertyFilterList");
     Clear();
-    IXMLNode root = document.DocumentElement();
-    if (!root || root.NodeName() != UnicodeString(u"PropertyFilterList"))
+    if (!read)
         return false;
 
-    for (IXMLNode node : root.children(u"PropertyFilter")) {
+    for (IXMLNode node : read.node.children(u"PropertyFilter")) {
         PropertyFilter filter;
         xml::read_fields(xml::ChildNodes(node), filter, kFilterFields);
         filters.push_back(std::move(filter));
@@ -85,12 +84,9 @@ bool PropertyFilterList::Load(TStream* stream)
 
 void PropertyFilterList::Save(TStream* stream) const
 {
-    IXMLDocument document = NewXMLDocument();
-    document.SetActive(true);
-    document.SetEncoding(u"UTF-8");
-    IXMLNode root = document.AddChild(u"PropertyFilterList");
+    xml::RootElement written = xml::new_root(u"PropertyFilterList");
     for (const PropertyFilter& filter : filters) {
-        xml::write_fields(xml::ChildNodes(root.AddChild(u"PropertyFilter")), filter, kFilterFields);
+        xml::write_fields(xml::ChildNodes(written.node.AddChild(u"PropertyFilter")), filter, kFilterFields);
     }
-    document.SaveToStream(stream);
+    written.document.SaveToStream(stream);
 }

@@ -5,6 +5,7 @@
 #include "core/ColorField.h"
 #include "core/TruckLibrary.h"
 #include "host/ColorValue.h"
+#include "host/RootElement.h"
 #include "host/XmlField.h"
 #include "platform/win/CodePages.h"
 #include "platform/xmldom/XMLDocument.h"
@@ -297,11 +298,10 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
 {
     Clear();
 
-    IXMLDocument document = NewXMLDocument();
-    document.LoadFromStream(stream);
-    IXMLNode root = document.DocumentElement();
-    if (!root || root.NodeName() != UnicodeString(u"TransportList"))
+    const xml::RootElement read = xml::read_root(stream, u"TransportList");
+    if (!read)
         return false;
+    const IXMLNode& root = read.node;
     if (root.HasAttribute(u"unassignedColor"))
         m_unassignedColor = ColorValue(static_cast<std::uint32_t>(root.Attributes(u"unassignedColor").ToUInt()));
 
@@ -326,10 +326,8 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
 
 void TransportList::Save(TStream* stream) const
 {
-    IXMLDocument document = NewXMLDocument();
-    document.SetActive(true);
-    document.SetEncoding(u"UTF-8");
-    IXMLNode root = document.AddChild(u"TransportList");
+    xml::RootElement written = xml::new_root(u"TransportList");
+    IXMLNode& root = written.node;
     root.SetAttribute(u"Version", 1);
     root.SetAttribute(u"unassignedColor", m_unassignedColor.value());
 
@@ -341,7 +339,7 @@ void TransportList::Save(TStream* stream) const
         for (const TransportDetails::TransportItem& item : transport->details.items)
             xml::write_fields(xml::ChildNodes(items.AddChild(u"Item")), item, kItemFields);
     }
-    document.SaveToStream(stream);
+    written.document.SaveToStream(stream);
 }
 
 std::vector<std::string> TransportList::verify(const TruckLibrary& trucks) const

@@ -1,6 +1,7 @@
 #include "core/TruckLibrary.h"
 
 #include "core/ColorField.h"
+#include "host/RootElement.h"
 #include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
@@ -45,13 +46,11 @@ bool TruckLibrary::Load(TStream* stream, bool add)
     if (!add)
         Clear();
 
-    IXMLDocument document = NewXMLDocument();
-    document.LoadFromStream(stream);
-    IXMLNode root = document.DocumentElement();
-    if (!root || root.NodeName() != UnicodeString(u"TruckLibrary"))
+    const xml::RootElement read = xml::read_root(stream, u"TruckLibrary");
+    if (!read)
         return false;
 
-    for (IXMLNode node : root.children(u"Truck")) {
+    for (IXMLNode node : read.node.children(u"Truck")) {
         auto item = std::make_unique<TruckItem>();
         xml::read_fields(xml::ChildNodes(node), static_cast<Truck&>(*item), TruckFields());
         std::uint64_t id = add ? 0 : node.Attributes(u"id").ToUInt64();
@@ -64,10 +63,8 @@ bool TruckLibrary::Load(TStream* stream, bool add)
 
 void TruckLibrary::Save(TStream* stream)
 {
-    IXMLDocument document = NewXMLDocument();
-    document.SetActive(true);
-    document.SetEncoding(u"UTF-8");
-    IXMLNode root = document.AddChild(u"TruckLibrary");
+    xml::RootElement written = xml::new_root(u"TruckLibrary");
+    IXMLNode& root = written.node;
     root.SetAttribute(u"Version", 1);
 
     emptyTruck.pairing_number = 0;
@@ -78,7 +75,7 @@ void TruckLibrary::Save(TStream* stream)
         node.SetAttribute(u"id", item->pairing_number);
         xml::write_fields(xml::ChildNodes(node), static_cast<const Truck&>(*item), TruckFields());
     }
-    document.SaveToStream(stream);
+    written.document.SaveToStream(stream);
 }
 
 TruckLibrary::TruckItem* TruckLibrary::AddTruck(std::unique_ptr<TruckItem> truck, std::size_t at)
