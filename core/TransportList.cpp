@@ -346,7 +346,9 @@ std::vector<std::string> TransportList::verify(const TruckLibrary& trucks) const
 {
     std::vector<std::string> problems;
     std::set<const Transport*> live(m_transports.begin(), m_transports.end());
-    for (const auto& [id, transport] : m_assemblyIndex) {
+    for (const auto& [indexed, transport] : m_assemblyIndex) {
+        // A lambda cannot capture a structured binding in every compiler the project builds with.
+        const std::uint64_t id = indexed;
         const std::string which = "assembly " + std::to_string(id);
         if (!live.contains(transport)) {
             problems.push_back(which + ": the index points to no transport of the list");
