@@ -52,6 +52,8 @@ TEST(CreateRegexTest, EscapesTheTextAndTurnsWildcardsIntoExpressions)
         {std::u16string{char16_t(0xDC00), char16_t(0xD83D)}, true, false, u"^\uFFFD\uFFFD$", u"\uFFFD\uFFFD", u""},
         // A whole pair is one character, from the first pair of all, U+10000, on.
         {std::u16string{char16_t(0xD800), char16_t(0xDC00), u'*'}, true, false, u"^\U00010000.*?$", u"\U00010000x", u"\uFFFD\uFFFDx"},
+        // ... to the last pair of all, U+10FFFF.
+        {std::u16string{char16_t(0xDBFF), char16_t(0xDFFF)}, true, false, u"^\U0010FFFF$", u"\U0010FFFF", u"\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << &c - cases);
