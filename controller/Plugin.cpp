@@ -14,14 +14,6 @@
 
 const char16_t* const ConfigFileName = u"config.xml";
 
-Tfrm_properties* frm_properties = nullptr;
-Tfrm_properties_holder* frm_properties_holder = nullptr;
-Tfrm_coloring_settings* frm_coloring_settings = nullptr;
-Tfrm_choose_properties* frm_choose_properties = nullptr;
-Tfrm_params* frm_params = nullptr;
-Tfrm_truck_library* frm_truck_library = nullptr;
-Tfrm_transport_list* frm_transport_list = nullptr;
-Tfrm_transport_details* frm_transport_details = nullptr;
 
 namespace {
 
@@ -154,7 +146,7 @@ void create_context_controls(Plugin& p)
 
 }
 
-Plugin::Plugin(HINSTANCE module) : vcl_kv::PluginBase(module, u"Brenso Plugin") {}
+Plugin::Plugin(HINSTANCE module) : PluginContext(module, u"Brenso Plugin") {}
 
 // The members go in reverse order of declaration: the object tree and the property cache first,
 // the transports before the trucks they point to. The parameters outlive parameterGuis, so they
@@ -196,6 +188,8 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     tabSheetId = viewer::create_tab_sheet(pluginHandle, get_text("brenso_properties"), false);
     viewer::activate_tab_sheet(pluginHandle, tabSheetId);
 
+    // The colour table is read once per load; a later change of the file counts from the next.
+    statusColors.open(UnicodeString(get_file(u"coloring.csv")));
     makeWindow(frm_coloring_settings);
 
     settings = Config();
@@ -231,6 +225,8 @@ void Plugin::on_plugin_unload()
     }
     // Every window goes, and each clears the pointer that held it.
     vcl_kv::PluginBase::on_plugin_unload();
+    // The last path used carries over to the next run of the host.
+    statusColors.writeInitialPathToCSV(statusColors.pathToTxt);
     parameters::set_plugin_handle(nullptr);
 }
 

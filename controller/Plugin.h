@@ -1,9 +1,11 @@
 #pragma once
-// The single plug-in object and the controller of the whole plug-in: it holds all plug-in data,
-// the ids of every ribbon and context-menu control it created, and the selection state.
+// The single plug-in object and the controller of the whole plug-in: it implements the windows'
+// context (which holds the plan and what the windows share) and holds the rest of the plug-in
+// data, the ids of every ribbon and context-menu control it created, and the selection state.
 // Its operations are defined by concern: start-up here (Plugin.cpp), then PluginCommands.cpp,
 // PluginSelection.cpp, PluginAssignment.cpp, PluginData.cpp and PluginValueGroups.cpp.
 
+#include "context/PluginContext.h"
 #include "core/Assembly.h"
 #include "core/AssemblyInfo.h"
 #include "core/AssemblyInfoSource.h"
@@ -13,9 +15,6 @@
 #include "core/PropertyFilterList.h"
 #include "core/TransportList.h"
 #include "core/TruckLibrary.h"
-#include "controls/VclKvPluginBase.h"
-#include "parameters/Config.h"
-#include "parameters/ParasmeterList.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
@@ -26,27 +25,8 @@
 #include <vector>
 
 class FilterResults;
-class Parameter;
-class TForm;
-class Tfrm_choose_properties;
-class Tfrm_coloring_settings;
-class Tfrm_params;
-class Tfrm_properties;
-class Tfrm_properties_holder;
-class Tfrm_transport_details;
-class Tfrm_transport_list;
-class Tfrm_truck_library;
-class Transport;
-struct Truck;
 
-namespace property {
-class Cache;
-}
-
-// What exported the model, told by its property sets; `Plugin::exporterKind` holds one of these.
-enum ExporterKind : int { kNoExporter = 0, kTeklaExporter = 1, kAvevaBocadExporter = 2, kBocadExporter = 3 };
-
-class Plugin : public vcl_kv::PluginBase, public AssemblyInfoSource {
+class Plugin : public PluginContext {
 public:
     // In place of a group id: a button outside every ribbon group, a drop-down entry or a
     // context control.
@@ -68,9 +48,10 @@ public:
     void on_button_click(int id) override;
     void on_context_menu() override;
     // Rebuilds the ribbon drop-downs of all parameters; the old controls are hidden.
-    void updateGroupButtons();
+    void updateGroupButtons() override;
     // Frees the parameter's windows and drops its entry of parameterGuis.
-    void forgetParameter(Parameter* parameter);
+    void forgetParameter(Parameter* parameter) override;
+    void releaseValueGroups(Parameter* parameter) override;
     // Pushes the settings to the selection buttons and refreshes the property panel.
     void UpdateGui() { UpdateGui(false); }
     // The same after a selection event: the panel is not filled again with what it shows.
@@ -88,10 +69,10 @@ public:
     // Replaces the host selection by the selected assemblies (or their main elements).
     void SetSelection();
     // Adds the selectable ones among `ids` to the host selection.
-    void select(const std::vector<std::uint64_t>& ids);
+    void select(const std::vector<std::uint64_t>& ids) override;
     // Makes the objects active and visible and selects only them, zooming to them when asked and
     // there are any; then reports the selection change.
-    void showSelectedObjects(const std::vector<std::uint64_t>& ids, bool zoom);
+    void showSelectedObjects(const std::vector<std::uint64_t>& ids, bool zoom) override;
     // Reads the host selection into `selection`.
     void getSelected();
     // `out` becomes the ids of `in` that are not frozen, in order.
@@ -117,13 +98,11 @@ public:
     // Assignment and change reporting.
     // Puts the selected assemblies on `target`, or takes them off every transport for null;
     // true when transports changed.
-    bool AssignSelectedAssembliesToTransport(Transport* target);
-    void SetObjectColor(std::uint64_t id, ColorValue color);
+    bool AssignSelectedAssembliesToTransport(Transport* target) override;
+    void SetObjectColor(std::uint64_t id, ColorValue color) override;
     // Colours each object of a change of the plan, in its order, as SetObjectColor does.
-    void SetObjectColors(const TransportList::Recolor& recolor);
-    void SetObjectColors(const std::vector<TransportList::Recolor>& recolors);
-    // Whether a transport is bound to `truck`: its use count, which the plan keeps exact.
-    bool IsTruckUsed(const Truck* truck) const;
+    void SetObjectColors(const TransportList::Recolor& recolor) override;
+    void SetObjectColors(const std::vector<TransportList::Recolor>& recolors) override;
     // Registers the window held in `slot`, a global or a parameter's window; the slot becomes null
     // when the window is freed, by whoever frees it.
     template <typename Window>
@@ -149,13 +128,13 @@ public:
         makeWindow(slot, args...)->Show();
     }
     // A window (or null for the controller) reports changed plug-in data.
-    void dataChanged(TForm* reporter);
+    void dataChanged(TForm* reporter) override;
     void dataWasChanged(bool changed);
-    void ShowTransportDetails(Transport* transport);
+    void ShowTransportDetails(Transport* transport) override;
     // Before transports are freed: when `leaving` takes the transport the details window shows,
     // the window's open edit ends on it and the window lets it go and hides.
-    void releaseTransports(const TransportList::TransportFilter& leaving);
-    void HideWindowsForAnimation();
+    void releaseTransports(const TransportList::TransportFilter& leaving) override;
+    void HideWindowsForAnimation() override;
 
     // Loading and saving plug-in data.
     void on_model_load() override;
@@ -171,14 +150,14 @@ public:
     // Appends the 20 default transports on the first truck.
     void FillTransportList();
     // Built on first use after a model load.
-    property::Cache* getPropertyCache();
+    property::Cache* getPropertyCache() override;
     cpp::ObjectTree<ObjData>* getObjectTree();
 
     // Value groups and status colouring.
-    void updateValues(Parameter* parameter);
+    void updateValues(Parameter* parameter) override;
     void updateUncategorized(Parameter* parameter);
-    void applyValueConfig(Parameter* parameter, int index);
-    void configureParameters(Parameter* parameter);
+    void applyValueConfig(Parameter* parameter, int index) override;
+    void configureParameters(Parameter* parameter) override;
     void colorize();
 
     // Ribbon and context controls, as the host numbered them; 0 until created.
@@ -200,34 +179,18 @@ public:
     std::uint32_t btnColoringSettingsId{0};
     std::uint32_t groupGroupsId{0};
     std::uint32_t btnConfigureGroupsId{0};
-    std::uint32_t tabSheetId{0};
     std::uint32_t btnContextSetGroupId{0};
     std::uint32_t btnContextUnassignId{0};
     std::uint32_t btnMatchTransportsId{0};
 
-    Config settings;
     // False while an unreadable settings file could not be moved aside: unload leaves it alone.
     bool saveSettings{true};
-    // Their main elements are filled where they are looked at: in main-element selection, and
-    // when the property panel's filters read main elements.
-    std::set<Assembly> selectedAssemblies;
     // Offer only the transports that can still take the selection.
     bool matchTransports{false};
-    // The plug-in's own pseudo property set: a parameter of this set is classified by the
-    // whole-assembly filter named by its property.
-    UnicodeString assemblyPropertySetName{u" Brenso - Assembly"};
-    PropertyFilterList filtersWholeAssamblies;
-    PropertyFilterList filtersMainElements;
-    PropertyFilterList filtersDefault;
-    ParasmeterList parameterList;
     // The loaded model file, as the host reported it at the last model load.
     UnicodeString modelPath;
-    TruckLibrary truckLibrary;
-    TransportList transportList;
     // Whether the host has been told that the project needs a save.
     bool needSave{false};
-    // The exporting system recognised at model load: 0 none, 1 Tekla, 2 AVEVA Bocad, 3 Bocad.
-    int exporterKind{kNoExporter};
     // The per-transport context entries; null for a hidden one.
     std::map<int, Transport*> contextButtons;
     // The current selection after filtering.
@@ -297,17 +260,6 @@ extern const char16_t* const ConfigFileName;
 
 // Set by the host's delete message: the next selection change is ignored once.
 extern bool after_delete;
-
-// The plug-in's windows, one each; null until created and again once freed (at the latest at
-// unload).
-extern Tfrm_properties* frm_properties;
-extern Tfrm_properties_holder* frm_properties_holder;
-extern Tfrm_coloring_settings* frm_coloring_settings;
-extern Tfrm_choose_properties* frm_choose_properties;
-extern Tfrm_params* frm_params;
-extern Tfrm_truck_library* frm_truck_library;
-extern Tfrm_transport_list* frm_transport_list;
-extern Tfrm_transport_details* frm_transport_details;
 
 // Refills a window from the plug-in data when it is open.
 template <typename Window>

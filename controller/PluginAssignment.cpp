@@ -135,7 +135,6 @@ void Plugin::SetObjectColors(const std::vector<TransportList::Recolor>& recolors
         SetObjectColors(recolor);
 }
 
-bool Plugin::IsTruckUsed(const Truck* truck) const { return truck->used(); }
 
 void Plugin::dataChanged(TForm* reporter)
 {

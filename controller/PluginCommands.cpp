@@ -215,6 +215,13 @@ void Plugin::forgetParameter(Parameter* parameter)
     parameterGuis.erase(found);
 }
 
+void Plugin::releaseValueGroups(Parameter* parameter)
+{
+    auto gui = parameterGuis.find(parameter);
+    if (gui != parameterGuis.end() && gui->second.valuesWindow != nullptr)
+        gui->second.valuesWindow->releaseGroups();
+}
+
 void Plugin::updateGroupButtons()
 {
     // The entries stay where they are, since their windows clear their slots in them when freed.

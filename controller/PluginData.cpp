@@ -9,7 +9,6 @@
 #include "host/RootElement.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
-#include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_filter.h"
 #include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_values.h"
@@ -74,10 +73,10 @@ bool is_project_file(const UnicodeString& path)
 }
 
 // The "mainCSV" sub-file: a document whose one element "path" holds the main status list's path.
-void save_main_csv(Plugin&, TStream* stream)
+void save_main_csv(Plugin& p, TStream* stream)
 {
     xml::RootElement written = xml::new_root(u"path");
-    written.node.SetText(frm_coloring_settings != nullptr ? frm_coloring_settings->getPathToMainCSV() : UnicodeString());
+    written.node.SetText(p.statusColors.getPathToMainCSV());
     written.document.SaveToStream(stream);
 }
 
@@ -108,11 +107,9 @@ const SubFile kFiltersDefault{
 const SubFile kParameters{
     u"parameters", [](Plugin& p, TStream* s) { p.parameterList.save(s); },
     [](Plugin& p, TStream* s) { return p.parameterList.load(s); }};
-const SubFile kMainCSV{u"mainCSV", save_main_csv, [](Plugin&, TStream* s) {
-                           if (frm_coloring_settings == nullptr)
-                               return true;
-                           frm_coloring_settings->loadedFromProject = true;
-                           frm_coloring_settings->loadFromTLM(s);
+const SubFile kMainCSV{u"mainCSV", save_main_csv, [](Plugin& p, TStream* s) {
+                           p.statusColors.loadedFromProject = true;
+                           p.statusColors.loadFromTLM(s);
                            return true;
                        }};
 

@@ -5,7 +5,6 @@
 #include "core/FlatHashMap.h"
 #include "host/ColorValue.h"
 #include "host/ViewerApi.h"
-#include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_filter.h"
 #include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_values.h"
@@ -247,14 +246,13 @@ void Plugin::configureParameters(Parameter* parameter)
 
 void Plugin::colorize()
 {
-    if (frm_coloring_settings == nullptr || !frm_coloring_settings->getSettingsCSV()->checkIfFileOpened() ||
-        !FileExists(frm_coloring_settings->getPathToMainCSV())) {
+    if (!statusColors.getSettingsCSV()->checkIfFileOpened() || !FileExists(statusColors.getPathToMainCSV())) {
         viewer::message_box(pluginHandle, pluginName.c_str(), get_text("message.CSVnotOpen"), MB_ICONWARNING);
         return;
     }
 
     CSV statuses(this);
-    if (!statuses.openCSV(frm_coloring_settings->getPathToMainCSV()) || !statuses.checkIfFileOpened())
+    if (!statuses.openCSV(statusColors.getPathToMainCSV()) || !statuses.checkIfFileOpened())
         return;
 
     auto parameter = std::make_unique<Parameter>();
@@ -292,8 +290,7 @@ void Plugin::colorize()
             color = known->color;
             found = known->found;
         } else {
-            found = frm_coloring_settings->lookUpStatusColor(UnicodeString(row[0]), color) ==
-                    Tfrm_coloring_settings::StatusColor::found;
+            found = statusColors.lookUpStatusColor(UnicodeString(row[0]), color) == StatusColorTable::StatusColor::found;
             if (looked.size() < kRemembered)
                 looked.push_back({row[0], color, found});
         }
@@ -323,7 +320,7 @@ void Plugin::colorize()
     // does everything outside the classified objects, and a group without a name. Nothing else of
     // a value's defaults selects, freezes, hides or deactivates, so only the view's reset and the
     // colours are left of applying them.
-    const ColorValue fallback = frm_coloring_settings->statusToColor(u"-");
+    const ColorValue fallback = statusColors.statusToColor(u"-");
     Tree* tree = resetView(*this);
     std::size_t objects = 0;
     for (Group* group : parameter->groups)

@@ -1,6 +1,6 @@
 #include "parameter_ui/PluginAnimation.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/FramePacing.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_animation.h"

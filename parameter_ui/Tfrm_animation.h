@@ -19,12 +19,12 @@
 #include <cstdint>
 
 class Parameter;
-class Plugin;
+class PluginContext;
 
 class Tfrm_animation : public vcl_kv::Dialog, public AnimationPlayerControls, private AnimationPlayer {
 public:
     // The Parameter's groups must stay as they are while the window lives.
-    Tfrm_animation(Plugin* plugin, Parameter* parameter);
+    Tfrm_animation(PluginContext* plugin, Parameter* parameter);
 
     // Brings the buttons, track bar and time field in line with the player.
     void update();
@@ -35,7 +35,7 @@ public:
     PluginAnimation& player() { return animation; }
 
     Parameter* parameter{nullptr};
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
 
 private:
     // The player the controls drive. The track bar's own position seeks nothing, and a stop

@@ -1,6 +1,6 @@
 #include "parameter_ui/Tfrm_choose_properties.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
 #include "controls/FormDefaults.h"
 #include "controls/FileDialogs.h"
@@ -34,6 +34,8 @@
 #include <string>
 #include <system_error>
 #include <utility>
+
+Tfrm_choose_properties* frm_choose_properties = nullptr;
 
 namespace {
 
@@ -84,7 +86,7 @@ std::unique_ptr<PropertyFilterList> read_list(const UnicodeString& path)
 
 }
 
-Tfrm_choose_properties::Tfrm_choose_properties(Plugin* plugin)
+Tfrm_choose_properties::Tfrm_choose_properties(PluginContext* plugin)
     : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), currentList(&plugin->filtersWholeAssamblies)
 {
     build_form();

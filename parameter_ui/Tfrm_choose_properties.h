@@ -14,7 +14,7 @@ class KV_combo;
 class KV_custom_button;
 class KV_line_edit;
 class KV_tree_grid;
-class Plugin;
+class PluginContext;
 class PropertyFilterList;
 struct PropertyFilter;
 class TcxImageList;
@@ -28,7 +28,7 @@ struct GridSelectCell;
 
 class Tfrm_choose_properties : public vcl_kv::Dialog {
 public:
-    explicit Tfrm_choose_properties(Plugin* plugin);
+    explicit Tfrm_choose_properties(PluginContext* plugin);
 
     // The model changed: the property names offered must be collected again, at once when shown.
     void onModelLoad();
@@ -73,7 +73,7 @@ public:
     void menu_def_bocadClick(TObject* Sender);
 
     // The controller; the base's own pointer to the same object is of the base type.
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
     // The list shown, one of the controller's three; the whole-assembly list at first.
     PropertyFilterList* currentList{nullptr};
     UnicodeString textNew;
@@ -124,3 +124,7 @@ private:
     // changes nothing and says nothing.
     void load_preset(const char16_t* file);
 };
+
+// The plug-in's one choose properties window: null until the controller makes it and again once
+// freed (at the latest at unload).
+extern Tfrm_choose_properties* frm_choose_properties;

@@ -1,6 +1,6 @@
 #include "parameter_ui/Tfrm_filter.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
 #include "controls/DrawingHelpers.h"
 #include "controls/FormDefaults.h"
@@ -69,7 +69,7 @@ bool holds_configurations(const IXMLNode& root)
 
 }
 
-Tfrm_filter::Tfrm_filter(Plugin* plugin, Parameter* parameter)
+Tfrm_filter::Tfrm_filter(PluginContext* plugin, Parameter* parameter)
     : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), parameter(parameter)
 {
     build_form();

@@ -14,7 +14,7 @@ class KV_Panel;
 class KV_custom_button;
 class KV_tree_grid;
 class Parameter;
-class Plugin;
+class PluginContext;
 class TCanvas;
 class TCheckBox;
 class TColorDialog;
@@ -33,7 +33,7 @@ public:
     // Posted to itself by the colour cell asked for its editor; the first parameter is the row.
     static constexpr UINT WM_PICK_COLOR = 5029;
 
-    Tfrm_filter(Plugin* plugin, Parameter* parameter);
+    Tfrm_filter(PluginContext* plugin, Parameter* parameter);
     // Lets the shared check-box pictures go when they are this window's.
     ~Tfrm_filter() override;
 
@@ -77,7 +77,7 @@ public:
     void WndProc(TMessage& message) override;
 
     // The controller; the base's own pointer to the same object is of the base type.
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
     Parameter* parameter{nullptr};
     // The configuration shown; at or past the end of the list there is none.
     std::uint64_t configIndex{0};

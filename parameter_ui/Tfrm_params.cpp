@@ -1,6 +1,6 @@
 #include "parameter_ui/Tfrm_params.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
 #include "controls/FormDefaults.h"
 #include "controls/FileDialogs.h"
@@ -38,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+Tfrm_params* frm_params = nullptr;
+
 namespace {
 
 // The editor's command pictures and the parameters' icons, drawn into the plug-in folder.
@@ -67,7 +69,7 @@ void fill_from_files(TcxImageList* list, const UnicodeString& folder, int count)
 
 }
 
-Tfrm_params::Tfrm_params(Plugin* plugin)
+Tfrm_params::Tfrm_params(PluginContext* plugin)
     : vcl_kv::Dialog(plugin, nullptr), plugin(plugin), parameters(&plugin->parameterList)
 {
     build_form();
@@ -520,9 +522,7 @@ void Tfrm_params::release(Parameter* parameter) { plugin->forgetParameter(parame
 
 void Tfrm_params::clearGroups(Parameter* parameter)
 {
-    auto gui = plugin->parameterGuis.find(parameter);
-    if (gui != plugin->parameterGuis.end() && gui->second.valuesWindow != nullptr)
-        gui->second.valuesWindow->releaseGroups();
+    plugin->releaseValueGroups(parameter);
     parameter->groups.clear();
 }
 

@@ -18,7 +18,7 @@ class KV_multi_edit;
 class KV_tree_grid;
 class Parameter;
 class ParasmeterList;
-class Plugin;
+class PluginContext;
 class TCheckBox;
 class TGroupBox;
 class TLabel;
@@ -30,7 +30,7 @@ class TcxImageList;
 
 class Tfrm_params : public vcl_kv::Dialog {
 public:
-    explicit Tfrm_params(Plugin* plugin);
+    explicit Tfrm_params(PluginContext* plugin);
 
     // The model changed: the property-set list is collected again, at once when shown.
     void onModelLoad();
@@ -73,7 +73,7 @@ public:
     // The list changed since the editor was last shown; the controller then rebuilds the ribbon.
     bool listChanged{false};
     // The controller; the base's own pointer to the same object is of the base type.
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
     // The controller's list, edited in place.
     ParasmeterList* parameters{nullptr};
     bool cacheDirty{true};
@@ -124,3 +124,7 @@ private:
     void clearGroups(Parameter* parameter);
     void report();
 };
+
+// The plug-in's one params window: null until the controller makes it and again once
+// freed (at the latest at unload).
+extern Tfrm_params* frm_params;

@@ -1,6 +1,6 @@
 #include "parameter_ui/Tfrm_properties.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/GridCellData.h"
@@ -20,6 +20,8 @@
 #include <set>
 #include <string>
 
+Tfrm_properties* frm_properties = nullptr;
+
 namespace {
 
 enum ColumnId : int { kNone, kName, kValue, kUnit, kColumnCount };
@@ -29,7 +31,7 @@ constexpr long kCentred = 4;
 
 }
 
-Tfrm_properties::Tfrm_properties(Plugin* plugin)
+Tfrm_properties::Tfrm_properties(PluginContext* plugin)
     : vcl_kv::Window(plugin), currentList(&plugin->filtersWholeAssamblies), plugin(plugin)
 {
     build_form();

@@ -15,7 +15,7 @@
 
 class GridCellData;
 class KV_tree_grid;
-class Plugin;
+class PluginContext;
 class PropertyFilterList;
 class TCanvas;
 class TcxImageList;
@@ -24,7 +24,7 @@ class TPopupMenu;
 
 class Tfrm_properties : public vcl_kv::Window {
 public:
-    explicit Tfrm_properties(Plugin* plugin);
+    explicit Tfrm_properties(PluginContext* plugin);
 
     // Refills the panel from currentList for the selection type, the selected assemblies and the
     // selected object ids: the count row, the filter results, the transport row.
@@ -50,7 +50,7 @@ public:
     // True while the panel sits in the plug-in's tab sheet.
     bool docked{true};
     // The controller; the base's own pointer to the same object is of the base type.
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
     // The names of the count row by selection type: assemblies, elements, geometry.
     std::vector<UnicodeString> textSelected;
     UnicodeString textTransport;
@@ -67,3 +67,7 @@ public:
 private:
     void build_form();
 };
+
+// The plug-in's one properties window: null until the controller makes it and again once
+// freed (at the latest at unload).
+extern Tfrm_properties* frm_properties;

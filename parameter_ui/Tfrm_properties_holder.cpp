@@ -1,11 +1,13 @@
 #include "parameter_ui/Tfrm_properties_holder.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/FormDefaults.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_properties.h"
 
-Tfrm_properties_holder::Tfrm_properties_holder(Plugin* plugin) : vcl_kv::Dialog(plugin, nullptr), plugin(plugin)
+Tfrm_properties_holder* frm_properties_holder = nullptr;
+
+Tfrm_properties_holder::Tfrm_properties_holder(PluginContext* plugin) : vcl_kv::Dialog(plugin, nullptr), plugin(plugin)
 {
     SetName(u"frm_properties_holder");
     SetBorderStyle(bsSizeToolWin);

@@ -5,11 +5,11 @@
 #include "controls/VclKvDialog.h"
 #include "platform/vcl/TCustomForm.h"
 
-class Plugin;
+class PluginContext;
 
 class Tfrm_properties_holder : public vcl_kv::Dialog {
 public:
-    explicit Tfrm_properties_holder(Plugin* plugin);
+    explicit Tfrm_properties_holder(PluginContext* plugin);
 
     // Handlers.
     // Docks the panel: the tab sheet is shown and activated, and its placement re-parents it.
@@ -19,5 +19,9 @@ public:
     void FormShow(TObject* Sender);
 
     // The controller; the base's own pointer to the same object is of the base type.
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
 };
+
+// The plug-in's one properties holder window: null until the controller makes it and again once
+// freed (at the latest at unload).
+extern Tfrm_properties_holder* frm_properties_holder;

@@ -2,7 +2,7 @@
 
 #include "common/MarkedItems.h"
 #include "common/SortRange.h"
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
 #include "controls/EventMute.h"
 #include "controls/FormDefaults.h"
@@ -47,7 +47,7 @@ bool logical_less(const UnicodeString& a, const UnicodeString& b) { return StrCm
 
 }
 
-Tfrm_values::Tfrm_values(Plugin* plugin, Parameter* parameter)
+Tfrm_values::Tfrm_values(PluginContext* plugin, Parameter* parameter)
     : vcl_kv::VectorGridDialog(plugin, nullptr), parameter(parameter), plugin(plugin)
 {
     build_form();

@@ -15,7 +15,7 @@ class Group;
 class KV_Panel;
 class KV_custom_button;
 class Parameter;
-class Plugin;
+class PluginContext;
 class TCheckBox;
 class TColorDialog;
 class TComboBox;
@@ -28,7 +28,7 @@ class Tfrm_grid;
 class Tfrm_values : public vcl_kv::VectorGridDialog {
 public:
     // Builds the form, its fields and grid frame; fills nothing until the first show.
-    Tfrm_values(Plugin* plugin, Parameter* parameter);
+    Tfrm_values(PluginContext* plugin, Parameter* parameter);
     // Frees the grid frame with the form.
     ~Tfrm_values() override;
 
@@ -126,7 +126,7 @@ public:
     // The parameter shown and the controller; neither owned. The base's own pointer to the
     // controller is of the base type.
     Parameter* parameter{nullptr};
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
     // In panel_grid; freed with the window.
     owned_object<vcl_kv::Tfrm_grid> gridFrame;
     // The rows of the last filtering; shown only while filterActive.

@@ -1,6 +1,6 @@
 #include "transport_ui/AnimationMenu.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/WindowKit.h"
 #include "platform/dx/TdxBarCustomPopupMenu.h"
 #include "platform/dx/TdxBarItem.h"
@@ -70,7 +70,7 @@ void AnimationMenu::apply_animation_options(TransportListAnimation& animation) c
         animation.transparentAfter = btn_transparent_after->Down();
 }
 
-void AnimationMenu::play_animation(vcl_kv::Dialog& window, Plugin* plugin, TransportListAnimation& animation,
+void AnimationMenu::play_animation(vcl_kv::Dialog& window, PluginContext* plugin, TransportListAnimation& animation,
                                    const char* titleKey)
 {
     // The player goes before the animation it plays.

@@ -8,7 +8,7 @@
 // keeps the menu open when clicked; each entry's hint is its name followed by ".hint", a
 // separator's is its name.
 
-class Plugin;
+class PluginContext;
 class TComponent;
 class TdxBarButton;
 class TdxBarSeparator;
@@ -49,6 +49,6 @@ struct AnimationMenu {
     // `window` and the plug-in's other transport windows hide, the animation's title becomes the
     // text of `titleKey` (with "_reverse" appended when it plays in reverse), and `window` shows
     // again once the player closes. The view keeps the last frame shown.
-    static void play_animation(vcl_kv::Dialog& window, Plugin* plugin, TransportListAnimation& animation,
+    static void play_animation(vcl_kv::Dialog& window, PluginContext* plugin, TransportListAnimation& animation,
                                const char* titleKey);
 };

@@ -1,7 +1,7 @@
 #include "transport_ui/Tfrm_transport_details.h"
 
 #include "common/MarkedItems.h"
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
 #include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
@@ -27,6 +27,8 @@
 #include <limits>
 #include <memory>
 
+Tfrm_transport_details* frm_transport_details = nullptr;
+
 namespace {
 
 enum Field : int { kNumber, kPhase, kPos, kName, kProfile, kWidth, kHeight, kLength, kWeight, kArea, kFieldCount };
@@ -51,7 +53,7 @@ UnicodeString grouped(double value) { return property::ValueConverter().toString
 
 }
 
-Tfrm_transport_details::Tfrm_transport_details(Plugin* plugin) : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin)
+Tfrm_transport_details::Tfrm_transport_details(PluginContext* plugin) : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin)
 {
     build_form();
 

@@ -11,7 +11,7 @@
 
 class KV_Panel;
 class KV_custom_button;
-class Plugin;
+class PluginContext;
 class TcxImageList;
 class TdxBarButton;
 class TdxBarManager;
@@ -26,7 +26,7 @@ class Tfrm_grid;
 
 class Tfrm_transport_details : public vcl_kv::VectorGridDialog, public AnimationMenu {
 public:
-    explicit Tfrm_transport_details(Plugin* plugin);
+    explicit Tfrm_transport_details(PluginContext* plugin);
     // The grid frame goes first: it calls back into this window's items while it is freed.
     ~Tfrm_transport_details() override;
 
@@ -73,7 +73,7 @@ public:
     void btn_playClick(TObject* Sender);
 
     // The controller; the base's own pointer to the same object is of the base type.
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
     // The transport shown; null until the controller sets one. Not owned.
     Transport* transport{nullptr};
     owned_object<vcl_kv::Tfrm_grid> gridFrame;
@@ -106,3 +106,7 @@ private:
     // Selects and shows the selected items' objects in the view, framing them when `zoom` is set.
     void show_selected_objects(bool zoom);
 };
+
+// The plug-in's one transport details window: null until the controller makes it and again once
+// freed (at the latest at unload).
+extern Tfrm_transport_details* frm_transport_details;

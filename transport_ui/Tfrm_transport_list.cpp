@@ -1,7 +1,7 @@
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include "common/MarkedItems.h"
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
 #include "controls/EventMute.h"
 #include "controls/FormDefaults.h"
@@ -37,6 +37,8 @@
 #include <iterator>
 #include <memory>
 
+Tfrm_transport_list* frm_transport_list = nullptr;
+
 namespace {
 
 enum Field : int {
@@ -68,7 +70,7 @@ UnicodeString grouped(long long value)
 
 }
 
-Tfrm_transport_list::Tfrm_transport_list(Plugin* plugin)
+Tfrm_transport_list::Tfrm_transport_list(PluginContext* plugin)
     : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin)
 {
     transports = &plugin->transportList;

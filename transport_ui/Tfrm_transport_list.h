@@ -14,7 +14,7 @@
 
 class KV_Panel;
 class KV_custom_button;
-class Plugin;
+class PluginContext;
 class TLabel;
 class TOpenDialog;
 class TSaveDialog;
@@ -36,7 +36,7 @@ class Tfrm_grid;
 class Tfrm_transport_list : public vcl_kv::VectorGridDialog, public AnimationMenu {
 public:
     // Builds the form, its fields and grid frame, the drop-down menus and the picture lists.
-    explicit Tfrm_transport_list(Plugin* plugin);
+    explicit Tfrm_transport_list(PluginContext* plugin);
     // Frees the grid frame with the form.
     ~Tfrm_transport_list() override;
 
@@ -186,7 +186,7 @@ public:
     UnicodeString CsvFileName();
 
     // The controller; the base's own pointer to the same object is of the base type.
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
 
 private:
     void build_form();
@@ -207,3 +207,7 @@ private:
     UnicodeString ModelFileName(bool withExtension);
     void OpenWithShell(const UnicodeString& path);
 };
+
+// The plug-in's one transport list window: null until the controller makes it and again once
+// freed (at the latest at unload).
+extern Tfrm_transport_list* frm_transport_list;

@@ -4,7 +4,7 @@
 #include "transport_ui/Tfrm_transport_list_export.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/Folder_Dialog.h"
 #include "controls/HourGlassCursor.h"
 #include "controls/WindowPalette.h"
@@ -130,7 +130,7 @@ void write_item_row(TXLSWorksheet* sheet, int sheetRow, const ItemCount& entry)
     sheet->SetAsFloat(7, row, static_cast<double>(area_tenths(item.area)) * static_cast<double>(entry.count) / 10.0);
 }
 
-std::unique_ptr<TXLSReadWriteII5> load_template(Plugin* plugin, const char16_t* name)
+std::unique_ptr<TXLSReadWriteII5> load_template(PluginContext* plugin, const char16_t* name)
 {
     auto book = std::make_unique<TXLSReadWriteII5>();
     book->LoadFromFile(UnicodeString(plugin->get_file(name)));
@@ -567,7 +567,7 @@ namespace {
 
 // Runs one export of the menu; a file that could not be written is told to the user.
 template <typename Export>
-void export_or_tell(Plugin* plugin, Export&& run)
+void export_or_tell(PluginContext* plugin, Export&& run)
 {
     try {
         run();

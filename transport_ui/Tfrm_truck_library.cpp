@@ -1,6 +1,6 @@
 #include "transport_ui/Tfrm_truck_library.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
 #include "controls/FileDialogs.h"
 #include "controls/FormDefaults.h"
@@ -28,6 +28,8 @@
 #include <memory>
 #include <system_error>
 
+Tfrm_truck_library* frm_truck_library = nullptr;
+
 namespace {
 
 enum Field : int { kName, kDescription, kMaxLoad, kMaxLength, kDefaultColor, kUsed, kFieldCount };
@@ -50,7 +52,7 @@ Comparator comparator(std::uint64_t field)
 
 }
 
-Tfrm_truck_library::Tfrm_truck_library(Plugin* plugin)
+Tfrm_truck_library::Tfrm_truck_library(PluginContext* plugin)
     : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin), library(&plugin->truckLibrary)
 {
     build_form();

@@ -10,7 +10,7 @@
 
 class KV_Panel;
 class KV_custom_button;
-class Plugin;
+class PluginContext;
 class TcxImageList;
 class TMenuItem;
 class TOpenDialog;
@@ -24,7 +24,7 @@ class Tfrm_grid;
 
 class Tfrm_truck_library : public vcl_kv::VectorGridDialog {
 public:
-    explicit Tfrm_truck_library(Plugin* plugin);
+    explicit Tfrm_truck_library(PluginContext* plugin);
     // The grid frame goes first: it calls back into this window's items while it is freed.
     ~Tfrm_truck_library() override;
 
@@ -69,7 +69,7 @@ public:
     void btn_saveClick(TObject* Sender);
 
     // The controller; the base's own pointer to the same object is of the base type.
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
     // The controller's truck library. Not owned.
     TruckLibrary* library{nullptr};
     owned_object<vcl_kv::Tfrm_grid> gridFrame;
@@ -96,3 +96,7 @@ private:
     void load(bool add);
     void refresh_grid();
 };
+
+// The plug-in's one truck library window: null until the controller makes it and again once
+// freed (at the latest at unload).
+extern Tfrm_truck_library* frm_truck_library;

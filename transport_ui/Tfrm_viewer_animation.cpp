@@ -1,6 +1,6 @@
 #include "transport_ui/Tfrm_viewer_animation.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-Tfrm_viewer_animation::Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* frames)
+Tfrm_viewer_animation::Tfrm_viewer_animation(PluginContext* plugin, AnimationFrames* frames)
     : vcl_kv::Dialog(plugin, nullptr), animation(frames, plugin->pluginHandle, this)
 {
     SetName(u"frm_viewer_animation");

@@ -10,12 +10,12 @@
 
 #include <cstdint>
 
-class Plugin;
+class PluginContext;
 class TLabel;
 
 class Tfrm_viewer_animation : public vcl_kv::Dialog, public AnimationPlayerControls, private AnimationPlayer {
 public:
-    Tfrm_viewer_animation(Plugin* plugin, AnimationFrames* frames);
+    Tfrm_viewer_animation(PluginContext* plugin, AnimationFrames* frames);
 
     // Brings the buttons, track bar, time field and caption in line with the player.
     void UpdateControls();

@@ -1,6 +1,6 @@
 #include "transport_ui/TransportListAnimation.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "core/Transport.h"
 #include "core/TransportList.h"
 #include "host/ViewerApi.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-TransportListAnimation::TransportListAnimation(TransportList& list, bool partPerPart, Plugin* plugin)
+TransportListAnimation::TransportListAnimation(TransportList& list, bool partPerPart, PluginContext* plugin)
     : partPerPart(partPerPart), plugin(plugin)
 {
     for (Transport* transport : list.transports) {
@@ -27,7 +27,7 @@ TransportListAnimation::TransportListAnimation(TransportList& list, bool partPer
     }
 }
 
-TransportListAnimation::TransportListAnimation(Transport* transport, Plugin* plugin) : partPerPart(true), plugin(plugin)
+TransportListAnimation::TransportListAnimation(Transport* transport, PluginContext* plugin) : partPerPart(true), plugin(plugin)
 {
     if (transport == nullptr)
         return;

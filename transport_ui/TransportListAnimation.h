@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-class Plugin;
+class PluginContext;
 class Transport;
 class TransportList;
 
@@ -26,9 +26,9 @@ public:
 
     // The selected transports of the list that hold items, in list order: one unit each, or one
     // per item when `partPerPart` or the transport's own forcePerPart is set.
-    TransportListAnimation(TransportList& list, bool partPerPart, Plugin* plugin);
+    TransportListAnimation(TransportList& list, bool partPerPart, PluginContext* plugin);
     // One unit per selected item of the transport, in item order; none for a null transport.
-    TransportListAnimation(Transport* transport, Plugin* plugin);
+    TransportListAnimation(Transport* transport, PluginContext* plugin);
 
     std::uint64_t GetFramesCount() override;
     void SetFrameNr(std::uint64_t n) override;
@@ -48,7 +48,7 @@ public:
     UnicodeString title;
     bool partPerPart{false};
     std::vector<Frame> frames;
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
 
 private:
     // Frames per unit as a shift: 1 with transparentBefore, else 0.

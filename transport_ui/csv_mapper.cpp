@@ -1,6 +1,6 @@
 #include "transport_ui/csv_mapper.h"
 
-#include "controller/Plugin.h"
+#include "context/PluginContext.h"
 #include "host/ColorValue.h"
 #include "platform/win/FileReplacement.h"
 
@@ -52,9 +52,9 @@ std::uint8_t component(const std::vector<std::string>& fields, std::size_t index
 
 }
 
-csv_mapper::csv_mapper(Plugin* plugin) : plugin(plugin) { test(); }
+csv_mapper::csv_mapper(PluginContext* plugin) : plugin(plugin) { test(); }
 
-csv_mapper::csv_mapper(Plugin*, std::string line) { fields = parse(std::move(line)); }
+csv_mapper::csv_mapper(PluginContext*, std::string line) { fields = parse(std::move(line)); }
 
 std::vector<std::string> csv_mapper::parse(std::string line)
 {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-class Plugin;
+class PluginContext;
 
 class csv_mapper {
 public:
     // Keeps the plug-in (null colours nothing), then runs the self-test.
-    explicit csv_mapper(Plugin* plugin);
+    explicit csv_mapper(PluginContext* plugin);
     // Parses the line into `fields`; no plug-in.
-    csv_mapper(Plugin* plugin, std::string line);
+    csv_mapper(PluginContext* plugin, std::string line);
 
     // Splits at every ",", a trailing one giving an empty last field, and trims each field. The
     // result also replaces `fields`.
@@ -40,5 +40,5 @@ public:
 
     std::vector<std::string> fields;
     std::map<std::string, viewer::Color> colors;
-    Plugin* plugin{nullptr};
+    PluginContext* plugin{nullptr};
 };

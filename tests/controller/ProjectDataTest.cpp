@@ -112,7 +112,7 @@ protected:
         p.filtersDefault.addFilter(u"Span", u"Pset_BeamCommon", u"Span", PropertyFilter::Assembly,
                                    PropertyFilter::Unique, -1);
         p.parameterList.addParameter(u"Delivery zone", -1);
-        frm_coloring_settings->pathToMainCSV = u"/status/main list.csv";
+        p.statusColors.pathToMainCSV = u"/status/main list.csv";
 
         p.needSave = true;
         viewer::need_save_tlm(p.pluginHandle, true);
@@ -185,7 +185,7 @@ TEST_F(ProjectDataTest, EverythingSurvivesASaveAndAReopen)
     ASSERT_TRUE(m_viewer.open_project(project_file()));
     EXPECT_TRUE(message_boxes().empty());
     EXPECT_EQ(serialised(controller()), before);
-    EXPECT_TRUE(frm_coloring_settings->loadedFromProject);
+    EXPECT_TRUE(controller().statusColors.loadedFromProject);
     const KV_tree_grid& rows = *frm_transport_list->gridFrame->grid;
     EXPECT_EQ(rows.RowCount() - rows.FixedRows(), 19);
 
@@ -332,7 +332,7 @@ TEST_F(ProjectDataTest, AMalformedSubFileReportsOnceLoadsTheRestAndIsKeptUntilRe
         EXPECT_EQ(loaded[name], saved[name]) << name;
     // A list that is not well-formed leaves the one there was.
     EXPECT_EQ(loaded["parameters"], defaults["parameters"]);
-    EXPECT_TRUE(frm_coloring_settings->loadedFromProject);
+    EXPECT_TRUE(controller().statusColors.loadedFromProject);
 
     // Saved unchanged, the project keeps the stored bytes rather than the defaults.
     ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));

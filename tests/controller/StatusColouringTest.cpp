@@ -48,7 +48,8 @@ Rows rows_of(const CSV& csv)
 
 class StatusColouringTest : public test_support::YardModelFixture {
 protected:
-    Tfrm_coloring_settings& settings() { return *frm_coloring_settings; }
+    Tfrm_coloring_settings& window() { return *frm_coloring_settings; }
+    StatusColorTable& settings() { return controller().statusColors; }
     std::vector<std::string> messages()
     {
         std::vector<std::string> texts;
@@ -98,10 +99,10 @@ TEST_F(StatusColouringTest, ReaderKeepsNoRunOfEmptyFieldsAtALinesEnd)
 
 TEST_F(StatusColouringTest, ColourTextIsRedGreenBlueByTheirLowBytes)
 {
-    EXPECT_EQ(Tfrm_coloring_settings::stringToColor(u"255,128,0").value(), 0xFF0080FFu);
-    EXPECT_EQ(Tfrm_coloring_settings::stringToColor(u"300,0,0,7").value(), 0xFF00002Cu);
+    EXPECT_EQ(StatusColorTable::stringToColor(u"255,128,0").value(), 0xFF0080FFu);
+    EXPECT_EQ(StatusColorTable::stringToColor(u"300,0,0,7").value(), 0xFF00002Cu);
     for (const char16_t* bad : {u"1,2", u"1,x,3", u"", u"1,2,"})
-        EXPECT_THROW(Tfrm_coloring_settings::stringToColor(bad), EConvertError) << win::utf16_to_utf8(bad);
+        EXPECT_THROW(StatusColorTable::stringToColor(bad), EConvertError) << win::utf16_to_utf8(bad);
 }
 
 TEST_F(StatusColouringTest, StatusLooksUpAnyFieldOfTheColourTableAndReportsWhatItCannotColour)
@@ -204,12 +205,12 @@ TEST_F(StatusColouringTest, ShowStatusColoursOnlyFromAListWithRowsItCanRead)
         const std::filesystem::path list = m_files.write(c.file, c.content);
         controller().on_button_click(static_cast<int>(controller().btnColoringSettingsId));
         process_messages();
-        settings().edit_path->SetFocus();
-        settings().edit_path->SelectAll();
+        window().edit_path->SetFocus();
+        window().edit_path->SelectAll();
         user_input::type(UnicodeString(list.u16string()));
-        user_input::click(*settings().btn_ok, {5, 5});
+        user_input::click(*window().btn_ok, {5, 5});
         process_messages();
-        ASSERT_FALSE(settings().Visible()) << "OK takes any existing .csv file";
+        ASSERT_FALSE(window().Visible()) << "OK takes any existing .csv file";
 
         // Assembly 20 is hidden, as an earlier command may leave it; a list that is read shows it.
         model().set_visibility(20, talmera::Visibility::hidden);

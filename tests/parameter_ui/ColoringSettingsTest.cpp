@@ -61,6 +61,7 @@ protected:
     }
 
     Tfrm_coloring_settings& window() { return *frm_coloring_settings; }
+    StatusColorTable& table() { return controller().statusColors; }
     KV_tree_grid& grid() { return *window().grid; }
 
     Rows rows()
@@ -157,7 +158,7 @@ TEST_F(ColoringSettingsTest, CtrlAMarksNoRowsOfTheColourTable)
 TEST_F(ColoringSettingsTest, WithoutAColourTableTheGridKeepsItsHeaderAndOneEmptyRow)
 {
     open(nullptr);
-    EXPECT_FALSE(window().getSettingsCSV()->checkIfFileOpened());
+    EXPECT_FALSE(table().getSettingsCSV()->checkIfFileOpened());
     EXPECT_EQ(rows(), (Rows{"Status | Description | Colour", " |  | "}));
     EXPECT_NE(swatches().at(0), kGrey);
 }
@@ -170,7 +171,7 @@ TEST_F(ColoringSettingsTest, TheHostsOpenDialogFillsThePathAndCancelKeepsIt)
     window().btn_openClick(nullptr);
     EXPECT_EQ(m_viewer.dialogs().open_dialog_filter(), u"CSV files|*.csv|All Files|*.*");
     EXPECT_EQ(window().edit_path->Text().str(), other.u16string());
-    EXPECT_EQ(window().getPathToMainCSV().str(), m_status.u16string()) << "only OK takes it";
+    EXPECT_EQ(table().getPathToMainCSV().str(), m_status.u16string()) << "only OK takes it";
 
     m_viewer.dialogs().queue_open_file(std::nullopt);
     window().btn_openClick(nullptr);
@@ -197,14 +198,14 @@ TEST_F(ColoringSettingsTest, OkTakesOnlyAnExistingCsvFileAndReportsOnlyANewPath)
         SCOPED_TRACE(c.what);
         window().Show();
         reported();
-        std::u16string before = window().getPathToMainCSV().str();
+        std::u16string before = table().getPathToMainCSV().str();
         window().edit_path->SetText(UnicodeString(c.path.u16string()));
         if (!c.taken)
             m_viewer.dialogs().queue_message_box_answer(talmera::kIdOk);
         window().btn_okClick(nullptr);
         process_messages();
         EXPECT_EQ(window().Visible(), !c.taken);
-        EXPECT_EQ(window().getPathToMainCSV().str(), c.taken ? c.path.u16string() : before);
+        EXPECT_EQ(table().getPathToMainCSV().str(), c.taken ? c.path.u16string() : before);
         EXPECT_EQ(messages(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{quoted("message.SpecifyCorrectPath")});
         EXPECT_EQ(reported(), c.reported);
     }
@@ -222,9 +223,9 @@ TEST_F(ColoringSettingsTest, AfterAProjectLoadOkComparesWithTheProjectsPath)
     TMemoryStream stream;
     stream.Write(document.data(), static_cast<std::int64_t>(document.size()));
     stream.Seek(0, soBeginning);
-    window().loadedFromProject = true;
-    window().loadFromTLM(&stream);
-    ASSERT_EQ(window().getPathToMainCSV().str(), project.u16string());
+    table().loadedFromProject = true;
+    table().loadFromTLM(&stream);
+    ASSERT_EQ(table().getPathToMainCSV().str(), project.u16string());
     const std::pair<std::filesystem::path, bool> cases[] = {{project, false}, {m_status, true}};
     for (const auto& [path, expected] : cases) {
         SCOPED_TRACE(path.string());
@@ -255,12 +256,12 @@ TEST_F(ColoringSettingsTest, TheKeptPathSurvivesAnUnloadThatCannotWrite)
 TEST_F(ColoringSettingsTest, OnlyAKeptPathFileThatExistsReplacesBothPaths)
 {
     open();
-    window().readInitialPathToCSV(UnicodeString((m_files.path() / "missing.txt").u16string()));
-    EXPECT_EQ(window().getPathToMainCSV().str(), m_status.u16string());
-    EXPECT_EQ(window().initialPathFromTxt.str(), m_status.u16string());
+    table().readInitialPathToCSV(UnicodeString((m_files.path() / "missing.txt").u16string()));
+    EXPECT_EQ(table().getPathToMainCSV().str(), m_status.u16string());
+    EXPECT_EQ(table().initialPathFromTxt.str(), m_status.u16string());
 
     const std::filesystem::path kept = m_files.write("kept.txt", "/data/other.csv\n");
-    window().readInitialPathToCSV(UnicodeString(kept.u16string()));
-    EXPECT_EQ(window().getPathToMainCSV(), u"/data/other.csv");
-    EXPECT_EQ(window().initialPathFromTxt, u"/data/other.csv");
+    table().readInitialPathToCSV(UnicodeString(kept.u16string()));
+    EXPECT_EQ(table().getPathToMainCSV(), u"/data/other.csv");
+    EXPECT_EQ(table().initialPathFromTxt, u"/data/other.csv");
 }

@@ -533,7 +533,7 @@ void status_colouring(benchmark::State& state, BenchHost& host)
 {
     Plugin& c = host.controller();
     ensure_filters(c);
-    frm_coloring_settings->setPathToMainCSV(write_status_list(host));
+    c.statusColors.setPathToMainCSV(write_status_list(host));
     Rounds rounds(state);
     for (auto _ : state) {
         rounds.add_beside([&] { c.on_button_click(static_cast<int>(c.btnShowStatusId)); },

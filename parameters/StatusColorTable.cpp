@@ -1,0 +1,167 @@
+#include "parameters/StatusColorTable.h"
+
+#include "host/CppPluginBase.h"
+#include "host/PathFunctions.h"
+#include "host/ViewerApi.h"
+#include "platform/vcl/FileFunctions.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/CodePages.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/xmldom/XMLDocument.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
+// U+10FFFF.
+bool is_utf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        if (byte < 0x80)
+            length = 1;
+        else if (byte >= 0xC2 && byte <= 0xDF)
+            length = 2;
+        else if (byte >= 0xE0 && byte <= 0xEF)
+            length = 3;
+        else if (byte >= 0xF0 && byte <= 0xF4)
+            length = 4;
+        if (length == 0 || i + length > text.size())
+            return false;
+        std::uint32_t code = length == 1 ? byte : byte & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3Fu);
+        }
+        static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+}
+
+StatusColorTable::StatusColorTable(cpp::PluginBase* plugin) : settingsCSV(plugin), m_plugin(plugin) {}
+
+void StatusColorTable::open(const UnicodeString& colorTablePath)
+{
+    settingsCSV.readCSV(colorTablePath);
+    setPathToTxt();
+    readInitialPathToCSV(pathToTxt);
+}
+
+bool StatusColorTable::isPathChanged() const
+{
+    const UnicodeString& reference = loadedFromProject ? initialPathFromProject : initialPathFromTxt;
+    return pathToMainCSV != reference;
+}
+
+// The host's warning box, captioned with the plug-in's name.
+void StatusColorTable::warn(const char* key) const
+{
+    viewer::message_box(m_plugin->pluginHandle, m_plugin->pluginName.c_str(), m_plugin->get_text(key), MB_ICONWARNING);
+}
+
+void StatusColorTable::setPathToTxt()
+{
+    UnicodeString folder = combine_and_create_paths(get_app_data_path(AppDataRoaming), u"Talmera/plugins/brenso");
+    pathToTxt = combine_filename(folder, u"mainCSV.txt", UnicodeString());
+}
+
+void StatusColorTable::readInitialPathToCSV(const UnicodeString& path)
+{
+    if (path.IsEmpty() || !FileExists(path))
+        return;
+    std::ifstream file(std::filesystem::path(path.str()), std::ios::binary);
+    std::string line;
+    if (file.is_open())
+        std::getline(file, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    pathToMainCSV = UnicodeString(is_utf8(line) ? win::utf8_to_utf16(line) : win::ansi_to_utf16(line));
+    initialPathFromTxt = pathToMainCSV;
+}
+
+void StatusColorTable::writeInitialPathToCSV(const UnicodeString& path) const
+{
+    if (path.IsEmpty())
+        return;
+    // Written beside the file and renamed over it: a write that fails keeps the path it held.
+    std::string line = win::utf16_to_utf8(pathToMainCSV.str()) + '\n';
+    TMemoryStream text;
+    text.WriteBuffer(line.data(), static_cast<std::int64_t>(line.size()));
+    try {
+        text.SaveToFile(path);
+    } catch (const Exception&) {
+    }
+}
+
+void StatusColorTable::loadFromTLM(TStream* stream)
+{
+    IXMLDocument document = NewXMLDocument();
+    document.LoadFromStream(stream);
+    IXMLNode root = document.DocumentElement();
+    if (!root || root.NodeName() != UnicodeString(u"path"))
+        throw Exception(u"The status list's path is missing from the project.");
+    pathToMainCSV = root.Text();
+    initialPathFromProject = pathToMainCSV;
+}
+
+ColorValue StatusColorTable::statusToColor(const UnicodeString& status)
+{
+    ColorValue color;
+    StatusColor found = lookUpStatusColor(status, color);
+    if (found == StatusColor::malformed)
+        warn("message.StatusColorInvalid");
+    else if (found == StatusColor::unknown)
+        warn("message.StatusToColorError");
+    return color;
+}
+
+StatusColorTable::StatusColor StatusColorTable::lookUpStatusColor(const UnicodeString& status,
+                                                                               ColorValue& color) const
+{
+    color = ColorValue::of(0xFF, 0xFF, 0xFF);
+    for (const std::vector<UnicodeString>& row : settingsCSV.getMatrixCSV()) {
+        bool found = false;
+        for (const UnicodeString& field : row)
+            found = found || field == status;
+        if (!found)
+            continue;
+        try {
+            // A row without a colour field has no colour either.
+            if (row.size() < 3)
+                return StatusColor::malformed;
+            color = stringToColor(row[2]);
+            return StatusColor::found;
+        } catch (const EConvertError&) {
+            return StatusColor::malformed;
+        }
+    }
+    return StatusColor::unknown;
+}
+
+ColorValue StatusColorTable::stringToColor(const UnicodeString& text)
+{
+    std::uint32_t parts[3] = {};
+    std::size_t start = 0;
+    const std::u16string& s = text.str();
+    for (std::uint32_t& part : parts) {
+        if (start > s.size())
+            throw EConvertError(u"'" + text + u"' is not a colour: red, green and blue are needed");
+        std::size_t comma = s.find(u',', start);
+        part = static_cast<std::uint32_t>(UnicodeString(s.substr(start, comma - start)).ToInt()) & 0xFFu;
+        start = comma == std::u16string::npos ? s.size() + 1 : comma + 1;
+    }
+    return ColorValue::of(std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2]));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the status colouring stands on: the colour table of the production statuses
+// ("coloring.csv" in the plug-in folder) and the path of the main status list, with the copy of
+// that path kept between runs of the host ("mainCSV.txt") and in the project ("mainCSV"). The
+// colouring settings window shows and edits it; the controller colours by it and saves it.
+
+#include "host/ColorValue.h"
+#include "parameters/CSV.h"
+#include "platform/vcl/UnicodeString.h"
+
+class TStream;
+
+namespace cpp {
+class PluginBase;
+}
+
+class StatusColorTable {
+public:
+    // Messages go through the plug-in's texts; nothing is read yet.
+    explicit StatusColorTable(cpp::PluginBase* plugin);
+
+    // Reads the colour table from the file and the last path of the main status list from
+    // "mainCSV.txt" in the roaming data folder, whose folders are made on the way.
+    void open(const UnicodeString& colorTablePath);
+
+    // "mainCSV.txt" in the roaming data folder, whose folders are made on the way.
+    void setPathToTxt();
+    // The first line of the file becomes the current and the reference path; a missing file
+    // changes nothing. The line is read as UTF-8 when it is valid UTF-8, else as Windows-1250,
+    // as files of earlier versions were written.
+    void readInitialPathToCSV(const UnicodeString& path);
+    // Writes the current path in UTF-8 as the file's only line; a file that cannot be made or
+    // written whole is left as it was.
+    void writeInitialPathToCSV(const UnicodeString& path) const;
+    // Takes the main status list's path from the project's "mainCSV" sub-file, an XML document
+    // whose root "path" holds it; any other document raises and changes nothing.
+    void loadFromTLM(TStream* stream);
+    // Whether the current path differs from the one of the project, or of the file when no
+    // project gave one.
+    bool isPathChanged() const;
+
+    UnicodeString getPathToMainCSV() const { return pathToMainCSV; }
+    void setPathToMainCSV(const UnicodeString& path) { pathToMainCSV = path; }
+    // The reader that holds the colour table.
+    const CSV* getSettingsCSV() const { return &settingsCSV; }
+    // The colour of the first row of the colour table with a field equal to the status, top byte
+    // 255. Opaque white, after a message, when no row has the status or its colour is malformed.
+    ColorValue statusToColor(const UnicodeString& status);
+    enum class StatusColor { found, unknown, malformed };
+    // statusToColor without its message: `color` is opaque white unless the colour is found.
+    StatusColor lookUpStatusColor(const UnicodeString& status, ColorValue& color) const;
+    // "red,green,blue" as 0xFFbbggrr, each number by its low 8 bits; further numbers are ignored.
+    // Raises EConvertError for fewer than three numbers or one that is not a number.
+    static ColorValue stringToColor(const UnicodeString& text);
+
+    UnicodeString pathToMainCSV;
+    UnicodeString pathToTxt;
+    UnicodeString initialPathFromProject;
+    UnicodeString initialPathFromTxt;
+    CSV settingsCSV;
+    // Set by the controller before it reads a project's path; chooses the reference path.
+    bool loadedFromProject{false};
+
+private:
+    void warn(const char* key) const;
+
+    cpp::PluginBase* m_plugin{nullptr};
+};
