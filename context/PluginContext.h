@@ -2,7 +2,8 @@
 // What a window needs of the plug-in, and nothing more: the plan (transports and trucks), the
 // settings and the status colour table, the parameters and property filters, the selection, the
 // host handle with asking and reporting (the window-aware base), the assemblies' cached values,
-// and the few commands a window starts. The controller (`Plugin`) implements it; the windows know the plug-in only through it.
+// and the few commands a window starts. The controller (`Plugin`) implements it; the windows know
+// the plug-in only through it.
 
 #include "controls/VclKvPluginBase.h"
 #include "core/Assembly.h"

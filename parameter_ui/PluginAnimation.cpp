@@ -1,7 +1,7 @@
 #include "parameter_ui/PluginAnimation.h"
 
-#include "context/PluginContext.h"
 #include "controls/FramePacing.h"
+#include "controls/VclKvPluginBase.h"
 #include "host/ViewerApi.h"
 #include "parameter_ui/Tfrm_animation.h"
 #include "parameters/Group.h"

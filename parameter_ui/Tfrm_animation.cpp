@@ -1,7 +1,7 @@
 #include "parameter_ui/Tfrm_animation.h"
 
-#include "context/PluginContext.h"
 #include "controls/FormDefaults.h"
+#include "controls/VclKvPluginBase.h"
 #include "host/ViewerApi.h"
 #include "parameters/Group.h"
 #include "parameters/Parameter.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <memory>
 
-Tfrm_animation::Tfrm_animation(PluginContext* plugin, Parameter* parameter)
+Tfrm_animation::Tfrm_animation(vcl_kv::PluginBase* plugin, Parameter* parameter)
     : vcl_kv::Dialog(plugin, nullptr), parameter(parameter), plugin(plugin), animation(plugin->pluginHandle, this)
 {
     SetName(u"frm_animation");

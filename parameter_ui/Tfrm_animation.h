@@ -19,12 +19,12 @@
 #include <cstdint>
 
 class Parameter;
-class PluginContext;
 
 class Tfrm_animation : public vcl_kv::Dialog, public AnimationPlayerControls, private AnimationPlayer {
 public:
     // The Parameter's groups must stay as they are while the window lives.
-    Tfrm_animation(PluginContext* plugin, Parameter* parameter);
+    // The animation needs of the plug-in only its host handle and object lists.
+    Tfrm_animation(vcl_kv::PluginBase* plugin, Parameter* parameter);
 
     // Brings the buttons, track bar and time field in line with the player.
     void update();
@@ -35,7 +35,7 @@ public:
     PluginAnimation& player() { return animation; }
 
     Parameter* parameter{nullptr};
-    PluginContext* plugin{nullptr};
+    vcl_kv::PluginBase* plugin{nullptr};
 
 private:
     // The player the controls drive. The track bar's own position seeks nothing, and a stop

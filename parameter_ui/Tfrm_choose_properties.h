@@ -72,7 +72,8 @@ public:
     void aveva_bocadClick(TObject* Sender);
     void menu_def_bocadClick(TObject* Sender);
 
-    // The controller; the base's own pointer to the same object is of the base type.
+    // The plug-in, as its windows know it; the base's own pointer to the same object is of the
+    // base type.
     PluginContext* plugin{nullptr};
     // The list shown, one of the controller's three; the whole-assembly list at first.
     PropertyFilterList* currentList{nullptr};
@@ -125,6 +126,6 @@ private:
     void load_preset(const char16_t* file);
 };
 
-// The plug-in's one choose properties window: null until the controller makes it and again once
+// The plug-in's one property chooser: null until the controller makes it and again once
 // freed (at the latest at unload).
 extern Tfrm_choose_properties* frm_choose_properties;

@@ -44,7 +44,8 @@ public:
     // that is not three numbers.
     void gridCellFinish(TObject* Sender, TCanvas* canvas, TRect rect, GridCellData& cell);
 
-    // The controller; the base's own pointer to the same object is of the base type.
+    // The plug-in, as its windows know it; the base's own pointer to the same object is of the
+    // base type.
     PluginContext* plugin{nullptr};
     // What the window shows and edits: the plug-in's own.
     StatusColorTable& table;
@@ -63,6 +64,6 @@ private:
     const std::vector<UnicodeString>* table_row(int row) const;
 };
 
-// The plug-in's one coloring settings window: null until the controller makes it and again once
+// The plug-in's one colouring settings window: null until the controller makes it and again once
 // freed (at the latest at unload).
 extern Tfrm_coloring_settings* frm_coloring_settings;

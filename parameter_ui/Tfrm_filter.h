@@ -76,7 +76,8 @@ public:
     // Takes WM_PICK_COLOR; everything else goes to the form.
     void WndProc(TMessage& message) override;
 
-    // The controller; the base's own pointer to the same object is of the base type.
+    // The plug-in, as its windows know it; the base's own pointer to the same object is of the
+    // base type.
     PluginContext* plugin{nullptr};
     Parameter* parameter{nullptr};
     // The configuration shown; at or past the end of the list there is none.

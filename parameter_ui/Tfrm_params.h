@@ -72,7 +72,8 @@ public:
     std::int32_t startIndex{-1};
     // The list changed since the editor was last shown; the controller then rebuilds the ribbon.
     bool listChanged{false};
-    // The controller; the base's own pointer to the same object is of the base type.
+    // The plug-in, as its windows know it; the base's own pointer to the same object is of the
+    // base type.
     PluginContext* plugin{nullptr};
     // The controller's list, edited in place.
     ParasmeterList* parameters{nullptr};
@@ -125,6 +126,6 @@ private:
     void report();
 };
 
-// The plug-in's one params window: null until the controller makes it and again once
+// The plug-in's one parameter editor: null until the controller makes it and again once
 // freed (at the latest at unload).
 extern Tfrm_params* frm_params;

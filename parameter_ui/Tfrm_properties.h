@@ -49,7 +49,8 @@ public:
     PropertyFilterList* currentList{nullptr};
     // True while the panel sits in the plug-in's tab sheet.
     bool docked{true};
-    // The controller; the base's own pointer to the same object is of the base type.
+    // The plug-in, as its windows know it; the base's own pointer to the same object is of the
+    // base type.
     PluginContext* plugin{nullptr};
     // The names of the count row by selection type: assemblies, elements, geometry.
     std::vector<UnicodeString> textSelected;
@@ -68,6 +69,6 @@ private:
     void build_form();
 };
 
-// The plug-in's one properties window: null until the controller makes it and again once
+// The plug-in's one property panel: null until the controller makes it and again once
 // freed (at the latest at unload).
 extern Tfrm_properties* frm_properties;

@@ -18,10 +18,11 @@ public:
     void FormResize(TObject* Sender);
     void FormShow(TObject* Sender);
 
-    // The controller; the base's own pointer to the same object is of the base type.
+    // The plug-in, as its windows know it; the base's own pointer to the same object is of the
+    // base type.
     PluginContext* plugin{nullptr};
 };
 
-// The plug-in's one properties holder window: null until the controller makes it and again once
-// freed (at the latest at unload).
+// The plug-in's one holder of the property panel: null until the controller makes it and again
+// once freed (at the latest at unload).
 extern Tfrm_properties_holder* frm_properties_holder;

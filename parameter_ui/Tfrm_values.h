@@ -123,8 +123,8 @@ public:
     TcxImageList* images{nullptr};
     TColorDialog* color_dlg{nullptr};
 
-    // The parameter shown and the controller; neither owned. The base's own pointer to the
-    // controller is of the base type.
+    // The parameter shown and the plug-in, as its windows know it; neither owned. The base's own
+    // pointer to the plug-in is of the base type.
     Parameter* parameter{nullptr};
     PluginContext* plugin{nullptr};
     // In panel_grid; freed with the window.

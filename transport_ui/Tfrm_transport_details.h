@@ -72,7 +72,8 @@ public:
     // popup's options; the transport windows are hidden meanwhile, and this one comes back after.
     void btn_playClick(TObject* Sender);
 
-    // The controller; the base's own pointer to the same object is of the base type.
+    // The plug-in, as its windows know it; the base's own pointer to the same object is of the
+    // base type.
     PluginContext* plugin{nullptr};
     // The transport shown; null until the controller sets one. Not owned.
     Transport* transport{nullptr};

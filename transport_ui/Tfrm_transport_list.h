@@ -185,7 +185,8 @@ public:
     UnicodeString TransportListFileName();
     UnicodeString CsvFileName();
 
-    // The controller; the base's own pointer to the same object is of the base type.
+    // The plug-in, as its windows know it; the base's own pointer to the same object is of the
+    // base type.
     PluginContext* plugin{nullptr};
 
 private:

@@ -68,7 +68,8 @@ public:
     void item_addClick(TObject* Sender);
     void btn_saveClick(TObject* Sender);
 
-    // The controller; the base's own pointer to the same object is of the base type.
+    // The plug-in, as its windows know it; the base's own pointer to the same object is of the
+    // base type.
     PluginContext* plugin{nullptr};
     // The controller's truck library. Not owned.
     TruckLibrary* library{nullptr};

@@ -1,16 +1,16 @@
 #include "transport_ui/Tfrm_viewer_animation.h"
 
-#include "context/PluginContext.h"
 #include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
+#include "controls/VclKvPluginBase.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TSpinEdit.h"
 
 #include <algorithm>
 
-Tfrm_viewer_animation::Tfrm_viewer_animation(PluginContext* plugin, AnimationFrames* frames)
+Tfrm_viewer_animation::Tfrm_viewer_animation(vcl_kv::PluginBase* plugin, AnimationFrames* frames)
     : vcl_kv::Dialog(plugin, nullptr), animation(frames, plugin->pluginHandle, this)
 {
     SetName(u"frm_viewer_animation");

@@ -10,12 +10,12 @@
 
 #include <cstdint>
 
-class PluginContext;
 class TLabel;
 
 class Tfrm_viewer_animation : public vcl_kv::Dialog, public AnimationPlayerControls, private AnimationPlayer {
 public:
-    Tfrm_viewer_animation(PluginContext* plugin, AnimationFrames* frames);
+    // The player needs of the plug-in only its host handle.
+    Tfrm_viewer_animation(vcl_kv::PluginBase* plugin, AnimationFrames* frames);
 
     // Brings the buttons, track bar, time field and caption in line with the player.
     void UpdateControls();

@@ -1,15 +1,15 @@
 #include "transport_ui/TransportListAnimation.h"
 
-#include "context/PluginContext.h"
 #include "core/Transport.h"
 #include "core/TransportList.h"
+#include "host/CppPluginBase.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
 #include <utility>
 
-TransportListAnimation::TransportListAnimation(TransportList& list, bool partPerPart, PluginContext* plugin)
+TransportListAnimation::TransportListAnimation(TransportList& list, bool partPerPart, cpp::PluginBase* plugin)
     : partPerPart(partPerPart), plugin(plugin)
 {
     for (Transport* transport : list.transports) {
@@ -27,7 +27,7 @@ TransportListAnimation::TransportListAnimation(TransportList& list, bool partPer
     }
 }
 
-TransportListAnimation::TransportListAnimation(Transport* transport, PluginContext* plugin) : partPerPart(true), plugin(plugin)
+TransportListAnimation::TransportListAnimation(Transport* transport, cpp::PluginBase* plugin) : partPerPart(true), plugin(plugin)
 {
     if (transport == nullptr)
         return;

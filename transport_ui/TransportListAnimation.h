@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-class PluginContext;
+namespace cpp {
+class PluginBase;
+}
+
 class Transport;
 class TransportList;
 
@@ -26,9 +29,9 @@ public:
 
     // The selected transports of the list that hold items, in list order: one unit each, or one
     // per item when `partPerPart` or the transport's own forcePerPart is set.
-    TransportListAnimation(TransportList& list, bool partPerPart, PluginContext* plugin);
+    TransportListAnimation(TransportList& list, bool partPerPart, cpp::PluginBase* plugin);
     // One unit per selected item of the transport, in item order; none for a null transport.
-    TransportListAnimation(Transport* transport, PluginContext* plugin);
+    TransportListAnimation(Transport* transport, cpp::PluginBase* plugin);
 
     std::uint64_t GetFramesCount() override;
     void SetFrameNr(std::uint64_t n) override;
@@ -48,7 +51,8 @@ public:
     UnicodeString title;
     bool partPerPart{false};
     std::vector<Frame> frames;
-    PluginContext* plugin{nullptr};
+    // Of the plug-in only its host handle and object lists are used.
+    cpp::PluginBase* plugin{nullptr};
 
 private:
     // Frames per unit as a shift: 1 with transparentBefore, else 0.

@@ -28,7 +28,10 @@ public:
 
     void dataChanged(TForm* reporter) override { reporters.push_back(reporter); }
     void select(const std::vector<std::uint64_t>&) override { commands.push_back("select"); }
-    void showSelectedObjects(const std::vector<std::uint64_t>&, bool) override { commands.push_back("showSelectedObjects"); }
+    void showSelectedObjects(const std::vector<std::uint64_t>&, bool) override
+    {
+        commands.push_back("showSelectedObjects");
+    }
     bool AssignSelectedAssembliesToTransport(Transport*) override
     {
         commands.push_back("AssignSelectedAssembliesToTransport");
