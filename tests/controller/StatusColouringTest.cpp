@@ -276,9 +276,10 @@ TEST_F(StatusColouringTest, MainListPathComesFromTheProjectAndIsKeptForTheNextRu
 TEST_F(StatusColouringTest, TheKeptPathReadsBackExactlyAndEarlierWindows1250FilesStillRead)
 {
     // Cyrillic and CJK are outside Windows-1250; the section sign begins with the first lead byte;
-    // the folder sign and U+10FFFF begin with the first and the last of the four-byte ones.
-    const std::u16string path =
-        u"/home/user/\u0441\u0442\u0430\u0442\u0443\u0441/\u72b6\u6001 \u0105 \u00a71 \U0001F4C1\U0010FFFF.csv";
+    // the folder sign and U+10FFFF begin with the first and the last of the four-byte ones; U+0800
+    // and U+10000 are the least of the three- and four-byte forms.
+    const std::u16string path = u"/home/user/\u0441\u0442\u0430\u0442\u0443\u0441/\u72b6\u6001 \u0105 \u00a71 "
+                                u"\U0001F4C1\U0010FFFF \u0800\U00010000.csv";
     settings().setPathToMainCSV(path);
     std::filesystem::path txt(settings().pathToTxt.str());
     unload_plugin();
