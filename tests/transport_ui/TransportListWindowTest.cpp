@@ -572,6 +572,9 @@ TEST_F(TransportListWindowTest, MenusHoldTheirEntriesAndThePresetOfTheSettings)
         const std::string key = utf8(option->Name()) + ".hint";
         EXPECT_EQ(option->Hint(), UnicodeString(text(key.c_str()))) << key;
     }
+    // So does the box of the unassigned objects' colour beside them.
+    EXPECT_TRUE(window().cmb_color->ShowHint());
+    EXPECT_EQ(window().cmb_color->Hint(), UnicodeString(text("btn_unasigned.hint")));
 
     // The two latching groups do not reach into each other.
     window().btn_transparent_before->Click();
