@@ -566,12 +566,16 @@ TEST_F(TransportListWindowTest, MenusHoldTheirEntriesAndThePresetOfTheSettings)
     EXPECT_EQ(window().popup_animation->ItemLinks()->Count(), 8);
     EXPECT_EQ(window().btn_sort_presets->ItemLinks()->Count(), 4);
     EXPECT_EQ(window().btn_export_csv->Caption(), UnicodeString(text("btn_export_csv")));
-    // Each option of the animation menu explains itself in its hint.
+    // Each option of the animation menu and each command of the export menu explains itself in
+    // its hint; the export menu's sub-menu has none.
     for (TdxBarButton* option : {window().btn_reverse, window().btn_clear_background, window().btn_part_per_part,
-                                 window().btn_transparent_before, window().btn_transparent_after}) {
+                                 window().btn_transparent_before, window().btn_transparent_after,
+                                 window().btn_selected_trucks, window().btn_selected_trucks_single,
+                                 window().btn_export_csv, window().btn_export_transport_list}) {
         const std::string key = utf8(option->Name()) + ".hint";
         EXPECT_EQ(option->Hint(), UnicodeString(text(key.c_str()))) << key;
     }
+    EXPECT_TRUE(window().btn_sort_presets->Hint().IsEmpty());
     // So does the box of the unassigned objects' colour beside them.
     EXPECT_TRUE(window().cmb_color->ShowHint());
     EXPECT_EQ(window().cmb_color->Hint(), UnicodeString(text("btn_unasigned.hint")));
