@@ -579,6 +579,15 @@ TEST_F(TransportListWindowTest, MenusHoldTheirEntriesAndThePresetOfTheSettings)
     // So does the box of the unassigned objects' colour beside them.
     EXPECT_TRUE(window().cmb_color->ShowHint());
     EXPECT_EQ(window().cmb_color->Hint(), UnicodeString(text("btn_unasigned.hint")));
+    // The export order's presets tick one another off, and leave the menu open.
+    for (TdxBarButton* preset : {window().btn_sort_profile, window().btn_sort_length, window().btn_sort_pos,
+                                 window().btn_sort_default}) {
+        SCOPED_TRACE(utf8(preset->Name()));
+        EXPECT_FALSE(preset->CloseSubMenuOnClick());
+        preset->Click();
+        EXPECT_TRUE(preset->Down());
+    }
+    EXPECT_FALSE(window().btn_sort_pos->Down());
 
     // The two latching groups do not reach into each other.
     window().btn_transparent_before->Click();
