@@ -228,6 +228,28 @@ TEST_F(ProjectDataTest, ANewModelGetsTwentyEmptyTransportsOnTheFirstTruck)
     EXPECT_EQ(p.modelPath, UnicodeString(u"/models/export.ifc"));
 }
 
+// The defaults of the open model's exporter come back in the order the plug-in reads them.
+TEST_F(ProjectDataTest, LoadDefaultsPutsBackThePresetsTheParametersAndTheTruckLibrary)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    std::map<std::string, std::string> defaults = serialised(controller());
+    defaults.erase("transportList");
+    ASSERT_FALSE(controller().filtersWholeAssamblies.filters.empty()) << "the sample's exporter has presets";
+
+    Plugin& p = controller();
+    p.truckLibrary.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), p.truckLibrary.trucks.size())->name = u"Crane";
+    for (PropertyFilterList* filters : {&p.filtersWholeAssamblies, &p.filtersMainElements, &p.filtersDefault})
+        filters->addFilter(u"Span", u"Pset_BeamCommon", u"Span", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    p.parameterList.addParameter(u"Delivery zone", -1);
+
+    p.LoadDefaults();
+    std::map<std::string, std::string> now = serialised(p);
+    now.erase("transportList");
+    for (const auto& [name, content] : defaults)
+        EXPECT_EQ(now[name], content) << name;
+}
+
 TEST_F(ProjectDataTest, ADefaultLibraryWithoutTrucksLeavesNoTransports)
 {
     m_folder.write("plugins/brenso_data/truckLibrary.tlf", "<TruckLibrary Version=\"1\"/>");

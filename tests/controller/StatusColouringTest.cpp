@@ -12,6 +12,7 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/UserInput.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -142,6 +143,11 @@ TEST_F(StatusColouringTest, ColorizeGivesEachPositionTheColourOfItsLastStatus)
     EXPECT_EQ(colour(40), 0xFFC8C8C8u);
     EXPECT_EQ(colour(4), 0xFFC8C8C8u);
     EXPECT_TRUE(messages().empty());
+    // The view is drawn again once every colour is set.
+    std::vector<std::string> calls = m_viewer.calls().names();
+    auto lastColour = std::find(calls.rbegin(), calls.rend(), "set_object_color");
+    ASSERT_NE(lastColour, calls.rend());
+    EXPECT_TRUE(std::find(calls.rbegin(), lastColour, "invalidate") != lastColour) << "no redraw after the last colour";
 }
 
 TEST_F(StatusColouringTest, ColorizeWarnsOnceNamingHowManyRowsWentWithoutAColour)

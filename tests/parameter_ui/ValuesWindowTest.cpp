@@ -511,19 +511,27 @@ TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChange
     EXPECT_EQ(saved(), (std::vector<std::string>{"ABC"}));
 }
 
-// With a geometry store installed, the group player opens where the user left it last time.
-TEST_F(ValuesWindowTest, TheGroupPlayerReopensWhereItWasClosed)
+// The group player first opens at the top of the view, in the middle, 20 pixels down; with a
+// geometry store installed, it opens where the user left it last time.
+TEST_F(ValuesWindowTest, TheGroupPlayerFirstOpensAtTheViewsTopAndReopensWhereItWasClosed)
 {
     KV_windows_config windows(nullptr);
     vcl_kv::Dialog::windowsConfig = &windows;
+    m_viewer.appearance().set_view_rect({100, 50, 900, 650});
     open({{u"A1", u"", {11}}});
     const TRect moved(300, 200, 760, 290);
+    TRect first;
     TRect reopened;
-    m_user.answer_modal(mrCancel, [&](TCustomForm& form) { form.SetBoundsRect(moved); });
+    m_user.answer_modal(mrCancel, [&](TCustomForm& form) {
+        first = form.BoundsRect();
+        form.SetBoundsRect(moved);
+    });
     m_user.answer_modal(mrCancel, [&](TCustomForm& form) { reopened = form.BoundsRect(); });
     window().btn_animationClick(nullptr);
     window().btn_animationClick(nullptr);
     vcl_kv::Dialog::windowsConfig = nullptr;
+    EXPECT_EQ(first.Left, 500 - first.Width() / 2);
+    EXPECT_EQ(first.Top, 70);
     EXPECT_EQ(reopened, moved);
 }
 

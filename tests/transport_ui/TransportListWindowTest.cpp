@@ -566,12 +566,28 @@ TEST_F(TransportListWindowTest, MenusHoldTheirEntriesAndThePresetOfTheSettings)
     EXPECT_EQ(window().popup_animation->ItemLinks()->Count(), 8);
     EXPECT_EQ(window().btn_sort_presets->ItemLinks()->Count(), 4);
     EXPECT_EQ(window().btn_export_csv->Caption(), UnicodeString(text("btn_export_csv")));
-    // Each option of the animation menu explains itself in its hint.
+    // Each option of the animation menu and each command of the export menu explains itself in
+    // its hint; the export menu's sub-menu has none.
     for (TdxBarButton* option : {window().btn_reverse, window().btn_clear_background, window().btn_part_per_part,
-                                 window().btn_transparent_before, window().btn_transparent_after}) {
+                                 window().btn_transparent_before, window().btn_transparent_after,
+                                 window().btn_selected_trucks, window().btn_selected_trucks_single,
+                                 window().btn_export_csv, window().btn_export_transport_list}) {
         const std::string key = utf8(option->Name()) + ".hint";
         EXPECT_EQ(option->Hint(), UnicodeString(text(key.c_str()))) << key;
     }
+    EXPECT_TRUE(window().btn_sort_presets->Hint().IsEmpty());
+    // So does the box of the unassigned objects' colour beside them.
+    EXPECT_TRUE(window().cmb_color->ShowHint());
+    EXPECT_EQ(window().cmb_color->Hint(), UnicodeString(text("btn_unasigned.hint")));
+    // The export order's presets tick one another off, and leave the menu open.
+    for (TdxBarButton* preset : {window().btn_sort_profile, window().btn_sort_length, window().btn_sort_pos,
+                                 window().btn_sort_default}) {
+        SCOPED_TRACE(utf8(preset->Name()));
+        EXPECT_FALSE(preset->CloseSubMenuOnClick());
+        preset->Click();
+        EXPECT_TRUE(preset->Down());
+    }
+    EXPECT_FALSE(window().btn_sort_pos->Down());
 
     // The two latching groups do not reach into each other.
     window().btn_transparent_before->Click();

@@ -9,11 +9,15 @@
 #include "platform/win/MessageBoxes.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TScreen.h"
+#include "platform/xls/TXLSCell.h"
+#include "platform/xls/TXLSReadWriteII5.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -117,6 +121,31 @@ TEST_F(WorkbookExportTest, ItemRowsAreInsertedFromTheSecondEntryOn)
         EXPECT_EQ(r.field(c.totals, "f"), c.formula);
         EXPECT_EQ(r.field(c.totals, "c"), std::to_string(2500 * c.entries));
         EXPECT_EQ(r.names["Transport!Print_Area"], c.printArea);
+    }
+}
+
+// The totals are locked whatever the template says of them; the cells beside them keep the
+// template's protection.
+TEST_F(WorkbookExportTest, TheTotalsAreLockedAlsoWhereTheTemplateLeavesThemOpen)
+{
+    {
+        TXLSReadWriteII5 book;
+        const UnicodeString name = UnicodeString::FromUtf8((plugin_folder() / "template.xlsx").string());
+        book.LoadFromFile(name);
+        for (int column = 0; column < 9; ++column)
+            book.Items(0)->GetCell(column, 11)->SetProtection({});
+        book.SaveToFile(name);
+    }
+    Transport* t = transport(1, truck(u"Van", 3000, 6000));
+    item(t, {u"P-1", u"Panel", u"", 5000, 200, 2400, 2500, 12});
+    window().ExportToExcel(t, path("open.xlsx"), false);
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto r = check_xlsx(file("open.xlsx"));
+    EXPECT_XLSX_CLEAN(r);
+    for (const char* column : {"A", "B", "C", "D", "E", "F", "G", "H", "I"}) {
+        const std::string cell = std::string("Transport!") + column + "12";
+        const bool total = std::string_view("CGH").find(column[0]) != std::string_view::npos;
+        EXPECT_EQ(r.field(cell, "locked"), total ? "1" : "0") << cell;
     }
 }
 

@@ -269,24 +269,36 @@ TEST_F(FilterResultsTest, ReadsOnlyWhatTheFiltersLookAtAndStartsAfreshAfterReset
 {
     load_model([](talmera::Model& m) {
         for (talmera::ObjectId unit : {2, 5}) {
-            m.add_object(unit, 1, "IfcElementAssembly").add_property_set(u"Tekla Assembly").add_real(u"Weight", unit * 100.0, "kg");
+            m.add_object(unit, 1, "IfcElementAssembly")
+                .add_property_set(u"Tekla Assembly")
+                .add_real(u"Weight", unit * 100.0, "kg")
+                .add_text(u"Mark", unit == 2 ? u"12" : u"B-5");
             m.add_object(unit + 1, unit, "IfcBeam").add_property_set(u"Tekla Assembly").add_real(u"Weight", 1, "kg");
         }
     });
-    FilterResults results(m_handle, PropertyFilter{u"Weight", u"Tekla Assembly", u"Weight", PropertyFilter::Assembly,
-                                                   PropertyFilter::Sum});
+    PropertyFilterList filters;
+    filters.addFilter(u"Weight", u"Tekla Assembly", u"Weight", PropertyFilter::Assembly, PropertyFilter::Sum, -1);
+    filters.addFilter(u"Mark", u"Tekla Assembly", u"Mark", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    FilterResults results(m_handle, filters);
     EXPECT_FALSE(results.uses(PropertyFilter::MainElement));
     results.apply(Assembly{2, {3}, {3}});
     results.apply(3);
     EXPECT_EQ(calls_named("get_object_properties"), 1u) << "no filter looks at elements or selected objects";
 
-    results.reset();
-    results.apply(Assembly{5, {6}, {6}});
     std::vector<FilterResults::Result> out;
     results.getResults(out);
-    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].number, 12.0);
+
+    // A text that reads as no number carries none, whatever the assembly before it carried.
+    results.reset();
+    results.apply(Assembly{5, {6}, {6}});
+    results.getResults(out);
+    ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].value, UnicodeString(u"500"));
     EXPECT_EQ(out[0].unit, UnicodeString(u"kg"));
+    EXPECT_EQ(out[1].value, UnicodeString(u"B-5"));
+    EXPECT_EQ(out[1].number, 0.0);
 }
 
 TEST_F(FilterResultsTest, ObjectsThatCanChangeNoValueAreNotRead)
