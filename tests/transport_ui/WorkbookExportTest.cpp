@@ -642,10 +642,18 @@ TEST_F(WorkbookExportTest, ExportEntriesAskForTheFileSortTheListAndReportFailure
     EXPECT_TRUE(std::filesystem::exists(file("one.xlsx")));
     EXPECT_EQ(win_testing::shell_executions().size(), 1u);
 
-    // The CSV entry sorts the list by number first, also when its dialog is cancelled.
+    // The CSV and transport list entries sort the list by number first, also when the dialog is
+    // cancelled.
     user.answer_dialog(std::nullopt);
     window().btn_export_csvClick(nullptr);
     ASSERT_EQ(controller().transportList.transports.size(), 2u);
+    EXPECT_EQ(controller().transportList.transports.front(), first);
+    // So does the transport list's entry.
+    controller().transportList.SortTransports([](const Transport* a, const Transport* b) { return a->number < b->number; },
+                                              false);
+    ASSERT_EQ(controller().transportList.transports.front(), second);
+    user.answer_dialog(std::nullopt);
+    window().btn_export_transport_listClick(nullptr);
     EXPECT_EQ(controller().transportList.transports.front(), first);
 
     // A target that cannot be written is reported with the error icon.
