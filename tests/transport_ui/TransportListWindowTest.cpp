@@ -215,6 +215,34 @@ TEST_F(TransportListWindowTest, ButtonsFollowTheSelectionAndTheAssemblySelection
     EXPECT_FALSE(window().btn_assign->Enabled()) << "assigning takes whole assemblies";
 }
 
+// Assigning from the list's button is a change of the project, and after it, as after removing,
+// the keys go on to the grid wherever the focus was before the click.
+TEST_F(TransportListWindowTest, AssignAndRemoveReportTheChangeAndGiveTheGridTheFocus)
+{
+    transport(1, t1);
+    Transport* second = transport(2, t1);
+    refresh();
+    click_cell(2, 2);
+    click({50});
+    list().modified = false;
+    controller().dataWasChanged(false);
+    window().cmb_color->SetFocus();
+    user_input::click(*window().btn_assign, {5, 5});
+    process_messages();
+    ASSERT_EQ(list().assemblyIndex.count(50), 1u);
+    EXPECT_EQ(list().assemblyIndex.at(50), second);
+    EXPECT_TRUE(list().modified);
+    EXPECT_TRUE(controller().needSave);
+    EXPECT_EQ(window().ActiveControl(), &grid());
+
+    window().cmb_color->SetFocus();
+    m_user.answer_message_box(IDYES);
+    user_input::click(*window().buttonRemove, {5, 5});
+    process_messages();
+    EXPECT_EQ(numbers(), std::vector<int>{1});
+    EXPECT_EQ(window().ActiveControl(), &grid());
+}
+
 TEST_F(TransportListWindowTest, AddAppendsATransportWithoutTruckAsTheCurrentRow)
 {
     transport(1, t1);
