@@ -402,6 +402,11 @@ TEST_F(TransportListWindowTest, SortingRearrangesTheListByFieldAndAHeaderClickTo
     EXPECT_EQ(numbers(), (std::vector<int>{4, 3, 1, 2}));
     click_cell(7, 0);
     EXPECT_EQ(numbers(), (std::vector<int>{2, 1, 3, 4}));
+    // The number's header sorts too.
+    click_cell(1, 0);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4}));
+    click_cell(1, 0);
+    EXPECT_EQ(numbers(), (std::vector<int>{4, 3, 2, 1}));
 }
 
 TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheEdgeStays)
