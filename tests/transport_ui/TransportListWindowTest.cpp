@@ -215,8 +215,8 @@ TEST_F(TransportListWindowTest, ButtonsFollowTheSelectionAndTheAssemblySelection
     EXPECT_FALSE(window().btn_assign->Enabled()) << "assigning takes whole assemblies";
 }
 
-// Assigning from the list's button is a change of the project, and after it, as after removing,
-// the keys go on to the grid wherever the focus was before the click.
+// Assigning from the list's button is a change of the project, and after it, as after any button
+// that works on the rows, the keys go on to the grid wherever the focus was before the click.
 TEST_F(TransportListWindowTest, AssignAndRemoveReportTheChangeAndGiveTheGridTheFocus)
 {
     transport(1, t1);
@@ -241,6 +241,20 @@ TEST_F(TransportListWindowTest, AssignAndRemoveReportTheChangeAndGiveTheGridTheF
     process_messages();
     EXPECT_EQ(numbers(), std::vector<int>{1});
     EXPECT_EQ(window().ActiveControl(), &grid());
+
+    // So do the other buttons that work on the rows; renumbering asks first.
+    click_cell(2, 1);
+    for (KV_custom_button* button : {window().buttonAdd, window().btn_move_up, window().btn_move_down,
+                                     window().btn_renumber, window().btn_highlight, window().btn_zoom_to,
+                                     window().btn_hide, window().btn_colorize}) {
+        SCOPED_TRACE(utf8(button->Name()));
+        window().cmb_color->SetFocus();
+        if (button == window().btn_renumber)
+            m_user.answer_message_box(IDYES);
+        user_input::click(*button, {5, 5});
+        process_messages();
+        EXPECT_EQ(window().ActiveControl(), &grid());
+    }
 }
 
 TEST_F(TransportListWindowTest, AddAppendsATransportWithoutTruckAsTheCurrentRow)
