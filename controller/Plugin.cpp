@@ -14,7 +14,6 @@
 
 const char16_t* const ConfigFileName = u"config.xml";
 
-
 namespace {
 
 const char16_t kWebPage[] = u"https://talmera.example/plugins";

@@ -135,7 +135,6 @@ void Plugin::SetObjectColors(const std::vector<TransportList::Recolor>& recolors
         SetObjectColors(recolor);
 }
 
-
 void Plugin::dataChanged(TForm* reporter)
 {
     dataWasChanged(true);

@@ -2,6 +2,7 @@
 
 #include "host/CppPluginBase.h"
 #include "host/PathFunctions.h"
+#include "host/RootElement.h"
 #include "host/ViewerApi.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/Streams.h"
@@ -108,12 +109,10 @@ void StatusColorTable::writeInitialPathToCSV(const UnicodeString& path) const
 
 void StatusColorTable::loadFromTLM(TStream* stream)
 {
-    IXMLDocument document = NewXMLDocument();
-    document.LoadFromStream(stream);
-    IXMLNode root = document.DocumentElement();
-    if (!root || root.NodeName() != UnicodeString(u"path"))
+    const xml::RootElement read = xml::read_root(stream, u"path");
+    if (!read)
         throw Exception(u"The status list's path is missing from the project.");
-    pathToMainCSV = root.Text();
+    pathToMainCSV = read.node.Text();
     initialPathFromProject = pathToMainCSV;
 }
 

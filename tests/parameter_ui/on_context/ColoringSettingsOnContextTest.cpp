@@ -8,6 +8,7 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/UserInput.h"
+#include "platform/win/Input.h"
 
 #include <filesystem>
 #include <fstream>
@@ -30,10 +31,14 @@ protected:
         return *m_window;
     }
 
-    // Types the path into the edit box and clicks OK.
+    // Clicks into the edit box, types the path over what it shows, key by key, and clicks OK.
     void choose(const std::filesystem::path& path)
     {
-        m_window->edit_path->SetText(UnicodeString(path.u16string()));
+        user_input::click(*m_window->edit_path, {5, 5});
+        user_input::key('A', VK_CONTROL);
+        user_input::type(UnicodeString(path.u16string()));
+        process_messages();
+        ASSERT_EQ(m_window->edit_path->Text().str(), path.u16string());
         user_input::click(*m_window->btn_ok, {5, 5});
         process_messages();
     }
