@@ -120,7 +120,7 @@ void write_item_row(TXLSWorksheet* sheet, int sheetRow, const ItemCount& entry)
     if (tooLong)
         sheet->GetCell(4, row)->SetFontColor(palette::kLimitRedRgb);
     sheet->SetAsInteger(5, row, truncate_to_int(item.weight));
-    if (item.overloaded)
+    if (entry.overloaded)
         sheet->GetCell(5, row)->SetCellColorRGB(palette::kOverloadFillRgb);
     if (tooHeavy)
         sheet->GetCell(5, row)->SetFontColor(palette::kLimitRedRgb);
@@ -200,13 +200,17 @@ ItemVector ItemVector::Merge(const std::vector<Transport*>& transports)
     std::map<const Transport*, int> positions;
     for (std::size_t i = 0; i < transports.size(); ++i)
         positions.emplace(transports[i], static_cast<int>(i));
-    std::map<const TransportItem*, std::uint64_t, MergeTransportDetails> merged{MergeTransportDetails(&positions)};
+    std::map<const TransportItem*, ItemCount, MergeTransportDetails> merged{MergeTransportDetails(&positions)};
     for (const Transport* transport : transports)
-        for (const TransportItem& item : transport->details.items)
-            ++merged[&item];
+        for (const TransportItem& item : transport->details.items) {
+            // The first item of a group is its key and the row's representative.
+            ItemCount& row = merged.try_emplace(&item, ItemCount{0, &item}).first->second;
+            ++row.count;
+            row.overloaded = row.overloaded || item.overloaded;
+        }
     ItemVector rows;
-    for (const auto& [item, count] : merged)
-        rows.push_back(ItemCount{count, item});
+    for (const auto& entry : merged)
+        rows.push_back(entry.second);
     return rows;
 }
 

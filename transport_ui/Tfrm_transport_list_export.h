@@ -14,11 +14,13 @@
 class Transport;
 class TXLSWorksheet;
 
-// One row of a transport workbook: the first item of a group of items that look alike, and how
-// many items the group holds.
+// One row of a transport workbook: the first item of a group of items that look alike, how many
+// items the group holds, and whether any of them is overloaded. The row stands for all its items,
+// so an overloaded twin of an earlier item still marks it.
 struct ItemCount {
     std::uint64_t count{0};
     const TransportDetails::TransportItem* item{nullptr};
+    bool overloaded{false};
 };
 
 // The order in which export items are merged: items that tie on every key are one row. Items of

@@ -4,11 +4,13 @@
 #include "tests/transport_ui/ExportFixture.h"
 
 #include "controller/Plugin.h"
+#include "controls/KV_custom_button.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TScreen.h"
+#include "platform/vcl/UserInput.h"
 #include "platform/xls/TXLSCell.h"
 #include "platform/xls/TXLSReadWriteII5.h"
 
@@ -18,6 +20,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -584,6 +587,76 @@ TEST_F(WorkbookExportTest, OnlyWhatIsAboveTheTrucksLimitsIsMarked)
         EXPECT_EQ(red(one, "Transport!A10"), c.tooLong || c.tooHeavy);
         EXPECT_EQ(red(one, "Transport!E10"), c.tooLong);
         EXPECT_EQ(red(one, "Transport!F10"), c.tooHeavy);
+    }
+}
+
+// A merged row stands for all its items: the weight cell of twins is pale red when the truck is
+// overloaded from either twin on, whichever was loaded first and whatever came between them. Each
+// twin alone is within the truck's load, so nothing turns red. Exported as the planner does, from
+// the export menu: one transport's workbook and the workbook of the selected ones.
+TEST_F(WorkbookExportTest, TwinsMergedIntoOneRowShowTheOverloadOfEither)
+{
+    // The twins tie on every merge key but differ in phase, number and the weight's fraction.
+    const ItemSpec lighter{u"W-1", u"Wall", u"W200", 6000, 3000, 200, 6000.2, 18, 11, false, u"Phase 1"};
+    const ItemSpec heavier{u"W-1", u"Wall", u"W200", 6000, 3000, 200, 6000.7, 18, 12, false, u"Phase 2"};
+    auto over = [](ItemSpec spec) {
+        spec.overloaded = true;
+        return spec;
+    };
+    auto weighing = [](ItemSpec spec, double weight) {
+        spec.weight = weight;
+        return spec;
+    };
+    // Fills the truck exactly after the lighter twin: the next item is the first past its load.
+    const ItemSpec slab{u"S-1", u"Slab", u"HC400", 6000, 400, 1200, 7000, 7.2};
+    struct Case {
+        const char* name;
+        std::vector<ItemSpec> loaded;  // in loading order
+        int wallRow;                   // the twins' row in the one-transport workbook
+    };
+    const Case cases[] = {
+        {"lighter twin first", {lighter, over(heavier)}, 10},
+        {"heavier twin first", {heavier, over(lighter)}, 10},
+        {"the truck filled between the twins",
+         {weighing(lighter, 3000.2), slab, over(weighing(heavier, 3000.7))}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller().transportList.Clear();
+        Transport* t = transport(1, truck(u"Semi", 10000, 13600));
+        for (const ItemSpec& spec : c.loaded)
+            item(t, spec);
+        ASSERT_FALSE(t->details.items.front().overloaded);
+        window().UpdateData();
+        process_messages();
+
+        const std::string one = std::string(c.name) + " one.xlsx", many = std::string(c.name) + " many.xlsx";
+        m_user.answer_bar_popup({UnicodeString(text("btn_selected_trucks"))});
+        m_user.answer_dialog(path(one));
+        user_input::click(*window().btn_export, {5, 5});
+        process_messages();
+        m_user.answer_bar_popup({UnicodeString(text("btn_selected_trucks_single"))});
+        m_user.answer_dialog(path(many));
+        user_input::click(*window().btn_export, {5, 5});
+        process_messages();
+        EXPECT_EQ(m_user.unused_answers(), 0u);
+
+        SKIP_WITHOUT_XLSX_CHECKER();
+        // The one workbook's items start in row 10, the other's below the summary of one transport.
+        for (const auto& [name, row] : {std::pair{one, c.wallRow}, std::pair{many, c.wallRow + 5}}) {
+            SCOPED_TRACE(name);
+            auto r = check_xlsx(file(name));
+            EXPECT_XLSX_CLEAN(r);
+            const std::string n = std::to_string(row);
+            EXPECT_EQ(r.field("Transport!B" + n, "v"), "\"Wall\"");
+            EXPECT_EQ(r.field("Transport!C" + n, "v"), "2");
+            EXPECT_EQ(r.field("Transport!F" + n, "fill"), "FFEAEA");
+            EXPECT_EQ(r.field("Transport!F" + n, "font").substr(0, 1), "-");
+            EXPECT_EQ(r.field("Transport!A" + n, "font").substr(0, 1), "-");
+            if (c.wallRow == 11) {
+                EXPECT_EQ(r.field("Transport!F" + std::to_string(row - 1), "fill"), "-") << "the slab fills it exactly";
+            }
+        }
     }
 }
 
