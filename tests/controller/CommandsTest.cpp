@@ -272,6 +272,38 @@ TEST_F(CommandsTest, ContextMenuOffersEveryTransportAndPressesTheOnesOfTheSelect
     EXPECT_TRUE(button(static_cast<int>(p.btnMatchTransportsId)).visible);
 }
 
+// The menu offers unassigning only when something the user selected rides on a transport: with
+// nothing selected, or only assemblies on no transport, it holds the assign entry alone.
+TEST_F(CommandsTest, UnassignIsOfferedOnlyForASelectionThatRidesOnATransport)
+{
+    add_transports();
+    Plugin& p = controller();
+    static_cast<void>(p.transportList.AssignIds(*transport(0), {Assembly{10, {}, {}}}, &p));
+    struct Case {
+        const char* name;
+        std::vector<talmera::ObjectId> clicked;  // beams, which select their assemblies
+        std::size_t assemblies;
+        bool unassign;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, 0, false},
+        {"assemblies on no transport", {21, 31}, 2, false},
+        {"one of them on transport 3", {21, 11}, 2, true},
+        {"the loose beam", {40}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_viewer.user_select(c.clicked);
+        m_viewer.process_events();
+        ASSERT_EQ(p.selectedAssemblies.size(), c.assemblies);
+        std::vector<std::uint32_t> expected{p.btnContextSetGroupId};
+        if (c.unassign)
+            expected.push_back(p.btnContextUnassignId);
+        EXPECT_EQ(m_viewer.open_context_menu(), expected);
+        m_viewer.ribbon().close_context_menu();
+    }
+}
+
 TEST_F(CommandsTest, MatchingOffersOnlyTransportsThatTakeTheWholeSelection)
 {
     add_transports();

@@ -447,6 +447,48 @@ TEST_F(TransportAnimationTest, PlayingFromTheListSortsHidesTheWindowsAndShowsThe
     EXPECT_EQ(m_viewer.model()->find(50)->visibility, talmera::Visibility::visible);
 }
 
+// Played with "reverse" pressed in its menu, each window's player is titled for unloading, at the
+// reset and at a transport's frame.
+TEST_F(TransportAnimationTest, AReversePlayerShowsItsOwnTitle)
+{
+    plan();
+    Plugin& plugin = controller();
+    plugin.on_button_click(static_cast<int>(plugin.btnTransportListId));
+    process_messages();
+    Transport* first = list().transports[0];
+    for (std::size_t i = 0; i < first->details.items.size(); ++i)
+        first->details.SelectItem(i, true);
+    struct Case {
+        const char* title;
+        std::u16string last;                      // the last frame's transport
+        std::function<KV_custom_button*()> open;  // shows the window, answers its animate button
+    };
+    const Case cases[] = {
+        {"animation_transports_reverse", u": 3 - T1", [&] { return frm_transport_list->btn_animate; }},
+        {"animation_transport_reverse", u": 1 - T1",
+         [&] {
+             plugin.ShowTransportDetails(first);
+             process_messages();
+             return frm_transport_details->btn_animate;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        KV_custom_button* animate = c.open();
+        const std::u16string title = text(c.title);
+        m_user.answer_bar_popup({UnicodeString(text("btn_reverse")), UnicodeString(text("btn_play"))});
+        m_user.answer_modal(mrCancel, [&](TCustomForm& form) {
+            auto& player = static_cast<Tfrm_viewer_animation&>(form);
+            EXPECT_EQ(player.Caption().str(), title);
+            player.btn_endClick(nullptr);
+            EXPECT_EQ(player.Caption().str(), title + c.last);
+        });
+        user_input::click(*animate, {5, 5});
+        process_messages();
+        EXPECT_EQ(m_user.unused_answers(), 0u);
+    }
+}
+
 TEST_F(TransportAnimationTest, ReverseReleasesAndDisablesTransparentAfter)
 {
     Plugin& plugin = controller();

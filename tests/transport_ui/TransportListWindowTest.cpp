@@ -589,6 +589,32 @@ TEST_F(TransportListWindowTest, UnassignedColourRecoloursTheModelAndBlackLeavesD
     EXPECT_EQ(host_calls({"set_object_color", "set_object_default_color", "invalidate"}).size(), 4u);
 }
 
+// Beside its sixteen colours the box offers the colour dialog, so any colour can be the unassigned
+// one; a cancelled dialog changes nothing.
+TEST_F(TransportListWindowTest, TheUnassignedColourBoxOffersTheColourDialogForAnyColour)
+{
+    transport(1, t1, {{50, 9000, 6000}});
+    refresh();
+    const TColor unlisted = TColor(RGB(18, 52, 86));
+    const auto& custom = window().cmb_color->CustomColors();
+    ASSERT_TRUE(std::none_of(custom.begin(), custom.end(), [&](const auto& c) { return c.color == unlisted; }));
+    list().modified = false;
+
+    m_user.answer_color(std::nullopt);
+    EXPECT_FALSE(window().cmb_color->ShowColorDialog());
+    EXPECT_EQ(list().unassignedColor.value(), 0xFFDEDEDEu);
+    EXPECT_FALSE(list().modified);
+
+    m_user.answer_color(unlisted);
+    EXPECT_TRUE(window().cmb_color->ShowColorDialog());
+    EXPECT_EQ(m_user.unused_answers(), 0u);
+    EXPECT_EQ(window().cmb_color->ColorValue(), unlisted);
+    EXPECT_EQ(list().unassignedColor.value(), 0xFF563412u);
+    EXPECT_TRUE(list().modified);
+    const std::string all = std::to_string(controller().allObjectsId);
+    EXPECT_EQ(host_calls({"set_object_color"}).at(0), "set_object_color(" + all + ", rgba(18,52,86,255), true)");
+}
+
 TEST_F(TransportListWindowTest, PickingTheShownUnassignedColourAgainIsNoChange)
 {
     transport(1, t1, {{50, 9000, 6000}});
