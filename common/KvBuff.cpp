@@ -9,6 +9,7 @@
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@ static_assert(std::endian::native == std::endian::little, "values are stored in 
 namespace {
 
 constexpr std::uint64_t kMaxLength = 0xFFFFFFFFu;
+// Below this a block grows by what is asked, as small buffers always have.
+constexpr std::uint32_t kGeometricFrom = 4096;
 
 // The length of a UTF-16 text, read unit by unit without assuming its alignment.
 std::size_t wide_length(const char16_t* text)
@@ -76,10 +79,15 @@ bool KvBuff::reserve(std::uint64_t count, bool doubling)
     if (length + count < capacity || count == 0)
         return true;
     std::uint64_t grown = doubling ? 2ULL * capacity + 2 : std::uint64_t{capacity} + count;
+    // A large block grows by at least half again, so that a long run of small appends moves it
+    // a few dozen times rather than once per append.
+    if (capacity >= kGeometricFrom)
+        grown = std::max(grown, std::uint64_t{capacity} + capacity / 2);
     if (grown < length + count)
         grown = length + count;
-    if (grown > kMaxLength)
+    if (length + count > kMaxLength)
         return false;
+    grown = std::min(grown, kMaxLength);
     auto* block = static_cast<unsigned char*>(std::realloc(data, static_cast<std::size_t>(grown)));
     if (block == nullptr)
         return false;

@@ -195,7 +195,9 @@ bool mmsm_unzip(int handle)
     std::uint64_t file_length = kvfl_filelength(handle);
     if (file_length < head)
         return false;
-    mmsm_realoc__(slot, std::max<std::uint64_t>(file_length * 4, kBlock));
+    if (head > kMaxPackedImageSize)
+        return false;
+    mmsm_realoc__(slot, std::clamp<std::uint64_t>(file_length * 4, kBlock, kMaxPackedImageSize));
     slot->length = 0;
     slot->position = 0;
     mmsm_write__(slot, &header, KV_HEADER::kSize);
@@ -226,11 +228,17 @@ bool mmsm_unzip(int handle)
             stream.next_out = out.data();
             stream.avail_out = static_cast<uInt>(out.size());
             status = inflate(&stream, Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+            std::size_t produced = out.size() - stream.avail_out;
+            if ((status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) ||
+                produced > kMaxPackedImageSize - slot->length) {
                 inflateEnd(&stream);
                 return false;
             }
-            mmsm_write__(slot, out.data(), out.size() - stream.avail_out);
+            // The image doubles as it fills, so a large body is copied a few times, not once per
+            // megabyte.
+            if (slot->length + produced > slot->capacity)
+                mmsm_realoc__(slot, std::min(std::max(slot->length + produced, slot->capacity * 2), kMaxPackedImageSize));
+            mmsm_write__(slot, out.data(), produced);
         } while (stream.avail_out == 0 && status != Z_STREAM_END);
     }
     inflateEnd(&stream);

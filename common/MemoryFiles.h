@@ -18,6 +18,10 @@ enum MMSM_FILE_type { MMSM_FILE_NONE = 0, MMSM_FILE_DIRECT = 1, MMSM_FILE_MEMORY
 // Ours: it only tells a packed body from a plain zlib stream at a glance.
 constexpr std::uint32_t kPackedBodyMask = 0x4B56A55Au;
 
+// The largest image a packed file unpacks to. The library's packed documents and plans are a few
+// MB; a body that inflates past this is made to exhaust memory.
+constexpr std::uint64_t kMaxPackedImageSize = 32ull << 20;
+
 struct KV_FH_str {
     std::int32_t type;
     std::uint64_t position;
@@ -38,7 +42,8 @@ extern int kv_file_error;
 int mmsm_open(const char16_t* name, MMSM_FILE_type type, int oflag, unsigned pmode);
 // Sharing applies to direct files; the memory kinds open without sharing.
 int mmsm_sopen(const char16_t* name, MMSM_FILE_type type, int oflag, int shflag, unsigned pmode);
-// Builds the image of a packed file; false when it does not inflate whole.
+// Builds the image of a packed file; false when it does not inflate whole, or its image would
+// pass kMaxPackedImageSize.
 bool mmsm_unzip(int handle);
 // Frees the image and closes the file; unsaved changes are lost.
 bool mmsm_close(int handle);

@@ -5,6 +5,9 @@
 #include <climits>
 #include <stdexcept>
 
+// Every size the reader answers fits its 32-bit answer.
+static_assert(kMaxSubFileSize <= UINT_MAX);
+
 namespace {
 
 std::string entry_name(const UnicodeString& prefix, const char16_t* name)
@@ -36,9 +39,9 @@ unsigned int FileTLMReader::read_tlm(void* buffer, unsigned int size)
 
 unsigned int FileTLMReader::get_tlm_size()
 {
-    // The caller sizes its buffer to the answer: a size the entry cannot hold, or one that does
-    // not fit the answer, is no size to allocate.
-    if (!m_archive || !m_archive->current_size_is_credible() || m_archive->current_size() > UINT_MAX)
+    // The caller sizes its buffer to the answer: a size the entry cannot hold, or one past the
+    // bound, is no size to allocate.
+    if (!m_archive || !m_archive->current_size_is_credible())
         return 0;
     return static_cast<unsigned int>(m_archive->current_size());
 }

@@ -15,8 +15,8 @@ public:
 
     bool begin_read_tlm(const char16_t* name) override;
     unsigned int read_tlm(void* buffer, unsigned int size) override;
-    // The selected entry's size; 0 when its compressed bytes cannot hold the size the archive
-    // declares, or that size passes 32 bits.
+    // The selected entry's size; 0 when it passes kMaxSubFileSize or its compressed bytes cannot
+    // hold the size the archive declares.
     unsigned int get_tlm_size() override;
     // Every entry name of the archive, whole, in archive order.
     void get_file_list(std::vector<UnicodeString>& names);

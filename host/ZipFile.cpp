@@ -267,6 +267,8 @@ bool Zip_File::unzip_current_file(const char16_t* path, const char* password)
 
 bool Zip_File::current_size_is_credible() const
 {
+    if (m_current_size > kMaxSubFileSize)
+        return false;
     return m_current_size <= kAlwaysCredibleSize || m_current_size / kMaxDeflateRatio <= m_current_compressed_size;
 }
 

@@ -21,6 +21,10 @@ struct zip_fileinfo_l {
     std::uint64_t external_fa{0};
 };
 
+// The largest entry the readers take whole. A transport list of 50 000 assemblies is about 10 MB
+// as UTF-16; an entry past this is made to exhaust memory, not by the plug-in.
+constexpr std::uint64_t kMaxSubFileSize = 64ull << 20;
+
 // A zip archive open for reading, with one current entry. Never throws: an archive that did not
 // open makes every operation fail. An archive with a NUL byte in an entry name is not opened.
 class Zip_File {
@@ -46,7 +50,8 @@ public:
     bool unzip_current_file(const char16_t* path);
     bool unzip_current_file(const char16_t* path, const char* password);
     // Reads the entry as UTF-16 little-endian text. False, with `text` as it was, when the entry
-    // is missing or holds other than the size it declares, or its content is damaged.
+    // is missing, larger than kMaxSubFileSize, holds other than the size it declares, or its
+    // content is damaged.
     bool read_text_file(const char* name, UnicodeString& text);
 
     std::uint32_t number_of_entries() const { return m_entries; }
@@ -54,9 +59,9 @@ public:
     const char* current_name() const { return m_current_name; }
     // The uncompressed size the archive declares for the current entry.
     std::uint64_t current_size() const { return m_current_size; }
-    // Whether the current entry's compressed bytes can hold the size it declares: deflate makes
-    // at most 1 032 bytes of one, so a larger size is the archive's lie and no buffer is sized
-    // to it.
+    // Whether the current entry's declared size is one to read whole: at most kMaxSubFileSize,
+    // and one its compressed bytes can hold (deflate makes at most 1 032 bytes of one, so a
+    // larger size is the archive's lie). No buffer is sized to any other.
     bool current_size_is_credible() const;
     const zip_fileinfo_l& current_info() const { return m_current_info; }
 

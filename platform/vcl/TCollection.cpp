@@ -3,6 +3,7 @@
 #include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -195,9 +196,11 @@ void TCollection::insert_item(TCollectionItem* item, bool announce)
 void TCollection::remove_item(TCollectionItem* item)
 {
     Notify(item, cnExtracting);
-    auto found = std::find(m_items.begin(), m_items.end(), item);
-    if (found != m_items.end())
-        m_items.erase(found);
+    // Items are freed from the back (Clear, the destructor), so the search starts there: freeing
+    // a whole collection stays linear in its items.
+    auto found = std::find(m_items.rbegin(), m_items.rend(), item);
+    if (found != m_items.rend())
+        m_items.erase(std::next(found).base());
     item->m_collection = nullptr;
     Changed();
 }

@@ -755,3 +755,22 @@ TEST(KvBuff, ReadersSurviveBrokenInput)
 }
 
 }  // namespace
+
+TEST(KvBuff, ALargeBufferGrowsInFewSteps)
+{
+    // A configuration of many items streams into one buffer a few bytes at a time: a block that
+    // grew by each write alone was moved once per write. Up to 4 KiB it still grows by each
+    // write (1 024 moves of 4 bytes), then by half again (some 14 moves to 1 MiB).
+    KvBuff buffer;
+    int moves = 0;
+    // The loop stops at the limit: a buffer moved on each write takes minutes with the sanitizers.
+    for (std::uint32_t i = 0; i < (1u << 20) / 4 && moves < 1100; ++i) {
+        std::uint32_t before = buffer.capacity;
+        buffer.add_int(static_cast<int>(i));
+        moves += buffer.capacity != before ? 1 : 0;
+    }
+    EXPECT_LT(moves, 1100);
+    ASSERT_EQ(buffer.length, 1u << 20);
+    buffer.cursor = 4 * 123456;
+    EXPECT_EQ(buffer.get_int(), 123456);
+}

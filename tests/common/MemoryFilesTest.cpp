@@ -1,9 +1,11 @@
 #include "common/MemoryFiles.h"
 
 #include "common/FileHandles.h"
+#include "common/Xml_Tree.h"
 #include "DesktopUser.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/win/CodePages.h"
+#include "tests/tools/DeflatedZeros.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,45 @@ TEST_F(MemoryFilesTest, DamagedPackedFilesDoNotOpen)
         EXPECT_EQ(handle, -1) << "length " << bytes.size();
         if (handle >= 0)
             mmsm_close(handle);
+    }
+}
+
+TEST_F(MemoryFilesTest, PackedBodiesUnpackOnlyUpToTheBound)
+{
+    // A header, then zeros packed as tightly as deflate can: the last case is 2 MB on disk.
+    struct Case {
+        std::uint64_t image;
+        bool opens;
+    };
+    const Case cases[] = {
+        {kMaxPackedImageSize, true},
+        {kMaxPackedImageSize + 1, false},
+        {2ull << 30, false},
+    };
+    KV_HEADER header(KVFL_type(1), 1, "DOC");
+    header.ex_size = 0;
+    std::string head(reinterpret_cast<const char*>(&header), KV_HEADER::kSize);
+    head[8] = static_cast<char>(head[8] | KV_HEADER::kPacked);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        std::string body = test_support::deflated_zeros(c.image - KV_HEADER::kSize).zlib();
+        for (std::size_t i = 0; i < 4; ++i)
+            body[i] = static_cast<char>(body[i] ^ static_cast<char>(kPackedBodyMask >> (8 * i)));
+        write_all(m_folder.path() / "zeros.kv", head + body);
+        if (c.image > 2 * kMaxPackedImageSize) {
+            // The XML reader of packed files refuses it with its own words.
+            const char* names[] = {"root"};
+            Xml_Tree tree(names, 1, false);
+            EXPECT_FALSE(tree.xml_read_tree_from_kvzip(name("zeros.kv").c_str(), nullptr, 0));
+            EXPECT_EQ(tree.last_error(), "The file cannot be opened");
+            continue;
+        }
+        int handle = mmsm_open(name("zeros.kv").c_str(), MMSM_FILE_KV, KVFL_O_RDONLY, 0);
+        EXPECT_EQ(handle >= 0, c.opens);
+        if (handle >= 0) {
+            EXPECT_EQ(mmsm_filelength(handle), c.image);
+            mmsm_close(handle);
+        }
     }
 }
 

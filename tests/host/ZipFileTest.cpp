@@ -3,8 +3,10 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/SysUtils.h"
+#include "tests/tools/DeflatedZeros.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +44,18 @@ void write_entries(const UnicodeString& path, const std::vector<std::pair<std::s
         archive.begin_write_file(name.c_str(), nullptr);
         archive.write_file(content.data(), content.size());
     }
+}
+
+// An archive of one entry that holds `zeros`, written as they are (raw) with their true sizes.
+void write_zeros_entry(const UnicodeString& path, const char* name, const test_support::DeflatedZeros& zeros)
+{
+    zipFile archive = zipOpen64(UTF8Encode(path).c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(zipOpenNewFileInZip2_64(archive, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1, 1),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(archive, zeros.raw.data(), static_cast<unsigned>(zeros.raw.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZipRaw64(archive, zeros.size, zeros.crc32), ZIP_OK);
+    ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
 }
 
 }
@@ -477,4 +491,35 @@ TEST(ZipFileTest, AnEntryKeepsTheDateItWasWrittenWith)
     ASSERT_TRUE(archive.goto_next_file());
     ASSERT_STREQ(archive.current_name(), "undated.txt");
     EXPECT_EQ(archive.current_info().dosDate, 0u);
+}
+
+TEST(ZipFileTest, EntriesPastTheSizeBoundAreNotRead)
+{
+    // Zeros, which deflate packs as tightly as it can: each entry's compressed bytes hold the size
+    // it declares, so only the bound stands between them and memory. The entry on the bound is
+    // only sized, as reading it whole would take seconds here.
+    struct Case {
+        std::uint64_t size;
+        bool taken;
+    };
+    const Case cases[] = {
+        {kMaxSubFileSize, true},
+        {kMaxSubFileSize + 2, false},
+        {1ull << 30, false},  // a megabyte that unpacks to a gigabyte
+    };
+    TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        UnicodeString path = path_in(folder, "zeros.zip");
+        write_zeros_entry(path, "kutarn/transportList", test_support::deflated_zeros(c.size));
+        FileTLMReader reader(path, u"kutarn/");
+        ASSERT_TRUE(reader.begin_read_tlm(u"transportList"));
+        EXPECT_EQ(reader.get_tlm_size(), c.taken ? c.size : 0u);
+        if (!c.taken) {
+            Zip_File archive(path, nullptr);
+            UnicodeString text = u"before";
+            EXPECT_FALSE(archive.read_text_file("kutarn/transportList", text));
+            EXPECT_TRUE(text == UnicodeString(u"before")) << text.Length() << " characters";
+        }
+    }
 }

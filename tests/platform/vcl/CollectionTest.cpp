@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -244,4 +245,22 @@ TEST(CollectionTest, OwnedCollectionAnswersItsOwnerAndTheBaseItsClassName)
     EXPECT_EQ(plain.ItemClass(), collection_item_class<Other>());
 }
 
+}
+
+TEST(CollectionTest, AHundredThousandItemsAreFreedInLinearTime)
+{
+    // A component configuration file can hold this many. Tenths of a second with the
+    // sanitizers; each removal searching the list from the front took tens of seconds.
+    auto start = std::chrono::steady_clock::now();
+    {
+        TCollection cleared(collection_item_class<Named>());
+        TCollection destroyed(collection_item_class<Named>());
+        for (int i = 0; i < 100000; ++i) {
+            cleared.Add();
+            destroyed.Add();
+        }
+        cleared.Clear();
+        EXPECT_EQ(cleared.Count(), 0);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
