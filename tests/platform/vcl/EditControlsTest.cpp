@@ -419,6 +419,10 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
         {u"m/d/yyyy", u'/', u"12-1 27", End::Enter, EncodeDate(2027, 12, 1), false},
         {u"m/d/yyyy", u'/', u"2027.12.1", End::Leave, EncodeDate(2027, 12, 1), false},
         {u"yyyy-mm-dd", u'-', u"2027/6/1", End::Enter, EncodeDate(2027, 6, 1), false},
+        // A run of separators, blanks among them, ends one part.
+        {u"m/d/yyyy", u'/', u"12/ 1/ 27", End::Enter, EncodeDate(2027, 12, 1), false},
+        {u"yyyy-mm-dd", u'-', u"2027 - 6 - 1", End::Leave, EncodeDate(2027, 6, 1), false},
+        {u"dd.mm.yyyy", u'.', u"1..4..27", End::Enter, EncodeDate(2027, 4, 1), false},
         {u"dd.mm.yyyy", u'.', u"1,4", End::Enter, EncodeDate(2024, 3, 9), true},
         {u"dd.mm.yyyy", u'.', u"/", End::Enter, EncodeDate(2024, 3, 9), true},
     };
@@ -448,6 +452,54 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
         EXPECT_EQ(picker->refused, c.refused ? std::vector<std::u16string>{c.typed} : std::vector<std::u16string>{});
         delete picker;
     }
+}
+
+// Typing and Up and Down stay within the picker's least and greatest date, the years 1 and 9999
+// when none is set; a typed day outside them is refused like one that is no day.
+TEST_F(EditControlsTest, DatePickerKeepsTypedAndSteppedDatesWithinItsBounds)
+{
+    struct Refusing : TDateTimePicker {
+        using TDateTimePicker::TDateTimePicker;
+        void typed_date_refused(const UnicodeString& typed) override { refused.push_back(typed.str()); }
+        std::vector<std::u16string> refused;
+    };
+    auto* picker = add<Refusing>(10);
+    picker->SetFocus();
+    picker->SetDate(EncodeDate(9999, 12, 31));
+    keys({VK_UP});
+    EXPECT_EQ(picker->Date(), EncodeDate(9999, 12, 31));
+    picker->SetDate(EncodeDate(1, 1, 1));
+    keys({VK_DOWN});
+    EXPECT_EQ(picker->Date(), EncodeDate(1, 1, 1));
+    keys({VK_UP});
+    EXPECT_EQ(picker->Date(), EncodeDate(1, 1, 2));
+
+    picker->SetMinDate(EncodeDate(1900, 1, 1));
+    picker->SetMaxDate(EncodeDate(2030, 12, 31));
+    struct Case {
+        const char16_t* typed;
+        TDateTime date;
+    };
+    const TDateTime shown = EncodeDate(2024, 3, 9);
+    const Case cases[] = {
+        {u"1.1.1900", EncodeDate(1900, 1, 1)}, {u"31.12.1899", shown}, {u"1.4.0001", shown},
+        {u"31.12.2030", EncodeDate(2030, 12, 31)}, {u"1.1.2031", shown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win::utf16_to_utf8(c.typed));
+        picker->SetDate(shown);
+        picker->refused.clear();
+        user_input::type(c.typed);
+        keys({VK_RETURN});
+        EXPECT_EQ(picker->Date().Val, c.date.Val);
+        EXPECT_EQ(picker->refused, c.date == shown ? std::vector<std::u16string>{c.typed} : std::vector<std::u16string>{});
+    }
+    picker->SetDate(EncodeDate(1900, 1, 1));
+    keys({VK_DOWN});
+    EXPECT_EQ(picker->Date(), EncodeDate(1900, 1, 1));
+    picker->SetDate(EncodeDate(2030, 12, 31));
+    keys({VK_UP});
+    EXPECT_EQ(picker->Date(), EncodeDate(2030, 12, 31));
 }
 
 TEST_F(EditControlsTest, EscapeClosesAnOpenCalendarAndGoesOnToThePicker)
