@@ -12,6 +12,7 @@
 #include "controls/VclKvDialog.h"
 #include "controls/VclKvWindow.h"
 #include "platform/dx/DxLibrary.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/UserInput.h"
 #include "tests/controls/DefaultGridFonts.h"
 #include "platform/win/MessageBoxes.h"
