@@ -56,6 +56,13 @@ protected:
     TForm m_form{nullptr, 0};
 };
 
+// A date picker that notes each typed text it refused.
+struct RefusingPicker : TDateTimePicker {
+    using TDateTimePicker::TDateTimePicker;
+    void typed_date_refused(const UnicodeString& typed) override { refused.push_back(typed.str()); }
+    std::vector<std::u16string> refused;
+};
+
 }
 
 TEST_F(EditControlsTest, TypingWorksAtTheCaretAndOverTheSelection)
@@ -387,11 +394,6 @@ TEST_F(EditControlsTest, DatePickerShowsTheShortDateAndTakesTypedDates)
 // and the picker's owner hears what was typed.
 TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBackOneThatIsNoDay)
 {
-    struct Refusing : TDateTimePicker {
-        using TDateTimePicker::TDateTimePicker;
-        void typed_date_refused(const UnicodeString& typed) override { refused.push_back(typed.str()); }
-        std::vector<std::u16string> refused;
-    };
     enum class End { Enter, Leave, CloseCalendar };
     struct Case {
         const char16_t* format;
@@ -435,7 +437,7 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
         SCOPED_TRACE(win::utf16_to_utf8(c.typed));
         FormatSettings.ShortDateFormat = c.format;
         FormatSettings.DateSeparator = c.separator;
-        auto* picker = add<Refusing>(10);
+        auto* picker = add<RefusingPicker>(10);
         picker->SetDate(EncodeDate(2024, 3, 9));
         picker->SetFocus();
         if (c.end == End::CloseCalendar)
@@ -458,21 +460,16 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
 // when none is set; a typed day outside them is refused like one that is no day.
 TEST_F(EditControlsTest, DatePickerKeepsTypedAndSteppedDatesWithinItsBounds)
 {
-    struct Refusing : TDateTimePicker {
-        using TDateTimePicker::TDateTimePicker;
-        void typed_date_refused(const UnicodeString& typed) override { refused.push_back(typed.str()); }
-        std::vector<std::u16string> refused;
-    };
-    auto* picker = add<Refusing>(10);
+    auto* picker = add<RefusingPicker>(10);
     picker->SetFocus();
-    picker->SetDate(EncodeDate(9999, 12, 31));
-    keys({VK_UP});
-    EXPECT_EQ(picker->Date(), EncodeDate(9999, 12, 31));
-    picker->SetDate(EncodeDate(1, 1, 1));
-    keys({VK_DOWN});
-    EXPECT_EQ(picker->Date(), EncodeDate(1, 1, 1));
-    keys({VK_UP});
-    EXPECT_EQ(picker->Date(), EncodeDate(1, 1, 2));
+    auto step = [&](TDateTime from, WORD key, TDateTime to) {
+        picker->SetDate(from);
+        keys({key});
+        EXPECT_EQ(picker->Date().Val, to.Val) << win::utf16_to_utf8(DateToStr(from).str()) << (key == VK_UP ? " up" : " down");
+    };
+    step(EncodeDate(9999, 12, 31), VK_UP, EncodeDate(9999, 12, 31));
+    step(EncodeDate(1, 1, 1), VK_DOWN, EncodeDate(1, 1, 1));
+    step(EncodeDate(1, 1, 1), VK_UP, EncodeDate(1, 1, 2));
 
     picker->SetMinDate(EncodeDate(1900, 1, 1));
     picker->SetMaxDate(EncodeDate(2030, 12, 31));
@@ -494,12 +491,9 @@ TEST_F(EditControlsTest, DatePickerKeepsTypedAndSteppedDatesWithinItsBounds)
         EXPECT_EQ(picker->Date().Val, c.date.Val);
         EXPECT_EQ(picker->refused, c.date == shown ? std::vector<std::u16string>{c.typed} : std::vector<std::u16string>{});
     }
-    picker->SetDate(EncodeDate(1900, 1, 1));
-    keys({VK_DOWN});
-    EXPECT_EQ(picker->Date(), EncodeDate(1900, 1, 1));
-    picker->SetDate(EncodeDate(2030, 12, 31));
-    keys({VK_UP});
-    EXPECT_EQ(picker->Date(), EncodeDate(2030, 12, 31));
+    step(EncodeDate(1900, 1, 1), VK_DOWN, EncodeDate(1900, 1, 1));
+    step(EncodeDate(1900, 1, 2), VK_DOWN, EncodeDate(1900, 1, 1));
+    step(EncodeDate(2030, 12, 31), VK_UP, EncodeDate(2030, 12, 31));
 }
 
 TEST_F(EditControlsTest, EscapeClosesAnOpenCalendarAndGoesOnToThePicker)
