@@ -413,6 +413,9 @@ void KV_editors_grid::DropEditing()
     // The text it opened with: a number edit would refuse to let a value out of range go.
     if (auto* edit = dynamic_cast<KV_standard_edit*>(editor))
         edit->return_contents();
+    // A date typed and not ended would be read as the picker goes, and refused with a word.
+    else if (auto* picker = dynamic_cast<KV_date_picker*>(editor))
+        picker->DropTyping();
     CheckFinishEditing(editor);
 }
 

@@ -129,6 +129,9 @@ void Tfrm_grid::build_form()
     edt_date->OnEnter = [this](TObject* s) { edt_dateEnter(s); };
     edt_date->OnExit = [this](TObject* s) { edt_dateExit(s); };
     edt_date->OnCloseUp = [this](TObject* s) { edt_dateCloseUp(s); };
+    // The rows' workbooks count their days from 1 January 1900: an earlier day could be stored
+    // here but not shown there.
+    edt_date->SetMinDate(EncodeDate(1900, 1, 1));
 
     images = make_named<TcxImageList>(this, u"images");
     add_check_pictures();

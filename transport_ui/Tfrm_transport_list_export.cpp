@@ -62,6 +62,10 @@ const Truck& truck_of(const Transport* transport)
     return transport != nullptr ? *transport->truck : none;
 }
 
+// A transport's day as the workbook counts it. The workbook's calendar holds a 29 February 1900,
+// so its serials of 1 January (day 2) to 28 February 1900 (day 60) are one less than their days.
+TDateTime workbook_day(int date) { return TDateTime(date >= 2 && date <= 60 ? date - 1.0 : static_cast<double>(date)); }
+
 int area_tenths(double area) { return truncate_to_int(area * 10.0 + 0.5); }
 
 UnicodeString dimensions(const TransportItem& item)
@@ -363,7 +367,7 @@ void Tfrm_transport_list::ExportToExcel(Transport* transport, UnicodeString path
     path = ChangeFileExt(path, u".xlsx");
     auto book = load_template(plugin, u"template.xlsx");
     TXLSWorksheet* sheet = book->Items(0);
-    sheet->SetAsDateTime(kDateCell.column, kDateCell.row, TDateTime(static_cast<double>(transport->date)));
+    sheet->SetAsDateTime(kDateCell.column, kDateCell.row, workbook_day(transport->date));
     sheet->SetAsString(kTruckCell.column, kTruckCell.row, truck_of(transport).name);
     sheet->SetAsInteger(kNumberCell.column, kNumberCell.row, transport->number);
     sheet->SetAsString(kModelCell.column, kModelCell.row, ModelFileName(false));
@@ -435,7 +439,7 @@ void Tfrm_transport_list::ExportToExcelMany(std::vector<Transport*> transports, 
         sheet->SetAsString(1, row, truck_of(transport).name);
         if (over_limits(transport))
             sheet->GetCell(1, row)->SetFontColor(palette::kLimitRedRgb);
-        sheet->SetAsDateTime(3, row, TDateTime(static_cast<double>(transport->date)));
+        sheet->SetAsDateTime(3, row, workbook_day(transport->date));
         sheet->SetAsFloat(5, row, transport->details.GetMaxLength());
         sheet->SetAsFloat(6, row, transport->details.GetMaxWeight());
         sheet->SetAsString(7, row, u"-->");
@@ -501,7 +505,7 @@ void Tfrm_transport_list::ExportTransportList(UnicodeString path)
             sheet->GetCell(1, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsFloat(2, row, transport->details.GetMaxLength());
         sheet->SetAsFloat(3, row, transport->details.GetMaxWeight());
-        sheet->SetAsDateTime(5, row, TDateTime(static_cast<double>(transport->date)));
+        sheet->SetAsDateTime(5, row, workbook_day(transport->date));
         sheet->SetAsString(6, row, transport->description);
         std::int64_t left = transport->load_left();
         sheet->SetAsInteger(7, row, transport->load);

@@ -14,7 +14,8 @@
 #include <cmath>
 #include <utility>
 
-TDateTimePicker::TDateTimePicker(TComponent* owner) : TWinControl(owner)
+TDateTimePicker::TDateTimePicker(TComponent* owner)
+    : TWinControl(owner), m_min_date(EncodeDate(1, 1, 1)), m_max_date(EncodeDate(9999, 12, 31))
 {
     SetBounds(0, 0, 186, 21);
     SetTabStop(true);
@@ -73,9 +74,11 @@ std::array<char, 3> typed_order(const std::u16string& typed)
 
 }
 
-bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date)
+bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date) const
 {
-    const std::u16string& text = typed.str();
+    // A blank before anything else is no separator: it would skip the first part.
+    const std::u16string& whole = typed.str();
+    const std::u16string text = whole.substr(std::min(whole.find_first_not_of(u' '), whole.size()));
     // A text without a digit names no day, and a character that belongs to no date is not
     // dropped: the others would then mean another date than the one typed.
     if (std::none_of(text.begin(), text.end(), is_digit))
@@ -88,8 +91,12 @@ bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TD
     size_t part = 0;
     // A separator after the last part may end the text; nothing may follow it.
     bool closed = false;
+    // People write a blank after a separator, or a separator twice: a run of them ends one part.
+    bool in_separators = false;
     for (char16_t c : text) {
         if (is_date_separator(c)) {
+            if (std::exchange(in_separators, true))
+                continue;
             if (part < 2)
                 ++part;
             else
@@ -98,6 +105,7 @@ bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TD
         }
         if (!is_digit(c))
             return false;
+        in_separators = false;
         if (full(part, digits[part])) {
             if (part == 2)
                 return false;
@@ -128,7 +136,10 @@ bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TD
                                           std::chrono::day{values[0]}};
     if (values[2] < 1 || values[2] > 9999 || !day.ok())
         return false;
-    date = EncodeDate(values[2], values[1], values[0]);
+    const TDateTime named = EncodeDate(values[2], values[1], values[0]);
+    if (named.Val < m_min_date.Val || named.Val > m_max_date.Val)
+        return false;
+    date = named;
     return true;
 }
 
@@ -144,6 +155,14 @@ void TDateTimePicker::commit_typed()
     }
     show_date(m_typed_over);
     typed_date_refused(typed);
+}
+
+void TDateTimePicker::DropTyping()
+{
+    if (m_typed.IsEmpty())
+        return;
+    m_typed = UnicodeString();
+    show_date(m_typed_over);
 }
 
 void TDateTimePicker::Change()
@@ -197,8 +216,9 @@ void TDateTimePicker::KeyDown(WORD& key, TShiftState shift)
     case VK_DOWN:
         if (shift.Contains(ssAlt))
             SetDroppedDown(!m_dropped_down);
-        else
-            SetDate(TDateTime(m_date.Val + (key == VK_UP ? 1 : -1)));
+        else if (const TDateTime next(m_date.Val + (key == VK_UP ? 1 : -1));
+                 next.Val >= m_min_date.Val && next.Val <= m_max_date.Val)
+            SetDate(next);
         key = 0;
         break;
     case VK_RETURN:

@@ -1,17 +1,20 @@
 #pragma once
 // A date in a box with a calendar button. The text is the date in FormatSettings' short date
-// format. Up and Down move the date a day, F4 and Alt+Down open and close the calendar (Enter and
+// format, within MinDate and MaxDate. Up and Down move the date a day, F4 and Alt+Down open and close the calendar (Enter and
 // Escape close an open one, Escape still reaching the control's own key handling; OnCloseUp
 // follows each closing). Typed digits fill the day, month and year apart, in the format's order
-// (year, month, day when the text begins with four digits and a separator): a separator (the
-// format's own, '.', '/', '-' or a blank) or a full part (two digits, four of a year) goes on to
-// the next part, and a part not typed keeps the date shown when the typing began. The date follows
+// (year, month, day when the text begins with four digits and a separator): a run of separators
+// (the format's own, '.', '/', '-' and blanks, "1. 4." as "1.4.") or a full part (two digits, four
+// of a year) goes on to the next part, and a part not typed keeps the date shown when the typing
+// began. The date follows
 // the typing as soon as the parts name a day; Enter, Tab, closing the calendar and leaving the
 // picker end the typing, and a typed text that names no day (one with another character in it, or
-// without a digit) then puts the shown date back.
+// without a digit) or one outside MinDate and MaxDate then puts the shown date back.
 
 #include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TWinControl.h"
+
+#include <cmath>
 
 class TDateTimePicker : public TWinControl {
 public:
@@ -24,6 +27,15 @@ public:
     using TControl::Text;
     // A text that reads as a date sets the date, as SetDate does; any other is ignored.
     void SetText(const UnicodeString& text);
+    // The least and the greatest date the user can type or step to; the years 1 to 9999 unless
+    // set. A date set by the program is not held to them.
+    TDateTime MinDate() const { return m_min_date; }
+    void SetMinDate(TDateTime date) { m_min_date = TDateTime(std::floor(date.Val)); }
+    TDateTime MaxDate() const { return m_max_date; }
+    void SetMaxDate(TDateTime date) { m_max_date = TDateTime(std::floor(date.Val)); }
+    // Drops what was typed and has not ended yet, putting back the date shown when it began, with
+    // no word: for an edit that is being discarded.
+    void DropTyping();
     bool DroppedDown() const { return m_dropped_down; }
     void SetDroppedDown(bool dropped);
 
@@ -47,14 +59,16 @@ protected:
 private:
     // The date the typed digits and separators name over the shown date's parts; false for a
     // text that names no day (31 February, month 13, a fourth part, a year of three digits, a
-    // letter, no digit at all).
-    static bool typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date);
+    // letter, no digit at all) or a day outside MinDate and MaxDate.
+    bool typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date) const;
     // Ends a typing: its date stays, or the shown one comes back and typed_date_refused hears.
     void commit_typed();
     // Shows the date without ending a typing.
     void show_date(TDateTime date);
 
     TDateTime m_date;
+    TDateTime m_min_date;
+    TDateTime m_max_date;
     bool m_dropped_down{false};
     // What the user typed since the typing began, and the date shown when it began.
     UnicodeString m_typed;

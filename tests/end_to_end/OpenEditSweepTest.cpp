@@ -1,8 +1,9 @@
 // An edit still open in a window's cell while something else changes, replaces or reads (a save)
 // the rows under it: each window with cell editors crossed with each such event, typed key by key through the
 // session runner against the real plug-in on the sample model. Each case says where the typed
-// value lands (on its own row, or nowhere) and what the project's unsaved-changes mark says; a
-// write into freed memory fails the sanitizer tree.
+// value lands (on its own row, or nowhere) and what the project's unsaved-changes mark says; an
+// edit dropped asks nothing on its way out (a box would keep the run inside it, or go unanswered
+// in the unload), and a write into freed memory fails the sanitizer tree.
 
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/viewer/SessionRunner.h"
@@ -45,6 +46,17 @@ const OpenEdit kList{"TransportList",
                      "window \"Transport list\"\n"
                      "print window\n",
                      "late", "] | 3 | "};
+// A text that names no day, not ended: ended, it would be refused with a message box.
+const OpenEdit kListDate{"TransportListDate",
+                         "click \"Transport list\"\n"
+                         "window \"Transport list\"\n"
+                         "cell 3 Date\n"
+                         "key Enter\n"
+                         "type 31.4.\n",
+                         "click \"Transport list\"\n"
+                         "window \"Transport list\"\n"
+                         "print window\n",
+                         "31.4", "] | 3 | "};
 const OpenEdit kDetails{"Details",
                         "click \"Transport list\"\n"
                         "window \"Transport list\"\n"
@@ -129,6 +141,9 @@ const SweepCase kCases[] = {
     {"TransportListPlanFrom3D", &kList, kPlanFrom3D, Lands::OwnRow, true},
     {"TransportListCloseBox", &kList, kCloseBox, Lands::OwnRow, true},
     {"TransportListSort", &kList, kSortListByNumber, Lands::OwnRow, true},
+    {"TransportListDateOpenProject", &kListDate, kOpenProject, Lands::Nowhere, false},
+    {"TransportListDateOpenModel", &kListDate, kOpenModel, Lands::Nowhere, false},
+    {"TransportListDateUnload", &kListDate, kUnload, Lands::Nowhere, false},
     {"DetailsOpenProject", &kDetails, kOpenProject, Lands::Nowhere, false},
     {"DetailsOpenModel", &kDetails, kOpenModel, Lands::Nowhere, false},
     {"DetailsUnload", &kDetails, kUnload, Lands::Nowhere, false},
@@ -226,7 +241,11 @@ TEST_P(OpenEditSweepTest, TheValueLandsOnItsOwnRowOrNowhere)
         }
     }
     if (*c.event == '\0') {
+        // Nothing is asked while the plug-in unloads: no one could answer.
+        testing::internal::CaptureStderr();
         m_viewer.remove_plugins();
+        const std::string unloading = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(unloading.find("unanswered"), std::string::npos) << unloading;
         talmera::SessionRunner runner(m_viewer, m_out);
         seen.emplace_back(std::string(), play(runner, "print project\n", "project"));
     }

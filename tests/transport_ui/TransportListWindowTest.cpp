@@ -898,10 +898,11 @@ INSTANTIATE_TEST_SUITE_P(Cells, TransportListEditEndingTest, testing::ValuesIn(k
 
 // A date typed key by key in the Date cell: the parts not typed keep what the cell showed (9
 // December 2025), as the system's date picker edits day, month and year apart, and a full day or
-// month moves on to the next part. '/', '-' and a blank end a part as the format's '.' does, and
-// a text that begins with a four-digit year is read year first. A text that names no day of the
-// calendar (a key that is no part of a date among them) is refused with a word that quotes it as
-// typed, and the date stays.
+// month moves on to the next part. '/', '-' and a blank end a part as the format's '.' does, a
+// run of them ("1. 4.") ends one part, a blank in front is none, and a text that begins with a
+// four-digit year is read year first. A text that names no day of the calendar (a key that is no
+// part of a date among them), or a day before 1900 that the workbooks cannot show, is refused
+// with a word that quotes it as typed, and the date stays.
 TEST_F(TransportListWindowTest, ADateTypedWithoutSomePartsKeepsTheShownOnesAndOneThatIsNoDayIsRefused)
 {
     const int shown = 46000;
@@ -934,8 +935,19 @@ TEST_F(TransportListWindowTest, ADateTypedWithoutSomePartsKeepsTheShownOnesAndOn
         {u"12/1/27", day(2027, 1, 12), false},
         {u"1-10-27", day(2027, 10, 1), false},
         {u"1 4 2027", day(2027, 4, 1), false},
+        {u"1. 4.", day(2025, 4, 1), false},
+        {u"1. 4", day(2025, 4, 1), false},
+        {u"1..4", day(2025, 4, 1), false},
+        {u"1. 4. 2027", day(2027, 4, 1), false},
+        {u"1 - 4 - 27 ", day(2027, 4, 1), false},
+        {u" 1.4.", day(2025, 4, 1), false},
+        {u" 2027-04-01", day(2027, 4, 1), false},
         {u"2027-04-01", day(2027, 4, 1), false},
         {u"010427", day(2027, 4, 1), false},
+        {u"1.1.1900", day(1900, 1, 1), false},
+        {u"31.12.9999", day(9999, 12, 31), false},
+        {u"31.12.1899", shown, true},
+        {u"1.4.0001", shown, true},
         {u"1,4,2027", shown, true},
         {u"1x4", shown, true},
         {u"x", shown, true},

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -537,6 +538,34 @@ TEST_P(ListWorkbookTest, OneRowPerTransportWithLimitsMarked)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListWorkbookTest, testing::ValuesIn(kListCases),
                          [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+// Every workbook shows a transport's day as stored, from the least day a date cell takes to the
+// greatest: the workbook's calendar holds a 29 February 1900, so its serials before March 1900
+// are one less than the days.
+TEST_F(WorkbookExportTest, EveryWorkbookShowsTheStoredDayFromTheFirstOf1900To9999)
+{
+    Truck* semi = truck(u"Semi", 24000, 13600);
+    const int days[] = {static_cast<int>(EncodeDate(1900, 1, 1).Val), static_cast<int>(EncodeDate(1900, 2, 28).Val),
+                        static_cast<int>(EncodeDate(1900, 3, 1).Val), static_cast<int>(EncodeDate(9999, 12, 31).Val)};
+    std::vector<Transport*> transports;
+    for (int day : days)
+        transports.push_back(transport(static_cast<int>(transports.size()) + 1, semi, u"", day));
+
+    window().ExportToExcel(transports[0], path("first.xlsx"), false);
+    window().ExportToExcelMany(transports, path("many.xlsx"), false);
+    window().ExportTransportList(path("list.xlsx"));
+
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto one = check_xlsx(file("first.xlsx"));
+    auto many = check_xlsx(file("many.xlsx"));
+    auto list = check_xlsx(file("list.xlsx"));
+    EXPECT_EQ(one.field("Transport!G1", "v"), iso_day(days[0]));
+    for (std::size_t j = 0; j < std::size(days); ++j) {
+        SCOPED_TRACE(iso_day(days[j]));
+        EXPECT_EQ(many.field("Transport!D" + std::to_string(12 + j), "v"), iso_day(days[j]));
+        EXPECT_EQ(list.field("Transport list!F" + std::to_string(10 + j), "v"), iso_day(days[j]));
+    }
+}
 
 // A transport or an item exactly at its truck's limits is within them in every workbook; one
 // unit over either limit is marked.

@@ -4,12 +4,15 @@
 
 #include "common/Localization.h"
 #include "controls/KV_column_grid.h"
+#include "controls/KV_date_picker.h"
 #include "controls/KV_editors_grid.h"
 #include "controls/KV_line_edit.h"
 #include "controls/KV_standard_grid.h"
+#include "controls/Tdlg_message.h"
 #include "controls/VclKvDialog.h"
 #include "controls/VclKvWindow.h"
 #include "platform/dx/DxLibrary.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/UserInput.h"
 #include "tests/controls/DefaultGridFonts.h"
 #include "platform/win/MessageBoxes.h"
@@ -208,9 +211,8 @@ TEST_F(VclPluginBaseTest, LoadConnectsTheControlLibraryAndUnloadDisconnectsIt)
 
 namespace {
 
-// A registered pane whose grid has an edit open on its first row: the owner stores what the editor
-// holds when it is left.
-class PluginEditsTest : public test_support::VclPluginFixture {
+// A registered pane with a grid whose column 1 has an editor; the cell shows what the owner stored.
+class PaneGridFixture : public test_support::VclPluginFixture {
 protected:
     void SetUp() override
     {
@@ -234,17 +236,6 @@ protected:
                 cell.text = m_stored;
         };
         m_grid->setValidData(true);
-        m_editor = new KV_line_edit(m_pane);
-        m_editor->SetParent(m_pane);
-        m_grid->setColEditors(1, m_editor);
-        m_editor->OnExit = [this](TObject*, bool&) { m_stored = m_editor->Text(); };
-        m_pane->Show();
-        m_grid->SetFocus();
-        m_grid->SetCol(1);
-        m_grid->SetRow(1);
-        user_input::type(u"abc");
-        process_messages();
-        ASSERT_TRUE(m_editor->Visible());
     }
 
     void TearDown() override
@@ -253,11 +244,46 @@ protected:
         VclPluginFixture::TearDown();
     }
 
+    // Gives column 1 the editor, shows the pane and makes the edited cell current.
+    void attach(TWinControl* editor)
+    {
+        editor->SetParent(m_pane);
+        m_grid->setColEditors(1, editor);
+        m_pane->Show();
+        m_grid->SetFocus();
+        m_grid->SetCol(1);
+        m_grid->SetRow(1);
+    }
+
+    // Typed on the grid: the first key opens the editor.
+    void type_on_grid(const char16_t* text, TWinControl* editor)
+    {
+        m_grid->SetFocus();
+        user_input::type(text);
+        process_messages();
+        ASSERT_TRUE(editor->Visible());
+    }
+
     DefaultGridFonts m_fonts;
     vcl_kv::Window* m_pane{nullptr};
     KV_editors_grid* m_grid{nullptr};
-    KV_line_edit* m_editor{nullptr};
     UnicodeString m_stored;
+};
+
+// The pane's grid has an edit open on its first row: the owner stores what the editor holds when
+// it is left.
+class PluginEditsTest : public PaneGridFixture {
+protected:
+    void SetUp() override
+    {
+        PaneGridFixture::SetUp();
+        m_editor = new KV_line_edit(m_pane);
+        m_editor->OnExit = [this](TObject*, bool&) { m_stored = m_editor->Text(); };
+        attach(m_editor);
+        type_on_grid(u"abc", m_editor);
+    }
+
+    KV_line_edit* m_editor{nullptr};
 };
 
 }
@@ -313,4 +339,52 @@ TEST_F(PluginEditsTest, HidingTheWindowEndsItsEditAndUnloadDropsOne)
     ASSERT_TRUE(m_editor->Visible());
     m_plugin->on_plugin_unload();
     EXPECT_EQ(m_stored, UnicodeString(u"xyz"));
+}
+
+namespace {
+
+// The pane's date column: the owner stores the picker's date, as shown, when it is left.
+class PluginDateEditTest : public PaneGridFixture {
+protected:
+    void SetUp() override
+    {
+        PaneGridFixture::SetUp();
+        m_stored = u"09.12.2025";
+        m_picker = new KV_date_picker(m_pane);
+        m_picker->OnExit = [this](TObject*) { m_stored = m_picker->Text(); };
+        attach(m_picker);
+    }
+
+    std::string language_file() const override { return "editor.invalid_date=%s is no date\n"; }
+
+    KV_date_picker* m_picker{nullptr};
+};
+
+}
+
+// A typed text that names no day, left open, was typed for the plan about to go: a new model or
+// project and the unload drop it without a word (the scripted user fails on any box). A file added
+// to the project ends the edit instead, and the text is refused with its message.
+TEST_F(PluginDateEditTest, ADateLeftOpenIsDroppedWithoutAWordWhenAProjectOpensOrThePluginUnloads)
+{
+    type_on_grid(u"31.4.", m_picker);
+    m_viewer.project().set_file_was_added(false);
+    m_plugin->on_model_load();
+    EXPECT_FALSE(m_picker->Visible());
+    EXPECT_EQ(m_stored, UnicodeString(u"09.12.2025"));
+
+    UnicodeString said;
+    m_user.answer_modal(mrOk, [&said](TCustomForm& form) {
+        auto& box = dynamic_cast<Tdlg_message&>(form);
+        said = box.MessageText();
+        box.Buttons(0)->Click();
+    });
+    type_on_grid(u"31.4.", m_picker);
+    m_viewer.project().set_file_was_added(true);
+    m_plugin->on_model_load();
+    EXPECT_EQ(said, UnicodeString(u"31.4. is no date"));
+    EXPECT_EQ(m_stored, UnicodeString(u"09.12.2025"));
+
+    type_on_grid(u"31.4.", m_picker);
+    m_plugin->on_plugin_unload();
 }

@@ -56,6 +56,13 @@ protected:
     TForm m_form{nullptr, 0};
 };
 
+// A date picker that notes each typed text it refused.
+struct RefusingPicker : TDateTimePicker {
+    using TDateTimePicker::TDateTimePicker;
+    void typed_date_refused(const UnicodeString& typed) override { refused.push_back(typed.str()); }
+    std::vector<std::u16string> refused;
+};
+
 }
 
 TEST_F(EditControlsTest, TypingWorksAtTheCaretAndOverTheSelection)
@@ -387,11 +394,6 @@ TEST_F(EditControlsTest, DatePickerShowsTheShortDateAndTakesTypedDates)
 // and the picker's owner hears what was typed.
 TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBackOneThatIsNoDay)
 {
-    struct Refusing : TDateTimePicker {
-        using TDateTimePicker::TDateTimePicker;
-        void typed_date_refused(const UnicodeString& typed) override { refused.push_back(typed.str()); }
-        std::vector<std::u16string> refused;
-    };
     enum class End { Enter, Leave, CloseCalendar };
     struct Case {
         const char16_t* format;
@@ -419,6 +421,10 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
         {u"m/d/yyyy", u'/', u"12-1 27", End::Enter, EncodeDate(2027, 12, 1), false},
         {u"m/d/yyyy", u'/', u"2027.12.1", End::Leave, EncodeDate(2027, 12, 1), false},
         {u"yyyy-mm-dd", u'-', u"2027/6/1", End::Enter, EncodeDate(2027, 6, 1), false},
+        // A run of separators, blanks among them, ends one part.
+        {u"m/d/yyyy", u'/', u"12/ 1/ 27", End::Enter, EncodeDate(2027, 12, 1), false},
+        {u"yyyy-mm-dd", u'-', u"2027 - 6 - 1", End::Leave, EncodeDate(2027, 6, 1), false},
+        {u"dd.mm.yyyy", u'.', u"1..4..27", End::Enter, EncodeDate(2027, 4, 1), false},
         {u"dd.mm.yyyy", u'.', u"1,4", End::Enter, EncodeDate(2024, 3, 9), true},
         {u"dd.mm.yyyy", u'.', u"/", End::Enter, EncodeDate(2024, 3, 9), true},
     };
@@ -431,7 +437,7 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
         SCOPED_TRACE(win::utf16_to_utf8(c.typed));
         FormatSettings.ShortDateFormat = c.format;
         FormatSettings.DateSeparator = c.separator;
-        auto* picker = add<Refusing>(10);
+        auto* picker = add<RefusingPicker>(10);
         picker->SetDate(EncodeDate(2024, 3, 9));
         picker->SetFocus();
         if (c.end == End::CloseCalendar)
@@ -448,6 +454,46 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
         EXPECT_EQ(picker->refused, c.refused ? std::vector<std::u16string>{c.typed} : std::vector<std::u16string>{});
         delete picker;
     }
+}
+
+// Typing and Up and Down stay within the picker's least and greatest date, the years 1 and 9999
+// when none is set; a typed day outside them is refused like one that is no day.
+TEST_F(EditControlsTest, DatePickerKeepsTypedAndSteppedDatesWithinItsBounds)
+{
+    auto* picker = add<RefusingPicker>(10);
+    picker->SetFocus();
+    auto step = [&](TDateTime from, WORD key, TDateTime to) {
+        picker->SetDate(from);
+        keys({key});
+        EXPECT_EQ(picker->Date().Val, to.Val) << win::utf16_to_utf8(DateToStr(from).str()) << (key == VK_UP ? " up" : " down");
+    };
+    step(EncodeDate(9999, 12, 31), VK_UP, EncodeDate(9999, 12, 31));
+    step(EncodeDate(1, 1, 1), VK_DOWN, EncodeDate(1, 1, 1));
+    step(EncodeDate(1, 1, 1), VK_UP, EncodeDate(1, 1, 2));
+
+    picker->SetMinDate(EncodeDate(1900, 1, 1));
+    picker->SetMaxDate(EncodeDate(2030, 12, 31));
+    struct Case {
+        const char16_t* typed;
+        TDateTime date;
+    };
+    const TDateTime shown = EncodeDate(2024, 3, 9);
+    const Case cases[] = {
+        {u"1.1.1900", EncodeDate(1900, 1, 1)}, {u"31.12.1899", shown}, {u"1.4.0001", shown},
+        {u"31.12.2030", EncodeDate(2030, 12, 31)}, {u"1.1.2031", shown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win::utf16_to_utf8(c.typed));
+        picker->SetDate(shown);
+        picker->refused.clear();
+        user_input::type(c.typed);
+        keys({VK_RETURN});
+        EXPECT_EQ(picker->Date().Val, c.date.Val);
+        EXPECT_EQ(picker->refused, c.date == shown ? std::vector<std::u16string>{c.typed} : std::vector<std::u16string>{});
+    }
+    step(EncodeDate(1900, 1, 1), VK_DOWN, EncodeDate(1900, 1, 1));
+    step(EncodeDate(1900, 1, 2), VK_DOWN, EncodeDate(1900, 1, 1));
+    step(EncodeDate(2030, 12, 31), VK_UP, EncodeDate(2030, 12, 31));
 }
 
 TEST_F(EditControlsTest, EscapeClosesAnOpenCalendarAndGoesOnToThePicker)
