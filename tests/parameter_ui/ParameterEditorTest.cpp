@@ -228,7 +228,7 @@ TEST_F(ParameterEditorTest, TheAddNewRowsNameCellCancelsQuietlyOnEscape)
                     m_user.answer_message_box(IDOK);
             });
         EXPECT_EQ(names(), c.names);
-        ASSERT_EQ(m_user.questions().size(), asked + (c.warned ? 2 : 1));
+        EXPECT_EQ(m_user.questions().size(), asked + (c.warned ? 2 : 1)) << "the editor, and a warning only when confirmed";
         if (c.warned) {
             EXPECT_EQ(last_question(), text("warning.empty_name"));
         }
