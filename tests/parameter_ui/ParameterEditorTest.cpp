@@ -86,6 +86,18 @@ protected:
         editor.edt_nameExit(editor.edt_name);
     }
 
+    // Opens the name cell of the row with Enter, as a planner does, and types the text key by key.
+    static void type_into_name_cell(Tfrm_params& editor, int row, const char16_t* typed)
+    {
+        editor.grid->SetFocus();
+        editor.grid->SetCol(1);
+        editor.grid->setRow(row);
+        Application->ProcessMessages();
+        test_support::press_keys({VK_RETURN});
+        user_input::type(typed);
+        Application->ProcessMessages();
+    }
+
     bool reported()
     {
         const bool marked = controller().needSave;
@@ -212,13 +224,7 @@ TEST_F(ParameterEditorTest, TheAddNewRowsNameCellCancelsQuietlyOnEscape)
         run(
             nullptr,
             [&](Tfrm_params& editor) {
-                editor.grid->SetFocus();
-                editor.grid->SetCol(1);
-                editor.grid->setRow(4);
-                Application->ProcessMessages();
-                test_support::press_keys({VK_RETURN});
-                user_input::type(c.typed);
-                Application->ProcessMessages();
+                type_into_name_cell(editor, 4, c.typed);
                 test_support::press_keys({c.ending});
                 EXPECT_EQ(editor.grid->getActiveEditor(), nullptr) << "the edit is over";
                 reportedInRun = reported();
@@ -634,13 +640,7 @@ TEST_P(ParameterEditorEditEndingTest, KeepsTheNameAndMovesTheCurrentRowAsTheEndi
     int col = 0;
     bool editing = true;
     run(nullptr, [&](Tfrm_params& editor) {
-        editor.grid->SetFocus();
-        editor.grid->SetCol(1);
-        editor.grid->setRow(1);
-        Application->ProcessMessages();
-        test_support::press_keys({VK_RETURN});
-        user_input::type(u"Z");
-        Application->ProcessMessages();
+        type_into_name_cell(editor, 1, u"Z");
         test_support::end_cell_edit(how.ending, *editor.grid, 1, 2, *editor.buttonMoveDown, editor);
         shown = names();
         row = editor.grid->Row();
