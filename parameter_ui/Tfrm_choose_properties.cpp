@@ -509,15 +509,20 @@ void Tfrm_choose_properties::buttonAddClick(TObject*)
     const int index = is_filter_row(row) ? index_of(row) : -1;
     currentList->addFilter(textNew, {}, {}, PropertyFilter::Assembly, PropertyFilter::Unique, index);
     UpdateData();
+    // The list is the project's: a change the planner can see asks for a save like an edit.
+    plugin->dataChanged(this);
 }
 
 void Tfrm_choose_properties::buttonRemoveClick(TObject*)
 {
     exitEditors();
     const int row = grid->Row();
-    if (is_filter_row(row))
+    const bool removed = is_filter_row(row);
+    if (removed)
         currentList->filters.erase(currentList->filters.begin() + index_of(row));
     UpdateData();
+    if (removed)
+        plugin->dataChanged(this);
 }
 
 void Tfrm_choose_properties::buttonMoveUpClick(TObject*)
@@ -532,6 +537,7 @@ void Tfrm_choose_properties::buttonMoveUpClick(TObject*)
     grid->UpdateView();
     grid->setRow(row - 1);
     updateButtons(grid->Row());
+    plugin->dataChanged(this);
 }
 
 void Tfrm_choose_properties::buttonMoveDownClick(TObject*)
@@ -546,6 +552,7 @@ void Tfrm_choose_properties::buttonMoveDownClick(TObject*)
     grid->UpdateView();
     grid->setRow(row + 1);
     updateButtons(grid->Row());
+    plugin->dataChanged(this);
 }
 
 void Tfrm_choose_properties::btn_defaultsClick(TObject*)

@@ -369,18 +369,21 @@ void Tfrm_params::gridSelectNextCell(TObject*, int column, int row, int& nextCol
 
 void Tfrm_params::edt_nameExit(TObject*)
 {
+    // Escape put back the text the cell had: the planner cancelled, and nothing is asked of them.
+    if (edt_name->Aborted()) {
+        update();
+        return;
+    }
     const UnicodeString typed = edt_name->Text();
     auto warn = [this](const char* key) {
         Application->MessageBox(getText(key), getText("txtWarning"), MB_ICONWARNING);
     };
-    if (typed.Trim().IsEmpty()) {
+    if (ParasmeterList::isBlankName(typed)) {
         warn("warning.empty_name");
         return;
     }
     Parameter* edited = current();
-    const bool taken = std::any_of(parameters->begin(), parameters->end(),
-                                   [&](const Parameter* other) { return other != edited && other->name == typed; });
-    if (taken) {
+    if (parameters->isNameTaken(typed, edited)) {
         warn("warning.parameter_name");
         return;
     }
@@ -582,7 +585,8 @@ void Tfrm_params::btn_loadClick(TObject*)
     ParasmeterList read;
     const FileOutcome outcome = load_through_dialog(plugin, openDialog, [&read](const UnicodeString& path) {
         TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
-        return read.load(&stream);
+        // A name the editor would refuse when typed is refused from a file too.
+        return read.load(&stream) && !read.hasUnusableNames();
     });
     if (outcome == FileOutcome::Done) {
         for (Parameter* old : *parameters)

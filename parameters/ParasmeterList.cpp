@@ -3,7 +3,10 @@
 #include "host/XmlField.h"
 #include "platform/xmldom/XMLDocument.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -80,4 +83,23 @@ void ParasmeterList::save(TStream* stream) const
             write_parameter(root.AddChild(u"Parameter"), *parameter);
     }
     document.SaveToStream(stream);
+}
+
+bool ParasmeterList::isBlankName(const UnicodeString& name) { return name.Trim().IsEmpty(); }
+
+bool ParasmeterList::isNameTaken(const UnicodeString& name, const Parameter* except) const
+{
+    return std::any_of(begin(), end(), [&](const Parameter* other) {
+        return other != nullptr && other != except && other->name == name;
+    });
+}
+
+bool ParasmeterList::hasUnusableNames() const
+{
+    std::set<std::u16string> seen;
+    for (const Parameter* parameter : *this) {
+        if (parameter != nullptr && (isBlankName(parameter->name) || !seen.insert(parameter->name.str()).second))
+            return true;
+    }
+    return false;
 }

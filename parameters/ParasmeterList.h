@@ -17,4 +17,11 @@ public:
     bool load(TStream* stream);
     // Writes the parameters with their group configurations, without their groups.
     void save(TStream* stream) const;
+
+    // The names a parameter cannot take: one of blanks only, whose drop-down has no caption, and
+    // one that another parameter than `except` has exactly, whose drop-down could not be told apart.
+    static bool isBlankName(const UnicodeString& name);
+    bool isNameTaken(const UnicodeString& name, const Parameter* except) const;
+    // Whether some parameter has a name it could not take: a blank one, or one shared with another.
+    bool hasUnusableNames() const;
 };

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +84,18 @@ protected:
         go_to(editor, row);
         editor.edt_name->SetText(name);
         editor.edt_nameExit(editor.edt_name);
+    }
+
+    // Opens the name cell of the row with Enter, as a planner does, and types the text key by key.
+    static void type_into_name_cell(Tfrm_params& editor, int row, const char16_t* typed)
+    {
+        editor.grid->SetFocus();
+        editor.grid->SetCol(1);
+        editor.grid->setRow(row);
+        Application->ProcessMessages();
+        test_support::press_keys({VK_RETURN});
+        user_input::type(typed);
+        Application->ProcessMessages();
     }
 
     bool reported()
@@ -184,6 +197,48 @@ TEST_F(ParameterEditorTest, ListOperationsAndNames)
                 EXPECT_EQ(p->iconNr, 26);
             }
         }
+    }
+}
+
+// The add-new row's name cell typed key by key: Escape cancels without a word, wherever the
+// typing had got to, while a cell confirmed empty keeps its warning.
+TEST_F(ParameterEditorTest, TheAddNewRowsNameCellCancelsQuietlyOnEscape)
+{
+    struct Case {
+        const char* what;
+        const char16_t* typed;
+        WORD ending;
+        Names names;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"opened and escaped", u"", VK_ESCAPE, {u"A", u"B", u"C"}, false},
+        {"typed and escaped", u"D", VK_ESCAPE, {u"A", u"B", u"C"}, false},
+        {"confirmed empty", u"", VK_RETURN, {u"A", u"B", u"C"}, true},
+        {"typed and confirmed", u"D", VK_RETURN, {u"A", u"B", u"C", u"D"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t asked = m_user.questions().size();
+        bool reportedInRun = true;
+        run(
+            nullptr,
+            [&](Tfrm_params& editor) {
+                type_into_name_cell(editor, 4, c.typed);
+                test_support::press_keys({c.ending});
+                EXPECT_EQ(editor.grid->getActiveEditor(), nullptr) << "the edit is over";
+                reportedInRun = reported();
+            },
+            [&] {
+                if (c.warned)
+                    m_user.answer_message_box(IDOK);
+            });
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(m_user.questions().size(), asked + (c.warned ? 2 : 1)) << "the editor, and a warning only when confirmed";
+        if (c.warned) {
+            EXPECT_EQ(last_question(), text("warning.empty_name"));
+        }
+        EXPECT_EQ(reportedInRun, c.names.size() == 4);
     }
 }
 
@@ -378,21 +433,35 @@ TEST_F(ParameterEditorTest, LoadingReplacesTheListOnlyWithAWholeParameterFile)
     const std::string good =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ParasmeterList>"
         "<Parameter><name>Loaded</name><iconNr>9</iconNr></Parameter></ParasmeterList>";
+    auto named = [](std::initializer_list<const char*> names) {
+        std::string content = "<ParasmeterList>";
+        for (const char* name : names)
+            content += std::string("<Parameter><name>") + name + "</name></Parameter>";
+        return content + "</ParasmeterList>";
+    };
     struct Case {
         const char* what;
         std::string content;
         Names names;
+        bool fails;
     };
+    const Names kept{u"A", u"B", u"C"};
     const std::vector<Case> cases = {
-        {"malformed", "<ParasmeterList><Parameter><name>X</name>", {u"A", u"B", u"C"}},
+        {"malformed", "<ParasmeterList><Parameter><name>X</name>", kept, true},
         {"a group-configuration file",
-         "<?xml version=\"1.0\"?><GroupConfigList><GroupConfig><name>G</name></GroupConfig></GroupConfigList>",
-         {u"A", u"B", u"C"}},
-        {"a parameter file", good, {u"Loaded"}},
+         "<?xml version=\"1.0\"?><GroupConfigList><GroupConfig><name>G</name></GroupConfig></GroupConfigList>", kept,
+         true},
+        // The names a typed name may not take: each would give a drop-down that cannot be told apart.
+        {"two parameters of one name", named({"X", "Y", "X"}), kept, true},
+        {"a parameter without a name", "<ParasmeterList><Parameter><iconNr>3</iconNr></Parameter></ParasmeterList>", kept,
+         true},
+        {"a name of blanks", named({"X", "  "}), kept, true},
+        {"names apart by case or by a blank", named({"X", "x", " X"}), {u"X", u"x", u" X"}, false},
+        {"a parameter file", good, {u"Loaded"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool fails = c.names.size() == 3;
+        const bool fails = c.fails;
         const UnicodeString path = file("list.xml", c.content);
         bool changed = false;
         run(
@@ -571,13 +640,7 @@ TEST_P(ParameterEditorEditEndingTest, KeepsTheNameAndMovesTheCurrentRowAsTheEndi
     int col = 0;
     bool editing = true;
     run(nullptr, [&](Tfrm_params& editor) {
-        editor.grid->SetFocus();
-        editor.grid->SetCol(1);
-        editor.grid->setRow(1);
-        Application->ProcessMessages();
-        test_support::press_keys({VK_RETURN});
-        user_input::type(u"Z");
-        Application->ProcessMessages();
+        type_into_name_cell(editor, 1, u"Z");
         test_support::end_cell_edit(how.ending, *editor.grid, 1, 2, *editor.buttonMoveDown, editor);
         shown = names();
         row = editor.grid->Row();

@@ -298,7 +298,7 @@ TEST_F(PropertyChooserTest, ButtonsFollowTheCurrentRow)
     }
 }
 
-TEST_F(PropertyChooserTest, AddRemoveAndMovesChangeTheListWithoutReporting)
+TEST_F(PropertyChooserTest, AddRemoveAndMovesChangeTheListAndReportIt)
 {
     open();
     show_list({filter(u"A", u"SA", u"PA", PropertyFilter::Element), filter(u"B"), filter(u"C")}, 0);
@@ -322,7 +322,44 @@ TEST_F(PropertyChooserTest, AddRemoveAndMovesChangeTheListWithoutReporting)
     window().buttonRemoveClick(nullptr);
     EXPECT_EQ(rows(), (Rows{"A | SA | PA | Elements | Unique", "C |  |  | Assembly | Unique", "New |  |  | Assembly | Unique",
                             "Add new... |  |  |  | "}));
-    EXPECT_FALSE(reported()) << "the next edit, load or preset reports these";
+    EXPECT_TRUE(reported());
+}
+
+// The planner opens the chooser from the ribbon, clicks a row, presses a list button and closes
+// the window: the project asks for a save, as after an edit in a cell.
+TEST_F(PropertyChooserTest, EachListButtonPressedMarksTheProjectChanged)
+{
+    struct Case {
+        const char* what;
+        int row;
+        KV_custom_button* Tfrm_choose_properties::*button;
+        std::vector<std::u16string> names;
+    };
+    const Case cases[] = {
+        {"add", 2, &Tfrm_choose_properties::buttonAdd, {u"A", u"New", u"B", u"C"}},
+        {"remove", 1, &Tfrm_choose_properties::buttonRemove, {u"B", u"C"}},
+        {"move up", 3, &Tfrm_choose_properties::buttonMoveUp, {u"A", u"C", u"B"}},
+        {"move down", 1, &Tfrm_choose_properties::buttonMoveDown, {u"B", u"A", u"C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        whole().filters = {filter(u"A"), filter(u"B"), filter(u"C")};
+        reported();
+        ASSERT_FALSE(m_viewer.project().need_save());
+        ASSERT_TRUE(m_viewer.click_button(controller().btnChoosePropertiesId));
+        process_messages();
+        test_support::click_centre(grid(), grid().CellRect(1, c.row));
+        test_support::click_centre(*(window().*c.button), (window().*c.button)->ClientRect());
+        PostMessageW(window().Handle(), WM_CLOSE, 0, 0);
+        process_messages();
+        ASSERT_FALSE(window().Visible());
+
+        std::vector<std::u16string> names;
+        for (const PropertyFilter& f : whole().filters)
+            names.push_back(f.name.str());
+        EXPECT_EQ(names, c.names);
+        EXPECT_TRUE(m_viewer.project().need_save());
+    }
 }
 
 TEST_F(PropertyChooserTest, ListFilesReplaceTheListOnlyWhenTheyAreFilterLists)

@@ -174,6 +174,23 @@ TEST_F(ValueGroupAnimationTest, PlayAppliesTheResetTwiceThenTheGroupsAtAPace)
     EXPECT_EQ(player.trackbar->Position(), 2);
 }
 
+TEST_F(ValueGroupAnimationTest, ResetEmptiesTheSelectionBeforeHidingTheModel)
+{
+    three_groups();
+    click({10});
+    ASSERT_FALSE(host_selection().empty());
+    Tfrm_animation player(&controller(), &m_parameter);
+    m_viewer.calls().clear();
+    player.player().setFrameNr(0);
+    std::vector<std::string> calls;
+    for (const talmera::HostCall& call : m_viewer.calls().calls())
+        calls.push_back(call.to_string());
+    const std::string selected = std::to_string(controller().selectedObjectsId);
+    const std::string all = std::to_string(controller().allObjectsId);
+    EXPECT_EQ(calls, (std::vector<std::string>{"select(" + selected + ", false)", "set_object_visible(" + all + ", 0, true)"}));
+    EXPECT_TRUE(host_selection().empty());
+}
+
 TEST_F(ValueGroupAnimationTest, TrackBarStepsForwardReplaysBackAndIgnoresTheSamePosition)
 {
     three_groups();
