@@ -226,6 +226,7 @@ void out_of_range_and_null(Plan& p)
     EXPECT_THROW(p.list.Load(nullptr, p.trucks, &p.assemblies), std::logic_error);
     EXPECT_THROW(p.list.Load(stream_of(list_document("")).get(), p.trucks, nullptr), std::logic_error);
     EXPECT_THROW(p.list.SortTransports(nullptr, true), std::logic_error);
+    EXPECT_THROW(p.list.StableSortTransports(nullptr), std::logic_error);
     EXPECT_EQ(p.trucks.trucks.size(), 2u);
     EXPECT_EQ(p.list.transports.size(), 3u);
     // The last place of each range is taken.

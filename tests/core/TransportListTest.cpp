@@ -237,7 +237,8 @@ TEST_F(TransportListTest, AnAssemblyListedTwiceRidesOnlyWhereItIsListedLast)
 TEST_F(TransportListTest, WrongRootLoadsAnEmptyList)
 {
     load(golden("transportList.xml"));
-    load("<transportList unassignedColor=\"1\"><Transport/></transportList>");
+    EXPECT_FALSE(m_list.Load(stream_of("<transportList unassignedColor=\"1\"><Transport/></transportList>").get(),
+                             m_trucks, &m_plugin));
     EXPECT_TRUE(m_list.transports.empty());
     EXPECT_TRUE(m_list.assemblyIndex.empty());
 }
