@@ -80,8 +80,9 @@ void save_main_csv(Plugin& p, TStream* stream)
     written.document.SaveToStream(stream);
 }
 
-// One sub-file of the project: how it is written and how it is read. A read answers false for a
-// document of another kind, an empty one among them.
+// One sub-file of the project: how it is written (none for the truck library and the transport
+// list, which the plan writes as a pair) and how it is read. A read answers false for a document of
+// another kind, an empty one among them.
 struct SubFile {
     const char16_t* name;
     void (*save)(Plugin&, TStream*);
@@ -89,11 +90,11 @@ struct SubFile {
 };
 
 const SubFile kTruckLibrary{
-    u"truckLibrary", [](Plugin& p, TStream* s) { p.truckLibrary.Save(s); },
+    u"truckLibrary", nullptr,
     // Read aside first: a library that fails to read leaves the one before, and its transports on it.
     [](Plugin& p, TStream* s) { return p.transportList.ReplaceTrucks(p.truckLibrary, s); }};
 const SubFile kTransportList{
-    u"transportList", [](Plugin& p, TStream* s) { p.transportList.Save(s); },
+    u"transportList", nullptr,
     [](Plugin& p, TStream* s) { return p.transportList.Load(s, p.truckLibrary, &p); }};
 const SubFile kFiltersWholeAssamblies{
     u"filtersWholeAssamblies", [](Plugin& p, TStream* s) { p.filtersWholeAssamblies.Save(s); },
@@ -113,8 +114,6 @@ const SubFile kMainCSV{u"mainCSV", save_main_csv, [](Plugin& p, TStream* s) {
                            return true;
                        }};
 
-// The truck library comes before the transport list, whose truck ids are the library's numbers
-// of the same save.
 const SubFile* const kSaveOrder[] = {&kTruckLibrary,        &kTransportList, &kFiltersWholeAssamblies,
                                      &kFiltersMainElements, &kFiltersDefault, &kParameters,
                                      &kMainCSV};
@@ -128,15 +127,37 @@ std::string content_of(TMemoryStream& stream)
     return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
 }
 
+// The truck library and the transport list name their trucks by the numbers of one save: the
+// two are read, kept and written as a pair.
+bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
+
+// The content of one sub-file as a save would write it now. The truck library and the transport
+// list are written together, by one operation of the plan, the first time either is asked for;
+// `pair` holds both for the save that asks.
+std::string write_sub_file(Plugin& p, const SubFile* sub, std::map<const SubFile*, std::string>& pair)
+{
+    if (in_truck_pair(sub)) {
+        if (pair.empty()) {
+            TMemoryStream trucks;
+            TMemoryStream list;
+            p.transportList.Save(p.truckLibrary, &trucks, &list);
+            pair[&kTruckLibrary] = content_of(trucks);
+            pair[&kTransportList] = content_of(list);
+        }
+        return pair.at(sub);
+    }
+    TMemoryStream stream;
+    sub->save(p, &stream);
+    return content_of(stream);
+}
+
 // Every sub-file as a save would write it now, in the save order.
 std::map<std::u16string, std::string> serialise_all(Plugin& p)
 {
     std::map<std::u16string, std::string> contents;
-    for (const SubFile* sub : kSaveOrder) {
-        TMemoryStream stream;
-        sub->save(p, &stream);
-        contents[sub->name] = content_of(stream);
-    }
+    std::map<const SubFile*, std::string> pair;
+    for (const SubFile* sub : kSaveOrder)
+        contents[sub->name] = write_sub_file(p, sub, pair);
     return contents;
 }
 
@@ -150,10 +171,6 @@ void refresh_after(const SubFile* sub, bool found)
     else if (sub == &kTransportList && found)
         refreshWindow(frm_transport_list);
 }
-
-// The truck library and the transport list name their trucks by the numbers of one save: the
-// two are read, kept and written as a pair.
-bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
 
 // Reads the plug-in's sub-files of the open project. A sub-file that fails does not stop the
 // others; it is kept as the project stores it until the data it held is replaced, and one
@@ -309,23 +326,19 @@ void Plugin::on_save_tlm()
     PluginTLMWriter writer(pluginHandle, TlmSubDirectory);
     try {
         // A kept pair (the two are kept together) stays only while neither of the two has
-        // changed; otherwise both are written as they are now. The library comes first: it
-        // numbers the trucks for the list.
+        // changed; otherwise both are written as they are now.
+        std::map<const SubFile*, std::string> pair;
         bool pairKept = keptSubFiles.contains(kTruckLibrary.name);
         bool pairChanged = false;
         for (const SubFile* sub : kSaveOrder) {
             if (!pairKept || !in_truck_pair(sub))
                 continue;
-            TMemoryStream stream;
-            sub->save(*this, &stream);
             auto kept = keptSubFiles.find(sub->name);
-            pairChanged = pairChanged || (kept != keptSubFiles.end() && kept->second.asLoaded != content_of(stream));
+            pairChanged = pairChanged || (kept != keptSubFiles.end() && kept->second.asLoaded != write_sub_file(*this, sub, pair));
         }
 
         for (const SubFile* sub : kSaveOrder) {
-            TMemoryStream stream;
-            sub->save(*this, &stream);
-            std::string content = content_of(stream);
+            std::string content = write_sub_file(*this, sub, pair);
 
             auto kept = keptSubFiles.find(sub->name);
             bool keep = kept != keptSubFiles.end() && kept->second.asLoaded == content &&

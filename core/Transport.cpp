@@ -1,42 +1,35 @@
 #include "core/Transport.h"
 
 #include "core/AssemblyInfoSource.h"
-#include "core/LogicalCompare.h"
+#include "core/PlanRefusal.h"
 #include "host/ColorValue.h"
 #include "platform/vcl/DateUtils.h"
 
 #include <algorithm>
-#include <set>
 
 Transport::Transport(Truck& truck) : date(truncate_to_int(Date())), m_truck(&truck) {}
 
 void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
 {
-    m_load = 0;
-    m_length = 0;
-    m_phase = UnicodeString();
-    for (TransportDetails::TransportItem& item : details.m_items) {
-        if (refresh)
+    if (refresh && plugin == nullptr && !details.m_items.empty())
+        plan::refuse("A transport is refreshed from no assembly values.");
+    if (refresh) {
+        for (TransportDetails::TransportItem& item : details.m_items)
             item.set_assembly_info(plugin->getAssemblyInfo(item.id));
-        m_load = add_truncated(m_load, item.weight);
-        m_length = std::max(m_length, truncate_to_int(item.length));
     }
-
+    m_length = details.WholeLength();
+    // The overload pass sums the same running load.
     details.RecalcOverload();
+    m_phase = details.PhaseText();
+}
 
-    // The items' own texts, each kind once (the first of equal ones); items in a row mostly share
-    // their phase, which then needs no comparison in the set.
-    auto compare = [](const UnicodeString* a, const UnicodeString* b) { return LogicalCompare()(*a, *b); };
-    std::set<const UnicodeString*, decltype(compare)> phases(compare);
-    const UnicodeString* previous = nullptr;
-    for (const TransportDetails::TransportItem& item : details.items) {
-        if (previous == nullptr || item.phase != *previous)
-            phases.insert(&item.phase);
-        previous = &item.phase;
-    }
-    for (const UnicodeString* text : phases) {
-        if (!m_phase.IsEmpty())
-            m_phase += u"; ";
-        m_phase += *text;
-    }
+void Transport::TallyAppended(TransportDetails::TransportItem& item)
+{
+    m_load = add_truncated(m_load, item.weight);
+    item.overloaded = !m_truck->takes_load(m_load);
+    m_length = std::max(m_length, truncate_to_int(item.length));
+    const auto& items = details.m_items;
+    // Items in a row mostly share their phase; only a new text can change the joined one.
+    if (!item.phase.IsEmpty() && (items.size() < 2 || items[items.size() - 2].phase != item.phase))
+        m_phase = details.PhaseText();
 }

@@ -20,7 +20,8 @@ public:
     Transport& operator=(const Transport&) = delete;
 
     // Recomputes load, length, the overload marks and the phase text. With `refresh` the items
-    // first take fresh assembly values from `plugin` (which is not used otherwise).
+    // first take fresh assembly values from `plugin` (which is not used otherwise, and is refused
+    // as null only when there is an item to refresh).
     void Recalc(AssemblyInfoSource* plugin, bool refresh);
 
     // The limit rules of the whole transport, as last recomputed: its load or its longest item
@@ -46,7 +47,15 @@ public:
 
 private:
     friend class TransportList;
+    friend class TransportDetails;
+    friend struct PlanTestAccess;
 
+    // Takes `item`, appended last, into the load, the length, its overload mark and the phase,
+    // as Recalc would.
+    void TallyAppended(TransportDetails::TransportItem& item);
+
+    // The list that holds the transport; none for a transport of its own, which no list takes.
+    const TransportList* m_list{nullptr};
     Truck* m_truck;
     std::int32_t m_load{0};
     std::int32_t m_length{0};

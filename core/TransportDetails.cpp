@@ -3,11 +3,14 @@
 #include "common/MarkedItems.h"
 #include "core/AssemblyInfoSource.h"
 #include "core/LogicalCompare.h"
+#include "core/PlanRefusal.h"
 #include "core/Transport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
 #include <unordered_set>
 
 std::int32_t truncate_to_int(double value)
@@ -100,6 +103,45 @@ void TransportDetails::RecalcOverload()
         sum = add_truncated(sum, item.weight);
         item.overloaded = !truck.takes_load(sum);
     }
+    // With weights below zero the running load depends on the order too.
+    transport->m_load = sum;
+}
+
+std::int32_t TransportDetails::WholeLength() const
+{
+    std::int32_t longest = 0;
+    for (const TransportItem& item : m_items)
+        longest = std::max(longest, truncate_to_int(item.length));
+    return longest;
+}
+
+UnicodeString TransportDetails::PhaseText() const
+{
+    // The items' own texts, each kind once (the first of equal ones); items in a row mostly share
+    // their phase, which then needs no comparison in the set.
+    auto compare = [](const UnicodeString* a, const UnicodeString* b) { return LogicalCompare()(*a, *b); };
+    std::set<const UnicodeString*, decltype(compare)> phases(compare);
+    const UnicodeString* previous = nullptr;
+    for (const TransportItem& item : m_items) {
+        if (previous == nullptr || item.phase != *previous)
+            phases.insert(&item.phase);
+        previous = &item.phase;
+    }
+    UnicodeString joined;
+    for (const UnicodeString* text : phases) {
+        if (!joined.IsEmpty())
+            joined += u"; ";
+        joined += *text;
+    }
+    return joined;
+}
+
+TransportDetails::TransportItem& TransportDetails::ItemAt(std::size_t index)
+{
+    if (index >= m_items.size())
+        plan::refuse("Item " + std::to_string(index) + " is not on a transport of " + std::to_string(m_items.size()) +
+                     " items.");
+    return m_items[index];
 }
 
 void TransportDetails::SortItems(ItemCompare less, bool ascending)
@@ -123,11 +165,11 @@ void TransportDetails::MoveSelectedDown()
     RecalcOverload();
 }
 
-void TransportDetails::SelectItem(std::size_t index, bool selected) { m_items.at(index).selected = selected; }
+void TransportDetails::SelectItem(std::size_t index, bool selected) { ItemAt(index).selected = selected; }
 
 bool TransportDetails::SetItemNumber(std::size_t index, std::int32_t number)
 {
-    TransportItem& item = m_items.at(index);
+    TransportItem& item = ItemAt(index);
     if (item.number == number)
         return false;
     item.number = number;

@@ -52,7 +52,8 @@ public:
     double GetMaxLength() const;
     double GetMaxWeight() const;
     // Marks every item from the first at which the running weight (truncated after each addition)
-    // exceeds the maximum load of the transport's truck.
+    // exceeds the maximum load of the transport's truck; the transport's load is that running
+    // weight after the last item.
     void RecalcOverload();
 
     // The reorders of the loading order; each one marks the overload anew, as the marks follow
@@ -62,9 +63,10 @@ public:
     // a run of selected items moves as a whole.
     void MoveSelectedUp();
     void MoveSelectedDown();
-    // Marks the item at `index` (in range) selected or not.
+    // Marks the item at `index` selected or not; an index out of range is refused
+    // (std::logic_error, core/PlanRefusal.h).
     void SelectItem(std::size_t index, bool selected);
-    // Gives the item at `index` (in range) its number; false when it has it already.
+    // Gives the item at `index` its number; false when it has it already. Refused as SelectItem.
     bool SetItemNumber(std::size_t index, std::int32_t number);
 
     // Strict less-than orders of the items on one key each. Texts compare in logical order (case
@@ -88,6 +90,14 @@ public:
 private:
     friend class TransportList;
     friend class Transport;
+    friend struct PlanTestAccess;
+
+    // What the transport works out from its items: the greatest item length as a whole number,
+    // and the distinct item phases in logical order joined by "; ".
+    std::int32_t WholeLength() const;
+    UnicodeString PhaseText() const;
+    // The item at `index`, refused when out of range.
+    TransportItem& ItemAt(std::size_t index);
 
     // Appends an item for each assembly not yet on the transport, numbered on from the item count.
     // The caller recalculates the transport.

@@ -3,6 +3,7 @@
 #include "common/MarkedItems.h"
 #include "core/AssemblyInfoSource.h"
 #include "core/ColorField.h"
+#include "core/PlanRefusal.h"
 #include "core/TruckLibrary.h"
 #include "host/ColorValue.h"
 #include "host/RootElement.h"
@@ -11,7 +12,6 @@
 #include "platform/xmldom/XMLDocument.h"
 
 #include <algorithm>
-#include <cassert>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -24,9 +24,9 @@ const xml::Field<TransportDetails::TransportItem> kItemFields[] = {
     xml::field<&TransportDetails::TransportItem::id>("id"),
 };
 
-// A transport's fields; the truck is kept as its pairing id and found again in `trucks`, which
-// only reading needs: the truck read goes to `*read`, for the list to bind.
-std::vector<xml::Field<Transport>> transport_fields(TruckLibrary* trucks, Truck** read)
+}
+
+std::vector<xml::Field<Transport>> TransportList::TransportFields(TruckLibrary* trucks, Truck** read)
 {
     return {
         xml::field<&Transport::number>("number"),
@@ -39,7 +39,7 @@ std::vector<xml::Field<Transport>> transport_fields(TruckLibrary* trucks, Truck*
              *read = found != trucks->idMap.end() ? found->second : &trucks->emptyTruck;
          },
          [](xml::ChildNodes& values, const char* name, const Transport& transport) {
-             values.setId(name, transport.truck->pairing_number);
+             values.setId(name, transport.truck->m_pairing);
          }},
         xml::field<&Transport::date>("date"),
         xml::color_field<&Transport::color>("color", xml::ColorNumber::Unsigned),
@@ -47,6 +47,24 @@ std::vector<xml::Field<Transport>> transport_fields(TruckLibrary* trucks, Truck*
     };
 }
 
+void TransportList::CheckOwn(const Transport& transport) const
+{
+    if (transport.m_list != this)
+        plan::refuse("The transport is not one of this list.");
+}
+
+void TransportList::CheckLibrary(const TruckLibrary& trucks) const
+{
+    // The transports are all on trucks of one library: the first one tells which.
+    if (!m_transports.empty() && !trucks.Holds(*m_transports.front()->truck))
+        plan::refuse("The transports of the list are on the trucks of another library.");
+}
+
+void TransportList::CheckTruck(const TruckLibrary& trucks, const Truck& truck) const
+{
+    if (!trucks.Holds(truck))
+        plan::refuse("The truck is not one of the library.");
+    CheckLibrary(trucks);
 }
 
 void TransportList::ReadItems(const IXMLNode& transportNode, Transport& transport, AssemblyInfoSource* plugin)
@@ -90,9 +108,9 @@ void TransportList::Clear()
 
 Transport* TransportList::AddTransport(TruckLibrary& trucks, Truck& truck)
 {
-    assert(trucks.Holds(truck));
-    static_cast<void>(trucks);
+    CheckTruck(trucks, truck);
     auto added = std::make_unique<Transport>(truck);
+    added->m_list = this;
     added->number = static_cast<std::int32_t>(m_transports.size()) + 1;
     Transport* transport = m_transports.push_back(std::move(added));
     truck.add_use();
@@ -101,10 +119,10 @@ Transport* TransportList::AddTransport(TruckLibrary& trucks, Truck& truck)
 
 bool TransportList::SetTruck(Transport& transport, Truck& next, TruckLibrary& trucks)
 {
+    CheckOwn(transport);
+    CheckTruck(trucks, next);
     if (&next == transport.truck)
         return false;
-    assert(trucks.Holds(next));
-    static_cast<void>(trucks);
     transport.m_truck->drop_use();
     next.add_use();
     transport.color = next.defaultColor;
@@ -116,21 +134,32 @@ bool TransportList::SetTruck(Transport& transport, Truck& next, TruckLibrary& tr
 
 TransportList::Recolor TransportList::RemoveTransports(const TransportFilter& which)
 {
+    if (!which)
+        plan::refuse("Transports are removed by no filter.");
+    // Chosen first, so that what the filter sees stays as it was while it is asked.
+    std::unordered_set<const Transport*> leaving;
+    for (const Transport* transport : m_transports)
+        if (which(*transport))
+            leaving.insert(transport);
+
     Recolor unassigned{{}, m_unassignedColor};
     for (Transport* transport : m_transports) {
-        if (!which(*transport))
+        if (!leaving.contains(transport))
             continue;
         transport->details.GetAppendObjects(unassigned.ids);
         transport->m_truck->drop_use();
     }
     for (std::uint64_t id : unassigned.ids)
         m_assemblyIndex.erase(id);
-    m_transports.deleteIf(which);
+    m_transports.deleteIf([&leaving](const Transport& transport) { return leaving.contains(&transport); });
     return unassigned;
 }
 
 TransportList::Recolor TransportList::RemoveItems(Transport& transport, const ItemFilter& which, AssemblyInfoSource* plugin)
 {
+    CheckOwn(transport);
+    if (!which)
+        plan::refuse("Items are removed by no filter.");
     Recolor unassigned{{}, m_unassignedColor};
     std::vector<TransportDetails::TransportItem> kept;
     for (TransportDetails::TransportItem& item : transport.details.m_items) {
@@ -149,6 +178,9 @@ TransportList::Recolor TransportList::RemoveItems(Transport& transport, const It
 TransportList::Recolor TransportList::AssignIds(Transport& target, const std::set<Assembly>& assemblies,
                                                 AssemblyInfoSource* plugin)
 {
+    CheckOwn(target);
+    if (plugin == nullptr)
+        plan::refuse("Assemblies are assigned with no assembly values.");
     for (Transport* transport : m_transports) {
         if (transport == &target)
             continue;
@@ -192,23 +224,29 @@ void TransportList::UnbindTrucks(TruckLibrary& trucks)
 
 bool TransportList::ReplaceTrucks(TruckLibrary& trucks, TStream* stream)
 {
+    CheckLibrary(trucks);
     TruckLibrary read;
     if (!read.Load(stream, false))
         return false;
     UnbindTrucks(trucks);
-    trucks.m_trucks.swap(read.m_trucks);
-    trucks.m_idMap.swap(read.m_idMap);
+    trucks.Exchange(read);
     return true;
 }
 
 void TransportList::ClearTrucks(TruckLibrary& trucks)
 {
+    CheckLibrary(trucks);
     UnbindTrucks(trucks);
     trucks.Clear();
 }
 
 bool TransportList::SetTruckLimits(Truck& truck, std::int32_t maxLoad, std::int32_t maxLength)
 {
+    if (truck.m_library == nullptr)
+        plan::refuse("The truck is one of no library.");
+    CheckLibrary(*truck.m_library);
+    if (&truck == &truck.m_library->emptyTruck && (maxLoad != 0 || maxLength != 0))
+        plan::refuse("The empty truck takes no load and no length.");
     if (truck.maxLoad == maxLoad && truck.maxLength == maxLength)
         return false;
     truck.m_maxLoad = maxLoad;
@@ -222,44 +260,46 @@ bool TransportList::SetTruckLimits(Truck& truck, std::int32_t maxLoad, std::int3
 
 const TransportDetails::TransportItem& TransportList::AppendItem(Transport& transport, TransportDetails::TransportItem item)
 {
-    auto found = m_assemblyIndex.find(item.id);
-    if (found != m_assemblyIndex.end()) {
-        Transport* carrier = found->second;
-        std::erase_if(carrier->details.m_items, [&item](const TransportDetails::TransportItem& on) { return on.id == item.id; });
-        if (carrier != &transport)
-            carrier->Recalc(nullptr, false);
-    }
+    CheckOwn(transport);
     std::vector<TransportDetails::TransportItem>& items = transport.details.m_items;
+    // Room first: once the assembly has left its carrier, nothing may fail.
+    if (items.size() == items.capacity())
+        items.reserve(std::max<std::size_t>(8, items.size() * 2));
+    Transport*& indexed = m_assemblyIndex[item.id];
+    bool wasOnIt = indexed == &transport;
+    if (indexed != nullptr) {
+        std::erase_if(indexed->details.m_items, [&item](const TransportDetails::TransportItem& on) { return on.id == item.id; });
+        if (!wasOnIt)
+            indexed->Recalc(nullptr, false);
+    }
+    indexed = &transport;
     item.number = static_cast<std::int32_t>(items.size()) + 1;
     item.transport = &transport;
-    m_assemblyIndex[item.id] = &transport;
     items.push_back(std::move(item));
-    transport.details.RecalcOverload();
+    // An item taken from the middle changes the running load of those after it.
+    if (wasOnIt)
+        transport.Recalc(nullptr, false);
+    else
+        transport.TallyAppended(items.back());
     return items.back();
 }
 
-void TransportList::IndexItems(Transport& transport, AssemblyInfoSource* plugin)
+void TransportList::SettleRead()
 {
-    std::vector<TransportDetails::TransportItem>& items = transport.details.m_items;
-    std::set<Transport*> left;
-    std::unordered_set<std::uint64_t> later;
-    // From the back, so that the item listed last is the one that stays.
-    for (std::size_t i = items.size(); i-- > 0;) {
-        const std::uint64_t id = items[i].id;
-        if (!later.insert(id).second) {
-            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
+    for (Transport* transport : m_transports) {
+        std::vector<TransportDetails::TransportItem>& items = transport->details.m_items;
+        std::unordered_set<std::uint64_t> later;
+        later.reserve(items.size());
+        std::vector<bool> stays(items.size());
+        // From the back, so that the item listed last is the one that stays.
+        for (std::size_t i = items.size(); i-- > 0;) {
+            const std::uint64_t id = items[i].id;
+            stays[i] = later.insert(id).second && m_assemblyIndex.at(id) == transport;
         }
-        auto [entry, added] = m_assemblyIndex.try_emplace(id, &transport);
-        if (added)
-            continue;
-        Transport* carrier = entry->second;
-        std::erase_if(carrier->details.m_items, [id](const TransportDetails::TransportItem& on) { return on.id == id; });
-        left.insert(carrier);
-        entry->second = &transport;
+        std::size_t i = 0;
+        std::erase_if(items, [&stays, &i](const TransportDetails::TransportItem&) { return !stays[i++]; });
+        transport->Recalc(nullptr, false);
     }
-    for (Transport* carrier : left)
-        carrier->Recalc(plugin, false);
 }
 
 bool TransportList::SetUnassignedColor(ColorValue color)
@@ -285,10 +325,17 @@ std::vector<TransportList::Recolor> TransportList::Colorize(std::uint64_t allObj
 
 void TransportList::SortTransports(TransportCompare less, bool ascending)
 {
+    if (less == nullptr)
+        plan::refuse("Transports are sorted by no order.");
     m_transports.sort(less, ascending);
 }
 
-void TransportList::StableSortTransports(TransportCompare less) { m_transports.stableSort(less); }
+void TransportList::StableSortTransports(TransportCompare less)
+{
+    if (less == nullptr)
+        plan::refuse("Transports are sorted by no order.");
+    m_transports.stableSort(less);
+}
 
 void TransportList::MoveSelectedUp() { m_transports.moveMarkedUp(); }
 
@@ -296,6 +343,8 @@ void TransportList::MoveSelectedDown() { m_transports.moveMarkedDown(); }
 
 bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
 {
+    if (stream == nullptr || plugin == nullptr)
+        plan::refuse("A transport list is read from no stream or with no assembly values.");
     Clear();
 
     const xml::RootElement read = xml::read_root(stream, u"TransportList");
@@ -306,32 +355,53 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
         m_unassignedColor = ColorValue(static_cast<std::uint32_t>(root.Attributes(u"unassignedColor").ToUInt()));
 
     Truck* truck = nullptr;
-    const std::vector<xml::Field<Transport>> fields = transport_fields(&trucks, &truck);
-    for (IXMLNode node : root.children(u"Transport")) {
-        auto transport = std::make_unique<Transport>(trucks.emptyTruck);
-        truck = &trucks.emptyTruck;
-        xml::ChildNodes values(std::move(node));
-        xml::read_fields(values, *transport, fields);
-        transport->m_truck = truck;
-        ReadItems(values.node(), *transport, plugin);
+    const std::vector<xml::Field<Transport>> fields = TransportFields(&trucks, &truck);
+    try {
+        for (IXMLNode node : root.children(u"Transport")) {
+            auto transport = std::make_unique<Transport>(trucks.emptyTruck);
+            transport->m_list = this;
+            truck = &trucks.emptyTruck;
+            xml::ChildNodes values(std::move(node));
+            xml::read_fields(values, *transport, fields);
+            transport->m_truck = truck;
+            ReadItems(values.node(), *transport, plugin);
 
-        // The transport counts and is indexed only once it is in the list.
-        Transport* added = m_transports.push_back(std::move(transport));
-        truck->add_use();
-        IndexItems(*added, plugin);
-        added->Recalc(plugin, false);
+            // The transport counts and is indexed only once it is in the list; an assembly listed
+            // again is indexed on where it is listed last and leaves the others in SettleRead.
+            Transport* added = m_transports.push_back(std::move(transport));
+            truck->add_use();
+            for (const TransportDetails::TransportItem& item : added->details.items)
+                m_assemblyIndex[item.id] = added;
+        }
+    } catch (...) {
+        // The transports read before stay, in step.
+        SettleRead();
+        throw;
     }
+    SettleRead();
     return true;
 }
 
-void TransportList::Save(TStream* stream) const
+void TransportList::Save(TruckLibrary& trucks, TStream* trucksStream, TStream* listStream) const
+{
+    if (trucksStream == nullptr || listStream == nullptr || trucksStream == listStream)
+        plan::refuse("The truck library and the transport list are written to two streams of their own.");
+    for (const Transport* transport : m_transports)
+        if (!trucks.Holds(*transport->truck))
+            plan::refuse("A transport of the list is on a truck outside the library.");
+    // The library numbers its trucks, which the list then names.
+    trucks.Save(trucksStream);
+    Write(listStream);
+}
+
+void TransportList::Write(TStream* stream) const
 {
     xml::RootElement written = xml::new_root(u"TransportList");
     IXMLNode& root = written.node;
     root.SetAttribute(u"Version", 1);
     root.SetAttribute(u"unassignedColor", m_unassignedColor.value());
 
-    const std::vector<xml::Field<Transport>> fields = transport_fields(nullptr, nullptr);
+    const std::vector<xml::Field<Transport>> fields = TransportFields(nullptr, nullptr);
     for (const Transport* transport : m_transports) {
         IXMLNode node = root.AddChild(u"Transport");
         xml::write_fields(xml::ChildNodes(node), *transport, fields);
@@ -344,7 +414,9 @@ void TransportList::Save(TStream* stream) const
 
 std::vector<std::string> TransportList::verify(const TruckLibrary& trucks) const
 {
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = trucks.verify();
+    std::set<const Truck*> library(trucks.trucks.begin(), trucks.trucks.end());
+    library.insert(&trucks.emptyTruck);
     std::set<const Transport*> live(m_transports.begin(), m_transports.end());
     for (const auto& [indexed, transport] : m_assemblyIndex) {
         // A lambda cannot capture a structured binding in every compiler the project builds with.
@@ -363,6 +435,8 @@ std::vector<std::string> TransportList::verify(const TruckLibrary& trucks) const
     std::map<const Truck*, std::uint64_t> uses;
     for (const Transport* transport : m_transports) {
         const std::string which = "transport " + std::to_string(transport->number);
+        if (transport->m_list != this)
+            problems.push_back(which + ": belongs to another list");
         for (const TransportDetails::TransportItem& item : transport->details.items) {
             ++carried[item.id];
             if (!m_assemblyIndex.contains(item.id))
@@ -374,6 +448,11 @@ std::vector<std::string> TransportList::verify(const TruckLibrary& trucks) const
             problems.push_back(which + ": bound to no truck");
             continue;
         }
+        // A truck outside the library may be gone: it is not read.
+        if (!library.contains(transport->truck)) {
+            problems.push_back(which + ": bound to a truck outside the library");
+            continue;
+        }
         std::int32_t load = 0;
         for (const TransportDetails::TransportItem& item : transport->details.items) {
             load = add_truncated(load, item.weight);
@@ -382,25 +461,31 @@ std::vector<std::string> TransportList::verify(const TruckLibrary& trucks) const
                                    (item.overloaded ? "overloaded" : "not overloaded") + " at a running load of " +
                                    std::to_string(load));
         }
+        if (transport->load != load)
+            problems.push_back(which + ": a load of " + std::to_string(transport->load) + " for items weighing " +
+                               std::to_string(load));
+        const std::int32_t length = transport->details.WholeLength();
+        if (transport->length != length)
+            problems.push_back(which + ": a length of " + std::to_string(transport->length) + " for items as long as " +
+                               std::to_string(length));
+        const UnicodeString phase = transport->details.PhaseText();
+        if (transport->phase != phase)
+            problems.push_back(which + ": the phase \"" + win::utf16_to_utf8(transport->phase.c_str()) +
+                               "\" for items of \"" + win::utf16_to_utf8(phase.c_str()) + "\"");
         ++uses[transport->truck];
     }
     for (const auto& [id, count] : carried)
         if (count > 1)
             problems.push_back("assembly " + std::to_string(id) + " rides on " + std::to_string(count) + " items");
 
-    std::set<const Truck*> library(trucks.trucks.begin(), trucks.trucks.end());
-    library.insert(&trucks.emptyTruck);
-    for (const auto& [truck, count] : uses)
-        if (!library.contains(truck))
-            problems.push_back(std::to_string(count) + " transport(s) bound to a truck outside the library");
     for (const TruckLibrary::TruckItem* truck : trucks.trucks) {
+        if (truck == nullptr)
+            continue;
         const auto found = uses.find(truck);
         const std::uint64_t bound = found != uses.end() ? found->second : 0;
         if (truck->useCount != bound)
             problems.push_back("truck \"" + win::utf16_to_utf8(truck->name.c_str()) + "\" counts " +
                                std::to_string(truck->useCount) + " uses for " + std::to_string(bound) + " transport(s)");
     }
-    if (trucks.emptyTruck.useCount != 0)
-        problems.push_back("the empty truck counts " + std::to_string(trucks.emptyTruck.useCount) + " uses");
     return problems;
 }

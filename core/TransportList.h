@@ -15,14 +15,22 @@
 
 class AssemblyInfoSource;
 class IXMLNode;
+namespace xml {
+template <typename Record>
+struct Field;
+}
 class TStream;
 class TruckLibrary;
 
-// The plan keeps its facts in step: the items of a transport (each assembly on one at most), the
-// assembly index, the trucks' use counts, the overload marks that follow the trucks' limits, and
-// the colours of the objects in the view. The operations below change all but the colours
-// together; the colour is the host's, so they answer which objects take which colour and the
-// controller applies it. verify() tells what is out of step.
+// The plan keeps its facts in step: the items of a transport (each assembly on one at most) with
+// its load, length and phase, the assembly index, the trucks' use counts, the overload marks that
+// follow the trucks' limits, and the colours of the objects in the view. The operations below
+// change all but the colours together; the colour is the host's, so they answer which objects
+// take which colour and the controller applies it. verify() tells what is out of step.
+//
+// Every operation checks what it is handed, in every build: a transport of another list (or of
+// none), a truck of another library than the one the list's transports are on, an index out of
+// range, a null. It refuses with std::logic_error (core/PlanRefusal.h) and changes nothing.
 class TransportList {
 public:
     // Objects that take one colour by the colour rule (a colour without its set-mark gives each
@@ -51,9 +59,11 @@ public:
     // again, in a later transport or later in the same one, rides only where it is listed last.
     // Malformed XML or a non-numeric "unassignedColor" raise; the transports read before stay.
     bool Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin);
-    // Writes the list. The "truck" of each transport is its truck's pairing number, so the truck
-    // library must be saved first in the same save.
-    void Save(TStream* stream) const;
+    // Writes the truck library `trucks` to `trucksStream` and then the list to `listStream`: the
+    // "truck" of each transport is the number its truck has in that library document, 0 for the
+    // empty truck. Refused for a transport on a truck outside `trucks`, and for one stream taking
+    // both documents.
+    void Save(TruckLibrary& trucks, TStream* trucksStream, TStream* listStream) const;
 
     // Appends a new transport numbered with the list's new size and bound to `truck`, which counts
     // one use unless it is the empty truck of `trucks` (as Load counts).
@@ -64,8 +74,9 @@ public:
     // maximum load. False, and nothing changes, when `next` is the present truck.
     bool SetTruck(Transport& transport, Truck& next, TruckLibrary& trucks);
     // Deletes the transports for which `which` holds, keeping the order of the rest and their
-    // numbers: each one's truck counts one use less and its assemblies leave the index. Answers
-    // those assemblies, in list and item order, with the unassigned colour.
+    // numbers: each one's truck counts one use less and its assemblies leave the index. `which` is
+    // asked once for each transport, before any leaves. Answers those assemblies, in list and item
+    // order, with the unassigned colour.
     [[nodiscard]] Recolor RemoveTransports(const TransportFilter& which);
     // Removes the items of `transport` for which `which` holds (the rest keep their order and
     // numbers), takes their assemblies out of the index and recomputes the transport. Answers
@@ -85,22 +96,26 @@ public:
     bool ReplaceTrucks(TruckLibrary& trucks, TStream* stream);
     // Puts every transport on the empty truck of `trucks` and deletes its trucks and idMap.
     void ClearTrucks(TruckLibrary& trucks);
-    // Gives `truck` (of `trucks`, or its empty truck) these limits and marks the overload of the
-    // transports on it anew; false, and nothing changes, when it has them already.
+    // Gives `truck`, a truck of a library (of the one the list's transports are on, when there
+    // are any), these limits and marks the overload of the transports on it anew; false, and
+    // nothing changes, when it has them already. The empty truck keeps the limits 0: any other
+    // is refused.
     bool SetTruckLimits(Truck& truck, std::int32_t maxLoad, std::int32_t maxLength);
 
     // Appends `item` to the items of `transport`, numbered on and carried by it, indexes its
-    // assembly and marks the transport's overload anew; its load, length and phase are not
-    // recomputed. An assembly that rode elsewhere (on this transport too) is taken off there
-    // first, and that transport is recomputed. Answers the item.
+    // assembly and takes it into the transport's load, length, overload marks and phase. An
+    // assembly that rode elsewhere (on this transport too) is taken off there first, and that
+    // transport is recomputed. Answers the item.
     const TransportDetails::TransportItem& AppendItem(Transport& transport, TransportDetails::TransportItem item);
 
     // What is out of step in the plan with `trucks`, one text a fault, none when all holds: each
     // assembly rides on at most one item of one transport; every index entry points to a
     // transport of the list that carries the assembly, and every item is indexed and names the
-    // transport that holds it; every transport is bound to a truck of `trucks` or its empty truck;
-    // each truck counts as many uses as transports are bound to it (the empty truck none); and the
-    // items' overload marks follow their loading order against the truck's maximum load.
+    // transport that holds it; every transport belongs to the list and is bound to a truck of
+    // `trucks` or its empty truck; each truck counts as many uses as transports are bound to it
+    // (the empty truck none); each transport's load, length and phase are those of its items, and
+    // the items' overload marks follow their loading order against the truck's maximum load; and
+    // the library's own facts (TruckLibrary::verify: ids, pairing numbers, the empty truck).
     std::vector<std::string> verify(const TruckLibrary& trucks) const;
 
     // Sets the colour of assemblies on no transport; false, and nothing changes, when it is that
@@ -129,13 +144,26 @@ public:
     const std::unordered_map<std::uint64_t, Transport*>& assemblyIndex{m_assemblyIndex};
 
 private:
+    friend struct PlanTestAccess;
+
+    // The fields of a transport; the truck is kept as its pairing number and found again in
+    // `trucks`' idMap, which only reading needs: the truck read goes to `*read`, for the list to
+    // bind.
+    static std::vector<xml::Field<Transport>> TransportFields(TruckLibrary* trucks, Truck** read);
+    // Writes the list, each truck as its pairing number.
+    void Write(TStream* stream) const;
+    // The refusals: `transport` not of this list; `truck` not of `trucks`, or `trucks` not the
+    // library of the list's transports.
+    void CheckOwn(const Transport& transport) const;
+    void CheckLibrary(const TruckLibrary& trucks) const;
+    void CheckTruck(const TruckLibrary& trucks, const Truck& truck) const;
     // Reads the "Items" of a transport element onto `transport`.
     static void ReadItems(const IXMLNode& transportNode, Transport& transport, AssemblyInfoSource* plugin);
     // Puts every transport on the empty truck of `trucks`, before the library's trucks are freed.
     void UnbindTrucks(TruckLibrary& trucks);
-    // Indexes the items of `transport`, the last in the list, taking each assembly off the
-    // transport that carried it before (an earlier item of this one too).
-    void IndexItems(Transport& transport, AssemblyInfoSource* plugin);
+    // After a read: leaves each assembly only on the item listed last (the index already points to
+    // its transport) and recomputes every transport. One pass over all items.
+    void SettleRead();
 
     ColorValue m_unassignedColor{kDefaultUnassignedColor};
     utils::PtrList<Transport> m_transports;

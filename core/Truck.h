@@ -27,11 +27,6 @@ struct Truck {
     // none).
     const std::uint64_t& useCount{m_useCount};
 
-    // The number that pairs this truck with its transports in one save of the truck library and
-    // the transport list; the library's save gives its trucks 1, 2, 3 ... and every other truck
-    // (the empty truck among them) keeps 0.
-    std::uint64_t pairing_number{0};
-
     bool used() const { return m_useCount > 0; }
 
     // The limit rules: a load or a length is within the truck when it is at most its maximum, and
@@ -50,6 +45,7 @@ struct Truck {
 private:
     friend class TransportList;
     friend class TruckLibrary;
+    friend struct PlanTestAccess;
 
     // The one place of the empty-truck rule: a truck that counts no uses ignores both.
     void add_use()
@@ -70,4 +66,10 @@ private:
     std::int32_t m_maxLength{0};
     std::uint64_t m_useCount{0};
     bool m_countsUses{true};
+    // The library that holds the truck (as one of its trucks or as its empty truck); none for a
+    // truck of its own.
+    const TruckLibrary* m_library{nullptr};
+    // The number that pairs the truck with its transports when the library and the list are
+    // written: distinct within the library and never 0, which the empty truck has.
+    std::uint64_t m_pairing{0};
 };

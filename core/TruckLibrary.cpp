@@ -1,14 +1,24 @@
 #include "core/TruckLibrary.h"
 
 #include "core/ColorField.h"
+#include "core/PlanRefusal.h"
 #include "host/RootElement.h"
 #include "host/XmlField.h"
+#include "platform/win/CodePages.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
+
+TruckLibrary::TruckLibrary()
+{
+    emptyTruck.m_countsUses = false;
+    emptyTruck.m_library = this;
+}
 
 const std::vector<xml::Field<Truck>>& TruckLibrary::TruckFields()
 {
@@ -27,22 +37,24 @@ bool TruckLibrary::InUse() const
     return std::any_of(m_trucks.begin(), m_trucks.end(), [](const TruckItem* truck) { return truck->used(); });
 }
 
-bool TruckLibrary::Holds(const Truck& truck) const
+void TruckLibrary::Adopt(Truck& truck)
 {
-    return &truck == &emptyTruck ||
-           std::any_of(m_trucks.begin(), m_trucks.end(), [&truck](const TruckItem* item) { return item == &truck; });
+    truck.m_library = this;
+    truck.m_pairing = ++m_lastPairing;
 }
 
 void TruckLibrary::Clear()
 {
     if (InUse())
-        throw std::logic_error("The trucks of the library are in use.");
+        plan::refuse("The trucks of the library are in use.");
     m_trucks.clear();
     m_idMap.clear();
 }
 
 bool TruckLibrary::Load(TStream* stream, bool add)
 {
+    if (stream == nullptr)
+        plan::refuse("A truck library is read from no stream.");
     if (!add)
         Clear();
 
@@ -55,6 +67,7 @@ bool TruckLibrary::Load(TStream* stream, bool add)
         xml::read_fields(xml::ChildNodes(node), static_cast<Truck&>(*item), TruckFields());
         std::uint64_t id = add ? 0 : node.Attributes(u"id").ToUInt64();
         TruckItem* truck = m_trucks.push_back(std::move(item));
+        Adopt(*truck);
         if (!add)
             m_idMap[id] = truck;
     }
@@ -63,16 +76,18 @@ bool TruckLibrary::Load(TStream* stream, bool add)
 
 void TruckLibrary::Save(TStream* stream)
 {
+    if (stream == nullptr)
+        plan::refuse("A truck library is written to no stream.");
     xml::RootElement written = xml::new_root(u"TruckLibrary");
     IXMLNode& root = written.node;
     root.SetAttribute(u"Version", 1);
 
-    emptyTruck.pairing_number = 0;
-    std::uint64_t pairing = 0;
+    // Numbered anew in list order, so that a library written twice reads the same.
+    m_lastPairing = 0;
     for (TruckItem* item : m_trucks) {
-        item->pairing_number = ++pairing;
+        Adopt(*item);
         IXMLNode node = root.AddChild(u"Truck");
-        node.SetAttribute(u"id", item->pairing_number);
+        node.SetAttribute(u"id", item->m_pairing);
         xml::write_fields(xml::ChildNodes(node), static_cast<const Truck&>(*item), TruckFields());
     }
     written.document.SaveToStream(stream);
@@ -80,18 +95,110 @@ void TruckLibrary::Save(TStream* stream)
 
 TruckLibrary::TruckItem* TruckLibrary::AddTruck(std::unique_ptr<TruckItem> truck, std::size_t at)
 {
-    return m_trucks.insert(std::min(at, m_trucks.size()), std::move(truck));
+    if (truck == nullptr)
+        plan::refuse("No truck is added to a library.");
+    TruckItem* added = m_trucks.insert(std::min(at, m_trucks.size()), std::move(truck));
+    Adopt(*added);
+    return added;
 }
 
 void TruckLibrary::TakeTrucks(TruckLibrary& other)
 {
+    if (&other == this)
+        plan::refuse("A library takes no trucks from itself.");
+    if (other.InUse())
+        plan::refuse("Trucks that transports use stay in their library.");
+    // Everything that can fail comes first, so that the trucks and their ids move together.
+    std::map<std::uint64_t, Truck*> ids = m_idMap;
+    for (const auto& [id, truck] : other.m_idMap)
+        ids[id] = truck;
+    m_trucks.reserve(m_trucks.size() + other.m_trucks.size());
+    for (TruckItem* truck : other.m_trucks)
+        Adopt(*truck);
     m_trucks.splice(other.m_trucks);
+    m_idMap.swap(ids);
+    other.m_idMap.clear();
+}
+
+std::size_t TruckLibrary::DeleteTrucks(const TruckFilter& which)
+{
+    if (!which)
+        plan::refuse("Trucks are deleted by no filter.");
+    std::unordered_set<const Truck*> leaving;
+    std::size_t kept = 0;
+    for (const TruckItem* truck : m_trucks) {
+        if (!which(*truck))
+            continue;
+        if (truck->used())
+            ++kept;
+        else
+            leaving.insert(truck);
+    }
+    std::erase_if(m_idMap, [&leaving](const auto& entry) { return leaving.contains(entry.second); });
+    m_trucks.deleteIf([&leaving](const TruckItem& truck) { return leaving.contains(&truck); });
+    return kept;
 }
 
 void TruckLibrary::SortTrucks(TruckCompare less, bool ascending)
 {
+    if (less == nullptr)
+        plan::refuse("Trucks are sorted by no order.");
     auto order = [less](const TruckItem* a, const TruckItem* b) { return less(*a, *b); };
     m_trucks.sort(order, ascending);
 }
 
-void TruckLibrary::SwapTrucks(std::size_t a, std::size_t b) { m_trucks.swapItems(a, b); }
+void TruckLibrary::SwapTrucks(std::size_t a, std::size_t b)
+{
+    if (a >= m_trucks.size() || b >= m_trucks.size())
+        plan::refuse("Trucks " + std::to_string(a) + " and " + std::to_string(b) + " are not both in a library of " +
+                     std::to_string(m_trucks.size()) + ".");
+    m_trucks.swapItems(a, b);
+}
+
+void TruckLibrary::Exchange(TruckLibrary& read)
+{
+    m_trucks.swap(read.m_trucks);
+    m_idMap.swap(read.m_idMap);
+    std::swap(m_lastPairing, read.m_lastPairing);
+    for (TruckItem* truck : m_trucks)
+        truck->m_library = this;
+    for (TruckItem* truck : read.m_trucks)
+        truck->m_library = &read;
+}
+
+std::vector<std::string> TruckLibrary::verify() const
+{
+    std::vector<std::string> problems;
+    std::set<const Truck*> held;
+    std::set<std::uint64_t> pairings;
+    for (const TruckItem* truck : m_trucks) {
+        if (truck == nullptr) {
+            problems.push_back("the library holds a null truck");
+            continue;
+        }
+        const std::string which = "truck \"" + win::utf16_to_utf8(truck->name.c_str()) + "\"";
+        if (!held.insert(truck).second)
+            problems.push_back(which + " is held twice");
+        if (truck->m_library != this)
+            problems.push_back(which + " belongs to another library");
+        if (!truck->m_countsUses)
+            problems.push_back(which + " counts no uses");
+        if (truck->m_pairing == 0 || !pairings.insert(truck->m_pairing).second)
+            problems.push_back(which + " has the pairing number " + std::to_string(truck->m_pairing) +
+                               ", which is 0 or another truck's");
+    }
+    for (const auto& [id, truck] : m_idMap)
+        if (!held.contains(truck))
+            problems.push_back("id " + std::to_string(id) + " maps to no truck of the library");
+
+    if (emptyTruck.m_library != this || emptyTruck.m_countsUses)
+        problems.push_back("the empty truck is not the library's own");
+    if (emptyTruck.useCount != 0)
+        problems.push_back("the empty truck counts " + std::to_string(emptyTruck.useCount) + " uses");
+    if (emptyTruck.maxLoad != 0 || emptyTruck.maxLength != 0)
+        problems.push_back("the empty truck has the limits " + std::to_string(emptyTruck.maxLoad) + " and " +
+                           std::to_string(emptyTruck.maxLength));
+    if (emptyTruck.m_pairing != 0)
+        problems.push_back("the empty truck has the pairing number " + std::to_string(emptyTruck.m_pairing));
+    return problems;
+}

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TStream;
@@ -18,15 +20,17 @@ struct Field;
 }
 class TransportList;
 
+// A refused call raises std::logic_error and changes nothing (core/PlanRefusal.h).
 class TruckLibrary {
 public:
     struct TruckItem : Truck {
         bool selected{false};
     };
     using TruckCompare = bool (*)(const Truck&, const Truck&);
+    using TruckFilter = std::function<bool(const TruckItem&)>;
 
     // The empty truck counts no uses: it is no truck of the library.
-    TruckLibrary() { emptyTruck.m_countsUses = false; }
+    TruckLibrary();
     TruckLibrary(const TruckLibrary&) = delete;
     TruckLibrary& operator=(const TruckLibrary&) = delete;
 
@@ -40,57 +44,56 @@ public:
     // false. Malformed XML, and in a replacing load a truck without a numeric id, raise; the
     // trucks read before stay.
     bool Load(TStream* stream, bool add);
-    // Writes the trucks, not emptyTruck, and gives each its pairing number for this save.
+    // Writes the trucks, not emptyTruck, numbered 1, 2, 3 ... in list order. A transport list
+    // names these numbers only when written with the library (TransportList::Save).
     void Save(TStream* stream);
 
     // Inserts `truck` before position `at` (at the end when past it) and answers it.
     TruckItem* AddTruck(std::unique_ptr<TruckItem> truck, std::size_t at);
-    // Appends the trucks of `other`, which keeps none.
+    // Appends the trucks of `other` with their ids (an id this library maps already goes to the
+    // truck of `other`, as a later truck of a document takes it); `other` keeps neither. Refused
+    // for the library itself and for trucks that transports use.
     void TakeTrucks(TruckLibrary& other);
-    // Deletes the trucks for which `which` holds and that no transport uses; answers how many
-    // were kept for being used.
-    template <typename Predicate>
-    std::size_t DeleteTrucks(Predicate which);
+    // Deletes the trucks for which `which` holds (asked once each) and that no transport uses,
+    // with their ids; answers how many were kept for being used.
+    std::size_t DeleteTrucks(const TruckFilter& which);
     // Orders the trucks by `less`, or by its reverse when not `ascending`.
     void SortTrucks(TruckCompare less, bool ascending);
     // Swaps the trucks at two positions in range.
     void SwapTrucks(std::size_t a, std::size_t b);
 
-    // The truck of every transport that has none of the library's trucks; never written.
+    // The truck of every transport that has none of the library's trucks; never written, and its
+    // limits stay 0.
     Truck emptyTruck;
     const utils::PtrList<TruckItem>& trucks{m_trucks};
     bool modified{false};
-    // Truck ids of the last replacing load, to bind the transports read after it.
+    // Truck ids of the last replacing load, to bind the transports read after it; only trucks of
+    // the library are in it.
     const std::map<std::uint64_t, Truck*>& idMap{m_idMap};
 
     // Empties idMap, so that a transport list read next binds to no truck of this library.
     void ForgetIds() { m_idMap.clear(); }
     // Whether `truck` is one of the trucks or the empty truck.
-    bool Holds(const Truck& truck) const;
+    bool Holds(const Truck& truck) const { return truck.m_library == this; }
+
+    // What is out of step in the library, one text a fault: every truck held once and by this
+    // library, every id mapped to one of its trucks, distinct pairing numbers, and an empty truck
+    // with no uses, no limits and no pairing number of a truck.
+    std::vector<std::string> verify() const;
 
 private:
     friend class TransportList;
+    friend struct PlanTestAccess;
 
     // The fields of a truck document, the limits among them.
     static const std::vector<xml::Field<Truck>>& TruckFields();
     bool InUse() const;
+    // Makes `truck` one of this library's, with a pairing number of its own.
+    void Adopt(Truck& truck);
+    // Takes over the trucks and idMap of `read`, which gets these; no transport may use either.
+    void Exchange(TruckLibrary& read);
 
     utils::PtrList<TruckItem> m_trucks;
     std::map<std::uint64_t, Truck*> m_idMap;
+    std::uint64_t m_lastPairing{0};
 };
-
-template <typename Predicate>
-std::size_t TruckLibrary::DeleteTrucks(Predicate which)
-{
-    std::size_t kept = 0;
-    m_trucks.deleteIf([&](const TruckItem& truck) {
-        if (!which(truck))
-            return false;
-        if (truck.used()) {
-            ++kept;
-            return false;
-        }
-        return true;
-    });
-    return kept;
-}

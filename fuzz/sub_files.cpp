@@ -88,9 +88,8 @@ std::optional<std::string> transport_list(std::string_view bytes)
         if (!list.Load(stream_of(bytes).get(), library, &assemblies))
             return std::nullopt;
         TMemoryStream trucks;
-        library.Save(&trucks);
         TMemoryStream out;
-        list.Save(&out);
+        list.Save(library, &trucks, &out);
         g_trucks = bytes_of(trucks);
         return bytes_of(out);
     });

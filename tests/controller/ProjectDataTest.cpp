@@ -25,15 +25,21 @@ using talmera::ProjectContents;
 // The plug-in's data as the project stores it, by sub-file name.
 std::map<std::string, std::string> serialised(Plugin& p)
 {
-    auto save = [](auto&& write) {
-        TMemoryStream stream;
-        write(&stream);
+    auto text = [](TMemoryStream& stream) {
         return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
     };
+    auto save = [&text](auto&& write) {
+        TMemoryStream stream;
+        write(&stream);
+        return text(stream);
+    };
     std::map<std::string, std::string> data;
-    // The library first: the transports name its trucks by the numbers this save gives them.
-    data["truckLibrary"] = save([&](TStream* s) { p.truckLibrary.Save(s); });
-    data["transportList"] = save([&](TStream* s) { p.transportList.Save(s); });
+    // Written as a pair: the transports name the trucks by the numbers of the same save.
+    TMemoryStream trucks;
+    TMemoryStream list;
+    p.transportList.Save(p.truckLibrary, &trucks, &list);
+    data["truckLibrary"] = text(trucks);
+    data["transportList"] = text(list);
     data["filtersWholeAssamblies"] = save([&](TStream* s) { p.filtersWholeAssamblies.Save(s); });
     data["filtersMainElements"] = save([&](TStream* s) { p.filtersMainElements.Save(s); });
     data["filtersDefault"] = save([&](TStream* s) { p.filtersDefault.Save(s); });

@@ -98,9 +98,8 @@ TEST_F(TransportListTest, GoldenDocumentReadsBindsTrucksAndWritesBackUnchanged)
     EXPECT_EQ(m_list.assemblyIndex.size(), 2u);
 
     TMemoryStream trucks;
-    m_trucks.Save(&trucks);
     TMemoryStream saved;
-    m_list.Save(&saved);
+    m_list.Save(m_trucks, &trucks, &saved);
     EXPECT_EQ(text_of(saved), golden("transportList.xml"));
 }
 
@@ -123,9 +122,8 @@ TEST_F(TransportListTest, WrittenListAndLibraryReadBackEqual)
         transport->Recalc(&m_plugin, false);
 
     TMemoryStream truck_file;
-    m_trucks.Save(&truck_file);
     TMemoryStream list_file;
-    m_list.Save(&list_file);
+    m_list.Save(m_trucks, &truck_file, &list_file);
 
     TruckLibrary trucks;
     truck_file.SetPosition(0);
@@ -166,9 +164,8 @@ TEST_F(TransportListTest, WrittenListAndLibraryReadBackEqual)
 
     // Saving again writes the same bytes: the pairing numbers do not depend on where trucks live.
     TMemoryStream again_trucks;
-    trucks.Save(&again_trucks);
     TMemoryStream again;
-    list.Save(&again);
+    list.Save(trucks, &again_trucks, &again);
     EXPECT_EQ(text_of(again_trucks), text_of(truck_file));
     EXPECT_EQ(text_of(again), text_of(list_file));
 }
@@ -181,8 +178,11 @@ TEST_F(TransportListTest, UnknownOrMissingTruckIdLandsOnTheEmptyTruck)
     ASSERT_EQ(m_list.transports.size(), 3u);
     for (const Transport* transport : m_list.transports)
         EXPECT_EQ(transport->truck, &m_trucks.emptyTruck) << transport->number;
-    // The empty truck carries nothing: every item with weight is overloaded.
-    EXPECT_TRUE(m_list.transports[0]->details.items[0].overloaded);
+    // The empty truck carries nothing: every item with weight is overloaded. 101 rides where it
+    // is listed last.
+    EXPECT_TRUE(m_list.transports[0]->details.items.empty());
+    ASSERT_EQ(m_list.transports[1]->details.items.size(), 1u);
+    EXPECT_TRUE(m_list.transports[1]->details.items[0].overloaded);
     EXPECT_EQ(m_trucks.emptyTruck.useCount, 0u);
 }
 
@@ -237,7 +237,8 @@ TEST_F(TransportListTest, AnAssemblyListedTwiceRidesOnlyWhereItIsListedLast)
 TEST_F(TransportListTest, WrongRootLoadsAnEmptyList)
 {
     load(golden("transportList.xml"));
-    load("<transportList unassignedColor=\"1\"><Transport/></transportList>");
+    EXPECT_FALSE(m_list.Load(stream_of("<transportList unassignedColor=\"1\"><Transport/></transportList>").get(),
+                             m_trucks, &m_plugin));
     EXPECT_TRUE(m_list.transports.empty());
     EXPECT_TRUE(m_list.assemblyIndex.empty());
 }
@@ -485,11 +486,14 @@ TEST_F(TransportPlanTest, ChangingATrucksLimitsMarksItsTransportsAnew)
     EXPECT_FALSE(t2->details.items[1].overloaded) << "a transport on another truck keeps its marks";
     ExpectPlanInStep(list, trucks);
 
-    // The empty truck's limits mark the transports on it.
+    // The empty truck takes nothing: its limits stay 0, and the transports on it stay over.
     list.SetTruck(*t2, trucks.emptyTruck, trucks);
     EXPECT_TRUE(t2->details.items[0].overloaded);
-    EXPECT_TRUE(list.SetTruckLimits(trucks.emptyTruck, 300, 0));
-    EXPECT_FALSE(t2->details.items[1].overloaded);
+    EXPECT_FALSE(list.SetTruckLimits(trucks.emptyTruck, 0, 0));
+    EXPECT_THROW(list.SetTruckLimits(trucks.emptyTruck, 300, 0), std::logic_error);
+    EXPECT_THROW(list.SetTruckLimits(trucks.emptyTruck, 0, 13600), std::logic_error);
+    EXPECT_EQ(trucks.emptyTruck.maxLoad, 0);
+    EXPECT_TRUE(t2->details.items[0].overloaded);
     ExpectPlanInStep(list, trucks);
 }
 

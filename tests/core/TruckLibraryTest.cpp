@@ -59,7 +59,6 @@ TEST(TruckLibraryTest, GoldenDocumentReadsAndWritesBackUnchanged)
 TEST(TruckLibraryTest, SavingNumbersTheTrucksInListOrderAndNeverTheEmptyTruck)
 {
     TruckLibrary library;
-    EXPECT_EQ(library.emptyTruck.pairing_number, 0u);
     TMemoryStream empty;
     library.Save(&empty);
     EXPECT_EQ(text_of(empty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TruckLibrary Version=\"1\" />\n");
@@ -69,9 +68,8 @@ TEST(TruckLibraryTest, SavingNumbersTheTrucksInListOrderAndNeverTheEmptyTruck)
     library.emptyTruck.name = u"(no truck)";
     TMemoryStream saved;
     library.Save(&saved);
-    EXPECT_EQ(library.trucks[0]->pairing_number, 1u);
-    EXPECT_EQ(library.trucks[1]->pairing_number, 2u);
-    EXPECT_EQ(library.emptyTruck.pairing_number, 0u);
+    EXPECT_NE(text_of(saved).find("<Truck id=\"1\">\n    <name>Żuraw"), std::string::npos);
+    EXPECT_NE(text_of(saved).find("<Truck id=\"2\">\n    <name>Tieflader"), std::string::npos);
     EXPECT_EQ(text_of(saved).find("(no truck)"), std::string::npos);
 
     TruckLibrary reread;

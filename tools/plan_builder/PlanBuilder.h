@@ -34,8 +34,8 @@ public:
     // Appends a transport numbered `number` on `truck` (null: the empty truck), in the truck's
     // default colour, with the pieces as items numbered from 1; recomputed from those values.
     Transport* transport(int number, Truck* truck, const std::vector<Piece>& pieces = {});
-    // Appends `item` to the items of `transport`, numbered on, carried by it and indexed; the
-    // transport is not recomputed.
+    // Appends `item` to the items of `transport`, numbered on, carried by it, indexed and taken
+    // into the transport's load, length, marks and phase.
     const TransportDetails::TransportItem& item(Transport& transport, TransportDetails::TransportItem item);
     // Appends the assemblies to the items of `transport` with the values `source` gives, indexes
     // them and recomputes the transport.
