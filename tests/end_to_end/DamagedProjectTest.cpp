@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,13 +36,18 @@ std::vector<std::string> lines_with(const std::string& text, const std::string& 
 
 class DamagedProjectTest : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { start(); }
+
+    // Starts the host anew with the plug-in loaded.
+    void start()
     {
+        m_viewer.reset();
+        m_viewer = std::make_unique<talmera::Viewer>();
         auto module = talmera::PluginModule::open(BRENSO_MODULE_PATH);
         ASSERT_TRUE(module.loaded()) << module.error();
-        talmera::LoadedPlugin& plugin = m_viewer.add_plugin(std::move(module));
+        talmera::LoadedPlugin& plugin = m_viewer->add_plugin(std::move(module));
         ASSERT_TRUE(plugin.attach());
-        ASSERT_TRUE(plugin.load(m_viewer.main_window()));
+        ASSERT_TRUE(plugin.load(m_viewer->main_window()));
     }
 
     std::string project() const { return (m_folder.path() / "plan.tlm").string(); }
@@ -51,7 +57,7 @@ protected:
     std::string play(const std::string& lines, const std::string& name)
     {
         std::ostringstream out;
-        talmera::SessionRunner runner(m_viewer, out);
+        talmera::SessionRunner runner(*m_viewer, out);
         talmera::ActionResult played =
             runner.run(replaced(replaced(lines, "{model}", BRENSO_SAMPLE_MODEL), "{project}", project()), name);
         EXPECT_TRUE(played) << played.error << "\n" << out.str();
@@ -61,7 +67,7 @@ protected:
     test_support::TemporaryFolder m_folder;
     test_support::ScopedEnvironment m_data_home{"XDG_DATA_HOME", (m_folder.path() / "data").string()};
     test_support::ScopedEnvironment m_config_home{"XDG_CONFIG_HOME", (m_folder.path() / "config").string()};
-    talmera::Viewer m_viewer;
+    std::unique_ptr<talmera::Viewer> m_viewer;
 };
 
 }
@@ -92,9 +98,10 @@ TEST_F(DamagedProjectTest, CutWholeAssemblyFiltersKeepTheLoadCheck)
     filters = cut;
     ASSERT_TRUE(talmera::write_project_file(project(), contents));
 
+    // The host starts anew and opens the project first: nothing read before is left to help.
     // A beam of 5 782 kg more is past the limit: the question comes, and No keeps it off.
-    const std::string opened = play("open {model}\n"
-                                    "answer ok\n"
+    start();
+    const std::string opened = play("answer ok\n"
                                     "open {project}\n"
                                     "click \"Transport list\"\n"
                                     "window \"Transport list\"\n"
