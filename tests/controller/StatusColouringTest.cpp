@@ -221,7 +221,10 @@ TEST_F(StatusColouringTest, ShowStatusColoursOnlyFromAListWithRowsItCanRead)
         // A blank after a status: its position is found, its status is not.
         {"status_blank.csv", "Produced ;W-1\nDelivered;W-2\n", true, 0xFFFFFFFFu,
          said({{"message.StatusListBlanks", u"1"}, {"message.StatusesWithoutColor", u"1"}})},
+        // A status that the colour table writes with its blank: the row matches, nothing is amiss.
+        {"known_blank.csv", " Ready;W-1\n", true, 0xFF1E140Au, u""},
     };
+    settings().settingsCSV.matrixCSV.push_back({u" Ready", u"Ready, written with a blank", u"10,20,30"});
     auto colours = [&] {
         std::map<talmera::ObjectId, std::uint32_t> shown;
         for (talmera::ObjectId id : {10, 11, 20, 30, 40, 4}) {
