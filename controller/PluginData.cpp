@@ -285,7 +285,6 @@ void read_sub_files(Plugin& p)
         p.message_box("error.load", MB_ICONERROR);
 }
 
-
 }
 
 void Plugin::on_model_load()

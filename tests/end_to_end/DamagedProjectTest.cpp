@@ -1,6 +1,8 @@
 // A project damaged outside the plug-in, opened by a planner: what the plan's rules still do with
 // it, typed key by key through the session runner against the real plug-in on the sample model.
 
+#include "tests/end_to_end/ScriptText.h"
+
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/viewer/ProjectFile.h"
 #include "platform/viewer/SessionRunner.h"
@@ -15,24 +17,8 @@
 
 namespace {
 
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// The lines of the text that hold `part`, in order.
-std::vector<std::string> lines_with(const std::string& text, const std::string& part)
-{
-    std::vector<std::string> found;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find(part) != std::string::npos)
-            found.push_back(line);
-    }
-    return found;
-}
+using test_support::lines_with;
+using test_support::replaced;
 
 class DamagedProjectTest : public testing::Test {
 protected:
