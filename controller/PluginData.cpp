@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -60,6 +62,23 @@ PropertyFilterList* filter_set(Plugin& p, int index)
 {
     PropertyFilterList* sets[] = {&p.filtersWholeAssamblies, &p.filtersMainElements, &p.filtersDefault};
     return sets[index];
+}
+
+// Reads filter set `index` from its preset of the exporter `kind`. A missing or unreadable preset
+// leaves the set empty. False, with the set as it was, for a kind without presets.
+bool load_preset(Plugin& p, int kind, int index)
+{
+    const char16_t* folder = preset_folder(kind);
+    if (folder == nullptr)
+        return false;
+    PropertyFilterList* set = filter_set(p, index);
+    try {
+        TFileStream stream(p.getUserOrDefaultFile((std::u16string(folder) + kFilterPresets[index]).c_str()), fmOpenRead);
+        set->Load(&stream);
+    } catch (...) {
+        set->Clear();
+    }
+    return true;
 }
 
 // A project file of the host: the extension from the last dot, upper-cased, is ".TLM".
@@ -161,6 +180,14 @@ std::map<std::u16string, std::string> serialise_all(Plugin& p)
     return contents;
 }
 
+// The index of the filter set a sub-file holds; -1 for the other sub-files.
+int filter_set_of(const SubFile* sub)
+{
+    const SubFile* const sets[] = {&kFiltersWholeAssamblies, &kFiltersMainElements, &kFiltersDefault};
+    auto found = std::find(std::begin(sets), std::end(sets), sub);
+    return found != std::end(sets) ? static_cast<int>(found - std::begin(sets)) : -1;
+}
+
 // What the window refreshes after a sub-file was read (or, for the parameters, looked for).
 void refresh_after(const SubFile* sub, bool found)
 {
@@ -172,6 +199,38 @@ void refresh_after(const SubFile* sub, bool found)
         refreshWindow(frm_transport_list);
 }
 
+// 1 Tekla, 2 AVEVA Bocad, 3 Bocad, by the property-set names; a later matching name wins.
+int recognise_exporter(property::Cache& cache)
+{
+    int kind = kNoExporter;
+    for (const char16_t* name : cache.setNames) {
+        if (name == nullptr)
+            continue;
+        std::u16string_view text(name);
+        if (text.find(u"Tekla") != std::u16string_view::npos)
+            kind = kTeklaExporter;
+        else if (text.find(u"AVEVA_Bocad") != std::u16string_view::npos)
+            kind = kAvevaBocadExporter;
+        else if (text.find(u"Bocad") != std::u16string_view::npos)
+            kind = kBocadExporter;
+    }
+    return kind;
+}
+
+// A filter set whose sub-file failed takes the presets of the model's exporter `kind`, as an
+// exported model's load gives them; for no exporter it keeps what it `held`, and the default set
+// is emptied.
+void fall_back_to_presets(Plugin& p, int kind, int index, std::vector<PropertyFilter> held)
+{
+    if (load_preset(p, kind, index))
+        return;
+    PropertyFilterList* set = filter_set(p, index);
+    if (set == &p.filtersDefault)
+        set->Clear();
+    else
+        set->filters = std::move(held);
+}
+
 // Reads the plug-in's sub-files of the open project. A sub-file that fails does not stop the
 // others; it is kept as the project stores it until the data it held is replaced, and one
 // "error.load" tells the user.
@@ -180,6 +239,7 @@ void read_sub_files(Plugin& p)
     PluginTLMReader reader(p.pluginHandle, TlmSubDirectory);
     bool failed = false;
     bool libraryRead = false;
+    std::optional<int> exporter;
     // The whole bytes of each sub-file of the pair that the project has.
     std::map<const SubFile*, std::string> pairBytes;
     for (const SubFile* sub : kLoadOrder) {
@@ -195,6 +255,10 @@ void read_sub_files(Plugin& p)
             // any other library would put its transports on unrelated trucks.
             if (sub == &kTransportList && !libraryRead)
                 p.truckLibrary.ForgetIds();
+            const int filters = filter_set_of(sub);
+            std::vector<PropertyFilter> before;
+            if (filters >= 0)
+                before = filter_set(p, filters)->filters;
             try {
                 if (got != size)
                     throw EReadError(u"The sub-file was read short.");
@@ -207,6 +271,13 @@ void read_sub_files(Plugin& p)
                 kept.complete = got == size;
                 if (kept.complete)
                     kept.stored = content_of(stream);
+                // The weights of the loads, and every other value the plan's rules read, come
+                // through the filters: a failed set is put right before the transports are read.
+                if (filters >= 0) {
+                    if (!exporter)
+                        exporter = recognise_exporter(*p.getPropertyCache());
+                    fall_back_to_presets(p, *exporter, filters, std::move(before));
+                }
             }
         }
         refresh_after(sub, found);
@@ -229,24 +300,6 @@ void read_sub_files(Plugin& p)
     }
     if (failed)
         p.message_box("error.load", MB_ICONERROR);
-}
-
-// 1 Tekla, 2 AVEVA Bocad, 3 Bocad, by the property-set names; a later matching name wins.
-int recognise_exporter(property::Cache& cache)
-{
-    int kind = kNoExporter;
-    for (const char16_t* name : cache.setNames) {
-        if (name == nullptr)
-            continue;
-        std::u16string_view text(name);
-        if (text.find(u"Tekla") != std::u16string_view::npos)
-            kind = kTeklaExporter;
-        else if (text.find(u"AVEVA_Bocad") != std::u16string_view::npos)
-            kind = kAvevaBocadExporter;
-        else if (text.find(u"Bocad") != std::u16string_view::npos)
-            kind = kBocadExporter;
-    }
-    return kind;
 }
 
 }
@@ -366,19 +419,11 @@ void Plugin::on_save_tlm()
 
 void Plugin::LoadFilters()
 {
-    const char16_t* folder = preset_folder(exporterKind);
-    if (folder == nullptr) {
-        filtersDefault.Clear();
-        return;
-    }
+    // Each set is read on its own: a preset that fails empties only its set.
     for (int i = 0; i < 3; ++i) {
-        PropertyFilterList* set = filter_set(*this, i);
-        try {
-            TFileStream stream(getUserOrDefaultFile((std::u16string(folder) + kFilterPresets[i]).c_str()), fmOpenRead);
-            set->Load(&stream);
-        } catch (...) {
-            // A missing or unreadable preset leaves its set empty; the next one is still read.
-            set->Clear();
+        if (!load_preset(*this, exporterKind, i)) {
+            filtersDefault.Clear();
+            return;
         }
     }
 }

@@ -26,6 +26,13 @@ namespace {
 
 using Tree = cpp::ObjectTree<ObjData>;
 
+// Whether a field of a status list begins or ends with a blank, which is part of its text.
+bool has_blank_edge(std::u16string_view field)
+{
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; };
+    return !field.empty() && (blank(field.front()) || blank(field.back()));
+}
+
 // Calls `visit(node)` for the node and everything below it, depth first along the links, so
 // that a walk of the whole model needs no list of pending nodes.
 template <typename Visit>
@@ -274,9 +281,16 @@ void Plugin::colorize()
     constexpr std::size_t kRemembered = 32;
     std::vector<Looked> looked;
     // The colour of each listed position; of a position listed more than once the last row
-    // counts. The texts stay in the reader.
-    utils::FlatHashMap<std::u16string_view, ColorValue, utils::TextBits> listed;
+    // counts. `named` once an assembly has that position. The texts stay in the reader.
+    struct Listed {
+        ColorValue color;
+        bool named{false};
+    };
+    utils::FlatHashMap<std::u16string_view, Listed, utils::TextBits> listed;
     listed.reserve(statuses.readText());
+    // The rows with a blank before or after their status or position, and whether the status had
+    // a colour: a blank that made a row miss is the cause to name.
+    std::vector<std::pair<std::u16string_view, bool>> blanked;
     statuses.forEachRow([&](std::span<const std::u16string_view> row) {
         // A row without a position names nothing to colour.
         if (row.size() < 2)
@@ -296,8 +310,10 @@ void Plugin::colorize()
         }
         if (!found)
             ++uncoloured;
-        if (auto [entry, added] = listed.insert(row[1], color); !added)
-            *entry = color;
+        if (!row[1].empty() && (has_blank_edge(row[0]) || has_blank_edge(row[1])))
+            blanked.emplace_back(row[1], found);
+        if (auto [entry, added] = listed.insert(row[1], Listed{color}); !added)
+            entry->color = color;
     });
     // A list of which no row names a position (another separator, one column, no line) is not
     // read: colouring by it would paint everything "-" as though it had been.
@@ -305,13 +321,6 @@ void Plugin::colorize()
         viewer::message_box(pluginHandle, pluginName.c_str(), get_text("message.CSVnotOpen"), MB_ICONWARNING);
         statuses.closeFile();
         return;
-    }
-    // One word for the whole list, however many rows went without a colour.
-    if (uncoloured > 0) {
-        std::u16string text = get_text("message.StatusesWithoutColor");
-        if (std::size_t at = text.find(u"%d"); at != std::u16string::npos)
-            text.replace(at, 2, IntToStr(uncoloured).str());
-        viewer::message_box(pluginHandle, pluginName.c_str(), text.c_str(), MB_ICONWARNING);
     }
 
     updateValues(parameter.get());
@@ -327,16 +336,42 @@ void Plugin::colorize()
         objects += group->getObjects().size();
     std::vector<Paint> paints;
     paints.reserve(objects);
+    std::size_t named = 0;
     for (Group* group : parameter->groups) {
         ColorValue colour = fallback;
         if (!group->uncategorized && !group->name.IsEmpty()) {
-            if (const ColorValue* color = listed.find(group->name.str()))
-                colour = *color;
+            if (Listed* entry = listed.find(group->name.str())) {
+                colour = entry->color;
+                entry->named = true;
+                ++named;
+            }
         }
         for (std::uint64_t id : group->getObjects())
             paints.push_back({group->handle, id, colour, 0});
     }
     paint(*tree, paints);
     viewer::invalidate(pluginHandle);
+
+    // One word for the whole list, naming what went amiss: no position found in the model, blanks
+    // that kept rows from matching, statuses without a colour.
+    const auto missed = std::count_if(blanked.begin(), blanked.end(), [&](const auto& row) {
+        return !row.second || !listed.find(row.first)->named;
+    });
+    std::u16string said;
+    auto say = [&](const char* key, std::int64_t count) {
+        std::u16string text = get_text(key);
+        if (std::size_t at = text.find(u"%d"); at != std::u16string::npos)
+            text.replace(at, 2, IntToStr(count).str());
+        said += (said.empty() ? u"" : u"\n") + text;
+    };
+    if (named == 0)
+        say("message.StatusPositionsNotFound", static_cast<std::int64_t>(positions));
+    if (missed > 0)
+        say("message.StatusListBlanks", missed);
+    // Without a position found, no row's status is shown at all, in white or otherwise.
+    if (named > 0 && uncoloured > 0)
+        say("message.StatusesWithoutColor", uncoloured);
+    if (!said.empty())
+        viewer::message_box(pluginHandle, pluginName.c_str(), said.c_str(), MB_ICONWARNING);
     statuses.closeFile();
 }

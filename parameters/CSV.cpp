@@ -32,6 +32,8 @@ std::u16string utf16_units(std::string_view bytes, bool bigEndian)
 // The file's text: after a byte-order mark of UTF-8 or UTF-16 in that encoding, else in the ANSI
 // code page. Nothing for bytes that do not follow their mark (a torn unit, a broken sequence, a
 // mark of UTF-32): read byte by byte they would give rows of nonsense that still look like rows.
+// A file without a mark that holds NUL bytes is UTF-16 too: no text of the code page has them,
+// while the separators, digits and line ends of UTF-16 put one in every second byte.
 std::optional<std::u16string> decoded(std::string_view bytes)
 {
     if (starts_with(bytes, "\xFF\xFE\0\0"sv) || starts_with(bytes, "\0\0\xFE\xFF"sv))
@@ -49,6 +51,18 @@ std::optional<std::u16string> decoded(std::string_view bytes)
         if (bytes.size() % 2 != 0)
             return std::nullopt;
         return utf16_units(bytes, !little);
+    }
+    // The byte order shows in where the NULs fall: the high byte of a Latin letter is 0.
+    std::size_t evenNuls = 0;
+    std::size_t oddNuls = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0')
+            ++(i % 2 == 0 ? evenNuls : oddNuls);
+    }
+    if (evenNuls + oddNuls > 0) {
+        if (bytes.size() % 2 != 0 || evenNuls == oddNuls)
+            return std::nullopt;
+        return utf16_units(bytes, evenNuls > oddNuls);
     }
     return win::ansi_to_utf16(bytes);
 }

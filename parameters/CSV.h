@@ -1,7 +1,8 @@
 #pragma once
 // A reader of ';'-separated text files in the system's ANSI code page, or in UTF-8 or UTF-16 when
-// the file begins with that byte-order mark, one row per line and one text per field: the status
-// lists and the colour table of the status colouring.
+// the file begins with that byte-order mark (UTF-16 also without it, told by its NUL bytes), one
+// row per line and one text per field: the status lists and the colour table of the status
+// colouring.
 
 #include "platform/vcl/UnicodeString.h"
 
@@ -34,8 +35,9 @@ public:
     void addDataToMatrix();
     static constexpr std::size_t kKeptFields = 3;
     // Reads the open file again from its start into one text, converted once; answers its number
-    // of rows. Nothing without a file. A file whose bytes do not follow its byte-order mark cannot
-    // be read: it is closed, and there are no rows.
+    // of rows. Nothing without a file. A file whose bytes do not follow its byte-order mark, or
+    // that holds NUL bytes without being UTF-16, cannot be read: it is closed, and there are no
+    // rows.
     std::size_t readText();
     // Calls `visit` with each row's fields of the text read last, as addDataToMatrix keeps them,
     // in file order. The fields view that text: valid until it is read again or the reader is

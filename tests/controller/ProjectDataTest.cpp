@@ -14,7 +14,9 @@
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -265,13 +267,15 @@ TEST_F(ProjectDataTest, ADefaultLibraryWithoutTrucksLeavesNoTransports)
     EXPECT_TRUE(controller().transportList.transports.empty());
 }
 
-TEST_F(ProjectDataTest, AProjectIsToldByItsExtensionInAnyLetterCase)
+// The extension is what follows the last dot: a dot in a folder or earlier in the name is none.
+TEST_F(ProjectDataTest, AProjectIsToldByTheExtensionAfterItsLastDotInAnyLetterCase)
 {
     const struct {
         const char16_t* path;
         bool project;
     } cases[] = {
         {u"/p/plan.tlm", true},      {u"/p/plan.TLM", true},       {u"/p/plan.Tlm", true},
+        {u"/p.x/plan.tlm", true},    {u"/p/plan.v2.tlm", true},
         {u"/p/plan.tlm.ifc", false}, {u"/p/tlm", false},          {u"/p/plan.tlmx", false},
         {u"/p/model.ifc", false},    {u"/p.tlm/model.ifc", false},
     };
@@ -422,6 +426,76 @@ TEST_F(ProjectDataTest, ASubFileUnderAnotherRootOrEmptyIsAFailureAndIsWrittenBac
     ASSERT_TRUE(m_viewer.open_project(project_file()));
     EXPECT_EQ(message_boxes().size(), boxes);
     EXPECT_TRUE(controller().filtersMainElements.filters.empty());
+}
+
+// A filter set whose sub-file is cut takes its own preset of the model's exporter, as the model
+// alone would give it, before the transports are read; without an exporter it keeps what it
+// held, and the default set is emptied. The other sets are the project's, and a save without a
+// change writes the cut bytes back.
+TEST_F(ProjectDataTest, ACutFilterSetTakesItsPresetOfTheExporterAndTheProjectKeepsItsBytes)
+{
+    // The sample with its property sets renamed, so that no exporter is recognised.
+    const std::filesystem::path plain = m_folder.path() / "models" / "plain.ifc";
+    {
+        std::ifstream in(model_file(), std::ios::binary);
+        std::string ifc{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (std::size_t at = ifc.find("Tekla"); at != std::string::npos; at = ifc.find("Tekla", at))
+            ifc.replace(at, 5, "Plain");
+        std::ofstream(plain, std::ios::binary) << ifc;
+    }
+    load_plugin();
+    Plugin& p = controller();
+    PropertyFilterList* const sets[] = {&p.filtersWholeAssamblies, &p.filtersMainElements, &p.filtersDefault};
+    const char* const names[] = {"filtersWholeAssamblies", "filtersMainElements", "filtersDefault"};
+
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    std::vector<std::vector<std::u16string>> presets;
+    for (PropertyFilterList* set : sets)
+        presets.push_back(names_of(*set));
+    change_plan();
+    std::map<std::string, std::map<std::string, std::string>> saved;
+    saved["tekla.tlm"] = serialised(p);
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("tekla.tlm")));
+    ASSERT_TRUE(m_viewer.open_model(plain.string()));
+    ASSERT_EQ(p.exporterKind, kNoExporter);
+    change_plan();
+    saved["plain.tlm"] = serialised(p);
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("plain.tlm")));
+
+    const std::vector<std::u16string> held{u"Held"};
+    const struct {
+        const char* project;
+        int set;
+        std::vector<std::u16string> expected;
+    } cases[] = {
+        {"tekla.tlm", 0, presets[0]}, {"tekla.tlm", 1, presets[1]}, {"tekla.tlm", 2, presets[2]},
+        {"plain.tlm", 0, held},       {"plain.tlm", 1, held},       {"plain.tlm", 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.project) + " " + names[c.set]);
+        ProjectContents contents = stored(c.project);
+        std::string& bytes = contents.sub_files.at(std::string("kutarn/") + names[c.set]);
+        const std::string cut = bytes.substr(0, bytes.size() / 2);
+        bytes = cut;
+        ASSERT_TRUE(talmera::write_project_file(project_file("cut.tlm"), contents));
+        for (PropertyFilterList* set : sets) {
+            set->Clear();
+            set->addFilter(u"Held", u"Set", u"Property", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+        }
+
+        m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file("cut.tlm")));
+        ASSERT_FALSE(message_boxes().empty());
+        EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        for (int i = 0; i < 3; ++i) {
+            if (i == c.set)
+                EXPECT_EQ(names_of(*sets[i]), c.expected);
+            else
+                EXPECT_EQ(serialised(p)[names[i]], saved[c.project][names[i]]) << names[i];
+        }
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(stored("again.tlm").sub_files[std::string("kutarn/") + names[c.set]], cut);
+    }
 }
 
 TEST_F(ProjectDataTest, ASubFileReadShortIsAFailureAndTheProjectKeepsItsCopy)

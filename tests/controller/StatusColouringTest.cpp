@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,9 +173,10 @@ TEST_F(StatusColouringTest, ColorizeWarnsOnceNamingHowManyRowsWentWithoutAColour
 
 // The list is chosen in the settings window (typed path, OK) and shown with the ribbon's Show
 // status. A list of which no row holds a status and a position (another separator, one column,
-// no line) is refused with a word and leaves the view as the last list coloured it; one with its
-// columns swapped is read and names statuses the colour table does not know. A byte-order mark
-// of UTF-8 or UTF-16 is read as such; bytes that break their mark are a list that cannot be read.
+// no line) is refused with a word and leaves the view as the last list coloured it. A list that
+// is read but goes amiss says what happened: its columns swapped, none of its positions is in
+// the model; blanks around a field keep the row from matching. UTF-8 and UTF-16 are read after
+// their byte-order mark, and UTF-16 without one; bytes that break their mark cannot be read.
 TEST_F(StatusColouringTest, ShowStatusColoursOnlyFromAListWithRowsItCanRead)
 {
     struct Case {
@@ -183,21 +186,45 @@ TEST_F(StatusColouringTest, ShowStatusColoursOnlyFromAListWithRowsItCanRead)
         std::uint32_t w1;  // the colour of assembly 10 (W-1) afterwards
         std::u16string message;
     };
-    std::u16string swapped = text("message.StatusesWithoutColor");
-    swapped.replace(swapped.find(u"%d"), 2, u"1");
+    // The message's lines of these keys, each with its count.
+    auto said = [&](std::initializer_list<std::pair<const char*, const char16_t*>> lines) {
+        std::u16string message;
+        for (auto [key, count] : lines) {
+            EXPECT_TRUE(has_text(key)) << key << " is in the shipped language file";
+            std::u16string line = text(key);
+            line.replace(line.find(u"%d"), 2, count);
+            message += (message.empty() ? u"" : u"\n") + line;
+        }
+        return message;
+    };
+    const std::u16string notFound = said({{"message.StatusPositionsNotFound", u"1"}});
     const Case cases[] = {
         {"good.csv", "Produced;W-1\n", true, 0xFF00C8FFu, u""},
         {"comma.csv", "Defect,W-1\n", false, 0xFF00C8FFu, text("message.CSVnotOpen")},
         {"onecol.csv", "W-1\r\nW-2\r\n", false, 0xFF00C8FFu, text("message.CSVnotOpen")},
         {"blank.csv", "\n\n", false, 0xFF00C8FFu, text("message.CSVnotOpen")},
-        {"swapped.csv", "W-1;Produced\n", true, 0xFFC8C8C8u, swapped},
+        {"swapped.csv", "W-1;Produced\n", true, 0xFFC8C8C8u, notFound},
         // Saved with a byte-order mark, as the plug-in's own language files are; each list read
         // gives W-1 another colour than the one before.
         {"utf16le.csv", utf16_file(u"Delivered to the site;W-1\r\n", false), true, 0xFF00AA00u, u""},
         {"utf16be.csv", utf16_file(u"Produced;W-1\r\n", true), true, 0xFF00C8FFu, u""},
         {"utf8.csv", "\xEF\xBB\xBF" "Delivered to the site;W-1\n", true, 0xFF00AA00u, u""},
+        // Saved as a spreadsheet's "Unicode text", without a mark.
+        {"utf16le_unmarked.csv", utf16_file(u"Produced;W-1\r\nMounted;W-2\r\n", false).substr(2), true, 0xFF00C8FFu, u""},
+        {"utf16be_unmarked.csv", utf16_file(u"Delivered;W-1\r\n", true).substr(2), true, 0xFF00AA00u, u""},
         {"torn.csv", utf16_file(u"Produced;W-1\r\n", false) + "W", false, 0xFF00AA00u, text("message.CSVnotOpen")},
+        {"elsewhere.csv", "Produced;X-1\nDelivered;X-2\n", true, 0xFFC8C8C8u, said({{"message.StatusPositionsNotFound", u"2"}})},
+        {"again.csv", "Produced;W-1\n", true, 0xFF00C8FFu, u""},
+        // Blanks around the positions: none is found, and the blanks are named as the cause.
+        {"blanks.csv", " Produced ; W-1 \nDelivered; W-2\n", true, 0xFFC8C8C8u,
+         said({{"message.StatusPositionsNotFound", u"2"}, {"message.StatusListBlanks", u"2"}})},
+        // A blank after a status: its position is found, its status is not.
+        {"status_blank.csv", "Produced ;W-1\nDelivered;W-2\n", true, 0xFFFFFFFFu,
+         said({{"message.StatusListBlanks", u"1"}, {"message.StatusesWithoutColor", u"1"}})},
+        // A status that the colour table writes with its blank: the row matches, nothing is amiss.
+        {"known_blank.csv", " Ready;W-1\n", true, 0xFF1E140Au, u""},
     };
+    settings().settingsCSV.matrixCSV.push_back({u" Ready", u"Ready, written with a blank", u"10,20,30"});
     auto colours = [&] {
         std::map<talmera::ObjectId, std::uint32_t> shown;
         for (talmera::ObjectId id : {10, 11, 20, 30, 40, 4}) {

@@ -5,6 +5,8 @@
 // edit dropped asks nothing on its way out (a box would keep the run inside it, or go unanswered
 // in the unload), and a write into freed memory fails the sanitizer tree.
 
+#include "tests/end_to_end/ScriptText.h"
+
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/viewer/SessionRunner.h"
 #include "platform/viewer/Viewer.h"
@@ -18,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+using test_support::lines_with;
+using test_support::replaced;
 
 // A window with a value typed into one of its cells, the editor still open. `show` prints where
 // the value would be seen; the line holding `value` must also hold `ownRow`.
@@ -166,24 +171,6 @@ const SweepCase kCases[] = {
 };
 
 void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
-
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-std::vector<std::string> lines_with(const std::string& text, const std::string& part)
-{
-    std::vector<std::string> found;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find(part) != std::string::npos)
-            found.push_back(line);
-    }
-    return found;
-}
 
 // The viewer and its folders, and the lines a case plays.
 class SweepFixture : public testing::Test {

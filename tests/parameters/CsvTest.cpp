@@ -65,6 +65,10 @@ TEST(CsvTest, RowsAreTheFilesLinesAndTheirFieldsAsWritten)
         {"UTF-8 with its mark", "\xEF\xBB\xBF\xC4\x85;b\r\nc\n", 2, {"\xC4\x85|b", "c"}},
         {"UTF-16 LE with its mark", utf16_file(u"\u0105;b\r\n\u0100;\u4E00", false), 2, {"\xC4\x85|b", "\xC4\x80|\xE4\xB8\x80"}},
         {"UTF-16 BE with its mark", utf16_file(u"\u0105;b\r\n\u0100;\u4E00\n", true), 2, {"\xC4\x85|b", "\xC4\x80|\xE4\xB8\x80"}},
+        // Without a mark, NUL bytes tell UTF-16, in the byte order where most of them fall: here
+        // two letters put a NUL on the other side as well.
+        {"UTF-16 LE without a mark", utf16_file(u"\u0105;b\r\n\u0100;\u4E00", false).substr(2), 2, {"\xC4\x85|b", "\xC4\x80|\xE4\xB8\x80"}},
+        {"UTF-16 BE without a mark", utf16_file(u"\u0105;b\r\n\u0100;\u4E00\n", true).substr(2), 2, {"\xC4\x85|b", "\xC4\x80|\xE4\xB8\x80"}},
     };
     test_support::TemporaryFolder folder;
     // One reader for all: each file is opened while the one before is still open.
@@ -118,14 +122,16 @@ TEST(CsvTest, AMissingFileOrAnotherExtensionIsReportedAndKeepsWhatWasRead)
     }
 }
 
-// Bytes that do not follow their byte-order mark are no text to split: the file is closed, with no
-// rows, rather than read byte by byte into rows of nonsense.
-TEST(CsvTest, AFileThatBreaksItsByteOrderMarkIsClosedWithoutRows)
+// Bytes that do not follow their byte-order mark, or NULs in no UTF-16 order, are no text to
+// split: the file is closed, with no rows, rather than read byte by byte into rows of nonsense.
+TEST(CsvTest, AFileWhoseEncodingCannotBeToldIsClosedWithoutRows)
 {
     const std::pair<const char*, std::string> cases[] = {
         {"UTF-16 with half a unit at the end", utf16_file(u"a;b\n", false) + "c"},
         {"UTF-8 with a broken sequence", "\xEF\xBB\xBF" "a;\xC4\n"},
         {"a UTF-32 mark", std::string("\xFF\xFE\0\0a\0\0\0", 8)},
+        {"NUL bytes in an odd number of bytes", std::string("a\0;\0b", 5)},
+        {"as many NUL bytes at even offsets as at odd", std::string("\0a;\0", 4)},
     };
     test_support::TemporaryFolder folder;
     int file = 0;
