@@ -126,7 +126,14 @@ const SubFile kFiltersDefault{
     [](Plugin& p, TStream* s) { return p.filtersDefault.Load(s); }};
 const SubFile kParameters{
     u"parameters", [](Plugin& p, TStream* s) { p.parameterList.save(s); },
-    [](Plugin& p, TStream* s) { return p.parameterList.load(s); }};
+    [](Plugin& p, TStream* s) {
+        // Names the editor refuses when typed are refused from a project too, and the list stays.
+        ParasmeterList read;
+        if (!read.load(s) || read.hasUnusableNames())
+            return false;
+        p.parameterList.swap(read);
+        return true;
+    }};
 const SubFile kMainCSV{u"mainCSV", save_main_csv, [](Plugin& p, TStream* s) {
                            p.statusColors.loadedFromProject = true;
                            p.statusColors.loadFromTLM(s);
@@ -461,7 +468,9 @@ void Plugin::LoadDefaultParameters()
 {
     try {
         TFileStream stream(getDefaultFile(u"parameters.xml"), fmOpenRead);
-        parameterList.load(&stream);
+        // A file with names the ribbon cannot tell apart is no parameter file either.
+        if (!parameterList.load(&stream) || parameterList.hasUnusableNames())
+            parameterList.clear();
     } catch (...) {
         parameterList.clear();
     }

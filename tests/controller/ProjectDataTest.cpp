@@ -78,6 +78,14 @@ protected:
     std::filesystem::path model_file() const { return m_folder.path() / "models" / "hall.ifc"; }
     std::string project_file(const char* name = "plan.tlm") const { return (m_folder.path() / name).string(); }
 
+    std::vector<std::u16string> parameter_names()
+    {
+        std::vector<std::u16string> names;
+        for (const Parameter* parameter : controller().parameterList)
+            names.push_back(parameter->name.str());
+        return names;
+    }
+
     // A model built in code whose objects carry property sets of these names.
     void open_code_model(std::vector<std::u16string> setNames, std::u16string path = u"/models/export.ifc")
     {
@@ -389,6 +397,10 @@ TEST_F(ProjectDataTest, ASubFileUnderAnotherRootOrEmptyIsAFailureAndIsWrittenBac
         {"truckLibrary", ""},
         {"filtersMainElements", "<PropertyFilters/>"},
         {"parameters", "<ParameterList><Parameter/></ParameterList>"},
+        // Names the ribbon could not tell apart, as the editor refuses them typed.
+        {"parameters", "<ParasmeterList><Parameter><name>Phase</name></Parameter>"
+                       "<Parameter><name>Phase</name></Parameter></ParasmeterList>"},
+        {"parameters", "<ParasmeterList><Parameter><name> </name></Parameter></ParasmeterList>"},
     };
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
@@ -404,9 +416,13 @@ TEST_F(ProjectDataTest, ASubFileUnderAnotherRootOrEmptyIsAFailureAndIsWrittenBac
         ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
         m_user.answer_message_box(IDOK);
         std::size_t boxes = message_boxes().size();
+        const std::vector<std::u16string> parameters = parameter_names();
         ASSERT_TRUE(m_viewer.open_project(project_file()));
         EXPECT_EQ(message_boxes().size(), boxes + 1);
         EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        if (std::string(c.subFile) == "parameters") {
+            EXPECT_EQ(parameter_names(), parameters);
+        }
 
         // Read whole, the refused sub-file is written back as the project had it, with the others.
         m_viewer.calls().clear();
