@@ -1,15 +1,15 @@
 #pragma once
 // A date in a box with a calendar button. The text is the date in FormatSettings' short date
-// format, within MinDate and MaxDate. Up and Down move the date a day, F4 and Alt+Down open and close the calendar (Enter and
-// Escape close an open one, Escape still reaching the control's own key handling; OnCloseUp
-// follows each closing). Typed digits fill the day, month and year apart, in the format's order
-// (year, month, day when the text begins with four digits and a separator): a run of separators
-// (the format's own, '.', '/', '-' and blanks, "1. 4." as "1.4.") or a full part (two digits, four
-// of a year) goes on to the next part, and a part not typed keeps the date shown when the typing
-// began. The date follows
-// the typing as soon as the parts name a day; Enter, Tab, closing the calendar and leaving the
-// picker end the typing, and a typed text that names no day (one with another character in it, or
-// without a digit) or one outside MinDate and MaxDate then puts the shown date back.
+// format, within MinDate and MaxDate. Up and Down move the date a day, F4 and Alt+Down open and
+// close the calendar (Enter and Escape close an open one, Escape still reaching the control's own
+// key handling; OnCloseUp follows each closing). Typed digits fill the day, month and year apart,
+// in the format's order (year, month, day when the text begins with four digits and a separator):
+// a run of separators (the format's own, '.', '/', '-' and blanks, "1. 4." as "1.4.") or a full
+// part (two digits, four of a year) goes on to the next part, and a part not typed keeps the date
+// shown when the typing began. The date follows the typing as soon as the parts name a day; Enter,
+// Tab, closing the calendar and leaving the picker end the typing, and a typed text that names no
+// day (one with another character in it, or without a digit) or one outside MinDate and MaxDate
+// then puts the shown date back.
 
 #include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TWinControl.h"
