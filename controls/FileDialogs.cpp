@@ -1,5 +1,7 @@
 #include "controls/FileDialogs.h"
 
+#include "common/Localization.h"
+#include "common/MessageBoxKV.h"
 #include "controls/VclPluginBase.h"
 #include "controls/WindowKit.h"
 #include "platform/vcl/Streams.h"
@@ -36,17 +38,39 @@ FileOutcome load_through_dialog(vcl::PluginBase* base, TOpenDialog* dialog, cons
     return FileOutcome::Failed;
 }
 
+namespace {
+
+FileOutcome save_and_tell(const std::function<void()>& write, const std::function<void()>& tell)
+{
+    try {
+        write();
+        return FileOutcome::Done;
+    } catch (const std::exception&) {
+        tell();
+        return FileOutcome::Failed;
+    }
+}
+
+}
+
+FileOutcome save_or_tell(vcl::PluginBase* base, const std::function<void()>& write)
+{
+    return save_and_tell(write, [base] { base->message_box("error.save", MB_ICONERROR); });
+}
+
+FileOutcome library_save_or_tell(const std::function<void()>& write)
+{
+    return save_and_tell(write, [] {
+        MessageBoxKV(GetLocalizationText(TXT_GRID_CANT_WRITE_FILE), GetLocalizationText(TXT_WARNING_ERROR), MB_ICONERROR | MB_TASKMODAL);
+    });
+}
+
 FileOutcome save_through_dialog(vcl::PluginBase* base, TSaveDialog* dialog, const std::function<void(const UnicodeString&)>& write)
 {
     if (!dialog->Execute())
         return FileOutcome::Cancelled;
-    try {
-        write(dialog->FileName());
-        return FileOutcome::Done;
-    } catch (const std::exception&) {
-        base->message_box("error.save", MB_ICONERROR);
-        return FileOutcome::Failed;
-    }
+    const UnicodeString path = dialog->FileName();
+    return save_or_tell(base, [&write, &path] { write(path); });
 }
 
 FileOutcome save_stream_through_dialog(vcl::PluginBase* base, TSaveDialog* dialog, const std::function<void(TMemoryStream&)>& write)

@@ -1,6 +1,8 @@
 #pragma once
 // A window's files through its open and save dialogs: the XML dialog pair, and the load and save
-// that report a failure by "error.load" and "error.save" and leave the window's data as it was.
+// that report a failure by "error.load" and "error.save" and leave the window's data as it was;
+// and the one way a save that failed is told, for the plug-in's windows and for the library's
+// controls.
 
 #include <functional>
 
@@ -27,8 +29,14 @@ enum class FileOutcome { Cancelled, Done, Failed };
 // in an error box through `base`: the caller takes over what was read only on Done.
 FileOutcome load_through_dialog(vcl::PluginBase* base, TOpenDialog* dialog, const std::function<bool(const UnicodeString&)>& read);
 
-// Runs the dialog; for a chosen file `write(path)` writes it. An exception shows "error.save" in an
-// error box through `base`.
+// Runs a save the user asked for: `write()` writes the file. An exception shows "error.save" in an
+// error box through `base` and answers Failed.
+FileOutcome save_or_tell(vcl::PluginBase* base, const std::function<void()>& write);
+// The same in a control of the library, which knows no plug-in: the failure shows the library's
+// "grid.cant_write_file" under "warning.error" in its own message box, task-modal.
+FileOutcome library_save_or_tell(const std::function<void()>& write);
+
+// Runs the dialog; for a chosen file `write(path)` writes it, as save_or_tell does.
 FileOutcome save_through_dialog(vcl::PluginBase* base, TSaveDialog* dialog, const std::function<void(const UnicodeString&)>& write);
 // The same where `write(stream)` fills a memory stream that then goes to the file whole.
 FileOutcome save_stream_through_dialog(vcl::PluginBase* base, TSaveDialog* dialog, const std::function<void(TMemoryStream&)>& write);

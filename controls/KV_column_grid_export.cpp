@@ -3,14 +3,11 @@
 
 #include "controls/KV_column_grid.h"
 
-#include "common/Localization.h"
-#include "common/MessageBoxKV.h"
+#include "controls/FileDialogs.h"
 #include "controls/GridCellData.h"
 #include "controls/GridToXlsExporter.h"
 #include "controls/KV_save_dialog.h"
-#include "platform/vcl/Streams.h"
 #include "platform/vcl/TStrings.h"
-#include "platform/win/MessageBoxes.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/xls/TXLSReadWriteII5.h"
 
@@ -18,16 +15,6 @@
 #include <utility>
 
 KV_save_dialog* KV_column_grid::SaveDialog = nullptr;
-
-namespace {
-
-void show_cant_write_file()
-{
-    MessageBoxKV(GetLocalizationText(TXT_GRID_CANT_WRITE_FILE), GetLocalizationText(TXT_WARNING_ERROR),
-                 MB_ICONERROR | MB_TASKMODAL);
-}
-
-}
 
 void KV_column_grid::ExportGridToFile()
 {
@@ -61,14 +48,10 @@ bool KV_column_grid::ExportToXls(const UnicodeString& fileName)
 
 bool KV_column_grid::trySaveXls(TXLSReadWriteII5* workbook, const UnicodeString& fileName)
 {
-    try {
-        workbook->SetFilename(fileName);
-        workbook->Write();
-        return true;
-    } catch (const std::exception&) {
-        show_cant_write_file();
-        return false;
-    }
+    return library_save_or_tell([workbook, &fileName] {
+               workbook->SetFilename(fileName);
+               workbook->Write();
+           }) == FileOutcome::Done;
 }
 
 bool KV_column_grid::ExportToCsv(const UnicodeString& fileName)
@@ -78,13 +61,7 @@ bool KV_column_grid::ExportToCsv(const UnicodeString& fileName)
         OnExportCsv(this, &lines);
     else
         exportCsvContent(&lines);
-    try {
-        lines.SaveToFile(fileName);
-        return true;
-    } catch (const EStreamError&) {
-        show_cant_write_file();
-        return false;
-    }
+    return library_save_or_tell([&lines, &fileName] { lines.SaveToFile(fileName); }) == FileOutcome::Done;
 }
 
 void KV_column_grid::exportCsvContent(TStringList* lines)

@@ -13,6 +13,7 @@
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TImageList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -245,24 +246,21 @@ void Tdlg_cols::exchange_items(int i, int j)
     const UnicodeString caption = a->SubItems()->Strings(0);
     a->SubItems()->SetStrings(0, b->SubItems()->Strings(0));
     b->SubItems()->SetStrings(0, caption);
-    list->SetSelected(b);
 }
 
-void Tdlg_cols::btn_move_up_click(TObject*)
+void Tdlg_cols::move_selected(current_item::Move move)
 {
-    const int i = list->ItemIndex();
-    if (i < 2)
-        return;
-    exchange_items(i, i - 1);
+    const auto count = static_cast<std::size_t>(std::max(0, list->Items()->Count()));
+    const auto moved = current_item::swap_with_neighbour(
+        list->ItemIndex(), count, move,
+        [this](std::size_t current, std::size_t neighbour) { exchange_items(static_cast<int>(current), static_cast<int>(neighbour)); }, 1);
+    if (moved)
+        list->SetSelected(list->Items()->Item(static_cast<int>(*moved)));
 }
 
-void Tdlg_cols::btn_move_down_click(TObject*)
-{
-    const int i = list->ItemIndex();
-    if (i <= 0 || i >= list->Items()->Count() - 1)
-        return;
-    exchange_items(i, i + 1);
-}
+void Tdlg_cols::btn_move_up_click(TObject*) { move_selected(current_item::Move::Up); }
+
+void Tdlg_cols::btn_move_down_click(TObject*) { move_selected(current_item::Move::Down); }
 
 void Tdlg_cols::btn_default_click(TObject*)
 {

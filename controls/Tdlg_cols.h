@@ -5,6 +5,7 @@
 // width. Every change in the list acts on the grid at once. The first item never moves and
 // nothing moves above it; greyed items (state image 2 or 3) cannot be toggled.
 
+#include "controls/CurrentItemMove.h"
 #include "controls/TSizeForm.h"
 #include "platform/vcl/TListView.h"
 
@@ -59,6 +60,9 @@ private:
     void build_images();
     // Exchanges the grid columns of items i and j, and the items' captions and states.
     void exchange_items(int i, int j);
+    // The move buttons: the selected item changes places with its neighbour and stays selected;
+    // item 0, the grid's fixed column, never moves.
+    void move_selected(current_item::Move move);
 
     KV_column_grid* m_grid;
     TListItem* m_pressed{nullptr};

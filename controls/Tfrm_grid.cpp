@@ -333,7 +333,7 @@ void Tfrm_grid::gridCellData(TObject*, GridCellData& cell)
             cell.AddTextFlag(DT_CENTER);
             // A cell that may not be edited asks for no colour.
             if (cell.forEditor && m_model->CanEditValue(item, f))
-                PostMessageW(Handle(), WM_GRID_COLOR, static_cast<WPARAM>(cell.row), static_cast<LPARAM>(cell.col));
+                post_color_pick(Handle(), cell.row, cell.col);
             break;
         default:
             break;
@@ -590,10 +590,9 @@ void Tfrm_grid::pick_color(int row, int column)
     const auto f = static_cast<std::uint64_t>(field);
     if (m_model->GetFieldType(f) != ftColor || !m_model->CanEditValue(i, f))
         return;
-    color_dlg->SetColor(static_cast<TColor>(ColorValue(m_model->GetValueUInt(i, f)).rgb()));
-    if (!color_dlg->Execute())
-        return;
-    m_model->SetValueUInt(i, f, ColorValue::picked(static_cast<std::uint32_t>(color_dlg->Color())).value());
+    ColorValue color(m_model->GetValueUInt(i, f));
+    if (vcl_kv::pick_color(*color_dlg, color) == ColorPick::Changed)
+        m_model->SetValueUInt(i, f, color.value());
 }
 
 void Tfrm_grid::WndProc(TMessage& message)

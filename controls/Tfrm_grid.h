@@ -4,6 +4,7 @@
 // field type, draws check-box and colour cells, and reports changes back to the model. The model's
 // selection marks are the only record of the selection.
 
+#include "controls/ColorPick.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/VclKvWindow.h"
 #include "controls/VectorGrid.h"
@@ -20,8 +21,6 @@ class TColorDialog;
 
 namespace vcl_kv {
 
-// Posted by a colour cell asked for its editor: the grid row and column.
-constexpr UINT WM_GRID_COLOR = 0x13A5;
 // Posted when a drop-down editor closed, to give the grid the focus back.
 constexpr UINT WM_GRID_REFOCUS = 0x464;
 

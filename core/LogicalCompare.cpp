@@ -2,7 +2,6 @@
 
 #include "platform/win/ShellStrings.h"
 
-bool LogicalCompare::operator()(const UnicodeString& a, const UnicodeString& b) const
-{
-    return StrCmpLogicalW(a.c_str(), b.c_str()) < 0;
-}
+bool LogicalCompare::operator()(const UnicodeString& a, const UnicodeString& b) const { return order(a, b) < 0; }
+
+int LogicalCompare::order(const UnicodeString& a, const UnicodeString& b) { return StrCmpLogicalW(a.c_str(), b.c_str()); }

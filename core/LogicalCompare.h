@@ -5,4 +5,7 @@
 
 struct LogicalCompare {
     bool operator()(const UnicodeString& a, const UnicodeString& b) const;
+    // The same order for a sort by several keys: below 0 when `a` goes first, 0 for texts of equal
+    // rank, above 0 when `b` goes first.
+    static int order(const UnicodeString& a, const UnicodeString& b);
 };

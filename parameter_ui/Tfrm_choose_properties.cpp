@@ -2,6 +2,7 @@
 
 #include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
+#include "controls/CurrentItemMove.h"
 #include "controls/FormDefaults.h"
 #include "controls/FileDialogs.h"
 #include "controls/WindowKit.h"
@@ -268,11 +269,10 @@ void Tfrm_choose_properties::UpdateData()
 
 void Tfrm_choose_properties::updateButtons(int row)
 {
-    const bool filter = is_filter_row(row);
-    const int index = index_of(row);
-    buttonMoveUp->SetEnabled(filter && index > 0);
-    buttonMoveDown->SetEnabled(filter && static_cast<std::size_t>(index) + 1 < currentList->filters.size());
-    buttonRemove->SetEnabled(filter);
+    const std::size_t count = currentList->filters.size();
+    buttonMoveUp->SetEnabled(current_item::neighbour(index_of(row), count, current_item::Move::Up).has_value());
+    buttonMoveDown->SetEnabled(current_item::neighbour(index_of(row), count, current_item::Move::Down).has_value());
+    buttonRemove->SetEnabled(is_filter_row(row));
 }
 
 void Tfrm_choose_properties::exitEditors()
@@ -525,32 +525,17 @@ void Tfrm_choose_properties::buttonRemoveClick(TObject*)
         plugin->dataChanged(this);
 }
 
-void Tfrm_choose_properties::buttonMoveUpClick(TObject*)
-{
-    exitEditors();
-    const int row = grid->Row();
-    if (!is_filter_row(row) || index_of(row) == 0)
-        return;
-    auto& filters = currentList->filters;
-    const auto index = static_cast<std::size_t>(index_of(row));
-    std::swap(filters[index - 1], filters[index]);
-    grid->UpdateView();
-    grid->setRow(row - 1);
-    updateButtons(grid->Row());
-    plugin->dataChanged(this);
-}
+void Tfrm_choose_properties::buttonMoveUpClick(TObject*) { move_current(current_item::Move::Up); }
 
-void Tfrm_choose_properties::buttonMoveDownClick(TObject*)
+void Tfrm_choose_properties::buttonMoveDownClick(TObject*) { move_current(current_item::Move::Down); }
+
+void Tfrm_choose_properties::move_current(current_item::Move move)
 {
     exitEditors();
-    const int row = grid->Row();
-    if (!is_filter_row(row) || !is_filter_row(row + 1))
-        return;
     auto& filters = currentList->filters;
-    const auto index = static_cast<std::size_t>(index_of(row));
-    std::swap(filters[index], filters[index + 1]);
-    grid->UpdateView();
-    grid->setRow(row + 1);
+    if (!current_item::move_grid_row(*grid, filters.size(), move,
+                                     [&filters](std::size_t current, std::size_t neighbour) { std::swap(filters[current], filters[neighbour]); }))
+        return;
     updateButtons(grid->Row());
     plugin->dataChanged(this);
 }

@@ -3,6 +3,7 @@
 // with an editor per column and a last row that adds a filter; reads and writes a list as a file
 // and loads the exporters' presets.
 
+#include "controls/CurrentItemMove.h"
 #include "controls/VclKvDialog.h"
 #include "platform/vcl/TMessage.h"
 #include "platform/vcl/UnicodeString.h"
@@ -121,6 +122,8 @@ private:
     bool is_add_new_row(int row) const;
     // What every editor does once it stored its value.
     void after_edit();
+    // The move buttons: the current filter changes places with its neighbour.
+    void move_current(current_item::Move move);
     // Reads the preset of the plug-in folder into the current list; a preset that cannot be read
     // changes nothing and says nothing.
     void load_preset(const char16_t* file);

@@ -2,6 +2,8 @@
 
 #include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
+#include "controls/ColorPick.h"
+#include "controls/CurrentItemMove.h"
 #include "controls/DrawingHelpers.h"
 #include "controls/FormDefaults.h"
 #include "controls/FileDialogs.h"
@@ -11,6 +13,7 @@
 #include "controls/KV_tree_grid.h"
 #include "controls/TdxPopup.h"
 #include "controls/WindowPalette.h"
+#include "core/LogicalCompare.h"
 #include "host/ColorValue.h"
 #include "parameter_ui/FilterPictures.h"
 #include "parameters/Parameter.h"
@@ -27,7 +30,6 @@
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/win/Drawing.h"
 #include "platform/win/MessageBoxes.h"
-#include "platform/win/ShellStrings.h"
 #include "platform/xmldom/XMLDocument.h"
 
 #include <algorithm>
@@ -283,8 +285,10 @@ void Tfrm_filter::updateButtons()
     btn_edit->SetEnabled(current);
     btn_apply->SetEnabled(current);
     btn_add_copy->SetEnabled(current);
-    btn_move_up->SetEnabled(current && configIndex > 0);
-    btn_move_down->SetEnabled(configIndex + 1 < parameter->groupConfigs.size());
+    const auto index = static_cast<std::int64_t>(configIndex);
+    const std::size_t count = parameter->groupConfigs.size();
+    btn_move_up->SetEnabled(current_item::neighbour(index, count, current_item::Move::Up).has_value());
+    btn_move_down->SetEnabled(current_item::neighbour(index, count, current_item::Move::Down).has_value());
 }
 
 GroupConfig* Tfrm_filter::getCurrentGroupConfig()
@@ -331,7 +335,7 @@ void Tfrm_filter::sort()
     parameter->groups.stableSort([ascending](const Group* a, const Group* b) {
         if (a->uncategorized != b->uncategorized)
             return b->uncategorized;
-        const int order = StrCmpLogicalW(a->name.c_str(), b->name.c_str());
+        const int order = LogicalCompare::order(a->name, b->name);
         return ascending ? order < 0 : order > 0;
     });
 }
@@ -382,7 +386,7 @@ void Tfrm_filter::gridCellData(TObject*, GridCellData& cell)
         cell.AddTextFlag(DT_CENTER);
         // The dialog opens once the grid has finished asking for the cell.
         if (cell.forEditor)
-            PostMessageW(Handle(), WM_PICK_COLOR, static_cast<WPARAM>(cell.row), 0);
+            vcl_kv::post_color_pick(Handle(), cell.row, cell.col);
         else
             cell.EnableEditor();
         break;
@@ -450,14 +454,11 @@ void Tfrm_filter::pick_color(int row)
     if (config == nullptr || group == nullptr)
         return;
     ValueConfig& value = entry(*config, *group);
-    color_dlg->SetColor(static_cast<TColor>(value.color.rgb()));
-    if (!color_dlg->Execute())
-        return;
     // Black stands for no colour: the objects keep their own.
-    const ColorValue picked = ColorValue::picked(static_cast<std::uint32_t>(color_dlg->Color()));
-    // The colour already shown, picked again, changes nothing to save.
-    if (picked != value.color) {
-        value.color = picked;
+    const vcl_kv::ColorPick pick = vcl_kv::pick_color(*color_dlg, value.color);
+    if (pick == vcl_kv::ColorPick::Cancelled)
+        return;
+    if (pick == vcl_kv::ColorPick::Changed) {
         report_change();
         grid->InvalidateRow(row);
     }
@@ -466,7 +467,7 @@ void Tfrm_filter::pick_color(int row)
 
 void Tfrm_filter::WndProc(TMessage& message)
 {
-    if (message.Msg == WM_PICK_COLOR) {
+    if (message.Msg == vcl_kv::WM_GRID_COLOR) {
         pick_color(static_cast<int>(message.WParam));
         return;
     }
@@ -565,24 +566,18 @@ void Tfrm_filter::btn_removeClick(TObject*)
     apply_if_auto();
 }
 
-void Tfrm_filter::btn_move_upClick(TObject*)
-{
-    GroupConfigList& configs = parameter->groupConfigs;
-    if (configIndex > 0 && configIndex < configs.size()) {
-        configs.swapItems(configIndex - 1, configIndex);
-        --configIndex;
-        listChanged = true;
-        report_change();
-    }
-    update();
-}
+void Tfrm_filter::btn_move_upClick(TObject*) { move_current(current_item::Move::Up); }
 
-void Tfrm_filter::btn_move_downClick(TObject*)
+void Tfrm_filter::btn_move_downClick(TObject*) { move_current(current_item::Move::Down); }
+
+void Tfrm_filter::move_current(current_item::Move move)
 {
     GroupConfigList& configs = parameter->groupConfigs;
-    if (configIndex + 1 < configs.size()) {
-        configs.swapItems(configIndex, configIndex + 1);
-        ++configIndex;
+    const auto moved =
+        current_item::swap_with_neighbour(static_cast<std::int64_t>(configIndex), configs.size(), move,
+                                          [&configs](std::size_t current, std::size_t neighbour) { configs.swapItems(current, neighbour); });
+    if (moved) {
+        configIndex = *moved;
         listChanged = true;
         report_change();
     }

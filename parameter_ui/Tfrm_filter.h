@@ -3,6 +3,7 @@
 // parameter's value groups with their switches and colours; configurations are added, copied,
 // renamed, removed, reordered, imported, exported and applied to the view.
 
+#include "controls/CurrentItemMove.h"
 #include "controls/VclKvDialog.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TMessage.h"
@@ -30,9 +31,6 @@ struct ValueConfig;
 
 class Tfrm_filter : public vcl_kv::Dialog {
 public:
-    // Posted to itself by the colour cell asked for its editor; the first parameter is the row.
-    static constexpr UINT WM_PICK_COLOR = 5029;
-
     Tfrm_filter(PluginContext* plugin, Parameter* parameter);
     // Lets the shared check-box pictures go when they are this window's.
     ~Tfrm_filter() override;
@@ -73,7 +71,7 @@ public:
     void gridClickHead(TObject* Sender, int column, int row);
     void gridSelectCell(TObject* Sender, int column, int row, bool& CanSelect);
 
-    // Takes WM_PICK_COLOR; everything else goes to the form.
+    // Takes the colour cell's request (vcl_kv::WM_GRID_COLOR); everything else goes to the form.
     void WndProc(TMessage& message) override;
 
     // The plug-in, as its windows know it; the base's own pointer to the same object is of the
@@ -119,6 +117,8 @@ private:
     void apply_if_auto();
     // The configurations changed: the project needs saving.
     void report_change();
+    // The move buttons: the current configuration changes places with its neighbour.
+    void move_current(current_item::Move move);
     void pick_color(int row);
     // The whole-column box of the switch column: 0 none set, 1 all set, 2 some.
     int column_state(int columnId);

@@ -2,6 +2,7 @@
 
 #include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
+#include "controls/CurrentItemMove.h"
 #include "controls/FormDefaults.h"
 #include "controls/FileDialogs.h"
 #include "controls/WindowKit.h"
@@ -283,8 +284,8 @@ void Tfrm_params::updateButtons(int row)
 {
     const bool onParameter = parameter_at(row) != nullptr;
     buttonRemove->SetEnabled(onParameter);
-    buttonMoveUp->SetEnabled(onParameter && row > 1);
-    buttonMoveDown->SetEnabled(onParameter && static_cast<std::size_t>(row) < parameters->size());
+    buttonMoveUp->SetEnabled(current_item::neighbour(row - grid->FixedRows(), parameters->size(), current_item::Move::Up).has_value());
+    buttonMoveDown->SetEnabled(current_item::neighbour(row - grid->FixedRows(), parameters->size(), current_item::Move::Down).has_value());
     buttonAdd->SetEnabled(true);
     btn_load->SetEnabled(true);
     btn_save->SetEnabled(true);
@@ -552,30 +553,17 @@ void Tfrm_params::buttonRemoveClick(TObject*)
     report();
 }
 
-void Tfrm_params::buttonMoveUpClick(TObject*)
-{
-    exitEditors();
-    listChanged = true;
-    const int row = grid->Row();
-    if (parameter_at(row) == nullptr || row < 2)
-        return;
-    parameters->swapItems(static_cast<std::size_t>(row - 1), static_cast<std::size_t>(row - 2));
-    grid->UpdateView();
-    grid->setRow(row - 1);
-    report();
-}
+void Tfrm_params::buttonMoveUpClick(TObject*) { move_current(current_item::Move::Up); }
 
-void Tfrm_params::buttonMoveDownClick(TObject*)
+void Tfrm_params::buttonMoveDownClick(TObject*) { move_current(current_item::Move::Down); }
+
+void Tfrm_params::move_current(current_item::Move move)
 {
     exitEditors();
     listChanged = true;
-    const int row = grid->Row();
-    if (parameter_at(row) == nullptr || parameter_at(row + 1) == nullptr)
-        return;
-    parameters->swapItems(static_cast<std::size_t>(row - 1), static_cast<std::size_t>(row));
-    grid->UpdateView();
-    grid->setRow(row + 1);
-    report();
+    if (current_item::move_grid_row(*grid, parameters->size(), move,
+                                    [this](std::size_t current, std::size_t neighbour) { parameters->swapItems(current, neighbour); }))
+        report();
 }
 
 void Tfrm_params::btn_loadClick(TObject*)

@@ -4,6 +4,7 @@
 // classifying properties, and the list's file load and save. Every change goes straight into the
 // controller's list.
 
+#include "controls/CurrentItemMove.h"
 #include "controls/VclKvDialog.h"
 #include "platform/vcl/TCustomForm.h"
 
@@ -124,6 +125,8 @@ private:
     // forgets the rows that point at them.
     void clearGroups(Parameter* parameter);
     void report();
+    // The move buttons: the current parameter changes places with its neighbour.
+    void move_current(current_item::Move move);
 };
 
 // The plug-in's one parameter editor: null until the controller makes it and again once

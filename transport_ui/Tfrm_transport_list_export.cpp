@@ -5,9 +5,11 @@
 #include "transport_ui/Tfrm_transport_list.h"
 
 #include "context/PluginContext.h"
+#include "controls/FileDialogs.h"
 #include "controls/Folder_Dialog.h"
 #include "controls/HourGlassCursor.h"
 #include "controls/WindowPalette.h"
+#include "core/LogicalCompare.h"
 #include "core/Transport.h"
 #include "core/TransportList.h"
 #include "host/ColorValue.h"
@@ -21,7 +23,6 @@
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/ShellExecute.h"
-#include "platform/win/ShellStrings.h"
 #include "platform/xls/TXLSReadWriteII5.h"
 
 #include <algorithm>
@@ -52,8 +53,6 @@ constexpr Cell kListDateCell{8, 0};
 constexpr int kFirstItemRow = 10;
 // The totals' columns, protected once written.
 constexpr int kTotalColumns[] = {2, 6, 7};
-
-int logical(const UnicodeString& a, const UnicodeString& b) { return StrCmpLogicalW(a.c_str(), b.c_str()); }
 
 // The truck of an item's transport, or a truck without limits' worth of data for an item on none.
 const Truck& truck_of(const Transport* transport)
@@ -166,16 +165,16 @@ UnicodeString area_text(double area)
 
 bool MergeTransportDetails::operator()(const TransportItem* a, const TransportItem* b) const
 {
-    if (int c = logical(a->name, b->name))
+    if (int c = LogicalCompare::order(a->name, b->name))
         return c < 0;
-    if (int c = logical(a->profile, b->profile))
+    if (int c = LogicalCompare::order(a->profile, b->profile))
         return c < 0;
     for (auto value : {&TransportItem::length, &TransportItem::width, &TransportItem::height}) {
         int x = truncate_to_int(a->*value), y = truncate_to_int(b->*value);
         if (x != y)
             return x > y;
     }
-    if (int c = logical(a->pos, b->pos))
+    if (int c = LogicalCompare::order(a->pos, b->pos))
         return c < 0;
     if (int x = truncate_to_int(a->weight), y = truncate_to_int(b->weight); x != y)
         return x > y;
@@ -220,9 +219,9 @@ ItemVector ItemVector::Merge(const std::vector<Transport*>& transports)
 
 bool ItemVector::ProfileCompare(const ItemCount& a, const ItemCount& b)
 {
-    if (int c = logical(a.item->profile, b.item->profile))
+    if (int c = LogicalCompare::order(a.item->profile, b.item->profile))
         return c > 0;
-    if (int c = logical(a.item->pos, b.item->pos))
+    if (int c = LogicalCompare::order(a.item->pos, b.item->pos))
         return c < 0;
     return a.count > b.count;
 }
@@ -239,9 +238,9 @@ bool ItemVector::LengthCompare(const ItemCount& a, const ItemCount& b)
 
 bool ItemVector::PosCompare(const ItemCount& a, const ItemCount& b)
 {
-    if (int c = logical(a.item->pos, b.item->pos))
+    if (int c = LogicalCompare::order(a.item->pos, b.item->pos))
         return c < 0;
-    if (int c = logical(a.item->profile, b.item->profile))
+    if (int c = LogicalCompare::order(a.item->profile, b.item->profile))
         return c < 0;
     return a.count > b.count;
 }
@@ -571,21 +570,6 @@ void Tfrm_transport_list::ExportCsv(const std::vector<Transport*>& transports, c
 
 // ---- the export menu ---------------------------------------------------------------------------
 
-namespace {
-
-// Runs one export of the menu; a file that could not be written is told to the user.
-template <typename Export>
-void export_or_tell(PluginContext* plugin, Export&& run)
-{
-    try {
-        run();
-    } catch (const std::exception&) {
-        plugin->message_box("error.save", MB_ICONERROR);
-    }
-}
-
-}
-
 void Tfrm_transport_list::btn_selected_trucksClick(TObject*)
 {
     std::vector<Transport*> transports = SelectedTransportsWithItems();
@@ -593,33 +577,27 @@ void Tfrm_transport_list::btn_selected_trucksClick(TObject*)
         return;
     if (transports.size() == 1) {
         save_dialog->SetFileName(ExportFileName(transports.front()));
-        if (!save_dialog->Execute())
-            return;
-        export_or_tell(plugin, [&] { ExportToExcel(transports.front(), save_dialog->FileName(), true); });
+        save_through_dialog(plugin, save_dialog, [&](const UnicodeString& path) { ExportToExcel(transports.front(), path, true); });
         return;
     }
     Folder_Dialog dialog(this);
     if (!dialog.execute())
         return;
-    export_or_tell(plugin, [&] { ExportToExcelFolder(transports, dialog.folder); });
+    save_or_tell(plugin, [&] { ExportToExcelFolder(transports, dialog.folder); });
 }
 
 void Tfrm_transport_list::btn_selected_trucks_singleClick(TObject*)
 {
     std::vector<Transport*> transports = SelectedTransportsWithItems();
     save_dialog->SetFileName(ExportManyFileName());
-    if (!save_dialog->Execute())
-        return;
-    export_or_tell(plugin, [&] { ExportToExcelMany(transports, save_dialog->FileName(), true); });
+    save_through_dialog(plugin, save_dialog, [&](const UnicodeString& path) { ExportToExcelMany(transports, path, true); });
 }
 
 void Tfrm_transport_list::btn_export_transport_listClick(TObject*)
 {
     SortTransportsByNumber();
     save_dialog->SetFileName(TransportListFileName());
-    if (!save_dialog->Execute())
-        return;
-    export_or_tell(plugin, [&] { ExportTransportList(save_dialog->FileName()); });
+    save_through_dialog(plugin, save_dialog, [this](const UnicodeString& path) { ExportTransportList(path); });
 }
 
 void Tfrm_transport_list::btn_export_csvClick(TObject*)
@@ -627,9 +605,7 @@ void Tfrm_transport_list::btn_export_csvClick(TObject*)
     SortTransportsByNumber();
     std::vector<Transport*> transports = SelectedTransportsWithItems();
     save_csv_dialog->SetFileName(CsvFileName());
-    if (!save_csv_dialog->Execute())
-        return;
-    export_or_tell(plugin, [&] { ExportCsv(transports, save_csv_dialog->FileName()); });
+    save_through_dialog(plugin, save_csv_dialog, [&](const UnicodeString& path) { ExportCsv(transports, path); });
 }
 
 void Tfrm_transport_list::btn_sort_click(TObject* Sender)

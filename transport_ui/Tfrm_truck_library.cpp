@@ -2,6 +2,7 @@
 
 #include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
+#include "controls/CurrentItemMove.h"
 #include "controls/FileDialogs.h"
 #include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
@@ -210,25 +211,36 @@ void Tfrm_truck_library::InsertItem(std::uint64_t item)
     DataChanged();
 }
 
-bool Tfrm_truck_library::CanMoveItemUp(std::uint64_t item) { return item > 0 && item < GetItemCount(); }
+namespace {
 
-bool Tfrm_truck_library::MoveItemUp(std::uint64_t item)
+// The truck a model item names for a move; an item past any list names none.
+std::int64_t truck_index(std::uint64_t item)
 {
-    if (!CanMoveItemUp(item))
-        return false;
-    library->SwapTrucks(item - 1, item);
-    return true;
+    return item <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? static_cast<std::int64_t>(item) : -1;
 }
 
-bool Tfrm_truck_library::CanMoveItemDown(std::uint64_t item) { return item + 1 < GetItemCount(); }
-
-bool Tfrm_truck_library::MoveItemDown(std::uint64_t item)
+bool swap_with_neighbour(TruckLibrary& library, std::uint64_t item, current_item::Move move)
 {
-    if (!CanMoveItemDown(item))
-        return false;
-    library->SwapTrucks(item, item + 1);
-    return true;
+    return current_item::swap_with_neighbour(truck_index(item), library.trucks.size(), move, [&library](std::size_t at, std::size_t neighbour) {
+               library.SwapTrucks(at, neighbour);
+           }).has_value();
 }
+
+}
+
+bool Tfrm_truck_library::CanMoveItemUp(std::uint64_t item)
+{
+    return current_item::neighbour(truck_index(item), GetItemCount(), current_item::Move::Up).has_value();
+}
+
+bool Tfrm_truck_library::MoveItemUp(std::uint64_t item) { return swap_with_neighbour(*library, item, current_item::Move::Up); }
+
+bool Tfrm_truck_library::CanMoveItemDown(std::uint64_t item)
+{
+    return current_item::neighbour(truck_index(item), GetItemCount(), current_item::Move::Down).has_value();
+}
+
+bool Tfrm_truck_library::MoveItemDown(std::uint64_t item) { return swap_with_neighbour(*library, item, current_item::Move::Down); }
 
 void Tfrm_truck_library::PrintValue(std::uint64_t item, std::uint64_t field, vcl_kv::PrintData& data)
 {

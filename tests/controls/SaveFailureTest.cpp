@@ -1,0 +1,57 @@
+#include "tests/controls/plugin_base/VclPluginFixture.h"
+
+#include "controls/FileDialogs.h"
+#include "controls/Tdlg_message.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/vcl/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class SaveFailureTest : public test_support::VclPluginFixture {
+protected:
+    std::string language_file() const override
+    {
+        return "error.save=The file could not be saved.\n"
+               "grid.cant_write_file=The file cannot be written.\n"
+               "warning.error=Error\n";
+    }
+
+    static void fail() { throw EStreamError(u"disk full"); }
+};
+
+}
+
+// A save that fails tells the user once, with the plug-in's message under its name in an error box;
+// one that works says nothing.
+TEST_F(SaveFailureTest, APluginSaveThatFailsShowsErrorSaveInAnErrorBox)
+{
+    m_user.answer_message_box(IDOK);
+    EXPECT_EQ(save_or_tell(m_plugin.get(), fail), FileOutcome::Failed);
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    EXPECT_EQ(m_user.questions()[0].text, UnicodeString(u"The file could not be saved."));
+    EXPECT_EQ(m_user.questions()[0].caption, UnicodeString(u"Example"));
+    EXPECT_EQ(m_user.questions()[0].flags, static_cast<UINT>(MB_ICONERROR));
+
+    bool written = false;
+    EXPECT_EQ(save_or_tell(m_plugin.get(), [&] { written = true; }), FileOutcome::Done);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(m_user.questions().size(), 1u);
+}
+
+// A control of the library tells it in the library's own message dialog, with its own texts.
+TEST_F(SaveFailureTest, ALibrarySaveThatFailsShowsCantWriteFileUnderError)
+{
+    UnicodeString shown;
+    m_user.answer_modal(mrOk, [&](TCustomForm& form) { shown = dynamic_cast<Tdlg_message&>(form).MessageText(); });
+    EXPECT_EQ(library_save_or_tell(fail), FileOutcome::Failed);
+    EXPECT_EQ(shown, UnicodeString(u"The file cannot be written."));
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    EXPECT_EQ(m_user.questions()[0].text, UnicodeString(u"Error"));
+
+    EXPECT_EQ(library_save_or_tell([] {}), FileOutcome::Done);
+    EXPECT_EQ(m_user.questions().size(), 1u);
+}
