@@ -478,6 +478,22 @@ TEST_F(GridWindowTest, ColourDialogStoresTheChoiceWithItsTopByteAndBlackAsZero)
     }
 }
 
+// The colour the cell shows, confirmed again, is no change: the model is not told of one.
+TEST_F(GridWindowTest, TheShownColourPickedAgainIsNotStored)
+{
+    open(1);
+    m_model.slot_number(0, kColour) = 0xFF0000FFu;
+    m_model.calls.clear();
+    m_user.answer_color(TColor(0x0000FF));
+    cell(kColour + 1, 1, true);
+    process_messages();
+    EXPECT_EQ(m_user.unused_answers(), 0u) << "the dialog was shown";
+    EXPECT_EQ(std::count_if(m_model.calls.begin(), m_model.calls.end(),
+                            [](const std::string& call) { return call.rfind("SetValueUInt", 0) == 0; }),
+              0);
+    EXPECT_EQ(m_model.number(0, kColour), 0xFF0000FFu);
+}
+
 TEST_F(GridWindowTest, ColourCellThatMayNotBeEditedOpensNoDialog)
 {
     open(1);
