@@ -1,7 +1,12 @@
 #include "controls/CurrentItemMove.h"
 
+#include "controls/KV_standard_grid.h"
+#include "platform/testing/WindowTest.h"
+#include "tests/controls/DefaultGridFonts.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -61,4 +66,60 @@ TEST(CurrentItemMoveTest, ASingleItemHasNoNeighbour)
     EXPECT_EQ(current_item::neighbour(0, 1, Move::Up), std::nullopt);
     EXPECT_EQ(current_item::neighbour(0, 1, Move::Down), std::nullopt);
     EXPECT_EQ(current_item::neighbour(0, 0, Move::Down), std::nullopt);
+}
+
+namespace {
+
+// A grid of one fixed row over the items "ABCD" and an add-new row below them.
+class CurrentGridRowMoveTest : public test_support::WindowTest {
+protected:
+    void SetUp() override
+    {
+        grid = std::make_unique<KV_standard_grid>(nullptr);
+        grid->setFontTable(m_fonts.table);
+        grid->setTextElemTable(default_text_elem);
+        grid->SetBounds(0, 0, 240, 200);
+        grid->HandleNeeded();
+        grid->SetColCount(2);
+        grid->SetRowCount(6);
+        grid->UpdateView();
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        test_support::WindowTest::TearDown();
+    }
+
+    // Moves the item of the current row; answers whether the grid says it moved.
+    bool move(Move direction)
+    {
+        return current_item::move_grid_row(*grid, items.size(), direction,
+                                           [this](std::size_t current, std::size_t neighbour) { std::swap(items[current], items[neighbour]); });
+    }
+
+    DefaultGridFonts m_fonts;
+    std::unique_ptr<KV_standard_grid> grid;
+    std::string items = "ABCD";
+};
+
+}
+
+TEST_F(CurrentGridRowMoveTest, TheCurrentRowFollowsItsItemAndStaysAtTheEnds)
+{
+    grid->setRow(3);
+    EXPECT_TRUE(move(Move::Up));
+    EXPECT_EQ(items, "ACBD");
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_TRUE(move(Move::Down));
+    EXPECT_TRUE(move(Move::Down));
+    EXPECT_EQ(items, "ABDC");
+    EXPECT_EQ(grid->Row(), 4);
+
+    EXPECT_FALSE(move(Move::Down)) << "the last item";
+    grid->setRow(5);
+    EXPECT_FALSE(move(Move::Up)) << "the add-new row holds no item";
+    grid->setRow(1);
+    EXPECT_FALSE(move(Move::Up)) << "the first item";
+    EXPECT_EQ(items, "ABDC");
+    EXPECT_EQ(grid->Row(), 1);
 }
