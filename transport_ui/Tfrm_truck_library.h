@@ -71,7 +71,7 @@ public:
     // The plug-in, as its windows know it; the base's own pointer to the same object is of the
     // base type.
     PluginContext* plugin{nullptr};
-    // The controller's truck library. Not owned.
+    // The plug-in's truck library (the context's). Not owned.
     TruckLibrary* library{nullptr};
     owned_object<vcl_kv::Tfrm_grid> gridFrame;
 
