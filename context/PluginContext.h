@@ -47,6 +47,9 @@ public:
     // Makes the objects active and visible and selects only them, zooming to them when asked and
     // there are any; then reports the selection change.
     virtual void showSelectedObjects(const std::vector<std::uint64_t>& ids, bool zoom) = 0;
+    // Empties the host selection and hides the objects; selects nothing and reports no selection
+    // change.
+    virtual void hideObjects(const std::vector<std::uint64_t>& ids) = 0;
 
     // The plan.
     // Puts the selected assemblies on `target`, or takes them off every transport for null;
@@ -56,13 +59,14 @@ public:
     // Colours each object of a change of the plan, in its order, as SetObjectColor does.
     virtual void SetObjectColors(const TransportList::Recolor& recolor) = 0;
     virtual void SetObjectColors(const std::vector<TransportList::Recolor>& recolors) = 0;
-    // Whether a transport is bound to `truck`: its use count, which the plan keeps exact.
+    // Whether a transport is bound to `truck` (Truck::used).
     bool IsTruckUsed(const Truck* truck) const;
     // Opens the details window on the transport.
     virtual void ShowTransportDetails(Transport* transport) = 0;
-    // Before transports are freed: when `leaving` takes the transport the details window shows,
-    // the window's open edit ends on it and the window lets it go and hides.
-    virtual void releaseTransports(const TransportList::TransportFilter& leaving) = 0;
+    // Deletes the transports `leaving` takes (TransportList::RemoveTransports) and gives their
+    // assemblies the unassigned colour. A details window showing one of them ends its open edit,
+    // lets the transport go and hides first.
+    virtual void removeTransports(const TransportList::TransportFilter& leaving) = 0;
     virtual void HideWindowsForAnimation() = 0;
 
     // Properties, parameters and value groups.

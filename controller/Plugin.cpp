@@ -211,7 +211,7 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     }
 
     UpdateGui();
-    truckLibrary.emptyTruck.name = get_text("emptyTruck.name");
+    truckLibrary.SetTruckName(truckLibrary.emptyTruck, get_text("emptyTruck.name"));
 }
 
 void Plugin::on_plugin_unload()

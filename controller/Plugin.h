@@ -73,6 +73,7 @@ public:
     // Makes the objects active and visible and selects only them, zooming to them when asked and
     // there are any; then reports the selection change.
     void showSelectedObjects(const std::vector<std::uint64_t>& ids, bool zoom) override;
+    void hideObjects(const std::vector<std::uint64_t>& ids) override;
     // Reads the host selection into `selection`.
     void getSelected();
     // `out` becomes the ids of `in` that are not frozen, in order.
@@ -131,9 +132,7 @@ public:
     void dataChanged(TForm* reporter) override;
     void dataWasChanged(bool changed);
     void ShowTransportDetails(Transport* transport) override;
-    // Before transports are freed: when `leaving` takes the transport the details window shows,
-    // the window's open edit ends on it and the window lets it go and hides.
-    void releaseTransports(const TransportList::TransportFilter& leaving) override;
+    void removeTransports(const TransportList::TransportFilter& leaving) override;
     void HideWindowsForAnimation() override;
 
     // Loading and saving plug-in data.
@@ -215,6 +214,9 @@ public:
     std::map<std::u16string, KeptSubFile> keptSubFiles;
 
 private:
+    // Before transports are freed: when `leaving` takes the transport the details window shows,
+    // the window's open edit ends on it and the window lets it go and hides.
+    void releaseTransports(const TransportList::TransportFilter& leaving);
     // Builds the object tree and the property cache of a new model in one walk over its objects,
     // each object asked for its rows and its children together; either that exists stays.
     void buildModelCaches();

@@ -200,6 +200,20 @@ void Plugin::releaseTransports(const TransportList::TransportFilter& leaving)
     frm_transport_details->Hide();
 }
 
+void Plugin::removeTransports(const TransportList::TransportFilter& leaving)
+{
+    releaseTransports(leaving);
+    SetObjectColors(transportList.RemoveTransports(leaving));
+}
+
+void Plugin::hideObjects(const std::vector<std::uint64_t>& ids)
+{
+    viewer::select(pluginHandle, selectedObjectsId, false);
+    for (std::uint64_t id : ids)
+        viewer::set_object_visible(pluginHandle, id, viewer::Hidden, true);
+    viewer::invalidate(pluginHandle);
+}
+
 void Plugin::HideWindowsForAnimation()
 {
     for (TForm* form : std::initializer_list<TForm*>{frm_truck_library, frm_transport_list, frm_transport_details}) {

@@ -17,16 +17,19 @@ struct Truck {
     Truck(const Truck&) = delete;
     Truck& operator=(const Truck&) = delete;
 
-    UnicodeString name;
-    UnicodeString description;
-    // The limits; the transport list changes them (SetTruckLimits), marking its transports anew.
+    // Read-only: the plan changes them, so that each change is answered to whoever made it. The
+    // limits through TransportList::SetTruckLimits, which marks the transports on the truck anew;
+    // the rest through TruckLibrary (SetTruckName, SetTruckDescription, SetTruckColor).
+    const UnicodeString& name{m_name};
+    const UnicodeString& description{m_description};
     const std::int32_t& maxLoad{m_maxLoad};
     const std::int32_t& maxLength{m_maxLength};
-    ColorValue defaultColor;
+    const ColorValue& defaultColor{m_defaultColor};
     // Transports bound to this truck; the transport list keeps it exact (the empty truck counts
     // none).
     const std::uint64_t& useCount{m_useCount};
 
+    // Whether a transport is bound to the truck: the one place that says so.
     bool used() const { return m_useCount > 0; }
 
     // The limit rules: a load or a length is within the truck when it is at most its maximum, and
@@ -62,8 +65,11 @@ private:
         --m_useCount;
     }
 
+    UnicodeString m_name;
+    UnicodeString m_description;
     std::int32_t m_maxLoad{0};
     std::int32_t m_maxLength{0};
+    ColorValue m_defaultColor;
     std::uint64_t m_useCount{0};
     bool m_countsUses{true};
     // The library that holds the truck (as one of its trucks or as its empty truck); none for a

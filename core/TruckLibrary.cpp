@@ -14,6 +14,20 @@
 #include <unordered_set>
 #include <utility>
 
+namespace {
+
+// Stores `value` unless it is there already; answers whether it did.
+template <typename Value>
+bool change(Value& stored, const Value& value)
+{
+    if (stored == value)
+        return false;
+    stored = value;
+    return true;
+}
+
+}
+
 TruckLibrary::TruckLibrary()
 {
     emptyTruck.m_countsUses = false;
@@ -23,18 +37,26 @@ TruckLibrary::TruckLibrary()
 const std::vector<xml::Field<Truck>>& TruckLibrary::TruckFields()
 {
     static const std::vector<xml::Field<Truck>> kTruckFields = {
-        xml::field<&Truck::name>("name"),
-        xml::field<&Truck::description>("description"),
+        xml::field<&Truck::m_name>("name"),
+        xml::field<&Truck::m_description>("description"),
         xml::field<&Truck::m_maxLoad>("maxLoad"),
         xml::field<&Truck::m_maxLength>("maxLength"),
-        xml::color_field<&Truck::defaultColor>("defaultColor", xml::ColorNumber::Unsigned),
+        xml::color_field<&Truck::m_defaultColor>("defaultColor", xml::ColorNumber::Unsigned),
     };
     return kTruckFields;
 }
 
-bool TruckLibrary::InUse() const
+bool TruckLibrary::InUse(const TruckFilter& which) const
 {
-    return std::any_of(m_trucks.begin(), m_trucks.end(), [](const TruckItem* truck) { return truck->used(); });
+    if (!which)
+        plan::refuse("Trucks are asked about by no filter.");
+    return std::any_of(m_trucks.begin(), m_trucks.end(), [&which](const TruckItem* truck) { return which(*truck) && truck->used(); });
+}
+
+void TruckLibrary::CheckHeld(const Truck& truck) const
+{
+    if (!Holds(truck))
+        plan::refuse("The truck is not one of the library.");
 }
 
 void TruckLibrary::Adopt(Truck& truck)
@@ -45,7 +67,7 @@ void TruckLibrary::Adopt(Truck& truck)
 
 void TruckLibrary::Clear()
 {
-    if (InUse())
+    if (InUse(AnyTruck))
         plan::refuse("The trucks of the library are in use.");
     m_trucks.clear();
     m_idMap.clear();
@@ -106,7 +128,7 @@ void TruckLibrary::TakeTrucks(TruckLibrary& other)
 {
     if (&other == this)
         plan::refuse("A library takes no trucks from itself.");
-    if (other.InUse())
+    if (other.InUse(AnyTruck))
         plan::refuse("Trucks that transports use stay in their library.");
     // Everything that can fail comes first, so that the trucks and their ids move together.
     std::map<std::uint64_t, Truck*> ids = m_idMap;
@@ -120,23 +142,20 @@ void TruckLibrary::TakeTrucks(TruckLibrary& other)
     other.m_idMap.clear();
 }
 
-std::size_t TruckLibrary::DeleteTrucks(const TruckFilter& which)
+void TruckLibrary::DeleteTrucks(const TruckFilter& which)
 {
     if (!which)
         plan::refuse("Trucks are deleted by no filter.");
     std::unordered_set<const Truck*> leaving;
-    std::size_t kept = 0;
     for (const TruckItem* truck : m_trucks) {
         if (!which(*truck))
             continue;
         if (truck->used())
-            ++kept;
-        else
-            leaving.insert(truck);
+            plan::refuse("A truck that transports use stays in its library.");
+        leaving.insert(truck);
     }
     std::erase_if(m_idMap, [&leaving](const auto& entry) { return leaving.contains(entry.second); });
     m_trucks.deleteIf([&leaving](const TruckItem& truck) { return leaving.contains(&truck); });
-    return kept;
 }
 
 void TruckLibrary::SortTrucks(TruckCompare less, bool ascending)
@@ -153,6 +172,24 @@ void TruckLibrary::SwapTrucks(std::size_t a, std::size_t b)
         plan::refuse("Trucks " + std::to_string(a) + " and " + std::to_string(b) + " are not both in a library of " +
                      std::to_string(m_trucks.size()) + ".");
     m_trucks.swapItems(a, b);
+}
+
+bool TruckLibrary::SetTruckName(Truck& truck, const UnicodeString& name)
+{
+    CheckHeld(truck);
+    return change(truck.m_name, name);
+}
+
+bool TruckLibrary::SetTruckDescription(Truck& truck, const UnicodeString& description)
+{
+    CheckHeld(truck);
+    return change(truck.m_description, description);
+}
+
+bool TruckLibrary::SetTruckColor(Truck& truck, ColorValue color)
+{
+    CheckHeld(truck);
+    return change(truck.m_defaultColor, color);
 }
 
 void TruckLibrary::Exchange(TruckLibrary& read)

@@ -54,13 +54,24 @@ public:
     // truck of `other`, as a later truck of a document takes it); `other` keeps neither. Refused
     // for the library itself and for trucks that transports use.
     void TakeTrucks(TruckLibrary& other);
-    // Deletes the trucks for which `which` holds (asked once each) and that no transport uses,
-    // with their ids; answers how many were kept for being used.
-    std::size_t DeleteTrucks(const TruckFilter& which);
+    // Whether a transport uses one of the trucks for which `which` holds: what keeps a truck in
+    // the library. AnyTruck and IsSelected are the filters the truck library window asks with.
+    bool InUse(const TruckFilter& which) const;
+    static bool AnyTruck(const TruckItem&) { return true; }
+    static bool IsSelected(const TruckItem& truck) { return truck.selected; }
+    // Deletes the trucks for which `which` holds (asked once each), with their ids. Refused, and
+    // nothing is deleted, when a transport uses one of them: it would be left on a freed truck.
+    void DeleteTrucks(const TruckFilter& which);
     // Orders the trucks by `less`, or by its reverse when not `ascending`.
     void SortTrucks(TruckCompare less, bool ascending);
     // Swaps the trucks at two positions in range.
     void SwapTrucks(std::size_t a, std::size_t b);
+    // Give `truck`, one of the trucks or the empty truck, a name, a description or a default
+    // colour (the one a transport takes when put on the truck); false, and nothing changes, when
+    // it has it already. The limits are the transport list's (TransportList::SetTruckLimits).
+    bool SetTruckName(Truck& truck, const UnicodeString& name);
+    bool SetTruckDescription(Truck& truck, const UnicodeString& description);
+    bool SetTruckColor(Truck& truck, ColorValue color);
 
     // The truck of every transport that has none of the library's trucks; never written, and its
     // limits stay 0.
@@ -87,7 +98,8 @@ private:
 
     // The fields of a truck document, the limits among them.
     static const std::vector<xml::Field<Truck>>& TruckFields();
-    bool InUse() const;
+    // Refuses a truck that is neither one of the trucks nor the empty truck.
+    void CheckHeld(const Truck& truck) const;
     // Makes `truck` one of this library's, with a pairing number of its own.
     void Adopt(Truck& truck);
     // Takes over the trucks and idMap of `read`, which gets these; no transport may use either.

@@ -73,7 +73,6 @@ UnicodeString grouped(long long value)
 Tfrm_transport_list::Tfrm_transport_list(PluginContext* plugin)
     : vcl_kv::VectorGridDialog(plugin, nullptr), plugin(plugin)
 {
-    transports = &plugin->transportList;
     build_form();
     build_menus();
 
@@ -284,7 +283,7 @@ void Tfrm_transport_list::UpdateData()
     {
         // Showing the stored colour is no choice of the user's.
         EventMute mute(cmb_color->OnChange);
-        cmb_color->SetColorValue(static_cast<TColor>(transports->unassignedColor.rgb()));
+        cmb_color->SetColorValue(static_cast<TColor>(plugin->transportList.unassignedColor.rgb()));
     }
 
     gridFrame->ClearSort();
@@ -296,20 +295,20 @@ void Tfrm_transport_list::OnSelectionChange() { enable_assign(); }
 
 void Tfrm_transport_list::enable_assign()
 {
-    btn_assign->SetEnabled(!transports->transports.empty() && !plugin->selectedAssemblies.empty() &&
+    btn_assign->SetEnabled(!plugin->transportList.transports.empty() && !plugin->selectedAssemblies.empty() &&
                            plugin->settings.selectionType == Config::WholeAssamblies);
 }
 
 void Tfrm_transport_list::DataChanged()
 {
-    transports->modified = true;
+    plugin->transportList.modified = true;
     plugin->dataChanged(this);
 }
 
 std::vector<std::uint64_t> Tfrm_transport_list::GetSelectedObjects() const
 {
     std::vector<std::uint64_t> ids;
-    for (const Transport* transport : transports->transports)
+    for (const Transport* transport : plugin->transportList.transports)
         if (transport->selected)
             transport->details.GetAppendObjects(ids);
     return ids;
@@ -317,7 +316,8 @@ std::vector<std::uint64_t> Tfrm_transport_list::GetSelectedObjects() const
 
 Transport* Tfrm_transport_list::transport_at(std::uint64_t item) const
 {
-    return item < transports->transports.size() ? transports->transports[static_cast<std::size_t>(item)] : nullptr;
+    const auto& transports = plugin->transportList.transports;
+    return item < transports.size() ? transports[static_cast<std::size_t>(item)] : nullptr;
 }
 
 // ---- the grid model --------------------------------------------------------------------------------
@@ -337,10 +337,10 @@ void Tfrm_transport_list::Sort(std::uint64_t field, bool ascending)
     case kCount: compare = TransportListCompare::CompareCount; break;
     default: return;
     }
-    transports->SortTransports(compare, ascending);
+    plugin->transportList.SortTransports(compare, ascending);
 }
 
-std::uint64_t Tfrm_transport_list::GetItemCount() { return transports->transports.size(); }
+std::uint64_t Tfrm_transport_list::GetItemCount() { return plugin->transportList.transports.size(); }
 
 void Tfrm_transport_list::Select(std::uint64_t item, bool selected)
 {
@@ -361,37 +361,37 @@ void Tfrm_transport_list::DeleteItem(std::uint64_t item)
     const Transport* transport = transport_at(item);
     if (transport == nullptr)
         return;
-    auto leaving = [transport](const Transport& t) { return &t == transport; };
-    plugin->releaseTransports(leaving);
-    plugin->SetObjectColors(transports->RemoveTransports(leaving));
+    plugin->removeTransports([transport](const Transport& t) { return &t == transport; });
     DataChanged();
 }
 
 void Tfrm_transport_list::InsertItem(std::uint64_t)
 {
-    transports->AddTransport(plugin->truckLibrary, plugin->truckLibrary.emptyTruck);
+    plugin->transportList.AddTransport(plugin->truckLibrary, plugin->truckLibrary.emptyTruck);
     DataChanged();
 }
 
 bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t)
 {
-    return marked_items::can_move_up(transports->transports.begin(), transports->transports.end());
+    const auto& transports = plugin->transportList.transports;
+    return marked_items::can_move_up(transports.begin(), transports.end());
 }
 
 bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
 {
-    transports->MoveSelectedUp();
+    plugin->transportList.MoveSelectedUp();
     return true;
 }
 
 bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t)
 {
-    return marked_items::can_move_down(transports->transports.begin(), transports->transports.end());
+    const auto& transports = plugin->transportList.transports;
+    return marked_items::can_move_down(transports.begin(), transports.end());
 }
 
 bool Tfrm_transport_list::MoveItemDown(std::uint64_t)
 {
-    transports->MoveSelectedDown();
+    plugin->transportList.MoveSelectedDown();
     return true;
 }
 
@@ -548,7 +548,7 @@ void Tfrm_transport_list::OnGridUpdate(bool anySelected, std::uint64_t, bool)
         control->SetEnabled(anySelected);
     for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{btn_selected_trucks, btn_selected_trucks_single, btn_export_csv})
         item->SetEnabled(anySelected);
-    const bool any = !transports->transports.empty();
+    const bool any = !plugin->transportList.transports.empty();
     btn_renumber->SetEnabled(any);
     btn_details->SetEnabled(any);
     btn_export_transport_list->SetEnabled(any);
@@ -577,7 +577,7 @@ void Tfrm_transport_list::popup_animationPopup(TObject*) { focus_grid(); }
 void Tfrm_transport_list::btn_playClick(TObject*)
 {
     SortTransportsByNumber();
-    TransportListAnimation animation(*transports, btn_part_per_part->Down(), plugin);
+    TransportListAnimation animation(plugin->transportList, btn_part_per_part->Down(), plugin);
     apply_animation_options(animation);
     play_animation(*this, plugin, animation, "animation_transports");
 }
@@ -595,9 +595,9 @@ void Tfrm_transport_list::btn_reverseClick(TObject*)
 void Tfrm_transport_list::buttonAddClick(TObject*)
 {
     focus_grid();
-    InsertItem(transports->transports.size());
+    InsertItem(plugin->transportList.transports.size());
     UpdateData();
-    gridFrame->SetCurrentItem(transports->transports.size() - 1);
+    gridFrame->SetCurrentItem(plugin->transportList.transports.size() - 1);
 }
 
 void Tfrm_transport_list::buttonRemoveClick(TObject*)
@@ -605,8 +605,7 @@ void Tfrm_transport_list::buttonRemoveClick(TObject*)
     focus_grid();
     if (!plugin->confirm_message("confirm.remove"))
         return;
-    plugin->releaseTransports(TransportListCompare::IsSelected);
-    plugin->SetObjectColors(transports->RemoveTransports(TransportListCompare::IsSelected));
+    plugin->removeTransports(TransportListCompare::IsSelected);
     UpdateData();
     DataChanged();
 }
@@ -632,7 +631,7 @@ void Tfrm_transport_list::btn_renumberClick(TObject*)
     focus_grid();
     if (!plugin->confirm_message("confirm.renumber"))
         return;
-    transports->Reorder();
+    plugin->transportList.Reorder();
     UpdateData();
     DataChanged();
 }
@@ -669,18 +668,14 @@ void Tfrm_transport_list::btn_zoom_toClick(TObject*) { show_selected_objects(tru
 void Tfrm_transport_list::btn_hideClick(TObject*)
 {
     focus_grid();
-    const std::vector<std::uint64_t> ids = GetSelectedObjects();
-    viewer::select(pluginHandle, plugin->selectedObjectsId, false);
-    for (std::uint64_t id : ids)
-        viewer::set_object_visible(pluginHandle, id, viewer::Hidden, true);
-    viewer::invalidate(pluginHandle);
+    plugin->hideObjects(GetSelectedObjects());
 }
 
 void Tfrm_transport_list::cmb_colorPropertiesEditValueChanged(TObject*)
 {
     // Black keeps the unassigned objects in their own colours.
     const ColorValue picked = ColorValue::picked(static_cast<std::uint32_t>(ColorToRGB(cmb_color->ColorValue())));
-    if (!transports->SetUnassignedColor(picked))
+    if (!plugin->transportList.SetUnassignedColor(picked))
         return;
     DataChanged();
     btn_colorizeClick(cmb_color);
@@ -689,6 +684,6 @@ void Tfrm_transport_list::cmb_colorPropertiesEditValueChanged(TObject*)
 void Tfrm_transport_list::btn_colorizeClick(TObject*)
 {
     focus_grid();
-    plugin->SetObjectColors(transports->Colorize(plugin->allObjectsId));
+    plugin->SetObjectColors(plugin->transportList.Colorize(plugin->allObjectsId));
     viewer::invalidate(pluginHandle);
 }

@@ -20,7 +20,6 @@ class TOpenDialog;
 class TSaveDialog;
 class TStrings;
 class Transport;
-class TransportList;
 struct Truck;
 class TcxColorComboBox;
 class TcxImageList;
@@ -154,8 +153,6 @@ public:
 
     // The grid frame in panel_grid.
     owned_object<vcl_kv::Tfrm_grid> gridFrame;
-    // The controller's transport list. Not owned.
-    TransportList* transports{nullptr};
 
     // Exports. The workbook and file errors raise; the callers report them.
     // One transport's workbook from "template.xlsx", to `path` with its extension made ".xlsx";
@@ -199,8 +196,7 @@ private:
     Transport* transport_at(std::uint64_t item) const;
     // Moves the focus to the grid when it is visible, so an open cell editor commits first.
     void focus_grid();
-    // Empties the host selection, then selects (and with `zoom` frames) the objects of the
-    // selected transports.
+    // The plug-in selects (and with `zoom` frames) the objects of the selected transports.
     void show_selected_objects(bool zoom);
     void enable_assign();
 

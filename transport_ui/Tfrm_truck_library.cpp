@@ -23,7 +23,6 @@
 #include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
-#include <cassert>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -49,6 +48,15 @@ Comparator comparator(std::uint64_t field)
     case kUsed: return Truck::CompareUsed;
     default: return nullptr;
     }
+}
+
+// Whether a transport uses one of the trucks `which` takes; then "error.trucks" says so.
+bool refused_in_use(PluginContext& plugin, const TruckLibrary& library, const TruckLibrary::TruckFilter& which)
+{
+    if (!library.InUse(which))
+        return false;
+    plugin.message_box("error.trucks", MB_ICONWARNING);
+    return true;
 }
 
 }
@@ -194,10 +202,6 @@ void Tfrm_truck_library::DeleteItem(std::uint64_t item)
 {
     if (!item_exists(item))
         return;
-    const bool used = plugin->IsTruckUsed(library->trucks[item]);
-    assert(!used && "a truck that a transport uses is never deleted");
-    if (used)
-        return;
     const TruckLibrary::TruckItem* deleted = library->trucks[item];
     library->DeleteTrucks([deleted](const TruckLibrary::TruckItem& truck) { return &truck == deleted; });
     DataChanged();
@@ -205,9 +209,8 @@ void Tfrm_truck_library::DeleteItem(std::uint64_t item)
 
 void Tfrm_truck_library::InsertItem(std::uint64_t item)
 {
-    auto truck = std::make_unique<TruckLibrary::TruckItem>();
-    truck->name = UnicodeString(getText("new_truck"));
-    library->AddTruck(std::move(truck), item + 1);
+    TruckLibrary::TruckItem* added = library->AddTruck(std::make_unique<TruckLibrary::TruckItem>(), item + 1);
+    library->SetTruckName(*added, UnicodeString(getText("new_truck")));
     DataChanged();
 }
 
@@ -265,11 +268,8 @@ void Tfrm_truck_library::SetValueString(std::uint64_t item, std::uint64_t field,
     if (!item_exists(item) || (field != kName && field != kDescription))
         return;
     TruckLibrary::TruckItem& truck = *library->trucks[item];
-    UnicodeString& stored = field == kName ? truck.name : truck.description;
-    if (stored == value)
-        return;
-    stored = value;
-    DataChanged();
+    if (field == kName ? library->SetTruckName(truck, value) : library->SetTruckDescription(truck, value))
+        DataChanged();
 }
 
 void Tfrm_truck_library::SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value)
@@ -277,21 +277,18 @@ void Tfrm_truck_library::SetValueUInt(std::uint64_t item, std::uint64_t field, s
     if (!item_exists(item))
         return;
     TruckLibrary::TruckItem& truck = *library->trucks[item];
+    bool changed = false;
     if (field == kMaxLoad || field == kMaxLength) {
         if (value > kLargestLimit)
             return;
         const auto typed = static_cast<std::int32_t>(value);
         const bool load = field == kMaxLoad;
-        if (!plugin->transportList.SetTruckLimits(truck, load ? typed : truck.maxLoad, load ? truck.maxLength : typed))
-            return;
+        changed = plugin->transportList.SetTruckLimits(truck, load ? typed : truck.maxLoad, load ? truck.maxLength : typed);
     } else if (field == kDefaultColor) {
-        if (truck.defaultColor == ColorValue(value))
-            return;
-        truck.defaultColor = ColorValue(value);
-    } else {
-        return;
+        changed = library->SetTruckColor(truck, ColorValue(value));
     }
-    DataChanged();
+    if (changed)
+        DataChanged();
 }
 
 std::uint32_t Tfrm_truck_library::GetValueUInt(std::uint64_t item, std::uint64_t field)
@@ -314,17 +311,9 @@ void Tfrm_truck_library::buttonAddClick(TObject*)
 void Tfrm_truck_library::buttonRemoveClick(TObject*)
 {
     focus_grid();
-    auto& trucks = library->trucks;
-    const bool anyUsed = std::any_of(trucks.begin(), trucks.end(), [this](TruckLibrary::TruckItem* truck) {
-        return truck->selected && plugin->IsTruckUsed(truck);
-    });
-    if (anyUsed) {
-        plugin->message_box("error.trucks", MB_ICONWARNING);
+    if (refused_in_use(*plugin, *library, TruckLibrary::IsSelected) || !plugin->confirm_message("confirm.remove"))
         return;
-    }
-    if (!plugin->confirm_message("confirm.remove"))
-        return;
-    library->DeleteTrucks([](const TruckLibrary::TruckItem& truck) { return truck.selected; });
+    library->DeleteTrucks(TruckLibrary::IsSelected);
     refresh_grid();
     DataChanged();
 }
@@ -342,11 +331,9 @@ void Tfrm_truck_library::item_addClick(TObject*) { load(true); }
 
 void Tfrm_truck_library::load(bool add)
 {
-    auto& trucks = library->trucks;
-    if (!add && std::any_of(trucks.begin(), trucks.end(), [this](TruckLibrary::TruckItem* truck) { return plugin->IsTruckUsed(truck); })) {
-        plugin->message_box("error.trucks", MB_ICONWARNING);
+    // Adding leaves the trucks in use where they are.
+    if (!add && refused_in_use(*plugin, *library, TruckLibrary::AnyTruck))
         return;
-    }
     open_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
     // The file is read whole into a library of its own; only then do its trucks come over.
     TruckLibrary read;

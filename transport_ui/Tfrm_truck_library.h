@@ -30,8 +30,8 @@ public:
 
     // Refills the grid from the truck library.
     void UpdateData();
-    // Sets the library's changed mark and reports to the controller, which recomputes the
-    // transports against the new limits and refreshes the transport windows.
+    // Sets the library's changed mark and reports to the controller, which refreshes the
+    // transport windows (new limits have marked the transports anew in SetTruckLimits).
     void DataChanged();
 
     // The grid-model items: the library's trucks. An index past the end is ignored.
@@ -40,8 +40,8 @@ public:
     void Select(std::uint64_t item, bool selected) override;
     bool IsSelected(std::uint64_t item) override;
     bool CanDeleteItem(std::uint64_t item) override;
-    // Frees the truck. A truck that a transport uses is a caller's fault: it is kept, since the
-    // transport would point at freed memory.
+    // Frees the truck. The plan refuses a truck that a transport uses (TruckLibrary::DeleteTrucks
+    // raises std::logic_error), since the transport would point at freed memory.
     void DeleteItem(std::uint64_t item) override;
     // A new truck after the item, or at the end when the item is the last or past it.
     void InsertItem(std::uint64_t item) override;
@@ -71,7 +71,7 @@ public:
     // The plug-in, as its windows know it; the base's own pointer to the same object is of the
     // base type.
     PluginContext* plugin{nullptr};
-    // The controller's truck library. Not owned.
+    // The plug-in's truck library (the context's). Not owned.
     TruckLibrary* library{nullptr};
     owned_object<vcl_kv::Tfrm_grid> gridFrame;
 

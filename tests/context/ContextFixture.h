@@ -32,6 +32,7 @@ public:
     {
         commands.push_back("showSelectedObjects");
     }
+    void hideObjects(const std::vector<std::uint64_t>&) override { commands.push_back("hideObjects"); }
     bool AssignSelectedAssembliesToTransport(Transport*) override
     {
         commands.push_back("AssignSelectedAssembliesToTransport");
@@ -41,7 +42,12 @@ public:
     void SetObjectColors(const TransportList::Recolor&) override { commands.push_back("SetObjectColors"); }
     void SetObjectColors(const std::vector<TransportList::Recolor>&) override { commands.push_back("SetObjectColors"); }
     void ShowTransportDetails(Transport*) override { commands.push_back("ShowTransportDetails"); }
-    void releaseTransports(const TransportList::TransportFilter&) override { commands.push_back("releaseTransports"); }
+    // The plan's part is done, so that the plan stays as the window leaves it.
+    void removeTransports(const TransportList::TransportFilter& leaving) override
+    {
+        commands.push_back("removeTransports");
+        static_cast<void>(transportList.RemoveTransports(leaving));
+    }
     void HideWindowsForAnimation() override { commands.push_back("HideWindowsForAnimation"); }
     property::Cache* getPropertyCache() override { return nullptr; }
     void updateGroupButtons() override { commands.push_back("updateGroupButtons"); }

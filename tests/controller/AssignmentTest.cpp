@@ -353,6 +353,57 @@ TEST_F(AssignmentTest, TruckInUseFollowsEveryChangeOfThePlan)
     test_support::ExpectPlanInStep(p.transportList, p.truckLibrary);
 }
 
+// Removing transports is one operation: a details window lets go of a leaving transport, the
+// transports leave the plan with their uses and index entries, and their objects take the
+// unassigned colour.
+TEST_F(AssignmentTest, RemovingTransportsReleasesTheirDetailsAndUnassignsTheirObjects)
+{
+    Plugin& p = controller();
+    preload(*transport5, {60, 62});
+    preload(*transport7, {50});
+    p.ShowTransportDetails(transport7);
+    const auto recoloured = [this] {
+        std::vector<std::string> calls;
+        for (const char* name : {"set_object_color", "set_object_default_color"})
+            for (const auto& call : m_viewer.calls().calls_named(name))
+                calls.push_back(call.to_string());
+        m_viewer.calls().clear();
+        return calls;
+    };
+    recoloured();
+
+    const Transport* leaving = transport5;
+    p.removeTransports([leaving](const Transport& t) { return &t == leaving; });
+    EXPECT_EQ(p.transportList.transports.size(), 1u);
+    EXPECT_FALSE(p.IsTruckUsed(m_flatbed));
+    EXPECT_EQ(carrier(60), nullptr);
+    EXPECT_EQ(carrier(50), transport7);
+    EXPECT_EQ(recoloured(), (std::vector<std::string>{"set_object_color(60, rgba(222,222,222,255), true)",
+                                                      "set_object_color(62, rgba(222,222,222,255), true)"}));
+    EXPECT_EQ(frm_transport_details->transport, transport7) << "the details of a transport that stays";
+    EXPECT_TRUE(frm_transport_details->Visible());
+
+    p.removeTransports([](const Transport&) { return true; });
+    EXPECT_TRUE(p.transportList.transports.empty());
+    EXPECT_EQ(recoloured(), (std::vector<std::string>{"set_object_color(50, rgba(222,222,222,255), true)"}));
+    EXPECT_EQ(frm_transport_details->transport, nullptr) << "let go before its transport is freed";
+    EXPECT_FALSE(frm_transport_details->Visible());
+    test_support::ExpectPlanInStep(p.transportList, p.truckLibrary);
+}
+
+// Hiding empties the host selection and hides each object; it selects nothing and shows nothing.
+TEST_F(AssignmentTest, HidingObjectsEmptiesTheSelectionAndHidesEachOne)
+{
+    m_viewer.calls().clear();
+    controller().hideObjects({60, 62});
+    std::vector<std::string> calls;
+    for (const talmera::HostCall& call : m_viewer.calls().calls())
+        calls.push_back(call.to_string());
+    EXPECT_EQ(calls, (std::vector<std::string>{"select(" + std::to_string(controller().selectedObjectsId) + ", false)",
+                                               "set_object_visible(60, 0, true)", "set_object_visible(62, 0, true)",
+                                               "invalidate()"}));
+}
+
 class DataChangedTest : public AssignmentTest {
 protected:
     template <typename Form>

@@ -103,9 +103,9 @@ protected:
         Plugin& p = controller();
         TruckLibrary::TruckItem* truck =
             p.truckLibrary.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), p.truckLibrary.trucks.size());
-        truck->name = u"Crane truck \u00e9";
+        p.truckLibrary.SetTruckName(*truck, u"Crane truck \u00e9");
         p.transportList.SetTruckLimits(*truck, 18000, 9000);
-        truck->defaultColor = ColorValue(0xFF102030u);
+        p.truckLibrary.SetTruckColor(*truck, ColorValue(0xFF102030u));
 
         Transport* third = p.transportList.transports[2];
         const ColorValue color = third->color;
@@ -254,7 +254,8 @@ TEST_F(ProjectDataTest, LoadDefaultsPutsBackThePresetsTheParametersAndTheTruckLi
     ASSERT_FALSE(controller().filtersWholeAssamblies.filters.empty()) << "the sample's exporter has presets";
 
     Plugin& p = controller();
-    p.truckLibrary.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), p.truckLibrary.trucks.size())->name = u"Crane";
+    p.truckLibrary.SetTruckName(*p.truckLibrary.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), p.truckLibrary.trucks.size()),
+                                u"Crane");
     for (PropertyFilterList* filters : {&p.filtersWholeAssamblies, &p.filtersMainElements, &p.filtersDefault})
         filters->addFilter(u"Span", u"Pset_BeamCommon", u"Span", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
     p.parameterList.addParameter(u"Delivery zone", -1);

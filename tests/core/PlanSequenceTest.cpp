@@ -109,7 +109,7 @@ void delete_unused_trucks_then_load(Plan& p)
     p.list.ClearTrucks(p.trucks);
     ASSERT_TRUE(p.list.ReplaceTrucks(p.trucks, stream_of(kTwoTrucks).get()));
     ASSERT_EQ(p.trucks.idMap.size(), 2u);
-    EXPECT_EQ(p.trucks.DeleteTrucks([](const TruckLibrary::TruckItem& truck) { return truck.name == u"Seven"; }), 0u);
+    p.trucks.DeleteTrucks([](const TruckLibrary::TruckItem& truck) { return truck.name == u"Seven"; });
     EXPECT_EQ(p.trucks.idMap.count(7), 0u) << "a deleted truck leaves the id map";
     ASSERT_TRUE(p.load(list_document("<Transport><truck>7</truck></Transport><Transport><truck>8</truck></Transport>")));
     EXPECT_EQ(p.list.transports[0]->truck, &p.trucks.emptyTruck);

@@ -1,7 +1,7 @@
 #include "FailingAllocation.h"
 
 #include "core/PtrList.h"
-#include "core/TruckLibrary.h"
+#include "platform/vcl/UnicodeString.h"
 
 #include <gtest/gtest.h>
 
@@ -152,15 +152,22 @@ TEST_F(PtrListTest, TakingOverAnElementDeletesItWhenTheListCannotGrow)
 }
 
 namespace {
-bool by_name(const Truck& a, const Truck& b) { return a.name < b.name; }
+// A record and one made from it, as the library's truck items are made from trucks.
+struct Named {
+    UnicodeString name;
+};
+struct NamedItem : Named {
+    bool selected{false};
+};
+bool by_name(const Named& a, const Named& b) { return a.name < b.name; }
 }
 
 TEST_F(PtrListTest, PointersSortByTheObjectsTheyPointTo)
 {
-    utils::PtrList<TruckLibrary::TruckItem> trucks;
+    utils::PtrList<NamedItem> trucks;
     for (const char16_t* name : {u"c", u"a", u"b"}) {
-        trucks.push_back(std::make_unique<TruckLibrary::TruckItem>())->name = name;
+        trucks.push_back(std::make_unique<NamedItem>())->name = name;
     }
-    trucks.sort(utils::ptr_to_ref<Truck>(by_name));
+    trucks.sort(utils::ptr_to_ref<Named>(by_name));
     EXPECT_EQ(trucks[0]->name + trucks[1]->name + trucks[2]->name, UnicodeString(u"abc"));
 }

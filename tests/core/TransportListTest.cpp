@@ -4,13 +4,16 @@
 #include "core/TransportList.h"
 #include "core/TruckLibrary.h"
 #include "host/ColorValue.h"
+#include "platform/win/CodePages.h"
 #include "platform/xmldom/XMLErrors.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -53,6 +56,9 @@ static_assert(!kWritable<decltype((std::declval<Transport&>().truck)), Truck*>);
 static_assert(!kWritable<decltype((std::declval<Transport&>().load)), std::int32_t>);
 static_assert(!kWritable<decltype((std::declval<Transport&>().length)), std::int32_t>);
 static_assert(!kWritable<decltype((std::declval<Truck&>().useCount)), std::uint64_t>);
+static_assert(!kWritable<decltype((std::declval<Truck&>().name)), UnicodeString>);
+static_assert(!kWritable<decltype((std::declval<Truck&>().description)), UnicodeString>);
+static_assert(!kWritable<decltype((std::declval<Truck&>().defaultColor)), ColorValue>);
 static_assert(!kWritable<decltype((std::declval<TransportDetails&>().items)), std::vector<TransportDetails::TransportItem>>);
 static_assert(!kWritable<decltype((std::declval<TransportDetails&>().items[0].selected)), bool>);
 static_assert(!kWritable<decltype((std::declval<TransportList&>().transports[0])), Transport*>);
@@ -466,6 +472,73 @@ TEST_F(TransportPlanTest, ALibraryInUseIsClearedOnlyWithItsTransportsUnbound)
     ExpectPlanInStep(list, trucks);
 }
 
+TEST_F(TransportPlanTest, TheLibraryKeepsTheTrucksInUseThatAFilterTakes)
+{
+    TruckLibrary::TruckItem* c = plan.truck(u"C");
+    const auto named = [](const char16_t* name) {
+        return [name](const Truck& truck) { return truck.name == UnicodeString(name); };
+    };
+    EXPECT_TRUE(trucks.InUse(TruckLibrary::AnyTruck));
+    EXPECT_TRUE(trucks.InUse(named(u"B")));
+    EXPECT_FALSE(trucks.InUse(named(u"C")));
+    c->selected = true;
+    EXPECT_FALSE(trucks.InUse(TruckLibrary::IsSelected));
+    trucks.trucks[0]->selected = true;  // A
+    EXPECT_TRUE(trucks.InUse(TruckLibrary::IsSelected));
+    EXPECT_THROW(static_cast<void>(trucks.InUse(nullptr)), std::logic_error);
+
+    // With a used truck among them, none of the trucks asked for leaves.
+    EXPECT_THROW(trucks.DeleteTrucks(TruckLibrary::IsSelected), std::logic_error);
+    EXPECT_EQ(trucks.trucks.size(), 3u);
+    ExpectPlanInStep(list, trucks);
+    trucks.DeleteTrucks(named(u"C"));
+    EXPECT_EQ(trucks.trucks.size(), 2u);
+
+    static_cast<void>(list.RemoveTransports([](const Transport&) { return true; }));
+    EXPECT_FALSE(trucks.InUse(TruckLibrary::AnyTruck));
+    trucks.DeleteTrucks(TruckLibrary::IsSelected);
+    EXPECT_EQ(trucks.trucks.size(), 1u);
+    ExpectPlanInStep(list, trucks);
+}
+
+// The name, the description and the default colour change through the library that holds the
+// truck, which answers whether they changed; transports already on the truck keep their colour.
+TEST_F(TransportPlanTest, ATrucksTextsAndColourChangeThroughItsLibrary)
+{
+    struct Case {
+        const char* what;
+        bool (*set)(TruckLibrary&, Truck&, int);
+        std::string (*read)(const Truck&);
+    };
+    const Case cases[] = {
+        {"name", [](TruckLibrary& l, Truck& t, int v) { return l.SetTruckName(t, UnicodeString::FromUtf8(std::to_string(v))); },
+         [](const Truck& t) { return win::utf16_to_utf8(t.name.c_str()); }},
+        {"description", [](TruckLibrary& l, Truck& t, int v) { return l.SetTruckDescription(t, UnicodeString::FromUtf8(std::to_string(v))); },
+         [](const Truck& t) { return win::utf16_to_utf8(t.description.c_str()); }},
+        {"colour", [](TruckLibrary& l, Truck& t, int v) { return l.SetTruckColor(t, ColorValue(static_cast<std::uint32_t>(v))); },
+         [](const Truck& t) { return std::to_string(t.defaultColor.value()); }},
+    };
+    TruckLibrary other;
+    Truck* foreign = other.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+    Truck alone;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.set(trucks, *a, 7));
+        EXPECT_EQ(c.read(*a), "7");
+        EXPECT_FALSE(c.set(trucks, *a, 7)) << "the same value is no change";
+        EXPECT_TRUE(c.set(trucks, trucks.emptyTruck, 8));
+        EXPECT_EQ(c.read(trucks.emptyTruck), "8");
+
+        const std::string before = c.read(*foreign);
+        EXPECT_THROW(c.set(trucks, *foreign, 9), std::logic_error);
+        EXPECT_EQ(c.read(*foreign), before);
+        EXPECT_THROW(c.set(trucks, alone, 9), std::logic_error);
+        EXPECT_EQ(c.read(alone), c.read(Truck()));
+    }
+    EXPECT_TRUE(same(t1->color, ColorValue(0xFF0000AAu)));
+    ExpectPlanInStep(list, trucks);
+}
+
 TEST_F(TransportPlanTest, ChangingATrucksLimitsMarksItsTransportsAnew)
 {
     // Transport 1 runs 300, 700, 1200 on A (1000); transport 2 runs 100, 300 on B.
@@ -592,10 +665,12 @@ TEST_F(TransportPlanTest, ReplacingTheLibrarysTrucksLeavesNoTransportOnAFreedTru
         EXPECT_EQ(transport->truck, &trucks.emptyTruck);
     ExpectPlanInStep(list, trucks);
 
-    // A used truck is never deleted; an unused one is.
+    // A used truck is never deleted: asked with an unused one, the library deletes neither.
     list.SetTruck(*t1, *trucks.trucks[0], trucks);
     PlanBuilder(trucks, list).truck(u"D");
-    EXPECT_EQ(trucks.DeleteTrucks([](const Truck&) { return true; }), 1u);
+    EXPECT_THROW(trucks.DeleteTrucks(TruckLibrary::AnyTruck), std::logic_error);
+    ASSERT_EQ(trucks.trucks.size(), 2u);
+    trucks.DeleteTrucks([](const Truck& truck) { return !truck.used(); });
     ASSERT_EQ(trucks.trucks.size(), 1u);
     EXPECT_EQ(t1->truck, trucks.trucks[0]);
     ExpectPlanInStep(list, trucks);

@@ -65,7 +65,7 @@ TEST(TruckLibraryTest, SavingNumbersTheTrucksInListOrderAndNeverTheEmptyTruck)
 
     load(library, golden("truckLibrary.tlf"), false);
     library.SwapTrucks(0, 1);
-    library.emptyTruck.name = u"(no truck)";
+    library.SetTruckName(library.emptyTruck, u"(no truck)");
     TMemoryStream saved;
     library.Save(&saved);
     EXPECT_NE(text_of(saved).find("<Truck id=\"1\">\n    <name>Żuraw"), std::string::npos);

@@ -247,10 +247,12 @@ TEST_F(TruckLibraryWindowTest, DeletingAUsedTruckIsRefused)
 {
     transport_on(0);
     open();
-    EXPECT_DEBUG_DEATH(window().DeleteItem(0), "never deleted");
+    EXPECT_THROW(window().DeleteItem(0), std::logic_error);
     EXPECT_EQ(names().size(), 3u);
+    EXPECT_FALSE(reported());
     window().DeleteItem(1);
     EXPECT_EQ(names(), (Names{u"T10", u"T1"}));
+    EXPECT_TRUE(reported());
 }
 
 TEST_F(TruckLibraryWindowTest, ReplaceWithAUsedTruckWarnsBeforeAnyDialog)
@@ -393,8 +395,8 @@ TEST_F(TruckLibraryWindowTest, LowerLimitsRecomputeTheTransportsAndTheirMarks)
 
 TEST_F(TruckLibraryWindowTest, WindowPicture)
 {
-    library().trucks[0]->defaultColor = ColorValue(0xFF3080F0u);
-    library().trucks[0]->description = u"Semi-trailer with three axles";
+    library().SetTruckColor(*library().trucks[0], ColorValue(0xFF3080F0u));
+    library().SetTruckDescription(*library().trucks[0], u"Semi-trailer with three axles");
     library().trucks[1]->selected = true;
     open();
     EXPECT_TRUE(test_support::window_as_drawn(window(), "transport_ui", "truck_library"));

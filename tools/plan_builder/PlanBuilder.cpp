@@ -10,10 +10,9 @@ namespace test_support {
 
 TruckLibrary::TruckItem* PlanBuilder::truck(const char16_t* name, int maxLoad, int maxLength, std::uint32_t defaultColor)
 {
-    auto added = std::make_unique<TruckLibrary::TruckItem>();
-    added->name = name;
-    added->defaultColor = ColorValue(defaultColor);
-    TruckLibrary::TruckItem* truck = m_trucks.AddTruck(std::move(added), m_trucks.trucks.size());
+    TruckLibrary::TruckItem* truck = m_trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), m_trucks.trucks.size());
+    m_trucks.SetTruckName(*truck, name);
+    m_trucks.SetTruckColor(*truck, ColorValue(defaultColor));
     m_list.SetTruckLimits(*truck, maxLoad, maxLength);
     return truck;
 }

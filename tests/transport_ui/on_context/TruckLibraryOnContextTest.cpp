@@ -6,6 +6,7 @@
 
 #include "controls/KV_custom_button.h"
 #include "platform/vcl/UserInput.h"
+#include "platform/win/CodePages.h"
 #include "platform/win/MessageBoxes.h"
 #include "transport_ui/Tfrm_truck_library.h"
 
@@ -37,6 +38,52 @@ protected:
 
     Tfrm_truck_library* m_window{nullptr};
 };
+
+// Every field the grid edits lands in the truck through the plan, and the window reports exactly
+// the edits the plan answers as changes.
+TEST_F(TruckLibraryOnContextTest, EachEditOfATruckReachesThePlanAndOnlyAChangeIsReported)
+{
+    enum Field : std::uint64_t { kName, kDescription, kMaxLoad, kMaxLength, kColor };
+    struct Case {
+        Field field;
+        std::uint32_t value;
+        std::u16string text;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {kName, 0, u"Van", "Van"},
+        {kDescription, 0, u"Two axles", "Two axles"},
+        {kMaxLoad, 7, u"", "7"},
+        {kMaxLength, 9, u"", "9"},
+        {kColor, 0xFF0000FFu, u"", "4278190335"},
+    };
+    const auto read = [](Field field, const Truck& truck) {
+        switch (field) {
+        case kName: return win::utf16_to_utf8(truck.name.c_str());
+        case kDescription: return win::utf16_to_utf8(truck.description.c_str());
+        case kMaxLoad: return std::to_string(truck.maxLoad);
+        case kMaxLength: return std::to_string(truck.maxLength);
+        case kColor: return std::to_string(truck.defaultColor.value());
+        }
+        return std::string();
+    };
+    const Truck& truck = *plan().truck(u"T1", 20000, 12000);
+    Tfrm_truck_library& window = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (int round = 0; round < 2; ++round) {
+            m_context->reporters.clear();
+            if (c.text.empty())
+                window.SetValueUInt(0, c.field, c.value);
+            else
+                window.SetValueString(0, c.field, UnicodeString(c.text));
+            EXPECT_EQ(read(c.field, truck), c.stored);
+            EXPECT_EQ(m_context->reporters, round == 0 ? std::vector<TForm*>{&window} : std::vector<TForm*>{})
+                << "the second, same edit is no change";
+        }
+    }
+    test_support::ExpectPlanInStep(m_context->transportList, m_context->truckLibrary);
+}
 
 TEST_F(TruckLibraryOnContextTest, AnAddedTruckLandsInTheContextsPlanAndIsReported)
 {
