@@ -159,7 +159,7 @@ void Plugin::on_context_menu()
         offered.assign(transportList.transports.begin(), transportList.transports.end());
     } else {
         // Only the transports that take the whole selection without a question from the
-        // assignment. The cache keeps its values in place while they are gathered.
+        // assignment. The cached values stay where they are while more are read.
         std::vector<const AssemblyInfo*> selected;
         for (const Assembly& assembly : selectedAssemblies)
             selected.push_back(&getAssemblyInfo(assembly.id));

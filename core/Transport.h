@@ -28,6 +28,7 @@ public:
 
     // The limit rules of the whole transport, as last recomputed: its load or its longest item
     // above its truck's maximum, and the load its truck can still take (below zero when over).
+    // Over the load, the load and the load left are drawn red.
     bool over_load() const { return !m_truck->takes_load(m_load); }
     bool over_length() const { return !m_truck->takes_length(m_length); }
     std::int64_t load_left() const { return std::int64_t{m_truck->maxLoad} - m_load; }
