@@ -80,12 +80,13 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
         regrouped.push_back(&assembly);
     }
 
-    const Truck& truck = *target->truck;
+    // Asked as the context menu offers the target: a question where it would not be offered.
+    Transport::Intake intake(*target);
 
     Question tooLong(*this, "assignLengthQuestion");
     std::vector<const Assembly*> fitting;
     for (const Assembly* assembly : regrouped) {
-        if (!truck.takes_length(truncate_to_int(getAssemblyInfo(assembly->id).length))) {
+        if (!intake.takes_length(getAssemblyInfo(assembly->id).length)) {
             Answer answer = tooLong.ask();
             if (answer == Answer::cancel)
                 return false;
@@ -97,10 +98,9 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
 
     Question tooHeavy(*this, "assignWeightQuestion");
     std::set<Assembly> accepted;
-    std::int64_t acceptedWeight = 0;
     for (const Assembly* assembly : fitting) {
-        std::int64_t weight = truncate_to_int(getAssemblyInfo(assembly->id).weight);
-        if (!truck.takes_load(target->load + acceptedWeight + weight)) {
+        const double weight = getAssemblyInfo(assembly->id).weight;
+        if (!intake.takes_weight(weight)) {
             Answer answer = tooHeavy.ask();
             if (answer == Answer::cancel)
                 return false;
@@ -108,7 +108,7 @@ bool Plugin::AssignSelectedAssembliesToTransport(Transport* target)
                 continue;
         }
         accepted.insert(*assembly);
-        acceptedWeight += weight;
+        intake.add(weight);
     }
 
     if (accepted.empty())

@@ -158,18 +158,13 @@ void Plugin::on_context_menu()
     if (!carrying.empty() || !matchTransports) {
         offered.assign(transportList.transports.begin(), transportList.transports.end());
     } else {
-        // Only the transports that can still take the whole selection.
-        // Values from the model may be anything: they are read as the assignment reads them.
-        std::int32_t maxLength = 0;
-        std::int32_t weightSum = 0;
-        for (const Assembly& assembly : selectedAssemblies) {
-            const AssemblyInfo& info = getAssemblyInfo(assembly.id);
-            maxLength = std::max(maxLength, truncate_to_int(info.length));
-            weightSum = add_truncated(weightSum, info.weight);
-        }
+        // Only the transports that take the whole selection without a question from the
+        // assignment. The cached values stay where they are while more are read.
+        std::vector<const AssemblyInfo*> selected;
+        for (const Assembly& assembly : selectedAssemblies)
+            selected.push_back(&getAssemblyInfo(assembly.id));
         for (Transport* transport : transportList.transports) {
-            if (transport->truck->takes_length(maxLength) &&
-                transport->truck->takes_load(static_cast<std::int64_t>(transport->load) + weightSum))
+            if (transport->takes_all(selected))
                 offered.push_back(transport);
         }
     }

@@ -1,5 +1,6 @@
 #include "core/Transport.h"
 
+#include "core/AssemblyInfo.h"
 #include "core/AssemblyInfoSource.h"
 #include "core/PlanRefusal.h"
 #include "host/ColorValue.h"
@@ -32,4 +33,21 @@ void Transport::TallyAppended(TransportDetails::TransportItem& item)
     // Items in a row mostly share their phase; only a new text can change the joined one.
     if (!item.phase.IsEmpty() && (items.size() < 2 || items[items.size() - 2].phase != item.phase))
         m_phase = details.PhaseText();
+}
+
+bool Transport::Intake::takes_length(double length) const { return m_truck->takes_length(truncate_to_int(length)); }
+
+bool Transport::Intake::takes_weight(double weight) const { return m_truck->takes_load(add_truncated(m_load, weight)); }
+
+void Transport::Intake::add(double weight) { m_load = add_truncated(m_load, weight); }
+
+bool Transport::takes_all(const std::vector<const AssemblyInfo*>& assemblies) const
+{
+    Intake intake(*this);
+    for (const AssemblyInfo* assembly : assemblies) {
+        if (!intake.takes_length(assembly->length) || !intake.takes_weight(assembly->weight))
+            return false;
+        intake.add(assembly->weight);
+    }
+    return true;
 }

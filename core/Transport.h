@@ -7,7 +7,9 @@
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
+#include <vector>
 
+struct AssemblyInfo;
 class AssemblyInfoSource;
 class TransportList;
 
@@ -26,9 +28,33 @@ public:
 
     // The limit rules of the whole transport, as last recomputed: its load or its longest item
     // above its truck's maximum, and the load its truck can still take (below zero when over).
+    // Over the load, the load and the load left are drawn red.
     bool over_load() const { return !m_truck->takes_load(m_load); }
     bool over_length() const { return !m_truck->takes_length(m_length); }
     std::int64_t load_left() const { return std::int64_t{m_truck->maxLoad} - m_load; }
+    // Over either limit: the truck name is drawn red.
+    bool over_limits() const { return over_length() || over_load(); }
+    // On the empty truck, with no truck type chosen: the number is drawn red.
+    bool on_empty_truck() const { return m_truck->is_empty_truck(); }
+
+    // Assemblies about to be appended, counted as appending counts items: the load runs on from
+    // the transport's own, truncated after each weight. So the transport takes an assembly
+    // exactly when, once on it, the assembly would be neither too long nor marked overloaded,
+    // and what the context menu offers and what the assignment asks about cannot differ.
+    class Intake {
+    public:
+        explicit Intake(const Transport& transport) : m_truck(transport.m_truck), m_load(transport.m_load) {}
+        bool takes_length(double length) const;
+        // After the weights added so far.
+        bool takes_weight(double weight) const;
+        void add(double weight);
+
+    private:
+        const Truck* m_truck;
+        std::int32_t m_load;
+    };
+    // Whether the transport takes each of the assemblies with these values, appended in this order.
+    bool takes_all(const std::vector<const AssemblyInfo*>& assemblies) const;
 
     std::int32_t number{0};
     // Worked out by Recalc from the items, never written from outside.

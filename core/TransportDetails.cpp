@@ -44,6 +44,13 @@ bool TransportDetails::TransportItem::too_long() const { return !transport->truc
 
 bool TransportDetails::TransportItem::too_heavy() const { return !transport->truck->takes_load(truncate_to_int(weight)); }
 
+TransportDetails::LimitMarks TransportDetails::TransportItem::limit_marks(bool overloadMark) const
+{
+    const bool tooLong = too_long();
+    const bool tooHeavy = too_heavy();
+    return {tooLong || tooHeavy, tooLong, tooHeavy, overloadMark};
+}
+
 void TransportDetails::Reorder()
 {
     std::int32_t number = 0;

@@ -14,6 +14,16 @@ class Transport;
 
 class TransportDetails {
 public:
+    // How an item shows its limits wherever it is listed: its key (number or position) red when
+    // it is too long or too heavy, its length red when too long, its weight red when too heavy,
+    // and its weight on a pale red fill when overloaded.
+    struct LimitMarks {
+        bool key{false};
+        bool length{false};
+        bool weight{false};
+        bool weightFill{false};
+    };
+
     struct TransportItem {
         std::int32_t number{0};  // from 1 within the transport
         std::uint64_t id{0};     // the assembly's object id
@@ -36,6 +46,10 @@ public:
         // of its transport's truck.
         bool too_long() const;
         bool too_heavy() const;
+        // Its marks by its own overload mark, or by `overloadMark` for a row that stands for
+        // several items.
+        LimitMarks limit_marks() const { return limit_marks(overloaded); }
+        LimitMarks limit_marks(bool overloadMark) const;
     };
 
     using ItemCompare = bool (*)(const TransportItem&, const TransportItem&);

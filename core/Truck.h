@@ -45,6 +45,9 @@ struct Truck {
     static bool CompareLength(const Truck& a, const Truck& b) { return a.maxLength < b.maxLength; }
     static bool CompareUsed(const Truck& a, const Truck& b) { return a.useCount < b.useCount; }
 
+    // A library's empty truck: the truck of a transport with no truck type chosen.
+    bool is_empty_truck() const { return !m_countsUses; }
+
 private:
     friend class TransportList;
     friend class TruckLibrary;

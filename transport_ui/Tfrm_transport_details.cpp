@@ -262,12 +262,11 @@ void Tfrm_transport_details::PrintValue(std::uint64_t item, std::uint64_t field,
     if (!item_exists(item))
         return;
     const Item& shown = transport->details.items[item];
-    const bool tooLong = shown.too_long();
-    const bool tooHeavy = shown.too_heavy();
+    const TransportDetails::LimitMarks marks = shown.limit_marks();
     switch (field) {
     case kNumber:
         data.text = IntToStr(shown.number);
-        if (tooLong || tooHeavy)
+        if (marks.key)
             data.textColor = palette::kLimitRed;
         break;
     case kPhase: data.text = shown.phase; break;
@@ -278,14 +277,14 @@ void Tfrm_transport_details::PrintValue(std::uint64_t item, std::uint64_t field,
     case kHeight: data.text = grouped(shown.height); break;
     case kLength:
         data.text = grouped(shown.length);
-        if (tooLong)
+        if (marks.length)
             data.textColor = palette::kLimitRed;
         break;
     case kWeight:
         data.text = grouped(shown.weight);
-        if (shown.overloaded)
+        if (marks.weightFill)
             data.backColor = palette::kOverloadFill;
-        if (tooHeavy)
+        if (marks.weight)
             data.textColor = palette::kLimitRed;
         break;
     case kArea: {

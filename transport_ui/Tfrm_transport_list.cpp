@@ -400,17 +400,15 @@ void Tfrm_transport_list::PrintValue(std::uint64_t item, std::uint64_t field, vc
     const Transport* transport = transport_at(item);
     if (transport == nullptr)
         return;
-    const Truck& truck = *transport->truck;
-    const long long left = transport->load_left();
     bool red = false;
     switch (field) {
     case kNumber:
         data.text = IntToStr(transport->number);
-        red = &truck == &plugin->truckLibrary.emptyTruck;
+        red = transport->on_empty_truck();
         break;
     case kTruck:
-        data.text = truck.name;
-        red = transport->over_length() || transport->over_load();
+        data.text = transport->truck->name;
+        red = transport->over_limits();
         break;
     case kPhase:
         data.text = transport->phase;
@@ -423,11 +421,11 @@ void Tfrm_transport_list::PrintValue(std::uint64_t item, std::uint64_t field, vc
         break;
     case kLoad:
         data.text = grouped(transport->load);
-        red = left < 0;
+        red = transport->over_load();
         break;
     case kLeft:
-        data.text = grouped(left);
-        red = left < 0;
+        data.text = grouped(transport->load_left());
+        red = transport->over_load();
         break;
     case kCount:
         data.text = IntToStr(static_cast<std::int64_t>(transport->details.items.size()));

@@ -73,11 +73,6 @@ UnicodeString dimensions(const TransportItem& item)
            IntToStr(truncate_to_int(item.width));
 }
 
-bool over_limits(const Transport* transport)
-{
-    return transport->over_length() || transport->over_load();
-}
-
 // The transport colour as 0xRRGGBB, when its stored value is not zero at all: workbooks fill the
 // number cell by that rather than by the set-mark, which the plug-in's own colouring goes by.
 bool fill_colour(const Transport* transport, std::uint32_t& rgb)
@@ -111,21 +106,21 @@ void write_item_row(TXLSWorksheet* sheet, int sheetRow, const ItemCount& entry)
 {
     const TransportItem& item = *entry.item;
     int row = sheetRow - 1;
-    bool tooLong = item.too_long();
-    bool tooHeavy = item.too_heavy();
+    // The row stands for all its items: an overloaded one among them marks it.
+    const TransportDetails::LimitMarks marks = item.limit_marks(entry.overloaded);
     sheet->SetAsString(0, row, item.pos);
-    if (tooLong || tooHeavy)
+    if (marks.key)
         sheet->GetCell(0, row)->SetFontColor(palette::kLimitRedRgb);
     sheet->SetAsString(1, row, item.name);
     sheet->SetAsInteger(2, row, static_cast<std::int64_t>(entry.count));
     sheet->SetAsString(3, row, item.profile);
     sheet->SetAsString(4, row, dimensions(item));
-    if (tooLong)
+    if (marks.length)
         sheet->GetCell(4, row)->SetFontColor(palette::kLimitRedRgb);
     sheet->SetAsInteger(5, row, truncate_to_int(item.weight));
-    if (entry.overloaded)
+    if (marks.weightFill)
         sheet->GetCell(5, row)->SetCellColorRGB(palette::kOverloadFillRgb);
-    if (tooHeavy)
+    if (marks.weight)
         sheet->GetCell(5, row)->SetFontColor(palette::kLimitRedRgb);
     UnicodeString r = IntToStr(sheetRow);
     sheet->SetAsFormula(6, row, u"C" + r + u"*F" + r);
@@ -436,7 +431,7 @@ void Tfrm_transport_list::ExportToExcelMany(std::vector<Transport*> transports, 
         const Transport* transport = transports[static_cast<std::size_t>(j)];
         int row = 11 + j;
         sheet->SetAsString(1, row, truck_of(transport).name);
-        if (over_limits(transport))
+        if (transport->over_limits())
             sheet->GetCell(1, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsDateTime(3, row, workbook_day(transport->date));
         sheet->SetAsFloat(5, row, transport->details.GetMaxLength());
@@ -497,19 +492,18 @@ void Tfrm_transport_list::ExportTransportList(UnicodeString path)
         const Truck& truck = truck_of(transport);
         int row = 9 + j;
         sheet->SetAsInteger(0, row, transport->number);
-        if (transport->truck == &plugin->truckLibrary.emptyTruck)
+        if (transport->on_empty_truck())
             sheet->GetCell(0, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsString(1, row, truck.name);
-        if (over_limits(transport))
+        if (transport->over_limits())
             sheet->GetCell(1, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsFloat(2, row, transport->details.GetMaxLength());
         sheet->SetAsFloat(3, row, transport->details.GetMaxWeight());
         sheet->SetAsDateTime(5, row, workbook_day(transport->date));
         sheet->SetAsString(6, row, transport->description);
-        std::int64_t left = transport->load_left();
         sheet->SetAsInteger(7, row, transport->load);
-        sheet->SetAsInteger(8, row, left);
-        if (left < 0) {
+        sheet->SetAsInteger(8, row, transport->load_left());
+        if (transport->over_load()) {
             sheet->GetCell(7, row)->SetFontColor(palette::kLimitRedRgb);
             sheet->GetCell(8, row)->SetFontColor(palette::kLimitRedRgb);
         }

@@ -12,6 +12,7 @@
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_filter.h"
 #include "parameter_ui/Tfrm_values.h"
+#include "platform/win/MessageBoxes.h"
 #include "transport_ui/Tfrm_transport_list.h"
 #include "transport_ui/Tfrm_truck_library.h"
 
@@ -403,6 +404,55 @@ TEST_F(CommandsTest, MatchingReadsOddModelValuesAsTheAssignmentDoes)
         p.assemblyInfoCache[10].weight = c.weight;
         p.on_context_menu();
         EXPECT_EQ(entries(), c.entries);
+    }
+}
+
+// The menu offers a transport exactly when putting the selection on it asks no question, and
+// then no item of the selection is marked overloaded: all three count the load as the plan does,
+// running on from the transport's load and truncated after each weight. The cases are weights
+// where a sum of truncated weights gave another answer than that running load.
+TEST_F(CommandsTest, MatchingOffersExactlyTheTransportsTheAssignmentTakesWithoutAQuestion)
+{
+    Plugin& p = controller();
+    p.matchTransports = true;
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        std::int32_t maxLoad;
+        double load;
+        double first;   // assembly 10
+        double second;  // assembly 20
+        bool takes;
+    };
+    const Case cases[] = {
+        {"the load stops at the largest whole number", kLargest, 0, 2e9, 2e9, true},
+        {"an excess on the way counts though a lighter one follows", 1, 0, 2.5, -0.5, false},
+        {"a negative fraction lowers the running load by a whole unit", 3, 5, -1.5, 0, true},
+        {"exactly on the limit once truncated", 1000, 600, 400.9, 0.9, true},
+        {"one above it", 1000, 600, 401, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.transportList.Clear();
+        test_support::PlanBuilder plan(p.truckLibrary, p.transportList);
+        plan.transport(1, plan.truck(u"Low", c.maxLoad, 10000));
+        load(0, c.load);
+        p.assemblyInfoCache[10] = AssemblyInfo{};
+        p.assemblyInfoCache[10].weight = c.first;
+        p.assemblyInfoCache[20] = AssemblyInfo{};
+        p.assemblyInfoCache[20].weight = c.second;
+        select_assemblies({10, 20});
+
+        p.on_context_menu();
+        EXPECT_EQ(entries().front(), c.takes ? "1 - Low" : "hidden");
+
+        const std::size_t asked = m_user.questions().size();
+        if (!c.takes)
+            m_user.answer_message_box(IDCANCEL);
+        EXPECT_EQ(p.AssignSelectedAssembliesToTransport(transport(0)), c.takes);
+        EXPECT_EQ(m_user.questions().size() - asked, c.takes ? 0u : 1u);
+        for (const TransportDetails::TransportItem& item : transport(0)->details.items)
+            EXPECT_TRUE(item.id == 900 || !item.overloaded) << item.id;
     }
 }
 

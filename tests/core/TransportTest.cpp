@@ -1,12 +1,14 @@
 #include "DataModelSupport.h"
 #include "PlanBuilder.h"
 
+#include "core/AssemblyInfo.h"
 #include "core/Transport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,22 +106,28 @@ TEST_F(TransportTest, RecalcSumsTruncatedWeightsAndMarksOverloadFromTheFirstExce
 
 TEST_F(TransportTest, LimitRulesAllowAtMostTheTrucksMaximum)
 {
-    // On a truck of 1000 and 5000, two items each; the whole and each item are measured.
+    // On a truck of 1000 and 5000; the whole and each item are measured. An item's marks are
+    // written as letters: K its key (number or position), L its length, W its weight in red, F
+    // the pale red fill of its weight.
     struct Case {
         const char* name;
         std::vector<ItemValues> items;
         bool overLoad;
         bool overLength;
         std::int64_t left;
-        std::vector<bool> tooHeavy;
-        std::vector<bool> tooLong;
+        std::vector<std::string> marks;
     };
     const Case cases[] = {
-        {"exactly on both limits", {{600, 5000, u""}, {400.9, 10, u""}}, false, false, 0, {false, false}, {false, false}},
-        {"fractions above truncate onto them", {{1000.9, 5000.9, u""}, {0, 0, u""}}, false, false, 0, {false, false}, {false, false}},
-        {"one above the load as a whole", {{600, 4999, u""}, {401, 10, u""}}, true, false, -1, {false, false}, {false, false}},
-        {"one item above both", {{1001, 5001, u""}, {0, 10, u""}}, true, true, -1, {true, false}, {true, false}},
-        {"well within", {{10, 20, u""}, {30, 40, u""}}, false, false, 960, {false, false}, {false, false}},
+        {"exactly on both limits", {{600, 5000, u""}, {400.9, 10, u""}}, false, false, 0, {"", ""}},
+        {"fractions above truncate onto them", {{1000.9, 5000.9, u""}, {0, 0, u""}}, false, false, 0, {"", ""}},
+        {"one above the load as a whole", {{600, 4999, u""}, {401, 10, u""}}, true, false, -1, {"", "F"}},
+        {"one item above both", {{1001, 5001, u""}, {0, 10, u""}}, true, true, -1, {"KLWF", "F"}},
+        {"one item only too long", {{10, 5001, u""}, {0, 10, u""}}, false, true, 990, {"KL", ""}},
+        {"one item only too heavy", {{0, 10, u""}, {1001, 10, u""}}, true, false, -1, {"", "KWF"}},
+        {"well within", {{10, 20, u""}, {30, 40, u""}}, false, false, 960, {"", ""}},
+    };
+    auto letters = [](const TransportDetails::LimitMarks& m) {
+        return std::string(m.key ? "K" : "") + (m.length ? "L" : "") + (m.weight ? "W" : "") + (m.weightFill ? "F" : "");
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,15 +137,95 @@ TEST_F(TransportTest, LimitRulesAllowAtMostTheTrucksMaximum)
         transport.Recalc(nullptr, false);
         EXPECT_EQ(transport.over_load(), c.overLoad);
         EXPECT_EQ(transport.over_length(), c.overLength);
+        EXPECT_EQ(transport.over_limits(), c.overLoad || c.overLength);
         EXPECT_EQ(transport.load_left(), c.left);
-        std::vector<bool> tooHeavy;
-        std::vector<bool> tooLong;
-        for (const TransportDetails::TransportItem& item : transport.details.items) {
-            tooHeavy.push_back(item.too_heavy());
-            tooLong.push_back(item.too_long());
+        std::vector<std::string> marks;
+        for (const TransportDetails::TransportItem& item : transport.details.items)
+            marks.push_back(letters(item.limit_marks()));
+        EXPECT_EQ(marks, c.marks);
+    }
+}
+
+// A row that stands for several items takes the fill from whichever of them is overloaded.
+TEST_F(TransportTest, LimitMarksOfAMergedRowTakeTheFillGiven)
+{
+    Plan plan;
+    Transport& transport = *plan.build.transport(1, plan.build.truck(u"Truck", 1000, 5000));
+    plan.add_items(transport, {{900, 10, u""}, {900, 10, u""}});
+    transport.Recalc(nullptr, false);
+    const TransportDetails::TransportItem& first = transport.details.items[0];
+    ASSERT_FALSE(first.overloaded);
+    EXPECT_TRUE(first.limit_marks(true).weightFill);
+    EXPECT_FALSE(transport.details.items[1].limit_marks(false).weightFill);
+}
+
+// The empty truck is the truck of a transport with no truck type; a new truck of the library has
+// the same limits 0 and is a truck type all the same.
+TEST_F(TransportTest, OnlyTheLibrarysEmptyTruckIsNoTruckType)
+{
+    Plan plan;
+    Transport& none = *plan.build.transport(1, plan.build.no_truck());
+    Transport& fresh = *plan.build.transport(2, plan.build.truck(u"New", 0, 0));
+    Truck own;
+    Transport alone(own);
+    EXPECT_TRUE(none.on_empty_truck());
+    EXPECT_FALSE(fresh.on_empty_truck());
+    EXPECT_FALSE(alone.on_empty_truck());
+
+    ASSERT_TRUE(plan.list.SetTruck(none, *fresh.truck, plan.trucks));
+    EXPECT_FALSE(none.on_empty_truck());
+}
+
+// What a transport would still take is what it carries without a limit mark once the assemblies
+// are on it: the load runs on from the transport's own, truncated after each weight, and every
+// step of it counts. Each case is checked against the plan's own marks after appending.
+TEST_F(TransportTest, IntakeTakesWhatTheLoadedTransportCarriesWithoutAMark)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        std::int32_t maxLoad;
+        std::vector<ItemValues> loaded;
+        std::vector<ItemValues> appended;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"exactly the load left", 1000, {{600, 0, u""}}, {{400, 0, u""}}, true},
+        {"a fraction above truncates onto it", 1000, {{600, 0, u""}}, {{400.9, 0, u""}}, true},
+        {"one above it", 1000, {{600, 0, u""}}, {{401, 0, u""}}, false},
+        {"truncated after each weight, not once at the end", 1200, {}, {{600.7, 0, u""}, {600.7, 0, u""}}, true},
+        {"a negative fraction after a whole load", 3, {{5, 0, u""}}, {{-1.5, 0, u""}}, true},
+        {"an excess on the way counts", 1, {}, {{2.5, 0, u""}, {-2.5, 0, u""}}, false},
+        {"the load stops at the largest whole number", kLargest, {}, {{2e9, 0, u""}, {2e9, 0, u""}}, true},
+        {"no weight adds nothing", 1000, {{1000, 0, u""}}, {{kNaN, 0, u""}}, true},
+        {"exactly the truck's length once truncated", 1000, {}, {{0, 5000.9, u""}}, true},
+        {"one longer", 1000, {}, {{0, 5001, u""}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        Transport& transport = *plan.build.transport(1, plan.build.truck(u"Truck", c.maxLoad, 5000));
+        plan.add_items(transport, c.loaded);
+        transport.Recalc(nullptr, false);
+
+        std::vector<AssemblyInfo> values(c.appended.size());
+        std::vector<const AssemblyInfo*> assemblies;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i].weight = c.appended[i].weight;
+            values[i].length = c.appended[i].length;
+            assemblies.push_back(&values[i]);
         }
-        EXPECT_EQ(tooHeavy, c.tooHeavy);
-        EXPECT_EQ(tooLong, c.tooLong);
+        EXPECT_EQ(transport.takes_all(assemblies), c.takes);
+
+        plan.add_items(transport, c.appended);
+        transport.Recalc(nullptr, false);
+        bool marked = false;
+        for (std::size_t i = c.loaded.size(); i < transport.details.items.size(); ++i) {
+            const TransportDetails::TransportItem& item = transport.details.items[i];
+            marked = marked || item.overloaded || item.too_long();
+        }
+        EXPECT_EQ(!marked, c.takes) << "the plan's marks after appending";
     }
 }
 
