@@ -261,7 +261,8 @@ TEST_F(ValuesWindowTest, MergedRowJoinsTheDistinctInfosOfItsGroupsInOrder)
 
 TEST_F(ValuesWindowTest, SortingKeepsTheUncategorizedGroupLastAndTheOrderOutlivesTheFilter)
 {
-    open({{u"B10", u"b", {1, 2}}, {u"b2", u"c", {3}}, {u"A", u"a", {4, 5, 6}}});
+    // Names and infos in logical order differ from their code-unit order.
+    open({{u"B10", u"x10", {1, 2}}, {u"b2", u"X9", {3}}, {u"A", u"a", {4, 5, 6}}});
     struct Case {
         std::uint64_t field;
         bool ascending;
@@ -269,7 +270,7 @@ TEST_F(ValuesWindowTest, SortingKeepsTheUncategorizedGroupLastAndTheOrderOutlive
     };
     const Case cases[] = {
         {0, true, {"A", "b2", "B10", "(uncategorized)"}},  {0, false, {"B10", "b2", "A", "(uncategorized)"}},
-        {1, true, {"A", "B10", "b2", "(uncategorized)"}},  {1, false, {"b2", "B10", "A", "(uncategorized)"}},
+        {1, true, {"A", "b2", "B10", "(uncategorized)"}},  {1, false, {"B10", "b2", "A", "(uncategorized)"}},
         {2, true, {"b2", "B10", "A", "(uncategorized)"}},  {2, false, {"A", "B10", "b2", "(uncategorized)"}},
     };
     for (const Case& c : cases) {
@@ -280,9 +281,11 @@ TEST_F(ValuesWindowTest, SortingKeepsTheUncategorizedGroupLastAndTheOrderOutlive
 
     // The groups' order stays through filtering; sorting the filtered view orders only its rows.
     filter(u"*");
-    EXPECT_EQ(shown(), (std::vector<std::string>{"A (i) | a | 3", "B10 (i) | b | 2", "b2 (i) | c | 1"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A (i) | a | 3", "B10 (i) | x10 | 2", "b2 (i) | X9 | 1"}));
     model().Sort(0, false);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"B10 (i) | b | 2", "b2 (i) | c | 1", "A (i) | a | 3"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"B10 (i) | x10 | 2", "b2 (i) | X9 | 1", "A (i) | a | 3"}));
+    model().Sort(1, true);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A (i) | a | 3", "b2 (i) | X9 | 1", "B10 (i) | x10 | 2"}));
     filter(u"");
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B10", "b2", "(uncategorized)"}));
 }
