@@ -288,6 +288,13 @@ TEST_F(ValuesWindowTest, SortingKeepsTheUncategorizedGroupLastAndTheOrderOutlive
     EXPECT_EQ(shown(), (std::vector<std::string>{"A (i) | a | 3", "b2 (i) | X9 | 1", "B10 (i) | x10 | 2"}));
     filter(u"");
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B10", "b2", "(uncategorized)"}));
+
+    // A refresh takes the sort mark off the header; the order stays.
+    window().gridFrame->SetSortField(0);
+    ASSERT_NE(grid().SortColNumber(), -1);
+    window().UpdateData();
+    EXPECT_EQ(grid().SortColNumber(), -1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B10", "b2", "(uncategorized)"}));
 }
 
 TEST_F(ValuesWindowTest, MovesShiftTheMarkedGroupsButNeverTheLast)
