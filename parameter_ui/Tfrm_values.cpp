@@ -1,6 +1,5 @@
 #include "parameter_ui/Tfrm_values.h"
 
-#include "common/MarkedItems.h"
 #include "common/SortRange.h"
 #include "context/PluginContext.h"
 #include "controls/ButtonRow.h"
@@ -12,6 +11,7 @@
 #include "controls/KV_tree_grid.h"
 #include "controls/Tfrm_grid.h"
 #include "controls/WindowPalette.h"
+#include "core/LogicalCompare.h"
 #include "core/Utils.h"
 #include "core/ValueConverter.h"
 #include "host/ColorValue.h"
@@ -26,14 +26,9 @@
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TStrings.h"
-#include "platform/win/ShellStrings.h"
 
 #include <algorithm>
-#include <climits>
-#include <functional>
 #include <memory>
-#include <optional>
-#include <set>
 
 namespace {
 
@@ -42,8 +37,6 @@ enum Field : int {
     kInfo = 1,
     kObjects = 2,
 };
-
-bool logical_less(const UnicodeString& a, const UnicodeString& b) { return StrCmpLogicalW(a.c_str(), b.c_str()) < 0; }
 
 }
 
@@ -139,12 +132,6 @@ void Tfrm_values::build_form()
     btn_animation = bottom.add(u"btn_animation", alRight, 15, u"btn_animate", u"btn_animation.hint",
                                [this](TObject* s) { btn_animationClick(s); });
     btn_animation->SetAutoSize(true);
-    btn_configure = bottom.add(u"btn_configure", alRight, 14, u"", u"btn_configure.hint",
-                               [this](TObject* s) { btn_configureClick(s); });
-    btn_configure->SetVisible(false);
-    btn_recalc =
-        bottom.add(u"btn_recalc", alRight, 13, u"", u"btn_recalc.hint", [this](TObject* s) { btn_recalcClick(s); });
-    btn_recalc->SetVisible(false);
     btn_move_down = bottom.add(u"btn_move_down", alRight, 12, u"", u"btn_move_down.hint",
                                [this](TObject* s) { btn_move_downClick(s); });
     btn_move_up =
@@ -170,16 +157,14 @@ void Tfrm_values::UpdateData()
 {
     SetCaption(parameter->name);
     gridFrame->grid->setColHidden(kInfo + 1, parameter->secondPropertyName.IsEmpty());
+    // The controller drops the groups when a model is loaded or the classifying properties
+    // change; they are classified again only when the window is next refreshed, so that a
+    // parameter nobody looks at costs no walk over the model.
     if (parameter->groups.empty()) {
         plugin->updateValues(parameter);
-        TStrings* items = cmb_filter->Items();
-        items->BeginUpdate();
-        items->Clear();
-        for (const UnicodeString& filter : parameter->filters)
-            items->Add(filter);
-        items->EndUpdate();
         ApplyFilter(cmb_filter->Text());
     }
+    showSavedFilters();
     gridFrame->ClearSort();
     gridFrame->UpdateGrid();
     btn_group_values->SetEnabled(!cmb_filter->Text().Trim().IsEmpty());
@@ -187,22 +172,14 @@ void Tfrm_values::UpdateData()
     updateBottomButtons();
 }
 
-void Tfrm_values::onSelectionChange() {}
-
 void Tfrm_values::releaseGroups() { rows.clear(); }
 
 void Tfrm_values::updateBottomButtons()
 {
-    btn_recalc->SetVisible(false);
-    btn_recalc->SetEnabled(!parameter->propertySet.IsEmpty() && !parameter->propertyName.IsEmpty());
     btn_animation->SetEnabled(!filterActive);
     btn_move_up->SetEnabled(!filterActive);
     btn_move_down->SetEnabled(!filterActive);
 }
-
-void Tfrm_values::updateTopButtons(int) {}
-
-void Tfrm_values::updateGrid() {}
 
 // ---- filtering -------------------------------------------------------------------------------------
 
@@ -228,11 +205,11 @@ void Tfrm_values::Sort(std::uint64_t field, bool ascending)
         switch (field) {
         case kValue:
             sort_range(rows.begin(), rows.end(), ascending,
-                       [](const FilteredGroups& a, const FilteredGroups& b) { return logical_less(a.name, b.name); });
+                       [](const FilteredGroups& a, const FilteredGroups& b) { return LogicalCompare{}(a.name, b.name); });
             break;
         case kInfo:
             sort_range(rows.begin(), rows.end(), ascending,
-                       [](const FilteredGroups& a, const FilteredGroups& b) { return logical_less(a.info, b.info); });
+                       [](const FilteredGroups& a, const FilteredGroups& b) { return LogicalCompare{}(a.info, b.info); });
             break;
         default:
             sort_range(rows.begin(), rows.end(), ascending,
@@ -241,18 +218,16 @@ void Tfrm_values::Sort(std::uint64_t field, bool ascending)
         }
         return;
     }
-    // The uncategorized group stays last in both directions.
     auto& groups = parameter->groups;
-    const std::size_t categorized = groups.stablePartition([](const Group* g) { return !g->uncategorized; });
     switch (field) {
     case kValue:
-        groups.sort([](const Group* a, const Group* b) { return logical_less(a->name, b->name); }, ascending, categorized);
+        groups.sortGroups([](const Group* a, const Group* b) { return LogicalCompare{}(a->name, b->name); }, ascending);
         break;
     case kInfo:
-        groups.sort([](const Group* a, const Group* b) { return logical_less(a->info, b->info); }, ascending, categorized);
+        groups.sortGroups([](const Group* a, const Group* b) { return LogicalCompare{}(a->info, b->info); }, ascending);
         break;
     default:
-        groups.sort([](const Group* a, const Group* b) { return a->count() < b->count(); }, ascending, categorized);
+        groups.sortGroups([](const Group* a, const Group* b) { return a->count() < b->count(); }, ascending);
         break;
     }
 }
@@ -275,30 +250,19 @@ bool Tfrm_values::IsSelected(std::uint64_t item)
     return group != nullptr && group->selected;
 }
 
-bool Tfrm_values::CanMoveItemUp(std::uint64_t)
-{
-    const auto& groups = parameter->groups;
-    return !groups.empty() && marked_items::can_move_up(groups.begin(), std::prev(groups.end()));
-}
+bool Tfrm_values::CanMoveItemUp(std::uint64_t) { return parameter->groups.canMoveMarkedGroupsUp(); }
 
 bool Tfrm_values::MoveItemUp(std::uint64_t)
 {
-    auto& groups = parameter->groups;
-    // The last group, the uncategorized one, stays last.
-    groups.moveMarkedUp(groups.empty() ? 0 : groups.size() - 1);
+    parameter->groups.moveMarkedGroupsUp();
     return true;
 }
 
-bool Tfrm_values::CanMoveItemDown(std::uint64_t)
-{
-    const auto& groups = parameter->groups;
-    return !groups.empty() && marked_items::can_move_down(groups.begin(), std::prev(groups.end()));
-}
+bool Tfrm_values::CanMoveItemDown(std::uint64_t) { return parameter->groups.canMoveMarkedGroupsDown(); }
 
 bool Tfrm_values::MoveItemDown(std::uint64_t)
 {
-    auto& groups = parameter->groups;
-    groups.moveMarkedDown(groups.empty() ? 0 : groups.size() - 1);
+    parameter->groups.moveMarkedGroupsDown();
     return true;
 }
 
@@ -469,14 +433,6 @@ void Tfrm_values::btn_animationClick(TObject*)
     Show();
 }
 
-void Tfrm_values::btn_recalcClick(TObject*)
-{
-    plugin->updateValues(parameter);
-    UpdateData();
-}
-
-void Tfrm_values::btn_configureClick(TObject*) { plugin->configureParameters(parameter); }
-
 void Tfrm_values::cbx_auto_selectClick(TObject*)
 {
     gridFrame->AutoSelect = cbx_auto_select->Checked();
@@ -529,36 +485,37 @@ void Tfrm_values::btn_group_valuesClick(TObject*)
 void Tfrm_values::btn_add_filter(TObject*)
 {
     const UnicodeString text = cmb_filter->Text().Trim();
-    TStrings* items = cmb_filter->Items();
-    bool known = false;
-    for (int i = 0; i < items->Count() && !known; ++i)
-        known = items->Strings(i) == text;
-    if (!text.IsEmpty() && !known)
-        items->Add(text);
-    UpdateParameterFilters();
+    auto& filters = parameter->filters;
+    if (!text.IsEmpty() && std::find(filters.begin(), filters.end(), text) == filters.end())
+        filters.push_back(text);
+    showSavedFilters();
     plugin->dataChanged(this);
 }
 
 void Tfrm_values::btn_remove_filter(TObject*)
 {
     const UnicodeString text = cmb_filter->Text().Trim();
-    TStrings* items = cmb_filter->Items();
-    for (int i = 0; i < items->Count(); ++i) {
-        if (items->Strings(i) == text) {
-            items->Delete(i);
-            break;
-        }
-    }
-    UpdateParameterFilters();
+    auto& filters = parameter->filters;
+    if (const auto found = std::find(filters.begin(), filters.end(), text); found != filters.end())
+        filters.erase(found);
     ApplyFilter(cmb_filter->Text());
     UpdateData();
     plugin->dataChanged(this);
 }
 
-void Tfrm_values::UpdateParameterFilters()
+void Tfrm_values::showSavedFilters()
 {
-    parameter->filters.clear();
     TStrings* items = cmb_filter->Items();
-    for (int i = 0; i < items->Count(); ++i)
-        parameter->filters.push_back(items->Strings(i));
+    const auto& filters = parameter->filters;
+    bool same = static_cast<std::size_t>(items->Count()) == filters.size();
+    for (int i = 0; same && i < items->Count(); ++i)
+        same = items->Strings(i) == filters[static_cast<std::size_t>(i)];
+    if (same)
+        return;
+    // The edit part keeps its text.
+    items->BeginUpdate();
+    items->Clear();
+    for (const UnicodeString& filter : filters)
+        items->Add(filter);
+    items->EndUpdate();
 }

@@ -32,11 +32,9 @@ public:
     // Frees the grid frame with the form.
     ~Tfrm_values() override;
 
-    // Caption, info column, the groups (classified when there are none, with the saved filters
-    // and the filter text applied again), the grid and the buttons.
+    // Caption, info column, the groups (classified when there are none, with the filter text
+    // applied again), the saved filters in the combo's list, the grid and the buttons.
     void UpdateData();
-    // The viewer's selection changed; the window shows nothing of it.
-    void onSelectionChange();
     // Forgets the rows of the filtered view before the parameter's groups go; the next show
     // filters the new groups.
     void releaseGroups();
@@ -45,16 +43,12 @@ public:
     // wildcard pattern. A text without terms leaves the unfiltered view.
     void ApplyFilter(UnicodeString text);
     void updateBottomButtons();
-    void updateTopButtons(int);
-    void updateGrid();
     // The groups of the marked rows (or the marked groups), in row order; a group held by two
     // marked rows comes twice.
     void getSelectedGroups(std::vector<Group*>& out);
     // Replaces the host selection by the selectable objects of the marked groups; false when no
     // group is marked.
     bool selectGroups();
-    // The parameter's saved filters become the filter combo's entries.
-    void UpdateParameterFilters();
 
     // The grid model. Items are the rows while a filter is active, else the parameter's groups;
     // indexes at or past the end are ignored.
@@ -64,7 +58,7 @@ public:
     bool IsSelected(std::uint64_t item) override;
     // Whether a move would change the order; the index is not used.
     bool CanMoveItemUp(std::uint64_t item) override;
-    // Both move every marked group one place, never the last group; the index is not used.
+    // Both move every marked group one place, never the uncategorized one; the index is not used.
     bool MoveItemUp(std::uint64_t item) override;
     bool CanMoveItemDown(std::uint64_t item) override;
     bool MoveItemDown(std::uint64_t item) override;
@@ -77,6 +71,8 @@ public:
     void cmb_filterChange(TObject* Sender);
     void btn_clear_filterClick(TObject* Sender);
     void btn_group_valuesClick(TObject* Sender);
+    // The trimmed filter text joins or leaves the parameter's saved filters; the combo's list
+    // shows them, the text stays.
     void btn_add_filter(TObject* Sender);
     void btn_remove_filter(TObject* Sender);
     void btn_selectClick(TObject* Sender);
@@ -89,8 +85,6 @@ public:
     void btn_set_colorClick(TObject* Sender);
     void btn_move_upClick(TObject* Sender);
     void btn_move_downClick(TObject* Sender);
-    void btn_recalcClick(TObject* Sender);
-    void btn_configureClick(TObject* Sender);
     // Plays the groups in the value-group player, this window hidden meanwhile.
     void btn_animationClick(TObject* Sender);
     void cbx_auto_selectClick(TObject* Sender);
@@ -116,8 +110,6 @@ public:
     TCheckBox* cbx_auto_select{nullptr};
     KV_custom_button* btn_move_up{nullptr};
     KV_custom_button* btn_move_down{nullptr};
-    KV_custom_button* btn_recalc{nullptr};
-    KV_custom_button* btn_configure{nullptr};
     KV_custom_button* btn_animation{nullptr};
     KV_Panel* panel_grid{nullptr};
     TcxImageList* images{nullptr};
@@ -140,6 +132,8 @@ private:
     void build_form();
     FilteredGroups* row_at(std::uint64_t item);
     Group* group_at(std::uint64_t item);
+    // The combo's list becomes the parameter's saved filters, when it is not already.
+    void showSavedFilters();
     // Redraws the view when any group was acted on.
     void redraw(bool any);
 };

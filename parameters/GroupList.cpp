@@ -3,6 +3,8 @@
 #include "host/ViewerApi.h"
 #include "parameters/PluginHandle.h"
 
+#include "common/MarkedItems.h"
+
 #include <memory>
 
 Group* GroupList::getUncategorized(viewer::PluginHandle handle)
@@ -41,4 +43,31 @@ void GroupList::removeObject(std::uint64_t id)
         if (group != nullptr)
             group->remove(id);
     }
+}
+
+std::size_t GroupList::uncategorizedLast()
+{
+    return stablePartition([](const Group* group) { return !group->uncategorized; });
+}
+
+std::vector<const Group*> GroupList::categorized() const
+{
+    std::vector<const Group*> groups;
+    for (const Group* group : *this) {
+        if (!group->uncategorized)
+            groups.push_back(group);
+    }
+    return groups;
+}
+
+bool GroupList::canMoveMarkedGroupsUp() const
+{
+    const std::vector<const Group*> groups = categorized();
+    return marked_items::can_move_up(groups.begin(), groups.end());
+}
+
+bool GroupList::canMoveMarkedGroupsDown() const
+{
+    const std::vector<const Group*> groups = categorized();
+    return marked_items::can_move_down(groups.begin(), groups.end());
 }

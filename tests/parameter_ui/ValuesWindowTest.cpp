@@ -261,7 +261,8 @@ TEST_F(ValuesWindowTest, MergedRowJoinsTheDistinctInfosOfItsGroupsInOrder)
 
 TEST_F(ValuesWindowTest, SortingKeepsTheUncategorizedGroupLastAndTheOrderOutlivesTheFilter)
 {
-    open({{u"B10", u"b", {1, 2}}, {u"b2", u"c", {3}}, {u"A", u"a", {4, 5, 6}}});
+    // Names and infos in logical order differ from their code-unit order.
+    open({{u"B10", u"x10", {1, 2}}, {u"b2", u"X9", {3}}, {u"A", u"a", {4, 5, 6}}});
     struct Case {
         std::uint64_t field;
         bool ascending;
@@ -269,7 +270,7 @@ TEST_F(ValuesWindowTest, SortingKeepsTheUncategorizedGroupLastAndTheOrderOutlive
     };
     const Case cases[] = {
         {0, true, {"A", "b2", "B10", "(uncategorized)"}},  {0, false, {"B10", "b2", "A", "(uncategorized)"}},
-        {1, true, {"A", "B10", "b2", "(uncategorized)"}},  {1, false, {"b2", "B10", "A", "(uncategorized)"}},
+        {1, true, {"A", "b2", "B10", "(uncategorized)"}},  {1, false, {"B10", "b2", "A", "(uncategorized)"}},
         {2, true, {"b2", "B10", "A", "(uncategorized)"}},  {2, false, {"A", "B10", "b2", "(uncategorized)"}},
     };
     for (const Case& c : cases) {
@@ -280,10 +281,19 @@ TEST_F(ValuesWindowTest, SortingKeepsTheUncategorizedGroupLastAndTheOrderOutlive
 
     // The groups' order stays through filtering; sorting the filtered view orders only its rows.
     filter(u"*");
-    EXPECT_EQ(shown(), (std::vector<std::string>{"A (i) | a | 3", "B10 (i) | b | 2", "b2 (i) | c | 1"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A (i) | a | 3", "B10 (i) | x10 | 2", "b2 (i) | X9 | 1"}));
     model().Sort(0, false);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"B10 (i) | b | 2", "b2 (i) | c | 1", "A (i) | a | 3"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"B10 (i) | x10 | 2", "b2 (i) | X9 | 1", "A (i) | a | 3"}));
+    model().Sort(1, true);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A (i) | a | 3", "b2 (i) | X9 | 1", "B10 (i) | x10 | 2"}));
     filter(u"");
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B10", "b2", "(uncategorized)"}));
+
+    // A refresh takes the sort mark off the header; the order stays.
+    window().gridFrame->SetSortField(0);
+    ASSERT_NE(grid().SortColNumber(), -1);
+    window().UpdateData();
+    EXPECT_EQ(grid().SortColNumber(), -1);
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B10", "b2", "(uncategorized)"}));
 }
 
@@ -486,8 +496,11 @@ TEST_F(ValuesWindowTest, CellsOpenNoEditor)
     EXPECT_EQ(shown(), (std::vector<std::string>{"10 |  | 1", "20 |  | 1", "(uncategorized) (i) |  | "}));
 }
 
+// The parameter keeps its saved filters, here one of its project, and the groups were classified
+// before the window opened; the combo's list shows them and adding or removing one keeps the rest.
 TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChanged)
 {
+    m_parameter->filters = {u"[1-5]"};
     open({{u"10", u"", {10}}});
     auto saved = [this] {
         std::vector<std::string> texts;
@@ -495,20 +508,32 @@ TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChange
             texts.push_back(utf8(text));
         return texts;
     };
+    auto listed = [this] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < window().cmb_filter->Items()->Count(); ++i)
+            texts.push_back(utf8(window().cmb_filter->Items()->Strings(i)));
+        return texts;
+    };
+    EXPECT_EQ(listed(), saved());
     press(window().KV_custom_button2);
-    EXPECT_TRUE(saved().empty());
+    EXPECT_EQ(saved(), (std::vector<std::string>{"[1-5]"}));
     EXPECT_TRUE(controller().needSave);
 
     for (const char16_t* text : {u"  abc ", u"abc", u"ABC"}) {
         filter(text);
         press(window().KV_custom_button2);
     }
-    EXPECT_EQ(saved(), (std::vector<std::string>{"abc", "ABC"}));
-    EXPECT_EQ(window().cmb_filter->Items()->Count(), 2);
+    EXPECT_EQ(saved(), (std::vector<std::string>{"[1-5]", "abc", "ABC"}));
+    EXPECT_EQ(listed(), saved());
+    EXPECT_EQ(utf8(window().cmb_filter->Text()), "ABC") << "the text stays as typed";
 
     filter(u" abc");
+    controller().needSave = false;
     press(window().KV_custom_button1);
-    EXPECT_EQ(saved(), (std::vector<std::string>{"ABC"}));
+    EXPECT_EQ(saved(), (std::vector<std::string>{"[1-5]", "ABC"}));
+    EXPECT_EQ(listed(), saved());
+    EXPECT_EQ(utf8(window().cmb_filter->Text()), " abc");
+    EXPECT_TRUE(controller().needSave);
 }
 
 // The group player first opens at the top of the view, in the middle, 20 pixels down; with a
@@ -552,8 +577,7 @@ TEST_F(ValuesWindowTest, EachButtonShowsItsPictureAndHint)
         {w.btn_show, 6, "btn_show.hint"},                 {w.btn_hide, 7, "btn_hide.hint"},
         {w.btn_activate, 8, "btn_activate.hint"},         {w.btn_deactivate, 9, "btn_deactivate.hint"},
         {w.btn_set_color, 10, "btn_set_color.hint"},      {w.btn_move_up, 11, "btn_move_up.hint"},
-        {w.btn_move_down, 12, "btn_move_down.hint"},      {w.btn_recalc, 13, "btn_recalc.hint"},
-        {w.btn_configure, 14, "btn_configure.hint"},      {w.btn_animation, 15, "btn_animation.hint"},
+        {w.btn_move_down, 12, "btn_move_down.hint"},      {w.btn_animation, 15, "btn_animation.hint"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hint);

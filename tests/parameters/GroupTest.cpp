@@ -333,6 +333,55 @@ TEST_F(GroupTest, NewGroupsAndParametersArePlacedByIndex)
     parameters::set_plugin_handle(nullptr);
 }
 
+// The uncategorized group, named to sort between the others in either direction and marked with
+// them, stays behind them through every sort and move.
+TEST_F(GroupTest, SortingAndMovingKeepTheUncategorizedGroupLast)
+{
+    parameters::set_plugin_handle(m_handle);
+    GroupList groups;
+    Group* a = groups.addGroup(u"A", -1);
+    Group* none = groups.getUncategorized(m_handle);
+    none->name = u"B";
+    Group* c = groups.addGroup(u"C", -1);
+    auto names = [&groups] {
+        std::u16string text;
+        for (const Group* group : groups)
+            text += group->name.str();
+        return text;
+    };
+    const auto by_name = [](const Group* x, const Group* y) { return x->name < y->name; };
+    groups.sortGroups(by_name, false);
+    EXPECT_EQ(names(), u"CAB");
+    groups.sortGroups(by_name, true);
+    EXPECT_EQ(names(), u"ACB");
+
+    const struct {
+        std::vector<Group*> marked;
+        bool up;
+        std::u16string order;
+        bool canUp;
+        bool canDown;
+    } moves[] = {
+        {{none}, true, u"ACB", false, false},
+        {{c, none}, true, u"CAB", false, true},
+        {{a}, false, u"CAB", true, false},
+        {{c, none}, false, u"ACB", true, false},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << m.marked.size() << (m.up ? " up" : " down"));
+        for (Group* group : groups)
+            group->selected = std::find(m.marked.begin(), m.marked.end(), group) != m.marked.end();
+        if (m.up)
+            groups.moveMarkedGroupsUp();
+        else
+            groups.moveMarkedGroupsDown();
+        EXPECT_EQ(names(), m.order);
+        EXPECT_EQ(groups.canMoveMarkedGroupsUp(), m.canUp);
+        EXPECT_EQ(groups.canMoveMarkedGroupsDown(), m.canDown);
+    }
+    parameters::set_plugin_handle(nullptr);
+}
+
 TEST_F(GroupTest, GroupsHoldingAnObjectAreFoundAndItLeavesThemAll)
 {
     GroupList groups;
