@@ -7,6 +7,7 @@
 #include "platform/win/Input.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 bool check_replace_insert_mode(bool insert_mode, WORD& key, TShiftState shift)
@@ -42,4 +43,11 @@ void select_next_tab_stop(TWinControl* control)
             return;
         }
     }
+}
+
+void apply_focus_colors(TControl& control, std::span<const TColor> colours, bool focused)
+{
+    assert(colours.size() >= 4);
+    control.SetColor(colours[focused ? 3 : 1]);
+    control.Font()->SetColor(colours[focused ? 2 : 0]);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// What the library's edit-like controls share: the window-sizing switch, the typing-mode hook and
-// the move to the next tab stop.
+// What the library's edit-like controls share: the window-sizing switch, the typing-mode hook,
+// the focus colours and the move to the next tab stop.
 
 #include "controls/WindowSizing.h"
 #include "platform/vcl/TWinControl.h"
+
+#include <span>
 
 // Offers the Insert key (without Shift, Alt and Ctrl) to the application's message hook as
 // message 5032 with lParam the mode wanted (the opposite of `insert_mode`). When the hook handles
@@ -18,3 +20,7 @@ constexpr UINT WM_ASK_INSERT_MODE = 5028;
 // that has TabStop and can take the focus; nothing without a form, when the control is not in the
 // list, or when none qualifies.
 void select_next_tab_stop(TWinControl* control);
+
+// Gives `control` the text and background colours of its focus state from `colours`, which holds
+// at least 0 normal text, 1 normal background, 2 focused text and 3 focused background.
+void apply_focus_colors(TControl& control, std::span<const TColor> colours, bool focused);

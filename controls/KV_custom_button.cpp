@@ -1,5 +1,6 @@
 #include "controls/KV_custom_button.h"
 
+#include "controls/ComponentLink.h"
 #include "controls/KV_editors_grid.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TImageList.h"
@@ -18,13 +19,8 @@ KV_custom_button::~KV_custom_button() = default;
 
 void KV_custom_button::setImageList(TImageList* list)
 {
-    if (list == m_image_list)
+    if (!relink(*this, m_image_list, list))
         return;
-    if (m_image_list != nullptr)
-        m_image_list->RemoveFreeNotification(this);
-    m_image_list = list;
-    if (m_image_list != nullptr)
-        m_image_list->FreeNotification(this);
     AdjustSize();
     Invalidate();
 }
@@ -41,16 +37,7 @@ void KV_custom_button::setImageIndex(int index)
     Invalidate();
 }
 
-void KV_custom_button::setMenuItem(TMenuItem* item)
-{
-    if (item == m_menu_item)
-        return;
-    if (m_menu_item != nullptr)
-        m_menu_item->RemoveFreeNotification(this);
-    m_menu_item = item;
-    if (m_menu_item != nullptr)
-        m_menu_item->FreeNotification(this);
-}
+void KV_custom_button::setMenuItem(TMenuItem* item) { relink(*this, m_menu_item, item); }
 
 void KV_custom_button::setSeparator(bool separator)
 {

@@ -90,13 +90,7 @@ void KV_multi_edit::set_color(int index, TColor colour)
 
 void KV_multi_edit::update_colors()
 {
-    bool focused = Focused();
-    TColor text = get_color(focused ? 2 : 0);
-    TColor background = get_color(focused ? 3 : 1);
-    if (Font()->Color() != text)
-        Font()->SetColor(text);
-    if (Color() != background)
-        SetColor(background);
+    apply_focus_colors(*this, m_colors, Focused());
     Invalidate();
 }
 

@@ -45,18 +45,10 @@ void KV_standard_edit::set_color(int index, TColor colour)
 
 void KV_standard_edit::update_colors()
 {
-    if (ParentColor()) {
-        if (Font()->Color() != ColorNormFrgr())
-            Font()->SetColor(ColorNormFrgr());
-    } else {
-        bool focused = Focused();
-        TColor text = focused ? ColorActvFrgr() : ColorNormFrgr();
-        TColor background = focused ? ColorActvBkgr() : ColorNormBkgr();
-        if (Font()->Color() != text)
-            Font()->SetColor(text);
-        if (Color() != background)
-            SetColor(background);
-    }
+    if (ParentColor())
+        Font()->SetColor(ColorNormFrgr());
+    else
+        apply_focus_colors(*this, m_colors, Focused());
     Invalidate();
 }
 
