@@ -45,6 +45,16 @@ void select_next_tab_stop(TWinControl* control)
     }
 }
 
+std::optional<UnicodeString> overwritten_text(const UnicodeString& text, int start, int selected, char16_t key)
+{
+    if (key < u' ' || start >= text.Length() || text[start + 1] < u' ')
+        return std::nullopt;
+    UnicodeString typed = text;
+    typed.Delete(start + 1, selected > 0 ? selected : 1);
+    typed.Insert(UnicodeString(key), start + 1);
+    return typed;
+}
+
 void apply_focus_colors(TControl& control, std::span<const TColor> colours, bool focused)
 {
     assert(colours.size() >= 4);

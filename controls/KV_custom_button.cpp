@@ -86,14 +86,10 @@ bool KV_custom_button::hasAnyImage()
 TRect KV_custom_button::getImageRect()
 {
     TRect r = ClientRect();
-    if (canDrawCaption()) {
+    if (canDrawCaption())
         r.Right = r.Bottom;
-    } else if (PopupMenu() != nullptr) {
-        if (m_vertical)
-            r.Bottom -= m_drop_down_width;
-        else
-            r.Right -= m_drop_down_width;
-    }
+    else if (PopupMenu() != nullptr)
+        cut_drop_down_part(r);
     return r;
 }
 
@@ -102,13 +98,17 @@ TRect KV_custom_button::getCaptionRect()
     TRect r = ClientRect();
     if (hasAnyImage())
         r.Left = r.Bottom;
-    if (PopupMenu() != nullptr) {
-        if (m_vertical)
-            r.Bottom -= m_drop_down_width;
-        else
-            r.Right -= m_drop_down_width;
-    }
+    if (PopupMenu() != nullptr)
+        cut_drop_down_part(r);
     return r;
+}
+
+void KV_custom_button::cut_drop_down_part(TRect& r) const
+{
+    if (m_vertical)
+        r.Bottom -= m_drop_down_width;
+    else
+        r.Right -= m_drop_down_width;
 }
 
 void KV_custom_button::Paint()
