@@ -7,6 +7,7 @@
 #include "platform/win/Input.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 bool check_replace_insert_mode(bool insert_mode, WORD& key, TShiftState shift)
@@ -42,4 +43,21 @@ void select_next_tab_stop(TWinControl* control)
             return;
         }
     }
+}
+
+std::optional<UnicodeString> overwritten_text(const UnicodeString& text, int start, int selected, char16_t key)
+{
+    if (key < u' ' || start >= text.Length() || text[start + 1] < u' ')
+        return std::nullopt;
+    UnicodeString typed = text;
+    typed.Delete(start + 1, selected > 0 ? selected : 1);
+    typed.Insert(UnicodeString(key), start + 1);
+    return typed;
+}
+
+void apply_focus_colors(TControl& control, std::span<const TColor> colours, bool focused)
+{
+    assert(colours.size() >= 4);
+    control.SetColor(colours[focused ? 3 : 1]);
+    control.Font()->SetColor(colours[focused ? 2 : 0]);
 }

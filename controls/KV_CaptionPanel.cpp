@@ -1,5 +1,6 @@
 #include "controls/KV_CaptionPanel.h"
 
+#include "controls/ComponentLink.h"
 #include "controls/DrawingHelpers.h"
 #include "controls/WindowSizing.h"
 #include "platform/vcl/TMouse.h"
@@ -44,14 +45,8 @@ void KV_CaptionPanel::set_images(int index, int image)
 
 void KV_CaptionPanel::SetImages(TImageList* images)
 {
-    if (images == m_images)
-        return;
-    if (m_images != nullptr)
-        m_images->RemoveFreeNotification(this);
-    m_images = images;
-    if (images != nullptr)
-        images->FreeNotification(this);
-    Invalidate();
+    if (relink(*this, m_images, images))
+        Invalidate();
 }
 
 void KV_CaptionPanel::Notification(TComponent* component, TOperation operation)

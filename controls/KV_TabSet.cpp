@@ -1,5 +1,6 @@
 #include "controls/KV_TabSet.h"
 
+#include "controls/ComponentLink.h"
 #include "controls/DrawingHelpers.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
@@ -312,14 +313,8 @@ void KV_TabSet::setTabs(KV_Tabs* tabs)
 
 void KV_TabSet::setImageList(TImageList* list)
 {
-    if (list == m_image_list)
-        return;
-    if (m_image_list != nullptr)
-        m_image_list->RemoveFreeNotification(this);
-    m_image_list = list;
-    if (m_image_list != nullptr)
-        m_image_list->FreeNotification(this);
-    recalcAndRefresh();
+    if (relink(*this, m_image_list, list))
+        recalcAndRefresh();
 }
 
 void KV_TabSet::setEmbededControl(TControl* control)

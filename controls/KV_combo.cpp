@@ -38,11 +38,7 @@ void KV_combo::set_color(int index, TColor colour)
     apply_colors(Focused());
 }
 
-void KV_combo::apply_colors(bool focused)
-{
-    SetColor(get_color(focused ? 3 : 1));
-    Font()->SetColor(get_color(focused ? 2 : 0));
-}
+void KV_combo::apply_colors(bool focused) { apply_focus_colors(*this, m_colors, focused); }
 
 void KV_combo::select_next() { select_next_tab_stop(this); }
 
@@ -84,12 +80,13 @@ void KV_combo::KeyDown(WORD& key, TShiftState shift)
 
 void KV_combo::KeyPress(char16_t& key)
 {
-    UnicodeString text = Text();
-    int start = SelStart();
-    if (!m_insert_mode && key >= u' ' && start < text.Length() && text[start + 1] >= u' ') {
-        m_overwrite = text;
-        m_overwrite.Delete(start + 1, SelLength() > 0 ? SelLength() : 1);
-        m_overwrite.Insert(UnicodeString(key), start + 1);
+    const UnicodeString text = Text();
+    const int start = SelStart();
+    std::optional<UnicodeString> typed;
+    if (!m_insert_mode)
+        typed = overwritten_text(text, start, SelLength(), key);
+    if (typed) {
+        m_overwrite = *typed;
         SetSelStart(0);
         SetSelLength(text.Length());
         SetSelText(m_overwrite);

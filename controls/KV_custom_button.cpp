@@ -1,5 +1,6 @@
 #include "controls/KV_custom_button.h"
 
+#include "controls/ComponentLink.h"
 #include "controls/KV_editors_grid.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TImageList.h"
@@ -18,13 +19,8 @@ KV_custom_button::~KV_custom_button() = default;
 
 void KV_custom_button::setImageList(TImageList* list)
 {
-    if (list == m_image_list)
+    if (!relink(*this, m_image_list, list))
         return;
-    if (m_image_list != nullptr)
-        m_image_list->RemoveFreeNotification(this);
-    m_image_list = list;
-    if (m_image_list != nullptr)
-        m_image_list->FreeNotification(this);
     AdjustSize();
     Invalidate();
 }
@@ -41,16 +37,7 @@ void KV_custom_button::setImageIndex(int index)
     Invalidate();
 }
 
-void KV_custom_button::setMenuItem(TMenuItem* item)
-{
-    if (item == m_menu_item)
-        return;
-    if (m_menu_item != nullptr)
-        m_menu_item->RemoveFreeNotification(this);
-    m_menu_item = item;
-    if (m_menu_item != nullptr)
-        m_menu_item->FreeNotification(this);
-}
+void KV_custom_button::setMenuItem(TMenuItem* item) { relink(*this, m_menu_item, item); }
 
 void KV_custom_button::setSeparator(bool separator)
 {
@@ -99,14 +86,10 @@ bool KV_custom_button::hasAnyImage()
 TRect KV_custom_button::getImageRect()
 {
     TRect r = ClientRect();
-    if (canDrawCaption()) {
+    if (canDrawCaption())
         r.Right = r.Bottom;
-    } else if (PopupMenu() != nullptr) {
-        if (m_vertical)
-            r.Bottom -= m_drop_down_width;
-        else
-            r.Right -= m_drop_down_width;
-    }
+    else if (PopupMenu() != nullptr)
+        cut_drop_down_part(r);
     return r;
 }
 
@@ -115,13 +98,17 @@ TRect KV_custom_button::getCaptionRect()
     TRect r = ClientRect();
     if (hasAnyImage())
         r.Left = r.Bottom;
-    if (PopupMenu() != nullptr) {
-        if (m_vertical)
-            r.Bottom -= m_drop_down_width;
-        else
-            r.Right -= m_drop_down_width;
-    }
+    if (PopupMenu() != nullptr)
+        cut_drop_down_part(r);
     return r;
+}
+
+void KV_custom_button::cut_drop_down_part(TRect& r) const
+{
+    if (m_vertical)
+        r.Bottom -= m_drop_down_width;
+    else
+        r.Right -= m_drop_down_width;
 }
 
 void KV_custom_button::Paint()

@@ -88,6 +88,8 @@ private:
     // The length across the drop-down part and the point's place along it.
     int drop_size() const { return m_vertical ? Height() : Width(); }
     int drop_pos(int x, int y) const { return m_vertical ? y : x; }
+    // `r` less the drop-down part at its bottom (vertical) or right end.
+    void cut_drop_down_part(TRect& r) const;
     void fill_popup_from_menu_item();
     void open_drop_down(TMouseButton button, TShiftState shift, int x, int y);
 

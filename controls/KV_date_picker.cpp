@@ -27,11 +27,7 @@ void KV_date_picker::set_color(int index, TColor colour)
     apply_colors(Focused());
 }
 
-void KV_date_picker::apply_colors(bool focused)
-{
-    SetColor(get_color(focused ? 3 : 1));
-    Font()->SetColor(get_color(focused ? 2 : 0));
-}
+void KV_date_picker::apply_colors(bool focused) { apply_focus_colors(*this, m_colors, focused); }
 
 void KV_date_picker::select_next() { select_next_tab_stop(this); }
 

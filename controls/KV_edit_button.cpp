@@ -1,6 +1,7 @@
 #include "controls/KV_edit_button.h"
 
 #include "common/Localization.h"
+#include "controls/ComponentLink.h"
 #include "platform/win/FrameControls.h"
 #include "platform/win/Modules.h"
 
@@ -91,14 +92,8 @@ void KV_edit_button::set_type(EDIT_BUTTON_type type)
 
 void KV_edit_button::set_images(TImageList* images)
 {
-    if (images == m_images)
-        return;
-    if (m_images != nullptr)
-        m_images->RemoveFreeNotification(this);
-    m_images = images;
-    if (images != nullptr)
-        images->FreeNotification(this);
-    Invalidate();
+    if (relink(*this, m_images, images))
+        Invalidate();
 }
 
 void KV_edit_button::Notification(TComponent* component, TOperation operation)

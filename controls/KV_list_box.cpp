@@ -99,16 +99,7 @@ void KV_list_box::set_color(int index, TColor colour)
     update_colors();
 }
 
-void KV_list_box::update_colors()
-{
-    bool focused = Focused();
-    TColor text = get_color(focused ? 2 : 0);
-    TColor background = get_color(focused ? 3 : 1);
-    if (Font()->Color() != text)
-        Font()->SetColor(text);
-    if (Color() != background)
-        SetColor(background);
-}
+void KV_list_box::update_colors() { apply_focus_colors(*this, m_colors, Focused()); }
 
 void KV_list_box::select_next() { select_next_tab_stop(this); }
 

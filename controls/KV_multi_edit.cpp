@@ -90,13 +90,7 @@ void KV_multi_edit::set_color(int index, TColor colour)
 
 void KV_multi_edit::update_colors()
 {
-    bool focused = Focused();
-    TColor text = get_color(focused ? 2 : 0);
-    TColor background = get_color(focused ? 3 : 1);
-    if (Font()->Color() != text)
-        Font()->SetColor(text);
-    if (Color() != background)
-        SetColor(background);
+    apply_focus_colors(*this, m_colors, Focused());
     Invalidate();
 }
 
@@ -199,12 +193,12 @@ void KV_multi_edit::KeyPress(char16_t& key)
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if (key == u'\n' && !ctrl && !WantReturns())
         key = 0;
-    UnicodeString text = TCustomMemo::Text();
-    int start = SelStart();
-    if (key != 0 && !m_insert_mode && key >= u' ' && start < text.Length() && text[start + 1] >= u' ') {
-        m_overwrite = text;
-        m_overwrite.Delete(start + 1, SelLength() > 0 ? SelLength() : 1);
-        m_overwrite.Insert(UnicodeString(key), start + 1);
+    const int start = SelStart();
+    std::optional<UnicodeString> typed;
+    if (!m_insert_mode)
+        typed = overwritten_text(TCustomMemo::Text(), start, SelLength(), key);
+    if (typed) {
+        m_overwrite = *typed;
         TCustomMemo::SetText(m_overwrite);
         SetModified(true);
         SetSelStart(start + 1);

@@ -45,18 +45,10 @@ void KV_standard_edit::set_color(int index, TColor colour)
 
 void KV_standard_edit::update_colors()
 {
-    if (ParentColor()) {
-        if (Font()->Color() != ColorNormFrgr())
-            Font()->SetColor(ColorNormFrgr());
-    } else {
-        bool focused = Focused();
-        TColor text = focused ? ColorActvFrgr() : ColorNormFrgr();
-        TColor background = focused ? ColorActvBkgr() : ColorNormBkgr();
-        if (Font()->Color() != text)
-            Font()->SetColor(text);
-        if (Color() != background)
-            SetColor(background);
-    }
+    if (ParentColor())
+        Font()->SetColor(ColorNormFrgr());
+    else
+        apply_focus_colors(*this, m_colors, Focused());
     Invalidate();
 }
 
@@ -124,13 +116,13 @@ void KV_standard_edit::KeyDown(WORD& key, TShiftState shift)
 
 bool KV_standard_edit::overwrite(char16_t key)
 {
-    UnicodeString text = Text();
-    int start = SelStart();
-    if (m_insert_mode || key < u' ' || start >= text.Length() || text[start + 1] < u' ')
+    if (m_insert_mode)
         return false;
-    m_overwrite = text;
-    m_overwrite.Delete(start + 1, SelLength() > 0 ? SelLength() : 1);
-    m_overwrite.Insert(UnicodeString(key), start + 1);
+    const int start = SelStart();
+    std::optional<UnicodeString> typed = overwritten_text(Text(), start, SelLength(), key);
+    if (!typed)
+        return false;
+    m_overwrite = *typed;
     SetText(m_overwrite);
     SetModified(true);
     SetSelStart(start + 1);

@@ -79,11 +79,95 @@ void Sketch::sheet()
         line({{5, y}, {11, y}}, sketch::kGrey);
 }
 
+void Sketch::sheet_out()
+{
+    sheet();
+    shape({{8, 9}, {12, 9}, {12, 6}, {15, 11}, {12, 15}, {12, 13}, {8, 13}}, sketch::kGreen, sketch::kInk);
+}
+
+void Sketch::pages()
+{
+    box(2, 1, 10, 11, sketch::kPaper, sketch::kInk);
+    box(6, 5, 14, 15, sketch::kPaper, sketch::kInk);
+}
+
+void Sketch::pencil()
+{
+    line({{3, 13}, {13, 3}}, sketch::kYellow, 3);
+    line({{2, 14}, {4, 12}}, sketch::kInk, 2);
+}
+
+void Sketch::pointer(TColor face)
+{
+    shape({{3, 1}, {12, 10}, {8, 10}, {10, 15}, {8, 15}, {6, 11}, {3, 13}}, face, sketch::kInk);
+}
+
 void Sketch::eye()
 {
     ellipse(1, 4, 15, 12, sketch::kPaper, sketch::kInk);
     ellipse(5, 5, 11, 11, sketch::kBlue, sketch::kInk);
     fill(7, 7, 9, 9, sketch::kInk);
+}
+
+void Sketch::eye_struck()
+{
+    eye();
+    line({{2, 14}, {14, 2}}, sketch::kRed, 2);
+}
+
+void Sketch::magnifier()
+{
+    ellipse(1, 1, 11, 11, sketch::kLightBlue, sketch::kInk);
+    line({{9, 9}, {14, 14}}, sketch::kInk, 3);
+}
+
+void Sketch::palette()
+{
+    box(1, 1, 15, 15, sketch::kPaper, sketch::kInk);
+    fill(3, 3, 8, 8, sketch::kRed);
+    fill(8, 3, 13, 8, sketch::kGreen);
+    fill(3, 8, 8, 13, sketch::kBlue);
+    fill(8, 8, 13, 13, sketch::kYellow);
+}
+
+void Sketch::no_colour()
+{
+    box(2, 2, 14, 14, sketch::kPaper, sketch::kInk);
+    line({{3, 13}, {13, 3}}, sketch::kRed, 2);
+}
+
+void Sketch::overlap()
+{
+    box(1, 1, 11, 11, sketch::kLightBlue, sketch::kGrey);
+    box(5, 5, 15, 15, sketch::kPaper, sketch::kGrey);
+}
+
+void Sketch::isolated()
+{
+    box(1, 1, 15, 15, sketch::kPaper, sketch::kGrey);
+    fill(5, 5, 11, 11, sketch::kBlue);
+}
+
+void Sketch::circle_arrow()
+{
+    ellipse(2, 2, 14, 14, sketch::kPaper, sketch::kGreen);
+    shape({{9, 1}, {14, 4}, {9, 7}}, sketch::kGreen, sketch::kGreen);
+}
+
+void Sketch::wheel()
+{
+    ellipse(2, 2, 14, 14, sketch::kGrey, sketch::kInk);
+    ellipse(5, 5, 11, 11, sketch::kPaper, sketch::kInk);
+}
+
+void Sketch::play() { shape({{4, 2}, {13, 8}, {4, 14}}, sketch::kGreen, sketch::kInk); }
+
+void Sketch::rows()
+{
+    for (int y : {2, 7, 12}) {
+        fill(2, y, 5, y + 3, sketch::kBlue);
+        line({{7, y + 1}, {14, y + 1}}, sketch::kInk, 2);
+    }
 }
 
 void Sketch::fill_list(TcxImageList* images, const std::vector<Drawing>& drawings, int size)

@@ -51,7 +51,29 @@ public:
     void disk();
     // A sheet with three lines of text.
     void sheet();
+    // The sheet with a green arrow leaving it.
+    void sheet_out();
+    // Two overlapping pages.
+    void pages();
+    void pencil();
+    void pointer(TColor face);
     void eye();
+    void eye_struck();
+    void magnifier();
+    // Four colours in a frame.
+    void palette();
+    // A blank square struck through in red.
+    void no_colour();
+    // A light square seen through a blank one in front of it.
+    void overlap();
+    // One block alone in an empty frame.
+    void isolated();
+    // A circle with an arrow head on it.
+    void circle_arrow();
+    void wheel();
+    void play();
+    // Three rows, each a blue mark and a line.
+    void rows();
 
     // Replaces the list's pictures by the drawings, square of `size` pixels each, in that order.
     static void fill_list(TcxImageList* images, const std::vector<Drawing>& drawings, int size = 16);

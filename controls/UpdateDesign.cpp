@@ -281,54 +281,39 @@ void UpdateDesign::customButtonOnDrawNormal(KV_custom_button* button, TCanvas* c
 
 void UpdateDesign::customButtonOnDrawHover(KV_custom_button* button, TCanvas* canvas)
 {
-    if (m_skin == nullptr)
-        return;
-    const TRect r = button->ClientRect();
-    HDC dc = canvas->Handle();
     const bool down = button->Down(), hot = button->dropDownHovered();
-    if (!has_menu(button)) {
-        m_skin->DrawSmallButton(dc, r, down ? 6 : 2);
-        return;
-    }
-    if (button->WholeBtnDropDown()) {
-        m_skin->DrawSmallButton(dc, r, down ? 6 : 2);
-    } else {
-        TRect main, drop;
-        split(r, button->DropDownWidth(), button->Vertical(), main, drop);
-        if (button->Vertical()) {
-            m_skin->DrawLargeButtonDropButtonMainPart(dc, main, down ? 6 : hot ? 3 : 2);
-            m_skin->DrawLargeButtonDropButtonArrowPart(dc, drop, hot ? 2 : 3);
-        } else {
-            m_skin->DrawSmallButton(dc, r, down ? 6 : 2);
-            m_skin->DrawSmallButtonDropButtonMainPart(dc, main, down ? 6 : hot ? 3 : 2);
-            m_skin->DrawSmallButtonDropButtonArrowPart(dc, drop, hot ? 2 : 3);
-        }
-    }
-    customButtonDrawArrow(button, canvas);
+    customButtonDrawParts(button, canvas, {down ? 6 : 2, down ? 6 : hot ? 3 : 2, hot ? 2 : 3, true});
 }
 
 void UpdateDesign::customButtonOnDrawDown(KV_custom_button* button, TCanvas* canvas)
+{
+    const bool hot = button->dropDownHovered();
+    customButtonDrawParts(button, canvas, {4, hot ? 3 : 4, hot ? 4 : 3, false});
+}
+
+void UpdateDesign::customButtonDrawParts(KV_custom_button* button, TCanvas* canvas, const ButtonPartStates& states)
 {
     if (m_skin == nullptr)
         return;
     const TRect r = button->ClientRect();
     HDC dc = canvas->Handle();
-    const bool hot = button->dropDownHovered();
     if (!has_menu(button)) {
-        m_skin->DrawSmallButton(dc, r, 4);
+        m_skin->DrawSmallButton(dc, r, states.whole);
         return;
     }
     if (button->WholeBtnDropDown()) {
-        m_skin->DrawSmallButton(dc, r, 4);
+        m_skin->DrawSmallButton(dc, r, states.whole);
     } else {
         TRect main, drop;
         split(r, button->DropDownWidth(), button->Vertical(), main, drop);
         if (button->Vertical()) {
-            m_skin->DrawLargeButtonDropButtonMainPart(dc, main, hot ? 3 : 4);
-            m_skin->DrawLargeButtonDropButtonArrowPart(dc, drop, hot ? 4 : 3);
+            m_skin->DrawLargeButtonDropButtonMainPart(dc, main, states.main);
+            m_skin->DrawLargeButtonDropButtonArrowPart(dc, drop, states.arrow);
         } else {
-            m_skin->DrawSmallButtonDropButtonMainPart(dc, main, hot ? 3 : 4);
-            m_skin->DrawSmallButtonDropButtonArrowPart(dc, drop, hot ? 4 : 3);
+            if (states.whole_under_parts)
+                m_skin->DrawSmallButton(dc, r, states.whole);
+            m_skin->DrawSmallButtonDropButtonMainPart(dc, main, states.main);
+            m_skin->DrawSmallButtonDropButtonArrowPart(dc, drop, states.arrow);
         }
     }
     customButtonDrawArrow(button, canvas);

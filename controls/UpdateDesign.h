@@ -67,6 +67,16 @@ public:
     void customButtonDrawArrow(KV_custom_button* button, TCanvas* canvas);
 
 private:
+    // The skin's states a look draws a button in: the whole button, and the main part and the
+    // arrow part of one with a drop-down part; a horizontal one may show the whole under its parts.
+    struct ButtonPartStates {
+        int whole;
+        int main;
+        int arrow;
+        bool whole_under_parts;
+    };
+    void customButtonDrawParts(KV_custom_button* button, TCanvas* canvas, const ButtonPartStates& states);
+
     int theme();
     TColor host_color(int index);
     // Host colour 1, 2 or 3 for those tags, host colour 0 for any other.

@@ -124,6 +124,23 @@ TEST_F(EditorControlsTest, OverwriteTypingReplacesAtTheCaretAndAppendsAtTheEnd)
     check(add<KV_combo>(90), "combo");
 }
 
+// A line break is never typed over: the key goes in before it, and the lines stay apart.
+TEST_F(EditorControlsTest, OverwriteTypingBeforeALineBreakInserts)
+{
+    auto* memo = add<KV_multi_edit>(10, 40);
+    memo->set_insert_mode(false);
+    memo->SetFocus();
+    process_messages();
+    memo->SetText(u"ab\r\ncd");
+    memo->SetSelStart(2);
+    type(u"XY");
+    EXPECT_EQ(memo->Text(), UnicodeString(u"abXY\r\ncd"));
+    // After the break the characters give way again.
+    memo->SetSelStart(6);
+    type(u"Z");
+    EXPECT_EQ(memo->Text(), UnicodeString(u"abXY\r\nZd"));
+}
+
 TEST_F(EditorControlsTest, EscapeRestoresTheEntryTextAndAbortedLastsUntilTheNextEntry)
 {
     auto* edit = add<KV_line_edit>(10);
