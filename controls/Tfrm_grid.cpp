@@ -83,11 +83,7 @@ void Tfrm_grid::build_form()
     set_window_font(this);
     SetCaption(u"frm_grid");
 
-    grid = make_named<KV_tree_grid>(this, u"grid");
-    grid->SetParent(this);
-    grid->SetAlign(alClient);
-    grid->setShowBorder(false);
-    grid->SetDefaultDrawing(false);
+    grid = make_window_grid(this, this);
     grid->setUseChecks(false);
     grid->DblClickActivateEditor = true;
     grid->TStringGrid::SetDefaultRowHeight(24);

@@ -150,11 +150,7 @@ void Tfrm_choose_properties::build_form()
     btn_save = row.add(u"btn_save", alRight, 11, u"", u"btn_save.hint", [this](TObject* s) { btn_saveClick(s); });
     btn_load = row.add(u"btn_load", alRight, 10, u"", u"btn_load.hint", [this](TObject* s) { btn_loadClick(s); });
 
-    grid = make_named<KV_tree_grid>(this, u"grid");
-    grid->SetParent(tab_control);
-    grid->SetAlign(alClient);
-    grid->setShowBorder(false);
-    grid->SetDefaultDrawing(false);
+    grid = make_window_grid(this, tab_control);
     grid->setUseChecks(false);
     grid->DblClickActivateEditor = true;
     grid->OnSelectCellEx = [this](TObject* s, GridSelectCell& move) { gridSelectCell(s, move); };

@@ -55,11 +55,7 @@ void Tfrm_coloring_settings::build_form()
     panelBottom = KV_Panel::make(this, u"panelBottom", this, alBottom, 90, 0);
 
     // The grid takes the rest above the panel, and follows the window's size.
-    grid = make_named<KV_tree_grid>(this, u"grid");
-    grid->SetParent(this);
-    grid->SetAlign(alClient);
-    grid->setShowBorder(false);
-    grid->SetDefaultDrawing(false);
+    grid = make_window_grid(this, this);
     grid->setUseChecks(false);
     grid->OnCellFinish = [this](TObject* s, TCanvas* canvas, TRect rect, GridCellData& cell) {
         gridCellFinish(s, canvas, rect, cell);

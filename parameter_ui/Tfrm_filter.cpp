@@ -152,11 +152,7 @@ void Tfrm_filter::build_form()
     cbx_auto_apply->SetBounds(8, 0, 400, 32);
     cbx_auto_apply->OnClick = [this](TObject* s) { cbx_auto_applyClick(s); };
 
-    grid = make_named<KV_tree_grid>(this, u"grid");
-    grid->SetParent(this);
-    grid->SetAlign(alClient);
-    grid->setShowBorder(false);
-    grid->SetDefaultDrawing(false);
+    grid = make_window_grid(this, this);
     grid->OnCellData = [this](TObject* s, GridCellData& c) { gridCellData(s, c); };
     grid->OnCellFinish = [this](TObject* s, TCanvas* canvas, TRect r, GridCellData& c) { gridCellFinish(s, canvas, r, c); };
     grid->OnCheckboxClick = [this](TObject* s, GridCellData& c) { gridCheckboxClick(s, c); };

@@ -140,11 +140,7 @@ void Tfrm_params::build_form()
     KV_Panel1 = KV_Panel::make(this, u"KV_Panel1", this, alRight, 222, 0);
     build_panel();
 
-    grid = make_named<KV_tree_grid>(this, u"grid");
-    grid->SetParent(this);
-    grid->SetAlign(alClient);
-    grid->setShowBorder(false);
-    grid->SetDefaultDrawing(false);
+    grid = make_window_grid(this, this);
     grid->TStringGrid::SetDefaultRowHeight(24);
     grid->OnCellData = [this](TObject* s, GridCellData& c) { gridCellData(s, c); };
     grid->OnSelectCell = [this](TObject* s, int col, int row, bool& can) { gridSelectCell(s, col, row, can); };

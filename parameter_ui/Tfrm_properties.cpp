@@ -86,11 +86,7 @@ void Tfrm_properties::build_form()
     Copyvalue1->OnClick = [this](TObject* sender) { Copyvalue1Click(sender); };
     popup->Items()->Add(Copyvalue1);
 
-    grid = make_named<KV_tree_grid>(this, u"grid");
-    grid->SetParent(this);
-    grid->SetAlign(alClient);
-    grid->setShowBorder(false);
-    grid->SetDefaultDrawing(false);
+    grid = make_window_grid(this, this);
     grid->setUseChecks(false);
     grid->SetPopupMenu(popup);
     grid->OnSelectCell = [this](TObject* s, int col, int row, bool& can) { gridSelectCell(s, col, row, can); };
