@@ -1,7 +1,6 @@
 #include "controller/Plugin.h"
 
 #include "core/Transport.h"
-#include "core/TransportDetails.h"
 #include "core/Truck.h"
 #include "host/ViewerApi.h"
 #include "parameters/Parameter.h"
