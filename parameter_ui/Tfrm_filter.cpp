@@ -328,12 +328,7 @@ void Tfrm_filter::sort()
     if (grid->SortColNumber() < 0 || grid->get_col_id(grid->SortColNumber()) != kName)
         return;
     const bool ascending = grid->SortColType() == sctUp;
-    parameter->groups.stableSort([ascending](const Group* a, const Group* b) {
-        if (a->uncategorized != b->uncategorized)
-            return b->uncategorized;
-        const int order = LogicalCompare::order(a->name, b->name);
-        return ascending ? order < 0 : order > 0;
-    });
+    parameter->groups.sortGroups([](const Group* a, const Group* b) { return LogicalCompare{}(a->name, b->name); }, ascending);
 }
 
 // ---- cells ---------------------------------------------------------------------------------------

@@ -21,7 +21,6 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TOpenDialog.h"
-#include "platform/win/MessageBoxes.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/xls/TXLSReadWriteII5.h"
 
