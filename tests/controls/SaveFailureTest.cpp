@@ -4,6 +4,8 @@
 #include "controls/Tdlg_message.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/TComponent.h"
+#include "platform/vcl/TOpenDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -54,4 +56,24 @@ TEST_F(SaveFailureTest, ALibrarySaveThatFailsShowsCantWriteFileUnderError)
 
     EXPECT_EQ(library_save_or_tell([] {}), FileOutcome::Done);
     EXPECT_EQ(m_user.questions().size(), 1u);
+}
+
+// The XML dialog pair of the parameter and configuration windows: both offer XML files and add
+// ".xml" to a name typed without it; only saving asks before it replaces a file.
+TEST(XmlDialogsTest, BothOfferXmlAndOnlyTheSaveDialogAsksBeforeReplacing)
+{
+    TComponent owner(nullptr);
+    TOpenDialog* open = nullptr;
+    TSaveDialog* save = nullptr;
+    make_xml_dialogs(&owner, open, u"openDialog", save, u"saveDialog");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(open->Name(), UnicodeString(u"openDialog"));
+    EXPECT_EQ(save->Name(), UnicodeString(u"saveDialog"));
+    for (const TOpenDialog* dialog : {static_cast<const TOpenDialog*>(open), static_cast<const TOpenDialog*>(save)}) {
+        EXPECT_EQ(dialog->Filter(), UnicodeString(u"XML|*.xml"));
+        EXPECT_EQ(dialog->DefaultExt(), UnicodeString(u"xml"));
+    }
+    EXPECT_TRUE(save->Options().Contains(ofOverwritePrompt));
+    EXPECT_FALSE(open->Options().Contains(ofOverwritePrompt));
 }
