@@ -3,6 +3,7 @@
 whatever way a library reaches a higher layer, the compiler reads it or the build links it, and the
 check says where."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -100,10 +101,11 @@ class CheckLayersTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.root = self.folder.name
+        # The project's own CMake functions, precompiled headers and their holder included.
+        shutil.copytree(os.path.join(PROJECT, "cmake"), os.path.join(self.root, "cmake"))
         self.write("CMakeLists.txt",
                    "cmake_minimum_required(VERSION 3.25)\nproject(layers LANGUAGES CXX)\n"
-                   "set(CMAKE_CXX_STANDARD 20)\nset(BRENSO_PCH OFF)\n"
-                   f'include("{PROJECT}/cmake/BrensoTargets.cmake")\n'
+                   "set(CMAKE_CXX_STANDARD 20)\ninclude(cmake/BrensoTargets.cmake)\n"
                    "foreach(folder core parameters context parameter_ui transport_ui controller tools tests)\n"
                    "  if(EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)\n"
                    "    add_subdirectory(${folder})\n"
