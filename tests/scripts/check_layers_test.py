@@ -24,22 +24,21 @@ LIBRARIES = {
 HEADERS = {"core": "Transport.h", "parameters": "SortType.h", "context": "PluginContext.h",
            "parameter_ui": "Tfrm_parameters.h", "transport_ui": "Tfrm_transport_list.h", "controller": "Plugin.h"}
 
-PLUGIN = "controller/Plugin.h"
-UP = f'"{PLUGIN}"'
+UP = '"controller/Plugin.h"'
 OFFENCE = "core reads controller/Plugin.h of controller, which is not below it"
 
 # One way past a check of include lines each: the files planted (a tuple is a symbolic link to
 # make), and what the check must print.
 PLANTED = {
     "project_folder_in_angle_brackets": (
-        {"parameter_ui/Animation.cpp": "#pragma once\n#include <transport_ui/Tfrm_transport_list.h>\n"},
+        {"parameter_ui/Animation.cpp": "// planted\n#include <transport_ui/Tfrm_transport_list.h>\n"},
         ["parameter_ui/Animation.cpp:2: parameter_ui reads transport_ui/Tfrm_transport_list.h of transport_ui",
          "parameter_ui/Animation.cpp:2 > transport_ui/Tfrm_transport_list.h (target parameter_ui)"]),
     "path_through_parent_folder": (
-        {"transport_ui/AnimationMenu.cpp": '#pragma once\n#include "../controller/Plugin.h"\n'},
+        {"transport_ui/AnimationMenu.cpp": '// planted\n#include "../controller/Plugin.h"\n'},
         ["transport_ui/AnimationMenu.cpp:2: transport_ui reads controller/Plugin.h of controller"]),
     "path_that_climbs_out_and_back": (
-        {"context/Context.cpp": '#pragma once\n#  include "context/../controller/Plugin.h"\n'},
+        {"context/Context.cpp": '// planted\n#  include "context/../controller/Plugin.h"\n'},
         ["context/Context.cpp:2: context reads controller/Plugin.h of controller"]),
     "macro_include": (
         {"core/Up.cpp": f"#define UP {UP}\n#include UP\n"},
