@@ -384,12 +384,18 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
 
     // An assembly listed again is indexed on where it is listed last, and leaves the others in
     // SettleRead.
-    for (auto& [transport, bound] : transports) {
-        transport->m_truck = bound;
-        Transport* added = m_transports.push_back(std::move(transport));
-        bound->add_use();
-        for (const TransportDetails::TransportItem& item : added->details.items)
-            m_assemblyIndex[item.id] = added;
+    try {
+        for (auto& [transport, bound] : transports) {
+            transport->m_truck = bound;
+            Transport* added = m_transports.push_back(std::move(transport));
+            bound->add_use();
+            for (const TransportDetails::TransportItem& item : added->details.items)
+                m_assemblyIndex[item.id] = added;
+        }
+    } catch (...) {
+        // Out of memory half-way: no transport stays with items the index does not know.
+        Clear();
+        throw;
     }
     SettleRead();
     return true;
