@@ -8,6 +8,7 @@
 #include "host/PluginTLMReader.h"
 #include "host/RootElement.h"
 #include "host/ViewerApi.h"
+#include "host/ZipFile.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_filter.h"
 #include "parameter_ui/Tfrm_params.h"
@@ -253,10 +254,17 @@ void read_sub_files(Plugin& p)
         bool found = reader.begin_read_tlm(sub->name);
         if (found) {
             unsigned int size = reader.get_tlm_size();
+            // A sub-file past the bound is made to exhaust memory, not by the plug-in: it is not
+            // read, and the project's own copy stays.
+            const bool bounded = size <= kMaxSubFileSize;
             TMemoryStream stream;
-            stream.SetSize(size);
-            unsigned int got = size != 0 ? reader.read_tlm(stream.Memory(), size) : 0;
-            if (in_truck_pair(sub) && got == size)
+            unsigned int got = 0;
+            if (bounded) {
+                stream.SetSize(size);
+                got = size != 0 ? reader.read_tlm(stream.Memory(), size) : 0;
+            }
+            const bool whole = bounded && got == size;
+            if (in_truck_pair(sub) && whole)
                 pairBytes[sub] = content_of(stream);
             // A transport list pairs only with the truck library of its own project; the ids of
             // any other library would put its transports on unrelated trucks.
@@ -267,6 +275,8 @@ void read_sub_files(Plugin& p)
             if (filters >= 0)
                 before = filter_set(p, filters)->filters;
             try {
+                if (!bounded)
+                    throw EReadError(u"The sub-file is larger than any plan.");
                 if (got != size)
                     throw EReadError(u"The sub-file was read short.");
                 if (!sub->load(p, &stream))
@@ -275,7 +285,7 @@ void read_sub_files(Plugin& p)
             } catch (...) {
                 failed = true;
                 Plugin::KeptSubFile& kept = p.keptSubFiles[sub->name];
-                kept.complete = got == size;
+                kept.complete = whole;
                 if (kept.complete)
                     kept.stored = content_of(stream);
                 // The weights of the loads, and every other value the plan's rules read, come

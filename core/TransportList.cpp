@@ -8,6 +8,7 @@
 #include "host/ColorValue.h"
 #include "host/RootElement.h"
 #include "host/XmlField.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePages.h"
 #include "platform/xmldom/XMLDocument.h"
 
@@ -15,9 +16,14 @@
 #include <map>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The days a transport's date can be shown and picked on, 1 January 1900 to 31 December 9999.
+constexpr std::int32_t kFirstDate = 2;
+constexpr std::int32_t kLastDate = 2958465;
 
 const xml::Field<TransportDetails::TransportItem> kItemFields[] = {
     xml::field<&TransportDetails::TransportItem::number>("number"),
@@ -33,8 +39,10 @@ std::vector<xml::Field<Transport>> TransportList::TransportFields(TruckLibrary* 
         xml::field<&Transport::description>("description"),
         {"truck",
          [trucks, read](const xml::ChildNodes& values, const char* name, Transport&) {
+             // The id is an opaque key: one that names no truck of the library, a number or
+             // not, is the empty truck.
              std::uint64_t id = 0;
-             values.tryGetId(name, id);
+             xml::ChildNodes(values.node()).tryGetId(name, id);
              auto found = trucks->idMap.find(id);
              *read = found != trucks->idMap.end() ? found->second : &trucks->emptyTruck;
          },
@@ -67,26 +75,19 @@ void TransportList::CheckTruck(const TruckLibrary& trucks, const Truck& truck) c
     CheckLibrary(trucks);
 }
 
-void TransportList::ReadItems(const IXMLNode& transportNode, Transport& transport, AssemblyInfoSource* plugin)
+void TransportList::ReadItems(const IXMLNode& transportNode, Transport& transport)
 {
     IXMLNode items = xml::ChildNodes(transportNode).findChild("Items");
     if (!items)
         return;
     std::vector<TransportDetails::TransportItem>& read = transport.details.m_items;
-    std::vector<std::uint64_t> ids;
-    const std::size_t first = read.size();
-    const auto count = static_cast<std::size_t>(items.ChildNodes().Count());
-    ids.reserve(count);
-    read.reserve(first + count);
+    read.reserve(read.size() + static_cast<std::size_t>(items.ChildNodes().Count()));
     for (IXMLNode node : items.children(u"Item")) {
         TransportDetails::TransportItem item;
         item.transport = &transport;
-        xml::read_fields(xml::ChildNodes(std::move(node)), item, kItemFields);
-        ids.push_back(item.id);
+        xml::read_fields(xml::ChildNodes::strict(std::move(node)), item, kItemFields);
         read.push_back(std::move(item));
     }
-    // The transport's assemblies are asked for as one list, in the items' order.
-    plugin->readAssemblyInfos(ids, [&](std::size_t i, const AssemblyInfo& info) { read[first + i].set_assembly_info(info); });
 }
 
 void TransportList::Reorder()
@@ -354,28 +355,46 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
     if (root.HasAttribute(u"unassignedColor"))
         m_unassignedColor = ColorValue(static_cast<std::uint32_t>(root.Attributes(u"unassignedColor").ToUInt()));
 
+    // Every value is converted before the list takes a transport: one that cannot be read leaves
+    // the list empty rather than a default in its place.
     Truck* truck = nullptr;
     const std::vector<xml::Field<Transport>> fields = TransportFields(&trucks, &truck);
-    try {
-        for (IXMLNode node : root.children(u"Transport")) {
-            auto transport = std::make_unique<Transport>(trucks.emptyTruck);
-            transport->m_list = this;
-            truck = &trucks.emptyTruck;
-            xml::ChildNodes values(std::move(node));
-            xml::read_fields(values, *transport, fields);
-            transport->m_truck = truck;
-            ReadItems(values.node(), *transport, plugin);
+    std::vector<std::pair<std::unique_ptr<Transport>, Truck*>> transports;
+    for (IXMLNode node : root.children(u"Transport")) {
+        auto transport = std::make_unique<Transport>(trucks.emptyTruck);
+        transport->m_list = this;
+        truck = &trucks.emptyTruck;
+        const xml::ChildNodes values = xml::ChildNodes::strict(std::move(node));
+        xml::read_fields(values, *transport, fields);
+        if (transport->date < kFirstDate || transport->date > kLastDate)
+            throw EConvertError(u"\"date\": the day " + IntToStr(transport->date) + u" is no date a transport can have");
+        ReadItems(values.node(), *transport);
+        transports.emplace_back(std::move(transport), truck);
+    }
 
-            // The transport counts and is indexed only once it is in the list; an assembly listed
-            // again is indexed on where it is listed last and leaves the others in SettleRead.
+    // The assemblies of all the transports are asked for as one list, in the items' order.
+    std::vector<std::uint64_t> ids;
+    std::vector<TransportDetails::TransportItem*> items;
+    for (auto& [transport, bound] : transports)
+        for (TransportDetails::TransportItem& item : transport->details.m_items) {
+            ids.push_back(item.id);
+            items.push_back(&item);
+        }
+    plugin->readAssemblyInfos(ids, [&](std::size_t i, const AssemblyInfo& info) { items[i]->set_assembly_info(info); });
+
+    // An assembly listed again is indexed on where it is listed last, and leaves the others in
+    // SettleRead.
+    try {
+        for (auto& [transport, bound] : transports) {
+            transport->m_truck = bound;
             Transport* added = m_transports.push_back(std::move(transport));
-            truck->add_use();
+            bound->add_use();
             for (const TransportDetails::TransportItem& item : added->details.items)
                 m_assemblyIndex[item.id] = added;
         }
     } catch (...) {
-        // The transports read before stay, in step.
-        SettleRead();
+        // Out of memory half-way: no transport stays with items the index does not know.
+        Clear();
         throw;
     }
     SettleRead();

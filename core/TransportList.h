@@ -57,7 +57,10 @@ public:
     // unknown or missing. Without an "unassignedColor" the default colour holds. A document whose
     // root is not "TransportList" leaves the list empty and answers false. An assembly listed
     // again, in a later transport or later in the same one, rides only where it is listed last.
-    // Malformed XML or a non-numeric "unassignedColor" raise; the transports read before stay.
+    // Malformed XML, and a number, boolean or id that is there but does not convert (a date too
+    // that is no day from 1 January 1900 to 31 December 9999), raise EConvertError or the
+    // parser's error and leave the list empty. The assemblies of all transports are asked for as
+    // one list.
     bool Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin);
     // Writes the truck library `trucks` to `trucksStream` and then the list to `listStream`: the
     // "truck" of each transport is the number its truck has in that library document, 0 for the
@@ -157,8 +160,8 @@ private:
     void CheckOwn(const Transport& transport) const;
     void CheckLibrary(const TruckLibrary& trucks) const;
     void CheckTruck(const TruckLibrary& trucks, const Truck& truck) const;
-    // Reads the "Items" of a transport element onto `transport`.
-    static void ReadItems(const IXMLNode& transportNode, Transport& transport, AssemblyInfoSource* plugin);
+    // Reads the "Items" of a transport element onto `transport`, without their assembly values.
+    static void ReadItems(const IXMLNode& transportNode, Transport& transport);
     // Puts every transport on the empty truck of `trucks`, before the library's trucks are freed.
     void UnbindTrucks(TruckLibrary& trucks);
     // After a read: leaves each assembly only on the item listed last (the index already points to

@@ -6,17 +6,21 @@ namespace xml {
 
 namespace {
 
-// The child's value converted by `convert`, assigned only when the conversion succeeds.
+// The child's value converted by `convert`, assigned only when the conversion succeeds. A strict
+// reader raises for a child that is there and does not convert.
 template <typename T, typename Convert>
-void try_get(const IXMLNode& node, const char* name, T& value, Convert convert)
+void try_get(const IXMLNode& node, const char* name, T& value, bool strict, Convert convert)
 {
     if (!node || name == nullptr)
         return;
     // A missing child, or one without text, is a null value: it raises and keeps the default.
-    XMLValue text = node.GetChildValue(UnicodeString::FromUtf8(name));
+    const UnicodeString childName = UnicodeString::FromUtf8(name);
+    XMLValue text = node.GetChildValue(childName);
     try {
         value = convert(text);
-    } catch (const Exception&) {
+    } catch (const Exception& error) {
+        if (strict && node.ChildNodes().FindNode(childName))
+            throw EConvertError(u"\"" + childName + u"\": " + error.Message());
         // Unreadable values keep the caller's default.
     }
 }
@@ -25,22 +29,22 @@ void try_get(const IXMLNode& node, const char* name, T& value, Convert convert)
 
 void ChildNodes::tryGetInt(const char* name, int& value) const
 {
-    try_get(m_node, name, value, [](const XMLValue& v) { return v.ToInt(); });
+    try_get(m_node, name, value, m_strict, [](const XMLValue& v) { return v.ToInt(); });
 }
 
 void ChildNodes::tryGetUInt(const char* name, unsigned int& value) const
 {
-    try_get(m_node, name, value, [](const XMLValue& v) { return v.ToUInt(); });
+    try_get(m_node, name, value, m_strict, [](const XMLValue& v) { return v.ToUInt(); });
 }
 
 void ChildNodes::tryGetBool(const char* name, bool& value) const
 {
-    try_get(m_node, name, value, [](const XMLValue& v) { return v.ToBool(); });
+    try_get(m_node, name, value, m_strict, [](const XMLValue& v) { return v.ToBool(); });
 }
 
 void ChildNodes::tryGetId(const char* name, std::uint64_t& value) const
 {
-    try_get(m_node, name, value, [](const XMLValue& v) { return v.ToUInt64(); });
+    try_get(m_node, name, value, m_strict, [](const XMLValue& v) { return v.ToUInt64(); });
 }
 
 void ChildNodes::tryGetText(const char* name, UnicodeString& value) const

@@ -16,6 +16,15 @@ class ChildNodes {
 public:
     ChildNodes() = default;
     explicit ChildNodes(IXMLNode node) : m_node(std::move(node)) {}
+    // An accessor whose number and boolean reads raise EConvertError, naming the child, for a
+    // child that is there but does not convert (an empty one too): for a reader that must not put
+    // a default in place of what a file holds. A missing child still keeps the default.
+    static ChildNodes strict(IXMLNode node)
+    {
+        ChildNodes values(std::move(node));
+        values.m_strict = true;
+        return values;
+    }
 
     // An empty node unbinds.
     void setNode(IXMLNode node) { m_node = std::move(node); }
@@ -56,6 +65,7 @@ public:
 
 private:
     IXMLNode m_node;
+    bool m_strict{false};
 };
 
 }

@@ -3,6 +3,7 @@
 #include "platform/win/CodePages.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -14,6 +15,7 @@ void Project::model_opened(const std::string& model_path)
     m_contents = {};
     m_contents.model_path = std::filesystem::absolute(model_path).lexically_normal().generic_string();
     m_reading = nullptr;
+    m_reading_packed = nullptr;
     m_file_was_added = false;
     m_need_save = false;
     set_loaded_path();
@@ -24,6 +26,7 @@ void Project::project_opened(const std::string& project_path, ProjectContents co
     m_project_path = project_path;
     m_contents = std::move(contents);
     m_reading = nullptr;
+    m_reading_packed = nullptr;
     m_file_was_added = false;
     m_need_save = false;
     set_loaded_path();
@@ -39,8 +42,15 @@ const char16_t* Project::loaded_path() const { return m_loaded_path.empty() ? nu
 bool Project::begin_read(const std::string& name)
 {
     m_reading = nullptr;
+    m_reading_packed = nullptr;
+    if (!project_open())
+        return false;
+    if (auto packed = m_contents.packed_sub_files.find(name); packed != m_contents.packed_sub_files.end()) {
+        m_reading_packed = &packed->second;
+        return true;
+    }
     auto it = m_contents.sub_files.find(name);
-    if (!project_open() || it == m_contents.sub_files.end())
+    if (it == m_contents.sub_files.end())
         return false;
     m_reading = &it->second;
     m_read_position = 0;
@@ -50,6 +60,9 @@ bool Project::begin_read(const std::string& name)
 
 std::uint32_t Project::read_size() const
 {
+    // A packed sub-file's size, which may not fit the answer, stays past the bound when cut.
+    if (m_reading_packed != nullptr)
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(m_reading_packed->size, UINT32_MAX));
     return m_reading != nullptr ? static_cast<std::uint32_t>(m_reading->size()) : 0;
 }
 
@@ -85,7 +98,7 @@ bool Project::begin_write(const std::string& name)
 
 bool Project::write(const void* data, std::uint32_t size)
 {
-    if (!m_writing || (data == nullptr && size != 0) || size > kMaxProjectContent)
+    if (!m_writing || (data == nullptr && size != 0) || size > kMaxUnpackedSubFile)
         return false;
     m_written[*m_writing] = size != 0 ? std::string(static_cast<const char*>(data), size) : std::string();
     // The content comes whole in one call; a second write needs a new begin_write.
@@ -96,8 +109,10 @@ bool Project::write(const void* data, std::uint32_t size)
 ProjectContents Project::contents_to_save() const
 {
     ProjectContents contents = m_contents;
-    for (const auto& [name, data] : m_written)
+    for (const auto& [name, data] : m_written) {
         contents.sub_files[name] = data;
+        contents.packed_sub_files.erase(name);
+    }
     return contents;
 }
 
@@ -107,6 +122,7 @@ void Project::end_save(bool written, const std::string& path)
         m_contents = contents_to_save();
         m_project_path = path;
         m_reading = nullptr;
+        m_reading_packed = nullptr;
         if (m_clear_mark_after_save)
             m_need_save = false;
         set_loaded_path();

@@ -29,7 +29,8 @@ public:
     void set_file_was_added(bool added) { m_file_was_added = added; }
 
     // Reading: selects a sub-file of the open project (false when it has none of that name); the
-    // reads then go through it from its start.
+    // reads then go through it from its start. A sub-file kept packed answers its size and reads
+    // nothing.
     bool begin_read(const std::string& name);
     std::uint32_t read_size() const;
     std::uint32_t read(void* buffer, std::uint32_t size);
@@ -41,6 +42,7 @@ public:
     // and given its whole content in one write.
     void begin_save();
     bool saving() const { return m_saving; }
+    // A sub-file is written whole in one write of at most kMaxUnpackedSubFile bytes.
     bool begin_write(const std::string& name);
     // Every later write of this sub-file fails, as on a full disk; the empty name fails none.
     void refuse_writes_of(std::string name) { m_refused_write = std::move(name); }
@@ -67,6 +69,7 @@ private:
     bool m_file_was_added{false};
 
     const std::string* m_reading{nullptr};
+    const PackedSubFile* m_reading_packed{nullptr};
     std::size_t m_read_position{0};
     std::string m_shortened_read;
     bool m_reading_shortened{false};

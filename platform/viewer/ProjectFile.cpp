@@ -8,6 +8,7 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -63,7 +64,32 @@ ActionResult read_entry(unzFile zip, const unz_file_info64& info, const std::str
     return ActionResult::success();
 }
 
-ActionResult read_entries(unzFile zip, std::map<std::string, std::string>& entries)
+// The entry's bytes as the archive stores them, for an entry too large to unpack.
+ActionResult read_packed_entry(unzFile zip, const unz_file_info64& info, const std::string& name, std::size_t budget,
+                               PackedSubFile& packed)
+{
+    if (info.compressed_size > budget)
+        return ActionResult::failure("it holds more than a project may hold");
+    int method = 0;
+    if (unzOpenCurrentFile2(zip, &method, nullptr, 1) != UNZ_OK)
+        return ActionResult::failure("entry \"" + name + "\" cannot be opened");
+    packed.bytes.clear();
+    packed.bytes.reserve(static_cast<size_t>(info.compressed_size));
+    char chunk[kReadChunk];
+    int read = 0;
+    while ((read = unzReadCurrentFile(zip, chunk, kReadChunk)) > 0)
+        packed.bytes.append(chunk, static_cast<size_t>(read));
+    int closed = unzCloseCurrentFile(zip);
+    if (read < 0 || closed != UNZ_OK || packed.bytes.size() != info.compressed_size)
+        return ActionResult::failure("entry \"" + name + "\" is damaged");
+    packed.size = info.uncompressed_size;
+    packed.crc = static_cast<std::uint32_t>(info.crc);
+    packed.method = method;
+    return ActionResult::success();
+}
+
+ActionResult read_entries(unzFile zip, std::map<std::string, std::string>& entries,
+                          std::map<std::string, PackedSubFile>& packed)
 {
     std::size_t budget = kMaxProjectContent;
     int status = unzGoToFirstFile(zip);
@@ -82,8 +108,18 @@ ActionResult read_entries(unzFile zip, std::map<std::string, std::string>& entri
         if (info.flag & kEncryptedFlag)
             return ActionResult::failure("entry \"" + name + "\" is encrypted");
         if (!name.empty() && name.back() != '/') {
-            if (entries.count(name) != 0)
+            if (entries.count(name) != 0 || packed.count(name) != 0)
                 return ActionResult::failure("entry \"" + name + "\" appears twice");
+            // Unpacked, it could only exhaust memory: it stays as stored for whoever reads it to refuse.
+            if (info.uncompressed_size > kMaxUnpackedSubFile && name != kProjectModelEntry) {
+                PackedSubFile kept;
+                if (ActionResult result = read_packed_entry(zip, info, name, budget, kept); !result)
+                    return result;
+                budget -= kept.bytes.size();
+                packed.emplace(name, std::move(kept));
+                status = unzGoToNextFile(zip);
+                continue;
+            }
             std::string data;
             if (ActionResult result = read_entry(zip, info, name, budget, data); !result)
                 return result;
@@ -129,6 +165,22 @@ bool write_entry(zipFile zip, const std::string& name, const std::string& data)
         return false;
     bool written = data.empty() || zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
     return zipCloseFileInZip(zip) == ZIP_OK && written;
+}
+
+// Writes the packed bytes as they came, with the size and checksum of what they unpack to.
+bool write_packed_entry(zipFile zip, const std::string& name, const PackedSubFile& packed)
+{
+    zip_fileinfo info = entry_info();
+    if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, packed.method, 0, 1,
+                                -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8NameFlag,
+                                packed.size >= 0xFFFFFFFFu ? 1 : 0) != ZIP_OK)
+        return false;
+    bool written = true;
+    for (std::size_t at = 0; written && at < packed.bytes.size(); at += kReadChunk) {
+        auto piece = static_cast<unsigned>(std::min<std::size_t>(kReadChunk, packed.bytes.size() - at));
+        written = zipWriteInFileInZip(zip, packed.bytes.data() + at, piece) == ZIP_OK;
+    }
+    return zipCloseFileInZipRaw64(zip, packed.size, packed.crc) == ZIP_OK && written;
 }
 
 std::uint32_t le32(const unsigned char* bytes)
@@ -211,6 +263,8 @@ bool write_archive(const std::string& path, const std::string& model_entry, cons
     bool written = write_entry(zip, kProjectModelEntry, model_entry);
     for (auto it = contents.sub_files.begin(); written && it != contents.sub_files.end(); ++it)
         written = write_entry(zip, it->first, it->second);
+    for (auto it = contents.packed_sub_files.begin(); written && it != contents.packed_sub_files.end(); ++it)
+        written = write_packed_entry(zip, it->first, it->second);
     return zipClose(zip, nullptr) == ZIP_OK && written && add_zip64_end(path);
 }
 
@@ -260,8 +314,9 @@ ActionResult read_project_file(const std::string& path, ProjectContents& content
         return failure("it is not a zip archive, or it is truncated");
 
     std::map<std::string, std::string> entries;
+    std::map<std::string, PackedSubFile> packed;
     try {
-        if (ActionResult result = read_entries(zip.get(), entries); !result)
+        if (ActionResult result = read_entries(zip.get(), entries, packed); !result)
             return failure(result.error);
     } catch (const std::bad_alloc&) {
         return failure("there is not enough memory to hold it");
@@ -282,6 +337,7 @@ ActionResult read_project_file(const std::string& path, ProjectContents& content
         model_path = project_folder(path) / model_path;
     contents.model_path = model_path.lexically_normal().generic_string();
     contents.sub_files = std::move(entries);
+    contents.packed_sub_files = std::move(packed);
     return ActionResult::success();
 }
 
@@ -297,6 +353,8 @@ ActionResult write_project_file(const std::string& path, const ProjectContents& 
     std::size_t total = 0;
     for (const auto& [name, data] : contents.sub_files)
         total += data.size();
+    for (const auto& [name, packed] : contents.packed_sub_files)
+        total += packed.bytes.size();
     if (total > kMaxProjectContent)
         return failure("its sub-files hold more than a project may hold");
 

@@ -6,16 +6,29 @@
 #include "platform/viewer/ActionResult.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
 namespace talmera {
+
+// A sub-file kept as the archive stores it, never unpacked: its packed bytes, and what the
+// archive declares of it, so that it is written back byte for byte.
+struct PackedSubFile {
+    std::string bytes;
+    std::uint64_t size{0};  // unpacked, as declared
+    std::uint32_t crc{0};
+    int method{0};
+    friend bool operator==(const PackedSubFile&, const PackedSubFile&) = default;
+};
 
 struct ProjectContents {
     // The model file, as an absolute path.
     std::string model_path;
     // Sub-file name (UTF-8) to its bytes.
     std::map<std::string, std::string> sub_files;
+    // The sub-files that would unpack past kMaxUnpackedSubFile, by name.
+    std::map<std::string, PackedSubFile> packed_sub_files{};
 };
 
 // The entry that refers to the model; no sub-file may take its name.
@@ -24,6 +37,10 @@ inline constexpr const char* kProjectModelEntry = "model.txt";
 // allocate without bound; a save that would exceed it fails rather than write a file that
 // could not be opened again.
 inline constexpr std::size_t kMaxProjectContent = std::size_t(512) << 20;
+// The most one sub-file may unpack to. A larger one is kept packed, as stored: a plug-in that
+// selects it is told its size and reads nothing, and a save writes it back unchanged. A plug-in
+// cannot write one.
+inline constexpr std::size_t kMaxUnpackedSubFile = std::size_t(64) << 20;
 // A project file's name ends in this, in any letter case; it is how plug-ins tell a project.
 inline constexpr const char* kProjectExtension = ".tlm";
 

@@ -469,7 +469,7 @@ ActionResult SessionRunner::remove_sub_file(const ScriptLine& line)
     ProjectContents contents;
     if (ActionResult read = read_project_file(path, contents); !read)
         return read;
-    if (contents.sub_files.erase(name) == 0)
+    if (contents.sub_files.erase(name) + contents.packed_sub_files.erase(name) == 0)
         return ActionResult::failure("the project " + path + " has no sub-file " + in_quotes(name));
     if (ActionResult written = write_project_file(path, contents); !written)
         return written;

@@ -4,6 +4,7 @@
 #include "platform/win/FileReplacement.h"
 #include "platform/xls/FormulaCalculator.h"
 #include "platform/xls/FormulaReferences.h"
+#include "platform/xls/PartXml.h"
 #include "platform/xls/XLSErrors.h"
 #include "platform/xls/XlsPackage.h"
 #include "platform/xls/XlsStyles.h"
@@ -135,10 +136,7 @@ struct TXLSReadWriteII5::Book {
             doc.reset();
             return;
         }
-        pugi::xml_parse_result parsed = doc.load_buffer(bytes->data(), bytes->size(), kParse);
-        if (!parsed || !doc.first_child())
-            throw EXLSError(u"The part \"" + UnicodeString::FromUtf8(part) +
-                            u"\" is not readable: " + UnicodeString::FromUtf8(parsed.description()));
+        xls::parse_part(doc, *bytes, u"The part \"" + UnicodeString::FromUtf8(part) + u"\"");
     }
 
     std::string relations_part() const { return rels_of(workbookPart); }

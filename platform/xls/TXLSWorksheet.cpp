@@ -2,6 +2,7 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "platform/xls/FormulaReferences.h"
+#include "platform/xls/PartXml.h"
 #include "platform/xls/TXLSReadWriteII5.h"
 #include "platform/xls/XLSErrors.h"
 #include "platform/xls/XlsStyles.h"
@@ -17,8 +18,6 @@ using xls::CellRange;
 using xls::CellValue;
 
 namespace {
-
-constexpr unsigned kParse = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 const std::vector<const char*> kSheetOrder{
     "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
@@ -537,10 +536,8 @@ void TXLSWorksheet::move_rows(int row, int count)
 
 void TXLSWorksheet::read_xml(const std::string& xml, const std::vector<SharedString>& strings)
 {
-    pugi::xml_parse_result parsed = m_xml->load_buffer(xml.data(), xml.size(), kParse);
+    xls::parse_part(*m_xml, xml, u"The sheet \"" + m_name + u"\"");
     pugi::xml_node root = m_xml->first_child();
-    if (!parsed || !root)
-        throw EXLSError(u"The sheet \"" + m_name + u"\" is not readable: " + UnicodeString::FromUtf8(parsed.description()));
     forget_last_cell();
     m_rows.clear();
     m_columns.clear();

@@ -1,6 +1,7 @@
 #include "platform/xls/XlsStyles.h"
 
 #include "platform/vcl/UnicodeString.h"
+#include "platform/xls/PartXml.h"
 #include "platform/xls/XLSErrors.h"
 
 #include <algorithm>
@@ -85,9 +86,9 @@ XlsStyles::XlsStyles() { load(kDefaultStyles); }
 void XlsStyles::load(const std::string& xml)
 {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!parsed || !doc.child("styleSheet"))
-        throw EXLSError(u"The workbook's styles are not readable: " + UnicodeString::FromUtf8(parsed.description()));
+    parse_part(doc, xml, u"The workbook's styles");
+    if (!doc.child("styleSheet"))
+        throw EXLSError(u"The workbook's styles are not readable: they hold no style sheet");
     m_doc.reset(doc);
     m_edits.clear();
     m_recent.fill({});

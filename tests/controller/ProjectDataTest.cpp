@@ -6,6 +6,7 @@
 #include "controls/KV_tree_grid.h"
 #include "controls/Tfrm_grid.h"
 #include "host/ColorValue.h"
+#include "host/ZipFile.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/Streams.h"
@@ -512,6 +513,73 @@ TEST_F(ProjectDataTest, ACutFilterSetTakesItsPresetOfTheExporterAndTheProjectKee
         }
         ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
         EXPECT_EQ(stored("again.tlm").sub_files[std::string("kutarn/") + names[c.set]], cut);
+    }
+}
+
+// A transport list holding a value that cannot be read (a date the list cannot show among them)
+// is a damaged sub-file: one "error.load", the list window still opens, and the project keeps the
+// bytes it stored, its truck library with it, until the plan changes. One that would unpack past
+// the bound is not even read.
+TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    std::map<std::string, std::string> saved = serialised(controller());
+    save_and_forget();
+    const ProjectContents original = stored();
+    const std::string list = original.sub_files.at("kutarn/transportList");
+    const std::string lastId = "<id>" + std::to_string(m_viewer.model()->all_ids().back()) + "</id>";
+    ASSERT_NE(list.find("<date>45123</date>"), std::string::npos);
+    ASSERT_NE(list.find(lastId), std::string::npos);
+    ASSERT_NE(list.find("<number>3</number>"), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::string from;
+        std::string to;
+    };
+    const Case cases[] = {
+        {"a date that is no number", "<date>45123</date>", "<date>x</date>"},
+        {"the day after 31.12.9999", "<date>45123</date>", "<date>2958466</date>"},
+        {"the largest day", "<date>45123</date>", "<date>2147483647</date>"},
+        {"an item id that is no number", lastId, "<id>abc</id>"},
+        {"a transport number that is none", "<number>3</number>", "<number>3a</number>"},
+        {"past the bound", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectContents contents = original;
+        std::string damaged = list;
+        if (c.from.empty())
+            damaged = std::string(kMaxSubFileSize + 1, ' ');
+        else
+            damaged.replace(damaged.find(c.from), c.from.size(), c.to);
+        contents.sub_files["kutarn/transportList"] = damaged;
+        ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+        m_user.answer_message_box(IDOK);
+        std::size_t boxes = message_boxes().size();
+        m_viewer.calls().clear();
+        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        EXPECT_EQ(message_boxes().size(), boxes + 1);
+        EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        for (const talmera::HostCall& call : m_viewer.calls().calls_named("read_tlm"))
+            EXPECT_LE(std::stoull(call.args.at(0)), kMaxSubFileSize) << "a read sized past the bound";
+
+        controller().on_button_click(static_cast<int>(controller().btnTransportListId));
+        process_messages();
+        ASSERT_NE(frm_transport_list, nullptr);
+        EXPECT_TRUE(frm_transport_list->Visible());
+        frm_transport_list->Hide();
+
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        const ProjectContents again = stored("again.tlm");
+        if (c.from.empty())
+            EXPECT_TRUE(again.packed_sub_files.at("kutarn/transportList") ==
+                        stored().packed_sub_files.at("kutarn/transportList"));
+        else
+            EXPECT_EQ(again.sub_files.at("kutarn/transportList"), damaged) << "byte for byte";
+        EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), saved["truckLibrary"]);
     }
 }
 

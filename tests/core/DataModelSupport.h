@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class FakeAssemblies : public AssemblyInfoSource {
 public:
@@ -25,9 +27,17 @@ public:
         auto found = infos.find(id);
         return found != infos.end() ? found->second : m_unknown;
     }
+    void readAssemblyInfos(const std::vector<std::uint64_t>& ids,
+                           const std::function<void(std::size_t, const AssemblyInfo&)>& take) override
+    {
+        ++listReads;
+        AssemblyInfoSource::readAssemblyInfos(ids, take);
+    }
 
     std::map<std::uint64_t, AssemblyInfo> infos;
     int calls{0};
+    // How often a whole list of assemblies was asked for.
+    int listReads{0};
 
 private:
     AssemblyInfo m_unknown;

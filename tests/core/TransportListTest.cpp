@@ -209,6 +209,70 @@ TEST_F(TransportListTest, MissingValuesKeepDefaultsAndItemNumbersStayAsStored)
     EXPECT_EQ(transport.details.items[2].id, 0u);
 }
 
+// A value that is there but cannot be read is no default: the list is refused, so that the
+// caller keeps the document as it was stored. A date is a day the list can show and pick, from
+// 1 January 1900 (day 2) to 31 December 9999 (day 2958465).
+TEST_F(TransportListTest, AValueThatCannotBeReadRefusesTheList)
+{
+    struct Case {
+        const char* what;
+        const char* transport;  // the children of one Transport
+        bool read;
+    };
+    const Case cases[] = {
+        {"item id", "<Items><Item><id>abc</id></Item></Items>", false},
+        {"item id past 64 bits", "<Items><Item><id>18446744073709551616</id></Item></Items>", false},
+        {"item number", "<Items><Item><number>1.5</number><id>101</id></Item></Items>", false},
+        {"empty item number", "<Items><Item><number/><id>101</id></Item></Items>", false},
+        {"number", "<number>x1</number>", false},
+        {"number past 32 bits", "<number>2147483648</number>", false},
+        {"date", "<date>x</date>", false},
+        {"empty date", "<date></date>", false},
+        {"colour", "<color>red</color>", false},
+        {"forcePerPart", "<forcePerPart>maybe</forcePerPart>", false},
+        {"day after 31.12.9999", "<date>2958466</date>", false},
+        {"largest day", "<date>2147483647</date>", false},
+        {"day before 1.1.1900", "<date>1</date>", false},
+        {"31.12.9999", "<date>2958465</date>", true},
+        {"1.1.1900", "<date>2</date>", true},
+        {"blanks around numbers", "<number> 7 </number><Items><Item><id> 101 </id></Item></Items>", true},
+        {"truck id that is no number", "<truck>abc</truck>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(golden("transportList.xml"));
+        const std::string document = transport_document("<Transport><number>1</number></Transport><Transport>" +
+                                                        std::string(c.transport) + "</Transport>");
+        if (c.read) {
+            load(document);
+            EXPECT_EQ(m_list.transports.size(), 2u);
+        } else {
+            EXPECT_THROW(load(document), EConvertError);
+            EXPECT_TRUE(m_list.transports.empty()) << "nothing read before it stays";
+            EXPECT_TRUE(m_list.assemblyIndex.empty());
+        }
+        test_support::ExpectPlanInStep(m_list, m_trucks);
+    }
+}
+
+// Opening a project asks for the assemblies of all its transports as one list, however many
+// transports carry them: whatever the source prepares for a list, it prepares once.
+TEST_F(TransportListTest, TheAssembliesOfAllTransportsAreAskedForAsOneList)
+{
+    std::string transports;
+    for (int i = 1; i <= 3; ++i)
+        transports += "<Transport><number>" + std::to_string(i) + "</number><Items><Item><id>" +
+                      std::to_string(i == 2 ? std::uint64_t{101} : kLargestId - static_cast<std::uint64_t>(i)) +
+                      "</id></Item></Items></Transport>";
+    load(transport_document(transports));
+    EXPECT_EQ(m_plugin.listReads, 1);
+    EXPECT_EQ(m_plugin.calls, 3);
+    ASSERT_EQ(m_list.transports.size(), 3u);
+    EXPECT_EQ(m_list.transports[1]->details.items[0].name, UnicodeString(u"W-101"));
+    EXPECT_EQ(m_list.transports[1]->load, 700);
+    EXPECT_EQ(m_list.transports[0]->load, 0);
+}
+
 TEST_F(TransportListTest, TheUnassignedColourOfAnEarlierListDoesNotCarryOver)
 {
     load(golden("transportList.xml"));

@@ -30,6 +30,8 @@ const std::map<std::string, Row> kRows = {
     {"reopen_transport_5k", {"read one transport of 5,000 items", ""}},
     {"reopen_transport_10k", {"read one transport of 10,000 items", ""}},
     {"reopen_transport_20k", {"read one transport of 20,000 items", ""}},
+    {"reopen_filtered_2500", {"read 2,500 transports, 2,500 filters", ""}},
+    {"reopen_filtered_10k", {"read 10,000 transports, 10,000 filters", ""}},
     {"status_colouring", {"colour by status list", "colouring"}},
     {"select_unassigned", {"select unassigned (all)", ""}},
     {"select_unassigned_panel", {"select unassigned, panel shown", ""}},
@@ -196,18 +198,33 @@ bool TableReporter::print_targets(std::ostream& out) const
         out << "  " << verdict(met) << "  " << target.step << ": " << detail << '\n';
     }
 
-    // Reading one transport: the time per item of the largest K against that of the smallest.
-    const Figure* small = figure("reopen_transport_5k", kTargetSize);
-    const Figure* large = figure("reopen_transport_20k", kTargetSize);
-    if (small != nullptr && large != nullptr) {
-        double growth = (large->milliseconds / 20000) / (small->milliseconds / 5000);
+    // Reads that must grow linearly: the time per unit of the largest case against the smallest's.
+    const struct {
+        const char* step;
+        const char* unit;
+        const char* small;
+        int smallCount;
+        const char* large;
+        int largeCount;
+    } linear[] = {
+        {"reopen, one transport of K items, linear in K", "item", "reopen_transport_5k", 5000, "reopen_transport_20k", 20000},
+        {"reopen, N transports of one item with N whole-assembly filters, linear in N", "transport",
+         "reopen_filtered_2500", 2500, "reopen_filtered_10k", 10000},
+    };
+    for (const auto& step : linear) {
+        const Figure* small = figure(step.small, kTargetSize);
+        const Figure* large = figure(step.large, kTargetSize);
+        if (small == nullptr || large == nullptr) {
+            out << "  -       " << step.step << ": not measured\n";
+            continue;
+        }
+        double growth = (large->milliseconds / step.largeCount) / (small->milliseconds / step.smallCount);
         bool met = small->complete == 1 && large->complete == 1 && growth <= kLinearSlack;
         met_all = met_all && met;
-        std::snprintf(text, sizeof text, "%.2f us per item at K = 5,000, %.2f at 20,000 (growth %.2f, at most %.1f)",
-                      1000 * small->milliseconds / 5000, 1000 * large->milliseconds / 20000, growth, kLinearSlack);
-        out << "  " << verdict(met) << "  reopen, one transport of K items, linear in K: " << text << '\n';
-    } else {
-        out << "  -       reopen, one transport of K items, linear in K: not measured\n";
+        std::snprintf(text, sizeof text, "%.2f us per %s at %s, %.2f at %s (growth %.2f, at most %.1f)",
+                      1000 * small->milliseconds / step.smallCount, step.unit, grouped(step.smallCount).c_str(),
+                      1000 * large->milliseconds / step.largeCount, grouped(step.largeCount).c_str(), growth, kLinearSlack);
+        out << "  " << verdict(met) << "  " << step.step << ": " << text << '\n';
     }
 
     // "Select unassigned" selects every assembly: its time per assembly from size to size, from

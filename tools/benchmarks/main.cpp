@@ -22,6 +22,7 @@
 #include "tools/plan_builder/PlanBuilder.h"
 #include "parameters/Parameter.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePages.h"
 
 #include <benchmark/benchmark.h>
@@ -517,6 +518,36 @@ void reopen_transport(benchmark::State& state, BenchHost& host, std::size_t item
     default_plan(c);
 }
 
+// Reading a transport list of `count` transports each carrying one assembly (the model's taken in
+// turn), with as many whole-assembly filters besides the exporter's, none of them filling a value:
+// the filters are compared with their cached copy once per read of the list, not per transport.
+void reopen_filtered(benchmark::State& state, BenchHost& host, std::size_t count)
+{
+    Plugin& c = host.controller();
+    ensure_filters(c);
+    const std::vector<PropertyFilter> exporters = c.filtersWholeAssamblies.filters;
+    for (std::size_t i = 0; i < count; ++i)
+        c.filtersWholeAssamblies.addFilter(u"Filter " + IntToStr(static_cast<std::int64_t>(i)), u"Set", u"Property",
+                                           PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TransportList Version=\"1\">";
+    for (std::size_t i = 0; i < count; ++i)
+        document += "<Transport><number>" + std::to_string(i + 1) + "</number><Items><Item><number>1</number><id>" +
+                    std::to_string(host.assemblies[i % host.assemblies.size()]) + "</id></Item></Items></Transport>";
+    document += "</TransportList>";
+    Rounds rounds(state);
+    for (auto _ : state) {
+        c.assemblyInfoCache.clear();
+        TMemoryStream stream;
+        stream.WriteBuffer(document.data(), static_cast<int>(document.size()));
+        stream.SetPosition(0);
+        rounds.add(time_ms([&] { c.transportList.Load(&stream, c.truckLibrary, &c); }));
+    }
+    rounds.report();
+    set_complete(state, c.transportList.transports.size() == count ? 1 : 0);
+    c.filtersWholeAssamblies.filters = exporters;
+    default_plan(c);
+}
+
 // A status list that gives every assembly one of the shipped statuses, by its cast-unit mark.
 std::u16string write_status_list(BenchHost& host)
 {
@@ -782,6 +813,8 @@ const Operation kOperations[] = {
     {"reopen_transport_5k", [](benchmark::State& s, BenchHost& h) { reopen_transport(s, h, 5000); }},
     {"reopen_transport_10k", [](benchmark::State& s, BenchHost& h) { reopen_transport(s, h, 10000); }},
     {"reopen_transport_20k", [](benchmark::State& s, BenchHost& h) { reopen_transport(s, h, 20000); }},
+    {"reopen_filtered_2500", [](benchmark::State& s, BenchHost& h) { reopen_filtered(s, h, 2500); }},
+    {"reopen_filtered_10k", [](benchmark::State& s, BenchHost& h) { reopen_filtered(s, h, 10000); }},
     {"status_colouring", status_colouring},
     {"select_unassigned", select_unassigned},
     {"select_unassigned_panel", select_unassigned_panel},

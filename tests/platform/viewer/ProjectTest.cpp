@@ -142,6 +142,37 @@ std::string noise(size_t size)
     return out;
 }
 
+// An entry as the archive stores it: the packed bytes, the checksum and size of what they unpack to.
+struct StoredEntry {
+    std::string bytes;
+    unsigned long crc{0};
+    std::uint64_t size{0};
+    friend bool operator==(const StoredEntry&, const StoredEntry&) = default;
+};
+
+std::map<std::string, StoredEntry> stored_entries(const fs::path& path)
+{
+    std::map<std::string, StoredEntry> entries;
+    unzFile zip = unzOpen64(path.c_str());
+    if (zip == nullptr)
+        return entries;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[512] = {};
+        unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+        StoredEntry& entry = entries[name];
+        entry.bytes.assign(info.compressed_size, '\0');
+        entry.crc = info.crc;
+        entry.size = info.uncompressed_size;
+        int method = 0;
+        unzOpenCurrentFile2(zip, &method, nullptr, 1);
+        unzReadCurrentFile(zip, entry.bytes.data(), static_cast<unsigned>(entry.bytes.size()));
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return entries;
+}
+
 std::vector<std::string> names_in(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -336,6 +367,66 @@ TEST_F(ProjectTest, DamagedProjectGivesAnErrorAndKeepsWhatWasOpen)
     EXPECT_EQ(m_viewer.project().model_path(), m_model.generic_string());
     ASSERT_TRUE(viewer_api_begin_read_tlm(g_first.handle, u"kutarn/transportList"));
     EXPECT_EQ(viewer_api_get_tlm_size(g_first.handle), 4u);
+}
+
+// A sub-file that would unpack past the bound is never unpacked, whether it holds that much or
+// only claims to: a plug-in that selects it is told its size and reads nothing, and a save writes
+// back what the archive held, unless a plug-in wrote the sub-file anew.
+TEST_F(ProjectTest, SubFilePastTheBoundIsKeptPackedAndSavedAsStored)
+{
+    const std::string large(talmera::kMaxUnpackedSubFile + 1, 'x');
+    {
+        zipFile zip = zipOpen64(project("source.tlm").c_str(), APPEND_STATUS_CREATE);
+        ASSERT_NE(zip, nullptr);
+        zip_fileinfo info{};
+        for (const auto& [name, data] : std::vector<std::pair<std::string, std::string>>{
+                 {"model.txt", "../model/sample.ifc\n"}, {"kutarn/large", large}, {"kutarn/small", "kept"}}) {
+            ASSERT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                            Z_BEST_SPEED, 0),
+                      ZIP_OK);
+            ASSERT_EQ(zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
+            ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+        }
+        ASSERT_EQ(zipOpenNewFileInZip2_64(zip, "kutarn/claims", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                          Z_DEFAULT_COMPRESSION, 1, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, "\x03\x00", 2), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZipRaw64(zip, std::uint64_t(600) << 20, 0x1234), ZIP_OK);
+        ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    }
+    ASSERT_LT(fs::file_size(project("source.tlm")), 1024u * 1024u);
+    const auto source = stored_entries(project("source.tlm"));
+
+    talmera::ActionResult opened = m_viewer.open_project(project("source.tlm").string());
+    ASSERT_TRUE(opened) << opened.error;
+    EXPECT_EQ(m_viewer.project().sub_files().count("kutarn/large"), 0u) << "not unpacked";
+    const std::pair<const char16_t*, std::uint32_t> sizes[] = {{u"kutarn/large", talmera::kMaxUnpackedSubFile + 1},
+                                                               {u"kutarn/claims", 600u << 20}};
+    for (const auto& [name, size] : sizes) {
+        ASSERT_TRUE(viewer_api_begin_read_tlm(g_first.handle, name));
+        EXPECT_EQ(viewer_api_get_tlm_size(g_first.handle), size);
+        char buffer[16];
+        EXPECT_EQ(viewer_api_read_tlm(g_first.handle, buffer, sizeof buffer), 0u);
+    }
+    ASSERT_TRUE(viewer_api_begin_read_tlm(g_first.handle, u"kutarn/small"));
+    EXPECT_EQ(viewer_api_get_tlm_size(g_first.handle), 4u);
+
+    ASSERT_TRUE(m_viewer.save_project_as(project("saved.tlm").string()));
+    auto saved = stored_entries(project("saved.tlm"));
+    EXPECT_TRUE(saved["kutarn/large"] == source.at("kutarn/large")) << "byte for byte";
+    EXPECT_TRUE(saved["kutarn/claims"] == source.at("kutarn/claims")) << "byte for byte";
+    EXPECT_EQ(zip_entries(project("saved.tlm"))["kutarn/small"], "kept");
+
+    // Written anew, it is a sub-file like any other; one past the bound cannot be written.
+    g_first.to_write = {{u"kutarn/large", "smaller"}};
+    ASSERT_TRUE(m_viewer.save_project_as(project("rewritten.tlm").string()));
+    auto rewritten = zip_entries(project("rewritten.tlm"));
+    EXPECT_EQ(rewritten["kutarn/large"], "smaller");
+    EXPECT_EQ(rewritten.count("kutarn/claims"), 1u);
+    m_viewer.project().begin_save();
+    EXPECT_TRUE(viewer_api_begin_write_tlm(g_first.handle, u"kutarn/large"));
+    EXPECT_FALSE(viewer_api_write_tlm(g_first.handle, large.data(), static_cast<std::uint32_t>(large.size())));
+    m_viewer.project().end_save(false, {});
 }
 
 TEST_F(ProjectTest, EntryNameWithANulByteIsRefusedOnOpen)

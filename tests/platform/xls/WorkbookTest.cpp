@@ -416,6 +416,75 @@ TEST_F(WorkbookTest, LongChainsDeepFormulasAndWideColumnRangesInATemplate)
     EXPECT_EQ(sheet->AsFloat(1, 0), 2.0 * kChain);
 }
 
+// A template of a few kilobytes can nest its elements as deep as it likes. Past a depth no
+// spreadsheet program writes, the reader refuses the workbook with its own error, wherever the
+// nesting is, and lets the parsed tree go without walking it level by level.
+TEST_F(WorkbookTest, ElementsNestedPastAnyRealDepthAreRefused)
+{
+    {
+        TXLSReadWriteII5 book;
+        book.Items(0)->SetAsInteger(0, 0, 1);
+        book.Items(0)->SetAsString(0, 1, u"text");
+        book.SaveToFile(UnicodeString::FromUtf8(path("plain.xlsx")));
+    }
+    auto nest = [](std::size_t levels) {
+        std::string text;
+        text.reserve(7 * levels);
+        for (std::size_t i = 0; i < levels; ++i)
+            text += "<a>";
+        for (std::size_t i = 0; i < levels; ++i)
+            text += "</a>";
+        return text;
+    };
+    // The part and where in it, and how the nesting is wrapped there.
+    struct Place {
+        const char* name;
+        const char* part;
+        const char* before;
+        const char* open;
+        const char* close;
+    };
+    const Place places[] = {
+        {"sheetData", "xl/worksheets/sheet1.xml", "</sheetData>", "", ""},
+        {"cols", "xl/worksheets/sheet1.xml", "<sheetData", "<cols>", "</cols>"},
+        {"mergeCells", "xl/worksheets/sheet1.xml", "</worksheet>", "<mergeCells>", "</mergeCells>"},
+        {"inline string", "xl/worksheets/sheet1.xml", "</sheetData>", R"(<row r="9"><c r="A9" t="inlineStr"><is>)", "</is></c></row>"},
+        {"styles", "xl/styles.xml", "</fonts>", "", ""},
+    };
+    auto build = [&](const Place& place, std::size_t levels, const std::string& name) {
+        xls::XlsPackage package;
+        package.read(path("plain.xlsx"));
+        std::string& xml = *package.find(place.part);
+        std::size_t at = xml.find(place.before);
+        EXPECT_NE(at, std::string::npos) << place.before;
+        xml.insert(at, place.open + nest(levels) + place.close);
+        package.write(path(name.c_str()));
+        return UnicodeString::FromUtf8(path(name.c_str()));
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        const std::string name = std::string("deep_") + std::to_string(&place - places) + ".xlsx";
+        UnicodeString file = build(place, 175000, name);
+        EXPECT_LT(std::filesystem::file_size(path(name.c_str())), 16u * 1024) << "a small file";
+        TXLSReadWriteII5 book;
+        try {
+            book.LoadFromFile(file);
+            ADD_FAILURE() << "read";
+        } catch (const EXLSError& error) {
+            EXPECT_NE(error.Message().Pos(u"nests its elements deeper than 256 levels"), 0) << UTF8Encode(error.Message());
+        }
+        // The refused workbook leaves a new one, as any other failed read does.
+        EXPECT_EQ(book.Count(), 1);
+    }
+
+    // The limit itself: the sheet is level 1, its extension list 2, what it holds from 3 on.
+    const Place extension{"extLst", "xl/worksheets/sheet1.xml", "</worksheet>", "<extLst>", "</extLst>"};
+    TXLSReadWriteII5 book;
+    book.LoadFromFile(build(extension, 254, "at_limit.xlsx"));
+    EXPECT_EQ(book.Items(0)->AsString(0, 1), u"text");
+    EXPECT_THROW(book.LoadFromFile(build(extension, 255, "past_limit.xlsx")), EXLSError);
+}
+
 // A sheet of over a megabyte, its rows wide and narrow in turn, each row's first cell set after
 // the others, and texts alike and apart side by side: every value and format reads back, with
 // this reader and with openpyxl.
