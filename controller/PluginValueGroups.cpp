@@ -281,9 +281,11 @@ void Plugin::colorize()
     constexpr std::size_t kRemembered = 32;
     std::vector<Looked> looked;
     // The colour of each listed position; of a position listed more than once the last row
-    // counts. `named` once an assembly has that position. The texts stay in the reader.
+    // counts. `white` when that row's status has no colour; `named` once an assembly has that
+    // position. The texts stay in the reader.
     struct Listed {
         ColorValue color;
+        bool white{false};
         bool named{false};
     };
     utils::FlatHashMap<std::u16string_view, Listed, utils::TextBits> listed;
@@ -308,12 +310,10 @@ void Plugin::colorize()
             if (looked.size() < kRemembered)
                 looked.push_back({row[0], color, found});
         }
-        if (!found)
-            ++uncoloured;
         if (!row[1].empty() && (has_blank_edge(row[0]) || has_blank_edge(row[1])))
             blanked.emplace_back(row[1], found);
-        if (auto [entry, added] = listed.insert(row[1], Listed{color}); !added)
-            entry->color = color;
+        if (auto [entry, added] = listed.insert(row[1], Listed{color, !found}); !added)
+            *entry = Listed{color, !found};
     });
     // A list of which no row names a position (another separator, one column, no line) is not
     // read: colouring by it would paint everything "-" as though it had been.
@@ -342,6 +342,10 @@ void Plugin::colorize()
         if (!group->uncategorized && !group->name.IsEmpty()) {
             if (Listed* entry = listed.find(group->name.str())) {
                 colour = entry->color;
+                // Only a row that some assembly shows, and that no later row overrode, is
+                // white in the view.
+                if (!entry->named && entry->white)
+                    ++uncoloured;
                 entry->named = true;
                 ++named;
             }
@@ -368,8 +372,7 @@ void Plugin::colorize()
         say("message.StatusPositionsNotFound", static_cast<std::int64_t>(positions));
     if (missed > 0)
         say("message.StatusListBlanks", missed);
-    // Without a position found, no row's status is shown at all, in white or otherwise.
-    if (named > 0 && uncoloured > 0)
+    if (uncoloured > 0)
         say("message.StatusesWithoutColor", uncoloured);
     if (!said.empty())
         viewer::message_box(pluginHandle, pluginName.c_str(), said.c_str(), MB_ICONWARNING);

@@ -154,7 +154,8 @@ TEST_F(StatusColouringTest, ColorizeGivesEachPositionTheColourOfItsLastStatus)
 
 TEST_F(StatusColouringTest, ColorizeWarnsOnceNamingHowManyRowsWentWithoutAColour)
 {
-    // W-1 and W-2 have statuses the colour table does not know, among a thousand such rows.
+    // W-1 and W-2 have statuses the colour table does not know, among a thousand such rows of
+    // positions that no assembly has: only the two are shown in white.
     std::string list = "Produced;W-3\nUnknown;W-1\n";
     for (int row = 0; row < 999; ++row)
         list += "Lost " + std::to_string(row) + ";X-" + std::to_string(row) + "\n";
@@ -164,11 +165,57 @@ TEST_F(StatusColouringTest, ColorizeWarnsOnceNamingHowManyRowsWentWithoutAColour
     controller().colorize();
 
     std::u16string expected = text("message.StatusesWithoutColor");
-    expected.replace(expected.find(u"%d"), 2, u"1001");
+    expected.replace(expected.find(u"%d"), 2, u"2");
     EXPECT_EQ(messages(), std::vector<std::string>{'"' + win::utf16_to_utf8(expected) + '"'});
     talmera::Color white = model().find(10)->shown_color();
     EXPECT_EQ(color_value(viewer::Color{white.red, white.green, white.blue, white.alpha}), 0xFFFFFFFFu);
     m_viewer.dialogs().clear_unexpected();
+}
+
+// The box counts the rows whose assemblies the view shows in white, and no other: each position
+// of the yard is one assembly, so the count is that of the white assemblies.
+TEST_F(StatusColouringTest, TheRowsSaidToBeWhiteAreThoseShownInWhite)
+{
+    struct Case {
+        const char* what;
+        std::string list;
+        int white;
+    };
+    const Case cases[] = {
+        {"a header line", "Status;Position\nProduced;W-1\nDelivered;W-2\nMounted;W-3\n", 0},
+        {"an unknown status of a position not in the model", "Lost;X-1\nProduced;W-1\n", 0},
+        {"an unknown status overridden by a later row", "Lost;W-1\nProduced;W-1\n", 0},
+        {"a known status overridden by an unknown one", "Produced;W-1\nLost;W-1\n", 1},
+        {"an unknown status repeated for one position", "Lost;W-1\nGone;W-1\nLost;W-2\n", 2},
+        // Blanks are part of the text: a blank status has no colour, a blank position no assembly.
+        {"blanks around the fields", "Lost ;W-1\n Lost;W-2\nLost; W-3\nProduced;W-3\n", 2},
+        {"a status the table lacks and one whose colour is malformed", "Lost;W-1\nShort;W-2\nProduced;W-3\n", 2},
+    };
+    settings().settingsCSV.matrixCSV.push_back({u"Short", u"no colour"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().setPathToMainCSV(write("status.csv", c.list));
+        m_viewer.calls().clear();
+        controller().colorize();
+
+        int white = 0;
+        for (talmera::ObjectId id : {10, 20, 30}) {
+            talmera::Color shown = model().find(id)->shown_color();
+            white += color_value(viewer::Color{shown.red, shown.green, shown.blue, shown.alpha}) == 0xFFFFFFFFu;
+        }
+        EXPECT_EQ(white, c.white);
+        // Nothing else goes amiss in these lists but the blanks, which have a line of their own.
+        std::u16string line = text("message.StatusesWithoutColor");
+        line.replace(line.find(u"%d"), 2, IntToStr(c.white).str());
+        const std::vector<std::string> said = messages();
+        if (c.white == 0) {
+            EXPECT_TRUE(said.empty()) << said.front();
+        } else {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find(win::utf16_to_utf8(line)), std::string::npos) << said[0];
+        }
+        m_viewer.dialogs().clear_unexpected();
+    }
 }
 
 // The list is chosen in the settings window (typed path, OK) and shown with the ribbon's Show
