@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +65,13 @@ protected:
     UnicodeString write(const std::string& name, const std::string& content)
     {
         return UnicodeString(m_files.write(name, content).u16string());
+    }
+    // The shipped colour table with these lines after its own.
+    void add_table_lines(const std::string& lines)
+    {
+        std::ifstream shipped(std::filesystem::path(controller().get_file(u"coloring.csv")), std::ios::binary);
+        std::string table((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+        settings().readColorTable(write("coloring.csv", table + lines));
     }
 
     test_support::TemporaryFolder m_files;
@@ -117,7 +125,7 @@ TEST_F(StatusColouringTest, StatusLooksUpAnyFieldOfTheColourTableAndReportsWhatI
 
     EXPECT_EQ(settings().statusToColor(u"Unknown").value(), 0xFFFFFFFFu);
     // Rows too short for a colour, or with a malformed one, are reported the same way: white.
-    settings().settingsCSV.matrixCSV = {{u"Short", u"no colour"}, {u"Bad", u"", u"1,2"}};
+    add_table_lines("Short;no colour\nBad;;1,2\n");
     EXPECT_EQ(settings().statusToColor(u"Short").value(), 0xFFFFFFFFu);
     EXPECT_EQ(settings().statusToColor(u"Bad").value(), 0xFFFFFFFFu);
     EXPECT_EQ(messages(), (std::vector<std::string>{quoted("message.StatusToColorError"), quoted("message.StatusColorInvalid"),
@@ -160,7 +168,7 @@ TEST_F(StatusColouringTest, ColorizeWarnsOnceNamingHowManyRowsWentWithoutAColour
     for (int row = 0; row < 999; ++row)
         list += "Lost " + std::to_string(row) + ";X-" + std::to_string(row) + "\n";
     list += "Short;W-2\n";
-    settings().settingsCSV.matrixCSV.push_back({u"Short", u"no colour"});
+    add_table_lines("Short;no colour\n");
     settings().setPathToMainCSV(write("status.csv", list));
     controller().colorize();
 
@@ -191,7 +199,7 @@ TEST_F(StatusColouringTest, TheRowsSaidToBeWhiteAreThoseShownInWhite)
         {"blanks around the fields", "Lost ;W-1\n Lost;W-2\nLost; W-3\nProduced;W-3\n", 2},
         {"a status the table lacks and one whose colour is malformed", "Lost;W-1\nShort;W-2\nProduced;W-3\n", 2},
     };
-    settings().settingsCSV.matrixCSV.push_back({u"Short", u"no colour"});
+    add_table_lines("Short;no colour\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         settings().setPathToMainCSV(write("status.csv", c.list));
@@ -271,7 +279,7 @@ TEST_F(StatusColouringTest, ShowStatusColoursOnlyFromAListWithRowsItCanRead)
         // A status that the colour table writes with its blank: the row matches, nothing is amiss.
         {"known_blank.csv", " Ready;W-1\n", true, 0xFF1E140Au, u""},
     };
-    settings().settingsCSV.matrixCSV.push_back({u" Ready", u"Ready, written with a blank", u"10,20,30"});
+    add_table_lines(" Ready;Ready, written with a blank;10,20,30\n");
     auto colours = [&] {
         std::map<talmera::ObjectId, std::uint32_t> shown;
         for (talmera::ObjectId id : {10, 11, 20, 30, 40, 4}) {
