@@ -11,6 +11,7 @@
 #include "parameters/CSV.h"
 #include "parameters/Group.h"
 #include "parameters/Parameter.h"
+#include "parameters/StatusColorTable.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/MessageBoxes.h"
@@ -271,49 +272,31 @@ void Plugin::colorize()
 
     int uncoloured = 0;
     std::size_t positions = 0;
-    // A list names few statuses for many positions: the first ones are looked up in the settings
-    // once each.
-    struct Looked {
-        std::u16string_view status;
-        ColorValue color;
-        bool found;
-    };
-    constexpr std::size_t kRemembered = 32;
-    std::vector<Looked> looked;
-    // The colour of each listed position; of a position listed more than once the last row
+    // Each status the list names is looked up once, all of them in one walk of the colour table,
+    // once the list is read.
+    StatusColorTable::Lookups looked;
+    // The status of each listed position; of a position listed more than once the last row
     // counts. `named` once an assembly has that position. The texts stay in the reader.
     struct Listed {
-        ColorValue color;
+        std::u16string_view status;
         bool named{false};
     };
     utils::FlatHashMap<std::u16string_view, Listed, utils::TextBits> listed;
     listed.reserve(statuses.readText());
-    // The rows with a blank before or after their status or position, and whether the status had
-    // a colour: a blank that made a row miss is the cause to name.
-    std::vector<std::pair<std::u16string_view, bool>> blanked;
+    // The positions and statuses of the rows with a blank before or after either: a blank that
+    // made a row miss is the cause to name.
+    std::vector<std::pair<std::u16string_view, std::u16string_view>> blanked;
     statuses.forEachRow([&](std::span<const std::u16string_view> row) {
         // A row without a position names nothing to colour.
         if (row.size() < 2)
             return;
         if (!row[1].empty())
             ++positions;
-        ColorValue color;
-        bool found = false;
-        auto known = std::find_if(looked.begin(), looked.end(), [&](const Looked& l) { return l.status == row[0]; });
-        if (known != looked.end()) {
-            color = known->color;
-            found = known->found;
-        } else {
-            found = statusColors.lookUpStatusColor(UnicodeString(row[0]), color) == StatusColorTable::StatusColor::found;
-            if (looked.size() < kRemembered)
-                looked.push_back({row[0], color, found});
-        }
-        if (!found)
-            ++uncoloured;
+        looked.insert(row[0], StatusColorTable::Lookup{});
         if (!row[1].empty() && (has_blank_edge(row[0]) || has_blank_edge(row[1])))
-            blanked.emplace_back(row[1], found);
-        if (auto [entry, added] = listed.insert(row[1], Listed{color}); !added)
-            entry->color = color;
+            blanked.emplace_back(row[1], row[0]);
+        if (auto [entry, added] = listed.insert(row[1], Listed{row[0]}); !added)
+            entry->status = row[0];
     });
     // A list of which no row names a position (another separator, one column, no line) is not
     // read: colouring by it would paint everything "-" as though it had been.
@@ -323,6 +306,8 @@ void Plugin::colorize()
         return;
     }
 
+    statusColors.lookUpStatusColors(looked);
+    auto lookUp = [&](std::u16string_view status) -> const StatusColorTable::Lookup& { return *looked.find(status); };
     updateValues(parameter.get());
 
     // Each group gets its position's colour, or that of "-" when the list does not name it; so
@@ -341,7 +326,12 @@ void Plugin::colorize()
         ColorValue colour = fallback;
         if (!group->uncategorized && !group->name.IsEmpty()) {
             if (Listed* entry = listed.find(group->name.str())) {
-                colour = entry->color;
+                const StatusColorTable::Lookup& status = lookUp(entry->status);
+                colour = status.color;
+                // Only a row that some assembly shows, and that no later row overrode, is
+                // white in the view.
+                if (!entry->named && status.outcome != StatusColorTable::StatusColor::found)
+                    ++uncoloured;
                 entry->named = true;
                 ++named;
             }
@@ -355,7 +345,7 @@ void Plugin::colorize()
     // One word for the whole list, naming what went amiss: no position found in the model, blanks
     // that kept rows from matching, statuses without a colour.
     const auto missed = std::count_if(blanked.begin(), blanked.end(), [&](const auto& row) {
-        return !row.second || !listed.find(row.first)->named;
+        return lookUp(row.second).outcome != StatusColorTable::StatusColor::found || !listed.find(row.first)->named;
     });
     std::u16string said;
     auto say = [&](const char* key, std::int64_t count) {
@@ -368,8 +358,7 @@ void Plugin::colorize()
         say("message.StatusPositionsNotFound", static_cast<std::int64_t>(positions));
     if (missed > 0)
         say("message.StatusListBlanks", missed);
-    // Without a position found, no row's status is shown at all, in white or otherwise.
-    if (named > 0 && uncoloured > 0)
+    if (uncoloured > 0)
         say("message.StatusesWithoutColor", uncoloured);
     if (!said.empty())
         viewer::message_box(pluginHandle, pluginName.c_str(), said.c_str(), MB_ICONWARNING);

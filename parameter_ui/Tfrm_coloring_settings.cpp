@@ -120,7 +120,7 @@ void Tfrm_coloring_settings::setup_grid()
 
 void Tfrm_coloring_settings::updateGrid()
 {
-    const auto rows = static_cast<int>(table.settingsCSV.getMatrixCSV().size());
+    const auto rows = static_cast<int>(table.rowCount());
     // Without a table the grid keeps its header and one empty row.
     grid->SetRowCount(grid->FixedRows() + (table.settingsCSV.checkIfFileOpened() ? std::max(1, rows) : 1));
     grid->UpdateView();
@@ -134,26 +134,26 @@ void Tfrm_coloring_settings::FormShow(TObject*)
 
 // ---- the grid ---------------------------------------------------------------------------------------
 
-const std::vector<UnicodeString>* Tfrm_coloring_settings::table_row(int row) const
+std::vector<std::u16string_view> Tfrm_coloring_settings::table_row(int row) const
 {
-    const auto& matrix = table.settingsCSV.getMatrixCSV();
+    std::vector<std::u16string_view> fields;
     const int index = row - grid->FixedRows();
-    if (!table.settingsCSV.checkIfFileOpened() || index < 0 || static_cast<std::size_t>(index) >= matrix.size())
-        return nullptr;
-    return &matrix[static_cast<std::size_t>(index)];
+    if (table.settingsCSV.checkIfFileOpened() && index >= 0)
+        table.rowFields(static_cast<std::size_t>(index), fields, 3);
+    return fields;
 }
 
 void Tfrm_coloring_settings::gridOnCellData(TObject*, GridCellData& cell)
 {
     if (cell.row < grid->FixedRows() || !table.settingsCSV.checkIfFileOpened())
         return;
-    const std::vector<UnicodeString>* fields = table_row(cell.row);
     switch (cell.colId) {
     case 0: cell.cellType = gctFixed; break;
     case 1:
     case 2:
-        if (fields != nullptr && fields->size() > static_cast<std::size_t>(cell.colId - 1))
-            cell.text = (*fields)[static_cast<std::size_t>(cell.colId - 1)];
+        if (const std::vector<std::u16string_view> fields = table_row(cell.row);
+            fields.size() > static_cast<std::size_t>(cell.colId - 1))
+            cell.text = UnicodeString(fields[static_cast<std::size_t>(cell.colId - 1)]);
         break;
     case 3: cell.text = u"..."; break;
     default: break;
@@ -166,10 +166,9 @@ void Tfrm_coloring_settings::gridCellFinish(TObject*, TCanvas* canvas, TRect rec
         return;
     // The grey of a row past the table also stands for a colour that is missing or malformed.
     TColor swatch = palette::kNoColorSwatch;
-    const std::vector<UnicodeString>* fields = table_row(cell.row);
-    if (fields != nullptr && fields->size() >= 3) {
+    if (const std::vector<std::u16string_view> fields = table_row(cell.row); fields.size() >= 3) {
         try {
-            swatch = static_cast<TColor>(StatusColorTable::stringToColor((*fields)[2]).rgb());
+            swatch = static_cast<TColor>(StatusColorTable::stringToColor(UnicodeString(fields[2])).rgb());
         } catch (const EConvertError&) {
             // Painting never raises; the row keeps the grey.
         }

@@ -6,6 +6,7 @@
 #include "platform/vcl/Types.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <string_view>
 #include <vector>
 
 class GridCellData;
@@ -60,8 +61,9 @@ public:
 private:
     void build_form();
     void setup_grid();
-    // The row of the colour table that a grid row shows; null past the table or without one.
-    const std::vector<UnicodeString>* table_row(int row) const;
+    // The status, description and colour of the table row that a grid row shows, as far as the
+    // row has them; none past the table or without one.
+    std::vector<std::u16string_view> table_row(int row) const;
 };
 
 // The plug-in's one colouring settings window: null until the controller makes it and again once

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,44 @@ std::optional<std::u16string> decoded(std::string_view bytes)
     return win::ansi_to_utf16(bytes);
 }
 
+// Calls `visit` with each field that a row keeps of the line, without its line feed, until it
+// answers false. Empty fields are held back until a text follows them: of those at the line's end
+// only enough to make CSV::kKeptFields are kept, as a line of bare separators would otherwise cost
+// a field for each byte. An empty line has no field.
+template <typename Visit>
+void split_line(std::u16string_view line, Visit visit)
+{
+    // Read as text: a line may end in CR LF.
+    if (!line.empty() && line.back() == u'\r')
+        line.remove_suffix(1);
+    if (line.empty())
+        return;
+    std::size_t held = 0;
+    std::size_t kept = 0;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+        if (at < line.size() && line[at] != u';')
+            continue;
+        std::u16string_view field = line.substr(start, at - start);
+        start = at + 1;
+        if (field.empty()) {
+            ++held;
+            continue;
+        }
+        for (; held > 0; --held, ++kept) {
+            if (!visit(field.substr(0, 0)))
+                return;
+        }
+        if (!visit(field))
+            return;
+        ++kept;
+    }
+    for (; held > 0 && kept < CSV::kKeptFields; --held, ++kept) {
+        if (!visit(line.substr(line.size())))
+            return;
+    }
+}
+
 }
 
 CSV::CSV(cpp::PluginBase* plugin) : plugin(plugin) {}
@@ -112,6 +151,7 @@ void CSV::addDataToMatrix()
 std::size_t CSV::readText()
 {
     m_text.clear();
+    m_rowStarts.clear();
     if (!is_open())
         return 0;
     clear();
@@ -140,42 +180,55 @@ std::size_t CSV::readText()
 
 void CSV::forEachRow(const RowVisitor& visit) const
 {
-    const char16_t* const text = m_text.data();
-    const std::size_t size = m_text.size();
     std::vector<std::u16string_view> fields;
-    for (std::size_t begin = 0; begin < size;) {
+    for (std::size_t begin = 0; begin < m_text.size();) {
+        const std::size_t end = std::min(m_text.find(u'\n', begin), m_text.size());
         fields.clear();
-        // Empty fields are held back until a text follows them: of those at the line's end only
-        // enough to make kKeptFields are kept, as a line of bare separators would otherwise cost
-        // a field for each byte.
-        std::size_t held = 0;
-        auto field = [&](std::size_t from, std::size_t to) {
-            if (from == to) {
-                ++held;
-                return;
-            }
-            fields.insert(fields.end(), held, std::u16string_view(text + from, 0));
-            held = 0;
-            fields.emplace_back(text + from, to - from);
-        };
-        std::size_t end = begin;
-        std::size_t start = begin;
-        for (; end < size && text[end] != u'\n'; ++end) {
-            if (text[end] == u';') {
-                field(start, end);
-                start = end + 1;
-            }
-        }
-        // Read as text: a line may end in CR LF.
-        std::size_t stop = end > begin && text[end - 1] == u'\r' ? end - 1 : end;
-        if (stop > begin) {
-            field(start, stop);
-            if (fields.size() < kKeptFields)
-                fields.insert(fields.end(), std::min(held, kKeptFields - fields.size()), std::u16string_view(text + stop, 0));
-        }
-        begin = end + 1;
+        split_line(std::u16string_view(m_text).substr(begin, end - begin), [&](std::u16string_view field) {
+            fields.push_back(field);
+            return true;
+        });
         visit(fields);
+        begin = end + 1;
     }
+}
+
+std::size_t CSV::readRows()
+{
+    const std::size_t rows = readText();
+    if (m_text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        m_text.clear();
+        closeFile();
+        return 0;
+    }
+    m_rowStarts.reserve(rows);
+    for (std::size_t begin = 0; begin < m_text.size();) {
+        m_rowStarts.push_back(static_cast<std::uint32_t>(begin));
+        begin = std::min(m_text.find(u'\n', begin), m_text.size()) + 1;
+    }
+    return m_rowStarts.size();
+}
+
+void CSV::forEachField(std::size_t index, const FieldVisitor& visit) const
+{
+    if (index >= m_rowStarts.size())
+        return;
+    const std::size_t begin = m_rowStarts[index];
+    // The line ends before the next row's start; the last one at its line feed or the text's end.
+    const std::size_t end = index + 1 < m_rowStarts.size() ? m_rowStarts[index + 1] - 1
+                                                         : std::min(m_text.find(u'\n', begin), m_text.size());
+    split_line(std::u16string_view(m_text).substr(begin, end - begin), visit);
+}
+
+void CSV::rowFields(std::size_t index, std::vector<std::u16string_view>& fields, std::size_t most) const
+{
+    fields.clear();
+    if (most == 0)
+        return;
+    forEachField(index, [&](std::u16string_view field) {
+        fields.push_back(field);
+        return fields.size() < most;
+    });
 }
 
 void CSV::closeFile()

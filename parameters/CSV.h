@@ -6,6 +6,7 @@
 
 #include "platform/vcl/UnicodeString.h"
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <span>
@@ -44,6 +45,20 @@ public:
     // destroyed.
     using RowVisitor = std::function<void(std::span<const std::u16string_view>)>;
     void forEachRow(const RowVisitor& visit) const;
+    // Reads the open file again as readText does and notes where each row begins, so that any
+    // row's fields can be had later without a text kept for each: the colour table is read so.
+    // Answers the number of rows. A text of 2^32 units or more cannot be noted: it is closed,
+    // and there are no rows.
+    std::size_t readRows();
+    // The number of rows noted by readRows.
+    std::size_t rowCount() const { return m_rowStarts.size(); }
+    // Calls `visit` with each field of row `index` of those noted, as forEachRow gives them and
+    // valid as long, until it answers false; nothing past the last row.
+    using FieldVisitor = std::function<bool(std::u16string_view)>;
+    void forEachField(std::size_t index, const FieldVisitor& visit) const;
+    // The first `most` of those fields.
+    void rowFields(std::size_t index, std::vector<std::u16string_view>& fields,
+                   std::size_t most = static_cast<std::size_t>(-1)) const;
     // The rows read, in file order.
     const std::vector<std::vector<UnicodeString>>& getMatrixCSV() const { return matrixCSV; }
     bool checkIfFileOpened() const { return is_open(); }
@@ -56,4 +71,6 @@ public:
 
 private:
     std::u16string m_text;
+    // Where each row of m_text begins, for readRows: four bytes a row, as a row may be a byte.
+    std::vector<std::uint32_t> m_rowStarts;
 };

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,9 +57,16 @@ StatusColorTable::StatusColorTable(cpp::PluginBase* plugin) : settingsCSV(plugin
 
 void StatusColorTable::open(const UnicodeString& colorTablePath)
 {
-    settingsCSV.readCSV(colorTablePath);
+    readColorTable(colorTablePath);
     setPathToTxt();
     readInitialPathToCSV(pathToTxt);
+}
+
+void StatusColorTable::readColorTable(const UnicodeString& path)
+{
+    // Fields are views of the table's text: one string a field costs many times the file.
+    if (settingsCSV.openCSV(path))
+        settingsCSV.readRows();
 }
 
 bool StatusColorTable::isPathChanged() const
@@ -127,27 +135,51 @@ ColorValue StatusColorTable::statusToColor(const UnicodeString& status)
     return color;
 }
 
+StatusColorTable::StatusColor StatusColorTable::colorOf(std::span<const std::u16string_view> fields, ColorValue& color)
+{
+    // A row without a colour field has no colour either.
+    if (fields.size() < 3)
+        return StatusColor::malformed;
+    try {
+        color = stringToColor(UnicodeString(fields[2]));
+        return StatusColor::found;
+    } catch (const EConvertError&) {
+        return StatusColor::malformed;
+    }
+}
+
 StatusColorTable::StatusColor StatusColorTable::lookUpStatusColor(const UnicodeString& status,
                                                                                ColorValue& color) const
 {
-    color = ColorValue::of(0xFF, 0xFF, 0xFF);
-    for (const std::vector<UnicodeString>& row : settingsCSV.getMatrixCSV()) {
-        bool found = false;
-        for (const UnicodeString& field : row)
-            found = found || field == status;
-        if (!found)
-            continue;
-        try {
-            // A row without a colour field has no colour either.
-            if (row.size() < 3)
-                return StatusColor::malformed;
-            color = stringToColor(row[2]);
-            return StatusColor::found;
-        } catch (const EConvertError&) {
-            return StatusColor::malformed;
-        }
+    Lookups one;
+    one.insert(status.str(), Lookup{});
+    lookUpStatusColors(one);
+    const Lookup& found = *one.find(status.str());
+    color = found.color;
+    return found.outcome;
+}
+
+void StatusColorTable::lookUpStatusColors(Lookups& statuses) const
+{
+    std::size_t left = statuses.size();
+    std::vector<std::u16string_view> fields;
+    for (std::size_t row = 0; row < settingsCSV.rowCount() && left > 0; ++row) {
+        // The row's colour is worked out once, for the first status found in it.
+        bool worked = false;
+        Lookup rowColor;
+        settingsCSV.forEachField(row, [&](std::u16string_view field) {
+            Lookup* lookup = statuses.find(field);
+            if (lookup == nullptr || lookup->outcome != StatusColor::unknown)
+                return true;
+            if (!worked) {
+                settingsCSV.rowFields(row, fields, 3);
+                rowColor.outcome = colorOf(fields, rowColor.color);
+                worked = true;
+            }
+            *lookup = rowColor;
+            return --left > 0;
+        });
     }
-    return StatusColor::unknown;
 }
 
 ColorValue StatusColorTable::stringToColor(const UnicodeString& text)

@@ -4,9 +4,15 @@
 // that path kept between runs of the host ("mainCSV.txt") and in the project ("mainCSV"). The
 // colouring settings window shows and edits it; the controller colours by it and saves it.
 
+#include "core/FlatHashMap.h"
 #include "host/ColorValue.h"
 #include "parameters/CSV.h"
 #include "platform/vcl/UnicodeString.h"
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
 
 class TStream;
 
@@ -22,6 +28,16 @@ public:
     // Reads the colour table from the file and the last path of the main status list from
     // "mainCSV.txt" in the roaming data folder, whose folders are made on the way.
     void open(const UnicodeString& colorTablePath);
+    // Reads the colour table from the file, kept as one text: a missing file, or one that is
+    // not a ".csv", is reported and keeps the table read before.
+    void readColorTable(const UnicodeString& path);
+    // The colour table's rows, and the first `most` fields of one of them (none past the last),
+    // valid until the table is read again.
+    std::size_t rowCount() const { return settingsCSV.rowCount(); }
+    void rowFields(std::size_t row, std::vector<std::u16string_view>& fields, std::size_t most) const
+    {
+        settingsCSV.rowFields(row, fields, most);
+    }
 
     // "mainCSV.txt" in the roaming data folder, whose folders are made on the way.
     void setPathToTxt();
@@ -49,6 +65,15 @@ public:
     enum class StatusColor { found, unknown, malformed };
     // statusToColor without its message: `color` is opaque white unless the colour is found.
     StatusColor lookUpStatusColor(const UnicodeString& status, ColorValue& color) const;
+    // What lookUpStatusColor answers for one status.
+    struct Lookup {
+        ColorValue color{ColorValue::of(0xFF, 0xFF, 0xFF)};
+        StatusColor outcome{StatusColor::unknown};
+    };
+    using Lookups = utils::FlatHashMap<std::u16string_view, Lookup, utils::TextBits>;
+    // Looks up every status of `statuses`, added as Lookup{}, in one walk of the table: each gets
+    // what lookUpStatusColor answers for it.
+    void lookUpStatusColors(Lookups& statuses) const;
     // "red,green,blue" as 0xFFbbggrr, each number by its low 8 bits; further numbers are ignored.
     // Raises EConvertError for fewer than three numbers or one that is not a number.
     static ColorValue stringToColor(const UnicodeString& text);
@@ -63,6 +88,8 @@ public:
 
 private:
     void warn(const char* key) const;
+    // The colour of a row that has the status looked up.
+    static StatusColor colorOf(std::span<const std::u16string_view> fields, ColorValue& color);
 
     cpp::PluginBase* m_plugin{nullptr};
 };

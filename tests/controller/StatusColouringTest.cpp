@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +65,13 @@ protected:
     UnicodeString write(const std::string& name, const std::string& content)
     {
         return UnicodeString(m_files.write(name, content).u16string());
+    }
+    // The shipped colour table with these lines after its own.
+    void add_table_lines(const std::string& lines)
+    {
+        std::ifstream shipped(std::filesystem::path(controller().get_file(u"coloring.csv")), std::ios::binary);
+        std::string table((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+        settings().readColorTable(write("coloring.csv", table + lines));
     }
 
     test_support::TemporaryFolder m_files;
@@ -117,7 +125,7 @@ TEST_F(StatusColouringTest, StatusLooksUpAnyFieldOfTheColourTableAndReportsWhatI
 
     EXPECT_EQ(settings().statusToColor(u"Unknown").value(), 0xFFFFFFFFu);
     // Rows too short for a colour, or with a malformed one, are reported the same way: white.
-    settings().settingsCSV.matrixCSV = {{u"Short", u"no colour"}, {u"Bad", u"", u"1,2"}};
+    add_table_lines("Short;no colour\nBad;;1,2\n");
     EXPECT_EQ(settings().statusToColor(u"Short").value(), 0xFFFFFFFFu);
     EXPECT_EQ(settings().statusToColor(u"Bad").value(), 0xFFFFFFFFu);
     EXPECT_EQ(messages(), (std::vector<std::string>{quoted("message.StatusToColorError"), quoted("message.StatusColorInvalid"),
@@ -154,21 +162,68 @@ TEST_F(StatusColouringTest, ColorizeGivesEachPositionTheColourOfItsLastStatus)
 
 TEST_F(StatusColouringTest, ColorizeWarnsOnceNamingHowManyRowsWentWithoutAColour)
 {
-    // W-1 and W-2 have statuses the colour table does not know, among a thousand such rows.
+    // W-1 and W-2 have statuses the colour table does not know, among a thousand such rows of
+    // positions that no assembly has: only the two are shown in white.
     std::string list = "Produced;W-3\nUnknown;W-1\n";
     for (int row = 0; row < 999; ++row)
         list += "Lost " + std::to_string(row) + ";X-" + std::to_string(row) + "\n";
     list += "Short;W-2\n";
-    settings().settingsCSV.matrixCSV.push_back({u"Short", u"no colour"});
+    add_table_lines("Short;no colour\n");
     settings().setPathToMainCSV(write("status.csv", list));
     controller().colorize();
 
     std::u16string expected = text("message.StatusesWithoutColor");
-    expected.replace(expected.find(u"%d"), 2, u"1001");
+    expected.replace(expected.find(u"%d"), 2, u"2");
     EXPECT_EQ(messages(), std::vector<std::string>{'"' + win::utf16_to_utf8(expected) + '"'});
     talmera::Color white = model().find(10)->shown_color();
     EXPECT_EQ(color_value(viewer::Color{white.red, white.green, white.blue, white.alpha}), 0xFFFFFFFFu);
     m_viewer.dialogs().clear_unexpected();
+}
+
+// The box counts the rows whose assemblies the view shows in white, and no other: each position
+// of the yard is one assembly, so the count is that of the white assemblies.
+TEST_F(StatusColouringTest, TheRowsSaidToBeWhiteAreThoseShownInWhite)
+{
+    struct Case {
+        const char* what;
+        std::string list;
+        int white;
+    };
+    const Case cases[] = {
+        {"a header line", "Status;Position\nProduced;W-1\nDelivered;W-2\nMounted;W-3\n", 0},
+        {"an unknown status of a position not in the model", "Lost;X-1\nProduced;W-1\n", 0},
+        {"an unknown status overridden by a later row", "Lost;W-1\nProduced;W-1\n", 0},
+        {"a known status overridden by an unknown one", "Produced;W-1\nLost;W-1\n", 1},
+        {"an unknown status repeated for one position", "Lost;W-1\nGone;W-1\nLost;W-2\n", 2},
+        // Blanks are part of the text: a blank status has no colour, a blank position no assembly.
+        {"blanks around the fields", "Lost ;W-1\n Lost;W-2\nLost; W-3\nProduced;W-3\n", 2},
+        {"a status the table lacks and one whose colour is malformed", "Lost;W-1\nShort;W-2\nProduced;W-3\n", 2},
+    };
+    add_table_lines("Short;no colour\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().setPathToMainCSV(write("status.csv", c.list));
+        m_viewer.calls().clear();
+        controller().colorize();
+
+        int white = 0;
+        for (talmera::ObjectId id : {10, 20, 30}) {
+            talmera::Color shown = model().find(id)->shown_color();
+            white += color_value(viewer::Color{shown.red, shown.green, shown.blue, shown.alpha}) == 0xFFFFFFFFu;
+        }
+        EXPECT_EQ(white, c.white);
+        // Nothing else goes amiss in these lists but the blanks, which have a line of their own.
+        std::u16string line = text("message.StatusesWithoutColor");
+        line.replace(line.find(u"%d"), 2, IntToStr(c.white).str());
+        const std::vector<std::string> said = messages();
+        if (c.white == 0) {
+            EXPECT_TRUE(said.empty()) << said.front();
+        } else {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find(win::utf16_to_utf8(line)), std::string::npos) << said[0];
+        }
+        m_viewer.dialogs().clear_unexpected();
+    }
 }
 
 // The list is chosen in the settings window (typed path, OK) and shown with the ribbon's Show
@@ -224,7 +279,7 @@ TEST_F(StatusColouringTest, ShowStatusColoursOnlyFromAListWithRowsItCanRead)
         // A status that the colour table writes with its blank: the row matches, nothing is amiss.
         {"known_blank.csv", " Ready;W-1\n", true, 0xFF1E140Au, u""},
     };
-    settings().settingsCSV.matrixCSV.push_back({u" Ready", u"Ready, written with a blank", u"10,20,30"});
+    add_table_lines(" Ready;Ready, written with a blank;10,20,30\n");
     auto colours = [&] {
         std::map<talmera::ObjectId, std::uint32_t> shown;
         for (talmera::ObjectId id : {10, 11, 20, 30, 40, 4}) {

@@ -30,6 +30,21 @@ std::vector<std::string> rows_of(const CSV& csv)
     return rows;
 }
 
+// The rows of CSV::readRows, as rows_of gives the matrix's.
+std::vector<std::string> noted_rows_of(const CSV& csv)
+{
+    std::vector<std::string> rows;
+    std::vector<std::u16string_view> fields;
+    for (std::size_t row = 0; row < csv.rowCount(); ++row) {
+        csv.rowFields(row, fields);
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            line += (i > 0 ? "|" : "") + UTF8Encode(UnicodeString(fields[i]));
+        rows.push_back(line);
+    }
+    return rows;
+}
+
 // The text's UTF-16 bytes after their byte-order mark.
 std::string utf16_file(std::u16string_view text, bool bigEndian)
 {
@@ -83,6 +98,13 @@ TEST(CsvTest, RowsAreTheFilesLinesAndTheirFieldsAsWritten)
         EXPECT_EQ(rows_of(csv), c.rows);
         csv.addDataToMatrix();
         EXPECT_EQ(rows_of(csv), c.rows) << "a second read starts again at the beginning";
+
+        // Read as the colour table is, each row's fields split again when asked for.
+        ASSERT_EQ(csv.readRows(), c.counted);
+        EXPECT_EQ(noted_rows_of(csv), c.rows);
+        std::vector<std::u16string_view> fields;
+        csv.rowFields(c.counted, fields);
+        EXPECT_TRUE(fields.empty()) << "past the last row";
     }
     csv.closeFile();
     EXPECT_FALSE(csv.checkIfFileOpened());
