@@ -11,15 +11,11 @@ namespace KV {
 
 namespace {
 
-// The days of 1 January of the year 1 and 31 December 9999: a calendar date exists between.
-constexpr double kFirstDate = -693594;
-constexpr double kLastDate = 2958465;
-
 // The whole day start + day; false when it lies outside the calendar.
 bool calendar_day(TDateTime start, int day, double& date)
 {
     date = std::trunc(start.Val) + day;
-    return date >= kFirstDate && date <= kLastDate;
+    return date >= kFirstDateDay && date <= kLastDateDay;
 }
 
 struct Ymd {

@@ -321,6 +321,8 @@ bool TPlan::HideEditor(bool accept)
     TEditorValue value(CurrentColumn != nullptr ? CurrentColumn->Editor : etNone);
     if (accept) {
         if (m_active_editor == m_date_picker) {
+            // The date shown while typing may be a beginning of the text's; only the whole is taken.
+            (void)m_date_picker->EndTyping();
             value.Date = TDateTime(std::floor(m_date_picker->Date().Val));
         } else if (m_active_editor == m_number_edit) {
             value.Number = read_number(m_number_edit->Text()).value_or(EditorValue.Number);

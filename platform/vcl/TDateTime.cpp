@@ -13,17 +13,13 @@ using namespace std::chrono;
 
 constexpr sys_days kEpoch = sys_days{year{1899} / December / 30};
 
-// Days of 1 January of the year 1 and 31 December 9999, the range of dates.
-constexpr double kFirstDay = -693594;
-constexpr double kLastDay = 2958465;
-
 // The day of a value: its integer part, as the fraction is the time of day on either side of day
 // 0 (-1.25 is 29 December 1899, 06:00). A value outside the range of dates (or no number) raises
 // EConvertError.
 long whole_days(double value)
 {
     double days = std::trunc(value);
-    if (!(days >= kFirstDay && days <= kLastDay))
+    if (!(days >= kFirstDateDay && days <= kLastDateDay))
         throw EConvertError(u"Invalid date value");
     return static_cast<long>(days);
 }
@@ -48,7 +44,7 @@ UnicodeString padded(int value, int width)
 TDateTime::TDateTime(unsigned short y, unsigned short m, unsigned short d)
 {
     year_month_day date{year{y}, month{m}, day{d}};
-    if (!date.ok())
+    if (y < 1 || y > 9999 || !date.ok())
         throw EConvertError(u"Invalid argument to date encode");
     Val = static_cast<double>((sys_days{date} - kEpoch).count());
 }

@@ -8,7 +8,7 @@ class TDateTime {
 public:
     TDateTime() = default;
     TDateTime(double value) : Val(value) {}
-    // A date at midnight; an invalid date raises EConvertError.
+    // A date at midnight; an invalid date (a year outside 1 to 9999 among them) raises EConvertError.
     TDateTime(unsigned short year, unsigned short month, unsigned short day);
 
     operator double() const { return Val; }
@@ -26,7 +26,13 @@ public:
     double Val{0.0};
 };
 
-// The date at midnight; an invalid date (31 February, month 13) raises EConvertError.
+// The day numbers of the first and the last date: 1 January of the year 1 and 31 December 9999.
+// The day before the first is 31 December of the year 0, which is no date.
+constexpr double kFirstDateDay = -693593;
+constexpr double kLastDateDay = 2958465;
+
+// The date at midnight; an invalid date (31 February, month 13, a year outside 1 to 9999) raises
+// EConvertError.
 TDateTime EncodeDate(unsigned short year, unsigned short month, unsigned short day);
 void DecodeDate(TDateTime value, unsigned short& year, unsigned short& month, unsigned short& day);
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value);

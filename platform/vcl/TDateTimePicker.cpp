@@ -80,8 +80,10 @@ bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TD
     const std::u16string& whole = typed.str();
     const std::u16string text = whole.substr(std::min(whole.find_first_not_of(u' '), whole.size()));
     // A text without a digit names no day, and a character that belongs to no date is not
-    // dropped: the others would then mean another date than the one typed.
-    if (std::none_of(text.begin(), text.end(), is_digit))
+    // dropped: the others would then mean another date than the one typed. A separator before
+    // the first part would leave that part out and move every part after it ("-1.4" read as
+    // January 2004), so it is refused too.
+    if (std::none_of(text.begin(), text.end(), is_digit) || is_date_separator(text.front()))
         return false;
     const std::array<char, 3> order = typed_order(text);
     auto full = [&](size_t part, const std::u16string& digits) {
@@ -143,18 +145,29 @@ bool TDateTimePicker::typed_date(const UnicodeString& typed, TDateTime shown, TD
     return true;
 }
 
-void TDateTimePicker::commit_typed()
+bool TDateTimePicker::commit_typed()
 {
     if (m_typed.IsEmpty())
-        return;
+        return true;
     const UnicodeString typed = std::exchange(m_typed, UnicodeString());
     TDateTime date;
     if (typed_date(typed, m_typed_over, date)) {
         show_date(date);
-        return;
+        return true;
     }
     show_date(m_typed_over);
     typed_date_refused(typed);
+    return false;
+}
+
+TDateTime TDateTimePicker::shown_while_typing() const
+{
+    TDateTime date;
+    for (int length = m_typed.Length(); length > 0; --length) {
+        if (typed_date(m_typed.SubString(1, length), m_typed_over, date))
+            return date;
+    }
+    return m_typed_over;
 }
 
 void TDateTimePicker::DropTyping()
@@ -201,9 +214,13 @@ void TDateTimePicker::DoExit()
 void TDateTimePicker::KeyDown(WORD& key, TShiftState shift)
 {
     // The typed date is the date before any handler sees the key that ends the typing; Escape
-    // drops the typing for whoever handles it.
-    if (key == VK_RETURN || key == VK_TAB)
-        commit_typed();
+    // drops the typing for whoever handles it. Up and Down step from the whole typed date, never
+    // from a prefix of it, and not at all from a text that was refused: the date its message
+    // promised to keep stays.
+    const bool step = (key == VK_UP || key == VK_DOWN) && !shift.Contains(ssAlt);
+    bool refused = false;
+    if (key == VK_RETURN || key == VK_TAB || step)
+        refused = !commit_typed();
     else if (key == VK_ESCAPE)
         m_typed = UnicodeString();
     TWinControl::KeyDown(key, shift);
@@ -214,10 +231,10 @@ void TDateTimePicker::KeyDown(WORD& key, TShiftState shift)
         break;
     case VK_UP:
     case VK_DOWN:
-        if (shift.Contains(ssAlt))
+        if (!step)
             SetDroppedDown(!m_dropped_down);
         else if (const TDateTime next(m_date.Val + (key == VK_UP ? 1 : -1));
-                 next.Val >= m_min_date.Val && next.Val <= m_max_date.Val)
+                 !refused && next.Val >= m_min_date.Val && next.Val <= m_max_date.Val)
             SetDate(next);
         key = 0;
         break;
@@ -262,10 +279,8 @@ void TDateTimePicker::DefaultHandler(TMessage& message)
             m_typed += UnicodeString(key);
         } else
             return;
-        // Parts that name no day yet leave the last date shown until the typing ends.
-        TDateTime date;
-        if (typed_date(m_typed, m_typed_over, date))
-            show_date(date);
+        // An emptied text has ended the typing and shows its start date again.
+        show_date(shown_while_typing());
         return;
     }
     default:

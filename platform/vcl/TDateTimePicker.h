@@ -6,10 +6,13 @@
 // in the format's order (year, month, day when the text begins with four digits and a separator):
 // a run of separators (the format's own, '.', '/', '-' and blanks, "1. 4." as "1.4.") or a full
 // part (two digits, four of a year) goes on to the next part, and a part not typed keeps the date
-// shown when the typing began. The date follows the typing as soon as the parts name a day; Enter,
-// Tab, closing the calendar and leaving the picker end the typing, and a typed text that names no
-// day (one with another character in it, or without a digit) or one outside MinDate and MaxDate
-// then puts the shown date back.
+// shown when the typing began. The date shown follows the longest beginning of the typed text that
+// names a day (Backspace takes back the last key typed; an emptied text shows the starting date
+// again and is no typing any more). Only the whole text is ever taken: Enter, Tab, Up, Down,
+// closing the calendar and leaving the picker end the typing, and a typed text that names no day
+// (one with another character in it, one that begins with a separator, or without a digit) or one
+// outside MinDate and MaxDate then puts the shown date back. Up and Down then step from the date
+// the typing ended with, or not at all when the text was refused.
 
 #include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TWinControl.h"
@@ -36,6 +39,9 @@ public:
     // Drops what was typed and has not ended yet, putting back the date shown when it began, with
     // no word: for an edit that is being discarded.
     void DropTyping();
+    // Ends what was typed as Enter does, for an owner that takes the date by another way than the
+    // picker's keys: its date stays, or the shown date comes back with the refusal (false).
+    bool EndTyping() { return commit_typed(); }
     bool DroppedDown() const { return m_dropped_down; }
     void SetDroppedDown(bool dropped);
 
@@ -61,8 +67,12 @@ private:
     // text that names no day (31 February, month 13, a fourth part, a year of three digits, a
     // letter, no digit at all) or a day outside MinDate and MaxDate.
     bool typed_date(const UnicodeString& typed, TDateTime shown, TDateTime& date) const;
-    // Ends a typing: its date stays, or the shown one comes back and typed_date_refused hears.
-    void commit_typed();
+    // Ends a typing: its date stays, or the shown one comes back, typed_date_refused hears and
+    // the answer is false.
+    bool commit_typed();
+    // The date of the longest beginning of the typed text that names a day, or the date shown when
+    // the typing began.
+    TDateTime shown_while_typing() const;
     // Shows the date without ending a typing.
     void show_date(TDateTime date);
 

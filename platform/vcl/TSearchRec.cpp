@@ -61,9 +61,11 @@ TDateTime local_time_of(time_t seconds)
 {
     std::tm local{};
     localtime_r(&seconds, &local);
-    TDateTime day = EncodeDate(static_cast<unsigned short>(local.tm_year + 1900),
-                               static_cast<unsigned short>(local.tm_mon + 1), static_cast<unsigned short>(local.tm_mday));
-    return day.Val + (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
+    // Counted from the local day rather than encoded, so that a stamp beyond the years of dates
+    // does not stop a search of the folder.
+    constexpr double kUnixEpochDay = 25569;  // 1 January 1970
+    const double day = kUnixEpochDay + std::floor((static_cast<double>(seconds) + local.tm_gmtoff) / 86400.0);
+    return day + (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
 }
 
 // The record of an entry, or false when the entry is not to be found with these attributes.

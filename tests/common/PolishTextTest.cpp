@@ -132,10 +132,14 @@ TEST(PolishTextTest, ClassTableWhole)
     EXPECT_EQ(next, 256);
 }
 
+// Both the text and the pattern are compared in upper case: a lower-case pattern finds the mixed
+// case of the text ("łó" in "Łó"), as an upper-case one does.
 TEST(PolishTextTest, UpperCaseSearchFindsThePattern)
 {
     const char* text = "\xA3\xF3""d\x9F";  // Łódź
     EXPECT_EQ(str_1250_upr_str(text, "D\x8F"), text + 2);
+    EXPECT_EQ(str_1250_upr_str(text, "d\x9F"), text + 2);    // dź
+    EXPECT_EQ(str_1250_upr_str(text, "\xB3\xF3"), text);    // łó
     EXPECT_EQ(str_1250_upr_str(text, "x"), nullptr);
     EXPECT_EQ(str_1250_upr_str(text, ""), text);
     EXPECT_EQ(str_1250_upr_str("", "a"), nullptr);

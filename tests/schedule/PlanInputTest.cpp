@@ -1239,6 +1239,31 @@ TEST_F(PlanInputTest, CheckCellTogglesOnAClickNotOnALetter)
     EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
 }
 
+// A date being typed is taken whole when the scroll bar closes the editor, not from the beginning
+// of it that the picker shows: "1.4." is 1 April, and "31.4", which names no day, leaves the date
+// as it was rather than taking the 31 March that its "31" shows.
+TEST_F(PlanInputTest, ADateBeingTypedIsTakenWholeWhenTheScrollBarClosesTheEditor)
+{
+    struct Case {
+        const char16_t* typed;
+        const char16_t* due;
+    };
+    const Case cases[] = {{u"1.4.", u"01.04.2024"}, {u"31.4", u"05.03.2024"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win::utf16_to_utf8(c.typed));
+        m_cells[&m_tasks[0]].due = u"05.03.2024";
+        m_plan->Rows.setFirst(0);
+        m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(2));
+        key(VK_RETURN);
+        ASSERT_NE(dynamic_cast<TDateTimePicker*>(m_plan->ActiveEditor()), nullptr);
+        user_input::type(c.typed);
+        process_messages();
+        m_plan->Perform(WM_VSCROLL, SB_LINEDOWN);
+        EXPECT_EQ(m_cells[&m_tasks[0]].due, UnicodeString(c.due));
+        EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+    }
+}
+
 TEST_F(PlanInputTest, DatesArriveAsWholeDaysAndAnEmptyCellOnlyOnAChange)
 {
     m_clock.set_local_time(2024, 3, 9, 14, 30);

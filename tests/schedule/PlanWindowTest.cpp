@@ -104,6 +104,32 @@ TEST_F(PlanWindowTest, ScrollMessagesMoveTheRangesAndHideTheHint)
     EXPECT_EQ(plan->Days.First, 335);
 }
 
+// In the week and month views an arrow of the day scroll bar moves a whole week or month (7 or 28
+// days), back as far as forward.
+TEST_F(PlanWindowTest, DayScrollBarArrowsMoveAWholeUnitEitherWay)
+{
+    struct Case {
+        KV::TViewType view;
+        int code;
+        int first;
+    };
+    const Case cases[] = {
+        {KV::vtWeek, SB_LINELEFT, 133},
+        {KV::vtWeek, SB_LINERIGHT, 147},
+        {KV::vtMonth, SB_LINELEFT, 112},
+        {KV::vtMonth, SB_LINERIGHT, 168},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << int(c.view) << " code " << c.code);
+        auto plan = make_rows(10);
+        plan->Days.setEnd(3650);
+        plan->Days.setViewType(c.view, false);
+        plan->Days.setFirst(140);
+        plan->Perform(WM_HSCROLL, c.code);
+        EXPECT_EQ(plan->Days.First, c.first);
+    }
+}
+
 TEST_F(PlanWindowTest, ThumbBeyondTheSixteenBitWordScrollsThere)
 {
     auto plan = make_rows(70010);

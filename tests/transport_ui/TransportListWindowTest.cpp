@@ -901,23 +901,29 @@ INSTANTIATE_TEST_SUITE_P(Cells, TransportListEditEndingTest, testing::ValuesIn(k
 // month moves on to the next part. '/', '-' and a blank end a part as the format's '.' does, a
 // run of them ("1. 4.") ends one part, a blank in front is none, and a text that begins with a
 // four-digit year is read year first. A text that names no day of the calendar (a key that is no
-// part of a date among them), or a day before 1900 that the workbooks cannot show, is refused
-// with a word that quotes it as typed, and the date stays.
+// part of a date among them, a separator in front), or a day before 1900 that the workbooks
+// cannot show, is refused with a word that quotes it as typed, and the date stays. Only the whole
+// text is taken, whatever its beginning showed: Backspace takes back keys of it (all of them leave
+// the shown date, without a word), and Up and Down end it as Enter does and then step from its
+// date, or not at all when it was refused.
 TEST_F(TransportListWindowTest, ADateTypedWithoutSomePartsKeepsTheShownOnesAndOneThatIsNoDayIsRefused)
 {
     const int shown = 46000;
     auto day = [](int y, int m, int d) { return static_cast<int>(EncodeDate(y, m, d).Val); };
     struct Case {
-        const char16_t* typed;
+        const char16_t* typed;  // '\b' is Backspace, u'\u2191' and u'\u2193' are Up and Down
         int stored;
         bool refused;
+        const char16_t* quoted = nullptr;  // what the word quotes, when not all of `typed`
     };
     const Case cases[] = {
         {u"1.4.", day(2025, 4, 1), false},
         {u"05.06", day(2025, 6, 5), false},
         {u"0506", day(2025, 6, 5), false},
         {u"123", day(2025, 3, 12), false},
-        {u".1", day(2025, 1, 9), false},
+        {u".1", shown, true},
+        {u".1.4", shown, true},
+        {u"-1.4", shown, true},
         {u"5.6.2027", day(2027, 6, 5), false},
         {u"5.6.27", day(2027, 6, 5), false},
         {u"31.12.", day(2025, 12, 31), false},
@@ -953,6 +959,14 @@ TEST_F(TransportListWindowTest, ADateTypedWithoutSomePartsKeepsTheShownOnesAndOn
         {u"x", shown, true},
         {u" ", shown, true},
         {u"", shown, false},
+        {u"1.4.2027\b\b\b\b\b\b\b\b", shown, false},
+        {u"1.4.2027\b\b\b\b\b\b\b\b\u2191", day(2025, 12, 10), false},
+        {u"1.4.2027\b\b\b\b", day(2025, 4, 1), false},
+        {u"1.5\b4.", day(2025, 4, 1), false},
+        {u"31.4.\u2193", shown, true, u"31.4."},
+        {u"29.2.2027\u2191", shown, true, u"29.2.2027"},
+        {u"1.4.2027\u2193", day(2027, 3, 31), false},
+        {u"5.6.\u2191", day(2025, 6, 6), false},
     };
     Transport* edited = transport(1, t1, {}, u"first");
     for (const Case& c : cases) {
@@ -974,9 +988,17 @@ TEST_F(TransportListWindowTest, ADateTypedWithoutSomePartsKeepsTheShownOnesAndOn
             });
         }
         test_support::press_keys({VK_RETURN});
-        user_input::type(c.typed);
+        for (char16_t key : std::u16string(c.typed)) {
+            if (key == u'\b' || key == u'\u2191' || key == u'\u2193')
+                test_support::press_keys({key == u'\b' ? WORD(VK_BACK) : key == u'\u2191' ? WORD(VK_UP) : WORD(VK_DOWN)});
+            else
+                user_input::type(UnicodeString(key));
+        }
         process_messages();
-        test_support::press_keys({VK_RETURN});
+        // The word about a text refused by Up or Down takes the focus from the cell's editor,
+        // which ends the edit as leaving it does.
+        if (grid().getActiveEditor() != nullptr || c.quoted == nullptr)
+            test_support::press_keys({VK_RETURN});
 
         EXPECT_EQ(edited->date, c.stored);
         EXPECT_EQ(list().modified, c.stored != shown);
@@ -985,7 +1007,7 @@ TEST_F(TransportListWindowTest, ADateTypedWithoutSomePartsKeepsTheShownOnesAndOn
         if (c.refused) {
             message = text("editor.invalid_date");
             if (std::size_t at = message.find(u"%s"); at != std::u16string::npos)
-                message.replace(at, 2, c.typed);
+                message.replace(at, 2, c.quoted != nullptr ? c.quoted : c.typed);
         }
         EXPECT_EQ(said.str(), message);
         EXPECT_EQ(grid().getActiveEditor(), nullptr);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -94,6 +95,10 @@ void print_calls(talmera::CallLog& log)
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit (ulimit -f) then fails as on a full disk and the save says
+    // so, instead of the signal ending the session with the scratch file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     Options options;
     if (!parse(argc, argv, options)) {
         print_usage();

@@ -20,6 +20,9 @@ TEST(DateTimeTest, DaysCountFromTheEndOf1899AndFormatWithTheSettings)
         {1900, 3, 1, 61, u"01.03.1900"},
         {2024, 2, 29, 45351, u"29.02.2024"},
         {1899, 12, 29, -1, u"29.12.1899"},
+        {1, 1, 1, -693593, u"01.01.0001"},
+        {1, 1, 2, -693592, u"02.01.0001"},
+        {9999, 12, 31, 2958465, u"31.12.9999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -50,6 +53,13 @@ TEST(DateTimeTest, OneDateTypeForEncodingDecodingAndTheClock)
     EXPECT_THROW(TDateTime(1e300).DecodeDate(&y, &m, &d), EConvertError);
     EXPECT_THROW(TDateTime(-700000).DateString(), EConvertError);
     EXPECT_NO_THROW(TDateTime(2958465.5).DateString());
+    // The day before 1 January of the year 1 is 31 December of the year 0, and the day after 31
+    // December 9999 is in the year 10000: neither is a date, either way round.
+    EXPECT_NO_THROW(TDateTime(-693593.5).DateString());
+    EXPECT_THROW(TDateTime(-693594).DateString(), EConvertError);
+    EXPECT_THROW(EncodeDate(0, 12, 31), EConvertError);
+    EXPECT_THROW(TDateTime(2958466).DateString(), EConvertError);
+    EXPECT_THROW(EncodeDate(10000, 1, 1), EConvertError);
 
     test_support::VirtualClock clock;
     clock.set_local_time(2024, 2, 29, 18);

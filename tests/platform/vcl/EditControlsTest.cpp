@@ -18,6 +18,7 @@
 #include "platform/win/SystemColors.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using test_support::WindowTest;
@@ -389,9 +390,10 @@ TEST_F(EditControlsTest, DatePickerShowsTheShortDateAndTakesTypedDates)
 }
 
 // Typed digits fill the parts in the short date format's order, split by a separator or by a
-// full part; the parts not typed keep the shown date's (9 March 2024). A text that names no day
-// puts the shown date back when the typing ends (Enter, leaving the picker, closing the calendar),
-// and the picker's owner hears what was typed.
+// full part; the parts not typed keep the shown date's (9 March 2024), but a separator in front
+// leaves out no part: it is refused. A text that names no day puts the shown date back when the
+// typing ends (Enter, leaving the picker, closing the calendar), and the picker's owner hears what
+// was typed.
 TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBackOneThatIsNoDay)
 {
     enum class End { Enter, Leave, CloseCalendar };
@@ -406,7 +408,7 @@ TEST_F(EditControlsTest, DatePickerFillsTheTypedPartsInTheFormatsOrderAndPutsBac
     const Case cases[] = {
         {u"dd.mm.yyyy", u'.', u"7", End::Enter, EncodeDate(2024, 3, 7), false},
         {u"yyyy-mm-dd", u'-', u"2027-6", End::Enter, EncodeDate(2027, 6, 9), false},
-        {u"yyyy-mm-dd", u'-', u"-12-31", End::Leave, EncodeDate(2024, 12, 31), false},
+        {u"yyyy-mm-dd", u'-', u"-12-31", End::Leave, EncodeDate(2024, 3, 9), true},
         {u"yyyy-mm-dd", u'-', u"202712", End::Leave, EncodeDate(2027, 12, 9), false},
         {u"m/d/yyyy", u'/', u"2/29", End::CloseCalendar, EncodeDate(2024, 2, 29), false},
         {u"m/d/yyyy", u'/', u"2/30", End::CloseCalendar, EncodeDate(2024, 3, 9), true},
@@ -494,6 +496,67 @@ TEST_F(EditControlsTest, DatePickerKeepsTypedAndSteppedDatesWithinItsBounds)
     step(EncodeDate(1900, 1, 1), VK_DOWN, EncodeDate(1900, 1, 1));
     step(EncodeDate(1900, 1, 2), VK_DOWN, EncodeDate(1900, 1, 1));
     step(EncodeDate(2030, 12, 31), VK_UP, EncodeDate(2030, 12, 31));
+}
+
+// While typing, the picker shows the date of the longest beginning of the text that names a day,
+// after a Backspace too; the text emptied shows the date it began over and is no typing any more.
+TEST_F(EditControlsTest, DatePickerShowsWhatTheTypedTextStillNamesAfterABackspace)
+{
+    auto* picker = add<RefusingPicker>(10);
+    picker->SetDate(EncodeDate(2024, 3, 9));
+    picker->SetFocus();
+    user_input::type(u"1.4.2027");
+    process_messages();
+    EXPECT_EQ(picker->Text(), UnicodeString(u"01.04.2027"));
+    const std::pair<int, const char16_t*> steps[] = {
+        {1, u"01.04.2020"},  // "1.4.202" names no year: "1.4.20" is the longest that names a day
+        {2, u"01.04.2002"},  // "1.4.2"
+        {1, u"01.04.2024"},  // "1.4."
+        {3, u"01.03.2024"},  // "1"
+        {1, u"09.03.2024"},  // nothing
+    };
+    for (const auto& [backspaces, shown] : steps) {
+        for (int i = 0; i < backspaces; ++i)
+            keys({VK_BACK});
+        EXPECT_EQ(picker->Text(), UnicodeString(shown));
+    }
+    keys({VK_UP});
+    EXPECT_EQ(picker->Text(), UnicodeString(u"10.03.2024"));
+    EXPECT_TRUE(picker->refused.empty());
+}
+
+// Up and Down end a typing as Enter does and step from the whole typed date, never from the
+// beginning of it that was shown ("31" of "31.4"); a refused text keeps the date shown before, and
+// that key steps no further, so the date stays as the refusal says. The next key steps from it.
+TEST_F(EditControlsTest, DatePickerStepsOnlyFromAWholeTypedDate)
+{
+    struct Case {
+        const char16_t* typed;
+        std::vector<WORD> keys;
+        TDateTime date;
+        bool refused;
+    };
+    const Case cases[] = {
+        {u"1.4.2027", {VK_DOWN}, EncodeDate(2027, 3, 31), false},
+        {u"5.6.", {VK_UP}, EncodeDate(2024, 6, 6), false},
+        {u"31.4", {VK_DOWN}, EncodeDate(2024, 3, 9), true},
+        {u"31.4", {VK_DOWN, VK_DOWN}, EncodeDate(2024, 3, 8), true},
+        {u"29.2.2027", {VK_UP}, EncodeDate(2024, 3, 9), true},
+    };
+    auto* picker = add<RefusingPicker>(10);
+    picker->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win::utf16_to_utf8(c.typed) + " and " + std::to_string(c.keys.size()) + " arrows");
+        picker->SetDate(EncodeDate(2024, 3, 9));
+        picker->refused.clear();
+        user_input::type(c.typed);
+        for (WORD key : c.keys)
+            keys({key});
+        EXPECT_EQ(picker->Date().Val, c.date.Val);
+        EXPECT_EQ(picker->refused, c.refused ? std::vector<std::u16string>{c.typed} : std::vector<std::u16string>{});
+        keys({VK_RETURN});
+        EXPECT_EQ(picker->Date().Val, c.date.Val) << "Enter finds no typing left";
+    }
 }
 
 TEST_F(EditControlsTest, EscapeClosesAnOpenCalendarAndGoesOnToThePicker)
