@@ -13,6 +13,7 @@
 #include "platform/vcl/UserInput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -224,6 +225,42 @@ TEST_F(StatusColouringTest, TheRowsSaidToBeWhiteAreThoseShownInWhite)
         }
         m_viewer.dialogs().clear_unexpected();
     }
+}
+
+// Each status of a list is looked up once, in one walk of the colour table: N statuses that the
+// table lacks against a table of N rows take time in proportion to N. Scanning the table for each
+// takes 16 times as long at four times the size. The fastest of three rounds is taken at each
+// size; a round past the bound ends the rounds.
+TEST_F(StatusColouringTest, ShowStatusTakesTimeInProportionToTheListAndTheTable)
+{
+    constexpr double kGrowth = 10;
+    auto fastest = [&](int size, double enough) {
+        std::string table;
+        std::string list = "Produced;W-1\n";
+        for (int row = 0; row < size; ++row) {
+            table += "Known " + std::to_string(row) + ";a status the list lacks;1,2,3\n";
+            list += "Lost " + std::to_string(row) + ";X-" + std::to_string(row) + "\n";
+        }
+        add_table_lines(table);
+        settings().setPathToMainCSV(write("status.csv", list));
+        double best = 0;
+        for (int round = 0; round < 3; ++round) {
+            m_viewer.dialogs().queue_message_box_answer(talmera::kIdOk);
+            const auto start = std::chrono::steady_clock::now();
+            controller().colorize();
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            best = round == 0 ? took : std::min(best, took);
+            if (best > enough)
+                break;
+        }
+        talmera::Color w1 = model().find(10)->shown_color();
+        EXPECT_EQ(color_value(viewer::Color{w1.red, w1.green, w1.blue, w1.alpha}), 0xFF00C8FFu);
+        return best;
+    };
+    const double small = fastest(2500, 1e9);
+    const double large = fastest(10000, kGrowth * small);
+    EXPECT_LT(large / small, kGrowth) << small << " s for 2,500 statuses, " << large << " s for 10,000";
+    EXPECT_TRUE(m_viewer.dialogs().unexpected().empty());
 }
 
 // The list is chosen in the settings window (typed path, OK) and shown with the ribbon's Show
