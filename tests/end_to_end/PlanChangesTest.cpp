@@ -12,8 +12,9 @@ using PlanChangesTest = test_support::SessionFixture;
 
 }
 
-// The order of the transports and of a transport's items is saved with the project: a move or a
-// header sort that changes it asks for a save; one that leaves it as it was does not.
+// The order of the transports, of a transport's items and of the trucks is saved with the
+// project: a move or a header sort that changes it asks for a save; one that leaves it as it was
+// does not.
 TEST_F(PlanChangesTest, AReorderThatTheProjectSavesAsksForASave)
 {
     // A project whose first transport carries two columns, saved, so that nothing is left to ask.
@@ -41,6 +42,7 @@ TEST_F(PlanChangesTest, AReorderThatTheProjectSavesAsksForASave)
         {details + "cell 1 No.\npress btn_move_down\n", true},
         {details + "cell 2 No.\npress btn_move_down\n", false},
         {details + "cell header No.\ncell header No.\n", true},
+        {"click \"Truck library\"\nwindow frm_truck_library\ncell header Name\ncell header Name\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
