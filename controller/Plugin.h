@@ -201,17 +201,25 @@ public:
     std::unique_ptr<cpp::ObjectTree<ObjData>> objectTree;
     std::unordered_map<std::uint64_t, AssemblyInfo> assemblyInfoCache;
 
-    // A sub-file of the open project that failed to load, or the partner of a truck library or
-    // transport list that did. While the plug-in's data for it is still what the load left
-    // (`asLoaded`, as a save would write it), saves write the `stored` bytes back unchanged, or,
-    // when they could not be read whole or the project has no such sub-file, leave the project's
-    // copy alone.
+    // A sub-file of the open project that failed to load (or is missing), or the partner of a
+    // truck library or transport list that did. While the planner has changed nothing it holds
+    // (`changed`, set by a window's report) and the plug-in's data for it is still what the load
+    // left (`asLoaded`, as a save would write it), saves write the `stored` bytes back unchanged,
+    // or, when they could not be read whole or the project has no such sub-file, leave the
+    // project's copy alone.
     struct KeptSubFile {
         std::string stored;
         bool complete{false};
         std::string asLoaded;
+        bool changed{false};
     };
     std::map<std::u16string, KeptSubFile> keptSubFiles;
+    // A window's report changed the data of the kept sub-files it edits: they are written anew
+    // at the next save.
+    void keptSubFilesChanged(TForm* reporter);
+    // The whole-assembly filters changed: the parameters that classify by them lose their value
+    // groups, and the windows shown that need them classify again.
+    void classifyingFiltersChanged();
 
 private:
     // Before transports are freed: when `leaving` takes the transport the details window shows,

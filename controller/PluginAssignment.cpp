@@ -138,6 +138,7 @@ void Plugin::SetObjectColors(const std::vector<TransportList::Recolor>& recolors
 void Plugin::dataChanged(TForm* reporter)
 {
     dataWasChanged(true);
+    keptSubFilesChanged(reporter);
 
     // The transports follow their trucks' limits themselves (TransportList::SetTruckLimits): the
     // truck library's changes need no recomputing here.
@@ -160,6 +161,8 @@ void Plugin::dataChanged(TForm* reporter)
     } else if (reporter == frm_transport_details) {
         refreshWindow(frm_transport_list);
     } else if (reporter == frm_choose_properties) {
+        if (frm_choose_properties->currentList == &filtersWholeAssamblies)
+            classifyingFiltersChanged();
         assemblyInfoCache.clear();
         for (Transport* transport : transportList.transports)
             transport->Recalc(this, true);

@@ -10,6 +10,7 @@
 #include "host/ViewerApi.h"
 #include "host/ZipFile.h"
 #include "parameter_ui/Tfrm_choose_properties.h"
+#include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_filter.h"
 #include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_values.h"
@@ -239,45 +240,70 @@ void fall_back_to_presets(Plugin& p, int kind, int index, std::vector<PropertyFi
         set->filters = std::move(held);
 }
 
+// One sub-file as the project holds it.
+struct StoredSubFile {
+    bool found{false};
+    bool bounded{false};  // within the bound of any plan's sub-file
+    bool whole{false};    // read to its stated size
+    TMemoryStream bytes;
+};
+
 // Reads the plug-in's sub-files of the open project. A sub-file that fails does not stop the
 // others; it is kept as the project stores it until the data it held is replaced, and one
-// "error.load" tells the user.
+// "error.load" tells the user. A filter set missing from a project that holds the plug-in's other
+// sub-files fails as a damaged one does.
 void read_sub_files(Plugin& p)
 {
     PluginTLMReader reader(p.pluginHandle, TlmSubDirectory);
+    // All are read first: whether one is missing depends on the others.
+    std::map<const SubFile*, StoredSubFile> stored;
+    bool savedWithPlugin = false;
+    for (const SubFile* sub : kLoadOrder) {
+        StoredSubFile& read = stored[sub];
+        read.found = reader.begin_read_tlm(sub->name);
+        if (!read.found)
+            continue;
+        savedWithPlugin = true;
+        unsigned int size = reader.get_tlm_size();
+        // A sub-file past the bound is made to exhaust memory, not by the plug-in: it is not
+        // read, and the project's own copy stays.
+        read.bounded = size <= kMaxSubFileSize;
+        unsigned int got = 0;
+        if (read.bounded) {
+            read.bytes.SetSize(size);
+            got = size != 0 ? reader.read_tlm(read.bytes.Memory(), size) : 0;
+        }
+        read.whole = read.bounded && got == size;
+    }
+
     bool failed = false;
     bool libraryRead = false;
     std::optional<int> exporter;
     // The whole bytes of each sub-file of the pair that the project has.
     std::map<const SubFile*, std::string> pairBytes;
     for (const SubFile* sub : kLoadOrder) {
-        bool found = reader.begin_read_tlm(sub->name);
-        if (found) {
-            unsigned int size = reader.get_tlm_size();
-            // A sub-file past the bound is made to exhaust memory, not by the plug-in: it is not
-            // read, and the project's own copy stays.
-            const bool bounded = size <= kMaxSubFileSize;
-            TMemoryStream stream;
-            unsigned int got = 0;
-            if (bounded) {
-                stream.SetSize(size);
-                got = size != 0 ? reader.read_tlm(stream.Memory(), size) : 0;
-            }
-            const bool whole = bounded && got == size;
-            if (in_truck_pair(sub) && whole)
+        StoredSubFile& read = stored[sub];
+        TMemoryStream& stream = read.bytes;
+        const int filters = filter_set_of(sub);
+        // The weights of the loads come through the filters: without its set, every load of the
+        // plan would read 0 with no word.
+        const bool missing = !read.found && filters >= 0 && savedWithPlugin;
+        if (read.found || missing) {
+            if (in_truck_pair(sub) && read.whole)
                 pairBytes[sub] = content_of(stream);
             // A transport list pairs only with the truck library of its own project; the ids of
             // any other library would put its transports on unrelated trucks.
             if (sub == &kTransportList && !libraryRead)
                 p.truckLibrary.ForgetIds();
-            const int filters = filter_set_of(sub);
             std::vector<PropertyFilter> before;
             if (filters >= 0)
                 before = filter_set(p, filters)->filters;
             try {
-                if (!bounded)
+                if (missing)
+                    throw EReadError(u"The project lacks the sub-file.");
+                if (!read.bounded)
                     throw EReadError(u"The sub-file is larger than any plan.");
-                if (got != size)
+                if (!read.whole)
                     throw EReadError(u"The sub-file was read short.");
                 if (!sub->load(p, &stream))
                     throw EReadError(u"The sub-file holds no document of its kind.");
@@ -285,7 +311,8 @@ void read_sub_files(Plugin& p)
             } catch (...) {
                 failed = true;
                 Plugin::KeptSubFile& kept = p.keptSubFiles[sub->name];
-                kept.complete = whole;
+                // A missing sub-file is kept absent: the project has no copy to write back.
+                kept.complete = read.found && read.whole;
                 if (kept.complete)
                     kept.stored = content_of(stream);
                 // The weights of the loads, and every other value the plan's rules read, come
@@ -297,7 +324,7 @@ void read_sub_files(Plugin& p)
                 }
             }
         }
-        refresh_after(sub, found);
+        refresh_after(sub, read.found);
     }
 
     // When one of the pair failed, the other is kept as the project has it too (or kept absent),
@@ -319,6 +346,40 @@ void read_sub_files(Plugin& p)
         p.message_box("error.load", MB_ICONERROR);
 }
 
+// The sub-files whose data a window's report changes: the plan (the truck library with its
+// transport list) for the transport windows and the controller's own commands, the list the
+// chooser shows, the parameters for the windows of parameters, the status list's path for the
+// colouring settings.
+std::vector<const SubFile*> sub_files_reported_by(Plugin& p, TForm* reporter)
+{
+    if (reporter == nullptr || reporter == frm_transport_list || reporter == frm_transport_details ||
+        reporter == frm_truck_library)
+        return {&kTruckLibrary, &kTransportList};
+    if (reporter == frm_choose_properties) {
+        for (int i = 0; i < 3; ++i) {
+            if (frm_choose_properties->currentList == filter_set(p, i)) {
+                const SubFile* const sets[] = {&kFiltersWholeAssamblies, &kFiltersMainElements, &kFiltersDefault};
+                return {sets[i]};
+            }
+        }
+        return {};
+    }
+    if (reporter == frm_params || dynamic_cast<Tfrm_values*>(reporter) != nullptr ||
+        dynamic_cast<Tfrm_filter*>(reporter) != nullptr)
+        return {&kParameters};
+    if (reporter == frm_coloring_settings)
+        return {&kMainCSV};
+    return {};
+}
+
+}
+
+void Plugin::keptSubFilesChanged(TForm* reporter)
+{
+    for (const SubFile* sub : sub_files_reported_by(*this, reporter)) {
+        if (auto kept = keptSubFiles.find(sub->name); kept != keptSubFiles.end())
+            kept->second.changed = true;
+    }
 }
 
 void Plugin::on_model_load()
@@ -395,24 +456,23 @@ void Plugin::on_save_tlm()
     vcl_kv::PluginBase::on_save_tlm();
     PluginTLMWriter writer(pluginHandle, TlmSubDirectory);
     try {
-        // A kept pair (the two are kept together) stays only while neither of the two has
-        // changed; otherwise both are written as they are now.
         std::map<const SubFile*, std::string> pair;
-        bool pairKept = keptSubFiles.contains(kTruckLibrary.name);
-        bool pairChanged = false;
-        for (const SubFile* sub : kSaveOrder) {
-            if (!pairKept || !in_truck_pair(sub))
-                continue;
+        // A kept sub-file stays as stored while the planner has changed nothing it holds and the
+        // data is still what the load left.
+        auto stillKept = [&](const SubFile* sub) {
             auto kept = keptSubFiles.find(sub->name);
-            pairChanged = pairChanged || (kept != keptSubFiles.end() && kept->second.asLoaded != write_sub_file(*this, sub, pair));
-        }
+            return kept != keptSubFiles.end() && !kept->second.changed &&
+                   kept->second.asLoaded == write_sub_file(*this, sub, pair);
+        };
+        // The pair (kept together) stays only while both of the two do; otherwise both are
+        // written as they are now.
+        const bool pairKept = stillKept(&kTruckLibrary) && stillKept(&kTransportList);
 
         for (const SubFile* sub : kSaveOrder) {
             std::string content = write_sub_file(*this, sub, pair);
 
             auto kept = keptSubFiles.find(sub->name);
-            bool keep = kept != keptSubFiles.end() && kept->second.asLoaded == content &&
-                        !(in_truck_pair(sub) && pairChanged);
+            bool keep = in_truck_pair(sub) ? pairKept : stillKept(sub);
             if (keep && !kept->second.complete)
                 continue;  // the project's own copy stays
             if (keep)

@@ -231,6 +231,22 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
     viewer::invalidate(pluginHandle);
 }
 
+void Plugin::classifyingFiltersChanged()
+{
+    for (Parameter* parameter : parameterList) {
+        if (parameter->propertySet != assemblyPropertySetName && parameter->secondPropertySet != assemblyPropertySetName)
+            continue;
+        releaseValueGroups(parameter);
+        parameter->groups.clear();
+        auto gui = parameterGuis.find(parameter);
+        if (gui == parameterGuis.end())
+            continue;
+        refreshWindow(gui->second.valuesWindow);
+        if (gui->second.filterWindow != nullptr)
+            gui->second.filterWindow->update();
+    }
+}
+
 void Plugin::configureParameters(Parameter* parameter)
 {
     makeWindow(frm_params);

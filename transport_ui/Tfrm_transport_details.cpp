@@ -19,6 +19,7 @@
 #include "platform/dx/TdxBarItem.h"
 #include "platform/dx/TdxBarManager.h"
 #include "platform/vcl/SysUtils.h"
+#include "transport_ui/OrderChange.h"
 #include "transport_ui/TransportListAnimation.h"
 #include "transport_ui/TransportPictures.h"
 #include "transport_ui/ViewButtons.h"
@@ -170,6 +171,13 @@ void Tfrm_transport_details::OnSelectionChange() { btn_add->SetEnabled(can_assig
 
 void Tfrm_transport_details::DataChanged() { plugin->dataChanged(this); }
 
+void Tfrm_transport_details::reorder(const std::function<void()>& change)
+{
+    // The project saves the items in their loading order: a new one asks for a save like an edit.
+    if (order_change::reorders(transport->details.items, [](const Item& item) { return item.id; }, change))
+        DataChanged();
+}
+
 std::vector<std::uint64_t> Tfrm_transport_details::GetSelectedObjects()
 {
     std::vector<std::uint64_t> ids;
@@ -203,7 +211,7 @@ void Tfrm_transport_details::Sort(std::uint64_t field, bool ascending)
 {
     Comparator less = comparator(field);
     if (transport != nullptr && less != nullptr)
-        transport->details.SortItems(less, ascending);
+        reorder([&] { transport->details.SortItems(less, ascending); });
 }
 
 std::uint64_t Tfrm_transport_details::GetItemCount() { return transport != nullptr ? transport->details.items.size() : 0; }
@@ -240,7 +248,7 @@ bool Tfrm_transport_details::MoveItemUp(std::uint64_t)
 {
     if (transport == nullptr)
         return true;
-    transport->details.MoveSelectedUp();
+    reorder([this] { transport->details.MoveSelectedUp(); });
     return true;
 }
 
@@ -253,7 +261,7 @@ bool Tfrm_transport_details::MoveItemDown(std::uint64_t)
 {
     if (transport == nullptr)
         return true;
-    transport->details.MoveSelectedDown();
+    reorder([this] { transport->details.MoveSelectedDown(); });
     return true;
 }
 
@@ -373,7 +381,7 @@ void Tfrm_transport_details::btn_playClick(TObject*)
 {
     if (transport == nullptr)
         return;
-    transport->details.SortItems(TransportDetails::CompareNumber, true);
+    reorder([this] { transport->details.SortItems(TransportDetails::CompareNumber, true); });
     UpdateData();
     TransportListAnimation animation(transport, plugin);
     apply_animation_options(animation);

@@ -7,6 +7,7 @@
 #include "transport_ui/AnimationMenu.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class KV_Panel;
@@ -36,6 +37,9 @@ public:
     void OnSelectionChange();
     // Reports the change to the controller, which refreshes the transport list.
     void DataChanged();
+    // Runs `change`, a reorder of the shown transport's items, and reports it (DataChanged) when
+    // the loading order is new: the project saves it.
+    void reorder(const std::function<void()>& change);
     // The object ids of the selected items, in item order.
     std::vector<std::uint64_t> GetSelectedObjects();
 

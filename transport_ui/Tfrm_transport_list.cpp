@@ -27,6 +27,7 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TStrings.h"
+#include "transport_ui/OrderChange.h"
 #include "transport_ui/TransportListAnimation.h"
 #include "transport_ui/TransportListCompare.h"
 #include "transport_ui/TransportPictures.h"
@@ -305,6 +306,13 @@ void Tfrm_transport_list::DataChanged()
     plugin->dataChanged(this);
 }
 
+void Tfrm_transport_list::reorder(const std::function<void()>& change)
+{
+    // The project saves the transports in this order: a new one asks for a save like an edit.
+    if (order_change::reorders(plugin->transportList.transports, [](const Transport* t) { return t; }, change))
+        DataChanged();
+}
+
 std::vector<std::uint64_t> Tfrm_transport_list::GetSelectedObjects() const
 {
     std::vector<std::uint64_t> ids;
@@ -337,7 +345,7 @@ void Tfrm_transport_list::Sort(std::uint64_t field, bool ascending)
     case kCount: compare = TransportListCompare::CompareCount; break;
     default: return;
     }
-    plugin->transportList.SortTransports(compare, ascending);
+    reorder([&] { plugin->transportList.SortTransports(compare, ascending); });
 }
 
 std::uint64_t Tfrm_transport_list::GetItemCount() { return plugin->transportList.transports.size(); }
@@ -379,7 +387,7 @@ bool Tfrm_transport_list::CanMoveItemUp(std::uint64_t)
 
 bool Tfrm_transport_list::MoveItemUp(std::uint64_t)
 {
-    plugin->transportList.MoveSelectedUp();
+    reorder([this] { plugin->transportList.MoveSelectedUp(); });
     return true;
 }
 
@@ -391,7 +399,7 @@ bool Tfrm_transport_list::CanMoveItemDown(std::uint64_t)
 
 bool Tfrm_transport_list::MoveItemDown(std::uint64_t)
 {
-    plugin->transportList.MoveSelectedDown();
+    reorder([this] { plugin->transportList.MoveSelectedDown(); });
     return true;
 }
 

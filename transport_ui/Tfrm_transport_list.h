@@ -10,6 +10,7 @@
 #include "transport_ui/AnimationMenu.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class KV_Panel;
@@ -45,6 +46,9 @@ public:
     void OnSelectionChange();
     // Marks the transport list as changed and reports it to the controller.
     void DataChanged();
+    // Runs `change`, a reorder of the transports, and reports it (DataChanged) when the order is
+    // new: the project saves it.
+    void reorder(const std::function<void()>& change);
     // The object ids of the items of all selected transports, in list order.
     std::vector<std::uint64_t> GetSelectedObjects() const;
 
@@ -173,8 +177,8 @@ public:
 
     // The transports, in list order, that are selected and hold items.
     std::vector<Transport*> SelectedTransportsWithItems() const;
-    // Orders the plan's transports by number and refills the window; the project is not marked
-    // as changed.
+    // Orders the plan's transports by number and refills the window; a new order is reported as
+    // a change (DataChanged).
     void SortTransportsByNumber();
     // The names the save dialogs propose.
     static UnicodeString ExportFileName(const Transport* transport);

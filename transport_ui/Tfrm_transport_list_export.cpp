@@ -351,7 +351,9 @@ std::vector<Transport*> Tfrm_transport_list::SelectedTransportsWithItems() const
 
 void Tfrm_transport_list::SortTransportsByNumber()
 {
-    plugin->transportList.StableSortTransports([](const Transport* a, const Transport* b) { return a->number < b->number; });
+    reorder([this] {
+        plugin->transportList.StableSortTransports([](const Transport* a, const Transport* b) { return a->number < b->number; });
+    });
     UpdateData();
 }
 

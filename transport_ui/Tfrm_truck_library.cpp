@@ -20,6 +20,7 @@
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/win/MessageBoxes.h"
+#include "transport_ui/OrderChange.h"
 #include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
@@ -183,7 +184,10 @@ void Tfrm_truck_library::Sort(std::uint64_t field, bool ascending)
     Comparator less = comparator(field);
     if (less == nullptr)
         return;
-    library->SortTrucks(less, ascending);
+    // The library is saved, and offered to the transports, in this order.
+    if (order_change::reorders(library->trucks, [](const TruckLibrary::TruckItem* truck) { return truck; },
+                               [&] { library->SortTrucks(less, ascending); }))
+        DataChanged();
 }
 
 std::uint64_t Tfrm_truck_library::GetItemCount() { return library->trucks.size(); }

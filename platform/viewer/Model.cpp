@@ -2,8 +2,35 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
 
 namespace talmera {
+
+namespace {
+
+// The buffers of the models that reuse name memory; a deque, so that none moves when one is added.
+std::deque<std::u16string>& shared_name_buffers()
+{
+    static std::deque<std::u16string> buffers;
+    return buffers;
+}
+
+}
+
+const char16_t* Model::spelled(const PropertyName& name) const
+{
+    if (!m_reuses_name_memory)
+        return name.c_str();
+    std::deque<std::u16string>& buffers = shared_name_buffers();
+    auto [entry, added] = m_name_buffers.try_emplace(name.c_str(), m_name_buffers.size());
+    if (added) {
+        if (entry->second == buffers.size())
+            buffers.emplace_back().reserve(64);
+        // A name that fits keeps the buffer where it is.
+        buffers[entry->second].assign(name.str());
+    }
+    return buffers[entry->second].c_str();
+}
 
 ModelObject& Model::store(ObjectId id)
 {

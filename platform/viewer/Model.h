@@ -54,6 +54,14 @@ public:
     bool clear_selection();
     bool replace_selection(const std::vector<ObjectId>& ids);
 
+    // The text the host hands out for a property or set name: its kept text, the same for every
+    // model, unless the model reuses name memory. Then the names are copied, in the order they
+    // are first handed out, into buffers that every such model shares, so that the next one hands
+    // out its own names at the addresses of this one's, as a host that frees a closed model's
+    // names may. One such model is loaded at a time.
+    void reuse_name_memory() { m_reuses_name_memory = true; }
+    const char16_t* spelled(const PropertyName& name) const;
+
     // The object under the mouse pointer (0 for none) and the objects highlighted as hovered.
     ObjectId hovered() const { return m_hovered; }
     void set_hovered(ObjectId id) { m_hovered = id; }
@@ -84,6 +92,9 @@ private:
     std::vector<ObjectId> m_hover_highlight;
     // The walk's pending objects, kept between walks so that a walk allocates nothing.
     mutable std::vector<ObjectId> m_walk;
+    bool m_reuses_name_memory{false};
+    // Each name handed out, by its kept text, to the shared buffer that holds it.
+    mutable std::unordered_map<const char16_t*, std::size_t> m_name_buffers;
 };
 
 }

@@ -27,6 +27,9 @@ struct Property {
 struct PropertySet {
     PropertyName name;
     std::vector<Property> properties;
+    // The host lists the properties without the set's start, as part of the set listed before
+    // them: the first set's properties then come before any set starts, as a host may list them.
+    bool listed_without_start{false};
 
     PropertySet& add_text(std::u16string name, std::u16string value);
     PropertySet& add_real(std::u16string name, double value, std::string unit = {});

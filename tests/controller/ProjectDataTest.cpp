@@ -20,6 +20,8 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -722,6 +724,33 @@ TEST_F(ProjectDataTest, AFailingWriteStopsTheSaveAndKeepsTheMark)
     EXPECT_TRUE(m_viewer.project().need_save());
     EXPECT_TRUE(controller().needSave);
     EXPECT_FALSE(stored().sub_files.contains("kutarn/mainCSV"));
+}
+
+// The host may hand out the next model's names at the addresses of the last one's. What the
+// plug-in learnt of those addresses goes with the model: each assembly weighs its own weight.
+TEST_F(ProjectDataTest, ANewModelsNamesAreReadAnewWhereTheHostReusesTheirMemory)
+{
+    load_plugin();
+    auto open = [this](std::vector<std::pair<std::u16string, double>> properties) {
+        auto model = std::make_unique<talmera::Model>();
+        model->reuse_name_memory();
+        model->add_root(1);
+        talmera::PropertySet& set = model->add_object(10, 1, "IfcElementAssembly").add_property_set(u"Data");
+        for (const auto& [name, value] : properties)
+            set.add_real(name, value, "kg");
+        m_viewer.open_model(std::move(model), u"/models/unit.ifc");
+    };
+    Plugin& p = controller();
+    open({{u"Weight", 1200}, {u"Other", 5}});
+    // No exporter is recognised: the filters stay from one model to the next.
+    p.filtersWholeAssamblies.Clear();
+    p.filtersWholeAssamblies.addFilter(u"Gewicht_netto", u"Data", u"Weight", PropertyFilter::Assembly,
+                                       PropertyFilter::Unique, -1);
+    EXPECT_EQ(p.getAssemblyInfo(10).weight, 1200);
+
+    open({{u"Other", 7}, {u"Weight", 3400}});
+    ASSERT_EQ(p.exporterKind, kNoExporter);
+    EXPECT_EQ(p.getAssemblyInfo(10).weight, 3400);
 }
 
 TEST_F(ProjectDataTest, AnAddedFileKeepsThePlanAndHidesTheParameterWindows)

@@ -127,6 +127,42 @@ TEST_F(ValueGroupsTest, SecondPropertyListsEveryMatchingRecordOfAnObject)
     EXPECT_EQ(p->groups[1]->info.str(), u"A; C");
 }
 
+// A parameter takes its property and set by their whole names: a property or set whose name only
+// begins with them, listed first, is passed over.
+TEST_F(ValueGroupsTest, APropertyIsTakenByItsWholeNameOnly)
+{
+    struct Case {
+        const char* decoy;
+        bool decoySet;  // a set "DataOld" holding "Mark", else a property "Marker" in "Data"
+        bool second;    // the decoy stands before the second property ("Kind") instead
+    };
+    const Case cases[] = {{"Marker", false, false}, {"DataOld", true, false}, {"Kinder", false, true}, {"DataOld", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.decoy) + (c.second ? " before the second property" : ""));
+        std::vector<talmera::PropertySet>& sets = model().find(20)->property_sets;
+        const std::vector<talmera::PropertySet> kept = sets;
+        if (c.decoySet) {
+            talmera::PropertySet decoy;
+            decoy.name = u"DataOld";
+            decoy.add_text(c.second ? u"Kind" : u"Mark", u"old");
+            sets.insert(sets.begin(), decoy);
+        } else {
+            talmera::Property decoy;
+            decoy.name = win::utf8_to_utf16(c.decoy);
+            decoy.text = u"decoy";
+            sets.front().properties.insert(sets.front().properties.begin(), decoy);
+        }
+        auto p = parameter(u"Data", u"Mark", c.second ? u"Data" : u"", c.second ? u"Kind" : u"");
+        controller().updateValues(p.get());
+        sets = kept;
+        EXPECT_EQ(groups_of(*p), (std::vector<GroupView>{
+                                     {u"10", {10, 30}, c.second ? u"A; B" : u"", false},
+                                     {u"9", {20}, c.second ? u"A" : u"", false},
+                                     {uncategorized(), {3, 40}, u"", true},
+                                 }));
+    }
+}
+
 TEST_F(ValueGroupsTest, NumbersNameTheirGroupsAsTheyAreShown)
 {
     auto built = std::make_unique<talmera::Model>();

@@ -1,67 +1,26 @@
 // A project damaged outside the plug-in, opened by a planner: what the plan's rules still do with
 // it, typed key by key through the session runner against the real plug-in on the sample model.
 
-#include "tests/end_to_end/ScriptText.h"
+#include "tests/end_to_end/SessionFixture.h"
 
-#include "platform/testing/TemporaryFolder.h"
 #include "platform/viewer/ProjectFile.h"
-#include "platform/viewer/SessionRunner.h"
-#include "platform/viewer/Viewer.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using test_support::lines_with;
-using test_support::replaced;
 
-class DamagedProjectTest : public testing::Test {
-protected:
-    void SetUp() override { start(); }
-
-    // Starts the host anew with the plug-in loaded.
-    void start()
-    {
-        m_viewer.reset();
-        m_viewer = std::make_unique<talmera::Viewer>();
-        auto module = talmera::PluginModule::open(BRENSO_MODULE_PATH);
-        ASSERT_TRUE(module.loaded()) << module.error();
-        talmera::LoadedPlugin& plugin = m_viewer->add_plugin(std::move(module));
-        ASSERT_TRUE(plugin.attach());
-        ASSERT_TRUE(plugin.load(m_viewer->main_window()));
-    }
-
-    std::string project() const { return (m_folder.path() / "plan.tlm").string(); }
-
-    // Plays the lines ({model} and {project} filled in); fails the test, with what the runner
-    // said, when a line or an expect fails. Answers what was printed.
-    std::string play(const std::string& lines, const std::string& name)
-    {
-        std::ostringstream out;
-        talmera::SessionRunner runner(*m_viewer, out);
-        talmera::ActionResult played =
-            runner.run(replaced(replaced(lines, "{model}", BRENSO_SAMPLE_MODEL), "{project}", project()), name);
-        EXPECT_TRUE(played) << played.error << "\n" << out.str();
-        return out.str();
-    }
-
-    test_support::TemporaryFolder m_folder;
-    test_support::ScopedEnvironment m_data_home{"XDG_DATA_HOME", (m_folder.path() / "data").string()};
-    test_support::ScopedEnvironment m_config_home{"XDG_CONFIG_HOME", (m_folder.path() / "config").string()};
-    std::unique_ptr<talmera::Viewer> m_viewer;
-};
+using DamagedProjectTest = test_support::SessionFixture;
 
 }
 
-// The project's whole-assembly filters, which find the weights, are cut short. The transport
-// keeps its load on the exporter's presets, so the truck's limit still holds for the next
-// assembly; the cut sub-file stays in the project as it was until the filters are replaced.
-TEST_F(DamagedProjectTest, CutWholeAssemblyFiltersKeepTheLoadCheck)
+// The project's whole-assembly filters, which find the weights, are cut short or missing. The
+// transport keeps its load on the exporter's presets, so the truck's limit still holds for the
+// next assembly; the sub-file stays in the project as it was (cut, or absent) until the filters
+// are replaced.
+TEST_F(DamagedProjectTest, CutOrMissingWholeAssemblyFiltersKeepTheLoadCheck)
 {
     // The eight columns weigh 23 696 kg: 304 kg are left of the truck's 24 000.
     const std::string planned = play("open {model}\n"
@@ -76,39 +35,131 @@ TEST_F(DamagedProjectTest, CutWholeAssemblyFiltersKeepTheLoadCheck)
     const std::string loaded = "| 23 696 | 304 | 8 |";
     ASSERT_EQ(lines_with(planned, "row 1 ").size(), 1u) << planned;
     ASSERT_NE(lines_with(planned, "row 1 ")[0].find(loaded), std::string::npos) << planned;
+    talmera::ProjectContents saved;
+    ASSERT_TRUE(talmera::read_project_file(project(), saved));
+    const std::string& filters = saved.sub_files.at("kutarn/filtersWholeAssamblies");
 
-    talmera::ProjectContents contents;
-    ASSERT_TRUE(talmera::read_project_file(project(), contents));
-    std::string& filters = contents.sub_files.at("kutarn/filtersWholeAssamblies");
-    const std::string cut = filters.substr(0, filters.size() / 2);
-    filters = cut;
-    ASSERT_TRUE(talmera::write_project_file(project(), contents));
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "cut");
+        const std::string cut = filters.substr(0, filters.size() / 2);
+        talmera::ProjectContents damaged = saved;
+        if (missing)
+            damaged.sub_files.erase("kutarn/filtersWholeAssamblies");
+        else
+            damaged.sub_files["kutarn/filtersWholeAssamblies"] = cut;
+        ASSERT_TRUE(talmera::write_project_file(project(), damaged));
 
-    // The host starts anew and opens the project first: nothing read before is left to help.
-    // A beam of 5 782 kg more is past the limit: the question comes, and No keeps it off.
+        // The host starts anew and opens the project first: nothing read before is left to help.
+        // A beam of 5 782 kg more is past the limit: the question comes, and No keeps it off.
+        start();
+        const std::string opened = play("answer ok\n"
+                                        "open {project}\n"
+                                        "click \"Transport list\"\n"
+                                        "window \"Transport list\"\n"
+                                        "print window\n"
+                                        "select tag B-1\n"
+                                        "cell 1 No.\n"
+                                        "answer no\n"
+                                        "press Assign\n"
+                                        "print window\n"
+                                        "save {project}\n",
+                                        "open");
+        EXPECT_NE(opened.find("message box \"The data could not be read.\" answered ok"), std::string::npos) << opened;
+        const std::vector<std::string> rows = lines_with(opened, "row 1 ");
+        ASSERT_EQ(rows.size(), 2u) << opened;
+        EXPECT_NE(rows[0].find(loaded), std::string::npos) << opened;
+        EXPECT_NE(opened.find("message box \"The transport would exceed the truck's maximum load. Assign the "
+                              "assemblies anyway?\" answered no"),
+                  std::string::npos)
+            << opened;
+        EXPECT_NE(rows[1].find(loaded), std::string::npos) << opened;
+
+        talmera::ProjectContents again;
+        ASSERT_TRUE(talmera::read_project_file(project(), again));
+        if (missing)
+            EXPECT_FALSE(again.sub_files.contains("kutarn/filtersWholeAssamblies"));
+        else
+            EXPECT_EQ(again.sub_files.at("kutarn/filtersWholeAssamblies"), cut);
+    }
+}
+
+// A damaged sub-file is repaired by choosing its data again, whatever the choice gives (here what
+// the load fell back to): the save writes the data anew, and the project opens without a word.
+TEST_F(DamagedProjectTest, ChoosingTheDataOfADamagedSubFileAgainRepairsIt)
+{
+    play("open {model}\nsave {project}\n", "plan");
+    talmera::ProjectContents saved;
+    ASSERT_TRUE(talmera::read_project_file(project(), saved));
+
+    const struct {
+        const char* subFile;
+        const char* repair;
+    } cases[] = {
+        {"filtersWholeAssamblies", "click Properties\n"
+                                   "window frm_choose_properties\n"
+                                   "press TEKLA in btn_defaults\n"
+                                   "close\n"},
+        {"filtersWholeAssamblies", "click Properties\n"
+                                   "window frm_choose_properties\n"
+                                   "press buttonAdd\n"
+                                   "press buttonRemove\n"
+                                   "close\n"},
+        {"parameters", "click Parameters\n"
+                       "window frm_params\n"
+                       "answer file " BRENSO_PLUGIN_DIR "/brenso_data/parameters.xml\n"
+                       "press btn_load\n"
+                       "close\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.repair);
+        const std::string name = std::string("kutarn/") + c.subFile;
+        talmera::ProjectContents damaged = saved;
+        const std::string cut = saved.sub_files.at(name).substr(0, saved.sub_files.at(name).size() / 2);
+        damaged.sub_files[name] = cut;
+        ASSERT_TRUE(talmera::write_project_file(project(), damaged));
+
+        start();
+        play(std::string("answer ok\nopen {project}\n") + c.repair +
+                 "print project\n"
+                 "expect need save: yes\n"
+                 "save {folder}/again.tlm\n",
+             "repair");
+        talmera::ProjectContents again;
+        ASSERT_TRUE(talmera::read_project_file(project("again.tlm"), again));
+        EXPECT_EQ(again.sub_files.at(name), saved.sub_files.at(name));
+
+        // Without an answer queued, a message box would fail the session.
+        start();
+        const std::string reopened = play("open {folder}/again.tlm\n", "reopen");
+        EXPECT_EQ(reopened.find("message box"), std::string::npos) << reopened;
+    }
+}
+
+// Beside a damaged truck library, another damaged sub-file is repaired: the save writes it anew
+// and still writes the library and its transport list back as the project stores them, since the
+// planner changed neither.
+TEST_F(DamagedProjectTest, RepairingOneDamagedSubFileKeepsTheOtherWithItsPartner)
+{
+    play("open {model}\nsave {project}\n", "plan");
+    talmera::ProjectContents damaged;
+    ASSERT_TRUE(talmera::read_project_file(project(), damaged));
+    const std::string presets = damaged.sub_files.at("kutarn/filtersWholeAssamblies");
+    for (const char* name : {"kutarn/truckLibrary", "kutarn/filtersWholeAssamblies"})
+        damaged.sub_files[name].resize(damaged.sub_files[name].size() / 2);
+    ASSERT_TRUE(talmera::write_project_file(project(), damaged));
+
     start();
-    const std::string opened = play("answer ok\n"
-                                    "open {project}\n"
-                                    "click \"Transport list\"\n"
-                                    "window \"Transport list\"\n"
-                                    "print window\n"
-                                    "select tag B-1\n"
-                                    "cell 1 No.\n"
-                                    "answer no\n"
-                                    "press Assign\n"
-                                    "print window\n"
-                                    "save {project}\n",
-                                    "open");
-    EXPECT_NE(opened.find("message box \"The data could not be read.\" answered ok"), std::string::npos) << opened;
-    const std::vector<std::string> rows = lines_with(opened, "row 1 ");
-    ASSERT_EQ(rows.size(), 2u) << opened;
-    EXPECT_NE(rows[0].find(loaded), std::string::npos) << opened;
-    EXPECT_NE(opened.find("message box \"The transport would exceed the truck's maximum load. Assign the assemblies "
-                          "anyway?\" answered no"),
-              std::string::npos)
-        << opened;
-    EXPECT_NE(rows[1].find(loaded), std::string::npos) << opened;
-
-    ASSERT_TRUE(talmera::read_project_file(project(), contents));
-    EXPECT_EQ(contents.sub_files.at("kutarn/filtersWholeAssamblies"), cut);
+    play("answer ok\n"
+         "open {project}\n"
+         "click Properties\n"
+         "window frm_choose_properties\n"
+         "press TEKLA in btn_defaults\n"
+         "close\n"
+         "save {folder}/again.tlm\n",
+         "repair");
+    talmera::ProjectContents again;
+    ASSERT_TRUE(talmera::read_project_file(project("again.tlm"), again));
+    EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), damaged.sub_files.at("kutarn/truckLibrary"));
+    EXPECT_EQ(again.sub_files.at("kutarn/transportList"), damaged.sub_files.at("kutarn/transportList"));
+    EXPECT_EQ(again.sub_files.at("kutarn/filtersWholeAssamblies"), presets);
 }

@@ -228,7 +228,7 @@ TEST_F(TransportDetailsTest, SortingByWeightRecomputesTheOverloadMarks)
     EXPECT_EQ(positions().back(), u"B");
     EXPECT_EQ(overloaded(), (std::vector<bool>{false, false, true})) << "the light one is last now, and marked";
     EXPECT_EQ(m_transport->details.items[2].number, 2) << "sorting does not renumber";
-    EXPECT_FALSE(reported());
+    EXPECT_TRUE(reported()) << "the project saves the loading order";
 }
 
 TEST_F(TransportDetailsTest, SortingPerFieldBothWays)
@@ -302,17 +302,21 @@ TEST_F(TransportDetailsTest, MovingSelectedItemsKeepsNumbersAndMovesTheMarks)
     EXPECT_EQ(overloaded(), (std::vector<bool>{false, false, false, true}));
     EXPECT_EQ(m_transport->details.items[0].number, 2);
 
+    // The project saves the loading order: a move that changes it asks for a save.
+    EXPECT_TRUE(reported());
+
     select_items({true, false, false, false});
     EXPECT_FALSE(window().CanMoveItemUp(0));
     EXPECT_TRUE(window().CanMoveItemDown(0));
     window().btn_move_upClick(nullptr);
     EXPECT_EQ(positions().front(), u"B") << "a run at the top stays";
+    EXPECT_FALSE(reported()) << "nothing moved";
 
     select_items({true, true, false, false});
     window().btn_move_downClick(nullptr);
     EXPECT_EQ(positions(), (std::vector<std::u16string>{u"D", u"B", u"A", u"C"}));
     EXPECT_EQ(window().gridFrame->CurrentItem(), 2) << "the last selected item";
-    EXPECT_FALSE(reported());
+    EXPECT_TRUE(reported());
 }
 
 TEST_F(TransportDetailsTest, RemovingAsksThenUnassignsTheSelectedItems)
@@ -509,7 +513,7 @@ TEST_F(TransportDetailsTest, PlayingSortsByNumberRecomputesTheMarksAndPlaysTheCh
     EXPECT_EQ(positions(), (std::vector<std::u16string>{u"C", u"B", u"A"}));
     EXPECT_EQ(overloaded(), (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(window().Visible());
-    EXPECT_FALSE(reported());
+    EXPECT_TRUE(reported()) << "the number order is a new loading order";
 }
 
 namespace {

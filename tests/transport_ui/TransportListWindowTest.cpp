@@ -403,9 +403,14 @@ TEST_F(TransportListWindowTest, SortingRearrangesTheListByFieldAndAHeaderClickTo
         {0, false, {4, 3, 2, 1}},
     };
     for (const Case& c : cases) {
+        // The project saves the order: a new one is a change, the same one none.
+        const std::vector<int> before = numbers();
+        list().modified = false;
         window().Sort(static_cast<std::uint64_t>(c.field), c.ascending);
         EXPECT_EQ(numbers(), c.order) << "field " << c.field << (c.ascending ? " ascending" : " descending");
+        EXPECT_EQ(list().modified, numbers() != before) << "field " << c.field;
     }
+    list().modified = false;
     window().Sort(8, true);
     window().Sort(9, true);
     window().Sort(10, true);
@@ -447,6 +452,7 @@ TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheE
         refresh();
         grid().setSortColNumber(1);
         const std::vector<int> before = numbers();
+        list().modified = false;
         const bool canMove = c.up ? window().CanMoveItemUp(0) : window().CanMoveItemDown(0);
         if (c.up)
             window().btn_move_up->Click();
@@ -454,10 +460,10 @@ TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheE
             window().btn_move_down->Click();
         EXPECT_EQ(numbers(), c.order);
         EXPECT_EQ(canMove, numbers() != before) << "the answer before the move says whether it moves";
+        EXPECT_EQ(list().modified, numbers() != before) << "the project saves the order";
         EXPECT_EQ(grid().SortColNumber(), -1) << "the moved list is in no column's order";
     }
     EXPECT_EQ(window().gridFrame->CurrentItem(), 4) << "the last selected transport after moving down";
-    EXPECT_FALSE(list().modified);
 }
 
 TEST_F(TransportListWindowTest, RemoveAsksThenUnassignsTheObjectsAndHidesTheirDetailsWindow)

@@ -148,8 +148,13 @@ TEST_F(TruckLibraryWindowTest, SortingPerFieldAndBothWays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
+        // The project saves the trucks in their order: a new one is a change, the same one none.
+        const Names before = names();
+        library().modified = false;
         window().Sort(static_cast<std::uint64_t>(c.field), c.ascending);
         EXPECT_EQ(names(), c.order);
+        EXPECT_EQ(library().modified, names() != before);
+        EXPECT_EQ(reported(), names() != before);
     }
     // A click on a header sorts by its field, a second one the other way; the colour's header
     // does not sort.
@@ -163,6 +168,8 @@ TEST_F(TruckLibraryWindowTest, SortingPerFieldAndBothWays)
     EXPECT_EQ(names(), (Names{u"T1", u"t2", u"T10"}));
     click_header(1);
     EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1"}));
+    EXPECT_TRUE(reported());
+    library().modified = false;
     click_header(5);
     EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1"}));
     EXPECT_FALSE(reported());

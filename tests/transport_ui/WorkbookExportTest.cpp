@@ -689,7 +689,9 @@ TEST_F(WorkbookExportTest, TwinsMergedIntoOneRowShowTheOverloadOfEither)
     }
 }
 
-TEST_F(WorkbookExportTest, SortingByNumberKeepsTheProjectUnchanged)
+// The exports put the transports in number order first; the project saves that order, so a new
+// one is a change, and the same one none.
+TEST_F(WorkbookExportTest, SortingByNumberIsAChangeOnlyWhenTheOrderIsNew)
 {
     Truck* semi = truck(u"Semi", 24000, 13600);
     for (int number : {3, 1, 2})
@@ -700,6 +702,10 @@ TEST_F(WorkbookExportTest, SortingByNumberKeepsTheProjectUnchanged)
     for (Transport* t : controller().transportList.transports)
         numbers.push_back(t->number);
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(controller().transportList.modified);
+
+    controller().transportList.modified = false;
+    window().SortTransportsByNumber();
     EXPECT_FALSE(controller().transportList.modified);
 }
 

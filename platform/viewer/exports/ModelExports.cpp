@@ -139,12 +139,13 @@ HOST_API std::uint32_t viewer_api_get_object_properties(void* h, ObjectId id, in
     for (const PropertySet& set : object->property_sets) {
         PropertySetData header{};
         header.kind = 1;
-        header.name = set.name.c_str();
-        emit(header);
+        header.name = model->spelled(set.name);
+        if (!set.listed_without_start)
+            emit(header);
         for (const Property& property : set.properties) {
             PropertySetData row{};
             row.kind = 0;
-            row.name = property.name.c_str();
+            row.name = model->spelled(property.name);
             row.value_type = static_cast<std::int32_t>(property.type);
             row.text = property.type == PropertyType::text ? property.text.c_str() : nullptr;
             row.number = property.number;

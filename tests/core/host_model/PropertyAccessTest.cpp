@@ -1,5 +1,6 @@
 #include "HostModelFixture.h"
 #include "core/FastIterator.h"
+#include "core/FilterResults.h"
 #include "core/ObjData.h"
 #include "core/ObjectTree.h"
 #include "core/PropertyCache.h"
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -242,4 +244,44 @@ TEST_F(PropertyAccessTest, CacheTakesOnlyNamedPropertiesInsideNamedSets)
     EXPECT_EQ(std::u16string(*cache.propertyNames.begin()), u"Phase");
     ASSERT_EQ(cache.properties.size(), 1u);
     EXPECT_EQ(std::u16string(cache.properties.begin()->propertyName), u"Phase");
+}
+
+// A host may list properties before any set starts. Read after an object whose set had a name,
+// such a property belongs to no set until the next set starts: a filter of a named set passes it
+// over, one of any set takes it, and the cache leaves it out.
+TEST_F(PropertyAccessTest, APropertyListedBeforeAnySetHasNoSetNameUntilASetStarts)
+{
+    load_model([](talmera::Model& m) {
+        m.add_object(2, 1, "IfcBeam").add_property_set(u"Tekla Common").add_text(u"Mark", u"A");
+        talmera::ModelObject& loose = m.add_object(3, 1, "IfcBeam");
+        loose.add_property_set(u"Loose").add_text(u"Mark", u"L").add_text(u"Grade", u"C30");
+        loose.property_sets.back().listed_without_start = true;
+        loose.add_property_set(u"Tekla Common").add_text(u"Phase", u"1");
+    });
+
+    property::FastIterator it(m_handle);
+    it.begin(2, 0);
+    ASSERT_TRUE(it.skipToProperty());
+    it.begin(3, 0);
+    std::vector<std::pair<std::u16string, std::u16string>> walked;
+    for (; it.skipToProperty(); it.advance())
+        walked.emplace_back(it.setName != nullptr ? it.setName : u"(none)", it.current().name);
+    EXPECT_EQ(walked, (std::vector<std::pair<std::u16string, std::u16string>>{
+                          {u"(none)", u"Mark"}, {u"(none)", u"Grade"}, {u"Tekla Common", u"Phase"}}));
+
+    for (const char16_t* set : {u"Tekla Common", u""}) {
+        FilterResults results(m_handle, PropertyFilter{u"Mark", set, u"Mark", PropertyFilter::SelectedGeometry,
+                                                       PropertyFilter::All});
+        results.apply(std::vector<std::uint64_t>{2, 3});
+        std::vector<FilterResults::Result> out;
+        results.getResults(out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].value, UnicodeString(*set != u'\0' ? u"A" : u"A; L"));
+    }
+
+    property::Cache cache(m_handle);
+    std::vector<std::u16string> sets(cache.setNames.begin(), cache.setNames.end());
+    std::vector<std::u16string> properties(cache.propertyNames.begin(), cache.propertyNames.end());
+    EXPECT_EQ(sets, std::vector<std::u16string>{u"Tekla Common"});
+    EXPECT_EQ(properties, (std::vector<std::u16string>{u"Mark", u"Phase"}));
 }
