@@ -229,37 +229,42 @@ TEST_F(StatusColouringTest, TheRowsSaidToBeWhiteAreThoseShownInWhite)
 
 // Each status of a list is looked up once, in one walk of the colour table: N statuses that the
 // table lacks against a table of N rows take time in proportion to N. Scanning the table for each
-// takes 16 times as long at four times the size. The fastest of three rounds is taken at each
-// size; a round past the bound ends the rounds.
+// takes 16 times as long at four times the size. The two sizes are timed in turns, so that both
+// see the same machine, and the fastest of five rounds is taken at each; a round past the bound
+// ends the rounds.
 TEST_F(StatusColouringTest, ShowStatusTakesTimeInProportionToTheListAndTheTable)
 {
     constexpr double kGrowth = 10;
-    auto fastest = [&](int size, double enough) {
+    struct Size {
+        int rows;
         std::string table;
+        UnicodeString list;
+        double best{0};
+    };
+    Size sizes[] = {{2500, {}, {}}, {10000, {}, {}}};
+    for (Size& size : sizes) {
         std::string list = "Produced;W-1\n";
-        for (int row = 0; row < size; ++row) {
-            table += "Known " + std::to_string(row) + ";a status the list lacks;1,2,3\n";
+        for (int row = 0; row < size.rows; ++row) {
+            size.table += "Known " + std::to_string(row) + ";a status the list lacks;1,2,3\n";
             list += "Lost " + std::to_string(row) + ";X-" + std::to_string(row) + "\n";
         }
-        add_table_lines(table);
-        settings().setPathToMainCSV(write("status.csv", list));
-        double best = 0;
-        for (int round = 0; round < 3; ++round) {
+        size.list = write("status" + std::to_string(size.rows) + ".csv", list);
+    }
+    for (int round = 0; round < 5 && !(round > 0 && sizes[1].best > kGrowth * sizes[0].best); ++round) {
+        for (Size& size : sizes) {
+            add_table_lines(size.table);
+            settings().setPathToMainCSV(size.list);
             m_viewer.dialogs().queue_message_box_answer(talmera::kIdOk);
             const auto start = std::chrono::steady_clock::now();
             controller().colorize();
             const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            best = round == 0 ? took : std::min(best, took);
-            if (best > enough)
-                break;
+            size.best = round == 0 ? took : std::min(size.best, took);
+            talmera::Color w1 = model().find(10)->shown_color();
+            EXPECT_EQ(color_value(viewer::Color{w1.red, w1.green, w1.blue, w1.alpha}), 0xFF00C8FFu);
         }
-        talmera::Color w1 = model().find(10)->shown_color();
-        EXPECT_EQ(color_value(viewer::Color{w1.red, w1.green, w1.blue, w1.alpha}), 0xFF00C8FFu);
-        return best;
-    };
-    const double small = fastest(2500, 1e9);
-    const double large = fastest(10000, kGrowth * small);
-    EXPECT_LT(large / small, kGrowth) << small << " s for 2,500 statuses, " << large << " s for 10,000";
+    }
+    EXPECT_LT(sizes[1].best / sizes[0].best, kGrowth)
+        << sizes[0].best << " s for 2,500 statuses, " << sizes[1].best << " s for 10,000";
     EXPECT_TRUE(m_viewer.dialogs().unexpected().empty());
 }
 
