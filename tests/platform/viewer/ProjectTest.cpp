@@ -173,6 +173,23 @@ std::map<std::string, StoredEntry> stored_entries(const fs::path& path)
     return entries;
 }
 
+// The unpacked content of one entry, read as far as it goes; empty when there is none.
+std::string entry_content(const fs::path& path, const char* name)
+{
+    std::string data;
+    unzFile zip = unzOpen64(path.c_str());
+    if (zip == nullptr)
+        return data;
+    if (unzLocateFile(zip, name, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char chunk[4096];
+        for (int read; (read = unzReadCurrentFile(zip, chunk, sizeof chunk)) > 0;)
+            data.append(chunk, static_cast<std::size_t>(read));
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return data;
+}
+
 std::vector<std::string> names_in(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -415,14 +432,13 @@ TEST_F(ProjectTest, SubFilePastTheBoundIsKeptPackedAndSavedAsStored)
     auto saved = stored_entries(project("saved.tlm"));
     EXPECT_TRUE(saved["kutarn/large"] == source.at("kutarn/large")) << "byte for byte";
     EXPECT_TRUE(saved["kutarn/claims"] == source.at("kutarn/claims")) << "byte for byte";
-    EXPECT_EQ(zip_entries(project("saved.tlm"))["kutarn/small"], "kept");
+    EXPECT_EQ(entry_content(project("saved.tlm"), "kutarn/small"), "kept");
 
     // Written anew, it is a sub-file like any other; one past the bound cannot be written.
     g_first.to_write = {{u"kutarn/large", "smaller"}};
     ASSERT_TRUE(m_viewer.save_project_as(project("rewritten.tlm").string()));
-    auto rewritten = zip_entries(project("rewritten.tlm"));
-    EXPECT_EQ(rewritten["kutarn/large"], "smaller");
-    EXPECT_EQ(rewritten.count("kutarn/claims"), 1u);
+    EXPECT_EQ(entry_content(project("rewritten.tlm"), "kutarn/large"), "smaller");
+    EXPECT_TRUE(stored_entries(project("rewritten.tlm"))["kutarn/claims"] == source.at("kutarn/claims"));
     m_viewer.project().begin_save();
     EXPECT_TRUE(viewer_api_begin_write_tlm(g_first.handle, u"kutarn/large"));
     EXPECT_FALSE(viewer_api_write_tlm(g_first.handle, large.data(), static_cast<std::uint32_t>(large.size())));
