@@ -1396,6 +1396,8 @@ TEST_F(ColumnGridTest, Picture)
     m_grid->setColHidden(3, true);
     m_grid->setColHidden(5, true);
     m_grid->SetRowHeights(0, 36);
+    // The picture is of a grid without the focus.
+    m_grid->SetTabStop(false);
     m_form.Show();
     m_grid->UpdateView();
     process_messages();
