@@ -466,9 +466,12 @@ void KV_column_grid::recalcAlignColSize(int width)
     const int free = available - used;
     const int n = static_cast<int>(align.size());
     const int each = std::max(free / n, AlignColMinWidth());
+    // A column that shares the spare width never shrinks below the least width of any column of
+    // the library, even where the other columns leave no room: the grid scrolls to it instead.
+    const int least = std::max(AlignColMinWidth(), KV_standard_grid::minColumnWidth);
     for (int i = 0; i + 1 < n; ++i)
-        SetColWidths(align[static_cast<size_t>(i)], each);
-    SetColWidths(align.back(), std::max(free - (n - 1) * each, AlignColMinWidth()));
+        SetColWidths(align[static_cast<size_t>(i)], std::max(each, least));
+    SetColWidths(align.back(), std::max(free - (n - 1) * each, least));
 }
 
 // ---- order -------------------------------------------------------------------------------------

@@ -65,6 +65,10 @@ Tfrm_grid::Tfrm_grid(vcl_kv::PluginBase* base, VectorGrid* model) : vcl_kv::Wind
         column->Caption = m_model->GetFieldName(i);
         column->Align = m_model->AlignField(i);
         grid->set_width(id, grid->FindColWidth(m_model->GetFieldMask(i), m_model->GetFieldName(i), 5));
+        // An aligned column keeps room for its value template however wide the other columns'
+        // captions make them.
+        if (column->Align)
+            grid->setAlignColMinWidth(std::max(grid->AlignColMinWidth(), grid->FindColWidth(m_model->GetFieldMask(i), UnicodeString(), 5)));
     }
     m_select_all = 0;
 }

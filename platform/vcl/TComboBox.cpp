@@ -167,6 +167,17 @@ void TComboBox::KeyDown(WORD& key, TShiftState shift)
             choose(m_item_index < 0 ? 0 : m_item_index + (key == VK_UP ? -1 : 1));
         key = 0;
         break;
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (m_dropped_down || m_style == csDropDownList) {
+            const int at = std::max(m_item_index, 0);
+            const int page = std::max(1, m_drop_down_count);
+            choose(key == VK_HOME ? 0 : key == VK_END ? m_items.Count() - 1 : key == VK_PRIOR ? at - page : at + page);
+            key = 0;
+        }
+        break;
     case VK_RETURN:
         if (m_dropped_down) {
             SetDroppedDown(false);

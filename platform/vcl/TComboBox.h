@@ -1,8 +1,10 @@
 #pragma once
 // An edit with a drop-down list of items. The user types in the edit part at its caret (a
 // drop-down list has none: a typed letter chooses the next item that begins with it), Up and Down
-// choose the item before or after, F4 and Alt+Down open and close the list, Enter closes an open
-// one and keeps its choice, Escape closes it and puts back the selection it opened with. The
+// choose the item before or after, F4 and Alt+Down open and close the list, Home, End, Page Up
+// and Page Down choose the first item, the last, or the one a page away in an open list (and in a
+// drop-down list without an edit part, where no caret takes them), Enter closes an open one and
+// keeps its choice, Escape closes it and puts back the selection it opened with. The
 // owner-draw styles (the window's CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE) paint the items
 // through DrawItem.
 
@@ -11,6 +13,8 @@
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/TWinControl.h"
+
+#include <algorithm>
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
@@ -37,6 +41,9 @@ public:
     // The list is open.
     bool DroppedDown() const { return m_dropped_down; }
     void SetDroppedDown(bool dropped);
+    // The rows the open list shows, which is also how far Page Up and Page Down move.
+    int DropDownCount() const { return m_drop_down_count; }
+    void SetDropDownCount(int count) { m_drop_down_count = std::max(1, count); }
     // Typing opens the list.
     bool AutoDropDown() const { return m_auto_drop_down; }
     void SetAutoDropDown(bool autoDropDown) { m_auto_drop_down = autoDropDown; }
@@ -97,6 +104,7 @@ private:
     TComboBoxStyle m_style{csDropDown};
     bool m_dropped_down{false};
     bool m_auto_drop_down{false};
+    int m_drop_down_count{8};
     int m_item_height{16};
     int m_edit_height{15};
     bool m_typing{false};

@@ -6,6 +6,7 @@
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TMouse.h"
 #include "platform/vcl/TScreen.h"
+#include "platform/win/Activation.h"
 #include "platform/win/Input.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/WindowRecords.h"
@@ -80,25 +81,82 @@ void TCustomForm::SetActiveControl(TWinControl* control)
         m_active_control = control;
     }
     // The active control may have lost the focus to a window outside the form (a drop-down list):
-    // naming it again gives the focus back.
-    if (control != nullptr && Visible() && ::GetFocus() != control->Handle())
+    // naming it again gives the focus back. A form behind the active window only records it, and
+    // the control takes the focus when the form is activated.
+    if (control != nullptr && Visible() && Active() && ::GetFocus() != control->Handle())
         ::SetFocus(control->Handle());
+}
+
+void TCustomForm::FocusControl(TWinControl* control)
+{
+    const bool wasActive = Active();
+    SetActiveControl(control);
+    if (!wasActive && Visible())
+        SetFocus();
+}
+
+bool TCustomForm::Active() const
+{
+    return HandleAllocated() && ::GetActiveWindow() == const_cast<TCustomForm*>(this)->Handle();
 }
 
 void TCustomForm::SetFocus()
 {
+    if (Parent() == nullptr && Visible() && Enabled() && !Active()) {
+        // Activation gives the focus to the active control.
+        ::SetActiveWindow(Handle());
+        if (Active())
+            return;
+    }
     if (m_active_control != nullptr && m_active_control->CanFocus())
         ::SetFocus(m_active_control->Handle());
     else
         ::SetFocus(Handle());
 }
 
+void TCustomForm::focus_on_activation()
+{
+    if (!Visible())
+        return;
+    if (TWinControl* focused = FindControl(::GetFocus()); focused != nullptr && GetParentForm(focused) == this)
+        return;
+    if (m_active_control == nullptr || !m_active_control->CanFocus())
+        m_active_control = FindNextControl(nullptr, true, true, false);
+    ::SetFocus(m_active_control != nullptr ? m_active_control->Handle() : Handle());
+}
+
+void TCustomForm::pass_activation_on()
+{
+    TCustomForm* next = nullptr;
+    std::uint64_t latest = 0;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* form = Screen->Forms(i);
+        if (form == this || form->Parent() != nullptr || !form->Visible() || !form->Enabled() || !form->HandleAllocated())
+            continue;
+        if (const std::uint64_t order = win::activation_order(form->Handle()); order > latest) {
+            latest = order;
+            next = form;
+        }
+    }
+    ::SetActiveWindow(next != nullptr ? next->Handle() : nullptr);
+    // With no window to take the keys, they reach no control of the hidden form.
+    if (next == nullptr) {
+        if (TWinControl* focused = FindControl(::GetFocus()); focused != nullptr && GetParentForm(focused) == this)
+            ::SetFocus(nullptr);
+    }
+}
+
 void TCustomForm::forget_control(TControl* control)
 {
-    if (m_active_control != nullptr && control != nullptr &&
-        (m_active_control == control || (dynamic_cast<TWinControl*>(control) != nullptr &&
-                                         static_cast<TWinControl*>(control)->ContainsControl(m_active_control))))
+    auto holds = [control](TWinControl* held) {
+        return held != nullptr && control != nullptr &&
+               (held == control || (dynamic_cast<TWinControl*>(control) != nullptr &&
+                                    static_cast<TWinControl*>(control)->ContainsControl(held)));
+    };
+    if (holds(m_active_control))
         m_active_control = nullptr;
+    if (holds(m_entered))
+        m_entered = nullptr;
 }
 
 void TCustomForm::DefocusControl(TWinControl* control)
@@ -109,6 +167,9 @@ void TCustomForm::DefocusControl(TWinControl* control)
         m_active_control = nullptr;
     if (FindControl(GetFocus()) != nullptr && control->ContainsControl(FindControl(GetFocus())))
         ::SetFocus(Handle());
+    // Entered while the keys were in another window: it is left without an exit of its own.
+    else if (m_entered != nullptr && control->ContainsControl(m_entered))
+        m_entered = nullptr;
 }
 
 namespace {
@@ -152,7 +213,16 @@ bool TCustomForm::DialogKey(WORD key)
     }
 }
 
-void TCustomForm::Show() { SetVisible(true); }
+void TCustomForm::Show()
+{
+    if (!Visible()) {
+        SetVisible(true);
+        return;
+    }
+    // Shown again, the form comes to the front.
+    if (Parent() == nullptr && !Active())
+        SetFocus();
+}
 void TCustomForm::Hide() { SetVisible(false); }
 
 void TCustomForm::VisibleChanging()
@@ -278,20 +348,19 @@ void TCustomForm::WndProc(TMessage& message)
         return;
     }
     case WM_ACTIVATE:
-        if (LOWORD(message.WParam) != WA_INACTIVE)
+        if (LOWORD(message.WParam) != WA_INACTIVE) {
+            focus_on_activation();
             Activate();
-        else
+        } else
             Deactivate();
         message.Result = 0;
         return;
     case CM_VISIBLECHANGED:
         TWinControl::WndProc(message);
         if (Visible()) {
-            // A form that is shown gives the focus to its active control.
-            if (m_active_control != nullptr && m_active_control->CanFocus())
-                ::SetFocus(m_active_control->Handle());
             DoShow();
-            // A top-level form that is shown becomes the active window.
+            // A top-level form that is shown becomes the active window, which gives the focus to
+            // its active control.
             if (Parent() == nullptr && Visible()) {
                 if (::GetActiveWindow() == Handle())
                     SendMessageW(Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
@@ -300,8 +369,8 @@ void TCustomForm::WndProc(TMessage& message)
             }
         } else {
             // A hidden form is no longer the active window.
-            if (HandleAllocated() && ::GetActiveWindow() == Handle())
-                ::SetActiveWindow(nullptr);
+            if (Active())
+                pass_activation_on();
             DoHide();
         }
         return;

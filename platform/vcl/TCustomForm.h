@@ -70,12 +70,22 @@ public:
     int ClientHeight() const override;
     TPoint ClientOffset() const override;
 
+    // The control that has the focus while the form is the active window, and gets it back
+    // whenever the form becomes active again.
     TWinControl* ActiveControl() const { return m_active_control; }
-    // Null clears it. A control that cannot take the focus raises EInvalidOperation.
+    // Null clears it. A control that cannot take the focus raises EInvalidOperation. The focus
+    // moves there only while the form is the active window.
     void SetActiveControl(TWinControl* control);
+    // Makes the control the active one and a shown form the active window, so it gets the keys.
+    void FocusControl(TWinControl* control);
+    // A shown top-level form that is not the active window becomes it (its active control takes
+    // the focus); otherwise the active control, or the form, takes the focus.
     void SetFocus() override;
+    // The form is the window the keys go to.
+    bool Active() const;
 
-    // Makes the form visible, with OnShow.
+    // Makes the form visible, with OnShow, and brings a top-level one to the front as the active
+    // window, which it already is when it was shown before.
     void Show() override;
     void Hide() override;
     // Asks OnCloseQuery, then OnClose with caHide; hides, or frees the form later for caFree.
@@ -98,6 +108,10 @@ public:
     // The control (or one holding it) can no longer keep the focus: it stops being the active
     // control, and a focus inside it moves to the form.
     void DefocusControl(TWinControl* control);
+    // The control whose enter event was raised last and whose exit event was not: the focus that
+    // leaves for another window and comes back raises neither, as the keys only visited there.
+    TWinControl* entered_control() const { return m_entered; }
+    void set_entered_control(TWinControl* control) { m_entered = control; }
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -130,12 +144,18 @@ protected:
 private:
     int frame_width() const;
     int caption_height() const;
+    // Activation gives the focus to the active control, or to the first tab stop when there is
+    // none, unless the focus already lies in the form.
+    void focus_on_activation();
+    // A hidden active form hands the activation to the shown form activated last before it.
+    void pass_activation_on();
 
     TFormBorderStyle m_border_style{bsSizeable};
     TFormStyle m_form_style{fsNormal};
     TBorderIcons m_border_icons{biSystemMenu, biMinimize, biMaximize};
     TPosition m_position{poDefaultPosOnly};
     TWinControl* m_active_control{nullptr};
+    TWinControl* m_entered{nullptr};
     TModalResult m_modal_result{mrNone};
     bool m_modal{false};
     TWindowState m_window_state{wsNormal};

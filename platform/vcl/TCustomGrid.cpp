@@ -431,19 +431,26 @@ void TCustomGrid::MoveColRow(int col, int row, bool moveAnchor, bool show)
     invalidate_selection();
     if (!show)
         return;
-    // Scroll the cell into view.
-    TGridDrawInfo info;
-    CalcDrawInfo(info);
-    int left = m_top_left.X, top = m_top_left.Y;
-    if (col < left)
-        left = col;
-    else if (col > info.Horz.LastFullVisibleCell)
-        left = first_to_show(info.Horz, col);
-    if (row < top)
-        top = row;
-    else if (row > info.Vert.LastFullVisibleCell)
-        top = first_to_show(info.Vert, row);
-    move_top_left(left, top);
+    // Scroll the cell into view. Rows brought into view may change their heights (a grid that
+    // sizes its rows to their texts measures them then), which can push the cell out again: it is
+    // placed anew until it stays. Each pass measures rows nearer the cell, so few passes are needed.
+    for (int pass = 0; pass < 16; ++pass) {
+        TGridDrawInfo info;
+        CalcDrawInfo(info);
+        int left = m_top_left.X, top = m_top_left.Y;
+        if (col < left)
+            left = col;
+        else if (col > info.Horz.LastFullVisibleCell)
+            left = first_to_show(info.Horz, col);
+        if (row < top)
+            top = row;
+        else if (row > info.Vert.LastFullVisibleCell)
+            top = first_to_show(info.Vert, row);
+        const TGridCoord before = m_top_left;
+        move_top_left(left, top);
+        if (m_top_left == before)
+            break;
+    }
 }
 
 int TCustomGrid::first_to_show(const TGridAxisDrawInfo& axis, int last) const

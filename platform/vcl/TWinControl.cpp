@@ -344,9 +344,40 @@ bool TWinControl::Focused() const { return m_handle != nullptr && GetFocus() == 
 void TWinControl::SetFocus()
 {
     if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this)
-        form->SetActiveControl(this);
+        form->FocusControl(this);
     else
         ::SetFocus(Handle());
+}
+
+void TWinControl::focus_arrived()
+{
+    TCustomForm* form = GetParentForm(this);
+    if (form == nullptr) {
+        DoEnter();
+        return;
+    }
+    if (form != this && form->ActiveControl() != this && CanFocus())
+        form->SetActiveControl(this);
+    TWinControl* entered = form->entered_control();
+    // Back from another window: the control never left its form.
+    if (entered == this)
+        return;
+    form->set_entered_control(this);
+    // Left for another window and then passed over inside the form: its exit is due now.
+    if (entered != nullptr)
+        entered->DoExit();
+    DoEnter();
+}
+
+void TWinControl::focus_left(TWinControl* next)
+{
+    TCustomForm* form = GetParentForm(this);
+    // The keys go to another window for a while; the control stays its form's entered one.
+    if (form != nullptr && (next == nullptr || GetParentForm(next) != form))
+        return;
+    if (form != nullptr && form->entered_control() == this)
+        form->set_entered_control(nullptr);
+    DoExit();
 }
 
 bool TWinControl::Showing() const
@@ -457,10 +488,10 @@ void TWinControl::WndProc(TMessage& message)
             message.Result = child->Perform(CN_COMMAND, message.WParam, message.LParam);
         return;
     case WM_SETFOCUS:
-        DoEnter();
+        focus_arrived();
         return;
     case WM_KILLFOCUS:
-        DoExit();
+        focus_left(FindControl(reinterpret_cast<HWND>(message.WParam)));
         return;
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:

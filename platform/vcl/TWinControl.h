@@ -117,6 +117,12 @@ protected:
     void paint_children(TCanvas& canvas) override;
 
 private:
+    // WM_SETFOCUS: the control becomes its form's active control, and is entered unless it already
+    // was (the focus comes back from another window).
+    void focus_arrived();
+    // WM_KILLFOCUS: the control is left when the focus goes to `next` in the same form; focus that
+    // goes to another window, or to none, leaves it entered.
+    void focus_left(TWinControl* next);
     // Hands a mouse message to the windowless child that holds the capture or, without a capture,
     // to the one under the point; false when there is none.
     bool route_mouse(TMessage& message);

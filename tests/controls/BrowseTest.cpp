@@ -65,12 +65,13 @@ protected:
     {
         m_form.SetBorderStyle(bsNone);
         m_form.SetBounds(0, 0, 420, 220);
+        // Shown empty, the form keeps the focus itself: each test gives the browse control its own.
+        m_form.Show();
         m_browse = new ProbeBrowse(&m_form);
         m_browse->SetParent(&m_form);
         m_browse->SetBounds(0, 0, 400, 200);
         m_browse->Font()->SetName(u"Courier New");
         m_browse->Font()->SetHeight(-11);
-        m_form.Show();
         m_browse->HandleNeeded();
     }
 

@@ -404,7 +404,10 @@ TEST_F(ColumnGridTest, AlignColumnsShareTheSpareWidth)
         int minWidth;
         std::vector<int> widths;
     };
-    for (const Case& c : {Case{100, 0, {33, 33, 34}}, Case{100, 40, {40, 40, 40}}, Case{-10, 25, {25, 25, 25}}}) {
+    // Without room, and without a minimum, each keeps the library's least column width.
+    const int least = KV_standard_grid::minColumnWidth;
+    for (const Case& c : {Case{100, 0, {33, 33, 34}}, Case{100, 40, {40, 40, 40}}, Case{-10, 25, {25, 25, 25}},
+                          Case{-10, 0, {least, least, least}}, Case{0, 0, {least, least, least}}}) {
         m_grid->setAlignColMinWidth(c.minWidth);
         m_grid->recalcAlignColSize(used + c.free);
         EXPECT_EQ((std::vector<int>{m_grid->ColWidths(1), m_grid->ColWidths(3), m_grid->ColWidths(4)}), c.widths) << c.free;
@@ -1396,6 +1399,8 @@ TEST_F(ColumnGridTest, Picture)
     m_grid->setColHidden(3, true);
     m_grid->setColHidden(5, true);
     m_grid->SetRowHeights(0, 36);
+    // The picture is of a grid without the focus.
+    m_grid->SetTabStop(false);
     m_form.Show();
     m_grid->UpdateView();
     process_messages();

@@ -17,6 +17,8 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TDateTime.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TGroupBox.h"
+#include "platform/vcl/TPanel.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/CodePages.h"
@@ -176,6 +178,27 @@ TEST_F(EditorControlsTest, EnterMovesToTheNextTabStopAndStaysWhenThereIsNone)
     second->Hide();
     press(VK_RETURN);
     EXPECT_TRUE(first->Focused());
+}
+
+// A shown, enabled panel or group box can take the focus but is no tab stop: Enter passes over it
+// to the edit it holds.
+TEST_F(EditorControlsTest, EnterPassesOverAShownControlThatIsNoTabStop)
+{
+    for (bool groupBox : {false, true}) {
+        SCOPED_TRACE(groupBox ? "group box" : "panel");
+        auto* first = add<KV_line_edit>(10);
+        TWinControl* holder = groupBox ? static_cast<TWinControl*>(add<TGroupBox>(40, 60)) : add<TPanel>(40, 60);
+        auto* inner = new KV_line_edit(&m_form);
+        inner->SetParent(holder);
+        inner->SetBounds(5, 20, 100, 21);
+        ASSERT_TRUE(holder->CanFocus());
+        first->SetFocus();
+        press(VK_RETURN);
+        EXPECT_TRUE(inner->Focused());
+        EXPECT_FALSE(holder->Focused());
+        delete holder;
+        delete first;
+    }
 }
 
 TEST_F(EditorControlsTest, ARefusedExitKeepsTheFocusAndTheFirstEntryText)

@@ -93,6 +93,8 @@ protected:
         m_grid->setTextElemTable(default_text_elem);
         m_grid->SetParent(&m_form);
         m_grid->SetBounds(0, 0, 200, 100);
+        // Pictured without the focus.
+        m_grid->SetTabStop(false);
         m_init = INIT_GRID{4, 3, -1, 1, 1, {}, -1, false};
         std::strcpy(m_init.id, "pictured");
         m_grid->init_grid(&m_init, kColumns);

@@ -33,6 +33,8 @@ protected:
         m_form.SetBounds(0, 0, 300, 200);
         m_edit = add(10);
         m_other = add(40);
+        // The other edit takes the focus when the form is shown, so each test enters this one.
+        m_other->SetTabOrder(0);
         m_form.Show();
     }
     ~NumberEditTest() override

@@ -1281,6 +1281,45 @@ TEST_F(StandardGridTest, WheelMovesTheCurrentRowOrScrolls)
     EXPECT_EQ(grid->Row(), 11);
 }
 
+// Rows below the view are measured only when they come into it, and every row here wraps to
+// several lines: each move of the current row still leaves it wholly in view.
+TEST_F(StandardGridTest, EveryMoveOfTheCurrentRowBringsItWhollyIntoViewWhateverTheRowHeights)
+{
+    grid->SetDefaultRowHeight();
+    grid->SetRowCount(40);
+    grid->SetColWidths(1, 40);
+    for (int row = 1; row < 40; ++row)
+        text(1, row, u"one two three");
+    grid->UpdateView();
+    ASSERT_GT(grid->RowHeights(1), 2 * grid->DefaultRowHeight());
+    struct Move {
+        const char* name;
+        WORD key;
+        bool ctrl;
+        int row;
+    };
+    const Move moves[] = {{"Ctrl+End", VK_END, true, 39},  {"Ctrl+Home", VK_HOME, true, 1},  {"Page Down", VK_NEXT, false, -1},
+                          {"Page Down", VK_NEXT, false, -1}, {"Down", VK_DOWN, false, -1},     {"Page Up", VK_PRIOR, false, -1},
+                          {"Ctrl+End", VK_END, true, 39},  {"Up", VK_UP, false, 38},         {"Ctrl+Home", VK_HOME, true, 1}};
+    int before = grid->Row();
+    for (const Move& move : moves) {
+        if (move.ctrl)
+            key(move.key, {VK_CONTROL});
+        else
+            key(move.key);
+        const int row = grid->Row();
+        SCOPED_TRACE(testing::Message() << move.name << " to row " << row);
+        if (move.row >= 0) {
+            EXPECT_EQ(row, move.row);
+        } else {
+            EXPECT_NE(row, before);
+        }
+        EXPECT_GE(row, grid->TopRow());
+        EXPECT_EQ(grid->CellRect(1, row).Height(), grid->RowHeights(row)) << "cut at the bottom";
+        before = row;
+    }
+}
+
 TEST_F(StandardGridTest, LinksRaiseTheirEventAndMailOpensMailto)
 {
     grid->UpdateView();

@@ -96,6 +96,8 @@ protected:
         m_other = new TEdit(&m_form);
         m_other->SetParent(&m_form);
         m_other->SetBounds(10, 312, 100, 6);
+        // The edit takes the focus when the form is shown; a test gives it to the grid.
+        m_other->SetTabOrder(0);
         m_grid->OnCellData = [](TObject*, GridCellData& cell) {
             Item* item = item_of(cell.item);
             if (item == nullptr || cell.row < 1)

@@ -22,6 +22,7 @@
 #include "transport_ui/Tfrm_viewer_animation.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -578,4 +579,34 @@ TEST_F(TransportDetailsTest, AnEditLeftOpenEndsOnItsOwnTransportWhenTheWindowTur
     EXPECT_EQ(m_transport->details.items[0].number, 7) << "the number was typed for this item";
     EXPECT_EQ(other->details.items[0].number, 1);
     EXPECT_EQ(grid().getActiveEditor(), nullptr);
+}
+
+// Names too wide for their column wrap to two lines, and rows below the view are measured only as
+// they come into it: Ctrl+End still shows the last item whole, and Ctrl+Home the first.
+TEST_F(TransportDetailsTest, CtrlEndAndCtrlHomeShowTheNewCurrentRowWholeAboveRowsThatWrap)
+{
+    for (std::uint64_t i = 0; i < 30; ++i) {
+        Item item;
+        item.id = 100 + i;
+        item.pos = u"P";
+        item.name = i < 25 ? u"Prestressed hollow core slab with openings" : u"Slab";
+        item.length = 1000.0;
+        item.weight = 10.0;
+        controller().transportList.AppendItem(*m_transport, item);
+    }
+    m_transport->Recalc(&controller(), false);
+    open();
+    grid().SetCol(1);
+    process_messages();
+    ASSERT_GT(grid().RowHeights(grid().TopRow()), grid().DefaultRowHeight()) << "the names wrap";
+    const int bottom = grid().ClientHeight();
+    for (auto [name, key, row] : {std::tuple{"Ctrl+End", WORD{VK_END}, 30}, std::tuple{"Ctrl+Home", WORD{VK_HOME}, 1}}) {
+        user_input::key(key, VK_CONTROL);
+        process_messages();
+        SCOPED_TRACE(name);
+        ASSERT_EQ(grid().Row(), row);
+        const TRect cell = grid().CellRect(1, row);
+        EXPECT_EQ(cell.Height(), grid().RowHeights(row)) << "cut off";
+        EXPECT_LE(cell.Bottom, bottom);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TDateTimePicker.h"
@@ -302,6 +303,53 @@ TEST_F(EditControlsTest, EscapeInAnOpenComboListPutsBackTheSelectionAndGoesOnToT
         EXPECT_FALSE(combo->DroppedDown());
         EXPECT_EQ(combo->ItemIndex(), 1);
         delete combo;
+    }
+}
+
+// Home, End and the page keys move an open list's selection to the first item, the last, or a
+// page of DropDownCount rows away (held at the ends), and Enter takes it. A closed list with an
+// edit part leaves them to its caret; one without an edit part moves its selection as well.
+TEST_F(EditControlsTest, HomeEndAndThePageKeysMoveTheSelectionOfAnOpenList)
+{
+    struct Step {
+        WORD key;
+        int index;
+    };
+    // Twelve items, from item 5, a page of four rows.
+    const Step steps[] = {{VK_END, 11}, {VK_PRIOR, 7}, {VK_PRIOR, 3}, {VK_PRIOR, 0},
+                          {VK_NEXT, 4}, {VK_HOME, 0},  {VK_NEXT, 4},  {VK_NEXT, 8}, {VK_NEXT, 11}};
+    for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+        for (bool open : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (style == csDropDown ? "with an edit part, " : "a list, ")
+                                            << (open ? "open" : "closed"));
+            auto* combo = add<TComboBox>(10);
+            combo->SetStyle(style);
+            combo->SetDropDownCount(4);
+            for (int i = 0; i < 12; ++i)
+                combo->Items()->Add(u"item " + IntToStr(i));
+            combo->SetItemIndex(5);
+            int selects = 0;
+            combo->OnSelect = [&](TObject*) { ++selects; };
+            combo->SetFocus();
+            if (open)
+                keys({VK_F4});
+            const bool moves = open || style == csDropDownList;
+            for (const Step& step : steps) {
+                keys({step.key});
+                EXPECT_EQ(combo->ItemIndex(), moves ? step.index : 5) << step.key;
+            }
+            EXPECT_EQ(selects, moves ? 9 : 0);
+            if (open) {
+                keys({VK_RETURN});
+                EXPECT_FALSE(combo->DroppedDown());
+                EXPECT_EQ(combo->ItemIndex(), 11);
+                EXPECT_EQ(combo->Text(), UnicodeString(u"item 11"));
+            } else if (style == csDropDown) {
+                keys({VK_HOME});
+                EXPECT_EQ(combo->SelStart(), 0) << "the caret took Home";
+            }
+            delete combo;
+        }
     }
 }
 

@@ -272,7 +272,10 @@ TEST_F(FormTest, ClickIntoAnInactiveFormActivatesItUnlessTheFormRefuses)
     EXPECT_EQ(GetActiveWindow(), second.Handle());
     EXPECT_EQ(one.clicks, 2);
 
+    // Hiding the active form hands the activation back to the one activated before it.
     second.Hide();
+    EXPECT_EQ(GetActiveWindow(), first.Handle());
+    first.Hide();
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 

@@ -186,3 +186,111 @@ TEST_F(KeyboardTest, HidingTheFocusedControlGivesTheFocusToItsForm)
     EXPECT_EQ(GetFocus(), m_form.Handle());
     EXPECT_EQ(m_form.ActiveControl(), nullptr);
 }
+
+namespace {
+
+// A shown form of two edits and a control that is no tab stop in front of them; counts the
+// enter and exit events of its second edit.
+struct TwoEditForm {
+    explicit TwoEditForm(int left)
+    {
+        form.SetBounds(left, 0, 200, 150);
+        noStop = add(10);
+        noStop->SetTabStop(false);
+        first = add(40);
+        second = add(70);
+        second->OnEnter = [this](TObject*) { ++enters; };
+        second->OnExit = [this](TObject*) { ++exits; };
+    }
+    TEdit* add(int top)
+    {
+        auto* edit = new TEdit(&form);
+        edit->SetParent(&form);
+        edit->SetBounds(10, top, 100, 21);
+        return edit;
+    }
+    TForm form{nullptr, 0};
+    TEdit* noStop{nullptr};
+    TEdit* first{nullptr};
+    TEdit* second{nullptr};
+    int enters{0};
+    int exits{0};
+};
+
+void type(const char16_t* text)
+{
+    user_input::type(text);
+    Application->ProcessMessages();
+}
+
+}
+
+// The keys go to the window in front: showing a form, activating it (as a click on its caption
+// does) or clicking into it gives the focus to the control that last had it there, or else to its
+// first tab stop; a control of a form behind it never gets them. The focus visiting another
+// window neither exits nor enters the control it leaves and comes back to.
+TEST_F(KeyboardTest, TheWindowInFrontTakesTheKeysAndGivesTheFocusBackToItsLastControl)
+{
+    m_form.Hide();
+    TwoEditForm back(0), front(300);
+    back.form.Show();
+    EXPECT_TRUE(back.first->Focused()) << "the first tab stop, not the control before it";
+    press(VK_TAB);
+    EXPECT_TRUE(back.second->Focused()) << "Tab works at once in a newly shown window";
+    type(u"a");
+
+    front.form.Show();
+    EXPECT_EQ(GetActiveWindow(), front.form.Handle());
+    EXPECT_TRUE(front.first->Focused());
+    type(u"b");
+    EXPECT_EQ(front.first->Text(), UnicodeString(u"b"));
+    EXPECT_EQ(back.second->Text(), UnicodeString(u"a"));
+
+    SetActiveWindow(back.form.Handle());
+    process_messages();
+    EXPECT_TRUE(back.second->Focused());
+    type(u"c");
+    EXPECT_EQ(back.second->Text(), UnicodeString(u"ac"));
+    EXPECT_EQ(front.first->Text(), UnicodeString(u"b"));
+    EXPECT_EQ(back.enters, 1);
+    EXPECT_EQ(back.exits, 0);
+
+    // A click on the form's background brings it to the front with the control it had.
+    user_input::click(front.form, TPoint{150, 100});
+    process_messages();
+    EXPECT_TRUE(front.first->Focused());
+    type(u"d");
+    EXPECT_EQ(front.first->Text(), UnicodeString(u"bd"));
+
+    // Code that focuses a control behind brings its form to the front; Show does for a shown form.
+    back.first->SetFocus();
+    EXPECT_EQ(GetActiveWindow(), back.form.Handle());
+    EXPECT_TRUE(back.first->Focused());
+    EXPECT_EQ(back.exits, 1) << "left inside its form";
+    front.form.Show();
+    EXPECT_TRUE(front.first->Focused());
+
+    // Hidden, the front form hands the keys back to the one behind.
+    front.form.Hide();
+    EXPECT_EQ(GetActiveWindow(), back.form.Handle());
+    EXPECT_TRUE(back.first->Focused());
+    back.form.Hide();
+    EXPECT_EQ(GetFocus(), nullptr) << "no control of a hidden form keeps the keys";
+}
+
+// A modal form takes the keys while it is shown and gives them back when it closes.
+TEST_F(KeyboardTest, AModalFormTakesTheKeysWhileItIsShown)
+{
+    TwoEditForm back(0), modal(300);
+    back.form.Show();
+    back.second->SetFocus();
+    m_user.answer_modal(mrOk, [&](TCustomForm&) {
+        EXPECT_TRUE(modal.first->Focused());
+        type(u"m");
+    });
+    EXPECT_EQ(modal.form.ShowModal(), mrOk);
+    EXPECT_EQ(modal.first->Text(), UnicodeString(u"m"));
+    EXPECT_EQ(back.second->Text(), UnicodeString());
+    EXPECT_TRUE(back.second->Focused());
+    EXPECT_EQ(back.exits, 0);
+}
