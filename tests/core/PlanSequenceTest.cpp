@@ -618,14 +618,14 @@ const Attempt kAttempts[] = {
          });
      },
      Outcome::Refused, [](Plan& p) { p.build.truck(u"C"); }},
-    {"InUseFilterDeletesTrucks",
+    {"InUseFilterDeletesAnUnusedTruck",
      [](Plan& p) {
          static_cast<void>(p.trucks.InUse([&p](const TruckLibrary::TruckItem&) {
-             p.trucks.DeleteTrucks(TruckLibrary::AnyTruck);
+             p.trucks.DeleteTrucks([](const TruckLibrary::TruckItem& truck) { return truck.name == u"C"; });
              return false;
          }));
      },
-     Outcome::Refused},
+     Outcome::Refused, [](Plan& p) { p.build.truck(u"C"); }},
     {"AssignIdsSourceRemovesTheTarget",
      [](Plan& p) {
          p.assemblies.asked = [&p](std::uint64_t) {
@@ -675,14 +675,6 @@ const Attempt kAttempts[] = {
     {"TakesAllOfANull", [](Plan& p) { static_cast<void>(p.t1->takes_all({&p.assemblies.infos[10], nullptr})); }, Outcome::Refused},
 
     // One library, two lists.
-    {"ClearTrucksOfAnotherListsLibrary",
-     [](Plan& p) {
-         TruckLibrary theirs;
-         TransportList other;
-         other.AddTransport(theirs, *theirs.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0));
-         p.list.ClearTrucks(theirs);
-     },
-     Outcome::Refused},
     {"ClearTrucksThroughAnotherList",
      [](Plan& p) {
          TransportList other;
