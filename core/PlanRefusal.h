@@ -12,4 +12,26 @@ namespace plan {
 // plan as it was.
 [[noreturn]] inline void refuse(const std::string& what) { throw std::logic_error(what); }
 
+// Marks a part of the plan as asking a callback (a filter, an order, an assembly source) for as
+// long as it lives. Meanwhile every operation that would change the plan is refused, so what the
+// callback is shown stays as it was while it is asked, and nothing the operation holds moves.
+class Asking {
+public:
+    explicit Asking(bool& asking) : m_asking(asking), m_before(asking) { m_asking = true; }
+    ~Asking() { m_asking = m_before; }
+    Asking(const Asking&) = delete;
+    Asking& operator=(const Asking&) = delete;
+
+private:
+    bool& m_asking;
+    bool m_before;
+};
+
+// The refusal of a change while a callback is asked.
+inline void refuse_if_asking(bool asking)
+{
+    if (asking)
+        refuse("The plan is not changed while it asks a filter, an order or a source.");
+}
+
 }

@@ -3,24 +3,52 @@
 #include "core/AssemblyInfo.h"
 #include "core/AssemblyInfoSource.h"
 #include "core/PlanRefusal.h"
+#include "core/TransportList.h"
 #include "host/ColorValue.h"
 #include "platform/vcl/DateUtils.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 Transport::Transport(Truck& truck) : date(truncate_to_int(Date())), m_truck(&truck) {}
 
+bool& Transport::AskingFlag() const { return m_list != nullptr ? m_list->m_asking : m_asking; }
+
+void Transport::CheckIdle() const
+{
+    if (m_list != nullptr)
+        m_list->CheckIdle();
+    else
+        plan::refuse_if_asking(m_asking);
+}
+
 void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
 {
-    if (refresh && plugin == nullptr && !details.m_items.empty())
+    CheckIdle();
+    std::vector<TransportDetails::TransportItem>& items = details.m_items;
+    if (refresh && plugin == nullptr && !items.empty())
         plan::refuse("A transport is refreshed from no assembly values.");
     if (refresh) {
-        for (TransportDetails::TransportItem& item : details.m_items)
-            item.set_assembly_info(plugin->getAssemblyInfo(item.id));
+        // Every item's values first, so that a source that raises leaves the items as they were.
+        std::vector<AssemblyInfo> fresh;
+        fresh.reserve(items.size());
+        {
+            plan::Asking asking(AskingFlag());
+            for (const TransportDetails::TransportItem& item : items)
+                fresh.push_back(plugin->getAssemblyInfo(item.id));
+        }
+        for (std::size_t i = 0; i < items.size(); ++i)
+            items[i].set_assembly_info(std::move(fresh[i]));
     }
+    Recompute();
+}
+
+void Transport::Recompute()
+{
     m_length = details.WholeLength();
     // The overload pass sums the same running load.
-    details.RecalcOverload();
+    details.MarkOverload();
     m_phase = details.PhaseText();
 }
 
@@ -43,6 +71,8 @@ void Transport::Intake::add(double weight) { m_load = add_truncated(m_load, weig
 
 bool Transport::takes_all(const std::vector<const AssemblyInfo*>& assemblies) const
 {
+    if (std::find(assemblies.begin(), assemblies.end(), nullptr) != assemblies.end())
+        plan::refuse("A transport is asked about no assembly.");
     Intake intake(*this);
     for (const AssemblyInfo* assembly : assemblies) {
         if (!intake.takes_length(assembly->length) || !intake.takes_weight(assembly->weight))

@@ -1,5 +1,12 @@
 #pragma once
 // One numbered transport: a truck and the assemblies loaded on it.
+//
+// A transport of a list is made and freed by the list (TransportList says when); a reference to
+// its details lives as long as it does, and its items change as TransportDetails says. `truck`
+// changes with SetTruck, ReplaceTrucks and ClearTrucks; the Truck* read before is then no longer
+// the transport's (and, after the last two, freed). Recalc changes values in place only; with a
+// refresh it asks its source for every item first, and a call back into the plan meanwhile is
+// refused.
 
 #include "core/TransportDetails.h"
 #include "core/Truck.h"
@@ -7,11 +14,16 @@
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct AssemblyInfo;
 class AssemblyInfoSource;
 class TransportList;
+namespace utils {
+template <typename T>
+class PtrList;
+}
 
 class Transport {
 public:
@@ -23,7 +35,7 @@ public:
 
     // Recomputes load, length, the overload marks and the phase text. With `refresh` the items
     // first take fresh assembly values from `plugin` (which is not used otherwise, and is refused
-    // as null only when there is an item to refresh).
+    // as null only when there is an item to refresh), asked for every item before any changes.
     void Recalc(AssemblyInfoSource* plugin, bool refresh);
 
     // The limit rules of the whole transport, as last recomputed: its load or its longest item
@@ -54,6 +66,7 @@ public:
         std::int32_t m_load;
     };
     // Whether the transport takes each of the assemblies with these values, appended in this order.
+    // A null among them is refused.
     bool takes_all(const std::vector<const AssemblyInfo*>& assemblies) const;
 
     std::int32_t number{0};
@@ -72,6 +85,11 @@ public:
     TransportDetails details{this};
 
 private:
+    // Freed by its owner only: a transport of a list (const or not) cannot be deleted from outside.
+    friend class utils::PtrList<Transport>;
+    friend struct std::default_delete<Transport>;
+    ~Transport() = default;
+
     friend class TransportList;
     friend class TransportDetails;
     friend struct PlanTestAccess;
@@ -79,6 +97,12 @@ private:
     // Takes `item`, appended last, into the load, the length, its overload mark and the phase,
     // as Recalc would.
     void TallyAppended(TransportDetails::TransportItem& item);
+    // The mark of the plan asking a callback: the list's, or the transport's own when it is in
+    // none; and the refusal of a change while it is set.
+    bool& AskingFlag() const;
+    // Recalc from the items as they are, without its checks, for the plan's own operations.
+    void Recompute();
+    void CheckIdle() const;
 
     // The list that holds the transport; none for a transport of its own, which no list takes.
     const TransportList* m_list{nullptr};
@@ -86,4 +110,5 @@ private:
     std::int32_t m_load{0};
     std::int32_t m_length{0};
     UnicodeString m_phase;
+    mutable bool m_asking{false};
 };

@@ -2,6 +2,7 @@
 
 #include "common/MarkedItems.h"
 #include "core/AssemblyInfoSource.h"
+#include "core/BoundedSort.h"
 #include "core/LogicalCompare.h"
 #include "core/PlanRefusal.h"
 #include "core/Transport.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -27,17 +29,17 @@ std::int32_t add_truncated(std::int32_t sum, double weight)
     return std::isnan(weight) ? sum : truncate_to_int(static_cast<double>(sum) + weight);
 }
 
-void TransportDetails::TransportItem::set_assembly_info(const AssemblyInfo& info)
+void TransportDetails::TransportItem::set_assembly_info(AssemblyInfo info)
 {
     weight = info.weight;
     width = info.width;
     height = info.height;
     length = info.length;
     area = info.area;
-    name = info.name;
-    profile = info.profile;
-    pos = info.pos;
-    phase = info.phase;
+    name = std::move(info.name);
+    profile = std::move(info.profile);
+    pos = std::move(info.pos);
+    phase = std::move(info.phase);
 }
 
 bool TransportDetails::TransportItem::too_long() const { return !transport->truck->takes_length(truncate_to_int(length)); }
@@ -53,31 +55,15 @@ TransportDetails::LimitMarks TransportDetails::TransportItem::limit_marks(bool o
 
 void TransportDetails::Reorder()
 {
+    transport->CheckIdle();
     std::int32_t number = 0;
     for (TransportItem& item : m_items)
         item.number = ++number;
 }
 
-void TransportDetails::AddItems(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin)
+bool TransportDetails::RemoveItems(const std::set<Assembly>& assemblies)
 {
-    std::unordered_set<std::uint64_t> present;
-    for (const TransportItem& item : m_items)
-        present.insert(item.id);
-    for (const Assembly& assembly : assemblies) {
-        if (present.contains(assembly.id))
-            continue;
-        TransportItem item;
-        item.number = static_cast<std::int32_t>(m_items.size()) + 1;
-        item.id = assembly.id;
-        item.transport = transport;
-        item.set_assembly_info(plugin->getAssemblyInfo(assembly.id));
-        m_items.push_back(std::move(item));
-    }
-}
-
-void TransportDetails::RemoveItems(const std::set<Assembly>& assemblies)
-{
-    std::erase_if(m_items, [&](const TransportItem& item) { return assemblies.contains(Assembly{item.id, {}, {}}); });
+    return std::erase_if(m_items, [&](const TransportItem& item) { return assemblies.contains(Assembly{item.id, {}, {}}); }) > 0;
 }
 
 void TransportDetails::GetAppendObjects(std::vector<std::uint64_t>& ids) const
@@ -103,6 +89,12 @@ double TransportDetails::GetMaxWeight() const
 }
 
 void TransportDetails::RecalcOverload()
+{
+    transport->CheckIdle();
+    MarkOverload();
+}
+
+void TransportDetails::MarkOverload()
 {
     const Truck& truck = *transport->truck;
     std::int32_t sum = 0;
@@ -153,29 +145,47 @@ TransportDetails::TransportItem& TransportDetails::ItemAt(std::size_t index)
 
 void TransportDetails::SortItems(ItemCompare less, bool ascending)
 {
-    if (ascending)
-        std::sort(m_items.begin(), m_items.end(), less);
-    else
-        std::sort(m_items.rbegin(), m_items.rend(), less);
-    RecalcOverload();
+    if (less == nullptr)
+        plan::refuse("Items are sorted by no order.");
+    transport->CheckIdle();
+    // The order is asked about positions; the items move only once it has answered them all.
+    std::vector<std::size_t> order(m_items.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    {
+        plan::Asking asking(transport->AskingFlag());
+        utils::bounded_sort(order, [this, less](std::size_t a, std::size_t b) { return less(m_items[a], m_items[b]); }, ascending);
+    }
+    std::vector<TransportItem> sorted;
+    sorted.reserve(m_items.size());
+    for (std::size_t at : order)
+        sorted.push_back(std::move(m_items[at]));
+    m_items.swap(sorted);
+    MarkOverload();
 }
 
 void TransportDetails::MoveSelectedUp()
 {
+    transport->CheckIdle();
     marked_items::move_up(m_items.begin(), m_items.end());
-    RecalcOverload();
+    MarkOverload();
 }
 
 void TransportDetails::MoveSelectedDown()
 {
+    transport->CheckIdle();
     marked_items::move_down(m_items.begin(), m_items.end());
-    RecalcOverload();
+    MarkOverload();
 }
 
-void TransportDetails::SelectItem(std::size_t index, bool selected) { ItemAt(index).selected = selected; }
+void TransportDetails::SelectItem(std::size_t index, bool selected)
+{
+    transport->CheckIdle();
+    ItemAt(index).selected = selected;
+}
 
 bool TransportDetails::SetItemNumber(std::size_t index, std::int32_t number)
 {
+    transport->CheckIdle();
     TransportItem& item = ItemAt(index);
     if (item.number == number)
         return false;

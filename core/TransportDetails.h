@@ -1,5 +1,14 @@
 #pragma once
 // The items of one transport: one per assembly on it, in loading order.
+//
+// Details and items are made by their transport only: the details with it, the items by the
+// transport list (AssignIds, AppendItem, Load). An item copied out keeps naming its transport.
+//
+// What each operation invalidates: a reference or pointer to an item, and an iterator of `items`,
+// is invalid after any change of the transport's items (SortItems, MoveSelectedUp/Down, and the
+// transport list's AppendItem, AssignIds, UnassignIds, RemoveItems, Clear, Load) and with the
+// transport; Reorder, RecalcOverload, SelectItem and SetItemNumber change values in place. While
+// SortItems asks its order, a call that would change the plan is refused.
 
 #include "core/Assembly.h"
 #include "core/AssemblyInfo.h"
@@ -25,6 +34,11 @@ public:
     };
 
     struct TransportItem {
+        TransportItem(const TransportItem&) = default;
+        TransportItem(TransportItem&&) noexcept = default;
+        TransportItem& operator=(const TransportItem&) = default;
+        TransportItem& operator=(TransportItem&&) noexcept = default;
+
         std::int32_t number{0};  // from 1 within the transport
         std::uint64_t id{0};     // the assembly's object id
         double weight{0.0};
@@ -40,8 +54,8 @@ public:
         bool overloaded{false};  // the running weight up to this item exceeds the truck's maximum load
         Transport* transport{nullptr};
 
-        // Copies the assembly's numbers and texts.
-        void set_assembly_info(const AssemblyInfo& info);
+        // Takes the assembly's numbers and texts.
+        void set_assembly_info(AssemblyInfo info);
         // The limit rules of one item: its own length or weight, truncated, above the maximum
         // of its transport's truck.
         bool too_long() const;
@@ -50,11 +64,16 @@ public:
         // several items.
         LimitMarks limit_marks() const { return limit_marks(overloaded); }
         LimitMarks limit_marks(bool overloadMark) const;
+
+    private:
+        friend class TransportDetails;
+        friend class TransportList;
+        // Made on a transport only, which sets `transport`.
+        TransportItem() = default;
     };
 
     using ItemCompare = bool (*)(const TransportItem&, const TransportItem&);
 
-    explicit TransportDetails(Transport* owner) : transport(owner) {}
     TransportDetails(const TransportDetails&) = delete;
     TransportDetails& operator=(const TransportDetails&) = delete;
 
@@ -71,7 +90,9 @@ public:
     void RecalcOverload();
 
     // The reorders of the loading order; each one marks the overload anew, as the marks follow
-    // the loading order. Sorts by `less`, or by its reverse when not `ascending`.
+    // the loading order. Sorts by `less`, or by its reverse when not `ascending` (items that
+    // compare equal keep their order); a null order is refused, one that raises leaves the order
+    // as it was, and one that is no strict weak order still leaves every item once.
     void SortItems(ItemCompare less, bool ascending);
     // Every selected item moves one place towards the front (back), past an unselected neighbour;
     // a run of selected items moves as a whole.
@@ -106,18 +127,20 @@ private:
     friend class Transport;
     friend struct PlanTestAccess;
 
+    explicit TransportDetails(Transport* owner) : transport(owner) {}
+
     // What the transport works out from its items: the greatest item length as a whole number,
     // and the distinct item phases in logical order joined by "; ".
     std::int32_t WholeLength() const;
     UnicodeString PhaseText() const;
+    // RecalcOverload without its check, for the plan's own operations.
+    void MarkOverload();
     // The item at `index`, refused when out of range.
     TransportItem& ItemAt(std::size_t index);
 
-    // Appends an item for each assembly not yet on the transport, numbered on from the item count.
-    // The caller recalculates the transport.
-    void AddItems(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin);
-    // Removes the items of the assemblies; the others keep their order and numbers.
-    void RemoveItems(const std::set<Assembly>& assemblies);
+    // Removes the items of the assemblies; the others keep their order and numbers. Answers
+    // whether any left; the caller recalculates the transport.
+    bool RemoveItems(const std::set<Assembly>& assemblies);
 
     std::vector<TransportItem> m_items;
 };

@@ -55,6 +55,26 @@ std::vector<xml::Field<Transport>> TransportList::TransportFields(TruckLibrary* 
     };
 }
 
+TransportList::~TransportList()
+{
+    for (Transport* transport : m_transports)
+        transport->m_truck->drop_use();
+    if (m_library != nullptr)
+        m_library->m_list = nullptr;
+}
+
+void TransportList::LibraryGone() noexcept
+{
+    m_transports.clear();
+    m_assemblyIndex.clear();
+    m_library = nullptr;
+}
+
+void TransportList::CheckIdle() const
+{
+    plan::refuse_if_asking(m_asking || (m_library != nullptr && m_library->m_asking));
+}
+
 void TransportList::CheckOwn(const Transport& transport) const
 {
     if (transport.m_list != this)
@@ -63,9 +83,18 @@ void TransportList::CheckOwn(const Transport& transport) const
 
 void TransportList::CheckLibrary(const TruckLibrary& trucks) const
 {
-    // The transports are all on trucks of one library: the first one tells which.
-    if (!m_transports.empty() && !trucks.Holds(*m_transports.front()->truck))
-        plan::refuse("The transports of the list are on the trucks of another library.");
+    CheckIdle();
+    if (m_library != nullptr && m_library != &trucks)
+        plan::refuse("The list plans on the trucks of another library.");
+    if (trucks.m_list != nullptr && trucks.m_list != this)
+        plan::refuse("The library belongs to another transport list.");
+    plan::refuse_if_asking(trucks.m_asking);
+}
+
+void TransportList::Bind(TruckLibrary& trucks)
+{
+    m_library = &trucks;
+    trucks.m_list = this;
 }
 
 void TransportList::CheckTruck(const TruckLibrary& trucks, const Truck& truck) const
@@ -92,6 +121,7 @@ void TransportList::ReadItems(const IXMLNode& transportNode, Transport& transpor
 
 void TransportList::Reorder()
 {
+    CheckIdle();
     std::int32_t number = 0;
     for (Transport* transport : m_transports)
         transport->number = ++number;
@@ -99,6 +129,7 @@ void TransportList::Reorder()
 
 void TransportList::Clear()
 {
+    CheckIdle();
     for (Transport* transport : m_transports)
         transport->m_truck->drop_use();
     m_transports.clear();
@@ -111,6 +142,7 @@ Transport* TransportList::AddTransport(TruckLibrary& trucks, Truck& truck)
 {
     CheckTruck(trucks, truck);
     auto added = std::make_unique<Transport>(truck);
+    Bind(trucks);
     added->m_list = this;
     added->number = static_cast<std::int32_t>(m_transports.size()) + 1;
     Transport* transport = m_transports.push_back(std::move(added));
@@ -124,12 +156,13 @@ bool TransportList::SetTruck(Transport& transport, Truck& next, TruckLibrary& tr
     CheckTruck(trucks, next);
     if (&next == transport.truck)
         return false;
+    Bind(trucks);
     transport.m_truck->drop_use();
     next.add_use();
     transport.color = next.defaultColor;
     transport.m_truck = &next;
     // The marks would otherwise still measure the old truck's limit.
-    transport.details.RecalcOverload();
+    transport.details.MarkOverload();
     return true;
 }
 
@@ -137,11 +170,15 @@ TransportList::Recolor TransportList::RemoveTransports(const TransportFilter& wh
 {
     if (!which)
         plan::refuse("Transports are removed by no filter.");
+    CheckIdle();
     // Chosen first, so that what the filter sees stays as it was while it is asked.
     std::unordered_set<const Transport*> leaving;
-    for (const Transport* transport : m_transports)
-        if (which(*transport))
-            leaving.insert(transport);
+    {
+        plan::Asking asking(m_asking);
+        for (const Transport* transport : std::as_const(m_transports))
+            if (which(*transport))
+                leaving.insert(transport);
+    }
 
     Recolor unassigned{{}, m_unassignedColor};
     for (Transport* transport : m_transports) {
@@ -156,53 +193,90 @@ TransportList::Recolor TransportList::RemoveTransports(const TransportFilter& wh
     return unassigned;
 }
 
-TransportList::Recolor TransportList::RemoveItems(Transport& transport, const ItemFilter& which, AssemblyInfoSource* plugin)
+TransportList::Recolor TransportList::RemoveItems(Transport& transport, const ItemFilter& which, AssemblyInfoSource*)
 {
+    CheckIdle();
     CheckOwn(transport);
     if (!which)
         plan::refuse("Items are removed by no filter.");
+    std::vector<TransportDetails::TransportItem>& items = transport.details.m_items;
+    std::vector<bool> leaving(items.size());
+    {
+        plan::Asking asking(m_asking);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            leaving[i] = which(std::as_const(items[i]));
+    }
     Recolor unassigned{{}, m_unassignedColor};
     std::vector<TransportDetails::TransportItem> kept;
-    for (TransportDetails::TransportItem& item : transport.details.m_items) {
-        if (which(item))
-            unassigned.ids.push_back(item.id);
+    kept.reserve(items.size());
+    unassigned.ids.reserve(static_cast<std::size_t>(std::count(leaving.begin(), leaving.end(), true)));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (leaving[i])
+            unassigned.ids.push_back(items[i].id);
         else
-            kept.push_back(std::move(item));
+            kept.push_back(std::move(items[i]));
     }
-    transport.details.m_items = std::move(kept);
+    items.swap(kept);
     for (std::uint64_t id : unassigned.ids)
         m_assemblyIndex.erase(id);
-    transport.Recalc(plugin, false);
+    transport.Recompute();
     return unassigned;
 }
 
 TransportList::Recolor TransportList::AssignIds(Transport& target, const std::set<Assembly>& assemblies,
                                                 AssemblyInfoSource* plugin)
 {
+    CheckIdle();
     CheckOwn(target);
     if (plugin == nullptr)
         plan::refuse("Assemblies are assigned with no assembly values.");
-    for (Transport* transport : m_transports) {
-        if (transport == &target)
-            continue;
-        transport->details.RemoveItems(assemblies);
-        transport->Recalc(plugin, false);
+    // The values of the assemblies new on the target are asked for first: nothing has moved
+    // when the source raises.
+    std::vector<TransportDetails::TransportItem> added;
+    {
+        std::unordered_set<std::uint64_t> present;
+        present.reserve(target.details.m_items.size());
+        for (const TransportDetails::TransportItem& item : target.details.m_items)
+            present.insert(item.id);
+        plan::Asking asking(m_asking);
+        for (const Assembly& assembly : assemblies) {
+            if (present.contains(assembly.id))
+                continue;
+            TransportDetails::TransportItem item;
+            item.id = assembly.id;
+            item.transport = &target;
+            item.set_assembly_info(plugin->getAssemblyInfo(assembly.id));
+            added.push_back(std::move(item));
+        }
     }
     Recolor assigned{{}, target.color};
-    for (const Assembly& assembly : assemblies) {
-        m_assemblyIndex[assembly.id] = &target;
+    assigned.ids.reserve(assemblies.size());
+    for (const Assembly& assembly : assemblies)
         assigned.ids.push_back(assembly.id);
+    std::vector<TransportDetails::TransportItem>& items = target.details.m_items;
+    items.reserve(items.size() + added.size());
+    m_assemblyIndex.reserve(m_assemblyIndex.size() + assemblies.size());
+
+    for (Transport* transport : m_transports) {
+        if (transport != &target && transport->details.RemoveItems(assemblies))
+            transport->Recompute();
     }
-    target.details.AddItems(assemblies, plugin);
-    target.Recalc(plugin, false);
+    for (const Assembly& assembly : assemblies)
+        m_assemblyIndex[assembly.id] = &target;
+    for (TransportDetails::TransportItem& item : added) {
+        item.number = static_cast<std::int32_t>(items.size()) + 1;
+        items.push_back(std::move(item));
+    }
+    target.Recompute();
     return assigned;
 }
 
-TransportList::Recolor TransportList::UnassignIds(const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin)
+TransportList::Recolor TransportList::UnassignIds(const std::set<Assembly>& assemblies, AssemblyInfoSource*)
 {
+    CheckIdle();
     for (Transport* transport : m_transports) {
-        transport->details.RemoveItems(assemblies);
-        transport->Recalc(plugin, false);
+        if (transport->details.RemoveItems(assemblies))
+            transport->Recompute();
     }
     Recolor unassigned{{}, m_unassignedColor};
     for (const Assembly& assembly : assemblies) {
@@ -219,7 +293,7 @@ void TransportList::UnbindTrucks(TruckLibrary& trucks)
             continue;
         transport->m_truck->drop_use();
         transport->m_truck = &trucks.emptyTruck;
-        transport->details.RecalcOverload();
+        transport->details.MarkOverload();
     }
 }
 
@@ -229,6 +303,7 @@ bool TransportList::ReplaceTrucks(TruckLibrary& trucks, TStream* stream)
     TruckLibrary read;
     if (!read.Load(stream, false))
         return false;
+    Bind(trucks);
     UnbindTrucks(trucks);
     trucks.Exchange(read);
     return true;
@@ -236,32 +311,42 @@ bool TransportList::ReplaceTrucks(TruckLibrary& trucks, TStream* stream)
 
 void TransportList::ClearTrucks(TruckLibrary& trucks)
 {
+    // Every check comes before the first transport moves: the library is the list's (or no
+    // list's), so only this list's transports use its trucks, and none does once they are moved.
     CheckLibrary(trucks);
+    Bind(trucks);
     UnbindTrucks(trucks);
-    trucks.Clear();
+    trucks.DropTrucks();
 }
 
 bool TransportList::SetTruckLimits(Truck& truck, std::int32_t maxLoad, std::int32_t maxLength)
 {
     if (truck.m_library == nullptr)
         plan::refuse("The truck is one of no library.");
-    CheckLibrary(*truck.m_library);
-    if (&truck == &truck.m_library->emptyTruck && (maxLoad != 0 || maxLength != 0))
+    TruckLibrary& trucks = *truck.m_library;
+    CheckLibrary(trucks);
+    if (&truck == &trucks.emptyTruck && (maxLoad != 0 || maxLength != 0))
         plan::refuse("The empty truck takes no load and no length.");
     if (truck.maxLoad == maxLoad && truck.maxLength == maxLength)
         return false;
+    Bind(trucks);
     truck.m_maxLoad = maxLoad;
     truck.m_maxLength = maxLength;
     for (Transport* transport : m_transports) {
         if (transport->truck == &truck)
-            transport->details.RecalcOverload();
+            transport->details.MarkOverload();
     }
     return true;
 }
 
-const TransportDetails::TransportItem& TransportList::AppendItem(Transport& transport, TransportDetails::TransportItem item)
+const TransportDetails::TransportItem& TransportList::AppendItem(Transport& transport, std::uint64_t id,
+                                                               const AssemblyInfo& values)
 {
+    CheckIdle();
     CheckOwn(transport);
+    TransportDetails::TransportItem item;
+    item.id = id;
+    item.set_assembly_info(values);
     std::vector<TransportDetails::TransportItem>& items = transport.details.m_items;
     // Room first: once the assembly has left its carrier, nothing may fail.
     if (items.size() == items.capacity())
@@ -271,7 +356,7 @@ const TransportDetails::TransportItem& TransportList::AppendItem(Transport& tran
     if (indexed != nullptr) {
         std::erase_if(indexed->details.m_items, [&item](const TransportDetails::TransportItem& on) { return on.id == item.id; });
         if (!wasOnIt)
-            indexed->Recalc(nullptr, false);
+            indexed->Recompute();
     }
     indexed = &transport;
     item.number = static_cast<std::int32_t>(items.size()) + 1;
@@ -279,7 +364,7 @@ const TransportDetails::TransportItem& TransportList::AppendItem(Transport& tran
     items.push_back(std::move(item));
     // An item taken from the middle changes the running load of those after it.
     if (wasOnIt)
-        transport.Recalc(nullptr, false);
+        transport.Recompute();
     else
         transport.TallyAppended(items.back());
     return items.back();
@@ -299,12 +384,13 @@ void TransportList::SettleRead()
         }
         std::size_t i = 0;
         std::erase_if(items, [&stays, &i](const TransportDetails::TransportItem&) { return !stays[i++]; });
-        transport->Recalc(nullptr, false);
+        transport->Recompute();
     }
 }
 
 bool TransportList::SetUnassignedColor(ColorValue color)
 {
+    CheckIdle();
     if (color == m_unassignedColor)
         return false;
     m_unassignedColor = color;
@@ -328,6 +414,8 @@ void TransportList::SortTransports(TransportCompare less, bool ascending)
 {
     if (less == nullptr)
         plan::refuse("Transports are sorted by no order.");
+    CheckIdle();
+    plan::Asking asking(m_asking);
     m_transports.sort(less, ascending);
 }
 
@@ -335,18 +423,30 @@ void TransportList::StableSortTransports(TransportCompare less)
 {
     if (less == nullptr)
         plan::refuse("Transports are sorted by no order.");
+    CheckIdle();
+    plan::Asking asking(m_asking);
     m_transports.stableSort(less);
 }
 
-void TransportList::MoveSelectedUp() { m_transports.moveMarkedUp(); }
+void TransportList::MoveSelectedUp()
+{
+    CheckIdle();
+    m_transports.moveMarkedUp();
+}
 
-void TransportList::MoveSelectedDown() { m_transports.moveMarkedDown(); }
+void TransportList::MoveSelectedDown()
+{
+    CheckIdle();
+    m_transports.moveMarkedDown();
+}
 
 bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
 {
     if (stream == nullptr || plugin == nullptr)
         plan::refuse("A transport list is read from no stream or with no assembly values.");
+    CheckLibrary(trucks);
     Clear();
+    Bind(trucks);
 
     const xml::RootElement read = xml::read_root(stream, u"TransportList");
     if (!read)
@@ -380,7 +480,11 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
             ids.push_back(item.id);
             items.push_back(&item);
         }
-    plugin->readAssemblyInfos(ids, [&](std::size_t i, const AssemblyInfo& info) { items[i]->set_assembly_info(info); });
+    {
+        // The source is asked before the list takes a transport, and may not change the plan.
+        plan::Asking asking(m_asking);
+        plugin->readAssemblyInfos(ids, [&](std::size_t i, const AssemblyInfo& info) { items[i]->set_assembly_info(info); });
+    }
 
     // An assembly listed again is indexed on where it is listed last, and leaves the others in
     // SettleRead.
@@ -405,6 +509,7 @@ void TransportList::Save(TruckLibrary& trucks, TStream* trucksStream, TStream* l
 {
     if (trucksStream == nullptr || listStream == nullptr || trucksStream == listStream)
         plan::refuse("The truck library and the transport list are written to two streams of their own.");
+    CheckLibrary(trucks);
     for (const Transport* transport : m_transports)
         if (!trucks.Holds(*transport->truck))
             plan::refuse("A transport of the list is on a truck outside the library.");
@@ -434,6 +539,14 @@ void TransportList::Write(TStream* stream) const
 std::vector<std::string> TransportList::verify(const TruckLibrary& trucks) const
 {
     std::vector<std::string> problems = trucks.verify();
+    if (m_library != nullptr && m_library != &trucks)
+        problems.push_back("the list plans on another library");
+    if (m_library != nullptr && m_library->m_list != this)
+        problems.push_back("the list's library does not know the list");
+    if (m_library == nullptr && !m_transports.empty())
+        problems.push_back("the list has transports and no library");
+    if (trucks.m_list != nullptr && trucks.m_list != this)
+        problems.push_back("the library belongs to another list");
     std::set<const Truck*> library(trucks.trucks.begin(), trucks.trucks.end());
     library.insert(&trucks.emptyTruck);
     std::set<const Transport*> live(m_transports.begin(), m_transports.end());

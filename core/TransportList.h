@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct AssemblyInfo;
 class AssemblyInfoSource;
 class IXMLNode;
 namespace xml {
@@ -29,8 +30,33 @@ class TruckLibrary;
 // take which colour and the controller applies it. verify() tells what is out of step.
 //
 // Every operation checks what it is handed, in every build: a transport of another list (or of
-// none), a truck of another library than the one the list's transports are on, an index out of
-// range, a null. It refuses with std::logic_error (core/PlanRefusal.h) and changes nothing.
+// none), a truck of another library than the list's, an index out of range, a null. It refuses
+// with std::logic_error (core/PlanRefusal.h) and changes nothing.
+//
+// The list plans on one truck library: the first one it is handed (by Load, AddTransport,
+// SetTruck, ReplaceTrucks, ClearTrucks or SetTruckLimits) is its library until the list goes, and
+// a library another list holds is refused. When the list goes, its trucks get their uses back.
+//
+// A filter, an order or an assembly source is asked everything an operation needs before the plan
+// changes: one that raises leaves the plan as it was, and a call back into the plan (this list,
+// its library, its transports) while it is asked is refused. Sorts order a copy that takes the
+// list's place whole; an order that is no strict weak order still leaves every transport once.
+//
+// What each operation invalidates:
+// - A Transport* (and a reference to its details or items) stays valid until the transport is
+//   deleted: by RemoveTransports (those it takes), Clear, Load, or the list's end. Every other
+//   operation keeps each transport where it is in memory.
+// - Positions in `transports` (indices, iterators) change with AddTransport, RemoveTransports,
+//   Clear, Load, the sorts and the moves.
+// - A reference or pointer to an item, and an iterator of a transport's items, is invalid after
+//   any operation that adds, removes or reorders the items of that transport: AppendItem (the
+//   reference it answers included, at the next append to that transport), AssignIds and
+//   UnassignIds (on every transport they take assemblies off), RemoveItems, SortItems,
+//   MoveSelectedUp/Down; and with its transport.
+// - A Truck* of the list's library is invalid after ReplaceTrucks and ClearTrucks (every truck;
+//   the transports are moved to the empty truck first) and as TruckLibrary says.
+// - assemblyIndex iterators are invalid after any operation that adds or removes items or
+//   transports, and after Clear and Load.
 class TransportList {
 public:
     // Objects that take one colour by the colour rule (a colour without its set-mark gives each
@@ -44,6 +70,8 @@ public:
     using TransportCompare = bool (*)(const Transport*, const Transport*);
 
     TransportList() = default;
+    // Gives the trucks of the list's transports their uses back and lets the library go.
+    ~TransportList();
     TransportList(const TransportList&) = delete;
     TransportList& operator=(const TransportList&) = delete;
 
@@ -79,15 +107,17 @@ public:
     // Deletes the transports for which `which` holds, keeping the order of the rest and their
     // numbers: each one's truck counts one use less and its assemblies leave the index. `which` is
     // asked once for each transport, before any leaves. Answers those assemblies, in list and item
-    // order, with the unassigned colour.
+    // order, with the unassigned colour. A null filter is refused.
     [[nodiscard]] Recolor RemoveTransports(const TransportFilter& which);
     // Removes the items of `transport` for which `which` holds (the rest keep their order and
-    // numbers), takes their assemblies out of the index and recomputes the transport. Answers
-    // those assemblies, in item order, with the unassigned colour.
+    // numbers), takes their assemblies out of the index and recomputes the transport. `which` is
+    // asked once for each item, before any leaves. Answers those assemblies, in item order, with
+    // the unassigned colour. A null filter is refused.
     [[nodiscard]] Recolor RemoveItems(Transport& transport, const ItemFilter& which, AssemblyInfoSource* plugin);
     // Puts the assemblies on `target`: off every other transport (each recomputed, in list order),
-    // into the index, and appended to the target's items where not there yet; the target is
-    // recomputed. Answers them, in id order, with the target's colour.
+    // into the index, and appended to the target's items where not there yet, with the values
+    // `plugin` gives (asked for all of them before anything moves); the target is recomputed.
+    // Answers them, in id order, with the target's colour.
     [[nodiscard]] Recolor AssignIds(Transport& target, const std::set<Assembly>& assemblies, AssemblyInfoSource* plugin);
     // Takes the assemblies off every transport (each recomputed, in list order) and out of the
     // index. Answers all of them, in id order, with the unassigned colour, also those on none.
@@ -97,7 +127,8 @@ public:
     // has been read whole, so none stays on a freed truck. False, and nothing changes, for a
     // document whose root is not "TruckLibrary"; what the read raises leaves all as it was too.
     bool ReplaceTrucks(TruckLibrary& trucks, TStream* stream);
-    // Puts every transport on the empty truck of `trucks` and deletes its trucks and idMap.
+    // Puts every transport on the empty truck of `trucks` and deletes its trucks and idMap. Refused,
+    // before any transport moves, for a library that is not the list's.
     void ClearTrucks(TruckLibrary& trucks);
     // Gives `truck`, a truck of a library (of the one the list's transports are on, when there
     // are any), these limits and marks the overload of the transports on it anew; false, and
@@ -105,17 +136,18 @@ public:
     // is refused.
     bool SetTruckLimits(Truck& truck, std::int32_t maxLoad, std::int32_t maxLength);
 
-    // Appends `item` to the items of `transport`, numbered on and carried by it, indexes its
-    // assembly and takes it into the transport's load, length, overload marks and phase. An
-    // assembly that rode elsewhere (on this transport too) is taken off there first, and that
-    // transport is recomputed. Answers the item.
-    const TransportDetails::TransportItem& AppendItem(Transport& transport, TransportDetails::TransportItem item);
+    // Appends an item of assembly `id` with `values` to the items of `transport`, numbered on and
+    // carried by it, indexes the assembly and takes it into the transport's load, length, overload
+    // marks and phase. An assembly that rode elsewhere (on this transport too) is taken off there
+    // first, and that transport is recomputed. Answers the item, valid until the items of the
+    // transport next change (the next append to it included).
+    const TransportDetails::TransportItem& AppendItem(Transport& transport, std::uint64_t id, const AssemblyInfo& values);
 
     // What is out of step in the plan with `trucks`, one text a fault, none when all holds: each
     // assembly rides on at most one item of one transport; every index entry points to a
     // transport of the list that carries the assembly, and every item is indexed and names the
     // transport that holds it; every transport belongs to the list and is bound to a truck of
-    // `trucks` or its empty truck; each truck counts as many uses as transports are bound to it
+    // `trucks` or its empty truck, and `trucks` is the list's library; each truck counts as many uses as transports are bound to it
     // (the empty truck none); each transport's load, length and phase are those of its items, and
     // the items' overload marks follow their loading order against the truck's maximum load; and
     // the library's own facts (TruckLibrary::verify: ids, pairing numbers, the empty truck).
@@ -129,8 +161,9 @@ public:
     // in list and item order.
     std::vector<Recolor> Colorize(std::uint64_t allObjects) const;
 
-    // The reorders of the list: by `less` (or its reverse when not `ascending`), stable by `less`,
-    // and every selected transport one place towards the front or back, past an unselected one.
+    // The reorders of the list: by `less` (or its reverse when not `ascending`; transports that
+    // compare equal keep their order either way), stable by `less`, and every selected transport
+    // one place towards the front or back, past an unselected one. A null order is refused.
     void SortTransports(TransportCompare less, bool ascending);
     void StableSortTransports(TransportCompare less);
     void MoveSelectedUp();
@@ -140,13 +173,15 @@ public:
     static constexpr ColorValue kDefaultUnassignedColor{0xFFDEDEDEu};
 
     const ColorValue& unassignedColor{m_unassignedColor};  // the colour of assemblies on no transport
-    const utils::PtrList<Transport>& transports{m_transports};
+    utils::PtrListView<Transport> transports{m_transports};
     bool modified{false};
     // The transport that carries an assembly, by the assembly's object id. Load fills it and the
     // operations above keep it current.
     const std::unordered_map<std::uint64_t, Transport*>& assemblyIndex{m_assemblyIndex};
 
 private:
+    friend class Transport;
+    friend class TruckLibrary;
     friend struct PlanTestAccess;
 
     // The fields of a transport; the truck is kept as its pairing number and found again in
@@ -155,11 +190,17 @@ private:
     static std::vector<xml::Field<Transport>> TransportFields(TruckLibrary* trucks, Truck** read);
     // Writes the list, each truck as its pairing number.
     void Write(TStream* stream) const;
-    // The refusals: `transport` not of this list; `truck` not of `trucks`, or `trucks` not the
-    // library of the list's transports.
+    // The refusals: a change while the plan asks a callback; `transport` not of this list; `trucks`
+    // not the list's library (or one another list holds, or one asking a callback), `truck` not of
+    // `trucks`.
+    void CheckIdle() const;
     void CheckOwn(const Transport& transport) const;
     void CheckLibrary(const TruckLibrary& trucks) const;
     void CheckTruck(const TruckLibrary& trucks, const Truck& truck) const;
+    // Makes `trucks`, checked by CheckLibrary, the list's library.
+    void Bind(TruckLibrary& trucks);
+    // The library goes first: the transports go with it, as they ride on its trucks.
+    void LibraryGone() noexcept;
     // Reads the "Items" of a transport element onto `transport`, without their assembly values.
     static void ReadItems(const IXMLNode& transportNode, Transport& transport);
     // Puts every transport on the empty truck of `trucks`, before the library's trucks are freed.
@@ -171,4 +212,7 @@ private:
     ColorValue m_unassignedColor{kDefaultUnassignedColor};
     utils::PtrList<Transport> m_transports;
     std::unordered_map<std::uint64_t, Transport*> m_assemblyIndex;
+    // The library the list plans on, and whether the list is asking a callback.
+    TruckLibrary* m_library{nullptr};
+    mutable bool m_asking{false};
 };

@@ -1,5 +1,6 @@
 #pragma once
-// A truck type that transports are planned on.
+// A truck type that transports are planned on. A truck of a library lives until the library frees
+// it (TruckLibrary says when); its values change in place and never move it.
 
 #include "core/LogicalCompare.h"
 #include "host/ColorValue.h"
@@ -77,7 +78,7 @@ private:
     bool m_countsUses{true};
     // The library that holds the truck (as one of its trucks or as its empty truck); none for a
     // truck of its own.
-    const TruckLibrary* m_library{nullptr};
+    TruckLibrary* m_library{nullptr};
     // The number that pairs the truck with its transports when the library and the list are
     // written: distinct within the library and never 0, which the empty truck has.
     std::uint64_t m_pairing{0};

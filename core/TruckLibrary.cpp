@@ -2,6 +2,7 @@
 
 #include "core/ColorField.h"
 #include "core/PlanRefusal.h"
+#include "core/TransportList.h"
 #include "host/RootElement.h"
 #include "host/XmlField.h"
 #include "platform/win/CodePages.h"
@@ -34,6 +35,29 @@ TruckLibrary::TruckLibrary()
     emptyTruck.m_library = this;
 }
 
+TruckLibrary::~TruckLibrary()
+{
+    if (m_list != nullptr)
+        m_list->LibraryGone();
+}
+
+void TruckLibrary::CheckIdle() const
+{
+    plan::refuse_if_asking(m_asking || (m_list != nullptr && m_list->m_asking));
+}
+
+void TruckLibrary::ForgetIds()
+{
+    CheckIdle();
+    m_idMap.clear();
+}
+
+void TruckLibrary::DropTrucks()
+{
+    m_trucks.clear();
+    m_idMap.clear();
+}
+
 const std::vector<xml::Field<Truck>>& TruckLibrary::TruckFields()
 {
     static const std::vector<xml::Field<Truck>> kTruckFields = {
@@ -50,6 +74,7 @@ bool TruckLibrary::InUse(const TruckFilter& which) const
 {
     if (!which)
         plan::refuse("Trucks are asked about by no filter.");
+    plan::Asking asking(m_asking);
     return std::any_of(m_trucks.begin(), m_trucks.end(), [&which](const TruckItem* truck) { return which(*truck) && truck->used(); });
 }
 
@@ -67,16 +92,17 @@ void TruckLibrary::Adopt(Truck& truck)
 
 void TruckLibrary::Clear()
 {
+    CheckIdle();
     if (InUse(AnyTruck))
         plan::refuse("The trucks of the library are in use.");
-    m_trucks.clear();
-    m_idMap.clear();
+    DropTrucks();
 }
 
 bool TruckLibrary::Load(TStream* stream, bool add)
 {
     if (stream == nullptr)
         plan::refuse("A truck library is read from no stream.");
+    CheckIdle();
     if (!add)
         Clear();
 
@@ -119,6 +145,12 @@ TruckLibrary::TruckItem* TruckLibrary::AddTruck(std::unique_ptr<TruckItem> truck
 {
     if (truck == nullptr)
         plan::refuse("No truck is added to a library.");
+    if (truck->m_library != nullptr) {
+        // Its library owns it: the pointer handed in must not delete it as the refusal unwinds.
+        static_cast<void>(truck.release());
+        plan::refuse("The truck is held by a library already.");
+    }
+    CheckIdle();
     TruckItem* added = m_trucks.insert(std::min(at, m_trucks.size()), std::move(truck));
     Adopt(*added);
     return added;
@@ -128,6 +160,8 @@ void TruckLibrary::TakeTrucks(TruckLibrary& other)
 {
     if (&other == this)
         plan::refuse("A library takes no trucks from itself.");
+    CheckIdle();
+    other.CheckIdle();
     if (other.InUse(AnyTruck))
         plan::refuse("Trucks that transports use stay in their library.");
     // Everything that can fail comes first, so that the trucks and their ids move together.
@@ -146,14 +180,16 @@ void TruckLibrary::DeleteTrucks(const TruckFilter& which)
 {
     if (!which)
         plan::refuse("Trucks are deleted by no filter.");
+    CheckIdle();
     std::unordered_set<const Truck*> leaving;
-    for (const TruckItem* truck : m_trucks) {
-        if (!which(*truck))
-            continue;
-        if (truck->used())
-            plan::refuse("A truck that transports use stays in its library.");
-        leaving.insert(truck);
+    {
+        plan::Asking asking(m_asking);
+        for (const TruckItem* truck : m_trucks)
+            if (which(*truck))
+                leaving.insert(truck);
     }
+    if (std::any_of(leaving.begin(), leaving.end(), [](const Truck* truck) { return truck->used(); }))
+        plan::refuse("A truck that transports use stays in its library.");
     std::erase_if(m_idMap, [&leaving](const auto& entry) { return leaving.contains(entry.second); });
     m_trucks.deleteIf([&leaving](const TruckItem& truck) { return leaving.contains(&truck); });
 }
@@ -162,7 +198,9 @@ void TruckLibrary::SortTrucks(TruckCompare less, bool ascending)
 {
     if (less == nullptr)
         plan::refuse("Trucks are sorted by no order.");
+    CheckIdle();
     auto order = [less](const TruckItem* a, const TruckItem* b) { return less(*a, *b); };
+    plan::Asking asking(m_asking);
     m_trucks.sort(order, ascending);
 }
 
@@ -171,24 +209,28 @@ void TruckLibrary::SwapTrucks(std::size_t a, std::size_t b)
     if (a >= m_trucks.size() || b >= m_trucks.size())
         plan::refuse("Trucks " + std::to_string(a) + " and " + std::to_string(b) + " are not both in a library of " +
                      std::to_string(m_trucks.size()) + ".");
+    CheckIdle();
     m_trucks.swapItems(a, b);
 }
 
 bool TruckLibrary::SetTruckName(Truck& truck, const UnicodeString& name)
 {
     CheckHeld(truck);
+    CheckIdle();
     return change(truck.m_name, name);
 }
 
 bool TruckLibrary::SetTruckDescription(Truck& truck, const UnicodeString& description)
 {
     CheckHeld(truck);
+    CheckIdle();
     return change(truck.m_description, description);
 }
 
 bool TruckLibrary::SetTruckColor(Truck& truck, ColorValue color)
 {
     CheckHeld(truck);
+    CheckIdle();
     return change(truck.m_defaultColor, color);
 }
 

@@ -21,16 +21,43 @@ struct Field;
 class TransportList;
 
 // A refused call raises std::logic_error and changes nothing (core/PlanRefusal.h).
+//
+// A library belongs to one transport list at most: the first list handed it takes it (and gives
+// it back when the list goes), and no other list takes it meanwhile. A library that goes while a
+// list holds it takes that list's transports with it (they would ride on freed trucks).
+//
+// What each operation invalidates:
+// - A Truck* or TruckItem* stays valid until the truck is freed: by DeleteTrucks (the trucks it
+//   takes), Clear, a replacing Load, TransportList::ReplaceTrucks and ClearTrucks (all trucks), or
+//   the library's end. TakeTrucks moves the other library's trucks without freeing them: pointers
+//   to them stay valid and name trucks of this library from then on.
+// - AddTruck, TakeTrucks, DeleteTrucks, SortTrucks and SwapTrucks change positions: an index into
+//   `trucks`, or an iterator of it, is invalid after any of them.
+// - idMap entries name trucks; an entry goes with its truck (DeleteTrucks) and with the whole map
+//   (Clear, a replacing Load, ForgetIds, ReplaceTrucks, ClearTrucks).
+// - emptyTruck lives as long as the library.
+// - A filter or an order is asked everything before anything changes (DeleteTrucks, InUse,
+//   SortTrucks): one that raises leaves the library as it was, and a call back into the library
+//   or its list from it is refused.
 class TruckLibrary {
 public:
     struct TruckItem : Truck {
         bool selected{false};
+
+    private:
+        // Freed by its library only: a truck of a library (const or not) cannot be deleted from
+        // outside; a truck not added yet is freed by the pointer that holds it.
+        friend class utils::PtrList<TruckItem>;
+        friend struct std::default_delete<TruckItem>;
+        ~TruckItem() = default;
     };
     using TruckCompare = bool (*)(const Truck&, const Truck&);
     using TruckFilter = std::function<bool(const TruckItem&)>;
 
     // The empty truck counts no uses: it is no truck of the library.
     TruckLibrary();
+    // Empties the list that holds the library, whose transports ride on its trucks.
+    ~TruckLibrary();
     TruckLibrary(const TruckLibrary&) = delete;
     TruckLibrary& operator=(const TruckLibrary&) = delete;
 
@@ -48,7 +75,8 @@ public:
     // names these numbers only when written with the library (TransportList::Save).
     void Save(TStream* stream);
 
-    // Inserts `truck` before position `at` (at the end when past it) and answers it.
+    // Inserts `truck` before position `at` (at the end when past it) and answers it. A truck that
+    // a library holds already (this one or another) is refused and stays with that library.
     TruckItem* AddTruck(std::unique_ptr<TruckItem> truck, std::size_t at);
     // Appends the trucks of `other` with their ids (an id this library maps already goes to the
     // truck of `other`, as a later truck of a document takes it); `other` keeps neither. Refused
@@ -62,7 +90,8 @@ public:
     // Deletes the trucks for which `which` holds (asked once each), with their ids. Refused, and
     // nothing is deleted, when a transport uses one of them: it would be left on a freed truck.
     void DeleteTrucks(const TruckFilter& which);
-    // Orders the trucks by `less`, or by its reverse when not `ascending`.
+    // Orders the trucks by `less`, or by its reverse when not `ascending`; trucks that compare
+    // equal keep their order. A null order is refused.
     void SortTrucks(TruckCompare less, bool ascending);
     // Swaps the trucks at two positions in range.
     void SwapTrucks(std::size_t a, std::size_t b);
@@ -76,14 +105,14 @@ public:
     // The truck of every transport that has none of the library's trucks; never written, and its
     // limits stay 0.
     Truck emptyTruck;
-    const utils::PtrList<TruckItem>& trucks{m_trucks};
+    utils::PtrListView<TruckItem> trucks{m_trucks};
     bool modified{false};
     // Truck ids of the last replacing load, to bind the transports read after it; only trucks of
     // the library are in it.
     const std::map<std::uint64_t, Truck*>& idMap{m_idMap};
 
     // Empties idMap, so that a transport list read next binds to no truck of this library.
-    void ForgetIds() { m_idMap.clear(); }
+    void ForgetIds();
     // Whether `truck` is one of the trucks or the empty truck.
     bool Holds(const Truck& truck) const { return truck.m_library == this; }
 
@@ -100,6 +129,10 @@ private:
     static const std::vector<xml::Field<Truck>>& TruckFields();
     // Refuses a truck that is neither one of the trucks nor the empty truck.
     void CheckHeld(const Truck& truck) const;
+    // Refuses a change while the library or its list asks a callback.
+    void CheckIdle() const;
+    // Deletes the trucks and empties idMap; no transport may use them.
+    void DropTrucks();
     // Makes `truck` one of this library's, with a pairing number of its own.
     void Adopt(Truck& truck);
     // Takes over the trucks and idMap of `read`, which gets these; no transport may use either.
@@ -108,4 +141,7 @@ private:
     utils::PtrList<TruckItem> m_trucks;
     std::map<std::uint64_t, Truck*> m_idMap;
     std::uint64_t m_lastPairing{0};
+    // The list that holds the library, and whether the library is asking a callback.
+    TransportList* m_list{nullptr};
+    mutable bool m_asking{false};
 };

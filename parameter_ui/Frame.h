@@ -11,7 +11,7 @@ public:
     virtual ~Frame() = default;
     virtual void apply() = 0;
     // A key frame can be applied without the frames before it.
-    virtual bool isKeyframe() = 0;
+    virtual bool isKeyframe() const = 0;
 };
 
 class PluginFrame : public Frame {
@@ -24,7 +24,7 @@ public:
     }
 
     void apply() override {}
-    bool isKeyframe() override { return false; }
+    bool isKeyframe() const override { return false; }
 
     viewer::PluginHandle handle;
     // The group this frame shows; -1 for the reset frame.

@@ -103,7 +103,7 @@ std::vector<UnicodeString> filter_tokens(const UnicodeString& text)
     return tokens;
 }
 
-bool filter_groups(const GroupList& groups, const UnicodeString& text, bool merge, std::vector<FilteredGroups>& rows)
+bool filter_groups(GroupList& groups, const UnicodeString& text, bool merge, std::vector<FilteredGroups>& rows)
 {
     rows.clear();
     std::vector<FilterTerm> terms;

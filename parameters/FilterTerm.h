@@ -55,4 +55,4 @@ std::vector<UnicodeString> filter_tokens(const UnicodeString& text);
 // The rows of the filtered view of `groups` by `text`: with `merge` one row per token, with the
 // groups it matches (also none); else one row per group that any token matches, the
 // uncategorized group left out. False, with no rows, when the text holds no token.
-bool filter_groups(const GroupList& groups, const UnicodeString& text, bool merge, std::vector<FilteredGroups>& rows);
+bool filter_groups(GroupList& groups, const UnicodeString& text, bool merge, std::vector<FilteredGroups>& rows);

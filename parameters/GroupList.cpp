@@ -19,7 +19,7 @@ Group* GroupList::getUncategorized(viewer::PluginHandle handle)
     return push_back(std::move(group));
 }
 
-void GroupList::getGroups(std::uint64_t id, std::set<Group*>& out) const
+void GroupList::getGroups(std::uint64_t id, std::set<Group*>& out)
 {
     out.clear();
     for (Group* group : *this) {

@@ -15,7 +15,7 @@ public:
     // by the host's text of "uncategorized".
     Group* getUncategorized(viewer::PluginHandle handle);
     // Replaces the content of `out` by the groups that hold `id`.
-    void getGroups(std::uint64_t id, std::set<Group*>& out) const;
+    void getGroups(std::uint64_t id, std::set<Group*>& out);
     // A new group on the plug-in's host handle, inserted before `index`; an index outside the
     // list appends.
     Group* addGroup(const UnicodeString& name, int index);

@@ -324,7 +324,7 @@ std::vector<std::uint64_t> Tfrm_transport_list::GetSelectedObjects() const
 
 Transport* Tfrm_transport_list::transport_at(std::uint64_t item) const
 {
-    const auto& transports = plugin->transportList.transports;
+    auto& transports = plugin->transportList.transports;
     return item < transports.size() ? transports[static_cast<std::size_t>(item)] : nullptr;
 }
 

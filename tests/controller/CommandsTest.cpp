@@ -44,10 +44,9 @@ protected:
     // Loads the transport at `index` with one item of `weight` that no test selects.
     void load(std::size_t index, double weight)
     {
-        TransportDetails::TransportItem item;
-        item.id = 900 + index;
+        AssemblyInfo item;
         item.weight = weight;
-        test_support::PlanBuilder(controller().truckLibrary, controller().transportList).item(*transport(index), item);
+        test_support::PlanBuilder(controller().truckLibrary, controller().transportList).item(*transport(index), 900 + index, item);
         transport(index)->Recalc(nullptr, false);
     }
 

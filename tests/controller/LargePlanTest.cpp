@@ -107,12 +107,10 @@ protected:
             transport->forcePerPart = t % 5 == 0;
             int count = t == 0 ? kLongTransport : kShortTransport;
             for (int k = 0; k < count && next < kAssemblies; ++k, ++next) {
-                TransportDetails::TransportItem item;
                 // Every transport takes its assemblies from the far end of its stretch first.
-                item.id = assembly_id(next + count - 1 - 2 * k);
-                item.set_assembly_info(p.getAssemblyInfo(item.id));
+                const std::uint64_t id = assembly_id(next + count - 1 - 2 * k);
                 const std::size_t index = transport->details.items.size();
-                p.transportList.AppendItem(*transport, item);
+                p.transportList.AppendItem(*transport, id, p.getAssemblyInfo(id));
                 transport->details.SetItemNumber(index, count - k + (t % 3));
             }
             transport->Recalc(&p, false);

@@ -117,9 +117,7 @@ protected:
         third->description = u"Stairs, first delivery";
         third->date = 45123;
         third->forcePerPart = true;
-        TransportDetails::TransportItem item;
-        item.id = m_viewer.model()->all_ids().back();
-        p.transportList.AppendItem(*third, item);
+        p.transportList.AppendItem(*third, m_viewer.model()->all_ids().back(), AssemblyInfo{});
         p.transportList.SetUnassignedColor(ColorValue(0xFF00FF00u));
         const Transport* last = p.transportList.transports[19];
         static_cast<void>(p.transportList.RemoveTransports([last](const Transport& t) { return &t == last; }));

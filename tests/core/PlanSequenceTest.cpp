@@ -8,13 +8,17 @@
 
 #include "core/TransportList.h"
 #include "core/TruckLibrary.h"
+#include "platform/win/CodePages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -30,10 +34,9 @@ std::set<Assembly> ids(std::initializer_list<std::uint64_t> values)
     return set;
 }
 
-Item item(std::uint64_t id, double weight, double length = 0.0, const char16_t* phase = u"")
+AssemblyInfo values(double weight, double length = 0.0, const char16_t* phase = u"")
 {
-    Item made;
-    made.id = id;
+    AssemblyInfo made;
     made.weight = weight;
     made.length = length;
     made.phase = phase;
@@ -47,6 +50,17 @@ std::string list_document(const std::string& transports)
 
 const std::string kTwoTrucks = "<TruckLibrary><Truck id=\"7\"><name>Seven</name><maxLoad>900</maxLoad></Truck>"
                                "<Truck id=\"8\"><name>Eight</name><maxLoad>800</maxLoad></Truck></TruckLibrary>";
+
+// Assembly values that can run a step of the caller's before they answer.
+struct HookedAssemblies : FakeAssemblies {
+    const AssemblyInfo& getAssemblyInfo(std::uint64_t id) override
+    {
+        if (asked)
+            asked(id);
+        return FakeAssemblies::getAssemblyInfo(id);
+    }
+    std::function<void(std::uint64_t)> asked;
+};
 
 // The plan of a small project: truck A takes 1 000, B 5 000; transport 1 on A carries 10 and 11,
 // transport 2 on B carries 20, transport 3 waits on the empty truck.
@@ -67,7 +81,7 @@ struct Plan {
     TruckLibrary trucks;
     TransportList list;
     test_support::PlanBuilder build{trucks, list};
-    FakeAssemblies assemblies;
+    HookedAssemblies assemblies;
     Truck* a{nullptr};
     Truck* b{nullptr};
     Transport* t1{nullptr};
@@ -83,8 +97,8 @@ struct Sequence {
 void append_twice_past_the_limit(Plan& p)
 {
     Transport* on_a = p.build.transport(4, p.a);
-    p.list.AppendItem(*on_a, item(40, 600.0, 7000.0, u"B10"));
-    p.list.AppendItem(*on_a, item(41, 600.0, 8000.0, u"B2"));
+    p.list.AppendItem(*on_a, 40, values(600.0, 7000.0, u"B10"));
+    p.list.AppendItem(*on_a, 41, values(600.0, 8000.0, u"B2"));
     EXPECT_EQ(on_a->load, 1200);
     EXPECT_EQ(on_a->length, 8000);
     EXPECT_EQ(on_a->phase, UnicodeString(u"B2; B10"));
@@ -97,7 +111,7 @@ void append_twice_past_the_limit(Plan& p)
 void append_again_on_its_own_transport(Plan& p)
 {
     // 10 leaves the front: 400 then 300, and the running load is summed anew.
-    p.list.AppendItem(*p.t1, item(10, 700.0, 500.0));
+    p.list.AppendItem(*p.t1, 10, values(700.0, 500.0));
     EXPECT_EQ(p.t1->load, 1100);
     EXPECT_EQ(p.t1->length, 6000);
     EXPECT_FALSE(p.t1->details.items[0].overloaded);
@@ -137,9 +151,10 @@ void take_trucks_with_their_ids(Plan& p)
 
 void a_transport_of_no_list_or_another_list(Plan& p)
 {
-    Transport own(*p.a);
+    auto made = std::make_unique<Transport>(*p.a);
+    Transport& own = *made;
     EXPECT_THROW(p.list.SetTruck(own, *p.b, p.trucks), std::logic_error);
-    EXPECT_THROW(p.list.AppendItem(own, item(50, 1.0)), std::logic_error);
+    EXPECT_THROW(p.list.AppendItem(own, 50, values(1.0)), std::logic_error);
     EXPECT_THROW(static_cast<void>(p.list.AssignIds(own, ids({30}), &p.assemblies)), std::logic_error);
     EXPECT_THROW(static_cast<void>(p.list.RemoveItems(own, [](const Item&) { return true; }, &p.assemblies)),
                  std::logic_error);
@@ -147,11 +162,11 @@ void a_transport_of_no_list_or_another_list(Plan& p)
     EXPECT_FALSE(p.list.assemblyIndex.contains(50));
 
     {
+        TruckLibrary their_trucks;
         TransportList other;
-        Transport* theirs = other.AddTransport(p.trucks, *p.b);
+        Transport* theirs = other.AddTransport(their_trucks, their_trucks.emptyTruck);
         EXPECT_THROW(static_cast<void>(p.list.AssignIds(*theirs, ids({10}), &p.assemblies)), std::logic_error);
         EXPECT_EQ(p.list.assemblyIndex.at(10), p.t1);
-        other.Clear();
     }
 }
 
@@ -237,7 +252,7 @@ void out_of_range_and_null(Plan& p)
 
 void limits_for_the_empty_truck(Plan& p)
 {
-    p.list.AppendItem(*p.t3, item(30, 50.0));
+    p.list.AppendItem(*p.t3, 30, values(50.0));
     EXPECT_THROW(p.list.SetTruckLimits(p.trucks.emptyTruck, 5000, 13600), std::logic_error);
     EXPECT_EQ(p.trucks.emptyTruck.maxLoad, 0);
     EXPECT_TRUE(p.t3->details.items[0].overloaded);
@@ -276,6 +291,123 @@ void a_planners_day(Plan& p)
     EXPECT_EQ(p.list.assemblyIndex.size(), 3u);
 }
 
+// Orders that are no strict weak order: every pair "less", or answers that change from call to
+// call. Each sort leaves every element once, in a plan in step.
+int g_compared = 0;
+template <typename Arg>
+bool every_pair_less(Arg, Arg)
+{
+    return true;
+}
+template <typename Arg>
+bool by_turns(Arg, Arg)
+{
+    return (++g_compared % 3) != 0;
+}
+
+template <typename Elements>
+std::multiset<const void*> addresses(const Elements& elements)
+{
+    std::multiset<const void*> out;
+    for (const auto* element : elements)
+        out.insert(element);
+    return out;
+}
+
+void orders_that_are_no_order(Plan& p)
+{
+    for (int i = 0; i < 40; ++i) {
+        p.build.transport(10 + i, i % 2 == 0 ? p.a : p.b);
+        p.build.truck(u"T", 1000 + i);
+        p.list.AppendItem(*p.t2, 100 + static_cast<std::uint64_t>(i), values(i % 7));
+    }
+    const std::multiset<const void*> transports = addresses(p.list.transports);
+    const std::multiset<const void*> trucks = addresses(p.trucks.trucks);
+    std::multiset<std::uint64_t> items;
+    for (const Item& item : p.t2->details.items)
+        items.insert(item.id);
+    for (bool ascending : {true, false}) {
+        p.list.SortTransports(every_pair_less<const Transport*>, ascending);
+        p.list.SortTransports(by_turns<const Transport*>, ascending);
+        p.trucks.SortTrucks(every_pair_less<const Truck&>, ascending);
+        p.trucks.SortTrucks(by_turns<const Truck&>, ascending);
+        p.t2->details.SortItems(every_pair_less<const Item&>, ascending);
+        p.t2->details.SortItems(by_turns<const Item&>, ascending);
+    }
+    p.list.StableSortTransports(every_pair_less<const Transport*>);
+    p.list.StableSortTransports(by_turns<const Transport*>);
+    EXPECT_EQ(addresses(p.list.transports), transports);
+    EXPECT_EQ(addresses(p.trucks.trucks), trucks);
+    std::multiset<std::uint64_t> sorted;
+    for (const Item& item : p.t2->details.items)
+        sorted.insert(item.id);
+    EXPECT_EQ(sorted, items);
+}
+
+// Sorts keep equal elements in their order both ways, so a column sorted twice stays put.
+void sorts_keep_equal_elements_in_order(Plan& p)
+{
+    p.list.SetTruck(*p.t3, *p.a, p.trucks);
+    const auto by_truck = [](const Transport* x, const Transport* y) { return x->truck->maxLoad < y->truck->maxLoad; };
+    p.list.SortTransports(by_truck, false);
+    EXPECT_EQ(p.list.transports[0], p.t2);
+    EXPECT_EQ(p.list.transports[1], p.t1);
+    EXPECT_EQ(p.list.transports[2], p.t3);
+    p.list.SortTransports(by_truck, true);
+    EXPECT_EQ(p.list.transports[0], p.t1);
+    EXPECT_EQ(p.list.transports[1], p.t3);
+    EXPECT_EQ(p.list.transports[2], p.t2);
+}
+
+void a_list_that_goes_gives_its_trucks_uses_back(Plan&)
+{
+    TruckLibrary trucks;
+    TruckLibrary::TruckItem* truck = trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+    {
+        TransportList first;
+        first.AddTransport(trucks, *truck);
+        first.AddTransport(trucks, *truck);
+        EXPECT_EQ(truck->useCount, 2u);
+        TransportList second;
+        EXPECT_THROW(second.AddTransport(trucks, *truck), std::logic_error) << "the library is the first list's";
+        EXPECT_THROW(second.SetTruckLimits(*truck, 5, 5), std::logic_error);
+        EXPECT_EQ(truck->maxLoad, 0);
+    }
+    EXPECT_EQ(truck->useCount, 0u);
+    // Let go, the library plans with another list.
+    TransportList third;
+    third.AddTransport(trucks, *truck);
+    ExpectPlanInStep(third, trucks);
+    EXPECT_THROW(trucks.Clear(), std::logic_error) << "the third list's transport rides on its truck";
+}
+
+void a_library_that_goes_first_takes_the_transports(Plan&)
+{
+    auto list = std::make_unique<TransportList>();
+    {
+        TruckLibrary trucks;
+        Truck* truck = trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+        list->AddTransport(trucks, *truck);
+        list->AppendItem(*list->transports[0], 5, values(1.0));
+    }
+    EXPECT_TRUE(list->transports.empty());
+    EXPECT_TRUE(list->assemblyIndex.empty());
+    TruckLibrary next;
+    list->AddTransport(next, next.emptyTruck);
+    ExpectPlanInStep(*list, next);
+    list.reset();
+}
+
+void a_truck_a_library_holds_is_not_added_again(Plan& p)
+{
+    EXPECT_THROW(p.trucks.AddTruck(std::unique_ptr<TruckLibrary::TruckItem>(p.trucks.trucks[0]), 0), std::logic_error);
+    TruckLibrary other;
+    TruckLibrary::TruckItem* theirs = other.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+    EXPECT_THROW(p.trucks.AddTruck(std::unique_ptr<TruckLibrary::TruckItem>(theirs), 0), std::logic_error);
+    ASSERT_EQ(p.trucks.trucks.size(), 2u);
+    EXPECT_EQ(other.trucks[0], theirs);
+}
+
 const Sequence kSequences[] = {
     {"AppendTwicePastTheLimit", append_twice_past_the_limit},
     {"AppendAgainOnItsOwnTransport", append_again_on_its_own_transport},
@@ -288,6 +420,11 @@ const Sequence kSequences[] = {
     {"OutOfRangeAndNull", out_of_range_and_null},
     {"LimitsForTheEmptyTruck", limits_for_the_empty_truck},
     {"APlannersDay", a_planners_day},
+    {"OrdersThatAreNoOrder", orders_that_are_no_order},
+    {"SortsKeepEqualElementsInOrder", sorts_keep_equal_elements_in_order},
+    {"AListThatGoesGivesItsTrucksUsesBack", a_list_that_goes_gives_its_trucks_uses_back},
+    {"ALibraryThatGoesFirstTakesTheTransports", a_library_that_goes_first_takes_the_transports},
+    {"ATruckALibraryHoldsIsNotAddedAgain", a_truck_a_library_holds_is_not_added_again},
 };
 
 class PlanSequenceTest : public ::testing::TestWithParam<Sequence> {};
@@ -303,6 +440,311 @@ TEST_P(PlanSequenceTest, IsRefusedOrLeavesThePlanInStep)
 
 INSTANTIATE_TEST_SUITE_P(Calls, PlanSequenceTest, ::testing::ValuesIn(kSequences),
                          [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
+
+namespace {
+
+// A call that is refused, or that raises what its callback raised: either way the plan is as it
+// was, to the byte of its saved documents and to every value of its items and trucks.
+struct Raised {};
+
+std::string snapshot(Plan& p)
+{
+    TMemoryStream trucks;
+    TMemoryStream list;
+    p.list.Save(p.trucks, &trucks, &list);
+    std::string out = text_of(trucks) + text_of(list);
+    const auto text = [](const UnicodeString& value) { return win::utf16_to_utf8(value.c_str()) + "|"; };
+    for (const Transport* transport : p.list.transports) {
+        out += "\n" + std::to_string(transport->load) + "|" + std::to_string(transport->length) + "|" +
+               text(transport->phase) + std::to_string(transport->selected);
+        for (const Item& item : transport->details.items)
+            out += "\n  " + std::to_string(item.number) + "|" + std::to_string(item.id) + "|" +
+                   std::to_string(item.weight) + "|" + std::to_string(item.length) + "|" + text(item.name) +
+                   text(item.profile) + text(item.pos) + text(item.phase) + std::to_string(item.selected) +
+                   std::to_string(item.overloaded);
+    }
+    for (const TruckLibrary::TruckItem* truck : p.trucks.trucks)
+        out += "\n" + text(truck->name) + std::to_string(truck->maxLoad) + "|" + std::to_string(truck->useCount);
+    return out;
+}
+
+enum class Outcome { Refused, RaisesItsOwn };
+
+struct Attempt {
+    const char* name;
+    void (*call)(Plan&);
+    Outcome outcome;
+    // What the plan holds more for the call, before the bytes are taken.
+    void (*prepare)(Plan&) = nullptr;
+};
+
+// Twelve more transports (or trucks, or items on transport 1) in falling order, so that a sort
+// moves many of them before it is done.
+void more_transports(Plan& p)
+{
+    for (int i = 0; i < 12; ++i)
+        p.build.transport(40 - i, i % 2 == 0 ? p.a : p.b);
+}
+void more_trucks(Plan& p)
+{
+    for (int i = 0; i < 12; ++i)
+        p.build.truck(u"T", 9000 - i);
+}
+void more_items(Plan& p)
+{
+    for (int i = 0; i < 12; ++i)
+        p.list.AppendItem(*p.t1, 60 + static_cast<std::uint64_t>(i), values(100.0 - i));
+}
+
+// The plan the comparisons below reach, and how many they have answered.
+Plan* g_plan = nullptr;
+
+bool raise_at_the_twentieth(const Transport* a, const Transport* b)
+{
+    if (++g_compared == 20)
+        throw Raised{};
+    return a->number < b->number;
+}
+
+const Attempt kAttempts[] = {
+    // A callback that raises part-way.
+    {"RemoveItemsFilterRaisesAtTheSecondItem",
+     [](Plan& p) {
+         int asked = 0;
+         static_cast<void>(p.list.RemoveItems(*p.t1, [&asked](const Item&) {
+             if (++asked == 2)
+                 throw Raised{};
+             return true;
+         }, &p.assemblies));
+     },
+     Outcome::RaisesItsOwn},
+    {"RemoveTransportsFilterRaises",
+     [](Plan& p) {
+         static_cast<void>(p.list.RemoveTransports([](const Transport& t) {
+             if (t.number == 2)
+                 throw Raised{};
+             return true;
+         }));
+     },
+     Outcome::RaisesItsOwn},
+    {"AssignIdsSourceRaisesAtTheSecondAssembly",
+     [](Plan& p) {
+         int asked = 0;
+         p.assemblies.asked = [&asked](std::uint64_t) {
+             if (++asked == 2)
+                 throw Raised{};
+         };
+         static_cast<void>(p.list.AssignIds(*p.t3, ids({10, 20, 30}), &p.assemblies));
+     },
+     Outcome::RaisesItsOwn},
+    {"RefreshSourceRaisesAtTheSecondItem",
+     [](Plan& p) {
+         int asked = 0;
+         p.assemblies.infos[10].name = u"Wall 2";
+         p.assemblies.infos[11].phase = u"B9";
+         p.assemblies.asked = [&asked](std::uint64_t) {
+             if (++asked == 2)
+                 throw Raised{};
+         };
+         p.t1->Recalc(&p.assemblies, true);
+     },
+     Outcome::RaisesItsOwn},
+    {"SortTransportsOrderRaises", [](Plan& p) { p.list.SortTransports(raise_at_the_twentieth, true); },
+     Outcome::RaisesItsOwn, more_transports},
+    {"StableSortTransportsOrderRaises", [](Plan& p) { p.list.StableSortTransports(raise_at_the_twentieth); },
+     Outcome::RaisesItsOwn, more_transports},
+    {"SortTrucksOrderRaises",
+     [](Plan& p) {
+         p.trucks.SortTrucks([](const Truck& a, const Truck& b) {
+             if (++g_compared == 20)
+                 throw Raised{};
+             return a.maxLoad < b.maxLoad;
+         }, true);
+     },
+     Outcome::RaisesItsOwn, more_trucks},
+    {"SortItemsOrderRaises",
+     [](Plan& p) {
+         p.t1->details.SortItems([](const Item& a, const Item& b) {
+             if (++g_compared == 20)
+                 throw Raised{};
+             return a.weight < b.weight;
+         }, true);
+     },
+     Outcome::RaisesItsOwn, more_items},
+    {"DeleteTrucksFilterRaisesAtTheSecondTruck",
+     [](Plan& p) {
+         p.trucks.DeleteTrucks([](const TruckLibrary::TruckItem& truck) {
+             if (truck.name == u"B")
+                 throw Raised{};
+             return false;
+         });
+     },
+     Outcome::RaisesItsOwn},
+
+    // A callback that calls back into the plan.
+    {"RemoveTransportsFilterAddsTransports",
+     [](Plan& p) {
+         static_cast<void>(p.list.RemoveTransports([&p](const Transport&) {
+             p.list.AddTransport(p.trucks, *p.a);
+             return true;
+         }));
+     },
+     Outcome::Refused},
+    {"RemoveItemsFilterAppendsAnItem",
+     [](Plan& p) {
+         static_cast<void>(p.list.RemoveItems(*p.t1, [&p](const Item&) {
+             p.list.AppendItem(*p.t1, 50, values(1.0));
+             return true;
+         }, &p.assemblies));
+     },
+     Outcome::Refused},
+    {"DeleteTrucksFilterAddsATruck",
+     [](Plan& p) {
+         p.trucks.DeleteTrucks([&p](const TruckLibrary::TruckItem&) {
+             p.trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+             return false;
+         });
+     },
+     Outcome::Refused},
+    {"DeleteTrucksFilterPutsATransportOnTheTruck",
+     [](Plan& p) {
+         // Truck C, unused when asked about, would be freed under transport 3.
+         Truck* c = p.trucks.trucks[2];
+         p.trucks.DeleteTrucks([&p, c](const TruckLibrary::TruckItem& truck) {
+             if (&truck == c)
+                 p.list.SetTruck(*p.t3, *c, p.trucks);
+             return &truck == c;
+         });
+     },
+     Outcome::Refused, [](Plan& p) { p.build.truck(u"C"); }},
+    {"InUseFilterDeletesAnUnusedTruck",
+     [](Plan& p) {
+         static_cast<void>(p.trucks.InUse([&p](const TruckLibrary::TruckItem&) {
+             p.trucks.DeleteTrucks([](const TruckLibrary::TruckItem& truck) { return truck.name == u"C"; });
+             return false;
+         }));
+     },
+     Outcome::Refused, [](Plan& p) { p.build.truck(u"C"); }},
+    {"AssignIdsSourceRemovesTheTarget",
+     [](Plan& p) {
+         p.assemblies.asked = [&p](std::uint64_t) {
+             static_cast<void>(p.list.RemoveTransports([&p](const Transport& t) { return &t == p.t3; }));
+         };
+         static_cast<void>(p.list.AssignIds(*p.t3, ids({10, 30}), &p.assemblies));
+     },
+     Outcome::Refused},
+    {"RefreshSourceRemovesTheTransport",
+     [](Plan& p) {
+         p.assemblies.asked = [&p](std::uint64_t) {
+             static_cast<void>(p.list.RemoveTransports([&p](const Transport& t) { return &t == p.t1; }));
+         };
+         p.t1->Recalc(&p.assemblies, true);
+     },
+     Outcome::Refused},
+    {"SortTransportsOrderClearsTheList",
+     [](Plan& p) {
+         g_plan = &p;
+         p.list.SortTransports([](const Transport*, const Transport*) {
+             g_plan->list.Clear();
+             return false;
+         }, true);
+     },
+     Outcome::Refused},
+    {"SortItemsOrderMovesItems",
+     [](Plan& p) {
+         g_plan = &p;
+         p.t1->details.SortItems([](const Item&, const Item&) {
+             g_plan->t1->details.MoveSelectedUp();
+             return false;
+         }, true);
+     },
+     Outcome::Refused},
+    {"SortTrucksOrderChangesALimit",
+     [](Plan& p) {
+         g_plan = &p;
+         p.trucks.SortTrucks([](const Truck&, const Truck&) {
+             g_plan->list.SetTruckLimits(*g_plan->a, 1, 1);
+             return false;
+         }, true);
+     },
+     Outcome::Refused},
+
+    // Nulls, and objects of no transport.
+    {"SortItemsByNoOrder", [](Plan& p) { p.t1->details.SortItems(nullptr, true); }, Outcome::Refused},
+    {"TakesAllOfANull", [](Plan& p) { static_cast<void>(p.t1->takes_all({&p.assemblies.infos[10], nullptr})); }, Outcome::Refused},
+
+    // One library, two lists.
+    {"ClearTrucksThroughAnotherList",
+     [](Plan& p) {
+         TransportList other;
+         other.ClearTrucks(p.trucks);
+     },
+     Outcome::Refused},
+    {"ReplaceTrucksThroughAnotherList",
+     [](Plan& p) {
+         TransportList other;
+         other.ReplaceTrucks(p.trucks, stream_of(kTwoTrucks).get());
+     },
+     Outcome::Refused},
+    {"SetTruckLimitsThroughAnotherList",
+     [](Plan& p) {
+         TransportList other;
+         other.SetTruckLimits(*p.a, 100, 100);
+     },
+     Outcome::Refused},
+    {"LoadAnotherListOnTheLibrary",
+     [](Plan& p) {
+         TransportList other;
+         other.Load(stream_of(list_document("<Transport><truck>1</truck></Transport>")).get(), p.trucks, &p.assemblies);
+     },
+     Outcome::Refused},
+};
+
+class PlanAttemptTest : public ::testing::TestWithParam<Attempt> {};
+
+}
+
+TEST_P(PlanAttemptTest, LeavesThePlanAsItWas)
+{
+    Plan p;
+    // The items carry texts of their own, which a half-run filter would have taken.
+    p.assemblies.infos[10] = AssemblyInfo{300.0, 1, 2, 9000.0, 3, u"Wall", u"W30", u"P-10", u"B1"};
+    p.assemblies.infos[11] = AssemblyInfo{400.0, 1, 2, 6000.0, 3, u"Slab", u"S20", u"P-11", u"B2"};
+    p.t1->Recalc(&p.assemblies, true);
+    p.t1->details.SelectItem(1, true);
+    g_plan = &p;
+    if (GetParam().prepare != nullptr)
+        GetParam().prepare(p);
+    g_compared = 0;
+    const std::string before = snapshot(p);
+    switch (GetParam().outcome) {
+    case Outcome::Refused: EXPECT_THROW(GetParam().call(p), std::logic_error); break;
+    case Outcome::RaisesItsOwn: EXPECT_THROW(GetParam().call(p), Raised); break;
+    }
+    p.assemblies.asked = nullptr;
+    EXPECT_EQ(snapshot(p), before);
+    ExpectPlanInStep(p.list, p.trucks);
+    // The plan goes on as before: an item appended and an assignment made after the attempt.
+    p.list.AppendItem(*p.t3, 31, values(5.0));
+    static_cast<void>(p.list.AssignIds(*p.t2, ids({10, 30}), &p.assemblies));
+    ExpectPlanInStep(p.list, p.trucks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, PlanAttemptTest, ::testing::ValuesIn(kAttempts),
+                         [](const ::testing::TestParamInfo<Attempt>& info) { return std::string(info.param.name); });
+
+// What the plan hands out through a const list or library is read-only, and no element of theirs
+// is deleted from outside.
+static_assert(std::is_same_v<decltype(std::declval<const TransportList&>().transports[0]), const Transport*>);
+static_assert(std::is_same_v<decltype(*std::declval<const TransportList&>().transports.begin()), const Transport* const&>);
+static_assert(std::is_same_v<decltype(std::declval<const TruckLibrary&>().trucks.front()), const TruckLibrary::TruckItem*>);
+static_assert(std::is_same_v<decltype(std::declval<TransportList&>().transports[0]), Transport*>);
+static_assert(!std::is_destructible_v<Transport>);
+static_assert(!std::is_destructible_v<TruckLibrary::TruckItem>);
+// Details and items are made by their transport only.
+static_assert(!std::is_constructible_v<TransportDetails, Transport*>);
+static_assert(!std::is_default_constructible_v<Item>);
 
 namespace {
 

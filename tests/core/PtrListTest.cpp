@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -129,6 +131,36 @@ concept SlotsWritable = requires(List& list, typename List::value_type item) {
     list[0] = item;
 } || requires(List& list, typename List::value_type item) { list.push_back(item); };
 static_assert(!SlotsWritable<TrackedList>);
+// A const list hands out const elements; one that is not, writable ones.
+static_assert(std::is_same_v<decltype(std::declval<const TrackedList&>()[0]), const Tracked*>);
+static_assert(std::is_same_v<decltype(*std::declval<const TrackedList&>().begin()), const Tracked* const&>);
+static_assert(std::is_same_v<decltype(std::declval<TrackedList&>().front()), Tracked*>);
+
+// A predicate or an order that raises part-way leaves every element where it was.
+TEST_F(PtrListTest, ACallbackThatRaisesLeavesTheListAsItWas)
+{
+    TrackedList list;
+    fill(list, {5, 3, 8, 1, 9, 2, 7, 4, 6, 0, 11, 15, 13, 12, 14, 10, 19, 17, 18, 16});
+    const std::vector<int> before = ids(list);
+    int asked = 0;
+    const auto raise_at_the_third = [&asked](const Tracked& item) {
+        if (++asked == 3)
+            throw std::runtime_error("filter");
+        return item.id % 2 == 0;
+    };
+    EXPECT_THROW(list.deleteIf(raise_at_the_third), std::runtime_error);
+    asked = 0;
+    EXPECT_THROW(list.stablePartition([&](const Tracked* item) { return raise_at_the_third(*item); }), std::runtime_error);
+    int compared = 0;
+    EXPECT_THROW(list.sort([&compared](const Tracked* a, const Tracked* b) {
+        if (++compared == 30)
+            throw std::runtime_error("order");
+        return a->id < b->id;
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(ids(list), before);
+    EXPECT_TRUE(g_deleted.empty());
+}
 
 TEST_F(PtrListTest, TakingOverAnElementDeletesItWhenTheListCannotGrow)
 {

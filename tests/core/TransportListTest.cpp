@@ -62,7 +62,7 @@ static_assert(!kWritable<decltype((std::declval<Truck&>().defaultColor)), ColorV
 static_assert(!kWritable<decltype((std::declval<TransportDetails&>().items)), std::vector<TransportDetails::TransportItem>>);
 static_assert(!kWritable<decltype((std::declval<TransportDetails&>().items[0].selected)), bool>);
 static_assert(!kWritable<decltype((std::declval<TransportList&>().transports[0])), Transport*>);
-static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<TransportList&>().transports)>>);
+static_assert(!std::is_copy_assignable_v<utils::PtrListView<Transport>>);
 
 TEST_F(TransportListTest, GoldenDocumentReadsBindsTrucksAndWritesBackUnchanged)
 {
@@ -636,10 +636,9 @@ TEST_F(TransportPlanTest, ChangingATrucksLimitsMarksItsTransportsAnew)
 
 TEST_F(TransportPlanTest, AppendingAnItemTakesItsAssemblyOffWhereItRode)
 {
-    TransportDetails::TransportItem moved;
-    moved.id = 20;
+    AssemblyInfo moved;
     moved.weight = 950.0;
-    list.AppendItem(*t1, moved);
+    list.AppendItem(*t1, 20, moved);
     EXPECT_EQ(item_ids(*t1), (std::vector<std::uint64_t>{10, 11, 12, 20}));
     EXPECT_EQ(item_numbers(*t1), (std::vector<std::int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(item_ids(*t2), (std::vector<std::uint64_t>{21}));
@@ -648,8 +647,7 @@ TEST_F(TransportPlanTest, AppendingAnItemTakesItsAssemblyOffWhereItRode)
     ExpectPlanInStep(list, trucks);
 
     // Again on the same transport: it moves to the end, once.
-    moved.id = 10;
-    list.AppendItem(*t1, moved);
+    list.AppendItem(*t1, 10, moved);
     EXPECT_EQ(item_ids(*t1), (std::vector<std::uint64_t>{11, 12, 20, 10}));
     ExpectPlanInStep(list, trucks);
 }

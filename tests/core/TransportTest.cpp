@@ -29,12 +29,11 @@ struct Plan {
     void add_items(Transport& transport, const std::vector<ItemValues>& values)
     {
         for (const ItemValues& v : values) {
-            TransportDetails::TransportItem item;
-            item.id = 1000 + list.assemblyIndex.size();
+            AssemblyInfo item;
             item.weight = v.weight;
             item.length = v.length;
             item.phase = v.phase;
-            build.item(transport, item);
+            build.item(transport, 1000 + list.assemblyIndex.size(), item);
         }
     }
 };
@@ -167,10 +166,10 @@ TEST_F(TransportTest, OnlyTheLibrarysEmptyTruckIsNoTruckType)
     Transport& none = *plan.build.transport(1, plan.build.no_truck());
     Transport& fresh = *plan.build.transport(2, plan.build.truck(u"New", 0, 0));
     Truck own;
-    Transport alone(own);
+    auto alone = std::make_unique<Transport>(own);
     EXPECT_TRUE(none.on_empty_truck());
     EXPECT_FALSE(fresh.on_empty_truck());
-    EXPECT_FALSE(alone.on_empty_truck());
+    EXPECT_FALSE(alone->on_empty_truck());
 
     ASSERT_TRUE(plan.list.SetTruck(none, *fresh.truck, plan.trucks));
     EXPECT_FALSE(none.on_empty_truck());
@@ -258,7 +257,8 @@ TEST_F(TransportTest, RecalcJoinsDistinctPhasesInLogicalOrder)
 TEST_F(TransportTest, EmptyTransportRecalculatesOnTheEmptyTruck)
 {
     Truck none;
-    Transport transport(none);
+    auto made = std::make_unique<Transport>(none);
+    Transport& transport = *made;
     transport.Recalc(nullptr, false);
     EXPECT_EQ(transport.load, 0);
     EXPECT_EQ(transport.length, 0);

@@ -69,7 +69,7 @@ class LoggedFrame : public Frame {
 public:
     LoggedFrame(std::string& log, int index, bool key) : m_log(log), m_index(index), m_key(key) {}
     void apply() override { m_log += (m_log.empty() ? "" : " ") + std::to_string(m_index); }
-    bool isKeyframe() override { return m_key; }
+    bool isKeyframe() const override { return m_key; }
 
 private:
     std::string& m_log;

@@ -66,7 +66,7 @@ protected:
     // Appends the item; the transport's load and longest item follow.
     const TransportDetails::TransportItem& item(Transport* on, const ItemSpec& spec)
     {
-        TransportDetails::TransportItem added;
+        AssemblyInfo added;
         added.pos = spec.pos;
         added.name = spec.name;
         added.profile = spec.profile;
@@ -77,9 +77,8 @@ protected:
         added.area = spec.area;
         added.phase = spec.phase;
         // Each item is an assembly of its own: the plan puts an assembly on one item at most.
-        added.id = ++m_lastItemId;
         const std::size_t index = on->details.items.size();
-        controller().transportList.AppendItem(*on, added);
+        controller().transportList.AppendItem(*on, ++m_lastItemId, added);
         if (spec.number != 0)
             on->details.SetItemNumber(index, spec.number);
         on->Recalc(nullptr, false);

@@ -61,14 +61,13 @@ protected:
     void load(const std::vector<ItemSpec>& specs)
     {
         for (const ItemSpec& spec : specs) {
-            Item item;
-            item.id = spec.id;
+            AssemblyInfo item;
             item.pos = spec.pos;
             item.length = spec.length;
             item.weight = spec.weight;
             item.area = spec.area;
             item.width = spec.width;
-            controller().transportList.AppendItem(*m_transport, item);
+            controller().transportList.AppendItem(*m_transport, spec.id, item);
         }
         m_transport->Recalc(&controller(), false);
     }

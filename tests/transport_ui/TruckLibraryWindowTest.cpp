@@ -381,11 +381,10 @@ TEST_F(TruckLibraryWindowTest, SavingClearsTheChangedMarkOnlyAndFailuresKeepWhat
 TEST_F(TruckLibraryWindowTest, LowerLimitsRecomputeTheTransportsAndTheirMarks)
 {
     Transport* planned = transport_on(0);
-    TransportDetails::TransportItem heavy;
-    heavy.id = 50;
+    AssemblyInfo heavy;
     heavy.weight = 9000.0;
     heavy.length = 5000.0;
-    controller().transportList.AppendItem(*planned, heavy);
+    controller().transportList.AppendItem(*planned, 50, heavy);
     planned->Recalc(&controller(), false);
     controller().ShowTransportDetails(planned);
     open();

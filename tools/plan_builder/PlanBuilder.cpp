@@ -23,19 +23,18 @@ Transport* PlanBuilder::transport(int number, Truck* truck, const std::vector<Pi
     added->number = number;
     added->color = added->truck->defaultColor;
     for (const Piece& piece : pieces) {
-        TransportDetails::TransportItem next;
-        next.id = piece.id;
-        next.weight = piece.weight;
-        next.length = piece.length;
-        item(*added, next);
+        AssemblyInfo values;
+        values.weight = piece.weight;
+        values.length = piece.length;
+        item(*added, piece.id, values);
     }
     added->Recalc(nullptr, false);
     return added;
 }
 
-const TransportDetails::TransportItem& PlanBuilder::item(Transport& transport, TransportDetails::TransportItem item)
+const TransportDetails::TransportItem& PlanBuilder::item(Transport& transport, std::uint64_t id, const AssemblyInfo& values)
 {
-    return m_list.AppendItem(transport, std::move(item));
+    return m_list.AppendItem(transport, id, values);
 }
 
 void PlanBuilder::load(Transport& transport, const std::set<Assembly>& assemblies, AssemblyInfoSource* source)

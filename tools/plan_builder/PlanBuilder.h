@@ -4,6 +4,7 @@
 // the benchmarks make their plans with it, and check with TransportList::verify() that a plan
 // keeps its facts together.
 
+#include "core/AssemblyInfo.h"
 #include "core/TransportList.h"
 #include "core/TruckLibrary.h"
 
@@ -34,9 +35,9 @@ public:
     // Appends a transport numbered `number` on `truck` (null: the empty truck), in the truck's
     // default colour, with the pieces as items numbered from 1; recomputed from those values.
     Transport* transport(int number, Truck* truck, const std::vector<Piece>& pieces = {});
-    // Appends `item` to the items of `transport`, numbered on, carried by it, indexed and taken
-    // into the transport's load, length, marks and phase.
-    const TransportDetails::TransportItem& item(Transport& transport, TransportDetails::TransportItem item);
+    // Appends an item of assembly `id` with `values` to the items of `transport`, numbered on,
+    // carried by it, indexed and taken into the transport's load, length, marks and phase.
+    const TransportDetails::TransportItem& item(Transport& transport, std::uint64_t id, const AssemblyInfo& values = {});
     // Appends the assemblies to the items of `transport` with the values `source` gives, indexes
     // them and recomputes the transport.
     void load(Transport& transport, const std::set<Assembly>& assemblies, AssemblyInfoSource* source);

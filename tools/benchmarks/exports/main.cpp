@@ -71,8 +71,7 @@ public:
         }
         for (int k = 0; k < items; ++k) {
             Transport* transport = controller.transportList.transports[static_cast<std::size_t>(k % kTransports)];
-            TransportDetails::TransportItem item;
-            item.id = static_cast<std::uint64_t>(k) + 1;
+            AssemblyInfo item;
             item.pos = u"P-" + IntToStr(k);
             item.name = k % 3 == 0 ? u"Beam" : u"Slab";
             item.profile = u"HEA" + IntToStr(100 + k % 20 * 20);
@@ -81,7 +80,7 @@ public:
             item.width = 200;
             item.weight = 900 + k % 300;
             item.area = 1.2;
-            plan.item(*transport, item);
+            plan.item(*transport, static_cast<std::uint64_t>(k) + 1, item);
         }
         for (Transport* transport : controller.transportList.transports)
             transport->Recalc(nullptr, false);
@@ -91,9 +90,9 @@ public:
     Plan(const Plan&) = delete;
     Plan& operator=(const Plan&) = delete;
 
-    std::vector<Transport*> transports() const
+    std::vector<Transport*> transports()
     {
-        const auto& transports = m_controller.transportList.transports;
+        auto& transports = m_controller.transportList.transports;
         return {transports.begin(), transports.end()};
     }
 

@@ -160,9 +160,7 @@ SeekTimes animation_seek_ms(BenchHost& host, int items, int rounds)
         plan.transport(t + 1, truck)->selected = true;
     for (int k = 0; k < items; ++k) {
         Transport* transport = plugin.transportList.transports[static_cast<std::size_t>(k % kTransports)];
-        TransportDetails::TransportItem item;
-        item.id = host.assemblies[static_cast<std::size_t>(k) % host.assemblies.size()];
-        plan.item(*transport, item);
+        plan.item(*transport, host.assemblies[static_cast<std::size_t>(k) % host.assemblies.size()]);
     }
     plan.check();
     std::vector<double> seeks;
