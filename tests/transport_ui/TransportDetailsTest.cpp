@@ -585,13 +585,12 @@ TEST_F(TransportDetailsTest, AnEditLeftOpenEndsOnItsOwnTransportWhenTheWindowTur
 TEST_F(TransportDetailsTest, CtrlEndAndCtrlHomeShowTheNewCurrentRowWholeAboveRowsThatWrap)
 {
     for (std::uint64_t i = 0; i < 30; ++i) {
-        Item item;
-        item.id = 100 + i;
+        AssemblyInfo item;
         item.pos = u"P";
         item.name = i < 25 ? u"Prestressed hollow core slab with openings" : u"Slab";
         item.length = 1000.0;
         item.weight = 10.0;
-        controller().transportList.AppendItem(*m_transport, item);
+        controller().transportList.AppendItem(*m_transport, 100 + i, item);
     }
     m_transport->Recalc(&controller(), false);
     open();
