@@ -229,19 +229,20 @@ TEST_F(StatusColouringTest, TheRowsSaidToBeWhiteAreThoseShownInWhite)
 
 // Each status of a list is looked up once, in one walk of the colour table: N statuses that the
 // table lacks against a table of N rows take time in proportion to N. Scanning the table for each
-// takes 16 times as long at four times the size. The two sizes are timed in turns, so that both
-// see the same machine, and the fastest of five rounds is taken at each; a round past the bound
-// ends the rounds.
+// takes 4 096 times as long at 64 times the size; the bound leaves room for the caches, which hold
+// the small table and not the large one. The two sizes are timed in turns, so that both see the
+// same machine, and the fastest of five rounds is taken at each; a round past the bound ends the
+// rounds.
 TEST_F(StatusColouringTest, ShowStatusTakesTimeInProportionToTheListAndTheTable)
 {
-    constexpr double kGrowth = 10;
+    constexpr double kGrowth = 400;
     struct Size {
         int rows;
         std::string table;
         UnicodeString list;
         double best{0};
     };
-    Size sizes[] = {{2500, {}, {}}, {10000, {}, {}}};
+    Size sizes[] = {{1000, {}, {}}, {64000, {}, {}}};
     for (Size& size : sizes) {
         std::string list = "Produced;W-1\n";
         for (int row = 0; row < size.rows; ++row) {
@@ -264,7 +265,7 @@ TEST_F(StatusColouringTest, ShowStatusTakesTimeInProportionToTheListAndTheTable)
         }
     }
     EXPECT_LT(sizes[1].best / sizes[0].best, kGrowth)
-        << sizes[0].best << " s for 2,500 statuses, " << sizes[1].best << " s for 10,000";
+        << sizes[0].best << " s for 1,000 statuses, " << sizes[1].best << " s for 64,000";
     EXPECT_TRUE(m_viewer.dialogs().unexpected().empty());
 }
 
