@@ -5,6 +5,7 @@
 
 #include "platform/viewer/ProjectFile.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,35 @@ TEST_F(DamagedProjectTest, ChoosingTheDataOfADamagedSubFileAgainRepairsIt)
         const std::string reopened = play("open {folder}/again.tlm\n", "reopen");
         EXPECT_EQ(reopened.find("message box"), std::string::npos) << reopened;
     }
+}
+
+// A damaged status-list path is repaired by choosing the list again in the colouring settings:
+// the save writes the path chosen, not the bytes the project held.
+TEST_F(DamagedProjectTest, ChoosingTheStatusListAgainRepairsItsDamagedPath)
+{
+    play("open {model}\nsave {project}\n", "plan");
+    talmera::ProjectContents damaged;
+    ASSERT_TRUE(talmera::read_project_file(project(), damaged));
+    std::string& path = damaged.sub_files["kutarn/mainCSV"];
+    path = path.substr(0, path.size() / 2);
+    ASSERT_TRUE(talmera::write_project_file(project(), damaged));
+    std::ofstream(project("status.csv")) << "Produced;W-1\n";
+
+    start();
+    play("answer ok\n"
+         "open {project}\n"
+         "click \"Colouring settings\"\n"
+         "window frm_coloring_settings\n"
+         "type {folder}/status.csv\n"
+         "press btn_ok\n"
+         "print project\n"
+         "expect need save: yes\n"
+         "save {folder}/again.tlm\n",
+         "repair");
+    talmera::ProjectContents again;
+    ASSERT_TRUE(talmera::read_project_file(project("again.tlm"), again));
+    EXPECT_NE(again.sub_files.at("kutarn/mainCSV").find("status.csv"), std::string::npos)
+        << again.sub_files.at("kutarn/mainCSV");
 }
 
 // Beside a damaged truck library, another damaged sub-file is repaired: the save writes it anew
