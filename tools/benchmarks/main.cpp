@@ -497,12 +497,9 @@ std::string one_transport_document(BenchHost& host, std::size_t items)
     return document + "</Items></Transport></TransportList>";
 }
 
-// Reading the transport list of one transport of K items, its assembly values not yet cached.
-void reopen_transport(benchmark::State& state, BenchHost& host, std::size_t items)
+// Times reads of `document` as the transport list, each with the assembly values not yet cached.
+void time_list_reads(benchmark::State& state, Plugin& c, const std::string& document)
 {
-    Plugin& c = host.controller();
-    ensure_filters(c);
-    std::string document = one_transport_document(host, items);
     Rounds rounds(state);
     for (auto _ : state) {
         c.assemblyInfoCache.clear();
@@ -512,6 +509,15 @@ void reopen_transport(benchmark::State& state, BenchHost& host, std::size_t item
         rounds.add(time_ms([&] { c.transportList.Load(&stream, c.truckLibrary, &c); }));
     }
     rounds.report();
+}
+
+// Reading the transport list of one transport of K items, its assembly values not yet cached.
+void reopen_transport(benchmark::State& state, BenchHost& host, std::size_t items)
+{
+    Plugin& c = host.controller();
+    ensure_filters(c);
+    std::string document = one_transport_document(host, items);
+    time_list_reads(state, c, document);
     const std::size_t distinct = std::min(items, host.assemblies.size());
     bool done = c.transportList.transports.size() == 1 && c.transportList.transports.front()->details.items.size() == distinct;
     set_complete(state, done ? 1 : 0);
@@ -534,15 +540,7 @@ void reopen_filtered(benchmark::State& state, BenchHost& host, std::size_t count
         document += "<Transport><number>" + std::to_string(i + 1) + "</number><Items><Item><number>1</number><id>" +
                     std::to_string(host.assemblies[i % host.assemblies.size()]) + "</id></Item></Items></Transport>";
     document += "</TransportList>";
-    Rounds rounds(state);
-    for (auto _ : state) {
-        c.assemblyInfoCache.clear();
-        TMemoryStream stream;
-        stream.WriteBuffer(document.data(), static_cast<int>(document.size()));
-        stream.SetPosition(0);
-        rounds.add(time_ms([&] { c.transportList.Load(&stream, c.truckLibrary, &c); }));
-    }
-    rounds.report();
+    time_list_reads(state, c, document);
     set_complete(state, c.transportList.transports.size() == count ? 1 : 0);
     c.filtersWholeAssamblies.filters = exporters;
     default_plan(c);
