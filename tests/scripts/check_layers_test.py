@@ -26,9 +26,11 @@ HEADERS = {"core": "Transport.h", "parameters": "SortType.h", "context": "Plugin
 
 UP = '"controller/Plugin.h"'
 OFFENCE = "core reads controller/Plugin.h of controller, which is not below it"
+# A planted file that is a hard link to another file of the tree.
+HARD_LINK = "hard link"
 
-# One way past a check of include lines each: the files planted (a tuple is a symbolic link to
-# make), and what the check must print.
+# One way past the check each: the files planted (a tuple is a symbolic link to make, or a hard
+# link), and what the check must print.
 PLANTED = {
     "project_folder_in_angle_brackets": (
         {"parameter_ui/Animation.cpp": "// planted\n#include <transport_ui/Tfrm_transport_list.h>\n"},
@@ -88,6 +90,65 @@ PLANTED = {
                                         "add_dependencies(parameter_ui transport_ui)\n"},
         ["parameter_ui/CMakeLists.txt:2: target parameter_ui of parameter_ui depends on transport_ui of "
          "transport_ui, which is not below it"]),
+    # A lower file judged by its folder, whatever target compiles it.
+    "lower_header_read_only_by_upper_source": (
+        {"core/Up.h": f"#pragma once\n#include {UP}\n", "controller/Uses.cpp": '// planted\n#include "core/Up.h"\n'},
+        [f"core/Up.h:2: {OFFENCE}", "controller/Uses.cpp:2 > core/Up.h:2 > controller/Plugin.h (target controller)"]),
+    # The preprocessor skips the lower header's include of a file the source opened first.
+    "lower_header_read_after_the_upper_one": (
+        {"core/Up.h": f"#pragma once\n#include {UP}\n",
+         "controller/Uses.cpp": f'#include {UP}\n#include "core/Up.h"\n'},
+        [f"core/Up.h:2: {OFFENCE}", "core/Up.h:2 > controller/Plugin.h (read alone)"]),
+    "lower_source_in_upper_target": (
+        {"core/extra/Extra.cpp": f"// planted\n#include {UP}\n",
+         "controller/CMakeLists.txt": "brenso_folder_library(controller DEPENDS context parameter_ui transport_ui)\n"
+                                      "target_sources(controller PRIVATE ${PROJECT_SOURCE_DIR}/core/extra/Extra.cpp)\n"},
+        [f"core/extra/Extra.cpp:2: {OFFENCE}", "core/extra/Extra.cpp:2 > controller/Plugin.h (target controller)"]),
+    # What only another build reads or links.
+    "include_only_under_ndebug": (
+        {"core/Up.cpp": f"#ifdef NDEBUG\n#include {UP}\n#endif\n"},
+        [f"core/Up.cpp:2: {OFFENCE} (the release build)"]),
+    "source_added_only_with_the_tests": (
+        {"core/CMakeLists.txt": "brenso_folder_library(core)\nif(BRENSO_TESTS)\n"
+                                "  target_sources(core PRIVATE testing/Hook.cpp)\nendif()\n",
+         "core/testing/Hook.cpp": f"// planted\n#include {UP}\n"},
+        [f"core/testing/Hook.cpp:2: {OFFENCE}"]),
+    "link_only_outside_debug": (
+        {"core/CMakeLists.txt": "brenso_folder_library(core)\n"
+                                "target_link_libraries(core PUBLIC $<$<NOT:$<CONFIG:Debug>>:controller>)\n"},
+        ["target core of core depends on controller of controller, which is not below it (the release build)"]),
+    # The module links the controller, as the plug-in's does.
+    "link_by_file": (
+        {"parameter_ui/CMakeLists.txt": "brenso_folder_library(parameter_ui DEPENDS context)\n"
+                                        "target_link_libraries(parameter_ui PUBLIC $<TARGET_FILE:transport_ui>)\n",
+         "tools/CMakeLists.txt": "add_library(module MODULE Module.cpp)\ntarget_link_libraries(module PRIVATE controller)\n",
+         "tools/Module.cpp": "int module;\n"},
+        ["parameter_ui/CMakeLists.txt:2: target parameter_ui of parameter_ui depends on transport_ui of "
+         "transport_ui, which is not below it"]),
+    # What the libraries use: an upper function and variable declared again, no header read.
+    "upper_symbol_declared_again": (
+        {"controller/Count.cpp": "// planted\nint plugin_count() { return 2; }\nint plugin_total = 3;\n",
+         "core/Up.cpp": "// planted\nint plugin_count();\nextern int plugin_total;\n"
+                        "int plan() { return plugin_count() + plugin_total; }\n"},
+        ["core/Up.cpp: core uses plugin_count() of controller (target controller), which is not below it",
+         "core/Up.cpp: core uses plugin_total of controller (target controller), which is not below it",
+         "> _Z12plugin_countv (target core)"]),
+    # An upper file's bytes by a side way.
+    "hard_link_to_higher_header": (
+        {"core/Plugin.h": ("controller/Plugin.h", HARD_LINK), "core/Up.cpp": '// planted\n#include "core/Plugin.h"\n'},
+        ["core/Up.cpp:2: core reads core/Plugin.h (the same file as controller/Plugin.h) of controller, "
+         "which is not below it"]),
+    "configure_time_copy_in_the_build_tree": (
+        {"controller/Plugin.h": "#pragma once\nint plugin_count();\n",
+         "core/CMakeLists.txt": "brenso_folder_library(core)\nconfigure_file(${PROJECT_SOURCE_DIR}/controller/Plugin.h "
+                                "${CMAKE_BINARY_DIR}/copied/Plugin.h COPYONLY)\n"
+                                "target_include_directories(core PRIVATE ${CMAKE_BINARY_DIR}/copied)\n",
+         "core/Up.cpp": '// planted\n#include "Plugin.h"\n'},
+        ["core/Up.cpp:2: core reads build/layers-sanitize/copied/Plugin.h (a copy of controller/Plugin.h) of "
+         "controller, which is not below it"]),
+    "assembler_incbin": (
+        {"core/Up.cpp": '// planted\nasm(".pushsection .rodata\\n.incbin \\"../../controller/Plugin.h\\"\\n.popsection");\n'},
+        ["core/Up.cpp: core reads controller/Plugin.h of controller by .incbin, which is not below it"]),
     "library_linking_a_tool_library": (
         {"tools/CMakeLists.txt": "add_library(tool_lib STATIC Tool.cpp)\n",
          "tools/Tool.cpp": "int tool;\n",
@@ -105,6 +166,8 @@ class CheckLayersTest(unittest.TestCase):
         self.write("CMakeLists.txt",
                    "cmake_minimum_required(VERSION 3.25)\nproject(layers LANGUAGES CXX)\n"
                    "set(CMAKE_CXX_STANDARD 20)\ninclude(cmake/BrensoTargets.cmake)\n"
+                   # One small header precompiled: each case builds its libraries.
+                   "set(BRENSO_PCH_HEADERS <cstdint>)\n"
                    "foreach(folder core parameters context parameter_ui transport_ui controller tools tests)\n"
                    "  if(EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)\n"
                    "    add_subdirectory(${folder})\n"
@@ -124,6 +187,9 @@ class CheckLayersTest(unittest.TestCase):
         os.makedirs(os.path.dirname(full), exist_ok=True)
         if os.path.lexists(full):
             os.remove(full)
+        if isinstance(text, tuple) and text[1:] == (HARD_LINK,):
+            os.link(os.path.join(self.root, text[0]), full)
+            return
         if isinstance(text, tuple):
             os.symlink(text[0], full)
             return
@@ -147,6 +213,7 @@ class CheckLayersTest(unittest.TestCase):
                    '#include <parameters/SortType.h>\n#include <vector>\n#include "zlib.h"\n')
         # Tools and tests read and link anything; the plug-in may wait for what a tool writes.
         self.write("tools/CMakeLists.txt", "add_executable(writer Writer.cpp)\n"
+                   "target_include_directories(writer PRIVATE ${PROJECT_SOURCE_DIR})\n"
                    "add_custom_target(written COMMAND writer)\nadd_dependencies(controller written)\n")
         self.write("tools/Writer.cpp", '#include "controller/Plugin.h"\nint main() { return 0; }\n')
         self.write("tests/CMakeLists.txt", "add_library(fixture STATIC Fixture.cpp)\n"
