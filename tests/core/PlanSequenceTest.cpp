@@ -149,31 +149,25 @@ void take_trucks_with_their_ids(Plan& p)
     ASSERT_EQ(p.trucks.trucks.size(), 3u);
 }
 
-void a_transport_of_no_list_or_another_list(Plan& p)
+void a_transport_of_another_list(Plan& p)
 {
-    auto made = std::make_unique<Transport>(*p.a);
-    Transport& own = *made;
-    EXPECT_THROW(p.list.SetTruck(own, *p.b, p.trucks), std::logic_error);
-    EXPECT_THROW(p.list.AppendItem(own, 50, values(1.0)), std::logic_error);
-    EXPECT_THROW(static_cast<void>(p.list.AssignIds(own, ids({30}), &p.assemblies)), std::logic_error);
-    EXPECT_THROW(static_cast<void>(p.list.RemoveItems(own, [](const Item&) { return true; }, &p.assemblies)),
+    TruckLibrary their_trucks;
+    TransportList other;
+    Transport& theirs = *other.AddTransport(their_trucks, their_trucks.emptyTruck);
+    EXPECT_THROW(p.list.SetTruck(theirs, *p.b, p.trucks), std::logic_error);
+    EXPECT_THROW(p.list.AppendItem(theirs, 50, values(1.0)), std::logic_error);
+    EXPECT_THROW(static_cast<void>(p.list.AssignIds(theirs, ids({10}), &p.assemblies)), std::logic_error);
+    EXPECT_THROW(static_cast<void>(p.list.RemoveItems(theirs, [](const Item&) { return true; }, &p.assemblies)),
                  std::logic_error);
-    EXPECT_EQ(p.a->useCount, 1u);
+    EXPECT_EQ(p.b->useCount, 1u);
     EXPECT_FALSE(p.list.assemblyIndex.contains(50));
-
-    {
-        TruckLibrary their_trucks;
-        TransportList other;
-        Transport* theirs = other.AddTransport(their_trucks, their_trucks.emptyTruck);
-        EXPECT_THROW(static_cast<void>(p.list.AssignIds(*theirs, ids({10}), &p.assemblies)), std::logic_error);
-        EXPECT_EQ(p.list.assemblyIndex.at(10), p.t1);
-    }
+    EXPECT_EQ(p.list.assemblyIndex.at(10), p.t1);
 }
 
 void a_truck_of_another_library(Plan& p)
 {
     TruckLibrary other;
-    TruckLibrary::TruckItem* foreign = other.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+    TruckLibrary::TruckItem* foreign = other.AddTruck(0);
     EXPECT_THROW(p.list.AddTransport(p.trucks, *foreign), std::logic_error);
     EXPECT_THROW(p.list.AddTransport(p.trucks, other.emptyTruck), std::logic_error);
     EXPECT_THROW(p.list.SetTruck(*p.t1, *foreign, p.trucks), std::logic_error);
@@ -182,8 +176,6 @@ void a_truck_of_another_library(Plan& p)
     EXPECT_THROW(p.list.SetTruck(*p.t1, *foreign, other), std::logic_error);
     EXPECT_THROW(p.list.ClearTrucks(other), std::logic_error);
     EXPECT_THROW(p.list.SetTruckLimits(*foreign, 10, 10), std::logic_error);
-    Truck loose;
-    EXPECT_THROW(p.list.SetTruckLimits(loose, 10, 10), std::logic_error);
     EXPECT_EQ(p.list.transports.size(), 3u);
     EXPECT_EQ(foreign->useCount, 0u);
 }
@@ -231,7 +223,6 @@ void out_of_range_and_null(Plan& p)
 {
     EXPECT_THROW(p.trucks.SwapTrucks(0, 5), std::logic_error);
     EXPECT_THROW(p.trucks.SwapTrucks(2, 0), std::logic_error);
-    EXPECT_THROW(p.trucks.AddTruck(nullptr, 0), std::logic_error);
     EXPECT_THROW(p.trucks.SortTrucks(nullptr, true), std::logic_error);
     EXPECT_THROW(p.trucks.DeleteTrucks(nullptr), std::logic_error);
     EXPECT_THROW(static_cast<void>(p.list.AssignIds(*p.t3, ids({30}), nullptr)), std::logic_error);
@@ -362,7 +353,7 @@ void sorts_keep_equal_elements_in_order(Plan& p)
 void a_list_that_goes_gives_its_trucks_uses_back(Plan&)
 {
     TruckLibrary trucks;
-    TruckLibrary::TruckItem* truck = trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+    TruckLibrary::TruckItem* truck = trucks.AddTruck(0);
     {
         TransportList first;
         first.AddTransport(trucks, *truck);
@@ -386,7 +377,7 @@ void a_library_that_goes_first_takes_the_transports(Plan&)
     auto list = std::make_unique<TransportList>();
     {
         TruckLibrary trucks;
-        Truck* truck = trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+        Truck* truck = trucks.AddTruck(0);
         list->AddTransport(trucks, *truck);
         list->AppendItem(*list->transports[0], 5, values(1.0));
     }
@@ -398,22 +389,12 @@ void a_library_that_goes_first_takes_the_transports(Plan&)
     list.reset();
 }
 
-void a_truck_a_library_holds_is_not_added_again(Plan& p)
-{
-    EXPECT_THROW(p.trucks.AddTruck(std::unique_ptr<TruckLibrary::TruckItem>(p.trucks.trucks[0]), 0), std::logic_error);
-    TruckLibrary other;
-    TruckLibrary::TruckItem* theirs = other.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
-    EXPECT_THROW(p.trucks.AddTruck(std::unique_ptr<TruckLibrary::TruckItem>(theirs), 0), std::logic_error);
-    ASSERT_EQ(p.trucks.trucks.size(), 2u);
-    EXPECT_EQ(other.trucks[0], theirs);
-}
-
 const Sequence kSequences[] = {
     {"AppendTwicePastTheLimit", append_twice_past_the_limit},
     {"AppendAgainOnItsOwnTransport", append_again_on_its_own_transport},
     {"DeleteUnusedTrucksThenLoad", delete_unused_trucks_then_load},
     {"TakeTrucksWithTheirIds", take_trucks_with_their_ids},
-    {"ATransportOfNoListOrAnotherList", a_transport_of_no_list_or_another_list},
+    {"ATransportOfAnotherList", a_transport_of_another_list},
     {"ATruckOfAnotherLibrary", a_truck_of_another_library},
     {"RemoveByAFilterThatReadsTheIndex", remove_by_a_filter_that_reads_the_index},
     {"SaveThePairAfterAReorder", save_the_pair_after_a_reorder},
@@ -424,7 +405,6 @@ const Sequence kSequences[] = {
     {"SortsKeepEqualElementsInOrder", sorts_keep_equal_elements_in_order},
     {"AListThatGoesGivesItsTrucksUsesBack", a_list_that_goes_gives_its_trucks_uses_back},
     {"ALibraryThatGoesFirstTakesTheTransports", a_library_that_goes_first_takes_the_transports},
-    {"ATruckALibraryHoldsIsNotAddedAgain", a_truck_a_library_holds_is_not_added_again},
 };
 
 class PlanSequenceTest : public ::testing::TestWithParam<Sequence> {};
@@ -602,7 +582,7 @@ const Attempt kAttempts[] = {
     {"DeleteTrucksFilterAddsATruck",
      [](Plan& p) {
          p.trucks.DeleteTrucks([&p](const TruckLibrary::TruckItem&) {
-             p.trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+             p.trucks.AddTruck(0);
              return false;
          });
      },
