@@ -223,6 +223,7 @@ void out_of_range_and_null(Plan& p)
 {
     EXPECT_THROW(p.trucks.SwapTrucks(0, 5), std::logic_error);
     EXPECT_THROW(p.trucks.SwapTrucks(2, 0), std::logic_error);
+    EXPECT_THROW(p.trucks.SwapTrucks(0, 2), std::logic_error);
     EXPECT_THROW(p.trucks.SortTrucks(nullptr, true), std::logic_error);
     EXPECT_THROW(p.trucks.DeleteTrucks(nullptr), std::logic_error);
     EXPECT_THROW(static_cast<void>(p.trucks.InUse(nullptr)), std::logic_error);
@@ -425,6 +426,16 @@ void a_list_written_with_another_library_is_refused(Plan& p)
     ASSERT_TRUE(p.list.Load(&first_list, p.trucks, &p.assemblies));
     EXPECT_EQ(p.list.transports[0]->truck->name, UnicodeString(u"A"));
     EXPECT_EQ(p.list.transports[1]->truck->name, UnicodeString(u"B"));
+    const Truck* first = p.list.transports[0]->truck;
+    EXPECT_TRUE(p.list.transports[0]->truck == first);
+    EXPECT_FALSE(p.list.transports[1]->truck == first);
+
+    // With the ids forgotten, a list binds to no truck of the library: to none other either.
+    p.trucks.ForgetIds();
+    second_list.SetPosition(0);
+    ASSERT_TRUE(p.list.Load(&second_list, p.trucks, &p.assemblies));
+    for (const Transport* transport : p.list.transports)
+        EXPECT_EQ(transport->truck, &p.trucks.emptyTruck);
 
     // Once the library is read with its own pair, the second list binds.
     second_trucks.SetPosition(0);
@@ -765,6 +776,14 @@ const Attempt kAttempts[] = {
              p.list.MoveSelectedDown();
              return false;
          }));
+     },
+     Outcome::Refused},
+    {"DeleteTrucksFilterSwapsTrucks",
+     [](Plan& p) {
+         p.trucks.DeleteTrucks([&p](const TruckLibrary::TruckItem&) {
+             p.trucks.SwapTrucks(0, 1);
+             return false;
+         });
      },
      Outcome::Refused},
     {"RefreshSourceMovesItemsDown",
