@@ -1,6 +1,8 @@
 #pragma once
 // How the plan refuses a call that would break it.
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +13,15 @@ namespace plan {
 // index out of range, a null. It refuses with std::logic_error, this one kind only, and leaves the
 // plan as it was.
 [[noreturn]] inline void refuse(const std::string& what) { throw std::logic_error(what); }
+
+// What cannot be refused, a list or library destroyed while the plan asks a callback, stops the
+// program with `what` on the standard error: going on would free what the asking operation holds.
+[[noreturn]] inline void stop(const char* what) noexcept
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
 
 // Marks a part of the plan as asking a callback (a filter, an order, an assembly source) for as
 // long as it lives. Meanwhile every operation that would change the plan is refused, so what the

@@ -11,17 +11,14 @@
 #include <utility>
 #include <vector>
 
-Transport::Transport(Truck& truck) : date(truncate_to_int(Date())), m_truck(&truck) {}
-
-bool& Transport::AskingFlag() const { return m_list != nullptr ? m_list->m_asking : m_asking; }
-
-void Transport::CheckIdle() const
+Transport::Transport(const TransportList& list, Truck& truck)
+    : date(truncate_to_int(Date())), m_list(&list), m_truck(&truck)
 {
-    if (m_list != nullptr)
-        m_list->CheckIdle();
-    else
-        plan::refuse_if_asking(m_asking);
 }
+
+bool& Transport::AskingFlag() const { return m_list->m_asking; }
+
+void Transport::CheckIdle() const { m_list->CheckIdle(); }
 
 void Transport::Recalc(AssemblyInfoSource* plugin, bool refresh)
 {
@@ -63,9 +60,9 @@ void Transport::TallyAppended(TransportDetails::TransportItem& item)
         m_phase = details.PhaseText();
 }
 
-bool Transport::Intake::takes_length(double length) const { return m_truck->takes_length(truncate_to_int(length)); }
+bool Transport::Intake::takes_length(double length) const { return Truck::within(truncate_to_int(length), m_maxLength); }
 
-bool Transport::Intake::takes_weight(double weight) const { return m_truck->takes_load(add_truncated(m_load, weight)); }
+bool Transport::Intake::takes_weight(double weight) const { return Truck::within(add_truncated(m_load, weight), m_maxLoad); }
 
 void Transport::Intake::add(double weight) { m_load = add_truncated(m_load, weight); }
 

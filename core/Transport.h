@@ -1,13 +1,16 @@
 #pragma once
 // One numbered transport: a truck and the assemblies loaded on it.
 //
-// A transport of a list is made and freed by the list (TransportList says when); a reference to
-// its details lives as long as it does, and its items change as TransportDetails says. `truck`
-// changes with SetTruck, ReplaceTrucks and ClearTrucks; the Truck* read before is then no longer
-// the transport's (and, after the last two, freed). Recalc changes values in place only; with a
-// refresh it asks its source for every item first, and a call back into the plan meanwhile is
-// refused.
+// Every transport is a list's, made and freed by the list only (TransportList says when): no
+// other code can make one, so none holds a truck without the list counting the use, and none can
+// delete one. A reference to its details lives as long as it does, and its items change as
+// TransportDetails says. `truck` changes with SetTruck, ReplaceTrucks and ClearTrucks; the Truck*
+// read before is then no longer the transport's (and, after the last two, freed). Held const, a
+// transport hands out only a const truck and const details. Recalc changes values in place only;
+// with a refresh it asks its source for every item first, and a call back into the plan meanwhile
+// is refused.
 
+#include "core/PtrList.h"
 #include "core/TransportDetails.h"
 #include "core/Truck.h"
 #include "host/ColorValue.h"
@@ -20,22 +23,17 @@
 struct AssemblyInfo;
 class AssemblyInfoSource;
 class TransportList;
-namespace utils {
-template <typename T>
-class PtrList;
-}
 
 class Transport {
 public:
-    // Number 0 on `truck` (a truck of the library or its empty truck), dated today, no colour set.
-    // Only the transport list counts the binding as a use of the truck.
-    explicit Transport(Truck& truck);
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;
 
     // Recomputes load, length, the overload marks and the phase text. With `refresh` the items
     // first take fresh assembly values from `plugin` (which is not used otherwise, and is refused
-    // as null only when there is an item to refresh), asked for every item before any changes.
+    // as null only when there is an item to refresh), asked for every item before any changes:
+    // one that raises leaves the transport as it was. Refused while the plan asks a callback.
+    // Invalidates nothing; the values change in place.
     void Recalc(AssemblyInfoSource* plugin, bool refresh);
 
     // The limit rules of the whole transport, as last recomputed: its load or its longest item
@@ -52,17 +50,23 @@ public:
     // Assemblies about to be appended, counted as appending counts items: the load runs on from
     // the transport's own, truncated after each weight. So the transport takes an assembly
     // exactly when, once on it, the assembly would be neither too long nor marked overloaded,
-    // and what the context menu offers and what the assignment asks about cannot differ.
+    // and what the context menu offers and what the assignment asks about cannot differ. It keeps
+    // copies of the truck's limits and the load, no pointer: it outlives its transport and truck
+    // safely, and answers for them as they were when it was made.
     class Intake {
     public:
-        explicit Intake(const Transport& transport) : m_truck(transport.m_truck), m_load(transport.m_load) {}
+        explicit Intake(const Transport& transport)
+            : m_maxLoad(transport.m_truck->maxLoad), m_maxLength(transport.m_truck->maxLength), m_load(transport.m_load)
+        {
+        }
         bool takes_length(double length) const;
         // After the weights added so far.
         bool takes_weight(double weight) const;
         void add(double weight);
 
     private:
-        const Truck* m_truck;
+        std::int32_t m_maxLoad;
+        std::int32_t m_maxLength;
         std::int32_t m_load;
     };
     // Whether the transport takes each of the assemblies with these values, appended in this order.
@@ -75,7 +79,7 @@ public:
     const std::int32_t& length{m_length};  // the greatest item length as a whole number
     // Not owned, never null: a truck of the library or its empty truck. The transport list
     // changes it (SetTruck, ReplaceTrucks, ClearTrucks) and keeps the trucks' use counts with it.
-    Truck* const& truck{m_truck};
+    utils::PtrView<Truck> truck{m_truck};
     const UnicodeString& phase{m_phase};  // the distinct item phases in logical order, joined by "; "
     UnicodeString description;
     std::int32_t date{0};    // day number: days since 30 December 1899
@@ -85,9 +89,9 @@ public:
     TransportDetails details{this};
 
 private:
-    // Freed by its owner only: a transport of a list (const or not) cannot be deleted from outside.
-    friend class utils::PtrList<Transport>;
-    friend struct std::default_delete<Transport>;
+    // Made and freed by its list only: number 0 on `truck` (a truck of the list's library or its
+    // empty truck), dated today, no colour set; the list counts the use.
+    Transport(const TransportList& list, Truck& truck);
     ~Transport() = default;
 
     friend class TransportList;
@@ -97,18 +101,17 @@ private:
     // Takes `item`, appended last, into the load, the length, its overload mark and the phase,
     // as Recalc would.
     void TallyAppended(TransportDetails::TransportItem& item);
-    // The mark of the plan asking a callback: the list's, or the transport's own when it is in
-    // none; and the refusal of a change while it is set.
+    // The mark of the plan asking a callback, the list's; and the refusal of a change while it is
+    // set.
     bool& AskingFlag() const;
     // Recalc from the items as they are, without its checks, for the plan's own operations.
     void Recompute();
     void CheckIdle() const;
 
-    // The list that holds the transport; none for a transport of its own, which no list takes.
-    const TransportList* m_list{nullptr};
+    // The list that holds the transport.
+    const TransportList* m_list;
     Truck* m_truck;
     std::int32_t m_load{0};
     std::int32_t m_length{0};
     UnicodeString m_phase;
-    mutable bool m_asking{false};
 };

@@ -55,7 +55,7 @@ TransportDetails::LimitMarks TransportDetails::TransportItem::limit_marks(bool o
 
 void TransportDetails::Reorder()
 {
-    transport->CheckIdle();
+    m_transport->CheckIdle();
     std::int32_t number = 0;
     for (TransportItem& item : m_items)
         item.number = ++number;
@@ -90,20 +90,20 @@ double TransportDetails::GetMaxWeight() const
 
 void TransportDetails::RecalcOverload()
 {
-    transport->CheckIdle();
+    m_transport->CheckIdle();
     MarkOverload();
 }
 
 void TransportDetails::MarkOverload()
 {
-    const Truck& truck = *transport->truck;
+    const Truck& truck = *m_transport->m_truck;
     std::int32_t sum = 0;
     for (TransportItem& item : m_items) {
         sum = add_truncated(sum, item.weight);
         item.overloaded = !truck.takes_load(sum);
     }
     // With weights below zero the running load depends on the order too.
-    transport->m_load = sum;
+    m_transport->m_load = sum;
 }
 
 std::int32_t TransportDetails::WholeLength() const
@@ -147,12 +147,12 @@ void TransportDetails::SortItems(ItemCompare less, bool ascending)
 {
     if (less == nullptr)
         plan::refuse("Items are sorted by no order.");
-    transport->CheckIdle();
+    m_transport->CheckIdle();
     // The order is asked about positions; the items move only once it has answered them all.
     std::vector<std::size_t> order(m_items.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     {
-        plan::Asking asking(transport->AskingFlag());
+        plan::Asking asking(m_transport->AskingFlag());
         utils::bounded_sort(order, [this, less](std::size_t a, std::size_t b) { return less(m_items[a], m_items[b]); }, ascending);
     }
     std::vector<TransportItem> sorted;
@@ -165,27 +165,27 @@ void TransportDetails::SortItems(ItemCompare less, bool ascending)
 
 void TransportDetails::MoveSelectedUp()
 {
-    transport->CheckIdle();
+    m_transport->CheckIdle();
     marked_items::move_up(m_items.begin(), m_items.end());
     MarkOverload();
 }
 
 void TransportDetails::MoveSelectedDown()
 {
-    transport->CheckIdle();
+    m_transport->CheckIdle();
     marked_items::move_down(m_items.begin(), m_items.end());
     MarkOverload();
 }
 
 void TransportDetails::SelectItem(std::size_t index, bool selected)
 {
-    transport->CheckIdle();
+    m_transport->CheckIdle();
     ItemAt(index).selected = selected;
 }
 
 bool TransportDetails::SetItemNumber(std::size_t index, std::int32_t number)
 {
-    transport->CheckIdle();
+    m_transport->CheckIdle();
     TransportItem& item = ItemAt(index);
     if (item.number == number)
         return false;

@@ -2,16 +2,21 @@
 // The items of one transport: one per assembly on it, in loading order.
 //
 // Details and items are made by their transport only: the details with it, the items by the
-// transport list (AssignIds, AppendItem, Load). An item copied out keeps naming its transport.
+// transport list (AssignIds, AppendItem, Load). An item lives in its transport's items only: no
+// other code can copy one out, so none names a transport that is gone. Held const, the details
+// hand out only const items and a const transport.
 //
 // What each operation invalidates: a reference or pointer to an item, and an iterator of `items`,
 // is invalid after any change of the transport's items (SortItems, MoveSelectedUp/Down, and the
 // transport list's AppendItem, AssignIds, UnassignIds, RemoveItems, Clear, Load) and with the
-// transport; Reorder, RecalcOverload, SelectItem and SetItemNumber change values in place. While
-// SortItems asks its order, a call that would change the plan is refused.
+// transport; Reorder, RecalcOverload, SelectItem and SetItemNumber change values in place. Every
+// operation that changes the items (Reorder, RecalcOverload, SortItems, MoveSelectedUp/Down,
+// SelectItem, SetItemNumber) is refused while the plan asks a callback, SortItems' own order
+// included.
 
 #include "core/Assembly.h"
 #include "core/AssemblyInfo.h"
+#include "core/PtrList.h"
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
@@ -34,9 +39,7 @@ public:
     };
 
     struct TransportItem {
-        TransportItem(const TransportItem&) = default;
         TransportItem(TransportItem&&) noexcept = default;
-        TransportItem& operator=(const TransportItem&) = default;
         TransportItem& operator=(TransportItem&&) noexcept = default;
 
         std::int32_t number{0};  // from 1 within the transport
@@ -52,7 +55,7 @@ public:
         UnicodeString phase;
         bool selected{false};
         bool overloaded{false};  // the running weight up to this item exceeds the truck's maximum load
-        Transport* transport{nullptr};
+        const Transport* transport{nullptr};  // the transport that carries it
 
         // Takes the assembly's numbers and texts.
         void set_assembly_info(AssemblyInfo info);
@@ -68,8 +71,10 @@ public:
     private:
         friend class TransportDetails;
         friend class TransportList;
-        // Made on a transport only, which sets `transport`.
+        // Made on a transport only, which sets `transport`, and never copied out of it.
         TransportItem() = default;
+        TransportItem(const TransportItem&) = default;
+        TransportItem& operator=(const TransportItem&) = default;
     };
 
     using ItemCompare = bool (*)(const TransportItem&, const TransportItem&);
@@ -77,7 +82,7 @@ public:
     TransportDetails(const TransportDetails&) = delete;
     TransportDetails& operator=(const TransportDetails&) = delete;
 
-    // Numbers the items 1 to n in their order.
+    // Numbers the items 1 to n in their order. Refused while the plan asks a callback.
     void Reorder();
     // Appends the item ids, in item order.
     void GetAppendObjects(std::vector<std::uint64_t>& ids) const;
@@ -86,11 +91,12 @@ public:
     double GetMaxWeight() const;
     // Marks every item from the first at which the running weight (truncated after each addition)
     // exceeds the maximum load of the transport's truck; the transport's load is that running
-    // weight after the last item.
+    // weight after the last item. Refused while the plan asks a callback.
     void RecalcOverload();
 
     // The reorders of the loading order; each one marks the overload anew, as the marks follow
-    // the loading order. Sorts by `less`, or by its reverse when not `ascending` (items that
+    // the loading order, and each is refused while the plan asks a callback (std::logic_error,
+    // core/PlanRefusal.h). Sorts by `less`, or by its reverse when not `ascending` (items that
     // compare equal keep their order); a null order is refused, one that raises leaves the order
     // as it was, and one that is no strict weak order still leaves every item once.
     void SortItems(ItemCompare less, bool ascending);
@@ -98,8 +104,8 @@ public:
     // a run of selected items moves as a whole.
     void MoveSelectedUp();
     void MoveSelectedDown();
-    // Marks the item at `index` selected or not; an index out of range is refused
-    // (std::logic_error, core/PlanRefusal.h).
+    // Marks the item at `index` selected or not; an index out of range is refused, and so is the
+    // call while the plan asks a callback.
     void SelectItem(std::size_t index, bool selected);
     // Gives the item at `index` its number; false when it has it already. Refused as SelectItem.
     bool SetItemNumber(std::size_t index, std::int32_t number);
@@ -120,14 +126,15 @@ public:
 
     // In loading order. The transport list adds and removes items with the assembly index.
     const std::vector<TransportItem>& items{m_items};
-    Transport* const transport;
+    // The transport the details are of.
+    utils::PtrView<Transport> transport{m_transport};
 
 private:
     friend class TransportList;
     friend class Transport;
     friend struct PlanTestAccess;
 
-    explicit TransportDetails(Transport* owner) : transport(owner) {}
+    explicit TransportDetails(Transport* owner) : m_transport(owner) {}
 
     // What the transport works out from its items: the greatest item length as a whole number,
     // and the distinct item phases in logical order joined by "; ".
@@ -143,6 +150,7 @@ private:
     bool RemoveItems(const std::set<Assembly>& assemblies);
 
     std::vector<TransportItem> m_items;
+    Transport* const m_transport;
 };
 
 // A weight or length as the whole number the plan compares: truncated toward zero, NaN as 0,

@@ -57,6 +57,8 @@ std::vector<xml::Field<Transport>> TransportList::TransportFields(TruckLibrary* 
 
 TransportList::~TransportList()
 {
+    if (m_asking || (m_library != nullptr && m_library->m_asking))
+        plan::stop("A transport list is destroyed while the plan asks a filter, an order or a source.");
     for (Transport* transport : m_transports)
         transport->m_truck->drop_use();
     if (m_library != nullptr)
@@ -69,6 +71,8 @@ void TransportList::LibraryGone() noexcept
     m_assemblyIndex.clear();
     m_library = nullptr;
 }
+
+TransportList::Made TransportList::MakeTransport(Truck& truck) const { return Made(new Transport(*this, truck)); }
 
 void TransportList::CheckIdle() const
 {
@@ -141,9 +145,8 @@ void TransportList::Clear()
 Transport* TransportList::AddTransport(TruckLibrary& trucks, Truck& truck)
 {
     CheckTruck(trucks, truck);
-    auto added = std::make_unique<Transport>(truck);
+    Made added = MakeTransport(truck);
     Bind(trucks);
-    added->m_list = this;
     added->number = static_cast<std::int32_t>(m_transports.size()) + 1;
     Transport* transport = m_transports.push_back(std::move(added));
     truck.add_use();
@@ -321,8 +324,6 @@ void TransportList::ClearTrucks(TruckLibrary& trucks)
 
 bool TransportList::SetTruckLimits(Truck& truck, std::int32_t maxLoad, std::int32_t maxLength)
 {
-    if (truck.m_library == nullptr)
-        plan::refuse("The truck is one of no library.");
     TruckLibrary& trucks = *truck.m_library;
     CheckLibrary(trucks);
     if (&truck == &trucks.emptyTruck && (maxLoad != 0 || maxLength != 0))
@@ -445,24 +446,28 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
     if (stream == nullptr || plugin == nullptr)
         plan::refuse("A transport list is read from no stream or with no assembly values.");
     CheckLibrary(trucks);
-    Clear();
-    Bind(trucks);
 
     const xml::RootElement read = xml::read_root(stream, u"TransportList");
     if (!read)
         return false;
     const IXMLNode& root = read.node;
+    // The truck numbers are those of the library document written with the list: the ids of
+    // another would put the transports on other trucks. A list written before the mark binds as
+    // it always did.
+    if (root.HasAttribute(u"pairing") && !trucks.idMap.empty() &&
+        root.Attributes(u"pairing").ToUInt64() != trucks.m_idsMark)
+        return false;
+    ColorValue unassigned = kDefaultUnassignedColor;
     if (root.HasAttribute(u"unassignedColor"))
-        m_unassignedColor = ColorValue(static_cast<std::uint32_t>(root.Attributes(u"unassignedColor").ToUInt()));
+        unassigned = ColorValue(static_cast<std::uint32_t>(root.Attributes(u"unassignedColor").ToUInt()));
 
-    // Every value is converted before the list takes a transport: one that cannot be read leaves
-    // the list empty rather than a default in its place.
+    // Every value is converted, and the source asked, before the list changes: what raises leaves
+    // it as it was rather than a default in a value's place.
     Truck* truck = nullptr;
     const std::vector<xml::Field<Transport>> fields = TransportFields(&trucks, &truck);
-    std::vector<std::pair<std::unique_ptr<Transport>, Truck*>> transports;
+    std::vector<std::pair<Made, Truck*>> transports;
     for (IXMLNode node : root.children(u"Transport")) {
-        auto transport = std::make_unique<Transport>(trucks.emptyTruck);
-        transport->m_list = this;
+        Made transport = MakeTransport(trucks.emptyTruck);
         truck = &trucks.emptyTruck;
         const xml::ChildNodes values = xml::ChildNodes::strict(std::move(node));
         xml::read_fields(values, *transport, fields);
@@ -486,8 +491,11 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
         plugin->readAssemblyInfos(ids, [&](std::size_t i, const AssemblyInfo& info) { items[i]->set_assembly_info(info); });
     }
 
-    // An assembly listed again is indexed on where it is listed last, and leaves the others in
-    // SettleRead.
+    // Everything is read: the list takes the transports read in place of its own. An assembly
+    // listed again is indexed on where it is listed last, and leaves the others in SettleRead.
+    Clear();
+    Bind(trucks);
+    m_unassignedColor = unassigned;
     try {
         for (auto& [transport, bound] : transports) {
             transport->m_truck = bound;
@@ -514,16 +522,18 @@ void TransportList::Save(TruckLibrary& trucks, TStream* trucksStream, TStream* l
         if (!trucks.Holds(*transport->truck))
             plan::refuse("A transport of the list is on a truck outside the library.");
     // The library numbers its trucks, which the list then names.
-    trucks.Save(trucksStream);
-    Write(listStream);
+    const std::uint64_t pairing = trucks.Write(trucksStream);
+    Write(listStream, pairing);
 }
 
-void TransportList::Write(TStream* stream) const
+void TransportList::Write(TStream* stream, std::uint64_t pairing) const
 {
     xml::RootElement written = xml::new_root(u"TransportList");
     IXMLNode& root = written.node;
     root.SetAttribute(u"Version", 1);
     root.SetAttribute(u"unassignedColor", m_unassignedColor.value());
+    if (pairing != 0)
+        root.SetAttribute(u"pairing", pairing);
 
     const std::vector<xml::Field<Transport>> fields = TransportFields(nullptr, nullptr);
     for (const Transport* transport : m_transports) {

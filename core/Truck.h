@@ -1,6 +1,7 @@
 #pragma once
-// A truck type that transports are planned on. A truck of a library lives until the library frees
-// it (TruckLibrary says when); its values change in place and never move it.
+// A truck type that transports are planned on. Every truck is a library's, made and freed by it
+// only (TruckLibrary says when): one of its trucks or its empty truck. Its values change in place
+// and never move it.
 
 #include "core/LogicalCompare.h"
 #include "host/ColorValue.h"
@@ -13,7 +14,6 @@ class TransportList;
 class TruckLibrary;
 
 struct Truck {
-    Truck() = default;
     // A truck is bound to by address: it is never copied.
     Truck(const Truck&) = delete;
     Truck& operator=(const Truck&) = delete;
@@ -35,8 +35,9 @@ struct Truck {
 
     // The limit rules: a load or a length is within the truck when it is at most its maximum, and
     // over it when above.
-    bool takes_load(std::int64_t load) const { return load <= m_maxLoad; }
-    bool takes_length(std::int64_t length) const { return length <= m_maxLength; }
+    bool takes_load(std::int64_t load) const { return within(load, m_maxLoad); }
+    bool takes_length(std::int64_t length) const { return within(length, m_maxLength); }
+    static bool within(std::int64_t value, std::int32_t maximum) { return value <= maximum; }
 
     // Strict less-than orders on one key each; texts in logical order (case ignored, digit runs
     // by value).
@@ -48,6 +49,12 @@ struct Truck {
 
     // A library's empty truck: the truck of a transport with no truck type chosen.
     bool is_empty_truck() const { return !m_countsUses; }
+
+protected:
+    // Made and freed by its library only (a truck of the library is a TruckLibrary::TruckItem), so
+    // that no other code can delete it or make one of no library.
+    Truck() = default;
+    ~Truck() = default;
 
 private:
     friend class TransportList;
@@ -76,8 +83,7 @@ private:
     ColorValue m_defaultColor;
     std::uint64_t m_useCount{0};
     bool m_countsUses{true};
-    // The library that holds the truck (as one of its trucks or as its empty truck); none for a
-    // truck of its own.
+    // The library that holds the truck, as one of its trucks or as its empty truck.
     TruckLibrary* m_library{nullptr};
     // The number that pairs the truck with its transports when the library and the list are
     // written: distinct within the library and never 0, which the empty truck has.

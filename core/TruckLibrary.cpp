@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,8 @@ TruckLibrary::TruckLibrary()
 
 TruckLibrary::~TruckLibrary()
 {
+    if (m_asking || (m_list != nullptr && m_list->m_asking))
+        plan::stop("A truck library is destroyed while the plan asks a filter, an order or a source.");
     if (m_list != nullptr)
         m_list->LibraryGone();
 }
@@ -50,12 +54,14 @@ void TruckLibrary::ForgetIds()
 {
     CheckIdle();
     m_idMap.clear();
+    m_idsMark = 0;
 }
 
 void TruckLibrary::DropTrucks()
 {
     m_trucks.clear();
     m_idMap.clear();
+    m_idsMark = 0;
 }
 
 const std::vector<xml::Field<Truck>>& TruckLibrary::TruckFields()
@@ -111,7 +117,7 @@ bool TruckLibrary::Load(TStream* stream, bool add)
         return false;
 
     for (IXMLNode node : read.node.children(u"Truck")) {
-        auto item = std::make_unique<TruckItem>();
+        std::unique_ptr<TruckItem, Free> item(new TruckItem());
         xml::read_fields(xml::ChildNodes(node), static_cast<Truck&>(*item), TruckFields());
         std::uint64_t id = add ? 0 : node.Attributes(u"id").ToUInt64();
         TruckItem* truck = m_trucks.push_back(std::move(item));
@@ -119,39 +125,70 @@ bool TruckLibrary::Load(TStream* stream, bool add)
         if (!add)
             m_idMap[id] = truck;
     }
+    // Only once the ids are read whole do they stand for the document.
+    if (!add && read.node.HasAttribute(u"pairing"))
+        m_idsMark = read.node.Attributes(u"pairing").ToUInt64();
     return true;
 }
 
-void TruckLibrary::Save(TStream* stream)
+std::uint64_t TruckLibrary::DocumentMark() const
+{
+    // FNV-1a over every value the document gives a truck; never 0, which marks no document.
+    std::uint64_t mark = 14695981039346656037ull;
+    const auto take = [&mark](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            mark ^= (value >> (8 * byte)) & 0xFFu;
+            mark *= 1099511628211ull;
+        }
+    };
+    const auto take_text = [&take](const UnicodeString& text) {
+        take(static_cast<std::uint64_t>(text.Length()));
+        for (char16_t unit : std::u16string_view(text.c_str(), static_cast<std::size_t>(text.Length())))
+            take(unit);
+    };
+    for (const TruckItem* truck : m_trucks) {
+        take(truck->m_pairing);
+        take_text(truck->name);
+        take_text(truck->description);
+        take(static_cast<std::uint32_t>(truck->maxLoad));
+        take(static_cast<std::uint32_t>(truck->maxLength));
+        take(truck->defaultColor.value());
+    }
+    return mark != 0 ? mark : 1;
+}
+
+void TruckLibrary::Save(TStream* stream) { static_cast<void>(Write(stream)); }
+
+std::uint64_t TruckLibrary::Write(TStream* stream)
 {
     if (stream == nullptr)
         plan::refuse("A truck library is written to no stream.");
+    CheckIdle();
+    // Numbered anew in list order, so that a library written twice reads the same.
+    m_lastPairing = 0;
+    for (TruckItem* item : m_trucks)
+        Adopt(*item);
+    // A library of no trucks binds no transport: it needs no mark.
+    const std::uint64_t mark = m_trucks.empty() ? 0 : DocumentMark();
+
     xml::RootElement written = xml::new_root(u"TruckLibrary");
     IXMLNode& root = written.node;
     root.SetAttribute(u"Version", 1);
-
-    // Numbered anew in list order, so that a library written twice reads the same.
-    m_lastPairing = 0;
-    for (TruckItem* item : m_trucks) {
-        Adopt(*item);
+    if (mark != 0)
+        root.SetAttribute(u"pairing", mark);
+    for (const TruckItem* item : m_trucks) {
         IXMLNode node = root.AddChild(u"Truck");
         node.SetAttribute(u"id", item->m_pairing);
         xml::write_fields(xml::ChildNodes(node), static_cast<const Truck&>(*item), TruckFields());
     }
     written.document.SaveToStream(stream);
+    return mark;
 }
 
-TruckLibrary::TruckItem* TruckLibrary::AddTruck(std::unique_ptr<TruckItem> truck, std::size_t at)
+TruckLibrary::TruckItem* TruckLibrary::AddTruck(std::size_t at)
 {
-    if (truck == nullptr)
-        plan::refuse("No truck is added to a library.");
-    if (truck->m_library != nullptr) {
-        // Its library owns it: the pointer handed in must not delete it as the refusal unwinds.
-        static_cast<void>(truck.release());
-        plan::refuse("The truck is held by a library already.");
-    }
     CheckIdle();
-    TruckItem* added = m_trucks.insert(std::min(at, m_trucks.size()), std::move(truck));
+    TruckItem* added = m_trucks.insert(std::min(at, m_trucks.size()), std::unique_ptr<TruckItem, Free>(new TruckItem()));
     Adopt(*added);
     return added;
 }
@@ -172,8 +209,12 @@ void TruckLibrary::TakeTrucks(TruckLibrary& other)
     for (TruckItem* truck : other.m_trucks)
         Adopt(*truck);
     m_trucks.splice(other.m_trucks);
+    // Ids of two documents bind a list of neither.
+    if (!other.m_idMap.empty())
+        m_idsMark = m_idMap.empty() ? other.m_idsMark : 0;
     m_idMap.swap(ids);
     other.m_idMap.clear();
+    other.m_idsMark = 0;
 }
 
 void TruckLibrary::DeleteTrucks(const TruckFilter& which)
@@ -238,6 +279,7 @@ void TruckLibrary::Exchange(TruckLibrary& read)
 {
     m_trucks.swap(read.m_trucks);
     m_idMap.swap(read.m_idMap);
+    std::swap(m_idsMark, read.m_idsMark);
     std::swap(m_lastPairing, read.m_lastPairing);
     for (TruckItem* truck : m_trucks)
         truck->m_library = this;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TStream;
@@ -26,29 +27,36 @@ class TransportList;
 // it back when the list goes), and no other list takes it meanwhile. A library that goes while a
 // list holds it takes that list's transports with it (they would ride on freed trucks).
 //
+// A filter or an order is asked everything before anything changes (DeleteTrucks, InUse,
+// SortTrucks): one that raises leaves the library as it was. While it is asked, or while the list
+// that holds the library asks one of its own, every operation below that changes the library
+// (Clear, Load, Save, AddTruck, TakeTrucks, DeleteTrucks, SortTrucks, SwapTrucks, the setters,
+// ForgetIds) is refused. The library cannot be refused its end: one destroyed meanwhile stops the
+// program with a message on the standard error, as its list and trucks would be freed under the
+// operation that asks.
+//
 // What each operation invalidates:
 // - A Truck* or TruckItem* stays valid until the truck is freed: by DeleteTrucks (the trucks it
 //   takes), Clear, a replacing Load, TransportList::ReplaceTrucks and ClearTrucks (all trucks), or
 //   the library's end. TakeTrucks moves the other library's trucks without freeing them: pointers
-//   to them stay valid and name trucks of this library from then on.
+//   to them stay valid and name trucks of this library from then on. Only the library frees a
+//   truck: the types let no other code delete one.
 // - AddTruck, TakeTrucks, DeleteTrucks, SortTrucks and SwapTrucks change positions: an index into
 //   `trucks`, or an iterator of it, is invalid after any of them.
 // - idMap entries name trucks; an entry goes with its truck (DeleteTrucks) and with the whole map
-//   (Clear, a replacing Load, ForgetIds, ReplaceTrucks, ClearTrucks).
+//   (Clear, a replacing Load, ForgetIds, ReplaceTrucks, ClearTrucks); TakeTrucks adds entries.
 // - emptyTruck lives as long as the library.
-// - A filter or an order is asked everything before anything changes (DeleteTrucks, InUse,
-//   SortTrucks): one that raises leaves the library as it was, and a call back into the library
-//   or its list from it is refused.
+// - Held const, the library hands out only const trucks (trucks, idMap).
 class TruckLibrary {
 public:
     struct TruckItem : Truck {
         bool selected{false};
 
     private:
-        // Freed by its library only: a truck of a library (const or not) cannot be deleted from
-        // outside; a truck not added yet is freed by the pointer that holds it.
-        friend class utils::PtrList<TruckItem>;
-        friend struct std::default_delete<TruckItem>;
+        // Made (AddTruck, Load) and freed by its library only: no other code can delete a truck
+        // of a library, const or not, or make one that no library holds.
+        friend class TruckLibrary;
+        TruckItem() = default;
         ~TruckItem() = default;
     };
     using TruckCompare = bool (*)(const Truck&, const Truck&);
@@ -56,48 +64,56 @@ public:
 
     // The empty truck counts no uses: it is no truck of the library.
     TruckLibrary();
-    // Empties the list that holds the library, whose transports ride on its trucks.
+    // Empties the list that holds the library, whose transports ride on its trucks. Stops the
+    // program while the library or its list asks a callback.
     ~TruckLibrary();
     TruckLibrary(const TruckLibrary&) = delete;
     TruckLibrary& operator=(const TruckLibrary&) = delete;
 
-    // Deletes every truck and empties idMap; emptyTruck stays. A library whose trucks transports
-    // use is not cleared: it raises std::logic_error and keeps them (a plan's library is cleared
+    // Deletes every truck and empties idMap; emptyTruck stays. Refused while a callback is asked,
+    // and for a library whose trucks transports use, which keeps them (a plan's library is cleared
     // or replaced through TransportList::ClearTrucks and ReplaceTrucks, which unbind them first).
     void Clear();
-    // Reads a truck library document. Replacing (`add` false) clears first, as Clear (and raises
-    // as it does), and maps the document's truck ids in idMap; adding appends the trucks and
+    // Reads a truck library document. Replacing (`add` false) clears first, as Clear (and is
+    // refused as it is), and maps the document's truck ids in idMap; adding appends the trucks and
     // ignores their ids. A document whose root is not "TruckLibrary" reads nothing and answers
     // false. Malformed XML, and in a replacing load a truck without a numeric id, raise; the
-    // trucks read before stay.
+    // trucks read before stay. Refused for a null stream and while a callback is asked.
     bool Load(TStream* stream, bool add);
-    // Writes the trucks, not emptyTruck, numbered 1, 2, 3 ... in list order. A transport list
-    // names these numbers only when written with the library (TransportList::Save).
+    // Writes the trucks, not emptyTruck, numbered 1, 2, 3 ... in list order: the numbers the
+    // transport list names them by when written with the library (TransportList::Save). Changes
+    // no value of the library that can be read; refused for a null stream and while a callback is
+    // asked, as it numbers the trucks anew for the list.
     void Save(TStream* stream);
 
-    // Inserts `truck` before position `at` (at the end when past it) and answers it. A truck that
-    // a library holds already (this one or another) is refused and stays with that library.
-    TruckItem* AddTruck(std::unique_ptr<TruckItem> truck, std::size_t at);
+    // Makes a new truck (no name, no limits, no colour) before position `at` (at the end when
+    // past it) and answers it. Refused while a callback is asked.
+    TruckItem* AddTruck(std::size_t at);
     // Appends the trucks of `other` with their ids (an id this library maps already goes to the
     // truck of `other`, as a later truck of a document takes it); `other` keeps neither. Refused
-    // for the library itself and for trucks that transports use.
+    // for the library itself, for trucks that transports use, and while either library asks a
+    // callback.
     void TakeTrucks(TruckLibrary& other);
     // Whether a transport uses one of the trucks for which `which` holds: what keeps a truck in
     // the library. AnyTruck and IsSelected are the filters the truck library window asks with.
+    // A null filter is refused. Changes nothing.
     bool InUse(const TruckFilter& which) const;
     static bool AnyTruck(const TruckItem&) { return true; }
     static bool IsSelected(const TruckItem& truck) { return truck.selected; }
     // Deletes the trucks for which `which` holds (asked once each), with their ids. Refused, and
-    // nothing is deleted, when a transport uses one of them: it would be left on a freed truck.
+    // nothing is deleted, for a null filter, while a callback is asked, and when a transport uses
+    // one of them: it would be left on a freed truck.
     void DeleteTrucks(const TruckFilter& which);
     // Orders the trucks by `less`, or by its reverse when not `ascending`; trucks that compare
-    // equal keep their order. A null order is refused.
+    // equal keep their order. Refused for a null order and while a callback is asked.
     void SortTrucks(TruckCompare less, bool ascending);
-    // Swaps the trucks at two positions in range.
+    // Swaps the trucks at two positions. Refused for a position out of range and while a callback
+    // is asked.
     void SwapTrucks(std::size_t a, std::size_t b);
     // Give `truck`, one of the trucks or the empty truck, a name, a description or a default
     // colour (the one a transport takes when put on the truck); false, and nothing changes, when
-    // it has it already. The limits are the transport list's (TransportList::SetTruckLimits).
+    // it has it already. Refused for a truck of another library and while a callback is asked.
+    // The limits are the transport list's (TransportList::SetTruckLimits).
     bool SetTruckName(Truck& truck, const UnicodeString& name);
     bool SetTruckDescription(Truck& truck, const UnicodeString& description);
     bool SetTruckColor(Truck& truck, ColorValue color);
@@ -108,10 +124,12 @@ public:
     utils::PtrListView<TruckItem> trucks{m_trucks};
     bool modified{false};
     // Truck ids of the last replacing load, to bind the transports read after it; only trucks of
-    // the library are in it.
-    const std::map<std::uint64_t, Truck*>& idMap{m_idMap};
+    // the library are in it. A transport list document written with another library than the one
+    // these ids were read from is refused (TransportList::Load).
+    utils::PtrMapView<std::map<std::uint64_t, Truck*>> idMap{m_idMap};
 
     // Empties idMap, so that a transport list read next binds to no truck of this library.
+    // Refused while a callback is asked.
     void ForgetIds();
     // Whether `truck` is one of the trucks or the empty truck.
     bool Holds(const Truck& truck) const { return truck.m_library == this; }
@@ -137,9 +155,22 @@ private:
     void Adopt(Truck& truck);
     // Takes over the trucks and idMap of `read`, which gets these; no transport may use either.
     void Exchange(TruckLibrary& read);
+    // The mark of the library document Write would write now: its trucks in order, each with its
+    // pairing number and values. Both documents of a pair carry it, and a list is bound only by
+    // the ids of a library document of the same mark.
+    std::uint64_t DocumentMark() const;
+    // Save, answering the mark written (0, and none written, for a library of no trucks).
+    std::uint64_t Write(TStream* stream);
 
-    utils::PtrList<TruckItem> m_trucks;
+    // Frees a truck of the library: no other code can name it.
+    struct Free {
+        void operator()(TruckItem* truck) const { delete truck; }
+    };
+    utils::PtrList<TruckItem, Free> m_trucks;
     std::map<std::uint64_t, Truck*> m_idMap;
+    // The mark of the document idMap was read from; 0 for none (a document written before marks,
+    // an emptied idMap, or one merged from two).
+    std::uint64_t m_idsMark{0};
     std::uint64_t m_lastPairing{0};
     // The list that holds the library, and whether the library is asking a callback.
     TransportList* m_list{nullptr};

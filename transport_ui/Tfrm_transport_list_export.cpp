@@ -53,12 +53,8 @@ constexpr int kFirstItemRow = 10;
 // The totals' columns, protected once written.
 constexpr int kTotalColumns[] = {2, 6, 7};
 
-// The truck of an item's transport, or a truck without limits' worth of data for an item on none.
-const Truck& truck_of(const Transport* transport)
-{
-    static const Truck none;
-    return transport != nullptr ? *transport->truck : none;
-}
+// The name of the truck of an item's transport; empty for an item on none.
+UnicodeString truck_name(const Transport* transport) { return transport != nullptr ? transport->truck->name : UnicodeString(); }
 
 // A transport's day as the workbook counts it. The workbook's calendar holds a 29 February 1900,
 // so its serials of 1 January (day 2) to 28 February 1900 (day 60) are one less than their days.
@@ -315,7 +311,7 @@ void Tfrm_transport_list::OpenWithShell(const UnicodeString& path)
 
 UnicodeString Tfrm_transport_list::ExportFileName(const Transport* transport)
 {
-    UnicodeString base = IntToStr(transport->number) + u" - " + FilterName(truck_of(transport).name) + u" - " +
+    UnicodeString base = IntToStr(transport->number) + u" - " + FilterName(truck_name(transport)) + u" - " +
                          FilterName(transport->description);
     return FitFileName(base, u".xlsx");
 }
@@ -363,7 +359,7 @@ void Tfrm_transport_list::ExportToExcel(Transport* transport, UnicodeString path
     auto book = load_template(plugin, u"template.xlsx");
     TXLSWorksheet* sheet = book->Items(0);
     sheet->SetAsDateTime(kDateCell.column, kDateCell.row, workbook_day(transport->date));
-    sheet->SetAsString(kTruckCell.column, kTruckCell.row, truck_of(transport).name);
+    sheet->SetAsString(kTruckCell.column, kTruckCell.row, truck_name(transport));
     sheet->SetAsInteger(kNumberCell.column, kNumberCell.row, transport->number);
     sheet->SetAsString(kModelCell.column, kModelCell.row, ModelFileName(false));
     sheet->SetAsString(kDescriptionCell.column, kDescriptionCell.row, transport->description);
@@ -431,7 +427,7 @@ void Tfrm_transport_list::ExportToExcelMany(std::vector<Transport*> transports, 
     for (int j = 0; j < m; ++j) {
         const Transport* transport = transports[static_cast<std::size_t>(j)];
         int row = 11 + j;
-        sheet->SetAsString(1, row, truck_of(transport).name);
+        sheet->SetAsString(1, row, truck_name(transport));
         if (transport->over_limits())
             sheet->GetCell(1, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsDateTime(3, row, workbook_day(transport->date));
@@ -468,7 +464,7 @@ void Tfrm_transport_list::ExportToExcelFolder(const std::vector<Transport*>& tra
         UnicodeString name = ExportFileName(transport);
         // Names compare as the file system would see them after the cut.
         for (int copy = 2; !used.insert(AnsiLowerCase(name).str()).second; ++copy) {
-            UnicodeString base = IntToStr(transport->number) + u" - " + FilterName(truck_of(transport).name) + u" - " +
+            UnicodeString base = IntToStr(transport->number) + u" - " + FilterName(truck_name(transport)) + u" - " +
                                  FilterName(transport->description);
             name = FitFileName(base, u" (" + IntToStr(copy) + u").xlsx");
         }
@@ -490,12 +486,11 @@ void Tfrm_transport_list::ExportTransportList(UnicodeString path)
         sheet->InsertRows(kFirstItemRow, m - 1);
     for (int j = 0; j < m; ++j) {
         const Transport* transport = transports[static_cast<std::size_t>(j)];
-        const Truck& truck = truck_of(transport);
         int row = 9 + j;
         sheet->SetAsInteger(0, row, transport->number);
         if (transport->on_empty_truck())
             sheet->GetCell(0, row)->SetFontColor(palette::kLimitRedRgb);
-        sheet->SetAsString(1, row, truck.name);
+        sheet->SetAsString(1, row, truck_name(transport));
         if (transport->over_limits())
             sheet->GetCell(1, row)->SetFontColor(palette::kLimitRedRgb);
         sheet->SetAsFloat(2, row, transport->details.GetMaxLength());
@@ -543,7 +538,7 @@ void Tfrm_transport_list::ExportCsv(const std::vector<Transport*>& transports, c
                 filter_csv_value(area_text(item->area), u';'),
                 UnicodeString(),
                 IntToStr(transport->number),
-                filter_csv_value(truck_of(transport).name, u';'),
+                filter_csv_value(truck_name(transport), u';'),
                 filter_csv_value(DateToStr(TDateTime(static_cast<double>(transport->date))), u';'),
                 filter_csv_value(item->phase, u';'),
                 IntToStr(item->number),

@@ -213,7 +213,7 @@ void Tfrm_truck_library::DeleteItem(std::uint64_t item)
 
 void Tfrm_truck_library::InsertItem(std::uint64_t item)
 {
-    TruckLibrary::TruckItem* added = library->AddTruck(std::make_unique<TruckLibrary::TruckItem>(), item + 1);
+    TruckLibrary::TruckItem* added = library->AddTruck(item + 1);
     library->SetTruckName(*added, UnicodeString(getText("new_truck")));
     DataChanged();
 }

@@ -330,9 +330,10 @@ TEST_F(AssignmentTest, UnassignedColourWithZeroTopByteRestoresOwnColours)
 
 TEST_F(AssignmentTest, TruckInUse)
 {
-    Truck unused;
+    TruckLibrary other;
+    Truck* unused = other.AddTruck(0);
     EXPECT_TRUE(controller().IsTruckUsed(m_semi));
-    EXPECT_FALSE(controller().IsTruckUsed(&unused));
+    EXPECT_FALSE(controller().IsTruckUsed(unused));
     controller().transportList.Clear();
     EXPECT_FALSE(controller().IsTruckUsed(m_semi));
 }

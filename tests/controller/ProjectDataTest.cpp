@@ -105,7 +105,7 @@ protected:
     {
         Plugin& p = controller();
         TruckLibrary::TruckItem* truck =
-            p.truckLibrary.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), p.truckLibrary.trucks.size());
+            p.truckLibrary.AddTruck(p.truckLibrary.trucks.size());
         p.truckLibrary.SetTruckName(*truck, u"Crane truck \u00e9");
         p.transportList.SetTruckLimits(*truck, 18000, 9000);
         p.truckLibrary.SetTruckColor(*truck, ColorValue(0xFF102030u));
@@ -255,7 +255,7 @@ TEST_F(ProjectDataTest, LoadDefaultsPutsBackThePresetsTheParametersAndTheTruckLi
     ASSERT_FALSE(controller().filtersWholeAssamblies.filters.empty()) << "the sample's exporter has presets";
 
     Plugin& p = controller();
-    p.truckLibrary.SetTruckName(*p.truckLibrary.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), p.truckLibrary.trucks.size()),
+    p.truckLibrary.SetTruckName(*p.truckLibrary.AddTruck(p.truckLibrary.trucks.size()),
                                 u"Crane");
     for (PropertyFilterList* filters : {&p.filtersWholeAssamblies, &p.filtersMainElements, &p.filtersDefault})
         filters->addFilter(u"Span", u"Pset_BeamCommon", u"Span", PropertyFilter::Assembly, PropertyFilter::Unique, -1);

@@ -149,31 +149,25 @@ void take_trucks_with_their_ids(Plan& p)
     ASSERT_EQ(p.trucks.trucks.size(), 3u);
 }
 
-void a_transport_of_no_list_or_another_list(Plan& p)
+void a_transport_of_another_list(Plan& p)
 {
-    auto made = std::make_unique<Transport>(*p.a);
-    Transport& own = *made;
-    EXPECT_THROW(p.list.SetTruck(own, *p.b, p.trucks), std::logic_error);
-    EXPECT_THROW(p.list.AppendItem(own, 50, values(1.0)), std::logic_error);
-    EXPECT_THROW(static_cast<void>(p.list.AssignIds(own, ids({30}), &p.assemblies)), std::logic_error);
-    EXPECT_THROW(static_cast<void>(p.list.RemoveItems(own, [](const Item&) { return true; }, &p.assemblies)),
+    TruckLibrary their_trucks;
+    TransportList other;
+    Transport& theirs = *other.AddTransport(their_trucks, their_trucks.emptyTruck);
+    EXPECT_THROW(p.list.SetTruck(theirs, *p.b, p.trucks), std::logic_error);
+    EXPECT_THROW(p.list.AppendItem(theirs, 50, values(1.0)), std::logic_error);
+    EXPECT_THROW(static_cast<void>(p.list.AssignIds(theirs, ids({10}), &p.assemblies)), std::logic_error);
+    EXPECT_THROW(static_cast<void>(p.list.RemoveItems(theirs, [](const Item&) { return true; }, &p.assemblies)),
                  std::logic_error);
-    EXPECT_EQ(p.a->useCount, 1u);
+    EXPECT_EQ(p.b->useCount, 1u);
     EXPECT_FALSE(p.list.assemblyIndex.contains(50));
-
-    {
-        TruckLibrary their_trucks;
-        TransportList other;
-        Transport* theirs = other.AddTransport(their_trucks, their_trucks.emptyTruck);
-        EXPECT_THROW(static_cast<void>(p.list.AssignIds(*theirs, ids({10}), &p.assemblies)), std::logic_error);
-        EXPECT_EQ(p.list.assemblyIndex.at(10), p.t1);
-    }
+    EXPECT_EQ(p.list.assemblyIndex.at(10), p.t1);
 }
 
 void a_truck_of_another_library(Plan& p)
 {
     TruckLibrary other;
-    TruckLibrary::TruckItem* foreign = other.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+    TruckLibrary::TruckItem* foreign = other.AddTruck(0);
     EXPECT_THROW(p.list.AddTransport(p.trucks, *foreign), std::logic_error);
     EXPECT_THROW(p.list.AddTransport(p.trucks, other.emptyTruck), std::logic_error);
     EXPECT_THROW(p.list.SetTruck(*p.t1, *foreign, p.trucks), std::logic_error);
@@ -182,8 +176,6 @@ void a_truck_of_another_library(Plan& p)
     EXPECT_THROW(p.list.SetTruck(*p.t1, *foreign, other), std::logic_error);
     EXPECT_THROW(p.list.ClearTrucks(other), std::logic_error);
     EXPECT_THROW(p.list.SetTruckLimits(*foreign, 10, 10), std::logic_error);
-    Truck loose;
-    EXPECT_THROW(p.list.SetTruckLimits(loose, 10, 10), std::logic_error);
     EXPECT_EQ(p.list.transports.size(), 3u);
     EXPECT_EQ(foreign->useCount, 0u);
 }
@@ -231,9 +223,10 @@ void out_of_range_and_null(Plan& p)
 {
     EXPECT_THROW(p.trucks.SwapTrucks(0, 5), std::logic_error);
     EXPECT_THROW(p.trucks.SwapTrucks(2, 0), std::logic_error);
-    EXPECT_THROW(p.trucks.AddTruck(nullptr, 0), std::logic_error);
+    EXPECT_THROW(p.trucks.SwapTrucks(0, 2), std::logic_error);
     EXPECT_THROW(p.trucks.SortTrucks(nullptr, true), std::logic_error);
     EXPECT_THROW(p.trucks.DeleteTrucks(nullptr), std::logic_error);
+    EXPECT_THROW(static_cast<void>(p.trucks.InUse(nullptr)), std::logic_error);
     EXPECT_THROW(static_cast<void>(p.list.AssignIds(*p.t3, ids({30}), nullptr)), std::logic_error);
     EXPECT_THROW(p.t1->details.SelectItem(2, true), std::logic_error);
     EXPECT_THROW(p.t1->details.SetItemNumber(2, 9), std::logic_error);
@@ -362,7 +355,7 @@ void sorts_keep_equal_elements_in_order(Plan& p)
 void a_list_that_goes_gives_its_trucks_uses_back(Plan&)
 {
     TruckLibrary trucks;
-    TruckLibrary::TruckItem* truck = trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+    TruckLibrary::TruckItem* truck = trucks.AddTruck(0);
     {
         TransportList first;
         first.AddTransport(trucks, *truck);
@@ -386,7 +379,7 @@ void a_library_that_goes_first_takes_the_transports(Plan&)
     auto list = std::make_unique<TransportList>();
     {
         TruckLibrary trucks;
-        Truck* truck = trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+        Truck* truck = trucks.AddTruck(0);
         list->AddTransport(trucks, *truck);
         list->AppendItem(*list->transports[0], 5, values(1.0));
     }
@@ -398,14 +391,59 @@ void a_library_that_goes_first_takes_the_transports(Plan&)
     list.reset();
 }
 
-void a_truck_a_library_holds_is_not_added_again(Plan& p)
+// What a transport would still take is answered from the limits and load it had when asked,
+// however long the answer is kept: its truck may be freed meanwhile.
+void an_intake_outlives_its_truck(Plan& p)
 {
-    EXPECT_THROW(p.trucks.AddTruck(std::unique_ptr<TruckLibrary::TruckItem>(p.trucks.trucks[0]), 0), std::logic_error);
-    TruckLibrary other;
-    TruckLibrary::TruckItem* theirs = other.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
-    EXPECT_THROW(p.trucks.AddTruck(std::unique_ptr<TruckLibrary::TruckItem>(theirs), 0), std::logic_error);
-    ASSERT_EQ(p.trucks.trucks.size(), 2u);
-    EXPECT_EQ(other.trucks[0], theirs);
+    const Transport::Intake intake(*p.t1);
+    p.list.ClearTrucks(p.trucks);
+    EXPECT_TRUE(intake.takes_weight(300.0)) << "700 of A's 1 000 are loaded";
+    EXPECT_FALSE(intake.takes_weight(301.0));
+    EXPECT_TRUE(intake.takes_length(12000.0));
+    EXPECT_FALSE(intake.takes_length(12001.0));
+}
+
+// A list document binds its trucks by the numbers of the library document written with it; read
+// against another library document, it would put its transports on other trucks, and is refused.
+void a_list_written_with_another_library_is_refused(Plan& p)
+{
+    TMemoryStream first_trucks;
+    TMemoryStream first_list;
+    p.list.Save(p.trucks, &first_trucks, &first_list);
+    // Saved again with A and B swapped, the list names B as truck 1 and A as truck 2.
+    p.trucks.SwapTrucks(0, 1);
+    TMemoryStream second_trucks;
+    TMemoryStream second_list;
+    p.list.Save(p.trucks, &second_trucks, &second_list);
+
+    first_trucks.SetPosition(0);
+    ASSERT_TRUE(p.list.ReplaceTrucks(p.trucks, &first_trucks));
+    second_list.SetPosition(0);
+    EXPECT_FALSE(p.list.Load(&second_list, p.trucks, &p.assemblies));
+    ASSERT_EQ(p.list.transports.size(), 3u) << "the list stays as it was";
+    EXPECT_EQ(p.list.transports[0], p.t1);
+    first_list.SetPosition(0);
+    ASSERT_TRUE(p.list.Load(&first_list, p.trucks, &p.assemblies));
+    EXPECT_EQ(p.list.transports[0]->truck->name, UnicodeString(u"A"));
+    EXPECT_EQ(p.list.transports[1]->truck->name, UnicodeString(u"B"));
+    const Truck* first = p.list.transports[0]->truck;
+    EXPECT_TRUE(p.list.transports[0]->truck == first);
+    EXPECT_FALSE(p.list.transports[1]->truck == first);
+
+    // With the ids forgotten, a list binds to no truck of the library: to none other either.
+    p.trucks.ForgetIds();
+    second_list.SetPosition(0);
+    ASSERT_TRUE(p.list.Load(&second_list, p.trucks, &p.assemblies));
+    for (const Transport* transport : p.list.transports)
+        EXPECT_EQ(transport->truck, &p.trucks.emptyTruck);
+
+    // Once the library is read with its own pair, the second list binds.
+    second_trucks.SetPosition(0);
+    ASSERT_TRUE(p.list.ReplaceTrucks(p.trucks, &second_trucks));
+    second_list.SetPosition(0);
+    ASSERT_TRUE(p.list.Load(&second_list, p.trucks, &p.assemblies));
+    EXPECT_EQ(p.list.transports[0]->truck->name, UnicodeString(u"A"));
+    EXPECT_EQ(p.list.transports[1]->truck->name, UnicodeString(u"B"));
 }
 
 const Sequence kSequences[] = {
@@ -413,7 +451,7 @@ const Sequence kSequences[] = {
     {"AppendAgainOnItsOwnTransport", append_again_on_its_own_transport},
     {"DeleteUnusedTrucksThenLoad", delete_unused_trucks_then_load},
     {"TakeTrucksWithTheirIds", take_trucks_with_their_ids},
-    {"ATransportOfNoListOrAnotherList", a_transport_of_no_list_or_another_list},
+    {"ATransportOfAnotherList", a_transport_of_another_list},
     {"ATruckOfAnotherLibrary", a_truck_of_another_library},
     {"RemoveByAFilterThatReadsTheIndex", remove_by_a_filter_that_reads_the_index},
     {"SaveThePairAfterAReorder", save_the_pair_after_a_reorder},
@@ -424,7 +462,8 @@ const Sequence kSequences[] = {
     {"SortsKeepEqualElementsInOrder", sorts_keep_equal_elements_in_order},
     {"AListThatGoesGivesItsTrucksUsesBack", a_list_that_goes_gives_its_trucks_uses_back},
     {"ALibraryThatGoesFirstTakesTheTransports", a_library_that_goes_first_takes_the_transports},
-    {"ATruckALibraryHoldsIsNotAddedAgain", a_truck_a_library_holds_is_not_added_again},
+    {"AnIntakeOutlivesItsTruck", an_intake_outlives_its_truck},
+    {"AListWrittenWithAnotherLibraryIsRefused", a_list_written_with_another_library_is_refused},
 };
 
 class PlanSequenceTest : public ::testing::TestWithParam<Sequence> {};
@@ -602,7 +641,7 @@ const Attempt kAttempts[] = {
     {"DeleteTrucksFilterAddsATruck",
      [](Plan& p) {
          p.trucks.DeleteTrucks([&p](const TruckLibrary::TruckItem&) {
-             p.trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
+             p.trucks.AddTruck(0);
              return false;
          });
      },
@@ -667,6 +706,90 @@ const Attempt kAttempts[] = {
              g_plan->list.SetTruckLimits(*g_plan->a, 1, 1);
              return false;
          }, true);
+     },
+     Outcome::Refused},
+
+    {"LoadSourceRaisesAtTheSecondAssembly",
+     [](Plan& p) {
+         int asked = 0;
+         p.assemblies.asked = [&asked](std::uint64_t) {
+             if (++asked == 2)
+                 throw Raised{};
+         };
+         p.load(list_document("<Transport><Items><Item><id>30</id></Item><Item><id>31</id></Item></Items></Transport>"));
+     },
+     Outcome::RaisesItsOwn},
+    {"LoadSourceClearsTheList",
+     [](Plan& p) {
+         p.assemblies.asked = [&p](std::uint64_t) { p.list.Clear(); };
+         p.load(list_document("<Transport><Items><Item><id>30</id></Item></Items></Transport>"));
+     },
+     Outcome::Refused},
+    {"SortTrucksOrderSavesTheLibrary",
+     [](Plan& p) {
+         g_plan = &p;
+         p.trucks.SortTrucks([](const Truck&, const Truck&) {
+             TMemoryStream written;
+             g_plan->trucks.Save(&written);
+             return false;
+         }, true);
+     },
+     Outcome::Refused},
+    // Each change of order, number or mark is refused while a callback is asked.
+    {"RemoveTransportsFilterRenumbers",
+     [](Plan& p) {
+         static_cast<void>(p.list.RemoveTransports([&p](const Transport&) {
+             p.list.Reorder();
+             return false;
+         }));
+     },
+     Outcome::Refused},
+    {"RemoveItemsFilterRenumbersTheItems",
+     [](Plan& p) {
+         static_cast<void>(p.list.RemoveItems(*p.t1, [&p](const Item&) {
+             p.t1->details.Reorder();
+             return false;
+         }, &p.assemblies));
+     },
+     Outcome::Refused},
+    {"SortTrucksOrderMarksTheOverloadAnew",
+     [](Plan& p) {
+         g_plan = &p;
+         p.trucks.SortTrucks([](const Truck&, const Truck&) {
+             g_plan->t1->details.RecalcOverload();
+             return false;
+         }, true);
+     },
+     Outcome::Refused},
+    {"StableSortTransportsOrderMovesSelectedUp",
+     [](Plan& p) {
+         g_plan = &p;
+         p.list.StableSortTransports([](const Transport*, const Transport*) {
+             g_plan->list.MoveSelectedUp();
+             return false;
+         });
+     },
+     Outcome::Refused, more_transports},
+    {"InUseFilterMovesSelectedDown",
+     [](Plan& p) {
+         static_cast<void>(p.trucks.InUse([&p](const TruckLibrary::TruckItem&) {
+             p.list.MoveSelectedDown();
+             return false;
+         }));
+     },
+     Outcome::Refused},
+    {"DeleteTrucksFilterSwapsTrucks",
+     [](Plan& p) {
+         p.trucks.DeleteTrucks([&p](const TruckLibrary::TruckItem&) {
+             p.trucks.SwapTrucks(0, 1);
+             return false;
+         });
+     },
+     Outcome::Refused},
+    {"RefreshSourceMovesItemsDown",
+     [](Plan& p) {
+         p.assemblies.asked = [&p](std::uint64_t) { p.t1->details.MoveSelectedDown(); };
+         p.t1->Recalc(&p.assemblies, true);
      },
      Outcome::Refused},
 
@@ -742,9 +865,32 @@ static_assert(std::is_same_v<decltype(std::declval<const TruckLibrary&>().trucks
 static_assert(std::is_same_v<decltype(std::declval<TransportList&>().transports[0]), Transport*>);
 static_assert(!std::is_destructible_v<Transport>);
 static_assert(!std::is_destructible_v<TruckLibrary::TruckItem>);
-// Details and items are made by their transport only.
+static_assert(!std::is_destructible_v<Truck>);
+// Transports and trucks are made by the plan only: none of no list or library.
+static_assert(!std::is_constructible_v<Transport, Truck&>);
+static_assert(!std::is_default_constructible_v<TruckLibrary::TruckItem>);
+static_assert(!std::is_default_constructible_v<Truck>);
+// Details and items are made by their transport only, and an item is never copied out of it.
 static_assert(!std::is_constructible_v<TransportDetails, Transport*>);
 static_assert(!std::is_default_constructible_v<Item>);
+static_assert(!std::is_copy_constructible_v<Item>);
+static_assert(!std::is_copy_assignable_v<Item>);
+// What a const element names is const too: its transport, its truck, the index's transports and
+// the ids' trucks. An item is only ever read, so its transport is read-only.
+template <typename From, typename To>
+constexpr bool kHandsOut = std::is_convertible_v<From, To>;
+static_assert(!kHandsOut<decltype((std::declval<const TransportDetails&>().transport)), Transport*>);
+static_assert(kHandsOut<decltype((std::declval<TransportDetails&>().transport)), Transport*>);
+static_assert(!kHandsOut<decltype((std::declval<const Transport&>().truck)), Truck*>);
+static_assert(kHandsOut<decltype((std::declval<Transport&>().truck)), Truck*>);
+static_assert(!kHandsOut<decltype((std::declval<const Item&>().transport)), Transport*>);
+static_assert(!kHandsOut<decltype(std::declval<const TransportList&>().assemblyIndex.at(0)), Transport*>);
+static_assert(!kHandsOut<decltype(std::declval<const TransportList&>().assemblyIndex.find(0)->second), Transport*>);
+static_assert(!kHandsOut<decltype((*std::declval<const TransportList&>().assemblyIndex.begin()).second), Transport*>);
+static_assert(kHandsOut<decltype(std::declval<TransportList&>().assemblyIndex.at(0)), Transport*>);
+static_assert(!kHandsOut<decltype(std::declval<const TruckLibrary&>().idMap.at(0)), Truck*>);
+static_assert(!kHandsOut<decltype(std::declval<const TruckLibrary&>().idMap.find(0)->second), Truck*>);
+static_assert(kHandsOut<decltype(std::declval<TruckLibrary&>().idMap.at(0)), Truck*>);
 
 namespace {
 
@@ -783,3 +929,90 @@ TEST_P(PlanDriftTest, VerifyReportsIt)
 
 INSTANTIATE_TEST_SUITE_P(Facts, PlanDriftTest, ::testing::ValuesIn(kDrifts),
                          [](const ::testing::TestParamInfo<Drift>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A list or library destroyed while the plan asks one of its callbacks cannot be refused as a call
+// is: the program stops and says why, rather than go on in freed memory.
+std::unique_ptr<TruckLibrary> g_endingTrucks;
+std::unique_ptr<TransportList> g_endingList;
+
+void make_ending_plan()
+{
+    g_endingTrucks = std::make_unique<TruckLibrary>();
+    g_endingList = std::make_unique<TransportList>();
+    Truck* truck = g_endingTrucks->AddTruck(0);
+    g_endingTrucks->AddTruck(1);
+    g_endingList->AddTransport(*g_endingTrucks, *truck);
+    g_endingList->AddTransport(*g_endingTrucks, g_endingTrucks->emptyTruck);
+}
+
+struct Ending {
+    const char* name;
+    void (*run)();
+    const char* message;
+};
+
+constexpr const char* kListEnds = "A transport list is destroyed while the plan asks";
+constexpr const char* kLibraryEnds = "A truck library is destroyed while the plan asks";
+
+const Ending kEndings[] = {
+    {"ListInItsOwnSortOrder",
+     [] {
+         g_endingList->SortTransports([](const Transport*, const Transport*) {
+             g_endingList.reset();
+             return false;
+         }, true);
+     },
+     kListEnds},
+    {"ListInTheLibrarysDeleteFilter",
+     [] {
+         g_endingTrucks->DeleteTrucks([](const TruckLibrary::TruckItem&) {
+             g_endingList.reset();
+             return false;
+         });
+     },
+     kListEnds},
+    {"LibraryInTheListsRemoveFilter",
+     [] {
+         static_cast<void>(g_endingList->RemoveTransports([](const Transport&) {
+             g_endingTrucks.reset();
+             return true;
+         }));
+     },
+     kLibraryEnds},
+    {"LibraryInItsOwnSortOrder",
+     [] {
+         g_endingTrucks->SortTrucks([](const Truck&, const Truck&) {
+             g_endingTrucks.reset();
+             return false;
+         }, true);
+     },
+     kLibraryEnds},
+    {"LibraryInALoadSource",
+     [] {
+         HookedAssemblies source;
+         source.asked = [](std::uint64_t) { g_endingTrucks.reset(); };
+         g_endingList->Load(stream_of(list_document("<Transport><Items><Item><id>5</id></Item></Items></Transport>")).get(),
+                            *g_endingTrucks, &source);
+     },
+     kLibraryEnds},
+};
+
+class PlanEndingTest : public ::testing::TestWithParam<Ending> {};
+
+}
+
+TEST_P(PlanEndingTest, StopsTheProgramWithAMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            make_ending_plan();
+            GetParam().run();
+        },
+        GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileAsking, PlanEndingTest, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });

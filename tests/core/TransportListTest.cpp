@@ -37,6 +37,17 @@ protected:
     }
 
     void load(const std::string& text) { m_list.Load(stream_of(text).get(), m_trucks, &m_plugin); }
+    // The list as its document has it, with the uses of the trucks.
+    std::string written()
+    {
+        TMemoryStream trucks;
+        TMemoryStream list;
+        m_list.Save(m_trucks, &trucks, &list);
+        std::string uses;
+        for (const Truck* truck : m_trucks.trucks)
+            uses += " " + std::to_string(truck->useCount);
+        return text_of(list) + uses + " indexed " + std::to_string(m_list.assemblyIndex.size());
+    }
 
     static constexpr std::uint64_t kLargestId = std::numeric_limits<std::uint64_t>::max();
     TruckLibrary m_trucks;
@@ -209,9 +220,9 @@ TEST_F(TransportListTest, MissingValuesKeepDefaultsAndItemNumbersStayAsStored)
     EXPECT_EQ(transport.details.items[2].id, 0u);
 }
 
-// A value that is there but cannot be read is no default: the list is refused, so that the
-// caller keeps the document as it was stored. A date is a day the list can show and pick, from
-// 1 January 1900 (day 2) to 31 December 9999 (day 2958465).
+// A value that is there but cannot be read is no default: the list is refused and stays as it
+// was, so that the caller keeps the document as it was stored. A date is a day the list can show
+// and pick, from 1 January 1900 (day 2) to 31 December 9999 (day 2958465).
 TEST_F(TransportListTest, AValueThatCannotBeReadRefusesTheList)
 {
     struct Case {
@@ -241,6 +252,7 @@ TEST_F(TransportListTest, AValueThatCannotBeReadRefusesTheList)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         load(golden("transportList.xml"));
+        const std::string before = written();
         const std::string document = transport_document("<Transport><number>1</number></Transport><Transport>" +
                                                         std::string(c.transport) + "</Transport>");
         if (c.read) {
@@ -248,8 +260,7 @@ TEST_F(TransportListTest, AValueThatCannotBeReadRefusesTheList)
             EXPECT_EQ(m_list.transports.size(), 2u);
         } else {
             EXPECT_THROW(load(document), EConvertError);
-            EXPECT_TRUE(m_list.transports.empty()) << "nothing read before it stays";
-            EXPECT_TRUE(m_list.assemblyIndex.empty());
+            EXPECT_EQ(written(), before) << "nothing read takes the list's place";
         }
         test_support::ExpectPlanInStep(m_list, m_trucks);
     }
@@ -304,24 +315,24 @@ TEST_F(TransportListTest, AnAssemblyListedTwiceRidesOnlyWhereItIsListedLast)
     test_support::ExpectPlanInStep(m_list, m_trucks);
 }
 
-TEST_F(TransportListTest, WrongRootLoadsAnEmptyList)
+TEST_F(TransportListTest, WrongRootLeavesTheListAsItWas)
 {
     load(golden("transportList.xml"));
+    const std::string before = written();
     EXPECT_FALSE(m_list.Load(stream_of("<transportList unassignedColor=\"1\"><Transport/></transportList>").get(),
                              m_trucks, &m_plugin));
-    EXPECT_TRUE(m_list.transports.empty());
-    EXPECT_TRUE(m_list.assemblyIndex.empty());
+    EXPECT_EQ(written(), before);
 }
 
-TEST_F(TransportListTest, BadInputRaisesAfterClearing)
+TEST_F(TransportListTest, BadInputRaisesAndLeavesTheListAsItWas)
 {
     load(golden("transportList.xml"));
+    const std::string before = written();
     EXPECT_THROW(load("<TransportList unassignedColor=\"grey\"><Transport/></TransportList>"), EConvertError);
-    EXPECT_TRUE(m_list.transports.empty());
-    load(golden("transportList.xml"));
+    EXPECT_EQ(written(), before);
     EXPECT_THROW(load("<TransportList><Transport>"), EDOMParseError);
-    EXPECT_TRUE(m_list.transports.empty());
-    EXPECT_TRUE(m_list.assemblyIndex.empty());
+    EXPECT_EQ(written(), before);
+    test_support::ExpectPlanInStep(m_list, m_trucks);
 }
 
 TEST_F(TransportListTest, ClearAndReorder)
@@ -583,8 +594,7 @@ TEST_F(TransportPlanTest, ATrucksTextsAndColourChangeThroughItsLibrary)
          [](const Truck& t) { return std::to_string(t.defaultColor.value()); }},
     };
     TruckLibrary other;
-    Truck* foreign = other.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), 0);
-    Truck alone;
+    Truck* foreign = other.AddTruck(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(c.set(trucks, *a, 7));
@@ -596,8 +606,6 @@ TEST_F(TransportPlanTest, ATrucksTextsAndColourChangeThroughItsLibrary)
         const std::string before = c.read(*foreign);
         EXPECT_THROW(c.set(trucks, *foreign, 9), std::logic_error);
         EXPECT_EQ(c.read(*foreign), before);
-        EXPECT_THROW(c.set(trucks, alone, 9), std::logic_error);
-        EXPECT_EQ(c.read(alone), c.read(Truck()));
     }
     EXPECT_TRUE(same(t1->color, ColorValue(0xFF0000AAu)));
     ExpectPlanInStep(list, trucks);

@@ -165,11 +165,8 @@ TEST_F(TransportTest, OnlyTheLibrarysEmptyTruckIsNoTruckType)
     Plan plan;
     Transport& none = *plan.build.transport(1, plan.build.no_truck());
     Transport& fresh = *plan.build.transport(2, plan.build.truck(u"New", 0, 0));
-    Truck own;
-    auto alone = std::make_unique<Transport>(own);
     EXPECT_TRUE(none.on_empty_truck());
     EXPECT_FALSE(fresh.on_empty_truck());
-    EXPECT_FALSE(alone->on_empty_truck());
 
     ASSERT_TRUE(plan.list.SetTruck(none, *fresh.truck, plan.trucks));
     EXPECT_FALSE(none.on_empty_truck());
@@ -256,17 +253,16 @@ TEST_F(TransportTest, RecalcJoinsDistinctPhasesInLogicalOrder)
 
 TEST_F(TransportTest, EmptyTransportRecalculatesOnTheEmptyTruck)
 {
-    Truck none;
-    auto made = std::make_unique<Transport>(none);
-    Transport& transport = *made;
+    Plan plan;
+    Transport& transport = *plan.list.AddTransport(plan.trucks, plan.trucks.emptyTruck);
     transport.Recalc(nullptr, false);
     EXPECT_EQ(transport.load, 0);
     EXPECT_EQ(transport.length, 0);
     EXPECT_TRUE(transport.phase.IsEmpty());
     EXPECT_EQ(transport.date, kToday);
-    EXPECT_EQ(transport.number, 0);
+    EXPECT_EQ(transport.number, 1);
     EXPECT_FALSE(transport.color.is_set());
-    EXPECT_EQ(transport.truck, &none);
+    EXPECT_EQ(transport.truck, &plan.trucks.emptyTruck);
 }
 
 TEST_F(TransportTest, RefreshTakesFreshAssemblyValues)

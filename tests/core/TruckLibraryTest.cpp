@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <vector>
 
 namespace {
@@ -44,7 +46,8 @@ TEST(TruckLibraryTest, GoldenDocumentReadsAndWritesBackUnchanged)
     EXPECT_FALSE(first.selected);
     EXPECT_EQ(library.trucks[1]->name, UnicodeString(u"Żuraw & naczepa"));
     EXPECT_TRUE(library.trucks[1]->description.IsEmpty());
-    EXPECT_EQ(library.idMap, (std::map<std::uint64_t, Truck*>{{1, library.trucks[0]}, {2, library.trucks[1]}}));
+    using Ids = std::map<std::uint64_t, const Truck*>;
+    EXPECT_EQ(Ids(library.idMap.begin(), library.idMap.end()), (Ids{{1, library.trucks[0]}, {2, library.trucks[1]}}));
 
     TMemoryStream saved;
     library.Save(&saved);
@@ -83,11 +86,12 @@ TEST(TruckLibraryTest, AddingAppendsAndKeepsTheIdMap)
     load(library, truck_document("<Truck id=\"7\"><name>A</name></Truck><Truck id=\"8\"><name>B</name></Truck>"
                                  "<Truck id=\"9\"><name>C</name></Truck>"),
          false);
-    auto id_map = library.idMap;
+    const auto ids = [&library] { return std::map<std::uint64_t, const Truck*>(library.idMap.begin(), library.idMap.end()); };
+    const std::map<std::uint64_t, const Truck*> id_map = ids();
     load(library, golden("truckLibrary.tlf"), true);
     EXPECT_EQ(names(library),
               (std::vector<UnicodeString>{u"A", u"B", u"C", u"Tieflader 13,6 m", u"Żuraw & naczepa"}));
-    EXPECT_EQ(library.idMap, id_map);
+    EXPECT_EQ(ids(), id_map);
 
     load(library, golden("truckLibrary.tlf"), false);
     EXPECT_EQ(names(library), (std::vector<UnicodeString>{u"Tieflader 13,6 m", u"Żuraw & naczepa"}));

@@ -10,7 +10,7 @@ namespace test_support {
 
 TruckLibrary::TruckItem* PlanBuilder::truck(const char16_t* name, int maxLoad, int maxLength, std::uint32_t defaultColor)
 {
-    TruckLibrary::TruckItem* truck = m_trucks.AddTruck(std::make_unique<TruckLibrary::TruckItem>(), m_trucks.trucks.size());
+    TruckLibrary::TruckItem* truck = m_trucks.AddTruck(m_trucks.trucks.size());
     m_trucks.SetTruckName(*truck, name);
     m_trucks.SetTruckColor(*truck, ColorValue(defaultColor));
     m_list.SetTruckLimits(*truck, maxLoad, maxLength);
