@@ -12,7 +12,10 @@ class KV_editors_grid;
 
 struct KV_grid_capability {
     // `exit` raises the control's own exit (its DoExit), which stores or refuses the edit.
-    KV_grid_capability(TWinControl* control, std::function<void()> exit) : control(control), m_exit(std::move(exit)) {}
+    explicit KV_grid_capability(TWinControl* control, std::function<void()> exit = {})
+        : control(control), m_exit(std::move(exit))
+    {
+    }
     KV_grid_capability(const KV_grid_capability&) = delete;
     KV_grid_capability& operator=(const KV_grid_capability&) = delete;
 
