@@ -49,37 +49,40 @@ constexpr const char* kToFilters = "window frm_choose_properties\n";
 constexpr const char* kToDetails = "window frm_transport_details\n";
 
 // Transport 3 is on the first truck and carries nothing; C-2 is item 2 (assembly 428) of transport 1,
-// which the details window shows.
-const OpenEdit kListNumber{"ListNumber",           kToList, "cell 3 No.\nkey Enter\ntype 71\n", kToTrucks, "print transports\n",
-                           "transport 71:",        "transport 71:"};
+// which the details window shows. Each edit: its window, its keys, the window put in front of it;
+// then where its value shows, the row and the value.
+const OpenEdit kListNumber{"ListNumber", kToList, "cell 3 No.\nkey Enter\ntype 71\n", kToTrucks,
+                           "print transports\n", "transport 71:", "transport 71:"};
 // End: the last truck of the open list.
-const OpenEdit kListTruck{"ListTruck", kToList, "cell 3 Truck\nkey Enter\nkey End\n", kToTrucks, "print transports\n",
-                          "transport 3:", "truck \"Crane truck 7.5 m\""};
-const OpenEdit kListText{"ListDescription", kToList, "cell 3 Description\nkey Enter\ntype late\n", kToTrucks, kShowList,
-                         "row 3 ", "| late |"};
-const OpenEdit kListDate{"ListDate",  kToList, "cell 3 Date\nkey Enter\ntype 05.03.2027\n", kToTrucks, kShowList,
-                         "row 3 ", "| 05.03.2027 |"};
-const OpenEdit kDetailsNumber{"DetailsNumber", kToDetails, "cell 2 No.\nkey Enter\ntype 77\n", kToList, "print transports\n",
-                              "item 77:",      "assembly 428"};
-const OpenEdit kTruckName{"TruckName",   kToTrucks, "cell 3 Name\nkey Enter\ntype \"Typed truck\"\n", kToList, kShowTrucks,
-                          "row 3 ",      "| Typed truck |"};
-const OpenEdit kTruckText{"TruckDescription", kToTrucks, "cell 3 Description\nkey Enter\ntype typed\n", kToList, kShowTrucks,
-                          "row 3 ",           "| typed |"};
-const OpenEdit kTruckLoad{"TruckLoad", kToTrucks, "cell 3 \"Max. load\"\nkey Enter\ntype 1234\n", kToList, kShowTrucks,
-                          "row 3 ",    "| 1 234 |"};
-const OpenEdit kFilterName{"FilterName",   kToFilters, "cell 1 Name\nkey Enter\ntype Typed\n", kToList, kShowFilters,
-                           "row 1 ",       "Typed |"};
+const OpenEdit kListTruck{"ListTruck", kToList, "cell 3 Truck\nkey Enter\nkey End\n", kToTrucks,
+                          "print transports\n", "transport 3:", "truck \"Crane truck 7.5 m\""};
+const OpenEdit kListText{"ListDescription", kToList, "cell 3 Description\nkey Enter\ntype late\n", kToTrucks,
+                         kShowList, "row 3 ", "| late |"};
+const OpenEdit kListDate{"ListDate", kToList, "cell 3 Date\nkey Enter\ntype 05.03.2027\n", kToTrucks,
+                         kShowList, "row 3 ", "| 05.03.2027 |"};
+const OpenEdit kDetailsNumber{"DetailsNumber", kToDetails, "cell 2 No.\nkey Enter\ntype 77\n", kToList,
+                              "print transports\n", "item 77:", "assembly 428"};
+const OpenEdit kTruckName{"TruckName", kToTrucks, "cell 3 Name\nkey Enter\ntype \"Typed truck\"\n", kToList,
+                          kShowTrucks, "row 3 ", "| Typed truck |"};
+const OpenEdit kTruckText{"TruckDescription", kToTrucks, "cell 3 Description\nkey Enter\ntype typed\n", kToList,
+                          kShowTrucks, "row 3 ", "| typed |"};
+const OpenEdit kTruckLoad{"TruckLoad", kToTrucks, "cell 3 \"Max. load\"\nkey Enter\ntype 1234\n", kToList,
+                          kShowTrucks, "row 3 ", "| 1 234 |"};
+const OpenEdit kFilterName{"FilterName", kToFilters, "cell 1 Name\nkey Enter\ntype Typed\n", kToList,
+                           kShowFilters, "row 1 ", "Typed |"};
 const OpenEdit kFilterSet{"FilterSet", kToFilters, "cell 1 \"Property set\"\nkey Enter\ntype \"Typed set\"\n", kToList,
                           kShowFilters, "row 1 ", "| Typed set |"};
 // A modal window: nothing else can run while it is shown, so only its close box is met.
-const OpenEdit kParameterName{"ParameterName", "click Parameters\nwindow frm_params\n", "cell 1 Name\nkey Enter\ntype Typed\n", "",
+const OpenEdit kParameterName{"ParameterName", "click Parameters\nwindow frm_params\n",
+                              "cell 1 Name\nkey Enter\ntype Typed\n", "",
                               "click Parameters\nwindow frm_params\nprint window\nclose\n", "row 1 ", "Typed"};
-// Refused where they end: a day that does not exist, a load past the highest.
-const OpenEdit kListBadDate{"ListBadDate", kToList, "cell 3 Date\nkey Enter\ntype 99.99.9999\n", kToTrucks, kShowList, "row 3 ", ""};
-const OpenEdit kTruckBadLoad{"TruckBadLoad",       kToTrucks, "cell 3 \"Max. load\"\nkey Enter\ntype 99999999999\n", kToList,
+// Refused where they end: a day that does not exist, a load past the highest. The row stays as it was.
+const OpenEdit kListBadDate{"ListBadDate", kToList, "cell 3 Date\nkey Enter\ntype 99.99.9999\n", kToTrucks,
+                            kShowList, "row 3 ", ""};
+const OpenEdit kTruckBadLoad{"TruckBadLoad", kToTrucks, "cell 3 \"Max. load\"\nkey Enter\ntype 99999999999\n", kToList,
                              kShowTrucks, "row 3 ", ""};
 
-const OpenEdit* const kEveryEditor[] = {&kListNumber, &kListTruck,  &kListText,  &kListDate,   &kDetailsNumber,
+const OpenEdit* const kEveryEditor[] = {&kListNumber, &kListTruck, &kListText,  &kListDate,   &kDetailsNumber,
                                         &kTruckName,  &kTruckText, &kTruckLoad, &kFilterName, &kFilterSet};
 
 // What ends the edit.
@@ -93,13 +96,17 @@ const Way kSave{"Save", "save {folder}/after.tlm\n"};
 const Way kInMemorySave{"InMemorySave", "print transports\n"};
 // A ribbon command that leaves the plan and the windows as they are.
 const Way kRibbon{"Ribbon", "click \"Select unassigned\"\n"};
-const Way kContextMenu{"ContextMenu", "select tag C-3\ncontext \"2 - Flatbed 13.6 m\" in \"Assign to transport\"\nselect none\n"};
+const Way kContextMenu{"ContextMenu",
+                       "select tag C-3\ncontext \"2 - Flatbed 13.6 m\" in \"Assign to transport\"\nselect none\n"};
 // Pressed in the transport list, which comes to the front for it.
-const Way kExport{"Export", "window \"Transport list\"\nanswer file {folder}/items.csv\npress \"CSV file\" in btn_export\n"};
+const Way kExport{"Export",
+                  "window \"Transport list\"\nanswer file {folder}/items.csv\npress \"CSV file\" in btn_export\n"};
 const Way kClose{"Close", "close\n"};
 // Changes in another window that refresh the edit's window.
-const Way kTruckRenamed{"TruckRenamed", "window frm_truck_library\ncell 2 Name\nkey Enter\ntype \"Low loader 11 m\"\nkey Enter\n"};
-const Way kTransportTruckChanged{"TransportTruckChanged", "window \"Transport list\"\ncell 2 Truck\nkey Enter\nkey End\nkey Enter\n"};
+const Way kTruckRenamed{"TruckRenamed",
+                        "window frm_truck_library\ncell 2 Name\nkey Enter\ntype \"Low loader 11 m\"\nkey Enter\n"};
+const Way kTransportTruckChanged{"TransportTruckChanged",
+                                 "window \"Transport list\"\ncell 2 Truck\nkey Enter\nkey End\nkey Enter\n"};
 const Way kTransportAdded{"TransportAdded", "window \"Transport list\"\npress buttonAdd\n"};
 // The details window turns to another transport, or to its own again.
 const Way kTurnToAnother{"TurnToAnother", "window \"Transport list\"\ncell 2 No.\npress Details\n"};
@@ -148,7 +155,8 @@ std::vector<Case> every_case()
     cases.push_back(make_case(kDetailsNumber, kTurnToAnother, Place::Behind, Outcome::Stored));
     cases.push_back(make_case(kDetailsNumber, kTurnToSame, Place::Behind, Outcome::Stored));
     // A refused value shows its Error window wherever its window is, and stays unstored.
-    for (const auto& [edit, refresh] : {std::pair{&kListBadDate, &kTruckRenamed}, std::pair{&kTruckBadLoad, &kTransportAdded}}) {
+    for (const auto& [edit, refresh] :
+         {std::pair{&kListBadDate, &kTruckRenamed}, std::pair{&kTruckBadLoad, &kTransportAdded}}) {
         for (const Way* way : {&kSave, &kRibbon}) {
             cases.push_back(make_case(*edit, *way, Place::Front, Outcome::Refused));
             cases.push_back(make_case(*edit, *way, Place::Behind, Outcome::Refused));
@@ -160,10 +168,6 @@ std::vector<Case> every_case()
         cases.push_back(make_case(*edit, kOpenProject, Place::Behind, Outcome::Dropped));
     return cases;
 }
-
-}
-
-namespace {
 
 // Transport 1 carries C-1 and C-2; every window with cell editors but the modal one is open, the
 // details window on transport 1, and the project is saved as it is.
@@ -282,8 +286,8 @@ const ExportCase kExports[] = {
     {"OneTransport", "answer file {folder}/one.xlsx\npress \"Selected transports\" in btn_export\n", "one.xlsx",
      "Transport!J1"},
     {"EachTransportIntoAFolder",
-     "cell 2 No. ctrl\nanswer folder {folder}\npress \"Selected transports\" in btn_export\n", "1 - Typed truck - .xlsx",
-     "Transport!J1"},
+     "cell 2 No. ctrl\nanswer folder {folder}\npress \"Selected transports\" in btn_export\n",
+     "1 - Typed truck - .xlsx", "Transport!J1"},
     {"AllInOneWorkbook",
      "cell 2 No. ctrl\nanswer file {folder}/all.xlsx\npress \"Selected transports in one workbook\" in btn_export\n",
      "all.xlsx", "Transport!B12"},
@@ -305,7 +309,8 @@ std::string csv_text(const std::filesystem::path& path)
     return replaced(text, "\r", "");
 }
 
-class ExportEndsEveryOpenEditTest : public test_support::SessionFixture, public testing::WithParamInterface<ExportCase> {};
+class ExportEndsEveryOpenEditTest : public test_support::SessionFixture,
+                                    public testing::WithParamInterface<ExportCase> {};
 
 }
 
