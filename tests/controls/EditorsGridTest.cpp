@@ -1057,6 +1057,19 @@ TEST_F(EditorsGridTest, AnEditEndedBehindAnotherWindowIsStoredOnceAsInFront)
             EXPECT_EQ(exits, 1);
         }
     }
+
+    // An editor opened while its window is behind never took the keys: ending it only hides it.
+    go_to(kLineCol, 2);
+    front.Show();
+    process_messages();
+    m_grid->postEnterEditorMessage();
+    process_messages();
+    ASSERT_TRUE(m_line->Visible());
+    exits = 0;
+    EXPECT_TRUE(m_grid->EndEditing());
+    EXPECT_FALSE(m_line->Visible());
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(data(kLineCol, 2), UnicodeString(u"plate"));
 }
 
 // The owner is offered the cell the key would move to, with the cell left and the key: the next
