@@ -51,5 +51,5 @@ private:
     int m_combo_height{15};
     std::array<TColor, 4> m_colors{clWindowText, clWindow, clWindowText, clWindow};
     bool m_insert_mode{true};
-    KV_grid_capability m_capability{this};
+    KV_grid_capability m_capability{this, [this] { DoExit(); }};
 };

@@ -47,5 +47,5 @@ private:
     bool m_aborted{false};
     std::array<TColor, 4> m_colors{clWindowText, clWindow, clWindowText, clWindow};
     bool m_insert_mode{true};
-    KV_grid_capability m_capability{this};
+    KV_grid_capability m_capability{this, [this] { DoExit(); }};
 };

@@ -384,7 +384,9 @@ bool KV_editors_grid::CheckFinishEditing(TWinControl* editor)
         return true;
     if (editor == nullptr || !editor->Enabled() || !editor->Visible())
         return true;
-    editor->Hide();
+    // The editor's own exit stores the value, whichever window has the keys; it shows the editor
+    // again when it refuses the value.
+    getGridCapability(editor)->end_edit();
     if (editor->Visible())
         return false;
     if (Enabled())

@@ -52,11 +52,12 @@ public:
     virtual void select_next_cell(char key);
     // The grid and its parents up to the form are visible.
     bool isVisible() const;
-    // Lets the open editor go (hiding it); false when its exit handler kept it open.
+    // Lets the open editor go (hiding it, its exit handler storing the value, whether or not its
+    // window is in front); false when its exit handler refused the value and kept it open.
     bool CheckFinishEditing(TWinControl* editor);
     // Ends the open edit on the cell it was opened for, its exit handler storing the value; true
-    // when no edit stays open. Anything that replaces, reorders, hides or frees the rows calls it
-    // first, so that a value never lands on another row.
+    // when no edit stays open. Anything that replaces, reorders, hides, frees or reads the rows
+    // calls it first, so that a value never lands on another row or is missed.
     bool EndEditing();
     // Closes the open edit without its exit handler: the value is stored nowhere. For rows whose
     // data has gone, or belongs to what is being discarded.

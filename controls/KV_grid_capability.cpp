@@ -3,6 +3,7 @@
 #include "controls/KV_editors_grid.h"
 #include "controls/KV_multi_edit.h"
 #include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/win/Input.h"
 #include "platform/win/Sound.h"
@@ -82,4 +83,17 @@ void KV_grid_capability::do_exit()
         grid->KeyDown(arrow, shift);
     }
     key = 0;
+}
+
+void KV_grid_capability::end_edit()
+{
+    TCustomForm* form = GetParentForm(control);
+    const bool entered = form != nullptr && form->entered_control() == control;
+    // The form stops counting the editor as entered, so the keys leaving it as it hides raise no
+    // exit of their own: a window behind keeps no keys to leave, and the exit must not depend on it.
+    if (entered)
+        form->set_entered_control(nullptr);
+    control->Hide();
+    if (entered && m_exit)
+        m_exit();
 }

@@ -5,10 +5,17 @@
 
 #include "platform/vcl/TWinControl.h"
 
+#include <functional>
+#include <utility>
+
 class KV_editors_grid;
 
 struct KV_grid_capability {
-    explicit KV_grid_capability(TWinControl* control) : control(control) {}
+    // `exit` raises the control's own exit (its DoExit), which stores or refuses the edit.
+    explicit KV_grid_capability(TWinControl* control, std::function<void()> exit = {})
+        : control(control), m_exit(std::move(exit))
+    {
+    }
     KV_grid_capability(const KV_grid_capability&) = delete;
     KV_grid_capability& operator=(const KV_grid_capability&) = delete;
 
@@ -28,6 +35,10 @@ struct KV_grid_capability {
     // The editor let the focus go: it hides, and the grid ends the edit and moves on by the key
     // that ended it.
     void do_exit();
+    // Ends the edit whether or not the editor's window has the keys: the editor hides and its exit
+    // runs once, storing the value or refusing it with its message (the editor then stays open).
+    // An editor its form never entered has nothing typed: it only hides.
+    void end_edit();
 
     // The grid the control serves, or null.
     KV_editors_grid* grid{nullptr};
@@ -38,6 +49,9 @@ struct KV_grid_capability {
     TShiftState shift;
 
     static bool BeepOnEnter;
+
+private:
+    std::function<void()> m_exit;
 };
 
 // The message with which an editor asks its grid to take the focus back.

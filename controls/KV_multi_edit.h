@@ -79,5 +79,5 @@ private:
     bool m_insert_mode{true};
     bool m_save_pending{true};
     bool m_aborted{false};
-    KV_grid_capability m_capability{this};
+    KV_grid_capability m_capability{this, [this] { DoExit(); }};
 };

@@ -87,5 +87,5 @@ private:
     bool m_insert_mode{true};
     bool m_default_popup{false};
     std::array<TColor, 6> m_colors{clWindowText, clWindow, clWindowText, clWindow, cl3DDkShadow, cl3DDkShadow};
-    KV_grid_capability m_capability{this};
+    KV_grid_capability m_capability{this, [this] { DoExit(); }};
 };

@@ -111,6 +111,9 @@ Tfrm_transport_list::Tfrm_transport_list(PluginContext* plugin)
 
     localize();
     place_color_controls();
+    // The keys start on the grid, as in the other grid windows: the colour box comes first in the
+    // tab order.
+    focus_grid();
 
     btn_sort_default->SetTag(static_cast<NativeInt>(SortType::Default));
     btn_sort_profile->SetTag(static_cast<NativeInt>(SortType::ProfileDPosACountD));

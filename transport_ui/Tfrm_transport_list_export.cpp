@@ -8,6 +8,7 @@
 #include "controls/FileDialogs.h"
 #include "controls/Folder_Dialog.h"
 #include "controls/HourGlassCursor.h"
+#include "controls/KV_editors_grid.h"
 #include "controls/WindowPalette.h"
 #include "core/LogicalCompare.h"
 #include "core/Transport.h"
@@ -52,6 +53,10 @@ constexpr Cell kListDateCell{8, 0};
 constexpr int kFirstItemRow = 10;
 // The totals' columns, protected once written.
 constexpr int kTotalColumns[] = {2, 6, 7};
+
+// An export reads the plan as a save does: an edit left open in any window (the details window
+// and the truck library behind this one too) ends on its own row first.
+void end_open_edits() { KV_editors_grid::EndEditsIn(nullptr); }
 
 // The name of the truck of an item's transport; empty for an item on none.
 UnicodeString truck_name(const Transport* transport) { return transport != nullptr ? transport->truck->name : UnicodeString(); }
@@ -562,6 +567,7 @@ void Tfrm_transport_list::ExportCsv(const std::vector<Transport*>& transports, c
 
 void Tfrm_transport_list::btn_selected_trucksClick(TObject*)
 {
+    end_open_edits();
     std::vector<Transport*> transports = SelectedTransportsWithItems();
     if (transports.empty())
         return;
@@ -578,6 +584,7 @@ void Tfrm_transport_list::btn_selected_trucksClick(TObject*)
 
 void Tfrm_transport_list::btn_selected_trucks_singleClick(TObject*)
 {
+    end_open_edits();
     std::vector<Transport*> transports = SelectedTransportsWithItems();
     save_dialog->SetFileName(ExportManyFileName());
     save_through_dialog(plugin, save_dialog, [&](const UnicodeString& path) { ExportToExcelMany(transports, path, true); });
@@ -585,6 +592,7 @@ void Tfrm_transport_list::btn_selected_trucks_singleClick(TObject*)
 
 void Tfrm_transport_list::btn_export_transport_listClick(TObject*)
 {
+    end_open_edits();
     SortTransportsByNumber();
     save_dialog->SetFileName(TransportListFileName());
     save_through_dialog(plugin, save_dialog, [this](const UnicodeString& path) { ExportTransportList(path); });
@@ -592,6 +600,7 @@ void Tfrm_transport_list::btn_export_transport_listClick(TObject*)
 
 void Tfrm_transport_list::btn_export_csvClick(TObject*)
 {
+    end_open_edits();
     SortTransportsByNumber();
     std::vector<Transport*> transports = SelectedTransportsWithItems();
     save_csv_dialog->SetFileName(CsvFileName());

@@ -375,8 +375,13 @@ void TWinControl::focus_left(TWinControl* next)
     // The keys go to another window for a while; the control stays its form's entered one.
     if (form != nullptr && (next == nullptr || GetParentForm(next) != form))
         return;
-    if (form != nullptr && form->entered_control() == this)
+    // Only the control its form counts as entered is owed an exit: one whose exit was raised
+    // already, as the program ended its part (a cell's edit), is not left a second time.
+    if (form != nullptr) {
+        if (form->entered_control() != this)
+            return;
         form->set_entered_control(nullptr);
+    }
     DoExit();
 }
 

@@ -1007,6 +1007,71 @@ TEST_F(EditorsGridTest, EditsEndInPlaceForTheGridsOfThePartNamed)
     EXPECT_TRUE(m_grid->EndEditing());
 }
 
+// The program ends an edit wherever its window lies: each editor kind stores what was typed, by
+// one exit, with its window in front and with another window in front of it; the keys coming back
+// to the window and leaving the editor's place raise no second exit.
+TEST_F(EditorsGridTest, AnEditEndedBehindAnotherWindowIsStoredOnceAsInFront)
+{
+    TForm front{nullptr, 0};
+    front.SetBounds(500, 0, 200, 100);
+    int exits = 0;
+    auto counted = [this, &exits](TWinControl* editor) {
+        ++exits;
+        cell_data() = editor_text(editor);
+    };
+    m_line->OnExit = [&](TObject*, bool&) { counted(m_line); };
+    m_multi->OnExit = [&](TObject*, bool&) { counted(m_multi); };
+    m_date->OnExit = [&](TObject*) { counted(m_date); };
+    struct Case {
+        int col;
+        TWinControl* editor;
+        const char16_t* typed;
+        const char16_t* stored;
+    };
+    const Case cases[] = {
+        {kLineCol, m_line, u"abc", u"abc"},
+        {kMultiCol, m_multi, u"m", u"m"},
+        {kDateCol, m_date, u"5.6.2024", u"05.06.2024"},
+    };
+    for (const Case& c : cases) {
+        for (bool behind : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.col) + (behind ? " behind" : " in front"));
+            m_data[1][static_cast<size_t>(c.col)] = u"";
+            go_to(c.col, 1);
+            type(c.typed);
+            ASSERT_TRUE(c.editor->Visible());
+            if (behind) {
+                front.Show();
+                process_messages();
+                ASSERT_EQ(GetActiveWindow(), front.Handle());
+            }
+            exits = 0;
+            EXPECT_TRUE(m_grid->EndEditing());
+            process_messages();
+            EXPECT_FALSE(c.editor->Visible());
+            EXPECT_EQ(data(c.col, 1), UnicodeString(c.stored));
+            front.Hide();
+            process_messages();
+            EXPECT_TRUE(m_grid->Focused());
+            go_to(kComboCol, 2);
+            EXPECT_EQ(exits, 1);
+        }
+    }
+
+    // An editor opened while its window is behind never took the keys: ending it only hides it.
+    go_to(kLineCol, 2);
+    front.Show();
+    process_messages();
+    m_grid->postEnterEditorMessage();
+    process_messages();
+    ASSERT_TRUE(m_line->Visible());
+    exits = 0;
+    EXPECT_TRUE(m_grid->EndEditing());
+    EXPECT_FALSE(m_line->Visible());
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(data(kLineCol, 2), UnicodeString(u"plate"));
+}
+
 // The owner is offered the cell the key would move to, with the cell left and the key: the next
 // cell to the right that takes an edit, the current cell past the last one and for Up and Down.
 TEST_F(EditorsGridTest, TheOwnerIsOfferedTheCellTheKeyWouldMoveTo)
