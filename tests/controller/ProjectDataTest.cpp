@@ -20,6 +20,8 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -581,6 +583,50 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
             EXPECT_EQ(again.sub_files.at("kutarn/transportList"), damaged) << "byte for byte";
         EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), saved["truckLibrary"]);
     }
+}
+
+// A transport list read within the sub-file bound, up to the bound itself, is saved again: the
+// plug-in writes it in no more room than it is stored in without indentation.
+TEST_F(ProjectDataTest, ATransportListReadWithinTheBoundIsSavedAgain)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    save_and_forget();
+    ProjectContents contents = stored();
+    // The saved list without the blanks between its elements, then its first transport again
+    // and again up to the bound.
+    // No text of the default transports begins with a blank.
+    std::string compact;
+    for (char c : contents.sub_files.at("kutarn/transportList")) {
+        if ((c == ' ' || c == '\n') && !compact.empty() && compact.back() == '>')
+            continue;
+        compact += c;
+    }
+    const std::size_t first = compact.find("<Transport>");
+    const std::size_t end = compact.find("</Transport>");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string transport = compact.substr(first, end + std::string_view("</Transport>").size() - first);
+    const std::string_view tail = "</TransportList>";
+    ASSERT_TRUE(compact.ends_with(tail));
+    std::string list;
+    list.reserve(kMaxSubFileSize);
+    list = compact.substr(0, first);
+    std::size_t transports = 0;
+    for (; list.size() + transport.size() + tail.size() <= kMaxSubFileSize; ++transports)
+        list += transport;
+    list += tail;
+    contents.sub_files["kutarn/transportList"] = list;
+    ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    EXPECT_TRUE(message_boxes().empty());
+    ASSERT_EQ(controller().transportList.transports.size(), transports);
+    m_viewer.calls().clear();
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_TRUE(message_boxes().empty()) << "the save failed";
+    EXPECT_EQ(written_sub_files(m_viewer).size(), 7u);
+    EXPECT_LE(stored("again.tlm").sub_files.at("kutarn/transportList").size(), list.size());
 }
 
 TEST_F(ProjectDataTest, ASubFileReadShortIsAFailureAndTheProjectKeepsItsCopy)
