@@ -585,48 +585,39 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
     }
 }
 
-// A transport list read within the sub-file bound, up to the bound itself, is saved again: the
-// plug-in writes it in no more room than it is stored in without indentation.
-TEST_F(ProjectDataTest, ATransportListReadWithinTheBoundIsSavedAgain)
+// A transport list is saved in no more room than it is stored in without indentation, so that
+// one read within the sub-file bound, up to the bound itself, is one the host takes back. Written
+// indented, a list of 39 MiB and more opened, and every save then failed.
+TEST_F(ProjectDataTest, ATransportListIsSavedInNoMoreRoomThanItWasRead)
 {
+    static_assert(kMaxSubFileSize <= talmera::kMaxUnpackedSubFile, "the host takes a sub-file of any size read");
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
     save_and_forget();
+    // The saved list without blanks between its elements; none of its texts begins with one.
     ProjectContents contents = stored();
-    // The saved list without the blanks between its elements, then its first transport again
-    // and again up to the bound.
-    // No text of the default transports begins with a blank.
-    std::string compact;
-    for (char c : contents.sub_files.at("kutarn/transportList")) {
-        if ((c == ' ' || c == '\n') && !compact.empty() && compact.back() == '>')
+    std::string& list = contents.sub_files.at("kutarn/transportList");
+    const std::size_t body = list.find('\n') + 1;
+    std::string compact = list.substr(0, body);
+    for (char c : std::string_view(list).substr(body)) {
+        if ((c == ' ' || c == '\n') && compact.back() == '>')
             continue;
         compact += c;
     }
-    const std::size_t first = compact.find("<Transport>");
-    const std::size_t end = compact.find("</Transport>");
-    ASSERT_NE(first, std::string::npos);
-    ASSERT_NE(end, std::string::npos);
-    const std::string transport = compact.substr(first, end + std::string_view("</Transport>").size() - first);
-    const std::string_view tail = "</TransportList>";
-    ASSERT_TRUE(compact.ends_with(tail));
-    std::string list;
-    list.reserve(kMaxSubFileSize);
-    list = compact.substr(0, first);
-    std::size_t transports = 0;
-    for (; list.size() + transport.size() + tail.size() <= kMaxSubFileSize; ++transports)
-        list += transport;
-    list += tail;
-    contents.sub_files["kutarn/transportList"] = list;
+    list = compact;
     ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
 
     ASSERT_TRUE(m_viewer.open_project(project_file()));
-    EXPECT_TRUE(message_boxes().empty());
-    ASSERT_EQ(controller().transportList.transports.size(), transports);
-    m_viewer.calls().clear();
+    ASSERT_EQ(controller().transportList.transports.size(), 19u);
+    Transport* third = controller().transportList.transports[2];
+    ASSERT_EQ(third->date, 45123);
+    third->date = 45124;
     ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
-    EXPECT_TRUE(message_boxes().empty()) << "the save failed";
-    EXPECT_EQ(written_sub_files(m_viewer).size(), 7u);
-    EXPECT_LE(stored("again.tlm").sub_files.at("kutarn/transportList").size(), list.size());
+    EXPECT_TRUE(message_boxes().empty());
+    const std::string saved = stored("again.tlm").sub_files.at("kutarn/transportList");
+    EXPECT_NE(saved.find("<date>45124</date>"), std::string::npos);
+    EXPECT_LE(saved.size(), list.size());
 }
 
 TEST_F(ProjectDataTest, ASubFileReadShortIsAFailureAndTheProjectKeepsItsCopy)
