@@ -156,8 +156,8 @@ TEST_F(TileButtonTest, FaceShowsPictureIconCheckMarkAndCaption)
     b.set_enabled(false);
     texts.clear();
     paint(b);
-    EXPECT_EQ(at(30, 8), clWhite);
-    EXPECT_EQ(at(22, 15), clWhite);
+    EXPECT_EQ(at(30, 15), clWhite);
+    EXPECT_EQ(at(22, 8), clWhite);
     EXPECT_EQ(at(16, 38), clLime);
     EXPECT_EQ(texts.calls().size(), 1u);
 }

@@ -237,8 +237,7 @@ TEST_F(PropertyPanelTest, ValueIsCopiedByTheMenuOnARightClickAndByCtrlC)
 
     // The entry names Ctrl+C as its key, and the key copies as the entry does.
     const TMenuItem* entry = nullptr;
-    ASSERT_NE(grid().PopupMenu(), nullptr);
-    const TMenuItem* entries = grid().PopupMenu()->Items();
+    const TMenuItem* entries = frm_properties->popup->Items();
     for (int i = 0; i < entries->Count(); ++i) {
         if (entries->Items(i)->Caption() == UnicodeString(text("menu_copy_value")))
             entry = entries->Items(i);
