@@ -543,6 +543,9 @@ void TransportList::Write(TStream* stream, std::uint64_t pairing) const
         for (const TransportDetails::TransportItem& item : transport->details.items)
             xml::write_fields(xml::ChildNodes(items.AddChild(u"Item")), item, kItemFields);
     }
+    // Without indentation: indented, a list takes 1.6 times the room, and one read within the
+    // sub-file bound could not be written back.
+    written.document.SetNodeAutoIndent(false);
     written.document.SaveToStream(stream);
 }
 

@@ -107,7 +107,9 @@ ActionResult read_entries(unzFile zip, std::map<std::string, std::string>& entri
                                          "\" has a NUL byte in its name");
         if (info.flag & kEncryptedFlag)
             return ActionResult::failure("entry \"" + name + "\" is encrypted");
-        if (!name.empty() && name.back() != '/') {
+        // A name ending in '/' names a folder in most archives, but data may be stored under it
+        // as under any other name: it is kept, and written back, as every entry is.
+        if (!name.empty()) {
             if (entries.count(name) != 0 || packed.count(name) != 0)
                 return ActionResult::failure("entry \"" + name + "\" appears twice");
             // Unpacked, it could only exhaust memory: it stays as stored for whoever reads it to refuse.

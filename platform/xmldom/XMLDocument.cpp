@@ -338,6 +338,7 @@ void IXMLDocument::SaveToStream(TStream* stream) const
     declaration += "?>\n";
     StringWriter writer;
     writer.text = declaration;
-    m_document->document().save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    const unsigned layout = m_node_auto_indent ? pugi::format_indent : pugi::format_raw;
+    m_document->document().save(writer, "  ", layout | pugi::format_no_declaration, pugi::encoding_utf8);
     stream->WriteBuffer(writer.text.data(), static_cast<std::int64_t>(writer.text.size()));
 }

@@ -43,11 +43,17 @@ public:
     // Writes the declaration and the document at the stream's position.
     void SaveToStream(TStream* stream) const;
 
+    // Whether a save puts each element on a line of its own, indented by its depth (the default),
+    // or writes the document after its declaration as one line, in the least room.
+    bool NodeAutoIndent() const { return m_node_auto_indent; }
+    void SetNodeAutoIndent(bool indent) { m_node_auto_indent = indent; }
+
 private:
     std::shared_ptr<xmldom::DocumentData> m_document;
     UnicodeString m_encoding;
     UnicodeString m_version{u"1.0"};
     bool m_active{true};
+    bool m_node_auto_indent{true};
 };
 
 // A new, empty, active document.

@@ -20,6 +20,8 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -581,6 +583,41 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
             EXPECT_EQ(again.sub_files.at("kutarn/transportList"), damaged) << "byte for byte";
         EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), saved["truckLibrary"]);
     }
+}
+
+// A transport list is saved in no more room than it is stored in without indentation, so that
+// one read within the sub-file bound, up to the bound itself, is one the host takes back. Written
+// indented, a list of 39 MiB and more opened, and every save then failed.
+TEST_F(ProjectDataTest, ATransportListIsSavedInNoMoreRoomThanItWasRead)
+{
+    static_assert(kMaxSubFileSize <= talmera::kMaxUnpackedSubFile, "the host takes a sub-file of any size read");
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    // The saved list without blanks between its elements; none of its texts begins with one.
+    ProjectContents contents = stored();
+    std::string& list = contents.sub_files.at("kutarn/transportList");
+    const std::size_t body = list.find('\n') + 1;
+    std::string compact = list.substr(0, body);
+    for (char c : std::string_view(list).substr(body)) {
+        if ((c == ' ' || c == '\n') && compact.back() == '>')
+            continue;
+        compact += c;
+    }
+    list = compact;
+    ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    ASSERT_EQ(controller().transportList.transports.size(), 19u);
+    Transport* third = controller().transportList.transports[2];
+    ASSERT_EQ(third->date, 45123);
+    third->date = 45124;
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_TRUE(message_boxes().empty());
+    const std::string saved = stored("again.tlm").sub_files.at("kutarn/transportList");
+    EXPECT_NE(saved.find("<date>45124</date>"), std::string::npos);
+    EXPECT_LE(saved.size(), list.size());
 }
 
 TEST_F(ProjectDataTest, ASubFileReadShortIsAFailureAndTheProjectKeepsItsCopy)

@@ -220,13 +220,41 @@ TEST_F(ValueGroupsTest, WholeAssemblyFilterClassifiesByAssemblyAndNeverByTheMode
     EXPECT_EQ(groups_of(*unknown), (std::vector<GroupView>{{uncategorized(), {2, 3}, u"", true}}));
 }
 
+// With its "from property" box off, a parameter takes no whole-assembly filter, also where its
+// set names the assembly set: the first property then finds nothing, and the second lists nothing.
+TEST_F(ValueGroupsTest, WithoutFromPropertyTheAssemblySetNamesNoFilter)
+{
+    const std::u16string assembly = controller().assemblyPropertySetName.str();
+    struct Case {
+        bool fromProperty;
+        std::u16string set, name;
+        std::vector<GroupView> groups;
+    };
+    const Case cases[] = {
+        {false, assembly, u"Pos.", {{uncategorized(), {2, 3}, u"", true}}},
+        {false, u"Data", u"Mark", {{u"10", {10, 30}, u"", false}, {u"9", {20}, u"", false}, {uncategorized(), {3, 40}, u"", true}}},
+        {true, u"Data", u"Mark",
+         {{u"10", {10, 30}, u"W-1; W-3", false}, {u"9", {20}, u"W-2", false}, {uncategorized(), {3, 40}, u"", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << win::utf16_to_utf8(c.set) << (c.fromProperty ? ", from property" : ""));
+        auto p = parameter(c.set, c.name, assembly, u"Pos.");
+        p->fromProperty = c.fromProperty;
+        controller().updateValues(p.get());
+        EXPECT_EQ(groups_of(*p), c.groups);
+    }
+}
+
 // Values that agree in long beginnings, that begin one another, or whose units differ only in
-// their high byte, still come in code-unit order, each group's objects in the walk's order.
+// their high byte, still come in code-unit order, each group's objects in the walk's order; so do
+// values of one length that differ only in their last unit, inside the sorted beginning or just
+// past it.
 TEST_F(ValueGroupsTest, GroupsComeInCodeUnitOrderHoweverLongTheSharedBeginning)
 {
     const std::u16string marks[] = {
         u"W-01-00012-long-b", u"W-01-00012", u"W-01-00012-long-a", u"\u0105x", u"W-01-000120", u"zz",
         u"W-01-00012-long-a", u"W-01-00012-long", u"\u0205", u"W-01-0001", u"W-01-00012-long-b", u"W-01-00012-lonG",
+        u"Wall panel A", u"Wall panel B", u"Wall panel A", u"Wall panel 1A", u"Wall panel 1B", u"Wall panel 1A",
     };
     auto built = std::make_unique<talmera::Model>();
     built->add_root(1);

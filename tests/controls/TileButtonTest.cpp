@@ -152,11 +152,12 @@ TEST_F(TileButtonTest, FaceShowsPictureIconCheckMarkAndCaption)
     EXPECT_EQ(at(22, 8), clRed);  // x = (60 - 16) / 2
     EXPECT_EQ(at(21, 8), clWhite);
 
-    // Disabled: the face, icon and caption, but no picture.
+    // Disabled: the face, icon and caption, but no picture where it stood.
     b.set_enabled(false);
     texts.clear();
     paint(b);
-    EXPECT_EQ(at(30, 50), clWhite);
+    EXPECT_EQ(at(30, 15), clWhite);
+    EXPECT_EQ(at(22, 8), clWhite);
     EXPECT_EQ(at(16, 38), clLime);
     EXPECT_EQ(texts.calls().size(), 1u);
 }

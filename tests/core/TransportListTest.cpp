@@ -114,10 +114,16 @@ TEST_F(TransportListTest, GoldenDocumentReadsBindsTrucksAndWritesBackUnchanged)
     EXPECT_EQ(m_list.assemblyIndex.at(101), &first);
     EXPECT_EQ(m_list.assemblyIndex.size(), 2u);
 
+    // Written without indentation, in the least room; so written, it reads and writes back as it is.
     TMemoryStream trucks;
     TMemoryStream saved;
     m_list.Save(m_trucks, &trucks, &saved);
-    EXPECT_EQ(text_of(saved), golden("transportList.xml"));
+    EXPECT_EQ(text_of(saved), golden("transportList_unindented.xml"));
+    load(golden("transportList_unindented.xml"));
+    TMemoryStream trucksAgain;
+    TMemoryStream again;
+    m_list.Save(m_trucks, &trucksAgain, &again);
+    EXPECT_EQ(text_of(again), golden("transportList_unindented.xml"));
 }
 
 TEST_F(TransportListTest, WrittenListAndLibraryReadBackEqual)

@@ -57,8 +57,11 @@ TEST(ValueConverterTest, PropertyRowsByType)
     EXPECT_EQ(converter.toString(row(0, 2, nullptr, 12345.9)), UnicodeString(u"12 345"));
     EXPECT_EQ(converter.toString(row(0, 2, nullptr, -7.9)), UnicodeString(u"-7"));
     EXPECT_EQ(converter.toString(row(0, 2, nullptr, 1e12)), UnicodeString(u"1 000 000 000 000"));
-    EXPECT_EQ(converter.toString(row(0, 3, nullptr, 0.0)), UnicodeString(u"no"));
-    EXPECT_EQ(converter.toString(row(0, 3, nullptr, 2.0)), UnicodeString(u"yes"));
+    // The host's boolean is false at 0 alone, whatever other number it holds.
+    for (double number : {0.0, -0.0})
+        EXPECT_EQ(converter.toString(row(0, 3, nullptr, number)), UnicodeString(u"no")) << number;
+    for (double number : {1.0, 2.0, -1.0, 0.5, -0.5})
+        EXPECT_EQ(converter.toString(row(0, 3, nullptr, number)), UnicodeString(u"yes")) << number;
     EXPECT_EQ(converter.toString(row(0, 9, u"x", 1)), UnicodeString());
     EXPECT_EQ(converter.toString(row(1, 0, u"Pset", 0)), UnicodeString());
 

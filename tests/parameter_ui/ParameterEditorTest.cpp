@@ -21,11 +21,13 @@
 #include "platform/dx/TcxImageList.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/testing/WindowPicture.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TListView.h"
 #include "platform/vcl/TShape.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WindowPainting.h"
 #include "platform/win/WindowRecords.h"
 
 #include <algorithm>
@@ -315,6 +317,34 @@ TEST_F(ParameterEditorTest, MoveAndRemoveButtonsFollowTheCurrentRow)
             EXPECT_EQ(editor.buttonRemove->Enabled(), c.remove);
             EXPECT_EQ(editor.buttonMoveUp->Enabled(), c.up);
             EXPECT_EQ(editor.buttonMoveDown->Enabled(), c.down);
+        }
+    });
+}
+
+// The current row is drawn across both its cells: a move by key or by click repaints the row left
+// and the row taken, each whole.
+TEST_F(ParameterEditorTest, MovingToAnotherRowRepaintsTheRowLeftAndTheRowTaken)
+{
+    struct Case {
+        bool byKey;  // Down, else a click on the name
+        int from, to;
+    };
+    run(parameter(0), [&](Tfrm_params& editor) {
+        KV_tree_grid& grid = *editor.grid;
+        grid.SetFocus();
+        for (const Case& c : {Case{true, 1, 2}, Case{false, 2, 3}}) {
+            SCOPED_TRACE(c.byKey ? "Down" : "click");
+            ASSERT_EQ(grid.Row(), c.from);
+            ValidateRect(grid.Handle(), nullptr);
+            if (c.byKey)
+                test_support::press_keys({VK_DOWN});
+            else
+                test_support::click_centre(grid, grid.CellRect(1, c.to));
+            ASSERT_EQ(grid.Row(), c.to);
+            for (int row : {c.from, c.to}) {
+                for (int col = 0; col < grid.ColCount(); ++col)
+                    EXPECT_TRUE(test_support::repaint_asked(grid, grid.CellRect(col, row))) << "row " << row << ", column " << col;
+            }
         }
     });
 }

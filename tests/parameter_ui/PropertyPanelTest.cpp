@@ -15,6 +15,8 @@
 #include "platform/vcl/ControlAtPoint.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TClipboard.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/Input.h"
@@ -233,6 +235,15 @@ TEST_F(PropertyPanelTest, ValueIsCopiedByTheMenuOnARightClickAndByCtrlC)
     click_cell(2, 2, mbRight);
     EXPECT_EQ(Clipboard()->AsText(), u"P-50");
 
+    // The entry names Ctrl+C as its key, and the key copies as the entry does.
+    const TMenuItem* entry = nullptr;
+    const TMenuItem* entries = frm_properties->popup->Items();
+    for (int i = 0; i < entries->Count(); ++i) {
+        if (entries->Items(i)->Caption() == UnicodeString(text("menu_copy_value")))
+            entry = entries->Items(i);
+    }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ShortCut(), TShortCut(scCtrl | 'C'));
     click_cell(2, 1);
     user_input::key_down(VK_CONTROL);
     user_input::key('C');

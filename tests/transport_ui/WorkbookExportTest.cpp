@@ -303,24 +303,26 @@ TEST_F(WorkbookExportTest, PresetsOrderTheMergedRows)
     item(t, {u"C-1", u"Column", u"P1", 5000, 100, 200, 300});
     item(t, {u"S-1", u"Slab", u"P2", 5000, 100, 300, 100});
     item(t, {u"S-1", u"Slab", u"P2", 5000, 100, 300, 100});
+    // Of equal position and profile, but longer: a row of its own, merged before the pair.
+    item(t, {u"S-1", u"Slab", u"P2", 6000, 100, 300, 100});
     struct Case {
         int preset;
-        std::vector<std::u16string> order;
+        std::vector<std::pair<std::u16string, std::uint64_t>> order;  // each row's position and count
     };
     const Case cases[] = {
-        {0, {u"B-10", u"B-2", u"C-1", u"S-1"}},
-        {1, {u"B-2", u"B-10", u"S-1", u"C-1"}},
-        {2, {u"B-2", u"C-1", u"S-1", u"B-10"}},
-        {3, {u"B-2", u"B-10", u"C-1", u"S-1"}},
-        {7, {u"B-10", u"B-2", u"C-1", u"S-1"}},
+        {0, {{u"B-10", 1}, {u"B-2", 1}, {u"C-1", 1}, {u"S-1", 1}, {u"S-1", 2}}},
+        {1, {{u"B-2", 1}, {u"B-10", 1}, {u"S-1", 2}, {u"S-1", 1}, {u"C-1", 1}}},
+        {2, {{u"S-1", 1}, {u"B-2", 1}, {u"C-1", 1}, {u"S-1", 2}, {u"B-10", 1}}},
+        {3, {{u"B-2", 1}, {u"B-10", 1}, {u"C-1", 1}, {u"S-1", 2}, {u"S-1", 1}}},
+        {7, {{u"B-10", 1}, {u"B-2", 1}, {u"C-1", 1}, {u"S-1", 1}, {u"S-1", 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
         ItemVector rows = ItemVector::Merge({t});
         rows.SortBy(static_cast<SortType>(c.preset));
-        std::vector<std::u16string> order;
+        std::vector<std::pair<std::u16string, std::uint64_t>> order;
         for (const ItemCount& row : rows)
-            order.push_back(row.item->pos.str());
+            order.emplace_back(row.item->pos.str(), row.count);
         EXPECT_EQ(order, c.order);
     }
     // The stored preset reaches the workbook.
@@ -331,6 +333,7 @@ TEST_F(WorkbookExportTest, PresetsOrderTheMergedRows)
     EXPECT_EQ(r.field("Transport!A10", "v"), "\"B-2\"");
     EXPECT_EQ(r.field("Transport!A13", "v"), "\"S-1\"");
     EXPECT_EQ(r.field("Transport!C13", "v"), "2");
+    EXPECT_EQ(r.field("Transport!C14", "v"), "1");
 }
 
 TEST_F(WorkbookExportTest, FileNamesAreCleanedAndCutWithinTheFileSystemLimit)

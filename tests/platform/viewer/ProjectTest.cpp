@@ -445,6 +445,26 @@ TEST_F(ProjectTest, SubFilePastTheBoundIsKeptPackedAndSavedAsStored)
     m_viewer.project().end_save(false, {});
 }
 
+// An entry whose name ends in a slash, a folder's or one holding data, comes back from a save as
+// the archive held it, beside a sub-file of the same name without the slash that a plug-in wrote.
+TEST_F(ProjectTest, EntriesUnderFolderNamesAreKeptByASave)
+{
+    write_zip(project("foreign.tlm"), {{"model.txt", "../model/sample.ifc\n"},
+                                       {"kutarn/", ""},
+                                       {"kutarn/transportList/", "<TransportList/>"},
+                                       {"kutarn/transportList", "stored"}});
+    talmera::ActionResult opened = m_viewer.open_project(project("foreign.tlm").string());
+    ASSERT_TRUE(opened) << opened.error;
+    g_first.to_write = {{u"kutarn/transportList", "written"}};
+    ASSERT_TRUE(m_viewer.save_project_as(project("saved.tlm").string()));
+    EXPECT_EQ(zip_entries(project("saved.tlm")), (std::map<std::string, std::string>{
+                                                     {"model.txt", "../model/sample.ifc\n"},
+                                                     {"kutarn/", ""},
+                                                     {"kutarn/transportList/", "<TransportList/>"},
+                                                     {"kutarn/transportList", "written"},
+                                                 }));
+}
+
 TEST_F(ProjectTest, EntryNameWithANulByteIsRefusedOnOpen)
 {
     g_first.to_write = {{u"kutarn/transportList", "kept"}};

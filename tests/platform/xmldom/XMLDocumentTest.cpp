@@ -30,7 +30,7 @@ std::string saved(const IXMLDocument& document)
 
 }
 
-TEST(XMLDocumentTest, WritesTheUtf8DeclarationAndIndentedElements)
+TEST(XMLDocumentTest, WritesTheUtf8DeclarationAndTheElementsIndentedOrNot)
 {
     IXMLDocument document = NewXMLDocument();
     document.SetActive(true);
@@ -50,6 +50,11 @@ TEST(XMLDocumentTest, WritesTheUtf8DeclarationAndIndentedElements)
                                "    <empty />\n"
                                "  </Item>\n"
                                "</List>\n");
+    // Without indentation: the declaration's line, then the document on one line.
+    document.SetNodeAutoIndent(false);
+    EXPECT_EQ(saved(document), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<List Version=\"1\" big=\"18446744073709551615\"><Item>"
+                               "<name>Łódź &amp; &lt;Co&gt;</name><count>-2</count><empty/></Item></List>");
     EXPECT_EQ(document.Encoding(), UnicodeString(u"UTF-8"));
     EXPECT_THROW(document.AddChild(u"Second"), EXMLDocError);
     EXPECT_THROW(document.SetEncoding(u"windows-1250"), EXMLDocError);
@@ -65,11 +70,15 @@ TEST(XMLDocumentTest, TextSurvivesARoundTripAsWritten)
     IXMLNode root = document.AddChild(u"r");
     for (const UnicodeString& text : texts)
         root.AddChild(u"t").SetText(text);
-    IXMLDocument reread = parse(saved(document));
-    IXMLNodeList children = reread.DocumentElement().ChildNodes();
-    ASSERT_EQ(children.Count(), static_cast<int>(std::size(texts)));
-    for (int i = 0; i < children.Count(); ++i)
-        EXPECT_EQ(children[i].Text(), texts[i]) << i;
+    for (bool indent : {true, false}) {
+        SCOPED_TRACE(indent ? "indented" : "not indented");
+        document.SetNodeAutoIndent(indent);
+        IXMLDocument reread = parse(saved(document));
+        IXMLNodeList children = reread.DocumentElement().ChildNodes();
+        ASSERT_EQ(children.Count(), static_cast<int>(std::size(texts)));
+        for (int i = 0; i < children.Count(); ++i)
+            EXPECT_EQ(children[i].Text(), texts[i]) << i;
+    }
 }
 
 TEST(XMLDocumentTest, ChildListsHoldTextAndCommentsButFindOnlyElements)
