@@ -612,7 +612,8 @@ void select_floor_once(BenchHost& host)
         it.next(!assembly && info.status != 0);
     }
     viewer::select(handle, c.selectedObjectsId, false);
-    viewer::select_many(handle, assemblies.data(), assemblies.size(), 2);
+    constexpr int kAddToSelection = 2;
+    viewer::select_many(handle, assemblies.data(), assemblies.size(), kAddToSelection);
     selected.resize(viewer::get_selected(handle, nullptr, 0));
     benchmark::DoNotOptimize(viewer::get_selected(handle, selected.data(), static_cast<std::uint32_t>(selected.size())));
 }

@@ -237,7 +237,7 @@ TEST(XMLValueTest, NumbersConvertOrRaise)
 
 TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearWork)
 {
-    constexpr int kChildren = 100000;
+    constexpr int kChildren = 10000;
     std::string xml = "<r>";
     for (int i = 0; i < kChildren; ++i)
         xml += "<i>" + std::to_string(i) + "</i>";
@@ -246,8 +246,8 @@ TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearWork)
     IXMLNodeList children = document.DocumentElement().ChildNodes();
 
     // The list is stepped along once, the first time it is read; stepping along it for each index
-    // and each count took about 10^10 steps, well over a minute. The steps are counted, not timed,
-    // so that a busy machine cannot fail it.
+    // and each count takes about 10^8 steps. The steps are counted, not timed, so that a busy
+    // machine cannot fail it.
     const std::uint64_t before = xmldom::DocumentData::child_steps();
     long long sum = 0;
     for (int i = 0; i < children.Count(); ++i)

@@ -294,13 +294,38 @@ Beside collection_free_ms(int count, int rounds)
     return done ? times : Beside{-1, times.floor};
 }
 
+// The milliseconds `work` takes in a child process of its own, or -1 when the child fails: the
+// C library's heap after a round of many components freed in their middle makes the next round's
+// allocations slower, and each round should start from the same heap.
+template <typename Work>
+double child_ms(Work&& work)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        auto start = Clock::now();
+        bool done = work();
+        double ms = done ? ms_since(start) : -1;
+        ssize_t written = write(ends[1], &ms, sizeof ms);
+        _exit(written == sizeof ms ? 0 : 1);
+    }
+    close(ends[1]);
+    double ms = -1;
+    ssize_t read_bytes = read(ends[0], &ms, sizeof ms);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return read_bytes == sizeof ms && status == 0 ? ms : -1;
+}
+
 // A form owning `count` edit boxes with their windows, each watched by one component; half are
 // freed from the front, the form frees the rest. Beside it, the same edit boxes built on a form
-// and freed by it, unwatched.
+// and freed by it, unwatched. Each round in a child process of its own.
 Beside edit_boxes_ms(int count, int rounds)
 {
-    bool done = true;
-    auto build = [&](TForm& form, std::vector<TEdit*>& edits) {
+    auto build = [count](TForm& form, std::vector<TEdit*>& edits) {
         for (int i = 0; i < count; ++i) {
             auto* edit = new TEdit(&form);
             edit->SetParent(&form);
@@ -308,27 +333,45 @@ Beside edit_boxes_ms(int count, int rounds)
             edits.push_back(edit);
         }
     };
-    Beside times = time_beside(
-        rounds, [] {},
-        [&] {
-            TForm form(nullptr, 0);
-            TComponent watcher(nullptr);
-            std::vector<TEdit*> edits;
-            build(form, edits);
-            for (TEdit* edit : edits)
-                edit->FreeNotification(&watcher);
-            for (std::size_t i = 0; i < edits.size(); i += 2)
-                delete edits[i];
-            done = done && form.ComponentCount() == count / 2;
-            form.DestroyComponents();
-        },
-        [&] {
-            TForm form(nullptr, 0);
-            std::vector<TEdit*> edits;
-            build(form, edits);
-            form.DestroyComponents();
-        });
-    return done ? times : Beside{-1, times.floor};
+    // What every round would otherwise pay once: the fonts, the first form.
+    {
+        TForm form(nullptr, 0);
+        auto* edit = new TEdit(&form);
+        edit->SetParent(&form);
+        edit->HandleNeeded();
+    }
+    std::vector<double> steps;
+    std::vector<double> floors;
+    auto step = [&] {
+        TForm form(nullptr, 0);
+        TComponent watcher(nullptr);
+        std::vector<TEdit*> edits;
+        build(form, edits);
+        for (TEdit* edit : edits)
+            edit->FreeNotification(&watcher);
+        for (std::size_t i = 0; i < edits.size(); i += 2)
+            delete edits[i];
+        bool done = form.ComponentCount() == count / 2;
+        form.DestroyComponents();
+        return done;
+    };
+    auto floor = [&] {
+        TForm form(nullptr, 0);
+        std::vector<TEdit*> edits;
+        build(form, edits);
+        form.DestroyComponents();
+        return true;
+    };
+    for (int r = 0; r < rounds; ++r) {
+        if (r % 2 == 0)
+            floors.push_back(child_ms(floor));
+        steps.push_back(child_ms(step));
+        if (r % 2 != 0)
+            floors.push_back(child_ms(floor));
+    }
+    bool done = std::none_of(steps.begin(), steps.end(), [](double ms) { return ms < 0; }) &&
+                std::none_of(floors.begin(), floors.end(), [](double ms) { return ms < 0; });
+    return {done ? median(steps) : -1, median(floors)};
 }
 
 // A document of `count` children read by index (each child's text, up to the list's count),
@@ -463,8 +506,9 @@ int main()
     {
         // A model of few units: the list and the table are the work that grows.
         BenchHost host(200);
-        Beside small = status_list_ms(host, 10000, rounds);
-        Beside large = status_list_ms(host, 40000, rounds);
+        // The floor is short: more rounds steady its median.
+        Beside small = status_list_ms(host, 10000, 3 * rounds);
+        Beside large = status_list_ms(host, 40000, 3 * rounds);
         print_beside("Show status, list and table of K rows", "list read, table walked", small, large,
                      small.step > 0 && large.step > 0, targets);
     }
