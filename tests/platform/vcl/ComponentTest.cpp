@@ -194,10 +194,10 @@ std::chrono::duration<double> build_and_free(int count)
 }
 
 // Work quadratic in the components took over half a minute at 10,000 with the sanitizers, so
-// minutes at 20,000; done in linear time it takes about a second with them and some tens of
-// milliseconds without. The bound catches only such a hang: a machine would have to run the test
-// some fifty times slower to fail it. How the time grows with the components is measured by
-// scripts/bench (step_benchmarks, "K edit boxes").
+// minutes at 20,000; done in linear time it takes a few seconds with them (six on a machine at a
+// load of 25) and some tenths without. The bound catches only such a hang: the machine would have
+// to run the test ten times slower than that to fail it. How the time grows with the components
+// is measured by scripts/bench (step_benchmarks, "K edit boxes").
 TEST(ComponentTest, TwentyThousandOwnedWindowedComponentsAreBuiltAndFreedWithoutAHang)
 {
     EXPECT_LT(build_and_free(20000), std::chrono::seconds(60));
