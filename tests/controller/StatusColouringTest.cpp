@@ -264,6 +264,8 @@ TEST_F(StatusColouringTest, ShowStatusWalksTheColourTableOnceForTheWholeList)
     }
     for (const Work& work : works) {
         EXPECT_LE(work.walks, 2u);
+        // The list's walk reads every row: the table has none of its lost statuses.
+        EXPECT_GE(work.rows, work.tableRows);
         EXPECT_LE(work.rows, 2 * work.tableRows) << work.walks << " walks of a table of " << work.tableRows << " rows";
     }
     EXPECT_EQ(works[0].hostCalls, works[1].hostCalls);

@@ -266,6 +266,8 @@ TEST(CollectionTest, AHundredThousandItemsAreFreedInLinearWork)
         cleared.Clear();
         EXPECT_EQ(cleared.Count(), 0);
     }
-    // A few entries an item at most.
-    EXPECT_LE(collection_removal_work() - before, 4 * kItems);
+    // Each removal counts its item, and a few entries an item at most.
+    const std::uint64_t work = collection_removal_work() - before;
+    EXPECT_GE(work, 2 * kItems);
+    EXPECT_LE(work, 4 * kItems);
 }

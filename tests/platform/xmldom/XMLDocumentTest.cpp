@@ -253,7 +253,9 @@ TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearWork)
     for (int i = 0; i < children.Count(); ++i)
         sum += children[i].Text().ToInt();
     EXPECT_EQ(sum, static_cast<long long>(kChildren) * (kChildren - 1) / 2);
-    EXPECT_LE(xmldom::DocumentData::child_steps() - before, 2u * kChildren);
+    const std::uint64_t steps = xmldom::DocumentData::child_steps() - before;
+    EXPECT_GE(steps, static_cast<std::uint64_t>(kChildren));
+    EXPECT_LE(steps, 2u * kChildren);
 }
 
 TEST(XMLDocumentTest, ChildListsFollowChanges)
