@@ -20,7 +20,7 @@ void DocumentData::removing(pugi::xml_node_struct* node)
     std::vector<pugi::xml_node> pending{pugi::xml_node(node)};
     while (!pending.empty()) {
         pugi::xml_node current = pending.back();
-
+        pending.pop_back();
         m_children.erase(current.internal_object());
         for (pugi::xml_node child = current.first_child(); child; child = child.next_sibling())
             pending.push_back(child);
