@@ -1,5 +1,7 @@
 #include "parameters/StatusColorTable.h"
 
+#include "parameters/StatusLookupWork.h"
+
 #include "host/CppPluginBase.h"
 #include "host/PathFunctions.h"
 #include "host/RootElement.h"
@@ -11,6 +13,7 @@
 #include "platform/win/MessageBoxes.h"
 #include "platform/xmldom/XMLDocument.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -51,6 +54,14 @@ bool is_utf8(std::string_view text)
     return true;
 }
 
+std::atomic<std::size_t> g_lookup_walks{0};
+std::atomic<std::size_t> g_lookup_rows{0};
+
+}
+
+StatusLookupWork status_lookup_work()
+{
+    return {g_lookup_walks.load(std::memory_order_relaxed), g_lookup_rows.load(std::memory_order_relaxed)};
 }
 
 StatusColorTable::StatusColorTable(cpp::PluginBase* plugin) : settingsCSV(plugin), m_plugin(plugin) {}
@@ -163,7 +174,8 @@ void StatusColorTable::lookUpStatusColors(Lookups& statuses) const
 {
     std::size_t left = statuses.size();
     std::vector<std::u16string_view> fields;
-    for (std::size_t row = 0; row < settingsCSV.rowCount() && left > 0; ++row) {
+    std::size_t row = 0;
+    for (; row < settingsCSV.rowCount() && left > 0; ++row) {
         // The row's colour is worked out once, for the first status found in it.
         bool worked = false;
         Lookup rowColor;
@@ -180,6 +192,8 @@ void StatusColorTable::lookUpStatusColors(Lookups& statuses) const
             return --left > 0;
         });
     }
+    g_lookup_walks.fetch_add(1, std::memory_order_relaxed);
+    g_lookup_rows.fetch_add(row, std::memory_order_relaxed);
 }
 
 ColorValue StatusColorTable::stringToColor(const UnicodeString& text)

@@ -1,8 +1,11 @@
 #include "platform/vcl/TCollection.h"
 
+#include "platform/vcl/CollectionWork.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -12,7 +15,13 @@ namespace {
     throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
 }
 
+std::atomic<std::uint64_t> g_removal_work{0};
+
+void count_removal_work(std::uint64_t entries) { g_removal_work.fetch_add(entries, std::memory_order_relaxed); }
+
 }
+
+std::uint64_t collection_removal_work() { return g_removal_work.load(std::memory_order_relaxed); }
 
 TCollectionItem::TCollectionItem(TCollection* collection)
 {
@@ -199,8 +208,14 @@ void TCollection::remove_item(TCollectionItem* item)
     // Items are freed from the back (Clear, the destructor), so the search starts there: freeing
     // a whole collection stays linear in its items.
     auto found = std::find(m_items.rbegin(), m_items.rend(), item);
-    if (found != m_items.rend())
+    const auto passed = static_cast<std::uint64_t>(found - m_items.rbegin());
+    if (found != m_items.rend()) {
+        // The entries passed over, then moved up by the erase.
+        count_removal_work(2 * passed + 1);
         m_items.erase(std::next(found).base());
+    } else {
+        count_removal_work(passed);
+    }
     item->m_collection = nullptr;
     Changed();
 }

@@ -8,6 +8,7 @@ const std::vector<pugi::xml_node_struct*>& DocumentData::children(pugi::xml_node
     if (added) {
         for (pugi::xml_node child = pugi::xml_node(node).first_child(); child; child = child.next_sibling())
             it->second.push_back(child.internal_object());
+        s_child_steps.fetch_add(it->second.size(), std::memory_order_relaxed);
     }
     return it->second;
 }

@@ -6,6 +6,7 @@
 #include "host/ColorValue.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameters/CSV.h"
+#include "parameters/StatusLookupWork.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TButton.h"
@@ -13,7 +14,6 @@
 #include "platform/vcl/UserInput.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -227,46 +227,48 @@ TEST_F(StatusColouringTest, TheRowsSaidToBeWhiteAreThoseShownInWhite)
     }
 }
 
-// Each status of a list is looked up once, in one walk of the colour table: N statuses that the
-// table lacks against a table of N rows take time in proportion to N. Scanning the table for each
-// takes 4 096 times as long at 64 times the size; the bound leaves room for the caches, which hold
-// the small table and not the large one. The two sizes are timed in turns, so that both see the
-// same machine, and the fastest of five rounds is taken at each; a round past the bound ends the
-// rounds.
-TEST_F(StatusColouringTest, ShowStatusTakesTimeInProportionToTheListAndTheTable)
+// Each status of a list is looked up once, all of them in one walk of the colour table: N
+// statuses that the table lacks, against a table of N rows of its own, cost one walk for the list
+// and one for the colour of "-", whatever N, and as many host calls for a list twice as long.
+// Looking each row's status up walks the table once per row. The work is counted, not timed, so
+// that a busy machine cannot fail it; scripts/bench measures how the time grows.
+TEST_F(StatusColouringTest, ShowStatusWalksTheColourTableOnceForTheWholeList)
 {
-    constexpr double kGrowth = 400;
-    struct Size {
-        int rows;
-        std::string table;
-        UnicodeString list;
-        double best{0};
+    struct Work {
+        std::size_t walks;
+        std::size_t rows;
+        std::size_t tableRows;
+        std::size_t hostCalls;
     };
-    Size sizes[] = {{1000, {}, {}}, {64000, {}, {}}};
-    for (Size& size : sizes) {
+    std::vector<Work> works;
+    for (int rows : {1000, 2000}) {
+        SCOPED_TRACE(std::to_string(rows) + " statuses");
+        std::string table;
         std::string list = "Produced;W-1\n";
-        for (int row = 0; row < size.rows; ++row) {
-            size.table += "Known " + std::to_string(row) + ";a status the list lacks;1,2,3\n";
+        for (int row = 0; row < rows; ++row) {
+            table += "Known " + std::to_string(row) + ";a status the list lacks;1,2,3\n";
             list += "Lost " + std::to_string(row) + ";X-" + std::to_string(row) + "\n";
         }
-        size.list = write("status" + std::to_string(size.rows) + ".csv", list);
+        add_table_lines(table);
+        settings().setPathToMainCSV(write("status.csv", list));
+        m_viewer.dialogs().queue_message_box_answer(talmera::kIdOk);
+        m_viewer.calls().clear();
+        const StatusLookupWork before = status_lookup_work();
+        controller().colorize();
+        const StatusLookupWork after = status_lookup_work();
+        works.push_back({after.walks - before.walks, after.rows - before.rows, settings().rowCount(),
+                         m_viewer.calls().names().size()});
+        talmera::Color w1 = model().find(10)->shown_color();
+        EXPECT_EQ(color_value(viewer::Color{w1.red, w1.green, w1.blue, w1.alpha}), 0xFF00C8FFu);
+        EXPECT_TRUE(m_viewer.dialogs().unexpected().empty());
     }
-    for (int round = 0; round < 5 && !(round > 0 && sizes[1].best > kGrowth * sizes[0].best); ++round) {
-        for (Size& size : sizes) {
-            add_table_lines(size.table);
-            settings().setPathToMainCSV(size.list);
-            m_viewer.dialogs().queue_message_box_answer(talmera::kIdOk);
-            const auto start = std::chrono::steady_clock::now();
-            controller().colorize();
-            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            size.best = round == 0 ? took : std::min(size.best, took);
-            talmera::Color w1 = model().find(10)->shown_color();
-            EXPECT_EQ(color_value(viewer::Color{w1.red, w1.green, w1.blue, w1.alpha}), 0xFF00C8FFu);
-        }
+    for (const Work& work : works) {
+        EXPECT_LE(work.walks, 2u);
+        // The list's walk reads every row: the table has none of its lost statuses.
+        EXPECT_GE(work.rows, work.tableRows);
+        EXPECT_LE(work.rows, 2 * work.tableRows) << work.walks << " walks of a table of " << work.tableRows << " rows";
     }
-    EXPECT_LT(sizes[1].best / sizes[0].best, kGrowth)
-        << sizes[0].best << " s for 1,000 statuses, " << sizes[1].best << " s for 64,000";
-    EXPECT_TRUE(m_viewer.dialogs().unexpected().empty());
+    EXPECT_EQ(works[0].hostCalls, works[1].hostCalls);
 }
 
 // The list is chosen in the settings window (typed path, OK) and shown with the ribbon's Show

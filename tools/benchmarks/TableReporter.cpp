@@ -33,8 +33,8 @@ const std::map<std::string, Row> kRows = {
     {"reopen_filtered_2500", {"read 2,500 transports, 2,500 filters", ""}},
     {"reopen_filtered_10k", {"read 10,000 transports, 10,000 filters", ""}},
     {"status_colouring", {"colour by status list", "colouring"}},
-    {"select_unassigned", {"select unassigned (all)", ""}},
-    {"select_unassigned_panel", {"select unassigned, panel shown", ""}},
+    {"select_unassigned", {"select unassigned (all)", "select walk"}},
+    {"select_unassigned_panel", {"select unassigned, panel shown", "select walk"}},
     {"value_groups", {"value groups by one property", ""}},
     {"panel_select_all", {"panel: select all units", "panel reads"}},
     {"panel_refresh", {"panel: refresh on a data change", "panel reads"}},
@@ -227,8 +227,9 @@ bool TableReporter::print_targets(std::ostream& out) const
         out << "  " << verdict(met) << "  " << step.step << ": " << text << '\n';
     }
 
-    // "Select unassigned" selects every assembly: its time per assembly from size to size, from
-    // the target size up (a smaller model fits in the processor's caches and reads faster).
+    // "Select unassigned" selects every assembly: its ratio to its floor, the same walk over the
+    // same objects, from size to size, from the target size up. The floor grows as the caches
+    // make it grow, so the ratio's growth is the step's own.
     std::vector<int> sizes;
     for (int size : m_sizes) {
         if (size >= kTargetSize && figure("select_unassigned", size) != nullptr)
@@ -238,12 +239,14 @@ bool TableReporter::print_targets(std::ostream& out) const
     for (std::size_t i = 1; i < sizes.size(); ++i) {
         const Figure* before = figure("select_unassigned", sizes[i - 1]);
         const Figure* after = figure("select_unassigned", sizes[i]);
-        double growth = (after->milliseconds / sizes[i]) / (before->milliseconds / sizes[i - 1]);
-        bool met = growth <= kLinearSlack;
+        double growth = before->ratio > 0 ? after->ratio / before->ratio : 0;
+        bool met = before->complete == 1 && after->complete == 1 && growth > 0 && growth <= kLinearSlack;
         met_all = met_all && met;
-        std::snprintf(text, sizeof text, "%.2f us per assembly at %s, %.2f at %s (growth %.2f, at most %.1f)",
-                      1000 * before->milliseconds / sizes[i - 1], grouped(sizes[i - 1]).c_str(),
-                      1000 * after->milliseconds / sizes[i], grouped(sizes[i]).c_str(), growth, kLinearSlack);
+        std::snprintf(text, sizeof text,
+                      "%.2fx select walk at %s (%.2f us per assembly), %.2fx at %s (%.2f) (growth %.2f, at most %.1f)",
+                      before->ratio, grouped(sizes[i - 1]).c_str(), 1000 * before->milliseconds / sizes[i - 1],
+                      after->ratio, grouped(sizes[i]).c_str(), 1000 * after->milliseconds / sizes[i], growth,
+                      kLinearSlack);
         out << "  " << verdict(met) << "  \"Select unassigned\", linear: " << text << '\n';
     }
 

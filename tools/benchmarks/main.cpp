@@ -94,11 +94,19 @@ public:
     template <typename Operation, typename Floor>
     void add_beside(Operation&& operation, Floor&& floor)
     {
-        bool floor_first = m_ms.size() % 2 == 0;
+        bool floor_first = floor_goes_first();
         double floor_ms = floor_first ? time_ms(floor) : 0;
         double ms = time_ms(operation);
         if (!floor_first)
             floor_ms = time_ms(floor);
+        add_pair(ms, floor_ms);
+    }
+
+    bool floor_goes_first() const { return m_ms.size() % 2 == 0; }
+
+    // A round whose operation and floor were timed apart, with untimed work between them.
+    void add_pair(double ms, double floor_ms)
+    {
         add(ms);
         m_floor.push_back(floor_ms);
         m_ratio.push_back(floor_ms > 0 ? ms / floor_ms : 0);
@@ -579,23 +587,71 @@ void status_colouring(benchmark::State& state, BenchHost& host)
     host.viewer().process_events();
 }
 
+// The floor of "Select unassigned" with nothing planned: the walk down the tree to the assemblies
+// (each visited object's information), each assembly's visibility, one selection of them all and
+// the selection read back. The step's host traffic over the same objects in the same order, with
+// nothing of its own: its growth with the model is that of the caches.
+void select_floor_once(BenchHost& host)
+{
+    static std::vector<std::uint64_t> assemblies;
+    static std::vector<std::uint64_t> selected;
+    Plugin& c = host.controller();
+    void* handle = host.handle();
+    assemblies.clear();
+    cpp::ObjectTree<ObjData>* tree = c.getObjectTree();
+    cpp::ObjectTree<ObjData>::BFS_iterator it;
+    it.begin(tree->find(tree->rootId));
+    it.next(true);
+    while (!it.done()) {
+        viewer::ObjectId id = it.front()->id;
+        viewer::ObjectInfo info{};
+        viewer::get_object_info(handle, &id, &info, 1);
+        bool assembly = info.typeName != nullptr && std::string_view(info.typeName) == "IfcElementAssembly";
+        if (assembly && viewer::is_visible(handle, id))
+            assemblies.push_back(id);
+        it.next(!assembly && info.status != 0);
+    }
+    viewer::select(handle, c.selectedObjectsId, false);
+    constexpr int kAddToSelection = 2;
+    viewer::select_many(handle, assemblies.data(), assemblies.size(), kAddToSelection);
+    selected.resize(viewer::get_selected(handle, nullptr, 0));
+    benchmark::DoNotOptimize(viewer::get_selected(handle, selected.data(), static_cast<std::uint32_t>(selected.size())));
+}
+
 // "Select unassigned" with nothing planned: every assembly becomes the selection. The click
-// and the selection events it raises.
+// and the selection events it raises, beside its floor; the selection events the floor raises
+// are handled between the two, untimed.
 void select_unassigned(benchmark::State& state, BenchHost& host)
 {
     Plugin& c = host.controller();
     default_plan(c);
     Rounds rounds(state);
-    for (auto _ : state) {
+    auto clear = [&] {
         host.model().clear_selection();
         host.viewer().process_events();
-        rounds.add(time_ms([&] {
+    };
+    bool selected_all = true;
+    for (auto _ : state) {
+        clear();
+        bool floor_first = rounds.floor_goes_first();
+        double floor_ms = 0;
+        if (floor_first) {
+            floor_ms = time_ms([&] { select_floor_once(host); });
+            clear();
+        }
+        double ms = time_ms([&] {
             c.on_button_click(static_cast<int>(c.btnSelectUnassignedId));
             host.viewer().process_events();
-        }));
+        });
+        selected_all = selected_all && host.model().selection().size() == host.assemblies.size();
+        if (!floor_first) {
+            clear();
+            floor_ms = time_ms([&] { select_floor_once(host); });
+        }
+        rounds.add_pair(ms, floor_ms);
     }
     rounds.report();
-    set_complete(state, host.model().selection().size() == host.assemblies.size() ? 1 : 0);
+    set_complete(state, selected_all ? 1 : 0);
     host.model().clear_selection();
     host.viewer().process_events();
 }

@@ -1,3 +1,4 @@
+#include "platform/vcl/CollectionWork.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TCollection.h"
 #include "platform/vcl/TComponent.h"
@@ -5,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -247,20 +248,26 @@ TEST(CollectionTest, OwnedCollectionAnswersItsOwnerAndTheBaseItsClassName)
 
 }
 
-TEST(CollectionTest, AHundredThousandItemsAreFreedInLinearTime)
+// A component configuration file can hold this many. Freed from the back, by Clear or with their
+// collection, each item's removal passes over no other entry; each removal searching the list
+// from the front passed over all the items before it. The work is counted, not timed, so that a
+// busy machine cannot fail it; scripts/bench measures the time.
+TEST(CollectionTest, AHundredThousandItemsAreFreedInLinearWork)
 {
-    // A component configuration file can hold this many. Tenths of a second with the
-    // sanitizers; each removal searching the list from the front took tens of seconds.
-    auto start = std::chrono::steady_clock::now();
+    constexpr std::uint64_t kItems = 100000;
+    const std::uint64_t before = collection_removal_work();
     {
         TCollection cleared(collection_item_class<Named>());
         TCollection destroyed(collection_item_class<Named>());
-        for (int i = 0; i < 100000; ++i) {
+        for (std::uint64_t i = 0; i < kItems; ++i) {
             cleared.Add();
             destroyed.Add();
         }
         cleared.Clear();
         EXPECT_EQ(cleared.Count(), 0);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Each removal counts its item, and a few entries an item at most.
+    const std::uint64_t work = collection_removal_work() - before;
+    EXPECT_GE(work, 2 * kItems);
+    EXPECT_LE(work, 4 * kItems);
 }

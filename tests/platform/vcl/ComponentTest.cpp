@@ -193,9 +193,12 @@ std::chrono::duration<double> build_and_free(int count)
 
 }
 
-TEST(ComponentTest, TenThousandOwnedWindowedComponentsAreBuiltAndFreedInLinearTime)
+// Work quadratic in the components took over half a minute at 10,000 with the sanitizers, so
+// minutes at 20,000; done in linear time it takes a few seconds with them (six on a machine at a
+// load of 25) and some tenths without. The bound catches only such a hang: the machine would have
+// to run the test ten times slower than that to fail it. How the time grows with the components
+// is measured by scripts/bench (step_benchmarks, "K edit boxes").
+TEST(ComponentTest, TwentyThousandOwnedWindowedComponentsAreBuiltAndFreedWithoutAHang)
 {
-    // Some tenths of a second with the sanitizers (a few seconds on a crowded machine), some tens
-    // of milliseconds without; quadratic work took over half a minute with them.
-    EXPECT_LT(build_and_free(10000), std::chrono::seconds(5));
+    EXPECT_LT(build_and_free(20000), std::chrono::seconds(60));
 }

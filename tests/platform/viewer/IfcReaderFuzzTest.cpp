@@ -23,7 +23,8 @@ namespace {
 
 const std::filesystem::path kFolder = std::filesystem::path(BRENSO_TEST_DATA_DIR) / "ifc";
 constexpr int kRoundsPerFile = 1000;
-// A read of a few kilobytes that takes this long has gone wrong, sanitizers or not.
+// A read of a few kilobytes that takes this long has gone wrong, sanitizers or not: it takes a few
+// milliseconds with them, so only a hang reaches the bound, however busy the machine.
 constexpr double kSlowestRead = 5.0;
 
 // splitmix64: the same mutations on every run and every machine.

@@ -1,11 +1,12 @@
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/Streams.h"
+#include "platform/xmldom/DocumentData.h"
 #include "platform/xmldom/XMLDocument.h"
 #include "platform/xmldom/XMLErrors.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -243,9 +244,9 @@ TEST(XMLValueTest, NumbersConvertOrRaise)
     EXPECT_FALSE(root.HasAttribute(u"missing"));
 }
 
-TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearTime)
+TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearWork)
 {
-    constexpr int kChildren = 100000;
+    constexpr int kChildren = 10000;
     std::string xml = "<r>";
     for (int i = 0; i < kChildren; ++i)
         xml += "<i>" + std::to_string(i) + "</i>";
@@ -253,16 +254,17 @@ TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearTime)
     IXMLDocument document = parse(xml);
     IXMLNodeList children = document.DocumentElement().ChildNodes();
 
-    // Stepping along the list for each index and each count takes about 10^10 steps here, well
-    // over a minute even in an optimised build; the linear walk takes under a second, sanitizers
-    // and all.
-    auto start = std::chrono::steady_clock::now();
+    // The list is stepped along once, the first time it is read; stepping along it for each index
+    // and each count takes about 10^8 steps. The steps are counted, not timed, so that a busy
+    // machine cannot fail it.
+    const std::uint64_t before = xmldom::DocumentData::child_steps();
     long long sum = 0;
     for (int i = 0; i < children.Count(); ++i)
         sum += children[i].Text().ToInt();
-    auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(sum, static_cast<long long>(kChildren) * (kChildren - 1) / 2);
-    EXPECT_LT(elapsed, std::chrono::seconds(10));
+    const std::uint64_t steps = xmldom::DocumentData::child_steps() - before;
+    EXPECT_GE(steps, static_cast<std::uint64_t>(kChildren));
+    EXPECT_LE(steps, 2u * kChildren);
 }
 
 TEST(XMLDocumentTest, ChildListsFollowChanges)
