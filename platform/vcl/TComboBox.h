@@ -1,13 +1,12 @@
 #pragma once
 // An edit with a drop-down list of items. The user types in the edit part at its caret (a
 // drop-down list has none: what is typed searches its items, open or closed, as TypedSearch
-// says), Up and Down
-// choose the item before or after, F4 and Alt+Down open and close the list, Home, End, Page Up
-// and Page Down choose the first item, the last, or the one a page away in an open list (and in a
-// drop-down list without an edit part, where no caret takes them), Enter closes an open one and
-// keeps its choice, Escape closes it and puts back the selection it opened with. The
-// owner-draw styles (the window's CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE) paint the items
-// through DrawItem.
+// says), Up and Down choose the item before or after, F4 and Alt+Down open and close the list,
+// Home, End, Page Up and Page Down choose the first item, the last, or the one a page away in an
+// open list (and in a drop-down list without an edit part, where no caret takes them), Enter
+// closes an open one and keeps its choice, Escape closes it and puts back the selection it opened
+// with. The owner-draw styles (the window's CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE) paint the
+// items through DrawItem.
 
 #include "platform/vcl/EditCaret.h"
 #include "platform/vcl/OwnerDraw.h"
