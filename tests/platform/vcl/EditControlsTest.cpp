@@ -403,7 +403,7 @@ TEST_F(EditControlsTest, LettersTypedInQuickSuccessionSearchTheListByTheirBeginn
         int index;
     };
     const char16_t* const items[] = {u"Flatbed 13.6 m", u"Crane truck 7.5 m", u"Low loader 12 m", u"crane 2",
-                                     u"Extendable flatbed 20 m", u"Container"};
+                                     u"Extendable flatbed 20 m", u"Container", u"Flatbed 2"};
     // From "Flatbed 13.6 m".
     const Step steps[] = {
         {0, u"Crane t", 1},                   // a whole beginning, its blank too
@@ -416,7 +416,9 @@ TEST_F(EditControlsTest, LettersTypedInQuickSuccessionSearchTheListByTheirBeginn
         {TypedSearch::kPause - 1, u"o", 5},   // just before the pause: "co"
         {TypedSearch::kPause, u"e", 4},       // on the pause a new search: "e"
         {0, u"q", 4},                         // "eq" names nothing: the selection stays
-        {TypedSearch::kPause, u"f", 0},
+        {TypedSearch::kPause, u"f", 6},
+        {0, u"f", 0},
+        {0, u"f", 6},                         // from the first item on to the next
     };
     enum class Kind { ClosedList, OpenList, ListBox };
     for (Kind kind : {Kind::ClosedList, Kind::OpenList, Kind::ListBox}) {
@@ -451,7 +453,7 @@ TEST_F(EditControlsTest, LettersTypedInQuickSuccessionSearchTheListByTheirBeginn
         }
         if (kind == Kind::OpenList) {
             keys({VK_RETURN});
-            EXPECT_EQ(static_cast<TComboBox*>(control)->Text(), UnicodeString(u"Flatbed 13.6 m"));
+            EXPECT_EQ(static_cast<TComboBox*>(control)->Text(), UnicodeString(u"Flatbed 2"));
         }
         delete control;
     }
