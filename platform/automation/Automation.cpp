@@ -72,6 +72,19 @@ bool enabled(const TControl& control)
     return true;
 }
 
+// The modal window shown last, or null when none is shown.
+TCustomForm* shown_modal()
+{
+    TCustomForm* found = nullptr;
+    auto activated = [](TCustomForm* form) { return form->HandleAllocated() ? win::activation_order(form->Handle()) : 0; };
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* form = Screen->Forms(i);
+        if (form->Modal() && form->Visible() && (found == nullptr || activated(form) > activated(found)))
+            found = form;
+    }
+    return found;
+}
+
 bool parse_count(const UnicodeString& text, int& value)
 {
     std::string digits = win::utf16_to_utf8(text.str());
@@ -226,6 +239,33 @@ void Automation::say(const UnicodeString& line)
 }
 
 void Automation::pump() { Application->ProcessMessages(); }
+
+bool Automation::behind_modal(TCustomForm& form)
+{
+    if (form_takes_input(form))
+        return false;
+    TCustomForm* modal = shown_modal();
+    say(u"the window " + quoted(form.Caption()) + u" is disabled" +
+        (modal != nullptr ? u" while the modal window " + quoted(modal->Caption()) + u" is shown" : UnicodeString()) +
+        u": nothing changes");
+    return true;
+}
+
+bool Automation::current_behind_modal()
+{
+    TCustomForm* form = m_current.get();
+    return form != nullptr && form->Visible() && behind_modal(*form);
+}
+
+UnicodeString Automation::keys_going_elsewhere() const
+{
+    TCustomForm* form = m_current.get();
+    TWinControl* focused = FindControl(GetFocus());
+    TCustomForm* keys = focused != nullptr ? GetParentForm(focused) : nullptr;
+    if (form == nullptr || keys == nullptr || form_takes_input(*form))
+        return {};
+    return u" in the window " + quoted(keys->Caption()) + u", which has the keys";
+}
 
 // ---- finding ------------------------------------------------------------------------------------
 
@@ -541,6 +581,9 @@ UnicodeString Automation::window(const Words& words)
                (open.IsEmpty() ? UnicodeString(u"none") : open);
     }
     m_current.reset(chosen);
+    // A window that a modal one has disabled stays behind; the lines aimed at it change nothing.
+    if (behind_modal(*chosen))
+        return {};
     // Choosing a window brings it to the front, as a click on its caption does.
     if (GetActiveWindow() != chosen->Handle()) {
         SetActiveWindow(chosen->Handle());
@@ -557,6 +600,8 @@ UnicodeString Automation::close(const Words& words)
     TCustomForm* form = nullptr;
     if (UnicodeString error = need_window(form); !error.IsEmpty())
         return error;
+    if (behind_modal(*form))
+        return {};
     UnicodeString caption = form->Caption();
     ComponentWeakRef<TCustomForm> closing(form);
     // The close box of the caption bar.
@@ -574,6 +619,8 @@ UnicodeString Automation::press(const Words& words)
 {
     if (words.size() != 1 && !(words.size() == 3 && words[1] == u"in"))
         return u"usage: press CONTROL [in MENU]";
+    if (current_behind_modal())
+        return {};
     if (words.size() == 1) {
         TControl* control = nullptr;
         if (UnicodeString error = find_control(words[0], control); !error.IsEmpty())
@@ -600,6 +647,8 @@ UnicodeString Automation::type(const Words& words)
     if (words.size() != 1 && !(words.size() == 3 && words[1] == u"in"))
         return u"usage: type TEXT [in CONTROL]";
     if (words.size() == 3) {
+        if (current_behind_modal())
+            return {};
         TControl* control = nullptr;
         if (UnicodeString error = find_control(words[2], control); !error.IsEmpty())
             return error;
@@ -609,10 +658,12 @@ UnicodeString Automation::type(const Words& words)
         TCustomForm* form = nullptr;
         if (UnicodeString error = need_window(form); !error.IsEmpty())
             return error;
+        // Behind a modal window the keys go to the modal window's focused control.
         TWinControl* focused = FindControl(GetFocus());
-        if (focused == nullptr || GetParentForm(focused) != form)
+        if (focused == nullptr || (GetParentForm(focused) != form && form_takes_input(*form)))
             return u"nothing in the window " + quoted(form->Caption()) + u" has the focus";
     }
+    const UnicodeString elsewhere = keys_going_elsewhere();
     // A line break, written \n, is the Enter key.
     std::u16string text;
     const std::u16string& written = words[0].str();
@@ -628,7 +679,7 @@ UnicodeString Automation::type(const Words& words)
     }
     user_input::type(UnicodeString(text.substr(start)));
     pump();
-    say(u"typed " + quoted(words[0]));
+    say(u"typed " + quoted(words[0]) + elsewhere);
     return {};
 }
 
@@ -647,6 +698,7 @@ UnicodeString Automation::key(const Words& words)
     TCustomForm* form = nullptr;
     if (UnicodeString error = need_window(form); !error.IsEmpty())
         return error;
+    const UnicodeString elsewhere = keys_going_elsewhere();
     for (const KeyStroke& stroke : strokes) {
         {
             HeldKeys held(stroke.modifiers);
@@ -657,7 +709,7 @@ UnicodeString Automation::key(const Words& words)
     UnicodeString keys;
     for (const UnicodeString& word : words)
         keys += (keys.IsEmpty() ? u"" : u" ") + word;
-    say(u"pressed the keys " + keys);
+    say(u"pressed the keys " + keys + elsewhere);
     return {};
 }
 
@@ -690,6 +742,8 @@ UnicodeString Automation::pick(const Words& words)
 {
     if (words.size() != 3 || words[1] != u"in")
         return u"usage: pick ENTRY in CONTROL, or pick #N in CONTROL";
+    if (current_behind_modal())
+        return {};
     TControl* control = nullptr;
     if (UnicodeString error = find_control(words[2], control); !error.IsEmpty())
         return error;
@@ -706,6 +760,8 @@ UnicodeString Automation::set(const Words& words)
 {
     if (words.size() != 2)
         return u"usage: set CONTROL VALUE";
+    if (current_behind_modal())
+        return {};
     TControl* control = nullptr;
     if (UnicodeString error = find_control(words[0], control); !error.IsEmpty())
         return error;
@@ -721,6 +777,8 @@ UnicodeString Automation::cell(const Words& words)
         u"usage: cell ROW COLUMN [shift|ctrl|right|middle], cell ROW check, or cell header[:N] COLUMN|check";
     if (words.size() < 2 || words.size() > 3)
         return usage;
+    if (current_behind_modal())
+        return {};
     TCustomGrid* grid = nullptr;
     if (UnicodeString error = find_grid(grid); !error.IsEmpty())
         return error;
@@ -782,6 +840,8 @@ UnicodeString Automation::edit(const Words& words)
 {
     if (words.size() != 3)
         return u"usage: edit ROW COLUMN VALUE";
+    if (current_behind_modal())
+        return {};
     TCustomGrid* grid = nullptr;
     if (UnicodeString error = find_grid(grid); !error.IsEmpty())
         return error;

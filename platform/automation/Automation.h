@@ -1,9 +1,11 @@
 #pragma once
 // A module's windows driven as a user drives them: the forms and controls are found through the
 // screen, and every action goes in as mouse and keyboard messages, so the windows' own handlers,
-// focus moves and cell editors run. Hidden or disabled controls refuse. While it exists the
-// automation is the application's user: modal windows, common dialogs, popup menus and message
-// boxes that an action does not answer itself go to its host.
+// focus moves and cell editors run. Hidden or disabled controls refuse. A window that a modal one
+// has disabled takes no action aimed at it: the action says so and changes nothing; keys go to the
+// focused control, which is in the modal window. While it exists the automation is the
+// application's user: modal windows, common dialogs, popup menus and message boxes that an action
+// does not answer itself go to its host.
 //
 // Actions, as words: window CAPTION | close | press CONTROL [in MENU] | type TEXT [in CONTROL] |
 // key KEY... | pick ENTRY|TAB in CONTROL | pick #N in CONTROL | set CONTROL VALUE |
@@ -94,6 +96,14 @@ private:
     UnicodeString set_value(TControl& control, const UnicodeString& value);
     void pump();
     void say(const UnicodeString& line);
+    // When the form takes no input (a modal window has disabled it), says that the line aimed at
+    // it changes nothing and answers true.
+    bool behind_modal(TCustomForm& form);
+    // The same for the current window; false without one.
+    bool current_behind_modal();
+    // Where the keys go when the current window takes none: " in the window ..., which has the
+    // keys"; empty when they go to the current window.
+    UnicodeString keys_going_elsewhere() const;
 
     AutomationHost& m_host;
     UserInteraction* m_previous{nullptr};

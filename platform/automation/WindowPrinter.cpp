@@ -28,6 +28,7 @@
 #include "platform/vcl/TSplitter.h"
 #include "platform/vcl/TTrackBar.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/EnabledWindows.h"
 
 #include <cstdio>
 
@@ -242,7 +243,7 @@ UnicodeString form_line(TCustomForm& form)
 {
     UnicodeString line = u"window " + quoted(form.Caption()) + u" (" + form.Name() + u") " + IntToStr(form.Width()) +
                          u"x" + IntToStr(form.Height()) + (form_shown(form) ? u"" : u" hidden") +
-                         (form.Modal() ? u" modal" : u"");
+                         (form.Modal() ? u" modal" : u"") + (form_takes_input(form) ? u"" : u" disabled");
     if (TWinControl* container = form.placed_in())
         line += u" in " + container->Name();
     else if (TCustomForm* outer = form.Parent() != nullptr ? GetParentForm(form.Parent()) : nullptr)
@@ -262,6 +263,8 @@ void print_form(TCustomForm& form, const UnicodeString& indent, std::vector<Unic
 }
 
 }
+
+bool form_takes_input(TCustomForm& form) { return !form.HandleAllocated() || win::takes_input(form.Handle()); }
 
 UnicodeString control_text(TControl& control)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// A window as text, for a script to read and compare: its caption and size, a line per control
+// A window as text, for a script to read and compare: its caption and size (and `disabled` while
+// a modal window has disabled it), a line per control
 // (kind, name, caption or value, and marks for disabled, hidden, down and checked), the entries of
 // its menus, and each grid's header and visible rows with their check, the current row, and marks
 // for red text and own fills:
@@ -19,6 +20,10 @@ UnicodeString readable_caption(const UnicodeString& caption);
 
 // The control's text (its caption, or an edit's content), as WM_GETTEXT answers it.
 UnicodeString control_text(TControl& control);
+
+// The form takes the user's clicks and keys: no modal window has disabled it or the window it lies
+// in. A form without a window yet takes them.
+bool form_takes_input(TCustomForm& form);
 
 class WindowPrinter {
 public:

@@ -134,6 +134,8 @@ void TComboBox::SetDroppedDown(bool dropped)
         m_text_at_drop = Text();
     }
     m_dropped_down = dropped;
+    // Opening or closing the list starts a new search.
+    m_search.reset();
     if (!dropped)
         CloseUp();
     Invalidate();
@@ -211,21 +213,15 @@ void TComboBox::cancel_drop_down()
 
 void TComboBox::choose_by_letter(char16_t letter)
 {
-    const int count = m_items.Count();
-    const UnicodeString wanted = AnsiUpperCase(UnicodeString(letter));
-    for (int step = 1; step <= count; ++step) {
-        const int index = ((m_item_index < 0 ? -1 : m_item_index) + step) % count;
-        const UnicodeString item = m_items.Strings(index);
-        if (!item.IsEmpty() && AnsiUpperCase(item.SubString(1, 1)) == wanted) {
-            choose(index);
-            return;
-        }
-    }
+    const int found = m_search.type(letter, m_item_index, m_items.Count(), [this](int index) { return m_items.Strings(index); });
+    if (found >= 0)
+        choose(found);
 }
 
 void TComboBox::DoExit()
 {
     SetDroppedDown(false);
+    m_search.reset();
     TWinControl::DoExit();
 }
 
@@ -247,9 +243,9 @@ void TComboBox::DefaultHandler(TMessage& message)
         return;
     case WM_CHAR: {
         char16_t key = static_cast<char16_t>(message.WParam);
-        // A list without an edit part moves to the next entry that begins with the letter.
+        // A list without an edit part searches its items by what is typed.
         if (m_style == csDropDownList) {
-            if (key > u' ')
+            if (key >= u' ')
                 choose_by_letter(key);
             return;
         }

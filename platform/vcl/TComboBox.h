@@ -1,18 +1,19 @@
 #pragma once
 // An edit with a drop-down list of items. The user types in the edit part at its caret (a
-// drop-down list has none: a typed letter chooses the next item that begins with it), Up and Down
-// choose the item before or after, F4 and Alt+Down open and close the list, Home, End, Page Up
-// and Page Down choose the first item, the last, or the one a page away in an open list (and in a
-// drop-down list without an edit part, where no caret takes them), Enter closes an open one and
-// keeps its choice, Escape closes it and puts back the selection it opened with. The
-// owner-draw styles (the window's CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE) paint the items
-// through DrawItem.
+// drop-down list has none: what is typed searches its items, open or closed, as TypedSearch
+// says), Up and Down choose the item before or after, F4 and Alt+Down open and close the list,
+// Home, End, Page Up and Page Down choose the first item, the last, or the one a page away in an
+// open list (and in a drop-down list without an edit part, where no caret takes them), Enter
+// closes an open one and keeps its choice, Escape closes it and puts back the selection it opened
+// with. The owner-draw styles (the window's CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE) paint the
+// items through DrawItem.
 
 #include "platform/vcl/EditCaret.h"
 #include "platform/vcl/OwnerDraw.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/TWinControl.h"
+#include "platform/vcl/TypedSearch.h"
 
 #include <algorithm>
 
@@ -91,8 +92,7 @@ private:
     void choose(int index);
     // Closes the list and puts back the selection it had when it opened.
     void cancel_drop_down();
-    // The next entry after the selection whose first letter is the letter, in any case, round
-    // the end of the list.
+    // Chooses the item that the letters typed so far name.
     void choose_by_letter(char16_t letter);
     void set_typed_text(const UnicodeString& text);
     void items_cleared();
@@ -100,6 +100,7 @@ private:
     ItemList m_items{*this};
     TCanvas m_canvas;
     EditCaret m_caret;
+    TypedSearch m_search;
     int m_item_index{-1};
     TComboBoxStyle m_style{csDropDown};
     bool m_dropped_down{false};

@@ -7,6 +7,7 @@
 #include "platform/vcl/TMouse.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/win/Activation.h"
+#include "platform/win/EnabledWindows.h"
 #include "platform/win/Input.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/WindowRecords.h"
@@ -131,7 +132,8 @@ void TCustomForm::pass_activation_on()
     std::uint64_t latest = 0;
     for (int i = 0; i < Screen->FormCount(); ++i) {
         TCustomForm* form = Screen->Forms(i);
-        if (form == this || form->Parent() != nullptr || !form->Visible() || !form->Enabled() || !form->HandleAllocated())
+        if (form == this || form->Parent() != nullptr || !form->Visible() || !form->Enabled() || !form->HandleAllocated() ||
+            !win::takes_input(form->Handle()))
             continue;
         if (const std::uint64_t order = win::activation_order(form->Handle()); order > latest) {
             latest = order;
@@ -261,14 +263,51 @@ void TCustomForm::Close()
 
 void TCustomForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
 
+namespace {
+
+// The rest of the program is disabled while a modal form is shown, and enabled again however the
+// modal run ends.
+class TaskWindowsDisabled {
+public:
+    TaskWindowsDisabled() : m_windows(win::disable_task_windows()) {}
+    ~TaskWindowsDisabled() { enable(); }
+    TaskWindowsDisabled(const TaskWindowsDisabled&) = delete;
+    TaskWindowsDisabled& operator=(const TaskWindowsDisabled&) = delete;
+
+    void enable()
+    {
+        if (m_enabled)
+            return;
+        m_enabled = true;
+        win::enable_task_windows(m_windows);
+    }
+
+private:
+    std::vector<HWND> m_windows;
+    bool m_enabled{false};
+};
+
+}
+
+// While the form is shown modally, every other window of the program is disabled: it takes no
+// click and no key. Afterwards the window that was active becomes active again, and its control
+// that had the keys takes them back.
 TModalResult TCustomForm::ShowModal()
 {
     if (Visible() || !Enabled() || m_modal)
         throw EInvalidOperation(u"Cannot make a visible window modal");
+    const HWND active = ::GetActiveWindow();
+    TaskWindowsDisabled disabled;
     m_modal = true;
     m_modal_result = mrNone;
-    Show();
-    TModalResult answer = Application->ask_modal(*this);
+    TModalResult answer = mrNone;
+    try {
+        Show();
+        answer = Application->ask_modal(*this);
+    } catch (...) {
+        m_modal = false;
+        throw;
+    }
     if (m_modal_result == mrNone)
         m_modal_result = answer != mrNone ? answer : mrCancel;
     m_modal = false;
@@ -276,7 +315,12 @@ TModalResult TCustomForm::ShowModal()
     TCloseAction action = caHide;
     if (CloseQuery())
         DoClose(action);
+    // The windows are enabled before the form hides, so that the activation passes back to them,
+    // and the window that was active takes the keys again, on the control that had them.
+    disabled.enable();
     Hide();
+    if (active != nullptr && active != Handle() && IsWindow(active) && ::GetActiveWindow() != active)
+        ::SetActiveWindow(active);
     if (action == caFree)
         Release();
     return m_modal_result;

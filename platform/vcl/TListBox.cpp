@@ -172,6 +172,12 @@ void TCustomListBox::MouseDown(TMouseButton button, TShiftState shift, int x, in
     TWinControl::MouseDown(button, shift, x, y);
 }
 
+void TCustomListBox::DoExit()
+{
+    m_search.reset();
+    TWinControl::DoExit();
+}
+
 bool TCustomListBox::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos)
 {
     if (TWinControl::DoMouseWheel(shift, wheelDelta, mousePos))
@@ -214,6 +220,17 @@ void TCustomListBox::DefaultHandler(TMessage& message)
         message.Result = text.Length();
         return;
     }
+    case WM_CHAR:
+        // A list that keeps texts searches them by what is typed; one without has nothing to search.
+        if (!has_no_data() && static_cast<char16_t>(message.WParam) >= u' ') {
+            const int found = m_search.type(static_cast<char16_t>(message.WParam), m_item_index, m_items.Count(),
+                                            [this](int index) { return m_items.Strings(index); });
+            if (found >= 0 && found != m_item_index) {
+                SetItemIndex(found);
+                Click();
+            }
+        }
+        return;
     case LB_RESETCONTENT:
         m_items.Clear();
         m_count = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// A list of items, one selected, scrolled by its top row. The window keeps the items as texts
+// A list of items, one selected, scrolled by its top row; what is typed searches the items'
+// texts, as TypedSearch says. The window keeps the items as texts
 // (LBS_HASSTRINGS), or with LBS_NODATA only a count (LB_SETCOUNT) and no texts at all; an
 // owner-drawn list (LBS_OWNERDRAWFIXED or LBS_OWNERDRAWVARIABLE) has its rows painted through
 // DrawItem, a variable one measured through MeasureItem. The styles are those of the window, as
@@ -9,6 +10,7 @@
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TStrings.h"
 #include "platform/vcl/TWinControl.h"
+#include "platform/vcl/TypedSearch.h"
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 
@@ -43,8 +45,10 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void KeyDown(WORD& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Leaving the list starts a new search.
+    void DoExit() override;
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
-    // LB_SETCOUNT, LB_GETTEXT, LB_GETTEXTLEN, LB_RESETCONTENT and WM_GETDLGCODE.
+    // LB_SETCOUNT, LB_GETTEXT, LB_GETTEXTLEN, LB_RESETCONTENT, WM_GETDLGCODE and typed characters.
     void DefaultHandler(TMessage& message) override;
     // Paints one owner-drawn row: OnDrawItem, or the row's text on the prepared canvas.
     virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
@@ -63,6 +67,7 @@ private:
 
     TStringList m_items;
     TCanvas m_canvas;
+    TypedSearch m_search;
     int m_count{0};
     int m_item_index{-1};
     int m_top_index{0};

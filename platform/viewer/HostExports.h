@@ -125,4 +125,7 @@ DLL_EXPORT std::int64_t platform_clock_local_milliseconds();
 // A module's message pump gives the screen its turn (platform/win/Desktop.h): what the user does
 // meanwhile happens now.
 DLL_EXPORT void platform_desktop_turn();
+// A module's modal window disables the viewer's window (0) while it is shown and enables it again
+// (1) when it closes (platform/win/Desktop.h).
+DLL_EXPORT void platform_desktop_enable_windows(int enable);
 }

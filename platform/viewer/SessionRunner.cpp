@@ -311,6 +311,7 @@ ActionResult SessionRunner::run(std::string_view script, const std::string& name
     m_lines = std::move(lines);
     m_next = 0;
     m_depth = 0;
+    m_modal_captions.clear();
     m_failure.clear();
     m_line = 0;
     m_printed.clear();
@@ -340,12 +341,26 @@ bool SessionRunner::run_next_line()
     m_out << std::string(2 * m_depth, ' ') << line.number << "> " << line.action << (line.rest.empty() ? "" : " ")
           << line.rest << "\n";
     m_line = line.number;
+    if (aimed_at_disabled_viewer(line.action))
+        return true;
     ActionResult done = m_actions.at(line.action).run(line);
     m_line = line.number;
     note_new_dialogs();
     if (!done && m_failure.empty())
         m_failure = m_name + ":" + std::to_string(line.number) + ": " + done.error;
     return m_failure.empty();
+}
+
+bool SessionRunner::aimed_at_disabled_viewer(const std::string& action)
+{
+    static const char* const kViewerActions[] = {"open", "click", "click-id", "context", "save", "select", "hover"};
+    if (m_viewer.main_window_enabled() ||
+        std::none_of(std::begin(kViewerActions), std::end(kViewerActions), [&](const char* name) { return action == name; }))
+        return false;
+    say("the viewer's window is disabled" +
+        (m_modal_captions.empty() ? std::string() : " while the modal window " + in_quotes(m_modal_captions.back()) + " is shown") +
+        ": nothing changes");
+    return true;
 }
 
 int SessionRunner::run_inside_modal(const std::string& caption, const std::function<bool()>& still_open)
@@ -357,6 +372,7 @@ int SessionRunner::run_inside_modal(const std::string& caption, const std::funct
     say("the modal window " + in_quotes(caption) + " is current; the next lines run inside it");
     int outer_line = m_line;
     ++m_depth;
+    m_modal_captions.push_back(caption);
     while (m_failure.empty() && still_open()) {
         if (m_next >= m_lines.size()) {
             m_failure = m_name + ":" + std::to_string(outer_line) + ": the script ended inside the modal window " +
@@ -365,6 +381,7 @@ int SessionRunner::run_inside_modal(const std::string& caption, const std::funct
         }
         run_next_line();
     }
+    m_modal_captions.pop_back();
     --m_depth;
     m_line = outer_line;
     if (!m_failure.empty())

@@ -118,6 +118,9 @@ private:
     int run_inside_modal(const std::string& caption, const std::function<bool()>& still_open);
     // Runs the next line of the script; false when it failed (the failure is kept).
     bool run_next_line();
+    // A line for the viewer's own window (open, click, click-id, context, save, select, hover)
+    // while a plug-in's modal window has disabled it: says that nothing changes and answers true.
+    bool aimed_at_disabled_viewer(const std::string& action);
     std::string check_line(const ScriptLine& line) const;
     void note_new_dialogs();
     std::vector<std::string> end_of_script_problems() const;
@@ -156,6 +159,8 @@ private:
     std::size_t m_next{0};
     // How many modal windows the running line sits in.
     int m_depth{0};
+    // Their captions, the innermost last.
+    std::vector<std::string> m_modal_captions;
     // The first line that failed, as "name:line: what went wrong".
     std::string m_failure;
     std::string m_skipped;

@@ -1,5 +1,6 @@
 #include "platform/viewer/Viewer.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace talmera {
@@ -44,5 +45,13 @@ void Viewer::remove_plugins()
 }
 
 HWND Viewer::main_window() { return reinterpret_cast<HWND>(&m_main_window); }
+
+void Viewer::enable_main_window(bool enable)
+{
+    if (enable)
+        m_main_window_disabled = std::max(0, m_main_window_disabled - 1);
+    else
+        ++m_main_window_disabled;
+}
 
 }

@@ -56,6 +56,11 @@ public:
 
     // The window under which plug-ins parent their own.
     HWND main_window();
+    // The viewer's window takes the user's clicks and keys (the ribbon, the context menu, the 3D
+    // view, opening and saving) unless a plug-in's modal window has disabled it. Each disable is
+    // given back by one enable, so modal windows may nest.
+    bool main_window_enabled() const { return m_main_window_disabled == 0; }
+    void enable_main_window(bool enable);
 
     // What the host reports while a click or a drawn-object click is delivered.
     int clicked_button() const { return m_clicked_button; }
@@ -134,6 +139,7 @@ private:
     std::u16string m_language{u"en"};
     LanguageTexts m_host_texts;
     MainWindow m_main_window;
+    int m_main_window_disabled{0};
     int m_clicked_button{0};
     unsigned m_draw_object_id{0};
 

@@ -47,4 +47,13 @@ void desktop_turn()
         turn();
 }
 
+void desktop_enable_windows(bool enable)
+{
+    using DesktopEnableWindows = void (*)(int);
+    static const auto answer =
+        reinterpret_cast<DesktopEnableWindows>(dlsym(RTLD_DEFAULT, "platform_desktop_enable_windows"));
+    if (answer != nullptr)
+        answer(enable ? 1 : 0);
+}
+
 }

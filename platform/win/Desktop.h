@@ -14,4 +14,8 @@ namespace win {
 // Gives the screen its turn: what the user does while a module pumps its messages happens now.
 // The program answers through its export "platform_desktop_turn" (); without it nothing happens.
 void desktop_turn();
+// A module's modal window disables the program's own windows (false) while it is shown and gives
+// them back (true) when it closes. The program answers through its export
+// "platform_desktop_enable_windows" (enable); without it nothing happens.
+void desktop_enable_windows(bool enable);
 }

@@ -3,6 +3,8 @@
 #include "platform/win/Accessibility.h"
 #include "platform/win/Activation.h"
 #include "platform/win/Clock.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/EnabledWindows.h"
 #include "platform/win/Input.h"
 
 #include <algorithm>
@@ -86,12 +88,17 @@ void bind(Queued& entry)
     MSG& m = entry.message;
     if (entry.target == win::InputTarget::Focus) {
         m.hwnd = system_state().focus;
+        if (m.hwnd != nullptr && !win::takes_input(m.hwnd))
+            m.hwnd = nullptr;
         return;
     }
     POINT client{0, 0};
     win::PointerTargetFinder finder = system_state().pointer_target;
     m.hwnd = finder != nullptr ? finder(m.pt, &client) : nullptr;
     m.lParam = MAKELPARAM(client.x, client.y);
+    // A click into a window that a modal one has disabled reaches nothing.
+    if (m.hwnd != nullptr && !win::takes_input(m.hwnd))
+        m.hwnd = nullptr;
 }
 
 // Makes `window` the active window; `how` is the WM_ACTIVATE code it gets.
@@ -99,7 +106,7 @@ HWND activate(HWND window, WPARAM how)
 {
     WindowSystem& state = system_state();
     HWND previous = state.active;
-    if (window == previous)
+    if (window == previous || (window != nullptr && !win::takes_input(window)))
         return previous;
     state.active = window;
     if (IsWindow(window))
@@ -365,7 +372,7 @@ HWND SetFocus(HWND window)
 {
     WindowSystem& state = system_state();
     HWND old = state.focus;
-    if (window != nullptr && !IsWindow(window))
+    if (window != nullptr && !win::takes_input(window))
         return nullptr;
     if (old == window)
         return old;
@@ -378,6 +385,48 @@ HWND SetFocus(HWND window)
 }
 
 HWND GetFocus() { return system_state().focus; }
+
+BOOL EnableWindow(HWND window, BOOL enable)
+{
+    if (!IsWindow(window))
+        return FALSE;
+    const BOOL was_disabled = (window->style & WS_DISABLED) != 0 ? TRUE : FALSE;
+    if ((enable != FALSE) == (was_disabled == FALSE))
+        return was_disabled;
+    window->style = enable != FALSE ? window->style & ~WS_DISABLED : window->style | WS_DISABLED;
+    SendMessageW(window, WM_ENABLE, enable != FALSE ? TRUE : FALSE, 0);
+    return was_disabled;
+}
+
+BOOL IsWindowEnabled(HWND window) { return IsWindow(window) && (window->style & WS_DISABLED) == 0 ? TRUE : FALSE; }
+
+namespace win {
+
+bool takes_input(HWND window) { return IsWindow(window) && (top_level(window)->style & WS_DISABLED) == 0; }
+
+std::vector<HWND> disable_task_windows()
+{
+    std::vector<HWND> disabled;
+    for (HWND window : system_state().windows) {
+        if (top_level(window) == window && (window->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE)
+            disabled.push_back(window);
+    }
+    for (HWND window : disabled)
+        EnableWindow(window, FALSE);
+    desktop_enable_windows(false);
+    return disabled;
+}
+
+void enable_task_windows(const std::vector<HWND>& windows)
+{
+    for (HWND window : windows) {
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
+    }
+    desktop_enable_windows(true);
+}
+
+}
 
 HWND SetCapture(HWND window)
 {

@@ -267,15 +267,15 @@ namespace {
 struct SaveCase {
     const char* name;
     const OpenEdit* edit;
-    // What follows the save in the same run: a modal window is closed with its close box, which
-    // would end a still open edit and mark the project again.
+    // What follows the save in the same run. A modal window holds the program: the save while it
+    // is shown changes nothing, so its close box ends the edit and the planner saves again.
     const char* after;
 };
 
 const SaveCase kSaveCases[] = {
     {"TransportList", &kList, ""},          {"Details", &kDetails, ""},
     {"TruckLibrary", &kTrucks, ""},         {"PropertyChooser", &kChooser, ""},
-    {"ParameterEditor", &kParameters, kCloseBox},
+    {"ParameterEditor", &kParameters, "close\nsave {dir}/saved.tlm\n"},
 };
 
 void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }

@@ -1,5 +1,5 @@
-// The desktop services every module of this program finds by name: shell requests and the
-// spooler's printers, kept by the current viewer.
+// The desktop services every module of this program finds by name: shell requests, the spooler's
+// printers and the viewer's window that a modal window disables, kept by the current viewer.
 
 #include "platform/viewer/ExportSupport.h"
 #include "platform/viewer/HostExports.h"
@@ -27,4 +27,10 @@ extern "C" DLL_EXPORT void platform_desktop_turn()
 {
     if (Viewer* viewer = Viewer::current())
         viewer->desktop().take_turn();
+}
+
+extern "C" DLL_EXPORT void platform_desktop_enable_windows(int enable)
+{
+    if (Viewer* viewer = Viewer::current())
+        viewer->enable_main_window(enable != 0);
 }

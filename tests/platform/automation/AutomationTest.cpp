@@ -291,8 +291,9 @@ TEST_F(AutomationTest, NestedModalWindowsTakeTheActionsUntilTheyClose)
         "closed \"Details\"",
     };
     EXPECT_EQ(m_host.log, expected);
-    EXPECT_EQ(m_host.printed, (std::vector<std::string>{"window \"Orders\" (frm_orders) 420x470",
-                                                        "window \"Details\" (frm_details) 300x200 modal",
+    // Each modal window disables the windows behind it.
+    EXPECT_EQ(m_host.printed, (std::vector<std::string>{"window \"Orders\" (frm_orders) 420x470 disabled",
+                                                        "window \"Details\" (frm_details) 300x200 modal disabled",
                                                         "window \"Confirm\" (frm_confirm) 200x100 modal"}));
     // Back in the window the actions started in.
     EXPECT_EQ(m_automation.current(), &m_form);

@@ -11,6 +11,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TypedSearch.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/ControlMessages.h"
@@ -18,6 +19,8 @@
 #include "platform/win/Input.h"
 #include "platform/win/SystemColors.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -375,6 +378,8 @@ TEST_F(EditControlsTest, ALetterTypedInADropDownListChoosesTheNextItemBeginningW
             keys({VK_F4});
         for (std::size_t i = 0; i < std::size(steps); ++i) {
             SCOPED_TRACE(i);
+            // Each letter after a pause, so that it begins a search of its own.
+            m_clock.advance(TypedSearch::kPause);
             user_input::type(steps[i].typed);
             process_messages();
             EXPECT_EQ(combo->ItemIndex(), steps[i].index);
@@ -383,6 +388,74 @@ TEST_F(EditControlsTest, ALetterTypedInADropDownListChoosesTheNextItemBeginningW
         EXPECT_EQ(changes, 6) << "one change per new item";
         EXPECT_EQ(combo->DroppedDown(), open);
         delete combo;
+    }
+}
+
+// What is typed in quick succession searches the list by the typed beginning, in any case and
+// from the selected item on; a pause of a second starts a new search, and one letter typed again
+// and again steps through the items that begin with it. A drop-down list, open or closed, and a
+// list box search alike.
+TEST_F(EditControlsTest, LettersTypedInQuickSuccessionSearchTheListByTheirBeginning)
+{
+    struct Step {
+        std::uint64_t pause;
+        const char16_t* typed;
+        int index;
+    };
+    const char16_t* const items[] = {u"Flatbed 13.6 m", u"Crane truck 7.5 m", u"Low loader 12 m", u"crane 2",
+                                     u"Extendable flatbed 20 m", u"Container", u"Flatbed 2"};
+    // From "Flatbed 13.6 m".
+    const Step steps[] = {
+        {0, u"Crane t", 1},                   // a whole beginning, its blank too
+        {TypedSearch::kPause, u"c", 3},       // a new search: the next item after the selected
+        {0, u"c", 5},                         // the letter again steps on
+        {0, u"C", 1},                         // in any case, round the end
+        {TypedSearch::kPause, u"cr", 3},      // the second letter keeps the item the first found
+        {TypedSearch::kPause, u"l", 2},
+        {TypedSearch::kPause, u"c", 3},
+        {TypedSearch::kPause - 1, u"o", 5},   // just before the pause: "co"
+        {TypedSearch::kPause, u"e", 4},       // on the pause a new search: "e"
+        {0, u"q", 4},                         // "eq" names nothing: the selection stays
+        {TypedSearch::kPause, u"f", 6},
+        {0, u"f", 0},
+        {0, u"f", 6},                         // from the first item on to the next
+    };
+    enum class Kind { ClosedList, OpenList, ListBox };
+    for (Kind kind : {Kind::ClosedList, Kind::OpenList, Kind::ListBox}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TWinControl* control = nullptr;
+        std::function<int()> selected;
+        if (kind == Kind::ListBox) {
+            auto* list = add<TListBox>(10, 120);
+            for (const char16_t* item : items)
+                list->Items()->Add(item);
+            list->SetItemIndex(0);
+            control = list;
+            selected = [list] { return list->ItemIndex(); };
+        } else {
+            auto* combo = add<TComboBox>(10);
+            combo->SetStyle(csDropDownList);
+            for (const char16_t* item : items)
+                combo->Items()->Add(item);
+            combo->SetItemIndex(0);
+            control = combo;
+            selected = [combo] { return combo->ItemIndex(); };
+        }
+        control->SetFocus();
+        if (kind == Kind::OpenList)
+            keys({VK_F4});
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(i);
+            m_clock.advance(steps[i].pause);
+            user_input::type(steps[i].typed);
+            process_messages();
+            EXPECT_EQ(selected(), steps[i].index);
+        }
+        if (kind == Kind::OpenList) {
+            keys({VK_RETURN});
+            EXPECT_EQ(static_cast<TComboBox*>(control)->Text(), UnicodeString(u"Flatbed 2"));
+        }
+        delete control;
     }
 }
 

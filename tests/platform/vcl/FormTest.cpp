@@ -12,6 +12,7 @@
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/Clock.h"
+#include "platform/win/EnabledWindows.h"
 #include "platform/win/MessageBoxes.h"
 
 #include <memory>
@@ -109,6 +110,59 @@ TEST_F(FormTest, ShowModalIsAnsweredByTheUserWhoMayClickTheFormsButtons)
     EXPECT_THROW(form.ShowModal(), EInvalidOperation);
     ASSERT_EQ(m_user.questions().size(), 2u);
     EXPECT_EQ(m_user.questions()[0].text, UnicodeString(u"Question"));
+}
+
+// While a modal form is shown, the other forms take no click and no key, and code cannot bring them
+// to the front: the click is lost and the keys go to the modal form. When it closes they take
+// input again, and the form that was active has the keys back on the control that had them.
+TEST_F(FormTest, AModalFormHoldsTheProgramUntilItCloses)
+{
+    TForm behind(nullptr, 0), other(nullptr, 0), modal(nullptr, 0);
+    behind.SetBounds(0, 0, 300, 200);
+    other.SetBounds(400, 0, 300, 200);
+    auto edit = [](TForm& form, int top) {
+        auto* control = new TEdit(&form);
+        control->SetParent(&form);
+        control->SetBounds(10, top, 100, 21);
+        return control;
+    };
+    TEdit* first = edit(behind, 10);
+    TEdit* second = edit(behind, 40);
+    TEdit* answer = edit(modal, 10);
+    auto* button = new TButton(&behind);
+    button->SetParent(&behind);
+    button->SetBounds(10, 70, 80, 24);
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    other.Show();
+    behind.Show();
+    second->SetFocus();
+    first->SetFocus();
+
+    m_user.answer_modal(mrOk, [&](TCustomForm&) {
+        EXPECT_FALSE(IsWindowEnabled(behind.Handle()));
+        EXPECT_FALSE(IsWindowEnabled(other.Handle()));
+        user_input::click(*button, TPoint{5, 5});
+        user_input::click(*second, TPoint{5, 5});
+        user_input::type(u"x");
+        process_messages();
+        other.SetFocus();
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(GetActiveWindow(), modal.Handle());
+        EXPECT_EQ(GetFocus(), answer->Handle());
+        EXPECT_EQ(answer->Text(), UnicodeString(u"x"));
+        EXPECT_EQ(second->Text(), UnicodeString());
+        EXPECT_THROW(other.ShowModal(), EInvalidOperation) << "a shown form cannot be made modal";
+    });
+    EXPECT_EQ(modal.ShowModal(), mrOk);
+
+    EXPECT_TRUE(IsWindowEnabled(behind.Handle()));
+    EXPECT_TRUE(IsWindowEnabled(other.Handle()));
+    EXPECT_EQ(GetActiveWindow(), behind.Handle());
+    EXPECT_EQ(GetFocus(), first->Handle());
+    user_input::click(*button, TPoint{5, 5});
+    process_messages();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(FormTest, MessageBoxesAreAnsweredInOrder)

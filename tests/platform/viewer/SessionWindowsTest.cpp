@@ -120,6 +120,46 @@ TEST_F(SessionWindowsTest, ModalWindowRunsTheNextLinesIndentedUntilItCloses)
     EXPECT_NE(out.find("    the colour dialog \"Color\" chose #00FF00\n"), std::string::npos) << out;
 }
 
+// Behind a modal window the plug-in's other windows and the viewer's take nothing: each line aimed
+// at them says so and the script goes on; keys go to the modal window's focused control. When it
+// closes, the window that was active takes input again.
+TEST_F(SessionWindowsTest, LinesAimedBehindAModalWindowChangeNothingAndTheScriptGoesOn)
+{
+    ActionResult result = run("window Orders\n"
+                              "press Details...\n"
+                              "window Orders\n"
+                              "press Rename...\n"
+                              "type late\n"
+                              "click Orders\n"
+                              "save held.tlm\n"
+                              "print windows\n"
+                              "expect window \"Orders\" (frm_orders) 300x200 disabled\n"
+                              "window Details\n"
+                              "press OK\n"
+                              "print windows\n"
+                              "expect window \"Orders\" (frm_orders) 300x200\n");
+    ASSERT_TRUE(result) << result.error << "\n" << m_out.str();
+    EXPECT_EQ(m_result, mrOk);
+    EXPECT_EQ(m_note, u"late");
+    EXPECT_EQ(m_name, UnicodeString()) << "Rename was not pressed";
+    EXPECT_EQ(GetActiveWindow(), m_form.Handle());
+    const std::string out = m_out.str();
+    for (const char* said : {
+             "  3> window Orders\n"
+             "    the window \"Orders\" is disabled while the modal window \"Details\" is shown: nothing changes\n",
+             "  4> press Rename...\n"
+             "    the window \"Orders\" is disabled while the modal window \"Details\" is shown: nothing changes\n",
+             "  5> type late\n"
+             "    typed \"late\" in the window \"Details\", which has the keys\n",
+             "  6> click Orders\n"
+             "    the viewer's window is disabled while the modal window \"Details\" is shown: nothing changes\n",
+             "  7> save held.tlm\n"
+             "    the viewer's window is disabled while the modal window \"Details\" is shown: nothing changes\n",
+         })
+        EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
+    EXPECT_TRUE(m_viewer.main_window_enabled());
+}
+
 TEST_F(SessionWindowsTest, AnsweredModalWindowEndsAtOnce)
 {
     ActionResult result = run("window frm_orders\nanswer window cancel\npress Details...\nprint windows\n");
