@@ -116,7 +116,20 @@ const SubFile kTruckLibrary{
     [](Plugin& p, TStream* s) { return p.transportList.ReplaceTrucks(p.truckLibrary, s); }};
 const SubFile kTransportList{
     u"transportList", nullptr,
-    [](Plugin& p, TStream* s) { return p.transportList.Load(s, p.truckLibrary, &p); }};
+    [](Plugin& p, TStream* s) {
+        // The list reads whole or keeps what it had; a document it refuses leaves the plug-in's
+        // list empty, so that none of the default transports passes for the project's.
+        bool read = false;
+        try {
+            read = p.transportList.Load(s, p.truckLibrary, &p);
+        } catch (...) {
+            p.transportList.Clear();
+            throw;
+        }
+        if (!read)
+            p.transportList.Clear();
+        return read;
+    }};
 const SubFile kFiltersWholeAssamblies{
     u"filtersWholeAssamblies", [](Plugin& p, TStream* s) { p.filtersWholeAssamblies.Save(s); },
     [](Plugin& p, TStream* s) { return p.filtersWholeAssamblies.Load(s); }};

@@ -519,7 +519,7 @@ TEST_F(ProjectDataTest, ACutFilterSetTakesItsPresetOfTheExporterAndTheProjectKee
 }
 
 // A transport list holding a value that cannot be read (a date the list cannot show among them)
-// is a damaged sub-file: one "error.load", the list window still opens, and the project keeps the
+// is a damaged sub-file: one "error.load", the list left empty, its window still opens, and the project keeps the
 // bytes it stored, its truck library with it, until the plan changes. One that would unpack past
 // the bound is not even read.
 TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
@@ -565,6 +565,9 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
         ASSERT_TRUE(m_viewer.open_project(project_file()));
         EXPECT_EQ(message_boxes().size(), boxes + 1);
         EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        // A list read and refused leaves none of the default transports; one never read keeps them.
+        if (!c.from.empty())
+            EXPECT_TRUE(controller().transportList.transports.empty()) << "no default transport passes for the project's";
         for (const talmera::HostCall& call : m_viewer.calls().calls_named("read_tlm"))
             EXPECT_LE(std::stoull(call.args.at(0)), kMaxSubFileSize) << "a read sized past the bound";
 
