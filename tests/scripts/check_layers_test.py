@@ -166,6 +166,7 @@ class CheckLayersTest(unittest.TestCase):
         self.write("CMakeLists.txt",
                    "cmake_minimum_required(VERSION 3.25)\nproject(layers LANGUAGES CXX)\n"
                    "set(CMAKE_CXX_STANDARD 20)\ninclude(cmake/BrensoTargets.cmake)\n"
+                   "if(BRENSO_WERROR)\n  add_compile_options(-Werror)\nendif()\n"
                    # One small header precompiled: each case builds its libraries.
                    "set(BRENSO_PCH_HEADERS <cstdint>)\n"
                    "foreach(folder core parameters context parameter_ui transport_ui controller tools tests)\n"
@@ -196,13 +197,14 @@ class CheckLayersTest(unittest.TestCase):
         with open(full, "w", encoding="utf-8") as f:
             f.write(text)
 
-    def check(self):
-        return subprocess.run([sys.executable, CHECK, "--root", self.root], capture_output=True, text=True)
+    def check(self, werror=False):
+        return subprocess.run([sys.executable, CHECK, "--root", self.root], capture_output=True, text=True,
+                              env=dict(os.environ, WERROR="1" if werror else "0"))
 
-    def expect_offence(self, files, printed):
+    def expect_offence(self, files, printed, werror=False):
         for path, text in files.items():
             self.write(path, text)
-        result = self.check()
+        result = self.check(werror)
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         for line in printed:
             self.assertIn(line, result.stdout)
@@ -223,6 +225,11 @@ class CheckLayersTest(unittest.TestCase):
         self.write("core/Plan.cpp", "%:include <core/Plan.inc>\n")
         result = self.check()
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_header_read_alone_with_warnings_as_errors_fails(self):
+        # As CI builds: a header read alone is its own main file ("#pragma once in main file"), a
+        # warning that must not stop the check.
+        self.expect_offence(*PLANTED["lower_header_read_after_the_upper_one"], werror=True)
 
     def test_tree_that_does_not_configure_is_refused(self):
         self.write("core/CMakeLists.txt", "brenso_folder_library(\n")
