@@ -566,8 +566,9 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
         EXPECT_EQ(message_boxes().size(), boxes + 1);
         EXPECT_EQ(message_boxes().back(), error_box("error.load"));
         // A list read and refused leaves none of the default transports; one never read keeps them.
-        if (!c.from.empty())
+        if (!c.from.empty()) {
             EXPECT_TRUE(controller().transportList.transports.empty()) << "no default transport passes for the project's";
+        }
         for (const talmera::HostCall& call : m_viewer.calls().calls_named("read_tlm"))
             EXPECT_LE(std::stoull(call.args.at(0)), kMaxSubFileSize) << "a read sized past the bound";
 

@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -495,6 +496,32 @@ TEST_F(ProjectTest, ProjectOfMoreThan65535EntriesSavesAndReopens)
     EXPECT_EQ(unzGetGlobalInfo64(zip, &info), UNZ_OK);
     EXPECT_EQ(info.number_entry, 65536u);
     unzClose(zip);
+
+    // The tail as a strict reader reads it: the Zip64 end record (56 bytes), its locator (20)
+    // and the classic end record (22), each field where the format puts it.
+    std::ifstream file(project(), std::ios::binary);
+    std::string tail(98, '\0');
+    file.seekg(-98, std::ios::end);
+    ASSERT_TRUE(file.read(tail.data(), 98));
+    auto field = [&tail](std::size_t at, int size) {
+        std::uint64_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(tail[at + i]);
+        return value;
+    };
+    const std::uint64_t record_at = std::uint64_t(fs::file_size(project())) - 98;
+    EXPECT_EQ(field(0, 4), 0x06064b50u);
+    EXPECT_EQ(field(4, 8), 44u);  // the record's size after this field
+    EXPECT_EQ(field(12, 2), 45u);
+    EXPECT_EQ(field(14, 2), 45u);
+    EXPECT_EQ(field(24, 8), 65536u);
+    EXPECT_EQ(field(32, 8), 65536u);
+    EXPECT_EQ(field(48, 8) + field(40, 8), record_at);  // the directory ends where the record starts
+    EXPECT_EQ(field(56, 4), 0x07064b50u);
+    EXPECT_EQ(field(64, 8), record_at);
+    EXPECT_EQ(field(72, 4), 1u);
+    EXPECT_EQ(field(76, 4), 0x06054b50u);
+    EXPECT_EQ(field(86, 2), 0xFFFFu);
 
     talmera::ProjectContents reread;
     talmera::ActionResult read = talmera::read_project_file(project().string(), reread);

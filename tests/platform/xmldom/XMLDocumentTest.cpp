@@ -197,6 +197,16 @@ TEST(XMLDocumentTest, ReadsTheDeclaredEncodingAndRefusesWhatItCannotRead)
         {"undeclared broken", "<r>\xc5</r>", u""},
         {"overlong", "<r>\xc0\xaf</r>", u""},
         {"encoded surrogate", "<r>\xed\xa0\x80</r>", u""},
+        // The edges of each lead byte's second byte: the first and last of each range read, the
+        // ones beyond are refused.
+        {"first three-byte character", "<r>\xe0\xa0\x80</r>", u"\u0800"},
+        {"overlong three bytes", "<r>\xe0\x9f\xbf</r>", u""},
+        {"last before the surrogates", "<r>\xed\x9f\xbf</r>", u"\ud7ff"},
+        {"first four-byte character", "<r>\xf0\x90\x80\x80</r>", u"\U00010000"},
+        {"overlong four bytes", "<r>\xf0\x8f\xbf\xbf</r>", u""},
+        {"near the last character", "<r>\xf4\x8f\xbf\xbd</r>", u"\U0010FFFD"},
+        {"beyond the last character", "<r>\xf4\x90\x80\x80</r>", u""},
+        {"continuation byte missing", "<r>\xe2\x82</r>", u""},
         {"ascii with a high byte", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>\xe9</r>", u""},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"koi8-r\"?><r>a</r>", u""},
     };
