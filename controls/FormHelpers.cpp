@@ -127,11 +127,13 @@ void set_insert_mode(TWinControl* container, bool on)
 
 int show_message(int type, TCustomForm* form, const char* format, ...)
 {
-    char text[504];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format != nullptr ? format : "", arguments);
-    va_end(arguments);
+    char text[504] = "";
+    if (format != nullptr) {
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(text, sizeof text, format, arguments);
+        va_end(arguments);
+    }
     std::string caption;
     UINT flags = MB_OK;
     if (type == 0) {

@@ -25,7 +25,6 @@ using xls::CellValue;
 namespace {
 
 constexpr unsigned kParse = pugi::parse_default | pugi::parse_ws_pcdata_single;
-constexpr const char* kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* kStylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr const char* kStringsType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
 constexpr const char* kSheetType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
