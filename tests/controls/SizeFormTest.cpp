@@ -487,6 +487,9 @@ TEST(FormHelpersTest, ButtonFramesLinesAndCanvasSnapshots)
     EXPECT_EQ(std::memcmp(png->Memory(), "\x89PNG", 4), 0);
     TRect empty(0, 0, 0, 0);
     EXPECT_EQ(take_png_from_canvas(c, &empty), nullptr);
+    // Without an area or without a canvas there is no picture.
+    EXPECT_EQ(take_png_from_canvas(c, nullptr), nullptr);
+    EXPECT_EQ(take_png_from_canvas(nullptr, &area), nullptr);
 }
 
 TEST(FormHelpersTest, RadioGroupsAnswerAndTakeTheTagOfTheButtonSwitchedOn)
