@@ -909,6 +909,7 @@ const Drift kDrifts[] = {
     {"PairingOfAnotherTruck", [](Plan& p) { PlanTestAccess::set_pairing(*p.b, PlanTestAccess::pairing(*p.a)); }, "pairing number"},
     {"PairingOfTheEmptyTruck", [](Plan& p) { PlanTestAccess::set_pairing(p.trucks.emptyTruck, 3); }, "the empty truck has the pairing"},
     {"EmptyTruckLimits", [](Plan& p) { PlanTestAccess::set_max_load(p.trucks.emptyTruck, 5000); }, "the empty truck has the limits"},
+    {"UseCount", [](Plan& p) { PlanTestAccess::set_use_count(*p.b, 3); }, "counts 3 uses for 1 transport(s)"},
     {"NullTruck", [](Plan& p) { PlanTestAccess::set_truck(*p.t3, nullptr); }, "bound to no truck"},
 };
 

@@ -16,4 +16,5 @@ struct PlanTestAccess {
     static std::uint64_t pairing(const Truck& truck) { return truck.m_pairing; }
     static void set_pairing(Truck& truck, std::uint64_t pairing) { truck.m_pairing = pairing; }
     static void set_max_load(Truck& truck, std::int32_t maxLoad) { truck.m_maxLoad = maxLoad; }
+    static void set_use_count(Truck& truck, std::uint64_t count) { truck.m_useCount = count; }
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include <vector>
 
@@ -152,5 +153,33 @@ TEST(TruckLibraryTest, MalformedXmlRaisesAfterClearing)
     TruckLibrary library;
     load(library, golden("truckLibrary.tlf"), false);
     EXPECT_THROW(load(library, "<TruckLibrary><Truck>", false), EDOMParseError);
+    EXPECT_TRUE(library.trucks.empty());
+}
+
+namespace {
+
+TruckLibrary* g_sorted = nullptr;
+bool g_clear_refused = false;
+
+}
+
+// With no truck in use only the asking refuses it: clearing would free the trucks being sorted.
+TEST(TruckLibraryTest, ClearIsRefusedWhileTheLibraryAsksAnOrder)
+{
+    TruckLibrary library;
+    load(library, truck_document("<Truck id=\"1\"><name>B</name></Truck><Truck id=\"2\"><name>A</name></Truck>"), false);
+    g_sorted = &library;
+    g_clear_refused = false;
+    library.SortTrucks([](const Truck& a, const Truck& b) {
+        try {
+            g_sorted->Clear();
+        } catch (const std::logic_error&) {
+            g_clear_refused = true;
+        }
+        return a.name < b.name;
+    }, true);
+    EXPECT_TRUE(g_clear_refused);
+    EXPECT_EQ(names(library), (std::vector<UnicodeString>{u"A", u"B"}));
+    library.Clear();
     EXPECT_TRUE(library.trucks.empty());
 }
