@@ -118,6 +118,30 @@ private:
     std::vector<Smp_Node_Ex*> m_nodes;
 };
 
+// The milliseconds `measure` reports from a child process of its own, or -1 when the child
+// fails or reports nothing. Each round starts from the same heap: freed memory of an earlier
+// round would make the next one's allocations cheaper, or dearer.
+template <typename Measure>
+double ms_from_child(Measure&& measure)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        double ms = measure();
+        ssize_t written = write(ends[1], &ms, sizeof ms);
+        _exit(written == sizeof ms ? 0 : 1);
+    }
+    close(ends[1]);
+    double ms = -1;
+    ssize_t read_bytes = read(ends[0], &ms, sizeof ms);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return read_bytes == sizeof ms && status == 0 ? ms : -1;
+}
+
 // The first build of a new plan control over the schedule, each round in a child process of
 // its own: a build's cost is mostly memory the process has never used, which later rounds of
 // the same process would find free.
@@ -125,28 +149,16 @@ double plan_first_build_ms(int rows, int rounds)
 {
     std::vector<double> times;
     for (int r = 0; r < rounds; ++r) {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return -1;
-        pid_t child = fork();
-        if (child == 0) {
+        double ms = ms_from_child([rows] {
             Schedule schedule(rows);
             auto plan = std::make_unique<KV::TPlan>(nullptr);
             plan->SetBounds(0, 0, 1200, 800);
             schedule.connect(*plan);
             auto start = Clock::now();
             plan->setRoot(schedule.root());
-            double ms = ms_since(start);
-            ssize_t written = write(ends[1], &ms, sizeof ms);
-            _exit(written == sizeof ms ? 0 : 1);
-        }
-        close(ends[1]);
-        double ms = -1;
-        ssize_t read_bytes = read(ends[0], &ms, sizeof ms);
-        close(ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (read_bytes != sizeof ms || status != 0)
+            return ms_since(start);
+        });
+        if (ms < 0)
             return -1;
         times.push_back(ms);
         if (std::getenv("BENCH_VERBOSE"))
@@ -300,24 +312,10 @@ Beside collection_free_ms(int count, int rounds)
 template <typename Work>
 double child_ms(Work&& work)
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return -1;
-    pid_t child = fork();
-    if (child == 0) {
+    return ms_from_child([&work] {
         auto start = Clock::now();
-        bool done = work();
-        double ms = done ? ms_since(start) : -1;
-        ssize_t written = write(ends[1], &ms, sizeof ms);
-        _exit(written == sizeof ms ? 0 : 1);
-    }
-    close(ends[1]);
-    double ms = -1;
-    ssize_t read_bytes = read(ends[0], &ms, sizeof ms);
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return read_bytes == sizeof ms && status == 0 ? ms : -1;
+        return work() ? ms_since(start) : -1.0;
+    });
 }
 
 // A form owning `count` edit boxes with their windows, each watched by one component; half are
