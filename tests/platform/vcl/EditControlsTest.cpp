@@ -459,6 +459,34 @@ TEST_F(EditControlsTest, LettersTypedInQuickSuccessionSearchTheListByTheirBeginn
     }
 }
 
+// Escape closes an open list on the item it opened with, whatever a search chose; opening the
+// list again starts a new search without a pause.
+TEST_F(EditControlsTest, EscapeAfterATypedSearchPutsBackTheOpeningItemAndReopeningSearchesAnew)
+{
+    auto* combo = add<TComboBox>(10);
+    combo->SetStyle(csDropDownList);
+    for (const char16_t* item : {u"Flatbed 13.6 m", u"Crane truck 7.5 m", u"Low loader 12 m"})
+        combo->Items()->Add(item);
+    combo->SetItemIndex(0);
+    combo->SetFocus();
+    keys({VK_F4});
+    user_input::type(u"Crane");
+    process_messages();
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    keys({VK_ESCAPE});
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->Text(), UnicodeString(u"Flatbed 13.6 m"));
+    // No pause: "Cranel" would find nothing, "l" finds the low loader.
+    keys({VK_F4});
+    user_input::type(u"l");
+    process_messages();
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    keys({VK_RETURN});
+    EXPECT_EQ(combo->Text(), UnicodeString(u"Low loader 12 m"));
+    delete combo;
+}
+
 TEST_F(EditControlsTest, ClearingTheItemsOfAComboBoxLeavesNoItemSelected)
 {
     // Inside an update too: the items that come back at the same places are not chosen.
