@@ -47,6 +47,37 @@ protected:
         return control;
     }
 
+    // A list searched by what is typed, focused, with `selected` selected: a drop-down list, closed
+    // or open, or a list box.
+    enum class ListKind { ClosedList, OpenList, ListBox };
+    struct SearchedList {
+        TWinControl* control;
+        std::function<int()> selected;
+    };
+    template <std::size_t N>
+    SearchedList add_list(ListKind kind, const char16_t* const (&items)[N], int selected)
+    {
+        SearchedList list{};
+        if (kind == ListKind::ListBox) {
+            auto* box = add<TListBox>(10, 120);
+            for (const char16_t* item : items)
+                box->Items()->Add(item);
+            box->SetItemIndex(selected);
+            list = {box, [box] { return box->ItemIndex(); }};
+        } else {
+            auto* combo = add<TComboBox>(10);
+            combo->SetStyle(csDropDownList);
+            for (const char16_t* item : items)
+                combo->Items()->Add(item);
+            combo->SetItemIndex(selected);
+            list = {combo, [combo] { return combo->ItemIndex(); }};
+        }
+        list.control->SetFocus();
+        if (kind == ListKind::OpenList)
+            keys({VK_F4});
+        return list;
+    }
+
     void keys(std::initializer_list<WORD> list, bool shift = false)
     {
         if (shift)
@@ -114,6 +145,40 @@ TEST_F(EditControlsTest, TypingWorksAtTheCaretAndOverTheSelection)
     EXPECT_EQ(edit->Text(), UnicodeString(u"a--f"));
     edit->SetText(u"new");
     EXPECT_FALSE(edit->Modified());
+}
+
+// An edit at its maximum length refuses a typed character unless it replaces a selection; none
+// is refused without a maximum.
+TEST_F(EditControlsTest, AnEditAtItsMaximumLengthTakesTypingOnlyOverASelection)
+{
+    auto* edit = add<TEdit>(10);
+    edit->SetMaxLength(4);
+    edit->SetText(u"abcd");
+    edit->SetFocus();
+    struct Step {
+        std::initializer_list<WORD> keys;
+        bool shift;
+        const char16_t* typed;
+        const char16_t* text;
+    };
+    const Step steps[] = {
+        {{VK_END}, false, u"x", u"abcd"},
+        {{VK_LEFT}, true, u"x", u"abcx"},
+        {{VK_HOME, VK_RIGHT}, false, u"", u"abcx"},
+        {{VK_RIGHT, VK_RIGHT}, true, u"123", u"a12x"},  // over "bc": two taken, the third refused
+        {{VK_HOME}, false, u"0", u"a12x"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        keys(steps[i].keys, steps[i].shift);
+        user_input::type(steps[i].typed);
+        process_messages();
+        EXPECT_EQ(edit->Text(), UnicodeString(steps[i].text));
+    }
+    edit->SetMaxLength(0);
+    user_input::type(u"0");
+    process_messages();
+    EXPECT_EQ(edit->Text(), UnicodeString(u"0a12x"));
 }
 
 // A grid hands its editor's change back later as a posted CM_TEXTCHANGED: the notification may
@@ -206,6 +271,36 @@ TEST_F(EditControlsTest, ListBoxKeepsTextsOrOnlyACount)
     EXPECT_EQ(list->Perform(LB_SETCOUNT, 1000), 0);
     EXPECT_EQ(list->Count(), 1000);
     EXPECT_EQ(list->Perform(LB_GETTEXTLEN, 0), LB_ERR);
+}
+
+// The arrow, page, Home and End keys move a list box's selection and report each move as a
+// click; at the first or last row, a key that would leave the list keeps the row and reports
+// nothing.
+TEST_F(EditControlsTest, ListBoxKeysStopAtTheEndsOfTheList)
+{
+    auto* list = add<TListBox>(10, 120);
+    for (const char16_t* item : {u"a", u"b", u"c", u"d"})
+        list->Items()->Add(item);
+    int clicks = 0;
+    list->OnClick = [&](TObject*) { ++clicks; };
+    list->SetFocus();
+    struct Step {
+        int from;
+        WORD key;
+        int index;
+    };
+    const Step steps[] = {
+        {3, VK_DOWN, 3}, {3, VK_NEXT, 3}, {3, VK_END, 3},  {0, VK_UP, 0},  {0, VK_PRIOR, 0},
+        {0, VK_HOME, 0}, {2, VK_DOWN, 3}, {1, VK_UP, 0},   {0, VK_NEXT, 3}, {-1, VK_DOWN, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << step.key << " from " << step.from);
+        list->SetItemIndex(step.from);
+        clicks = 0;
+        keys({step.key});
+        EXPECT_EQ(list->ItemIndex(), step.index);
+        EXPECT_EQ(clicks, step.index != step.from ? 1 : 0);
+    }
 }
 
 TEST_F(EditControlsTest, OwnerDrawnListPaintsOnlyTheRowsInView)
@@ -420,42 +515,72 @@ TEST_F(EditControlsTest, LettersTypedInQuickSuccessionSearchTheListByTheirBeginn
         {0, u"f", 0},
         {0, u"f", 6},                         // from the first item on to the next
     };
-    enum class Kind { ClosedList, OpenList, ListBox };
-    for (Kind kind : {Kind::ClosedList, Kind::OpenList, Kind::ListBox}) {
+    for (ListKind kind : {ListKind::ClosedList, ListKind::OpenList, ListKind::ListBox}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        TWinControl* control = nullptr;
-        std::function<int()> selected;
-        if (kind == Kind::ListBox) {
-            auto* list = add<TListBox>(10, 120);
-            for (const char16_t* item : items)
-                list->Items()->Add(item);
-            list->SetItemIndex(0);
-            control = list;
-            selected = [list] { return list->ItemIndex(); };
-        } else {
-            auto* combo = add<TComboBox>(10);
-            combo->SetStyle(csDropDownList);
-            for (const char16_t* item : items)
-                combo->Items()->Add(item);
-            combo->SetItemIndex(0);
-            control = combo;
-            selected = [combo] { return combo->ItemIndex(); };
-        }
-        control->SetFocus();
-        if (kind == Kind::OpenList)
-            keys({VK_F4});
+        SearchedList list = add_list(kind, items, 0);
         for (std::size_t i = 0; i < std::size(steps); ++i) {
             SCOPED_TRACE(i);
             m_clock.advance(steps[i].pause);
             user_input::type(steps[i].typed);
             process_messages();
-            EXPECT_EQ(selected(), steps[i].index);
+            EXPECT_EQ(list.selected(), steps[i].index);
         }
-        if (kind == Kind::OpenList) {
+        if (kind == ListKind::OpenList) {
             keys({VK_RETURN});
-            EXPECT_EQ(static_cast<TComboBox*>(control)->Text(), UnicodeString(u"Flatbed 2"));
+            EXPECT_EQ(static_cast<TComboBox*>(list.control)->Text(), UnicodeString(u"Flatbed 2"));
         }
-        delete control;
+        delete list.control;
+    }
+}
+
+// A blank typed in quick succession is part of the text searched for: "Flatbed 2" names the
+// 20 m flatbed, not the 13.6 m one that its "F" found. A blank that would begin a text searches
+// nothing.
+TEST_F(EditControlsTest, ABlankTypedInQuickSuccessionIsPartOfTheSearch)
+{
+    const char16_t* const items[] = {u"Flatbed 13.6 m", u"Crane truck 7.5 m", u"Flatbed 20 m", u"Low loader 12 m"};
+    struct Case {
+        int from;
+        const char16_t* typed;
+        int index;
+    };
+    const Case cases[] = {
+        {3, u"Flatbed 2", 2},
+        {1, u"flatbed 1", 0},
+        {1, u" l", 3},  // the "l" begins the text
+    };
+    for (ListKind kind : {ListKind::ClosedList, ListKind::OpenList, ListKind::ListBox}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(kind) << ": " << win::utf16_to_utf8(c.typed));
+            SearchedList list = add_list(kind, items, c.from);
+            user_input::type(c.typed);
+            process_messages();
+            EXPECT_EQ(list.selected(), c.index);
+            delete list.control;
+        }
+    }
+}
+
+// Leaving a list ends its search: entered again within the pause, the next letter begins a new one.
+TEST_F(EditControlsTest, ATypedSearchEndsWhenTheListIsLeft)
+{
+    const char16_t* const items[] = {u"Flatbed 13.6 m", u"Crane truck 7.5 m", u"Low loader 12 m"};
+    auto* other = add<TEdit>(200);
+    for (ListKind kind : {ListKind::ClosedList, ListKind::ListBox}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SearchedList list = add_list(kind, items, 0);
+        list.control->SetTabOrder(0);
+        user_input::type(u"c");
+        process_messages();
+        ASSERT_EQ(list.selected(), 1);
+        keys({VK_TAB});
+        ASSERT_TRUE(other->Focused());
+        keys({VK_TAB}, true);
+        ASSERT_TRUE(list.control->Focused());
+        user_input::type(u"l");  // "cl" would name nothing
+        process_messages();
+        EXPECT_EQ(list.selected(), 2);
+        delete list.control;
     }
 }
 
