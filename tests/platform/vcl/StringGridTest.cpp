@@ -105,6 +105,55 @@ TEST_F(StringGridTest, CurrentCellFollowsKeysMouseAndWheelAndAsksFirst)
     EXPECT_EQ(grid.TopRow() + grid.VisibleRowCount() - 1, 9);  // scrolled into view
 }
 
+// Shift with a key that moves the current cell keeps the anchor, so the keys select a block of
+// cells, across the anchor too; a key without Shift puts the anchor on the new cell. Without
+// goRangeSelect the block is always the current cell; with goRowSelect it is whole rows.
+TEST_F(StringGridTest, ShiftWithAMovingKeyKeepsTheAnchorAndSelectsABlock)
+{
+    struct Step {
+        WORD key;
+        bool shift;
+        TGridCoord current;
+        TGridRect block;  // with goRangeSelect
+    };
+    // Columns and rows 1 to 4 scroll; from cell 2, 2.
+    const Step steps[] = {
+        {VK_DOWN, true, {2, 3}, {2, 2, 2, 3}},  {VK_RIGHT, true, {3, 3}, {2, 2, 3, 3}},
+        {VK_UP, true, {3, 2}, {2, 2, 3, 2}},    {VK_UP, true, {3, 1}, {2, 1, 3, 2}},
+        {VK_LEFT, true, {2, 1}, {2, 1, 2, 2}},  {VK_LEFT, true, {1, 1}, {1, 1, 2, 2}},
+        {VK_END, true, {4, 1}, {2, 1, 4, 2}},   {VK_DOWN, false, {4, 2}, {4, 2, 4, 2}},
+        {VK_HOME, true, {1, 2}, {1, 2, 4, 2}},
+    };
+    for (bool range : {true, false}) {
+        SCOPED_TRACE(range ? "goRangeSelect" : "no goRangeSelect");
+        TGridOptions options{goFixedVertLine, goFixedHorzLine};
+        grid.SetOptions(range ? options << goRangeSelect : options);
+        grid.SetSelection(TGridRect{2, 2, 2, 2});
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(i);
+            const Step& step = steps[i];
+            WORD key = step.key;
+            input().KeyDown(key, step.shift ? TShiftState{ssShift} : TShiftState{});
+            EXPECT_EQ((TGridCoord{grid.Col(), grid.Row()}), step.current);
+            const TGridCoord at = step.current;
+            const TGridRect block = range ? step.block : TGridRect{at.X, at.Y, at.X, at.Y};
+            EXPECT_EQ(grid.Selection(), block);
+        }
+    }
+
+    grid.SetOptions(TGridOptions{goRangeSelect, goRowSelect});
+    grid.SetSelection(TGridRect{2, 2, 2, 2});
+    const std::pair<WORD, TGridRect> rows[] = {{VK_DOWN, {1, 2, 4, 3}}, {VK_UP, {1, 2, 4, 2}}, {VK_UP, {1, 1, 4, 2}}};
+    for (const auto& [key, block] : rows) {
+        WORD pressed = key;
+        input().KeyDown(pressed, TShiftState{ssShift});
+        EXPECT_EQ(grid.Selection(), block);
+    }
+    WORD down = VK_DOWN;
+    input().KeyDown(down, {});
+    EXPECT_EQ(grid.Selection(), (TGridRect{1, 2, 4, 2}));
+}
+
 TEST_F(StringGridTest, BorderDragSizesAColumnAndRowMovingCarriesTheTexts)
 {
     grid.SetOptions(grid.Options() << goColSizing << goRowMoving);
