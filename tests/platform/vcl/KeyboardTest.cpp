@@ -8,6 +8,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/win/Input.h"
+#include "platform/win/WindowRecords.h"
 
 #include <string>
 #include <vector>
@@ -293,4 +294,37 @@ TEST_F(KeyboardTest, AModalFormTakesTheKeysWhileItIsShown)
     EXPECT_EQ(back.second->Text(), UnicodeString());
     EXPECT_TRUE(back.second->Focused());
     EXPECT_EQ(back.exits, 0);
+}
+
+// The keys going to a window that is no control of the program (the viewer's 3D view, clicked
+// while a cell is edited), or to no window, leave the control entered: it gets no exit then, and
+// no second enter when the keys come back. Its exit comes when another control of its form takes
+// the keys.
+TEST_F(KeyboardTest, KeysGoingToAWindowThatIsNoControlLeaveTheControlEntered)
+{
+    win::WindowParams params;
+    params.style = WS_POPUP | WS_VISIBLE;
+    HWND view = win::create_window(params, {});
+    for (HWND elsewhere : {view, static_cast<HWND>(nullptr)}) {
+        SCOPED_TRACE(elsewhere != nullptr ? "a window" : "no window");
+        auto* edit = add<TEdit>(10);
+        auto* other = add<TEdit>(40);
+        int enters = 0, exits = 0;
+        edit->OnEnter = [&](TObject*) { ++enters; };
+        edit->OnExit = [&](TObject*) { ++exits; };
+        edit->SetFocus();
+        ::SetFocus(elsewhere);
+        process_messages();
+        EXPECT_EQ(GetFocus(), elsewhere);
+        EXPECT_EQ(exits, 0);
+        EXPECT_EQ(m_form.ActiveControl(), edit);
+        edit->SetFocus();
+        EXPECT_EQ(enters, 1);
+        EXPECT_EQ(exits, 0);
+        other->SetFocus();
+        EXPECT_EQ(exits, 1);
+        delete edit;
+        delete other;
+    }
+    DestroyWindow(view);
 }
