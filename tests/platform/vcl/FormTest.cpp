@@ -113,11 +113,12 @@ TEST_F(FormTest, ShowModalIsAnsweredByTheUserWhoMayClickTheFormsButtons)
 }
 
 // While a modal form is shown, the other forms take no click and no key, and code cannot bring them
-// to the front: the click is lost and the keys go to the modal form. When it closes they take
-// input again, and the form that was active has the keys back on the control that had them.
+// to the front: the click is lost and the keys go to the modal form, also after a modal message
+// shown from it has closed. When it closes they take input again, and the form that was active has
+// the keys back on the control that had them.
 TEST_F(FormTest, AModalFormHoldsTheProgramUntilItCloses)
 {
-    TForm behind(nullptr, 0), other(nullptr, 0), modal(nullptr, 0);
+    TForm behind(nullptr, 0), other(nullptr, 0), modal(nullptr, 0), message(nullptr, 0);
     behind.SetBounds(0, 0, 300, 200);
     other.SetBounds(400, 0, 300, 200);
     auto edit = [](TForm& form, int top) {
@@ -153,6 +154,19 @@ TEST_F(FormTest, AModalFormHoldsTheProgramUntilItCloses)
         EXPECT_EQ(answer->Text(), UnicodeString(u"x"));
         EXPECT_EQ(second->Text(), UnicodeString());
         EXPECT_THROW(other.ShowModal(), EInvalidOperation) << "a shown form cannot be made modal";
+
+        // A message shown from the modal form gives back only the modal form when it closes.
+        m_user.answer_modal(mrOk, [&](TCustomForm&) { EXPECT_FALSE(IsWindowEnabled(modal.Handle())); });
+        EXPECT_EQ(message.ShowModal(), mrOk);
+        EXPECT_TRUE(IsWindowEnabled(modal.Handle()));
+        EXPECT_FALSE(IsWindowEnabled(behind.Handle()));
+        EXPECT_FALSE(IsWindowEnabled(other.Handle()));
+        user_input::click(*button, TPoint{5, 5});
+        user_input::type(u"y");
+        process_messages();
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(GetFocus(), answer->Handle());
+        EXPECT_EQ(answer->Text(), UnicodeString(u"xy"));
     });
     EXPECT_EQ(modal.ShowModal(), mrOk);
 

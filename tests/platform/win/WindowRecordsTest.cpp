@@ -1,9 +1,12 @@
-// Window records: the children of a window and what destroying it takes along.
+// Window records: the children of a window, what destroying it takes along, and what a modal
+// window disables and enables again.
 
+#include "platform/win/EnabledWindows.h"
 #include "platform/win/WindowRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,4 +73,49 @@ TEST_F(WindowRecordsTest, AChildOfAForeignWindowNeedsNoLinkAndTheCaptureMovesWit
     DestroyWindow(pane);
     DestroyWindow(other);
     EXPECT_EQ(m_log, (std::vector<std::string>{"capture lost pane", "capture lost other", "destroy pane", "destroy other"}));
+}
+
+// A modal window disables the shown top-level windows that take input, and gives back only those:
+// a message shown from a modal dialog leaves the windows behind the dialog disabled when it
+// closes, and a window disabled by someone else stays disabled when the dialog closes.
+TEST_F(WindowRecordsTest, AModalWindowEnablesAgainOnlyTheWindowsItDisabled)
+{
+    auto shown = [] {
+        win::WindowParams params;
+        params.style = WS_POPUP | WS_VISIBLE;
+        return win::create_window(params, {});
+    };
+    auto holds = [](const std::vector<HWND>& windows, HWND window) {
+        return std::find(windows.begin(), windows.end(), window) != windows.end();
+    };
+    HWND behind = shown();
+    HWND pane = make("pane", behind);
+    HWND hidden = make("hidden", nullptr);
+    HWND off = shown();
+    EnableWindow(off, FALSE);
+
+    const std::vector<HWND> dialog_disabled = win::disable_task_windows();
+    EXPECT_TRUE(holds(dialog_disabled, behind));
+    for (HWND window : {pane, hidden, off})
+        EXPECT_FALSE(holds(dialog_disabled, window));
+    EXPECT_FALSE(win::takes_input(pane));
+    EXPECT_TRUE(IsWindowEnabled(pane)) << "a child keeps its own state";
+
+    HWND dialog = shown();
+    const std::vector<HWND> message_disabled = win::disable_task_windows();
+    EXPECT_TRUE(holds(message_disabled, dialog));
+    EXPECT_FALSE(holds(message_disabled, behind));
+    win::enable_task_windows(message_disabled);
+    EXPECT_TRUE(win::takes_input(dialog));
+    EXPECT_FALSE(win::takes_input(behind));
+    EXPECT_FALSE(win::takes_input(pane));
+
+    DestroyWindow(dialog);
+    win::enable_task_windows(dialog_disabled);
+    EXPECT_TRUE(win::takes_input(behind));
+    EXPECT_TRUE(win::takes_input(pane));
+    EXPECT_TRUE(win::takes_input(hidden));
+    EXPECT_FALSE(win::takes_input(off));
+    for (HWND window : {behind, hidden, off})
+        DestroyWindow(window);
 }
