@@ -19,6 +19,9 @@ TEST(CodePagesTest, CharactersOutside1250BecomeQuestionMarks)
     EXPECT_EQ(written, 3);
     EXPECT_EQ(std::string(buffer, 3), "a?z");
     EXPECT_TRUE(usedDefault);
+    // The last unit of ASCII passes as itself; the next one is none of Windows-1250's, whose byte
+    // 0x80 is the euro sign.
+    EXPECT_EQ(win::utf16_to_ansi(u"\u007F\u0080\u20AC"), "\x7F?\x80");
 }
 
 TEST(CodePagesTest, ApiLengthRules)

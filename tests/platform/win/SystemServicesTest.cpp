@@ -1,6 +1,8 @@
-// Command line, system texts, sounds, keys, the token's groups and the print spooler.
+// Command line, system texts, the clock's dates, sounds, keys, the token's groups and the print
+// spooler.
 
 #include "platform/testing/VirtualClock.h"
+#include "platform/win/Clock.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/Input.h"
 #include "platform/win/Security.h"
@@ -44,8 +46,51 @@ TEST(SystemMessagesTest, TextsOfTheCodesTheStandInsSet)
     char16_t fits[32];
     EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 5, 0, fits, 32, nullptr), 19u);
     EXPECT_EQ(std::u16string(fits), u"Access is denied.\r\n");
+    // The text's 19 characters and the terminating NUL fit exactly; one fewer is too small.
+    char16_t exact[20];
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 5, 0, exact, 20, nullptr), 19u);
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 5, 0, exact, 19, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 1234, 0, fits, 32, nullptr), 0u);
     EXPECT_EQ(GetLastError(), ERROR_MR_MID_NOT_FOUND);
+}
+
+// Dates convert to milliseconds since 1970 and back on each side of a month's and a year's end,
+// the leap days of 2000 and 2024 and the 1st of March of 2100, which has none, included.
+TEST(ClockTest, DatesConvertOnEachSideOfTheMonthEnds)
+{
+    struct Case {
+        SYSTEMTIME time;
+        std::int64_t milliseconds;
+    };
+    const Case cases[] = {
+        {{1970, 1, 4, 1, 0, 0, 0, 0}, 0},
+        {{1969, 12, 3, 31, 0, 0, 0, 0}, -86400000},
+        {{2000, 2, 2, 29, 23, 59, 59, 0}, 951868799000},
+        {{2000, 3, 3, 1, 0, 0, 0, 0}, 951868800000},
+        {{2023, 3, 3, 1, 12, 30, 15, 500}, 1677673815500},
+        {{2024, 2, 4, 29, 0, 0, 0, 0}, 1709164800000},
+        {{2024, 3, 5, 1, 0, 0, 0, 0}, 1709251200000},
+        {{2024, 12, 2, 31, 0, 0, 0, 0}, 1735603200000},
+        {{2100, 3, 1, 1, 0, 0, 0, 0}, 4107542400000},
+    };
+    test_support::VirtualClock clock(0);
+    for (const Case& c : cases) {
+        const SYSTEMTIME& t = c.time;
+        SCOPED_TRACE(std::to_string(t.wYear) + "-" + std::to_string(t.wMonth) + "-" + std::to_string(t.wDay));
+        EXPECT_EQ(win::milliseconds_since_1970(t), c.milliseconds);
+        clock.set_local_time(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+        clock.advance(t.wMilliseconds);
+        SYSTEMTIME back{};
+        GetLocalTime(&back);
+        EXPECT_EQ(back.wYear, t.wYear);
+        EXPECT_EQ(back.wMonth, t.wMonth);
+        EXPECT_EQ(back.wDay, t.wDay);
+        EXPECT_EQ(back.wDayOfWeek, t.wDayOfWeek);
+        EXPECT_EQ(back.wHour, t.wHour);
+        EXPECT_EQ(back.wSecond, t.wSecond);
+        EXPECT_EQ(back.wMilliseconds, t.wMilliseconds);
+    }
 }
 
 TEST(SoundTest, TonesTakeTheirTimeOnTheClock)

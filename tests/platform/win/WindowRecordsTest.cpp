@@ -75,6 +75,25 @@ TEST_F(WindowRecordsTest, AChildOfAForeignWindowNeedsNoLinkAndTheCaptureMovesWit
     EXPECT_EQ(m_log, (std::vector<std::string>{"capture lost pane", "capture lost other", "destroy pane", "destroy other"}));
 }
 
+// Destroying a window takes the activation and the focus with it when it has them, and leaves
+// them alone when another window has them.
+TEST_F(WindowRecordsTest, DestroyingAWindowEndsOnlyItsOwnActivationAndFocus)
+{
+    HWND active = make("active", nullptr);
+    HWND focused = make("focused", nullptr);
+    HWND other = make("other", nullptr);
+    SetActiveWindow(active);
+    SetFocus(focused);
+    DestroyWindow(other);
+    EXPECT_EQ(GetActiveWindow(), active);
+    EXPECT_EQ(GetFocus(), focused);
+    DestroyWindow(focused);
+    EXPECT_EQ(GetActiveWindow(), active);
+    EXPECT_EQ(GetFocus(), nullptr);
+    DestroyWindow(active);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
 // A modal window disables the shown top-level windows that take input, and gives back only those:
 // a message shown from a modal dialog leaves the windows behind the dialog disabled when it
 // closes, and a window disabled by someone else stays disabled when the dialog closes.
