@@ -1,9 +1,15 @@
 #include "platform/vcl/ComponentWeakRef.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TObject.h"
+#include "platform/vcl/TReader.h"
+#include "platform/vcl/TStrings.h"
+#include "platform/vcl/TWriter.h"
+#include "platform/vcl/TypInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +207,61 @@ std::chrono::duration<double> build_and_free(int count)
 TEST(ComponentTest, TwentyThousandOwnedWindowedComponentsAreBuiltAndFreedWithoutAHang)
 {
     EXPECT_LT(build_and_free(20000), std::chrono::seconds(60));
+}
+
+namespace {
+
+// Published properties of three kinds: values, a string list and a sub-object.
+class Settings : public TComponent {
+public:
+    explicit Settings(TComponent* owner) : TComponent(owner) {}
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+    UnicodeString Title() const { return m_title; }
+    void SetTitle(const UnicodeString& title) { m_title = title; }
+    TStringList* Recent() const { return &m_recent; }
+    TFont* Font() const { return &m_font; }
+
+    const TPropList* PublishedProps() const override
+    {
+        static const TPropList list(nullptr, {published::integer("Count", &Settings::Count, &Settings::SetCount, 0),
+                                              published::wide("Title", &Settings::Title, &Settings::SetTitle),
+                                              published::object("Recent", &Settings::Recent),
+                                              published::object("Font", &Settings::Font)});
+        return &list;
+    }
+
+private:
+    int m_count{0};
+    UnicodeString m_title;
+    mutable TStringList m_recent;
+    mutable TFont m_font;
+};
+
+}
+
+TEST(ComponentStreamTest, WrittenComponentReadsBackWithItsStringListAndSubObject)
+{
+    Settings written(nullptr);
+    written.SetName(u"settings");
+    written.SetCount(300);
+    written.SetTitle(u"Łódź hall");
+    written.Recent()->Add(u"first.tlf");
+    written.Recent()->Add(u"second.tlf");
+    written.Font()->SetName(u"Tahoma");
+    written.Font()->SetSize(11);
+    TMemoryStream stream;
+    TWriter(&stream).WriteRootComponent(&written);
+
+    Settings read(nullptr);
+    read.Recent()->Add(u"stale");
+    stream.SetPosition(0);
+    TReader(&stream).ReadRootComponent(&read);
+    EXPECT_EQ(read.Name(), UnicodeString(u"settings"));
+    EXPECT_EQ(read.Count(), 300);
+    EXPECT_EQ(read.Title(), UnicodeString(u"Łódź hall"));
+    EXPECT_EQ(read.Recent()->Text(), UnicodeString(u"first.tlf\r\nsecond.tlf\r\n")) << "the list is replaced";
+    EXPECT_EQ(read.Font()->Name(), UnicodeString(u"Tahoma"));
+    EXPECT_EQ(read.Font()->Size(), 11);
+    EXPECT_EQ(stream.Position(), stream.Size());
 }

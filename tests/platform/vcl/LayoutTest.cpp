@@ -70,6 +70,29 @@ TEST(AlignTest, ConstraintsResizeAndLoading)
     EXPECT_EQ(c->Width(), 183);
 }
 
+// Each of the four bounds moves alone; only a new width or height is a resize, and bounds set as
+// they are change nothing.
+TEST(AlignTest, EachBoundMovesAloneAndOnlyASizeChangeIsAResize)
+{
+    TPanel panel(nullptr);
+    panel.SetBounds(10, 20, 30, 40);
+    int resized = 0;
+    panel.OnResize = [&](TObject*) { ++resized; };
+    struct Step {
+        TRect bounds;
+        int resized;
+    };
+    const Step steps[] = {{TRect(11, 20, 41, 60), 0}, {TRect(11, 21, 41, 61), 0}, {TRect(11, 21, 42, 61), 1},
+                          {TRect(11, 21, 42, 62), 2}, {TRect(11, 21, 42, 62), 2}};
+    for (const Step& step : steps) {
+        const TRect& b = step.bounds;
+        SCOPED_TRACE(testing::Message() << b.Left << ", " << b.Top << ", " << b.Right << ", " << b.Bottom);
+        panel.SetBounds(b.Left, b.Top, b.Width(), b.Height());
+        EXPECT_EQ(panel.BoundsRect(), b);
+        EXPECT_EQ(resized, step.resized);
+    }
+}
+
 TEST(PanelPaintTest, BevelsAndBorder)
 {
     TPanel panel(nullptr);

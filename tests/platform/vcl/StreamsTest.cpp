@@ -94,6 +94,35 @@ TEST(StreamsTest, FilesAreCreatedOpenedAndCopied)
     EXPECT_EQ(loaded.Position(), 0);
 }
 
+// A file stream's size is its file's: a smaller one cuts the file and pulls the position back, a
+// larger one adds zero bytes and keeps the position; a file opened only for reading keeps its size
+// and says so, naming the file.
+TEST(StreamsTest, SetSizeCutsOrExtendsTheFile)
+{
+    test_support::TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "sized.bin";
+    const UnicodeString name = UnicodeString(path.u16string());
+    {
+        TFileStream file(name, fmCreate);
+        file.WriteBuffer("0123456789", 10);
+        file.SetSize(4);
+        EXPECT_EQ(file.Size(), 4);
+        EXPECT_EQ(file.Position(), 4);
+        file.SetSize(6);
+        EXPECT_EQ(file.Position(), 4);
+        file.WriteBuffer("x", 1);
+    }
+    EXPECT_EQ(file_content(path), std::string("0123x\0", 6));
+    TFileStream reading(name, fmOpenRead);
+    try {
+        reading.SetSize(2);
+        FAIL() << "a file opened for reading changed its size";
+    } catch (const EStreamError& error) {
+        EXPECT_GT(error.Message().Pos(UnicodeString(u"\"") + name + u"\""), 0) << error.what();
+    }
+    EXPECT_EQ(file_content(path), std::string("0123x\0", 6));
+}
+
 TEST(StreamsTest, OpenFailuresQuoteTheFileName)
 {
     test_support::TemporaryFolder folder;
