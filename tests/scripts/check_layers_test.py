@@ -197,9 +197,16 @@ class CheckLayersTest(unittest.TestCase):
         with open(full, "w", encoding="utf-8") as f:
             f.write(text)
 
-    def check(self, werror=False):
-        return subprocess.run([sys.executable, CHECK, "--root", self.root], capture_output=True, text=True,
-                              env=dict(os.environ, WERROR="1" if werror else "0"))
+    def check(self, werror=False, trees=(), drop=False):
+        arguments = [argument for tree in trees for argument in ("--tree", os.path.join(self.root, tree))]
+        return subprocess.run([sys.executable, CHECK, "--root", self.root] + arguments, capture_output=True, text=True,
+                              env=dict(os.environ, WERROR="1" if werror else "0", DROP_TREES="1" if drop else "0"))
+
+    def configure(self, tree, *options):
+        """A tree as scripts/build configures one for the suites."""
+        result = subprocess.run(["cmake", "-S", self.root, "-B", os.path.join(self.root, tree), "-G", "Ninja"]
+                                + list(options), capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def expect_offence(self, files, printed, werror=False):
         for path, text in files.items():
@@ -230,6 +237,35 @@ class CheckLayersTest(unittest.TestCase):
         # As CI builds: a header read alone is its own main file ("#pragma once in main file"), a
         # warning that must not stop the check.
         self.expect_offence(*PLANTED["lower_header_read_after_the_upper_one"], werror=True)
+
+    def test_suite_trees_read_where_they_lie(self):
+        # As scripts/test reads its two trees: the sanitizer tree built, the optimised one configured.
+        files, printed = PLANTED["upper_symbol_declared_again"]
+        for path, text in files.items():
+            self.write(path, text)
+        self.write("core/Release.cpp", PLANTED["include_only_under_ndebug"][0]["core/Up.cpp"])
+        self.configure("build/test", "-DCMAKE_BUILD_TYPE=Debug", "-DBRENSO_SANITIZE=ON", "-DBRENSO_TESTS=ON")
+        self.configure("build/release", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DBRENSO_TESTS=ON")
+        subprocess.run(["cmake", "--build", os.path.join(self.root, "build/test")], check=True, capture_output=True)
+        result = self.check(trees=["build/test", "build/release"], drop=True)
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn(f"core/Release.cpp:2: {OFFENCE} (build/release)", result.stdout)
+        self.assertIn(printed[0] + " (build/test)", result.stdout)
+        # The suites' trees are theirs to drop, and the check made none of its own.
+        self.assertEqual(sorted(os.listdir(os.path.join(self.root, "build"))), ["release", "test"])
+        # Configured again for the check, the built tree has nothing to build anew.
+        rebuilt = subprocess.run(["cmake", "--build", os.path.join(self.root, "build/test")],
+                                 capture_output=True, text=True)
+        self.assertIn("no work to do", rebuilt.stdout)
+
+    def test_suite_tree_unconfigured_or_without_tests_is_refused(self):
+        self.configure("build/test", "-DCMAKE_BUILD_TYPE=Debug", "-DBRENSO_TESTS=OFF")
+        for tree, said in [("build/test", "configured without the tests"),
+                           ("build/none", "build/none is not a configured build tree")]:
+            with self.subTest(tree=tree):
+                result = self.check(trees=[tree])
+                self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+                self.assertIn(said, result.stderr)
 
     def test_tree_that_does_not_configure_is_refused(self):
         self.write("core/CMakeLists.txt", "brenso_folder_library(\n")
