@@ -205,7 +205,6 @@ public:
 private:
     friend class Transport;
     friend class TruckLibrary;
-    friend struct PlanTestAccess;
 
     // The fields of a transport; the truck is kept as its pairing number and found again in
     // `trucks`' idMap, which only reading needs: the truck read goes to `*read`, for the list to

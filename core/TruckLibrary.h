@@ -141,7 +141,6 @@ public:
 
 private:
     friend class TransportList;
-    friend struct PlanTestAccess;
 
     // The fields of a truck document, the limits among them.
     static const std::vector<xml::Field<Truck>>& TruckFields();
