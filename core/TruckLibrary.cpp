@@ -254,10 +254,18 @@ void TruckLibrary::SwapTrucks(std::size_t a, std::size_t b)
     m_trucks.swapItems(a, b);
 }
 
+void TruckLibrary::CheckWritable(const UnicodeString& text)
+{
+    // No XML document can hold it: every save of the pair would fail.
+    if (text.str().find(u'\0') != std::u16string::npos)
+        plan::refuse("A truck's text cannot hold the character U+0000.");
+}
+
 bool TruckLibrary::SetTruckName(Truck& truck, const UnicodeString& name)
 {
     CheckHeld(truck);
     CheckIdle();
+    CheckWritable(name);
     return change(truck.m_name, name);
 }
 
@@ -265,6 +273,7 @@ bool TruckLibrary::SetTruckDescription(Truck& truck, const UnicodeString& descri
 {
     CheckHeld(truck);
     CheckIdle();
+    CheckWritable(description);
     return change(truck.m_description, description);
 }
 

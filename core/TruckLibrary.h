@@ -112,7 +112,8 @@ public:
     void SwapTrucks(std::size_t a, std::size_t b);
     // Give `truck`, one of the trucks or the empty truck, a name, a description or a default
     // colour (the one a transport takes when put on the truck); false, and nothing changes, when
-    // it has it already. Refused for a truck of another library and while a callback is asked.
+    // it has it already. Refused for a truck of another library, for a text holding U+0000 (no
+    // document could hold it, and the pair would no longer save), and while a callback is asked.
     // The limits are the transport list's (TransportList::SetTruckLimits).
     bool SetTruckName(Truck& truck, const UnicodeString& name);
     bool SetTruckDescription(Truck& truck, const UnicodeString& description);
@@ -148,6 +149,8 @@ private:
     void CheckHeld(const Truck& truck) const;
     // Refuses a change while the library or its list asks a callback.
     void CheckIdle() const;
+    // Refuses a text no document can hold.
+    static void CheckWritable(const UnicodeString& text);
     // Deletes the trucks and empties idMap; no transport may use them.
     void DropTrucks();
     // Makes `truck` one of this library's, with a pairing number of its own.

@@ -617,6 +617,23 @@ TEST_F(TransportPlanTest, ATrucksTextsAndColourChangeThroughItsLibrary)
     ExpectPlanInStep(list, trucks);
 }
 
+// No document can hold U+0000: a truck text holding it would make every save of the pair raise. It
+// is refused where it is set, and the truck keeps its text.
+TEST_F(TransportPlanTest, ATruckTextHoldingU0000IsRefused)
+{
+    const UnicodeString held(std::u16string(u"A\0B", 3));
+    for (Truck* truck : {a, &trucks.emptyTruck}) {
+        EXPECT_THROW(trucks.SetTruckName(*truck, held), std::logic_error);
+        EXPECT_THROW(trucks.SetTruckDescription(*truck, held), std::logic_error);
+    }
+    EXPECT_EQ(a->name, UnicodeString(u"A"));
+    EXPECT_TRUE(a->description.IsEmpty());
+    TMemoryStream truck_file;
+    TMemoryStream list_file;
+    list.Save(trucks, &truck_file, &list_file);
+    EXPECT_NE(text_of(truck_file).find("<name>A</name>"), std::string::npos);
+}
+
 TEST_F(TransportPlanTest, ChangingATrucksLimitsMarksItsTransportsAnew)
 {
     // Transport 1 runs 300, 700, 1200 on A (1000); transport 2 runs 100, 300 on B.
