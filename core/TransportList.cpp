@@ -455,11 +455,11 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
     // another would put the transports on other trucks. A list written before the mark binds as
     // it always did.
     if (root.HasAttribute(u"pairing") && !trucks.idMap.empty() &&
-        root.Attributes(u"pairing").ToUInt64() != trucks.m_idsMark)
+        xml::number_attribute(root, u"pairing").ToUInt64() != trucks.m_idsMark)
         return false;
     ColorValue unassigned = kDefaultUnassignedColor;
     if (root.HasAttribute(u"unassignedColor"))
-        unassigned = ColorValue(static_cast<std::uint32_t>(root.Attributes(u"unassignedColor").ToUInt()));
+        unassigned = ColorValue(static_cast<std::uint32_t>(xml::number_attribute(root, u"unassignedColor").ToUInt()));
 
     // Every value is converted, and the source asked, before the list changes: what raises leaves
     // it as it was rather than a default in a value's place.

@@ -1,4 +1,5 @@
 #include "DataModelSupport.h"
+#include "FailingAllocation.h"
 #include "PlanBuilder.h"
 
 #include "core/TransportList.h"
@@ -339,6 +340,49 @@ TEST_F(TransportListTest, BadInputRaisesAndLeavesTheListAsItWas)
     EXPECT_THROW(load("<TransportList><Transport>"), EDOMParseError);
     EXPECT_EQ(written(), before);
     test_support::ExpectPlanInStep(m_list, m_trucks);
+}
+
+// A number kept in an attribute is read bounded: a mark, an id or a colour of megabytes of digits
+// costs no more than the document that holds it, and the error quotes only its beginning.
+TEST_F(TransportListTest, AnAttributeNumberOfMegabytesIsReadBounded)
+{
+    constexpr std::size_t kDigits = 8 << 20;
+    const std::string digits = "1234567890" + std::string(kDigits - 10, '7');
+    struct Case {
+        const char* what;
+        std::string document;
+        bool library;  // read by the truck library, else by the list
+    };
+    const Case cases[] = {
+        {"list pairing", "<TransportList pairing=\"" + digits + "\"><Transport/></TransportList>", false},
+        {"unassigned colour", "<TransportList unassignedColor=\"" + digits + "\"><Transport/></TransportList>", false},
+        {"library pairing", "<TruckLibrary pairing=\"" + digits + "\"><Truck id=\"1\"/></TruckLibrary>", true},
+        {"truck id", "<TruckLibrary><Truck id=\"" + digits + "\"/></TruckLibrary>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<TMemoryStream> stream = stream_of(c.document);
+        const std::size_t before = test_support::held_bytes();
+        test_support::start_peak();
+        try {
+            if (c.library)
+                m_trucks.Load(stream.get(), false);
+            else
+                m_list.Load(stream.get(), m_trucks, &m_plugin);
+            ADD_FAILURE() << "read as a number";
+        } catch (const EConvertError& error) {
+            const std::string message = error.what();
+            EXPECT_LT(message.size(), 200u) << message.substr(0, 200);
+            EXPECT_NE(message.find("1234567890"), std::string::npos) << message.substr(0, 200);
+        }
+        // The document's bytes are read once aside, and its text parsed outside operator new.
+        EXPECT_LE(test_support::peak_bytes() - before, kDigits + (1 << 20))
+            << "peak " << static_cast<double>(test_support::peak_bytes() - before) / kDigits << " times the value";
+        // A number written with blanks around it is still one.
+        m_trucks.Load(stream_of(golden("truckLibrary.tlf")).get(), false);
+    }
+    ASSERT_TRUE(m_trucks.Load(stream_of("<TruckLibrary><Truck id=\" 12 \"/></TruckLibrary>").get(), false));
+    EXPECT_EQ(m_trucks.idMap.count(12), 1u);
 }
 
 TEST_F(TransportListTest, ClearAndReorder)
