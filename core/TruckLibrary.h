@@ -28,12 +28,13 @@ class TransportList;
 // list holds it takes that list's transports with it (they would ride on freed trucks).
 //
 // A filter or an order is asked everything before anything changes (DeleteTrucks, InUse,
-// SortTrucks): one that raises leaves the library as it was. While it is asked, or while the list
-// that holds the library asks one of its own, every operation below that changes the library
-// (Clear, Load, Save, AddTruck, TakeTrucks, DeleteTrucks, SortTrucks, SwapTrucks, the setters,
-// ForgetIds) is refused. The library cannot be refused its end: one destroyed meanwhile stops the
-// program with a message on the standard error, as its list and trucks would be freed under the
-// operation that asks.
+// SortTrucks): one that raises leaves the library as it was. While it is asked, while the list
+// that holds the library asks one of its own, or while a list reading into it asks its assembly
+// source (TransportList::Load, also when no list holds the library yet), every operation below
+// that changes the library (Clear, Load, Save, AddTruck, TakeTrucks, DeleteTrucks, SortTrucks,
+// SwapTrucks, the setters, ForgetIds) is refused, and so is any list's taking it. The library
+// cannot be refused its end: one destroyed meanwhile stops the program with a message on the
+// standard error, as its list and trucks would be freed under the operation that asks.
 //
 // What each operation invalidates:
 // - A Truck* or TruckItem* stays valid until the truck is freed: by DeleteTrucks (the trucks it

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -383,6 +384,29 @@ TEST_F(TransportListTest, AnAttributeNumberOfMegabytesIsReadBounded)
     }
     ASSERT_TRUE(m_trucks.Load(stream_of("<TruckLibrary><Truck id=\" 12 \"/></TruckLibrary>").get(), false));
     EXPECT_EQ(m_trucks.idMap.count(12), 1u);
+}
+
+// A batch source hands its answers back through `take`, which lives for the call only: kept and
+// called once the list is read, it is refused and writes nothing.
+TEST_F(TransportListTest, AnAnswerAfterTheReadIsRefused)
+{
+    struct Keeping : FakeAssemblies {
+        void readAssemblyInfos(const std::vector<std::uint64_t>& ids,
+                               const std::function<void(std::size_t, const AssemblyInfo&)>& take) override
+        {
+            kept = take;
+            FakeAssemblies::readAssemblyInfos(ids, take);
+        }
+        std::function<void(std::size_t, const AssemblyInfo&)> kept;
+    } source;
+    source.infos = m_plugin.infos;
+    ASSERT_TRUE(m_list.Load(stream_of(golden("transportList.xml")).get(), m_trucks, &source));
+    const std::string before = written();
+    const AssemblyInfo late{1.0, 1, 1, 1.0, 1, u"late", u"", u"", u""};
+    EXPECT_THROW(source.kept(0, late), std::logic_error);
+    EXPECT_THROW(source.kept(1, late), std::logic_error);
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(m_list.transports[0]->details.items[0].name, UnicodeString(u"W-101"));
 }
 
 TEST_F(TransportListTest, ClearAndReorder)
