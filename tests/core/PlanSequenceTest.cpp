@@ -937,6 +937,8 @@ const SourceStep kSourceSteps[] = {
     {"DeletesTheTrucks", [](FirstRead& r) { r.trucks.DeleteTrucks(TruckLibrary::AnyTruck); }},
     {"SwapsTheTrucks", [](FirstRead& r) { r.trucks.SwapTrucks(0, 1); }},
     {"RenamesATruck", [](FirstRead& r) { r.trucks.SetTruckName(*r.trucks.trucks[0], u"Nine"); }},
+    {"DescribesATruck", [](FirstRead& r) { r.trucks.SetTruckDescription(*r.trucks.trucks[0], u"Nine"); }},
+    {"RecoloursATruck", [](FirstRead& r) { r.trucks.SetTruckColor(*r.trucks.trucks[0], ColorValue(0xFF000009u)); }},
     {"ForgetsTheIds", [](FirstRead& r) { r.trucks.ForgetIds(); }},
     {"SavesTheLibrary",
      [](FirstRead& r) {
