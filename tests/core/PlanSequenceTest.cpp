@@ -374,6 +374,10 @@ void a_list_that_goes_gives_its_trucks_uses_back(Plan&)
         TransportList second;
         EXPECT_THROW(second.AddTransport(trucks, *truck), std::logic_error) << "the library is the first list's";
         EXPECT_THROW(second.SetTruckLimits(*truck, 5, 5), std::logic_error);
+        TMemoryStream trucks_file;
+        TMemoryStream list_file;
+        EXPECT_THROW(second.Save(trucks, &trucks_file, &list_file), std::logic_error);
+        EXPECT_EQ(trucks_file.Size(), 0);
         EXPECT_EQ(truck->maxLoad, 0);
     }
     EXPECT_EQ(truck->useCount, 0u);
@@ -1044,6 +1048,7 @@ const Drift kDrifts[] = {
     {"PairingOfAnotherTruck", [](Plan& p) { PlanTestAccess::set_pairing(*p.b, PlanTestAccess::pairing(*p.a)); }, "pairing number"},
     {"PairingOfTheEmptyTruck", [](Plan& p) { PlanTestAccess::set_pairing(p.trucks.emptyTruck, 3); }, "the empty truck has the pairing"},
     {"EmptyTruckLimits", [](Plan& p) { PlanTestAccess::set_max_load(p.trucks.emptyTruck, 5000); }, "the empty truck has the limits"},
+    {"EmptyTruckOfNoLibrary", [](Plan& p) { PlanTestAccess::set_library(p.trucks.emptyTruck, nullptr); }, "the empty truck is not the library's own"},
     {"UseCount", [](Plan& p) { PlanTestAccess::set_use_count(*p.b, 3); }, "counts 3 uses for 1 transport(s)"},
     {"NullTruck", [](Plan& p) { PlanTestAccess::set_truck(*p.t3, nullptr); }, "bound to no truck"},
 };

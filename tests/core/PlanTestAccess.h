@@ -51,6 +51,9 @@ struct TruckMaxLoad : Field<Truck, std::int32_t> {
 struct TruckUses : Field<Truck, std::uint64_t> {
     friend type field(TruckUses);
 };
+struct TruckHolder : Field<Truck, TruckLibrary*> {
+    friend type field(TruckHolder);
+};
 
 template struct Member<TransportLoad, &Transport::m_load>;
 template struct Member<TransportLength, &Transport::m_length>;
@@ -60,6 +63,7 @@ template struct Member<LibraryIds, &TruckLibrary::m_idMap>;
 template struct Member<TruckPairing, &Truck::m_pairing>;
 template struct Member<TruckMaxLoad, &Truck::m_maxLoad>;
 template struct Member<TruckUses, &Truck::m_useCount>;
+template struct Member<TruckHolder, &Truck::m_library>;
 
 struct PlanTestAccess {
     static void set_load(Transport& transport, std::int32_t load) { transport.*field(TransportLoad{}) = load; }
@@ -71,6 +75,7 @@ struct PlanTestAccess {
     static void set_pairing(Truck& truck, std::uint64_t pairing) { truck.*field(TruckPairing{}) = pairing; }
     static void set_max_load(Truck& truck, std::int32_t maxLoad) { truck.*field(TruckMaxLoad{}) = maxLoad; }
     static void set_use_count(Truck& truck, std::uint64_t count) { truck.*field(TruckUses{}) = count; }
+    static void set_library(Truck& truck, TruckLibrary* library) { truck.*field(TruckHolder{}) = library; }
 };
 
 }
