@@ -96,7 +96,6 @@ private:
 
     friend class TransportList;
     friend class TransportDetails;
-    friend struct PlanTestAccess;
 
     // Takes `item`, appended last, into the load, the length, its overload mark and the phase,
     // as Recalc would.

@@ -132,7 +132,6 @@ public:
 private:
     friend class TransportList;
     friend class Transport;
-    friend struct PlanTestAccess;
 
     explicit TransportDetails(Transport* owner) : m_transport(owner) {}
 

@@ -441,6 +441,41 @@ void TransportList::MoveSelectedDown()
     m_transports.moveMarkedDown();
 }
 
+void TransportList::AskSource(AssemblyInfoSource& plugin, const std::vector<std::uint64_t>& ids,
+                              const std::vector<TransportDetails::TransportItem*>& items, TruckLibrary& trucks)
+{
+    // What `take` writes into, shared with every copy of it: a source may keep one past the call,
+    // and it must then find the call over rather than this frame gone.
+    struct Answers {
+        const std::vector<TransportDetails::TransportItem*>* items;
+        bool wrong{false};
+    };
+    const auto answers = std::make_shared<Answers>(Answers{&items});
+    const auto take = [answers](std::size_t i, const AssemblyInfo& info) {
+        if (answers->items == nullptr)
+            plan::refuse("An assembly source answers after the transport list was read.");
+        if (i >= answers->items->size()) {
+            answers->wrong = true;
+            plan::refuse("An assembly source answers for an assembly it was not asked about.");
+        }
+        (*answers->items)[i]->set_assembly_info(info);
+    };
+    struct Close {
+        Answers& answers;
+        ~Close() { answers.items = nullptr; }
+    } close{*answers};
+    {
+        // The source may change neither the list nor the library it is read into, which no list
+        // may hold yet: both are asking.
+        plan::Asking asking(m_asking);
+        plan::Asking libraryAsking(trucks.m_asking);
+        plugin.readAssemblyInfos(ids, take);
+    }
+    // Also when the source swallowed the refusal.
+    if (answers->wrong)
+        plan::refuse("An assembly source answered for an assembly it was not asked about.");
+}
+
 bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin)
 {
     if (stream == nullptr || plugin == nullptr)
@@ -455,11 +490,11 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
     // another would put the transports on other trucks. A list written before the mark binds as
     // it always did.
     if (root.HasAttribute(u"pairing") && !trucks.idMap.empty() &&
-        root.Attributes(u"pairing").ToUInt64() != trucks.m_idsMark)
+        xml::number_attribute(root, u"pairing").ToUInt64() != trucks.m_idsMark)
         return false;
     ColorValue unassigned = kDefaultUnassignedColor;
     if (root.HasAttribute(u"unassignedColor"))
-        unassigned = ColorValue(static_cast<std::uint32_t>(root.Attributes(u"unassignedColor").ToUInt()));
+        unassigned = ColorValue(static_cast<std::uint32_t>(xml::number_attribute(root, u"unassignedColor").ToUInt()));
 
     // Every value is converted, and the source asked, before the list changes: what raises leaves
     // it as it was rather than a default in a value's place.
@@ -485,11 +520,7 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
             ids.push_back(item.id);
             items.push_back(&item);
         }
-    {
-        // The source is asked before the list takes a transport, and may not change the plan.
-        plan::Asking asking(m_asking);
-        plugin->readAssemblyInfos(ids, [&](std::size_t i, const AssemblyInfo& info) { items[i]->set_assembly_info(info); });
-    }
+    AskSource(*plugin, ids, items, trucks);
 
     // Everything is read: the list takes the transports read in place of its own. An assembly
     // listed again is indexed on where it is listed last, and leaves the others in SettleRead.

@@ -42,10 +42,11 @@ class TruckLibrary;
 //
 // A filter, an order or an assembly source is asked everything an operation needs before the plan
 // changes: one that raises leaves the plan as it was. While it is asked, every operation that
-// changes the plan (this list, its library, its transports and their details) is refused: below,
-// "refused while asking". Sorts order a copy that takes the list's place whole; an order that is
-// no strict weak order still leaves every transport once. A list or library destroyed while it is
-// asked cannot be refused: that stops the program with a message on the standard error.
+// changes the plan (this list, its library, its transports and their details; and the library
+// Load reads into, though no list holds it yet) is refused: below, "refused while asking". Sorts
+// order a copy that takes the list's place whole; an order that is no strict weak order still
+// leaves every transport once. A list or library destroyed while it is asked cannot be refused:
+// that stops the program with a message on the standard error.
 //
 // Held const, the list hands out only const elements: transports, their trucks and details, and
 // the assembly index's transports.
@@ -100,8 +101,14 @@ public:
     // the one idMap was read from (its "pairing" names another library document), which would put
     // its transports on other trucks; malformed XML, and a number, boolean or id that is there but
     // does not convert (a date too that is no day from 1 January 1900 to 31 December 9999), raise
-    // EConvertError or the parser's error; a source that raises passes its error on. Refused for
-    // a null stream or source, for a library that is not the list's, and while asking.
+    // EConvertError or the parser's error; a source that raises passes its error on. While the
+    // source is asked, both the list and `trucks` are asking: what it would change of either
+    // (`trucks` cleared, read, emptied or handed to another list with AddTransport or Load) is
+    // refused, and destroying either stops the program. The source answers through `take` for
+    // places in the list of ids it was handed: an answer for another place is refused, and so is
+    // the whole read, even when the source goes on past that refusal. `take` lives for the call
+    // only: kept and called after Load has returned, it is refused and writes nothing. Refused
+    // for a null stream or source, for a library that is not the list's, and while asking.
     bool Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSource* plugin);
     // Writes the truck library `trucks` to `trucksStream` and then the list to `listStream`: the
     // "truck" of each transport is the number its truck has in that library document, 0 for the
@@ -205,7 +212,6 @@ public:
 private:
     friend class Transport;
     friend class TruckLibrary;
-    friend struct PlanTestAccess;
 
     // The fields of a transport; the truck is kept as its pairing number and found again in
     // `trucks`' idMap, which only reading needs: the truck read goes to `*read`, for the list to
@@ -227,6 +233,11 @@ private:
     void LibraryGone() noexcept;
     // Reads the "Items" of a transport element onto `transport`, without their assembly values.
     static void ReadItems(const IXMLNode& transportNode, Transport& transport);
+    // Asks `plugin` for the values of `ids`, each for the item at its place in `items`, with the
+    // list and `trucks` asking. Refused when the source answers for a place past the items, even
+    // if it went on; its `take` refuses once the call is over.
+    void AskSource(AssemblyInfoSource& plugin, const std::vector<std::uint64_t>& ids,
+                   const std::vector<TransportDetails::TransportItem*>& items, TruckLibrary& trucks);
     // Puts every transport on the empty truck of `trucks`, before the library's trucks are freed.
     void UnbindTrucks(TruckLibrary& trucks);
     // After a read: leaves each assembly only on the item listed last (the index already points to

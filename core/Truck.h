@@ -59,7 +59,6 @@ protected:
 private:
     friend class TransportList;
     friend class TruckLibrary;
-    friend struct PlanTestAccess;
 
     // The one place of the empty-truck rule: a truck that counts no uses ignores both.
     void add_use()

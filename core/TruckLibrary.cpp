@@ -119,7 +119,7 @@ bool TruckLibrary::Load(TStream* stream, bool add)
     for (IXMLNode node : read.node.children(u"Truck")) {
         std::unique_ptr<TruckItem, Free> item(new TruckItem());
         xml::read_fields(xml::ChildNodes(node), static_cast<Truck&>(*item), TruckFields());
-        std::uint64_t id = add ? 0 : node.Attributes(u"id").ToUInt64();
+        std::uint64_t id = add ? 0 : xml::number_attribute(node, u"id").ToUInt64();
         TruckItem* truck = m_trucks.push_back(std::move(item));
         Adopt(*truck);
         if (!add)
@@ -127,7 +127,7 @@ bool TruckLibrary::Load(TStream* stream, bool add)
     }
     // Only once the ids are read whole do they stand for the document.
     if (!add && read.node.HasAttribute(u"pairing"))
-        m_idsMark = read.node.Attributes(u"pairing").ToUInt64();
+        m_idsMark = xml::number_attribute(read.node, u"pairing").ToUInt64();
     return true;
 }
 
@@ -254,10 +254,18 @@ void TruckLibrary::SwapTrucks(std::size_t a, std::size_t b)
     m_trucks.swapItems(a, b);
 }
 
+void TruckLibrary::CheckWritable(const UnicodeString& text)
+{
+    // No XML document can hold it: every save of the pair would fail.
+    if (text.str().find(u'\0') != std::u16string::npos)
+        plan::refuse("A truck's text cannot hold the character U+0000.");
+}
+
 bool TruckLibrary::SetTruckName(Truck& truck, const UnicodeString& name)
 {
     CheckHeld(truck);
     CheckIdle();
+    CheckWritable(name);
     return change(truck.m_name, name);
 }
 
@@ -265,6 +273,7 @@ bool TruckLibrary::SetTruckDescription(Truck& truck, const UnicodeString& descri
 {
     CheckHeld(truck);
     CheckIdle();
+    CheckWritable(description);
     return change(truck.m_description, description);
 }
 

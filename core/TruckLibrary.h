@@ -28,12 +28,13 @@ class TransportList;
 // list holds it takes that list's transports with it (they would ride on freed trucks).
 //
 // A filter or an order is asked everything before anything changes (DeleteTrucks, InUse,
-// SortTrucks): one that raises leaves the library as it was. While it is asked, or while the list
-// that holds the library asks one of its own, every operation below that changes the library
-// (Clear, Load, Save, AddTruck, TakeTrucks, DeleteTrucks, SortTrucks, SwapTrucks, the setters,
-// ForgetIds) is refused. The library cannot be refused its end: one destroyed meanwhile stops the
-// program with a message on the standard error, as its list and trucks would be freed under the
-// operation that asks.
+// SortTrucks): one that raises leaves the library as it was. While it is asked, while the list
+// that holds the library asks one of its own, or while a list reading into it asks its assembly
+// source (TransportList::Load, also when no list holds the library yet), every operation below
+// that changes the library (Clear, Load, Save, AddTruck, TakeTrucks, DeleteTrucks, SortTrucks,
+// SwapTrucks, the setters, ForgetIds) is refused, and so is any list's taking it. The library
+// cannot be refused its end: one destroyed meanwhile stops the program with a message on the
+// standard error, as its list and trucks would be freed under the operation that asks.
 //
 // What each operation invalidates:
 // - A Truck* or TruckItem* stays valid until the truck is freed: by DeleteTrucks (the trucks it
@@ -112,7 +113,8 @@ public:
     void SwapTrucks(std::size_t a, std::size_t b);
     // Give `truck`, one of the trucks or the empty truck, a name, a description or a default
     // colour (the one a transport takes when put on the truck); false, and nothing changes, when
-    // it has it already. Refused for a truck of another library and while a callback is asked.
+    // it has it already. Refused for a truck of another library, for a text holding U+0000 (no
+    // document could hold it, and the pair would no longer save), and while a callback is asked.
     // The limits are the transport list's (TransportList::SetTruckLimits).
     bool SetTruckName(Truck& truck, const UnicodeString& name);
     bool SetTruckDescription(Truck& truck, const UnicodeString& description);
@@ -141,7 +143,6 @@ public:
 
 private:
     friend class TransportList;
-    friend struct PlanTestAccess;
 
     // The fields of a truck document, the limits among them.
     static const std::vector<xml::Field<Truck>>& TruckFields();
@@ -149,6 +150,8 @@ private:
     void CheckHeld(const Truck& truck) const;
     // Refuses a change while the library or its list asks a callback.
     void CheckIdle() const;
+    // Refuses a text no document can hold.
+    static void CheckWritable(const UnicodeString& text);
     // Deletes the trucks and empties idMap; no transport may use them.
     void DropTrucks();
     // Makes `truck` one of this library's, with a pairing number of its own.

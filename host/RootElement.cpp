@@ -1,5 +1,7 @@
 #include "host/RootElement.h"
 
+#include <cstddef>
+
 namespace xml {
 
 RootElement read_root(TStream* stream, const UnicodeString& name)
@@ -10,6 +12,13 @@ RootElement read_root(TStream* stream, const UnicodeString& name)
     if (root && root.NodeName() == name)
         read.node = std::move(root);
     return read;
+}
+
+XMLValue number_attribute(const IXMLNode& element, const UnicodeString& name)
+{
+    // Twenty digits for 64 bits, a sign, and room for blanks or leading zeros.
+    constexpr std::size_t kLongestNumber = 64;
+    return element.Attributes(name, kLongestNumber);
 }
 
 RootElement new_root(const UnicodeString& name)

@@ -22,4 +22,9 @@ RootElement read_root(TStream* stream, const UnicodeString& name);
 // A new active document, declared UTF-8, with the document element `name`.
 RootElement new_root(const UnicodeString& name);
 
+// The attribute `name` of `element`, to be read as a number: read no further than a number's text
+// with blanks around it, so that a value of megabytes costs no more to refuse, and the error of
+// its conversion quotes only its beginning.
+XMLValue number_attribute(const IXMLNode& element, const UnicodeString& name);
+
 }

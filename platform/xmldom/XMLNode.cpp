@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include <string_view>
+
 namespace {
 
 std::string utf8(const UnicodeString& text) { return win::utf16_to_utf8(text.str()); }
@@ -192,6 +194,24 @@ XMLValue IXMLNode::Attributes(const UnicodeString& name) const
     if (!attribute)
         return XMLValue();
     return XMLValue(utf16(attribute.value()));
+}
+
+XMLValue IXMLNode::Attributes(const UnicodeString& name, std::size_t limit) const
+{
+    pugi::xml_attribute attribute = pugi::xml_node(element("have attributes")).attribute(utf8(name).c_str());
+    if (!attribute)
+        return XMLValue();
+    const char* text = attribute.value();
+    // The bytes of the first `limit` characters: a character begins at every byte that does not
+    // continue one.
+    std::size_t end = 0;
+    for (std::size_t characters = 0; text[end] != 0; ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && characters++ == limit)
+            break;
+    }
+    if (text[end] == 0)
+        return XMLValue(utf16(text));
+    return XMLValue(UnicodeString::FromUtf8(std::string_view(text, end)) + u"…");
 }
 
 void IXMLNode::SetAttribute(const UnicodeString& name, const UnicodeString& value) const

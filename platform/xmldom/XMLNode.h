@@ -6,6 +6,7 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/xmldom/XMLValue.h"
 
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -67,6 +68,10 @@ public:
     bool HasAttribute(const UnicodeString& name) const;
     // The attribute's text, or null when the element has no such attribute.
     XMLValue Attributes(const UnicodeString& name) const;
+    // The same, read no further than `limit` characters: a longer text answers its first `limit`
+    // and "…". A reader of a short value so costs no more however long the document's value is,
+    // and a number read from a cut text fails, quoting only its beginning.
+    XMLValue Attributes(const UnicodeString& name, std::size_t limit) const;
     void SetAttribute(const UnicodeString& name, const UnicodeString& value) const;
     template <xmldom::Number T>
     void SetAttribute(const UnicodeString& name, T value) const

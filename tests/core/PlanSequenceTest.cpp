@@ -51,15 +51,25 @@ std::string list_document(const std::string& transports)
 const std::string kTwoTrucks = "<TruckLibrary><Truck id=\"7\"><name>Seven</name><maxLoad>900</maxLoad></Truck>"
                                "<Truck id=\"8\"><name>Eight</name><maxLoad>800</maxLoad></Truck></TruckLibrary>";
 
-// Assembly values that can run a step of the caller's before they answer.
+// Assembly values that can run a step of the caller's before they answer, or answer a whole list
+// their own way.
 struct HookedAssemblies : FakeAssemblies {
+    using Take = std::function<void(std::size_t, const AssemblyInfo&)>;
     const AssemblyInfo& getAssemblyInfo(std::uint64_t id) override
     {
         if (asked)
             asked(id);
         return FakeAssemblies::getAssemblyInfo(id);
     }
+    void readAssemblyInfos(const std::vector<std::uint64_t>& ids, const Take& take) override
+    {
+        if (batch)
+            batch(ids, take);
+        else
+            FakeAssemblies::readAssemblyInfos(ids, take);
+    }
     std::function<void(std::uint64_t)> asked;
+    std::function<void(const std::vector<std::uint64_t>&, const Take&)> batch;
 };
 
 // The plan of a small project: truck A takes 1 000, B 5 000; transport 1 on A carries 10 and 11,
@@ -364,6 +374,10 @@ void a_list_that_goes_gives_its_trucks_uses_back(Plan&)
         TransportList second;
         EXPECT_THROW(second.AddTransport(trucks, *truck), std::logic_error) << "the library is the first list's";
         EXPECT_THROW(second.SetTruckLimits(*truck, 5, 5), std::logic_error);
+        TMemoryStream trucks_file;
+        TMemoryStream list_file;
+        EXPECT_THROW(second.Save(trucks, &trucks_file, &list_file), std::logic_error);
+        EXPECT_EQ(trucks_file.Size(), 0);
         EXPECT_EQ(truck->maxLoad, 0);
     }
     EXPECT_EQ(truck->useCount, 0u);
@@ -725,6 +739,29 @@ const Attempt kAttempts[] = {
          p.load(list_document("<Transport><Items><Item><id>30</id></Item></Items></Transport>"));
      },
      Outcome::Refused},
+    // A batch source answers for the assemblies it was asked about, by their place in the list.
+    {"LoadSourceAnswersPastTheItems",
+     [](Plan& p) {
+         p.assemblies.batch = [](const std::vector<std::uint64_t>& asked, const HookedAssemblies::Take& take) {
+             take(0, values(1.0));
+             take(asked.size(), values(2.0));
+         };
+         p.load(list_document("<Transport><Items><Item><id>30</id></Item><Item><id>31</id></Item></Items></Transport>"));
+     },
+     Outcome::Refused},
+    {"LoadSourceSwallowsTheRefusalOfAnAnswerPastTheItems",
+     [](Plan& p) {
+         p.assemblies.batch = [](const std::vector<std::uint64_t>& asked, const HookedAssemblies::Take& take) {
+             try {
+                 take(static_cast<std::size_t>(-1), values(2.0));
+             } catch (const std::logic_error&) {
+             }
+             for (std::size_t i = 0; i < asked.size(); ++i)
+                 take(i, values(1.0));
+         };
+         p.load(list_document("<Transport><Items><Item><id>30</id></Item></Items></Transport>"));
+     },
+     Outcome::Refused},
     {"SortTrucksOrderSavesTheLibrary",
      [](Plan& p) {
          g_plan = &p;
@@ -846,6 +883,7 @@ TEST_P(PlanAttemptTest, LeavesThePlanAsItWas)
     case Outcome::RaisesItsOwn: EXPECT_THROW(GetParam().call(p), Raised); break;
     }
     p.assemblies.asked = nullptr;
+    p.assemblies.batch = nullptr;
     EXPECT_EQ(snapshot(p), before);
     ExpectPlanInStep(p.list, p.trucks);
     // The plan goes on as before: an item appended and an assignment made after the attempt.
@@ -856,6 +894,107 @@ TEST_P(PlanAttemptTest, LeavesThePlanAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Calls, PlanAttemptTest, ::testing::ValuesIn(kAttempts),
                          [](const ::testing::TestParamInfo<Attempt>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A list reading its first document with a library no list holds yet. While the list asks its
+// assembly source, the library is asking too: the source can neither change it nor hand it to
+// another list, which would leave the list reading on freed trucks or two lists on one library.
+struct FirstRead {
+    FirstRead()
+    {
+        static_cast<void>(trucks.Load(stream_of(kTwoTrucks).get(), false));
+        assemblies.infos[30] = values(30.0);
+    }
+    // The library as a list would see it: its document, its ids and the trucks they name.
+    std::string library()
+    {
+        TMemoryStream written;
+        trucks.Save(&written);
+        std::string out = text_of(written);
+        for (const auto& [id, truck] : trucks.idMap)
+            out += " " + std::to_string(id) + "=" + win::utf16_to_utf8(truck->name.c_str()) + "@" +
+                   std::to_string(reinterpret_cast<std::uintptr_t>(truck)) + "/" + std::to_string(truck->useCount);
+        return out;
+    }
+    bool read() { return list.Load(stream_of(kOnSeven).get(), trucks, &assemblies); }
+
+    static constexpr const char* kOnSeven = "<TransportList><Transport><truck>7</truck><Items><Item><id>30</id></Item>"
+                                            "</Items></Transport></TransportList>";
+    TruckLibrary trucks;
+    TransportList list;
+    // Outlives the attempt, so that a library it took would show.
+    TransportList other;
+    HookedAssemblies assemblies;
+};
+
+struct SourceStep {
+    const char* name;
+    void (*run)(FirstRead&);
+};
+
+const SourceStep kSourceSteps[] = {
+    {"ClearsTheLibrary", [](FirstRead& r) { r.trucks.Clear(); }},
+    {"ReadsTheLibraryAgain", [](FirstRead& r) { r.trucks.Load(stream_of(kTwoTrucks).get(), false); }},
+    {"AddsToTheLibrary", [](FirstRead& r) { r.trucks.Load(stream_of(kTwoTrucks).get(), true); }},
+    {"AddsATruck", [](FirstRead& r) { r.trucks.AddTruck(0); }},
+    {"DeletesTheTrucks", [](FirstRead& r) { r.trucks.DeleteTrucks(TruckLibrary::AnyTruck); }},
+    {"SwapsTheTrucks", [](FirstRead& r) { r.trucks.SwapTrucks(0, 1); }},
+    {"RenamesATruck", [](FirstRead& r) { r.trucks.SetTruckName(*r.trucks.trucks[0], u"Nine"); }},
+    {"DescribesATruck", [](FirstRead& r) { r.trucks.SetTruckDescription(*r.trucks.trucks[0], u"Nine"); }},
+    {"RecoloursATruck", [](FirstRead& r) { r.trucks.SetTruckColor(*r.trucks.trucks[0], ColorValue(0xFF000009u)); }},
+    {"ForgetsTheIds", [](FirstRead& r) { r.trucks.ForgetIds(); }},
+    {"SavesTheLibrary",
+     [](FirstRead& r) {
+         TMemoryStream written;
+         r.trucks.Save(&written);
+     }},
+    {"TakesTrucksOfAnotherLibrary",
+     [](FirstRead& r) {
+         TruckLibrary more;
+         more.AddTruck(0);
+         r.trucks.TakeTrucks(more);
+     }},
+    {"HandsTheTrucksToAnotherLibrary",
+     [](FirstRead& r) {
+         TruckLibrary more;
+         more.TakeTrucks(r.trucks);
+     }},
+    {"BindsTheLibraryToAnotherList", [](FirstRead& r) { r.other.AddTransport(r.trucks, *r.trucks.trucks[0]); }},
+    {"ReplacesTheTrucksThroughAnotherList", [](FirstRead& r) { r.other.ReplaceTrucks(r.trucks, stream_of(kTwoTrucks).get()); }},
+    {"ClearsTheTrucksThroughAnotherList", [](FirstRead& r) { r.other.ClearTrucks(r.trucks); }},
+    {"SetsALimitThroughAnotherList", [](FirstRead& r) { r.other.SetTruckLimits(*r.trucks.trucks[0], 1, 1); }},
+    {"ReadsAnotherListOnTheLibrary",
+     [](FirstRead& r) {
+         FakeAssemblies plain;
+         r.other.Load(stream_of(FirstRead::kOnSeven).get(), r.trucks, &plain);
+     }},
+};
+
+class PlanFirstReadTest : public ::testing::TestWithParam<SourceStep> {};
+
+}
+
+TEST_P(PlanFirstReadTest, TheSourceCannotChangeTheLibraryBeingReadInto)
+{
+    FirstRead r;
+    const std::string before = r.library();
+    r.assemblies.asked = [&r](std::uint64_t) { GetParam().run(r); };
+    EXPECT_THROW(r.read(), std::logic_error);
+    r.assemblies.asked = nullptr;
+    EXPECT_EQ(r.library(), before);
+    EXPECT_TRUE(r.list.transports.empty());
+    EXPECT_TRUE(r.other.transports.empty());
+    // Neither list holds the library: the list reads onto its truck Seven now.
+    ASSERT_TRUE(r.read());
+    ASSERT_EQ(r.list.transports.size(), 1u);
+    EXPECT_EQ(r.list.transports[0]->truck, r.trucks.idMap.at(7));
+    EXPECT_EQ(r.list.transports[0]->load, 30);
+    ExpectPlanInStep(r.list, r.trucks);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileAsking, PlanFirstReadTest, ::testing::ValuesIn(kSourceSteps),
+                         [](const ::testing::TestParamInfo<SourceStep>& info) { return std::string(info.param.name); });
 
 // What the plan hands out through a const list or library is read-only, and no element of theirs
 // is deleted from outside.
@@ -909,6 +1048,7 @@ const Drift kDrifts[] = {
     {"PairingOfAnotherTruck", [](Plan& p) { PlanTestAccess::set_pairing(*p.b, PlanTestAccess::pairing(*p.a)); }, "pairing number"},
     {"PairingOfTheEmptyTruck", [](Plan& p) { PlanTestAccess::set_pairing(p.trucks.emptyTruck, 3); }, "the empty truck has the pairing"},
     {"EmptyTruckLimits", [](Plan& p) { PlanTestAccess::set_max_load(p.trucks.emptyTruck, 5000); }, "the empty truck has the limits"},
+    {"EmptyTruckOfNoLibrary", [](Plan& p) { PlanTestAccess::set_library(p.trucks.emptyTruck, nullptr); }, "the empty truck is not the library's own"},
     {"UseCount", [](Plan& p) { PlanTestAccess::set_use_count(*p.b, 3); }, "counts 3 uses for 1 transport(s)"},
     {"NullTruck", [](Plan& p) { PlanTestAccess::set_truck(*p.t3, nullptr); }, "bound to no truck"},
 };
@@ -996,6 +1136,16 @@ const Ending kEndings[] = {
          source.asked = [](std::uint64_t) { g_endingTrucks.reset(); };
          g_endingList->Load(stream_of(list_document("<Transport><Items><Item><id>5</id></Item></Items></Transport>")).get(),
                             *g_endingTrucks, &source);
+     },
+     kLibraryEnds},
+    {"LibraryNoListHoldsInTheSourceOfItsFirstRead",
+     [] {
+         g_endingTrucks = std::make_unique<TruckLibrary>();
+         TransportList reading;
+         HookedAssemblies source;
+         source.asked = [](std::uint64_t) { g_endingTrucks.reset(); };
+         reading.Load(stream_of(list_document("<Transport><Items><Item><id>5</id></Item></Items></Transport>")).get(),
+                      *g_endingTrucks, &source);
      },
      kLibraryEnds},
 };

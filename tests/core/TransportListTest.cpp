@@ -1,4 +1,5 @@
 #include "DataModelSupport.h"
+#include "FailingAllocation.h"
 #include "PlanBuilder.h"
 
 #include "core/TransportList.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -341,6 +343,72 @@ TEST_F(TransportListTest, BadInputRaisesAndLeavesTheListAsItWas)
     test_support::ExpectPlanInStep(m_list, m_trucks);
 }
 
+// A number kept in an attribute is read bounded: a mark, an id or a colour of megabytes of digits
+// costs no more than the document that holds it, and the error quotes only its beginning.
+TEST_F(TransportListTest, AnAttributeNumberOfMegabytesIsReadBounded)
+{
+    constexpr std::size_t kDigits = 8 << 20;
+    const std::string digits = "1234567890" + std::string(kDigits - 10, '7');
+    struct Case {
+        const char* what;
+        std::string document;
+        bool library;  // read by the truck library, else by the list
+    };
+    const Case cases[] = {
+        {"list pairing", "<TransportList pairing=\"" + digits + "\"><Transport/></TransportList>", false},
+        {"unassigned colour", "<TransportList unassignedColor=\"" + digits + "\"><Transport/></TransportList>", false},
+        {"library pairing", "<TruckLibrary pairing=\"" + digits + "\"><Truck id=\"1\"/></TruckLibrary>", true},
+        {"truck id", "<TruckLibrary><Truck id=\"" + digits + "\"/></TruckLibrary>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<TMemoryStream> stream = stream_of(c.document);
+        const std::size_t before = test_support::held_bytes();
+        test_support::start_peak();
+        try {
+            if (c.library)
+                m_trucks.Load(stream.get(), false);
+            else
+                m_list.Load(stream.get(), m_trucks, &m_plugin);
+            ADD_FAILURE() << "read as a number";
+        } catch (const EConvertError& error) {
+            const std::string message = error.what();
+            EXPECT_LT(message.size(), 200u) << message.substr(0, 200);
+            EXPECT_NE(message.find("1234567890"), std::string::npos) << message.substr(0, 200);
+        }
+        // The document's bytes are read once aside, and its text parsed outside operator new.
+        EXPECT_LE(test_support::peak_bytes() - before, kDigits + (1 << 20))
+            << "peak " << static_cast<double>(test_support::peak_bytes() - before) / kDigits << " times the value";
+        // A number written with blanks around it is still one.
+        m_trucks.Load(stream_of(golden("truckLibrary.tlf")).get(), false);
+    }
+    ASSERT_TRUE(m_trucks.Load(stream_of("<TruckLibrary><Truck id=\" 12 \"/></TruckLibrary>").get(), false));
+    EXPECT_EQ(m_trucks.idMap.count(12), 1u);
+}
+
+// A batch source hands its answers back through `take`, which lives for the call only: kept and
+// called once the list is read, it is refused and writes nothing.
+TEST_F(TransportListTest, AnAnswerAfterTheReadIsRefused)
+{
+    struct Keeping : FakeAssemblies {
+        void readAssemblyInfos(const std::vector<std::uint64_t>& ids,
+                               const std::function<void(std::size_t, const AssemblyInfo&)>& take) override
+        {
+            kept = take;
+            FakeAssemblies::readAssemblyInfos(ids, take);
+        }
+        std::function<void(std::size_t, const AssemblyInfo&)> kept;
+    } source;
+    source.infos = m_plugin.infos;
+    ASSERT_TRUE(m_list.Load(stream_of(golden("transportList.xml")).get(), m_trucks, &source));
+    const std::string before = written();
+    const AssemblyInfo late{1.0, 1, 1, 1.0, 1, u"late", u"", u"", u""};
+    EXPECT_THROW(source.kept(0, late), std::logic_error);
+    EXPECT_THROW(source.kept(1, late), std::logic_error);
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(m_list.transports[0]->details.items[0].name, UnicodeString(u"W-101"));
+}
+
 TEST_F(TransportListTest, ClearAndReorder)
 {
     load(golden("transportList.xml"));
@@ -615,6 +683,23 @@ TEST_F(TransportPlanTest, ATrucksTextsAndColourChangeThroughItsLibrary)
     }
     EXPECT_TRUE(same(t1->color, ColorValue(0xFF0000AAu)));
     ExpectPlanInStep(list, trucks);
+}
+
+// No document can hold U+0000: a truck text holding it would make every save of the pair raise. It
+// is refused where it is set, and the truck keeps its text.
+TEST_F(TransportPlanTest, ATruckTextHoldingU0000IsRefused)
+{
+    const UnicodeString held(std::u16string(u"A\0B", 3));
+    for (Truck* truck : {a, &trucks.emptyTruck}) {
+        EXPECT_THROW(trucks.SetTruckName(*truck, held), std::logic_error);
+        EXPECT_THROW(trucks.SetTruckDescription(*truck, held), std::logic_error);
+    }
+    EXPECT_EQ(a->name, UnicodeString(u"A"));
+    EXPECT_TRUE(a->description.IsEmpty());
+    TMemoryStream truck_file;
+    TMemoryStream list_file;
+    list.Save(trucks, &truck_file, &list_file);
+    EXPECT_NE(text_of(truck_file).find("<name>A</name>"), std::string::npos);
 }
 
 TEST_F(TransportPlanTest, ChangingATrucksLimitsMarksItsTransportsAnew)

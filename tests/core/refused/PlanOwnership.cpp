@@ -7,6 +7,13 @@
 
 #include <memory>
 
+#if defined(REFUSED_BefriendedByName)
+// A struct of a name the tests might use reaches nothing private of the plan.
+struct PlanTestAccess {
+    static void free(Transport* transport) { delete transport; }
+};
+#endif
+
 void use_the_plan(TransportList& list, TruckLibrary& library)
 {
     Transport* transport = list.transports[0];

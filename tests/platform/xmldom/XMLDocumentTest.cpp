@@ -254,6 +254,37 @@ TEST(XMLValueTest, NumbersConvertOrRaise)
     EXPECT_FALSE(root.HasAttribute(u"missing"));
 }
 
+// Read no further than a limit of characters, an attribute answers its text as it is up to the
+// limit, and beyond it its first characters and "…", cut between characters.
+TEST(XMLValueTest, AnAttributeReadToALimitIsCutAfterItsCharacters)
+{
+    IXMLNode root = parse("<r four=\"1234\" five=\"12345\" wide=\"ä€😀x\" empty=\"\"/>")
+                        .DocumentElement();
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"four", 4, u"1234"},
+        {"five", 4, u"1234…"},
+        {"five", 0, u"…"},
+        {"wide", 3, u"ä€\U0001F600…"},
+        {"wide", 4, u"ä€\U0001F600x"},
+        {"wide", 1, u"ä…"},
+        {"empty", 0, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " to " + std::to_string(c.limit));
+        const XMLValue value = root.Attributes(UnicodeString::FromUtf8(c.name), c.limit);
+        EXPECT_FALSE(value.IsNull());
+        EXPECT_EQ(value.Text().str(), c.text);
+    }
+    EXPECT_TRUE(root.Attributes(u"missing", 4).IsNull());
+    EXPECT_EQ(root.Attributes(u"four", 4).ToInt(), 1234);
+    EXPECT_THROW(root.Attributes(u"five", 4).ToInt(), EConvertError);
+}
+
 TEST(XMLDocumentTest, IndexedWalkOfALongChildListTakesLinearWork)
 {
     constexpr int kChildren = 10000;
