@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -720,6 +721,51 @@ TEST_F(ProjectDataTest, ALibraryWithoutItsListAndAListWithoutItsLibraryLeaveEver
         EXPECT_EQ(transport->truck, &p.truckLibrary.emptyTruck);
     for (Truck* truck : p.truckLibrary.trucks)
         EXPECT_EQ(truck->useCount, 0u);
+}
+
+// A list refused because its mark names another library than the one read (another library's
+// mark, or a library written before marks) leaves the plug-in's list empty, as a list that raises
+// does: none of the default transports passes for the project's. Both are kept as stored.
+TEST_F(ProjectDataTest, AListOfAnotherLibraryIsRefusedAndLeavesNoTransport)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const ProjectContents original = stored();
+    const std::regex pairing(" pairing=\"([0-9]+)\"");
+    std::smatch mark;
+    const std::string list = original.sub_files.at("kutarn/transportList");
+    ASSERT_TRUE(std::regex_search(list, mark, pairing));
+    const std::string otherMark = " pairing=\"" + std::to_string(std::stoull(mark[1]) + 1) + "\"";
+
+    const struct {
+        const char* what;
+        std::string library;
+        std::string list;
+    } cases[] = {
+        {"the list names another library", original.sub_files.at("kutarn/truckLibrary"),
+         std::regex_replace(list, pairing, otherMark)},
+        {"the library has no mark", std::regex_replace(original.sub_files.at("kutarn/truckLibrary"), pairing, ""),
+         list},
+    };
+    Plugin& p = controller();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectContents contents = original;
+        contents.sub_files["kutarn/truckLibrary"] = c.library;
+        contents.sub_files["kutarn/transportList"] = c.list;
+        ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+        m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        EXPECT_TRUE(p.transportList.transports.empty());
+
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        const ProjectContents again = stored("again.tlm");
+        EXPECT_EQ(again.sub_files.at("kutarn/transportList"), c.list);
+        EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), c.library);
+    }
 }
 
 // The mark of unsaved changes is cleared by the save itself, before the project is opened again,
