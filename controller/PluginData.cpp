@@ -4,6 +4,7 @@
 #include "core/FastIterator.h"
 #include "core/FilterResults.h"
 #include "core/PropertyCache.h"
+#include "host/ChildNodes.h"
 #include "host/ColorValue.h"
 #include "host/PluginTLMReader.h"
 #include "host/RootElement.h"
@@ -172,6 +173,21 @@ std::string content_of(TMemoryStream& stream)
 // two are read, kept and written as a pair.
 bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
 
+// Whether a transport list document names a truck: a transport whose truck is a number other
+// than 0, the empty truck's. The document reads already.
+bool names_trucks(TMemoryStream& stream)
+{
+    stream.SetPosition(0);
+    const xml::RootElement read = xml::read_root(&stream, u"TransportList");
+    for (IXMLNode transport : read.node.children(u"Transport")) {
+        std::uint64_t truck = 0;
+        xml::ChildNodes(transport).tryGetId("truck", truck);
+        if (truck != 0)
+            return true;
+    }
+    return false;
+}
+
 // The content of one sub-file as a save would write it now. The truck library and the transport
 // list are written together, by one operation of the plan, the first time either is asked for;
 // `pair` holds both for the save that asks.
@@ -320,6 +336,10 @@ void read_sub_files(Plugin& p)
                     throw EReadError(u"The sub-file was read short.");
                 if (!sub->load(p, &stream))
                     throw EReadError(u"The sub-file holds no document of its kind.");
+                // Its library gone, the list's transports would be written back on no truck: the
+                // list is shown as read, and kept as the project stores it.
+                if (sub == &kTransportList && p.truckLibrary.idMap.empty() && names_trucks(stream))
+                    throw EReadError(u"The list names trucks that the project's library does not hold.");
                 libraryRead = libraryRead || sub == &kTruckLibrary;
             } catch (...) {
                 failed = true;

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -715,12 +716,80 @@ TEST_F(ProjectDataTest, ALibraryWithoutItsListAndAListWithoutItsLibraryLeaveEver
     // uses the same numbers for other trucks.
     contents.sub_files.erase("kutarn/truckLibrary");
     ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+    m_user.answer_message_box(IDOK);
     ASSERT_TRUE(m_viewer.open_project(project_file()));
     ASSERT_EQ(p.transportList.transports.size(), 19u);
     for (Transport* transport : p.transportList.transports)
         EXPECT_EQ(transport->truck, &p.truckLibrary.emptyTruck);
     for (Truck* truck : p.truckLibrary.trucks)
         EXPECT_EQ(truck->useCount, 0u);
+}
+
+// A list whose trucks cannot be bound to its own library (the library missing, or holding no
+// trucks) could not be read: the planner is told, no transport rides another truck, and a save
+// without a change keeps the list, and its library if there is one, as the project stores them.
+// A list that names no truck loses nothing and reads without a word.
+TEST_F(ProjectDataTest, AListWhoseLibraryIsMissingOrEmptyIsToldAndKeptAsStored)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const ProjectContents original = stored();
+    const std::string list = original.sub_files.at("kutarn/transportList");
+    const std::regex pairing(" pairing=\"[0-9]+\"");
+    ASSERT_TRUE(std::regex_search(list, pairing));
+    const std::string withoutMark = std::regex_replace(list, pairing, "");
+    const std::string onNoTruck = std::regex_replace(list, std::regex("<truck>[0-9]+</truck>"), "<truck>0</truck>");
+    ASSERT_NE(onNoTruck, list);
+    const std::string noTrucks = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TruckLibrary Version=\"1\"/>\n";
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> library;
+        std::string list;
+        bool told;
+    };
+    const Case cases[] = {
+        {"no library, a list with its mark", std::nullopt, list, true},
+        {"no library, an older list", std::nullopt, withoutMark, true},
+        {"a library without trucks, a list with its mark", noTrucks, list, true},
+        {"a library without trucks, an older list", noTrucks, withoutMark, true},
+        {"no library, a list on no truck", std::nullopt, onNoTruck, false},
+    };
+    Plugin& p = controller();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectContents contents = original;
+        contents.sub_files.erase("kutarn/truckLibrary");
+        if (c.library)
+            contents.sub_files["kutarn/truckLibrary"] = *c.library;
+        contents.sub_files["kutarn/transportList"] = c.list;
+        ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+        const std::size_t boxes = message_boxes().size();
+        if (c.told)
+            m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        ASSERT_EQ(message_boxes().size(), boxes + (c.told ? 1 : 0));
+        if (c.told) {
+            EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        }
+        ASSERT_EQ(p.transportList.transports.size(), 19u);
+        for (Transport* transport : p.transportList.transports)
+            EXPECT_EQ(transport->truck, &p.truckLibrary.emptyTruck);
+        EXPECT_TRUE(p.transportList.verify(p.truckLibrary).empty());
+
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes + (c.told ? 1 : 0)) << "nothing changed: nothing to ask";
+        const ProjectContents again = stored("again.tlm");
+        if (!c.told)
+            continue;
+        EXPECT_EQ(again.sub_files.at("kutarn/transportList"), c.list) << "byte for byte";
+        EXPECT_EQ(again.sub_files.contains("kutarn/truckLibrary"), c.library.has_value());
+        if (c.library) {
+            EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), *c.library);
+        }
+    }
 }
 
 // A list refused because its mark names another library than the one read (another library's
