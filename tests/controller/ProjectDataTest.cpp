@@ -971,6 +971,27 @@ TEST_F(ProjectDataTest, ReplacingDataThatCouldNotBeReadIsAskedFirst)
     }
 }
 
+// A change reported by a window is the planner's choice even where it leaves the data as the
+// load left it (a transport added and removed again, the fallback chosen anew): the save asks.
+TEST_F(ProjectDataTest, AReportedChangeAsksEvenWhereTheDataIsWhatTheLoadLeft)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    std::string list = stored().sub_files.at("kutarn/transportList");
+    list.replace(list.find("<date>45123</date>"), 18, "<date>2958466</date>");
+    rewrite_sub_file("transportList", list);
+    m_user.answer_message_box(IDOK);
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+
+    controller().dataChanged(nullptr);
+    m_user.answer_message_box(IDNO);
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(message_boxes().back(), question_box("question.replaceTransportList"));
+    EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/transportList"), list);
+}
+
 // The mark of unsaved changes is cleared by the save itself, before the project is opened again,
 // and a save without changes leaves the host's mark alone.
 TEST_F(ProjectDataTest, ASaveClearsTheChangeMarkOnlyWhenItWasSet)
