@@ -206,16 +206,19 @@ public:
     // (`changed`, set by a window's report) and the plug-in's data for it is still what the load
     // left (`asLoaded`, as a save would write it), saves write the `stored` bytes back unchanged,
     // or, when they could not be read whole or the project has no such sub-file, leave the
-    // project's copy alone.
+    // project's copy alone. A save that would replace a copy the project holds (`inProject`) asks
+    // the planner first; No keeps the copy and takes the data shown as the new `asLoaded`, so the
+    // next save asks again only after a further change.
     struct KeptSubFile {
         std::string stored;
         bool complete{false};
+        bool inProject{false};
         std::string asLoaded;
         bool changed{false};
     };
     std::map<std::u16string, KeptSubFile> keptSubFiles;
-    // A window's report changed the data of the kept sub-files it edits: they are written anew
-    // at the next save.
+    // A window's report changed the data of the kept sub-files it edits: the next save replaces
+    // them, once the planner agrees.
     void keptSubFilesChanged(TForm* reporter);
     // The whole-assembly filters changed: the parameters that classify by them lose their value
     // groups, and the windows shown that need them classify again.

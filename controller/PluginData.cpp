@@ -4,6 +4,7 @@
 #include "core/FastIterator.h"
 #include "core/FilterResults.h"
 #include "core/PropertyCache.h"
+#include "host/ChildNodes.h"
 #include "host/ColorValue.h"
 #include "host/PluginTLMReader.h"
 #include "host/RootElement.h"
@@ -15,6 +16,7 @@
 #include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/TApplication.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/xmldom/XMLDocument.h"
 #include "transport_ui/Tfrm_transport_details.h"
@@ -172,6 +174,21 @@ std::string content_of(TMemoryStream& stream)
 // two are read, kept and written as a pair.
 bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
 
+// Whether a transport list document names a truck: a transport whose truck is a number other
+// than 0, the empty truck's. The document reads already.
+bool names_trucks(TMemoryStream& stream)
+{
+    stream.SetPosition(0);
+    const xml::RootElement read = xml::read_root(&stream, u"TransportList");
+    for (IXMLNode transport : read.node.children(u"Transport")) {
+        std::uint64_t truck = 0;
+        xml::ChildNodes(transport).tryGetId("truck", truck);
+        if (truck != 0)
+            return true;
+    }
+    return false;
+}
+
 // The content of one sub-file as a save would write it now. The truck library and the transport
 // list are written together, by one operation of the plan, the first time either is asked for;
 // `pair` holds both for the save that asks.
@@ -320,11 +337,16 @@ void read_sub_files(Plugin& p)
                     throw EReadError(u"The sub-file was read short.");
                 if (!sub->load(p, &stream))
                     throw EReadError(u"The sub-file holds no document of its kind.");
+                // Its library gone, the list's transports would be written back on no truck: the
+                // list is shown as read, and kept as the project stores it.
+                if (sub == &kTransportList && p.truckLibrary.idMap.empty() && names_trucks(stream))
+                    throw EReadError(u"The list names trucks that the project's library does not hold.");
                 libraryRead = libraryRead || sub == &kTruckLibrary;
             } catch (...) {
                 failed = true;
                 Plugin::KeptSubFile& kept = p.keptSubFiles[sub->name];
                 // A missing sub-file is kept absent: the project has no copy to write back.
+                kept.inProject = read.found;
                 kept.complete = read.found && read.whole;
                 if (kept.complete)
                     kept.stored = content_of(stream);
@@ -345,9 +367,12 @@ void read_sub_files(Plugin& p)
     bool libraryKept = p.keptSubFiles.contains(kTruckLibrary.name);
     if (libraryKept != p.keptSubFiles.contains(kTransportList.name)) {
         const SubFile* other = libraryKept ? &kTransportList : &kTruckLibrary;
-        auto bytes = pairBytes.find(other);
-        p.keptSubFiles[other->name] =
-            bytes != pairBytes.end() ? Plugin::KeptSubFile{bytes->second, true, {}} : Plugin::KeptSubFile{};
+        Plugin::KeptSubFile& kept = p.keptSubFiles[other->name];
+        kept.inProject = stored[other].found;
+        if (auto bytes = pairBytes.find(other); bytes != pairBytes.end()) {
+            kept.stored = bytes->second;
+            kept.complete = true;
+        }
     }
 
     if (!p.keptSubFiles.empty()) {
@@ -383,6 +408,174 @@ std::vector<const SubFile*> sub_files_reported_by(Plugin& p, TForm* reporter)
     if (reporter == frm_coloring_settings)
         return {&kMainCSV};
     return {};
+}
+
+// What a planner knows as one kind of data: the sub-files that hold it, in the save order; the
+// question asked before a save replaces what the project stores of it and the plug-in could not
+// read; and its name when a save could not write it. The truck library and the transport list
+// are written together or not at all, every other sub-file on its own.
+struct DataKind {
+    std::vector<const SubFile*> subFiles;
+    bool together;
+    const char* question;
+    const char* name;
+};
+
+const DataKind kDataKinds[] = {
+    {{&kTruckLibrary, &kTransportList}, true, "question.replaceTransportList", "notSaved.transportList"},
+    {{&kFiltersWholeAssamblies, &kFiltersMainElements, &kFiltersDefault},
+     false,
+     "question.replaceFilters",
+     "notSaved.filters"},
+    {{&kParameters}, false, "question.replaceParameters", "notSaved.parameters"},
+    {{&kMainCSV}, false, "question.replaceStatusPath", "notSaved.statusPath"},
+};
+
+// The open project's sub-files as a save meets them: written through the host, and read back
+// when a write of the pair must be undone.
+class ProjectWrites {
+public:
+    explicit ProjectWrites(void* handle) : m_writer(handle, TlmSubDirectory), m_reader(handle, TlmSubDirectory) {}
+
+    // Writes the sub-file whole; false when the host does not take it. One past the bound is
+    // never offered: no project could read it back.
+    bool write(const SubFile* sub, const std::string& content)
+    {
+        if (content.size() > kMaxSubFileSize)
+            return false;
+        return m_writer.begin_write_tlm(sub->name) &&
+               m_writer.write_tlm(const_cast<char*>(content.data()), static_cast<unsigned int>(content.size()));
+    }
+
+    // Whether the project holds a copy of the sub-file within the bound, as it stood before this
+    // save.
+    bool has_copy(const SubFile* sub)
+    {
+        return m_reader.begin_read_tlm(sub->name) && m_reader.get_tlm_size() <= kMaxSubFileSize;
+    }
+
+    // That copy, when it reads whole.
+    std::optional<std::string> copy(const SubFile* sub)
+    {
+        if (!has_copy(sub))
+            return std::nullopt;
+        std::string bytes(m_reader.get_tlm_size(), '\0');
+        if (!bytes.empty() && m_reader.read_tlm(bytes.data(), static_cast<unsigned int>(bytes.size())) != bytes.size())
+            return std::nullopt;
+        return bytes;
+    }
+
+    // A sub-file with the content a save writes.
+    using Content = std::pair<const SubFile*, const std::string*>;
+
+    // Writes both documents of the pair or, as far as the host lets it, neither: the one the
+    // project can be given back goes first, and is written again as stored when the other fails.
+    bool write_pair(Content library, Content list)
+    {
+        if (library.second->size() > kMaxSubFileSize || list.second->size() > kMaxSubFileSize)
+            return false;
+        Content first = library;
+        Content second = list;
+        if (!has_copy(library.first) && has_copy(list.first))
+            std::swap(first, second);
+        if (!write(first.first, *first.second))
+            return false;
+        if (write(second.first, *second.second))
+            return true;
+        if (std::optional<std::string> stored = copy(first.first))
+            static_cast<void>(write(first.first, *stored));
+        return false;
+    }
+
+private:
+    PluginTLMWriter m_writer;
+    PluginTLMReader m_reader;
+};
+
+// One sub-file in a save: what it holds now, its entry among the kept sub-files (null for none),
+// and whether the save keeps what the project stores rather than writing it anew.
+struct Saving {
+    const SubFile* sub;
+    Plugin::KeptSubFile* kept;
+    std::string now;
+    bool keep{false};
+};
+
+// Saves the sub-files of one kind; false when one of them could not be written, whose copy in
+// the project then stays as it was. A kept sub-file stays as stored while the planner has changed
+// nothing it holds and the data is still what the load left; the pair stays only while both do.
+// Before one the project holds is replaced, the planner is asked, once for the kind.
+bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::string>& pair, ProjectWrites& project)
+{
+    // The pair is one unit, every other sub-file a unit of its own.
+    std::vector<std::vector<Saving>> units;
+    for (const SubFile* sub : kind.subFiles) {
+        if (units.empty() || !kind.together)
+            units.emplace_back();
+        auto kept = p.keptSubFiles.find(sub->name);
+        units.back().push_back({sub, kept != p.keptSubFiles.end() ? &kept->second : nullptr, {}});
+    }
+
+    bool saved = true;
+    std::vector<bool> replacesUnread(units.size(), false);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        std::vector<Saving>& unit = units[i];
+        try {
+            for (Saving& saving : unit)
+                saving.now = write_sub_file(p, saving.sub, pair);
+        } catch (...) {
+            // Nothing of a unit whose writer raised is written.
+            unit.clear();
+            saved = false;
+            continue;
+        }
+        const bool keep = std::all_of(unit.begin(), unit.end(), [](const Saving& s) {
+            return s.kept != nullptr && !s.kept->changed && s.kept->asLoaded == s.now;
+        });
+        for (Saving& saving : unit)
+            saving.keep = keep;
+        replacesUnread[i] = !keep && std::any_of(unit.begin(), unit.end(), [](const Saving& s) {
+            return s.kept != nullptr && s.kept->inProject;
+        });
+    }
+
+    // No keeps what the project stores; the data shown becomes what later saves compare with.
+    if (std::find(replacesUnread.begin(), replacesUnread.end(), true) != replacesUnread.end() &&
+        !p.confirm_message(kind.question)) {
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (!replacesUnread[i])
+                continue;
+            for (Saving& saving : units[i]) {
+                // Both of the pair are kept or neither is.
+                assert(saving.kept != nullptr);
+                saving.keep = true;
+                saving.kept->changed = false;
+                saving.kept->asLoaded = saving.now;
+            }
+        }
+    }
+
+    for (std::vector<Saving>& unit : units) {
+        // What each sub-file of the unit writes: its data now, the bytes stored, or nothing.
+        std::vector<ProjectWrites::Content> contents;
+        for (const Saving& saving : unit) {
+            if (!saving.keep)
+                contents.emplace_back(saving.sub, &saving.now);
+            else if (saving.kept->complete)
+                contents.emplace_back(saving.sub, &saving.kept->stored);
+        }
+        bool written = true;
+        if (contents.size() == 2)
+            written = project.write_pair(contents[0], contents[1]);
+        else if (contents.size() == 1)
+            written = project.write(contents[0].first, *contents[0].second);
+        saved = saved && written;
+        // The data written anew, or agreed to, is the planner's: it is no longer kept.
+        for (const Saving& saving : unit)
+            if (!saving.keep && saving.kept != nullptr)
+                p.keptSubFiles.erase(saving.sub->name);
+    }
+    return saved;
 }
 
 }
@@ -467,43 +660,21 @@ void Plugin::on_model_load()
 void Plugin::on_save_tlm()
 {
     vcl_kv::PluginBase::on_save_tlm();
-    PluginTLMWriter writer(pluginHandle, TlmSubDirectory);
-    try {
-        std::map<const SubFile*, std::string> pair;
-        // A kept sub-file stays as stored while the planner has changed nothing it holds and the
-        // data is still what the load left.
-        auto stillKept = [&](const SubFile* sub) {
-            auto kept = keptSubFiles.find(sub->name);
-            return kept != keptSubFiles.end() && !kept->second.changed &&
-                   kept->second.asLoaded == write_sub_file(*this, sub, pair);
-        };
-        // The pair (kept together) stays only while both of the two do; otherwise both are
-        // written as they are now.
-        const bool pairKept = stillKept(&kTruckLibrary) && stillKept(&kTransportList);
-
-        for (const SubFile* sub : kSaveOrder) {
-            std::string content = write_sub_file(*this, sub, pair);
-
-            auto kept = keptSubFiles.find(sub->name);
-            bool keep = in_truck_pair(sub) ? pairKept : stillKept(sub);
-            if (keep && !kept->second.complete)
-                continue;  // the project's own copy stays
-            if (keep)
-                content = kept->second.stored;
-
-            if (!writer.begin_write_tlm(sub->name))
-                throw 1;
-            if (!writer.write_tlm(content.data(), static_cast<unsigned int>(content.size())))
-                throw 1;
-            if (kept != keptSubFiles.end() && !keep)
-                keptSubFiles.erase(kept);
-        }
-        if (needSave) {
-            viewer::need_save_tlm(pluginHandle, false);
-            needSave = false;
-        }
-    } catch (...) {
-        message_box("error.save", MB_ICONERROR);
+    ProjectWrites project(pluginHandle);
+    std::map<const SubFile*, std::string> pair;
+    std::u16string notSaved;
+    for (const DataKind& kind : kDataKinds)
+        if (!save_kind(*this, kind, pair, project))
+            notSaved += u"\n" + std::u16string(get_text(kind.name));
+    if (!notSaved.empty()) {
+        // The mark stays: what was not written is still to be saved.
+        std::u16string text = get_text("error.notSaved") + notSaved;
+        Application->MessageBox(text.c_str(), pluginName.c_str(), MB_ICONERROR);
+        return;
+    }
+    if (needSave) {
+        viewer::need_save_tlm(pluginHandle, false);
+        needSave = false;
     }
 }
 

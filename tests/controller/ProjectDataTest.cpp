@@ -15,10 +15,14 @@
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -167,12 +171,20 @@ protected:
     std::vector<std::u16string> message_boxes()
     {
         std::vector<std::u16string> boxes;
-        for (const test_support::ScriptedUser::Question& question : m_user.questions())
-            if (question.kind == test_support::ScriptedUser::Kind::MessageBox)
-                boxes.push_back(question.text.c_str() + (question.flags == MB_ICONERROR ? std::u16string(u" (error)") : u""));
+        for (const test_support::ScriptedUser::Question& question : m_user.questions()) {
+            if (question.kind != test_support::ScriptedUser::Kind::MessageBox)
+                continue;
+            std::u16string box = question.text.c_str();
+            if (question.flags == MB_ICONERROR)
+                box += u" (error)";
+            else if (question.flags == (MB_ICONQUESTION | MB_YESNO))
+                box += u" (yes/no)";
+            boxes.push_back(box);
+        }
         return boxes;
     }
     std::u16string error_box(const char* key) { return text(key) + u" (error)"; }
+    std::u16string question_box(const char* key) { return text(key) + u" (yes/no)"; }
 };
 
 TEST_F(ProjectDataTest, EverythingSurvivesASaveAndAReopen)
@@ -383,9 +395,11 @@ TEST_F(ProjectDataTest, AMalformedSubFileReportsOnceLoadsTheRestAndIsKeptUntilRe
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/parameters"], broken);
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/truckLibrary"], saved["truckLibrary"]);
 
-    // Once the user replaces the parameters, they are saved.
+    // Once the user replaces the parameters, and agrees, they are saved.
     controller().parameterList.addParameter(u"New", -1);
+    m_user.answer_message_box(IDYES);
     ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(message_boxes().back(), question_box("question.replaceParameters"));
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/parameters"], serialised(controller())["parameters"]);
 }
 
@@ -675,19 +689,22 @@ TEST_F(ProjectDataTest, ABrokenTruckLibraryLeavesTheLibraryWholeAndIsKeptWithIts
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/truckLibrary"], library);
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/transportList"], stored_transports);
 
-    // One change to the plan: the list is written, and with it the library it is numbered against.
+    // One change to the plan, agreed to: the list is written, and with it the library it is
+    // numbered against.
     Transport* first = p.transportList.transports.front();
     TruckLibrary::TruckItem* lowLoader = p.truckLibrary.trucks[1];
     const ColorValue color = first->color;
     p.transportList.SetTruck(*first, *lowLoader, p.truckLibrary);
     first->color = color;
+    m_user.answer_message_box(IDYES);
     ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(message_boxes().back(), question_box("question.replaceTransportList"));
     EXPECT_EQ(stored("again.tlm").sub_files["kutarn/truckLibrary"], defaultLibrary);
 
     const UnicodeString lowLoaderName = lowLoader->name;
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
     ASSERT_TRUE(m_viewer.open_project(project_file("again.tlm")));
-    EXPECT_EQ(message_boxes().size(), 1u) << "the pair reads back without an error";
+    EXPECT_EQ(message_boxes().size(), 2u) << "the pair reads back without an error";
     ASSERT_EQ(p.transportList.transports.size(), 19u);
     EXPECT_EQ(p.transportList.transports[0]->truck->name, lowLoaderName);
     EXPECT_EQ(p.transportList.transports[1]->truck, &p.truckLibrary.emptyTruck);
@@ -714,12 +731,265 @@ TEST_F(ProjectDataTest, ALibraryWithoutItsListAndAListWithoutItsLibraryLeaveEver
     // uses the same numbers for other trucks.
     contents.sub_files.erase("kutarn/truckLibrary");
     ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+    m_user.answer_message_box(IDOK);
     ASSERT_TRUE(m_viewer.open_project(project_file()));
     ASSERT_EQ(p.transportList.transports.size(), 19u);
     for (Transport* transport : p.transportList.transports)
         EXPECT_EQ(transport->truck, &p.truckLibrary.emptyTruck);
     for (Truck* truck : p.truckLibrary.trucks)
         EXPECT_EQ(truck->useCount, 0u);
+}
+
+// A list whose trucks cannot be bound to its own library (the library missing, or holding no
+// trucks) could not be read: the planner is told, no transport rides another truck, and a save
+// without a change keeps the list, and its library if there is one, as the project stores them.
+// A list that names no truck loses nothing and reads without a word.
+TEST_F(ProjectDataTest, AListWhoseLibraryIsMissingOrEmptyIsToldAndKeptAsStored)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const ProjectContents original = stored();
+    const std::string list = original.sub_files.at("kutarn/transportList");
+    const std::regex pairing(" pairing=\"[0-9]+\"");
+    ASSERT_TRUE(std::regex_search(list, pairing));
+    const std::string withoutMark = std::regex_replace(list, pairing, "");
+    const std::string onNoTruck = std::regex_replace(list, std::regex("<truck>[0-9]+</truck>"), "<truck>0</truck>");
+    ASSERT_NE(onNoTruck, list);
+    const std::string noTrucks = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TruckLibrary Version=\"1\"/>\n";
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> library;
+        std::string list;
+        bool told;
+    };
+    const Case cases[] = {
+        {"no library, a list with its mark", std::nullopt, list, true},
+        {"no library, an older list", std::nullopt, withoutMark, true},
+        {"a library without trucks, a list with its mark", noTrucks, list, true},
+        {"a library without trucks, an older list", noTrucks, withoutMark, true},
+        {"no library, a list on no truck", std::nullopt, onNoTruck, false},
+    };
+    Plugin& p = controller();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectContents contents = original;
+        contents.sub_files.erase("kutarn/truckLibrary");
+        if (c.library)
+            contents.sub_files["kutarn/truckLibrary"] = *c.library;
+        contents.sub_files["kutarn/transportList"] = c.list;
+        ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+        const std::size_t boxes = message_boxes().size();
+        if (c.told)
+            m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        ASSERT_EQ(message_boxes().size(), boxes + (c.told ? 1 : 0));
+        if (c.told) {
+            EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        }
+        ASSERT_EQ(p.transportList.transports.size(), 19u);
+        for (Transport* transport : p.transportList.transports)
+            EXPECT_EQ(transport->truck, &p.truckLibrary.emptyTruck);
+        EXPECT_TRUE(p.transportList.verify(p.truckLibrary).empty());
+
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes + (c.told ? 1 : 0)) << "nothing changed: nothing to ask";
+        const ProjectContents again = stored("again.tlm");
+        if (!c.told)
+            continue;
+        EXPECT_EQ(again.sub_files.at("kutarn/transportList"), c.list) << "byte for byte";
+        EXPECT_EQ(again.sub_files.contains("kutarn/truckLibrary"), c.library.has_value());
+        if (c.library) {
+            EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), *c.library);
+        }
+    }
+}
+
+// A list refused because its mark names another library than the one read (another library's
+// mark, or a library written before marks) leaves the plug-in's list empty, as a list that raises
+// does: none of the default transports passes for the project's. Both are kept as stored.
+TEST_F(ProjectDataTest, AListOfAnotherLibraryIsRefusedAndLeavesNoTransport)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const ProjectContents original = stored();
+    const std::regex pairing(" pairing=\"([0-9]+)\"");
+    std::smatch mark;
+    const std::string list = original.sub_files.at("kutarn/transportList");
+    ASSERT_TRUE(std::regex_search(list, mark, pairing));
+    const std::string otherMark = " pairing=\"" + std::to_string(std::stoull(mark[1]) + 1) + "\"";
+
+    const struct {
+        const char* what;
+        std::string library;
+        std::string list;
+    } cases[] = {
+        {"the list names another library", original.sub_files.at("kutarn/truckLibrary"),
+         std::regex_replace(list, pairing, otherMark)},
+        {"the library has no mark", std::regex_replace(original.sub_files.at("kutarn/truckLibrary"), pairing, ""),
+         list},
+    };
+    Plugin& p = controller();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectContents contents = original;
+        contents.sub_files["kutarn/truckLibrary"] = c.library;
+        contents.sub_files["kutarn/transportList"] = c.list;
+        ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
+        m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        EXPECT_TRUE(p.transportList.transports.empty());
+
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        const ProjectContents again = stored("again.tlm");
+        EXPECT_EQ(again.sub_files.at("kutarn/transportList"), c.list);
+        EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), c.library);
+    }
+}
+
+// Before a save replaces a sub-file that could not be read when the project opened, the planner
+// is asked, once for each kind of data. No keeps the stored bytes and saves the rest, and the
+// next save asks only after a further change; Yes writes what the planner sees, and the data is
+// the planner's from then on.
+TEST_F(ProjectDataTest, ReplacingDataThatCouldNotBeReadIsAskedFirst)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const ProjectContents original = stored();
+    auto cut = [](const std::string& bytes) -> std::optional<std::string> { return bytes.substr(0, bytes.size() / 2); };
+    Plugin& p = controller();
+    auto round_name = [](int round) { return u"Round " + std::u16string(1, char16_t(u'0' + round)); };
+
+    struct Case {
+        const char* subFile;
+        std::optional<std::string> (*damage)(const std::string&);
+        std::vector<std::string> kind;
+        const char* question;
+        std::function<void(Plugin&, std::u16string)> change;
+        std::function<bool(Plugin&, std::u16string)> shows;
+    };
+    auto transport_change = [](Plugin& p, std::u16string name) {
+        p.transportList.AddTransport(p.truckLibrary, p.truckLibrary.emptyTruck)->description = UnicodeString(name);
+    };
+    auto transport_shown = [](Plugin& p, std::u16string name) {
+        return std::any_of(p.transportList.transports.begin(), p.transportList.transports.end(),
+                           [&](const Transport* t) { return t->description == UnicodeString(name); });
+    };
+    const Case cases[] = {
+        {"transportList",
+         [](const std::string& list) -> std::optional<std::string> {
+             std::string past = list;
+             past.replace(past.find("<date>45123</date>"), 18, "<date>2958466</date>");
+             return past;
+         },
+         {"truckLibrary", "transportList"}, "question.replaceTransportList", transport_change, transport_shown},
+        {"truckLibrary", [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+         {"truckLibrary", "transportList"}, "question.replaceTransportList", transport_change, transport_shown},
+        {"filtersMainElements", cut, {"filtersMainElements"}, "question.replaceFilters",
+         [](Plugin& p, std::u16string name) {
+             p.filtersMainElements.addFilter(name, u"Set", u"Property", PropertyFilter::Assembly,
+                                             PropertyFilter::Unique, -1);
+         },
+         [](Plugin& p, std::u16string name) {
+             const std::vector<std::u16string> names = names_of(p.filtersMainElements);
+             return std::find(names.begin(), names.end(), name) != names.end();
+         }},
+        {"parameters", cut, {"parameters"}, "question.replaceParameters",
+         [](Plugin& p, std::u16string name) { p.parameterList.addParameter(name, -1); },
+         [](Plugin& p, std::u16string name) {
+             return std::any_of(p.parameterList.begin(), p.parameterList.end(),
+                                [&](const Parameter* parameter) { return parameter->name.str() == name; });
+         }},
+        {"mainCSV", cut, {"mainCSV"}, "question.replaceStatusPath",
+         [](Plugin& p, std::u16string name) { p.statusColors.pathToMainCSV = UnicodeString(u"/status/" + name); },
+         [](Plugin& p, std::u16string name) {
+             return p.statusColors.getPathToMainCSV() == UnicodeString(u"/status/" + name);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subFile);
+        EXPECT_TRUE(has_text(c.question)) << "in the shipped language file";
+        ProjectContents damaged = original;
+        const std::string key = std::string("kutarn/") + c.subFile;
+        if (std::optional<std::string> bytes = c.damage(original.sub_files.at(key)))
+            damaged.sub_files[key] = *bytes;
+        else
+            damaged.sub_files.erase(key);
+        ASSERT_TRUE(talmera::write_project_file(project_file("damaged.tlm"), damaged));
+        // Each sub-file of the kind as the damaged project stores it, or absent as there.
+        auto kept_as_stored = [&](const char* project) {
+            const ProjectContents again = stored(project);
+            for (const std::string& name : c.kind) {
+                auto stored = damaged.sub_files.find("kutarn/" + name);
+                auto written = again.sub_files.find("kutarn/" + name);
+                const bool absent = stored == damaged.sub_files.end();
+                if (absent != (written == again.sub_files.end()) || (!absent && written->second != stored->second))
+                    return false;
+            }
+            return true;
+        };
+        m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file("damaged.tlm")));
+        std::size_t boxes = message_boxes().size();
+
+        // The planner changes the data, and another kind too, and says No.
+        c.change(p, round_name(1));
+        p.filtersDefault.addFilter(u"Other", u"Set", u"Property", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+        m_user.answer_message_box(IDNO);
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        ASSERT_EQ(message_boxes().size(), ++boxes);
+        EXPECT_EQ(message_boxes().back(), question_box(c.question));
+        EXPECT_TRUE(kept_as_stored("again.tlm")) << "No keeps the stored bytes";
+        EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/filtersDefault"), serialised(p)["filtersDefault"]);
+
+        // Saved again without a further change: nothing to ask, and still as stored.
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes);
+        EXPECT_TRUE(kept_as_stored("again.tlm"));
+
+        // A further change asks again; Yes writes what the planner sees, which then reads back.
+        c.change(p, round_name(2));
+        m_user.answer_message_box(IDYES);
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        ASSERT_EQ(message_boxes().size(), ++boxes);
+        EXPECT_EQ(message_boxes().back(), question_box(c.question));
+        EXPECT_FALSE(kept_as_stored("again.tlm"));
+        c.change(p, round_name(3));
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes) << "the data is the planner's";
+
+        ASSERT_TRUE(m_viewer.open_project(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes);
+        EXPECT_TRUE(c.shows(p, round_name(3)));
+    }
+}
+
+// A change reported by a window is the planner's choice even where it leaves the data as the
+// load left it (a transport added and removed again, the fallback chosen anew): the save asks.
+TEST_F(ProjectDataTest, AReportedChangeAsksEvenWhereTheDataIsWhatTheLoadLeft)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    std::string list = stored().sub_files.at("kutarn/transportList");
+    list.replace(list.find("<date>45123</date>"), 18, "<date>2958466</date>");
+    rewrite_sub_file("transportList", list);
+    m_user.answer_message_box(IDOK);
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+
+    controller().dataChanged(nullptr);
+    m_user.answer_message_box(IDNO);
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(message_boxes().back(), question_box("question.replaceTransportList"));
+    EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/transportList"), list);
 }
 
 // The mark of unsaved changes is cleared by the save itself, before the project is opened again,
@@ -744,25 +1014,103 @@ TEST_F(ProjectDataTest, ASaveClearsTheChangeMarkOnlyWhenItWasSet)
     EXPECT_FALSE(m_viewer.project().need_save());
 }
 
-TEST_F(ProjectDataTest, AFailingWriteStopsTheSaveAndKeepsTheMark)
+// A save writes every sub-file it can. One the host does not take stays in the project as it was,
+// and so does its partner of the pair (the one written first is written back as stored); the
+// message names what was not saved, and the project still needs a save.
+TEST_F(ProjectDataTest, AFailingWriteSavesTheRestAndKeepsThePairTogether)
 {
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
     change_plan();
-    m_viewer.project().refuse_writes_of("kutarn/parameters");
+    ASSERT_TRUE(m_viewer.save_project_as(project_file()));
+    ProjectContents withoutLibrary = stored();
+    withoutLibrary.sub_files.erase("kutarn/truckLibrary");
+    ASSERT_TRUE(talmera::write_project_file(project_file("nolib.tlm"), withoutLibrary));
+
+    struct Case {
+        const char* project;
+        const char* refused;
+        const char* named;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"plan.tlm", "parameters", "notSaved.parameters", {"parameters"}},
+        {"plan.tlm", "filtersMainElements", "notSaved.filters", {"filtersMainElements"}},
+        {"plan.tlm", "mainCSV", "notSaved.statusPath", {"mainCSV"}},
+        {"plan.tlm", "transportList", "notSaved.transportList", {"truckLibrary", "transportList"}},
+        {"plan.tlm", "truckLibrary", "notSaved.transportList", {"truckLibrary", "transportList"}},
+        // Without a library to give back, the list goes first.
+        {"nolib.tlm", "transportList", "notSaved.transportList", {"truckLibrary", "transportList"}},
+    };
+    Plugin& p = controller();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.project) + ", " + c.refused + " refused");
+        const ProjectContents before = stored(c.project);
+        const bool unread = !before.sub_files.contains("kutarn/truckLibrary");
+        if (unread)
+            m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file(c.project)));
+        p.truckLibrary.SetTruckName(*p.truckLibrary.trucks.front(), u"Renamed flatbed");
+        p.transportList.transports[0]->description = u"Changed";
+        for (PropertyFilterList* set : {&p.filtersMainElements, &p.filtersDefault})
+            set->addFilter(u"Changed", u"Set", u"Property", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+        p.parameterList.addParameter(u"Changed", -1);
+        p.statusColors.pathToMainCSV = u"/status/changed.csv";
+        p.dataChanged(nullptr);
+        std::map<std::string, std::string> now = serialised(p);
+
+        m_viewer.project().refuse_writes_of("kutarn/" + std::string(c.refused));
+        m_viewer.calls().clear();
+        if (unread)
+            m_user.answer_message_box(IDYES);
+        m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        m_viewer.project().refuse_writes_of("");
+
+        EXPECT_TRUE(has_text("error.notSaved") && has_text(c.named)) << "in the shipped language file";
+        EXPECT_EQ(message_boxes().back(), text("error.notSaved") + u"\n" + text(c.named) + u" (error)");
+        EXPECT_TRUE(m_viewer.calls().calls_named("need_save_tlm").empty());
+        EXPECT_TRUE(m_viewer.project().need_save());
+        EXPECT_TRUE(p.needSave);
+        ProjectContents again = stored("again.tlm");
+        for (const char* name : {"truckLibrary", "transportList", "filtersWholeAssamblies", "filtersMainElements",
+                                 "filtersDefault", "parameters", "mainCSV"}) {
+            const std::string key = std::string("kutarn/") + name;
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), name) != c.kept.end();
+            if (kept && !before.sub_files.contains(key))
+                EXPECT_FALSE(again.sub_files.contains(key)) << name;
+            else if (kept)
+                EXPECT_EQ(again.sub_files[key], before.sub_files.at(key)) << name;
+            else if (std::string(name) == "mainCSV")
+                EXPECT_NE(again.sub_files[key].find("/status/changed.csv"), std::string::npos);
+            else
+                EXPECT_EQ(again.sub_files[key], now[name]) << name;
+        }
+    }
+}
+
+// A list whose rewrite passes the bound of a sub-file is not offered to the host, nor is its
+// library, even where no copy of them could be written back; everything else is saved.
+TEST_F(ProjectDataTest, AListPastTheBoundIsNotWrittenNorItsLibraryAndTheRestIs)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    Plugin& p = controller();
+    // Each '>' is written as four bytes.
+    p.transportList.transports[0]->description = UnicodeString(std::u16string(kMaxSubFileSize / 4 + 1, u'>'));
+    p.statusColors.pathToMainCSV = u"/status/main list.csv";
+    p.dataChanged(nullptr);
+
     m_viewer.calls().clear();
     m_user.answer_message_box(IDOK);
     ASSERT_TRUE(m_viewer.save_project_as(project_file()));
-
+    const std::u16string told = text("error.notSaved") + u"\n" + text("notSaved.transportList") + u" (error)";
+    EXPECT_EQ(message_boxes(), std::vector<std::u16string>{told});
     EXPECT_EQ(written_sub_files(m_viewer),
-              (std::vector<std::string>{"\"kutarn/truckLibrary\"", "\"kutarn/transportList\"",
-                                        "\"kutarn/filtersWholeAssamblies\"", "\"kutarn/filtersMainElements\"",
-                                        "\"kutarn/filtersDefault\"", "\"kutarn/parameters\""}));
-    EXPECT_EQ(message_boxes(), std::vector<std::u16string>{error_box("error.save")});
-    EXPECT_TRUE(m_viewer.calls().calls_named("need_save_tlm").empty());
+              (std::vector<std::string>{"\"kutarn/filtersWholeAssamblies\"", "\"kutarn/filtersMainElements\"",
+                                        "\"kutarn/filtersDefault\"", "\"kutarn/parameters\"", "\"kutarn/mainCSV\""}));
+    EXPECT_NE(stored().sub_files.at("kutarn/mainCSV").find("/status/main list.csv"), std::string::npos);
     EXPECT_TRUE(m_viewer.project().need_save());
-    EXPECT_TRUE(controller().needSave);
-    EXPECT_FALSE(stored().sub_files.contains("kutarn/mainCSV"));
 }
 
 // The host may hand out the next model's names at the addresses of the last one's. What the

@@ -85,7 +85,8 @@ TEST_F(DamagedProjectTest, CutOrMissingWholeAssemblyFiltersKeepTheLoadCheck)
 }
 
 // A damaged sub-file is repaired by choosing its data again, whatever the choice gives (here what
-// the load fell back to): the save writes the data anew, and the project opens without a word.
+// the load fell back to): the save asks, writes the data anew on Yes, and the project opens
+// without a word.
 TEST_F(DamagedProjectTest, ChoosingTheDataOfADamagedSubFileAgainRepairsIt)
 {
     play("open {model}\nsave {project}\n", "plan");
@@ -123,6 +124,7 @@ TEST_F(DamagedProjectTest, ChoosingTheDataOfADamagedSubFileAgainRepairsIt)
         play(std::string("answer ok\nopen {project}\n") + c.repair +
                  "print project\n"
                  "expect need save: yes\n"
+                 "answer yes\n"
                  "save {folder}/again.tlm\n",
              "repair");
         talmera::ProjectContents again;
@@ -137,7 +139,7 @@ TEST_F(DamagedProjectTest, ChoosingTheDataOfADamagedSubFileAgainRepairsIt)
 }
 
 // A damaged status-list path is repaired by choosing the list again in the colouring settings:
-// the save writes the path chosen, not the bytes the project held.
+// the save asks, and on Yes writes the path chosen, not the bytes the project held.
 TEST_F(DamagedProjectTest, ChoosingTheStatusListAgainRepairsItsDamagedPath)
 {
     play("open {model}\nsave {project}\n", "plan");
@@ -157,6 +159,7 @@ TEST_F(DamagedProjectTest, ChoosingTheStatusListAgainRepairsItsDamagedPath)
          "press btn_ok\n"
          "print project\n"
          "expect need save: yes\n"
+         "answer yes\n"
          "save {folder}/again.tlm\n",
          "repair");
     talmera::ProjectContents again;
@@ -165,9 +168,9 @@ TEST_F(DamagedProjectTest, ChoosingTheStatusListAgainRepairsItsDamagedPath)
         << again.sub_files.at("kutarn/mainCSV");
 }
 
-// Beside a damaged truck library, another damaged sub-file is repaired: the save writes it anew
-// and still writes the library and its transport list back as the project stores them, since the
-// planner changed neither.
+// Beside a damaged truck library, another damaged sub-file is repaired: the save asks about that
+// one only, writes it anew and still writes the library and its transport list back as the
+// project stores them, since the planner changed neither.
 TEST_F(DamagedProjectTest, RepairingOneDamagedSubFileKeepsTheOtherWithItsPartner)
 {
     play("open {model}\nsave {project}\n", "plan");
@@ -185,6 +188,7 @@ TEST_F(DamagedProjectTest, RepairingOneDamagedSubFileKeepsTheOtherWithItsPartner
          "window frm_choose_properties\n"
          "press TEKLA in btn_defaults\n"
          "close\n"
+         "answer yes\n"
          "save {folder}/again.tlm\n",
          "repair");
     talmera::ProjectContents again;
@@ -192,4 +196,52 @@ TEST_F(DamagedProjectTest, RepairingOneDamagedSubFileKeepsTheOtherWithItsPartner
     EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), damaged.sub_files.at("kutarn/truckLibrary"));
     EXPECT_EQ(again.sub_files.at("kutarn/transportList"), damaged.sub_files.at("kutarn/transportList"));
     EXPECT_EQ(again.sub_files.at("kutarn/filtersWholeAssamblies"), presets);
+}
+
+// A list holding a date past 31.12.9999 is told and shown empty. The planner presses Add and
+// saves: the save asks before it replaces the stored list. No keeps the ten transports as stored,
+// byte for byte with their library; Yes writes the list shown, which then opens without a word.
+TEST_F(DamagedProjectTest, AListThatCouldNotBeReadIsReplacedOnlyWhenThePlannerSaysYes)
+{
+    play("open {model}\nsave {project}\n", "plan");
+    talmera::ProjectContents damaged;
+    ASSERT_TRUE(talmera::read_project_file(project(), damaged));
+    std::string& list = damaged.sub_files.at("kutarn/transportList");
+    const std::size_t date = list.find("<date>");
+    ASSERT_NE(date, std::string::npos) << list;
+    list.replace(date, list.find("</date>", date) - date, "<date>2958466");
+    ASSERT_TRUE(talmera::write_project_file(project(), damaged));
+
+    const std::string question = "message box \"The transport list stored in this project, or its truck library, could "
+                                 "not be read. Replace them with the transports and trucks shown?\" answered ";
+    for (const char* answer : {"no", "yes"}) {
+        SCOPED_TRACE(answer);
+        start();
+        const std::string added = play(std::string("answer ok\n"
+                                                   "open {project}\n"
+                                                   "click \"Transport list\"\n"
+                                                   "window \"Transport list\"\n"
+                                                   "press Add\n"
+                                                   "answer ") +
+                                           answer + "\nsave {folder}/again.tlm\n",
+                                       "add");
+        EXPECT_NE(added.find("message box \"The data could not be read.\" answered ok"), std::string::npos) << added;
+        EXPECT_NE(added.find(question + answer), std::string::npos) << added;
+        talmera::ProjectContents again;
+        ASSERT_TRUE(talmera::read_project_file(project("again.tlm"), again));
+        if (std::string(answer) == "no") {
+            for (const char* name : {"kutarn/transportList", "kutarn/truckLibrary"})
+                EXPECT_EQ(again.sub_files.at(name), damaged.sub_files.at(name)) << name;
+        } else {
+            start();
+            const std::string reopened = play("open {folder}/again.tlm\n"
+                                              "click \"Transport list\"\n"
+                                              "window \"Transport list\"\n"
+                                              "print window\n",
+                                              "reopen");
+            EXPECT_EQ(reopened.find("message box"), std::string::npos) << reopened;
+            EXPECT_EQ(lines_with(reopened, "row 1 ").size(), 1u) << reopened;
+            EXPECT_TRUE(lines_with(reopened, "row 2 ").empty()) << reopened;
+        }
+    }
 }
