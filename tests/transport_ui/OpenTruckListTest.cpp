@@ -1,5 +1,7 @@
 // A truck chosen in the transport list's open Truck list while the truck library changes behind
 // it: the transport rides the truck the planner chose, wherever the change put it in the library.
+// And the view's context menu, opened while an edit is open there, names the transports as the
+// edit leaves them.
 
 #include "tests/controller/PlanningModelFixture.h"
 #include "tests/core/PlanBuilder.h"
@@ -209,3 +211,34 @@ TEST_P(LibraryChangeTest, StoresTheChosenTruckWhereverTheLibraryPutsIt)
 INSTANTIATE_TEST_SUITE_P(Changes, LibraryChangeTest, testing::ValuesIn(kOpenListCases),
                          [](const testing::TestParamInfo<OpenListCase>& info) { return std::string(info.param.name); });
 
+// The menu's entries name each transport by its number and truck: with a number typed or a truck
+// chosen and the cell left open, they name what the edit leaves, which is what an entry's command
+// then acts on.
+TEST_F(OpenTruckListTest, TheViewsContextMenuNamesTheTransportsAsAnOpenEditLeavesThem)
+{
+    const auto entries = [this] {
+        std::vector<std::string> captions;
+        for (const auto& [id, transport] : controller().contextButtons) {
+            const talmera::RibbonControl& entry = *m_viewer.ribbon().control(static_cast<std::uint32_t>(id));
+            if (entry.visible)
+                captions.push_back(win::utf16_to_utf8(entry.caption));
+        }
+        return captions;
+    };
+
+    open_cell_editor(1, 2);
+    user_input::type(u"7");
+    process_messages();
+    m_viewer.open_context_menu();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"1 - Flatbed 13.6 m", "7 - Flatbed 13.6 m"}));
+    EXPECT_EQ(list_grid().getActiveEditor(), nullptr) << "the edit is over";
+    m_viewer.ribbon().close_context_menu();
+
+    choose_last_truck_and_leave_the_list_open();
+    m_viewer.open_context_menu();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"1 - Flatbed 13.6 m", "7 - Crane truck 7.5 m"}));
+    EXPECT_EQ(list_grid().getActiveEditor(), nullptr);
+    m_viewer.ribbon().close_context_menu();
+    process_messages();
+    test_support::ExpectPlanInStep(controller().transportList, library());
+}

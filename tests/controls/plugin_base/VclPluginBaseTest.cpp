@@ -303,6 +303,14 @@ TEST_F(PluginEditsTest, ASaveFromTheHostEndsTheOpenEditAndStoresIt)
     EXPECT_EQ(m_stored, UnicodeString(u"abc"));
 }
 
+// The context menu's entries name the plan's data, so they must see the typed value.
+TEST_F(PluginEditsTest, AContextMenuOfTheViewEndsTheOpenEditAndStoresIt)
+{
+    m_plugin->on_context_menu();
+    EXPECT_FALSE(m_editor->Visible());
+    EXPECT_EQ(m_stored, UnicodeString(u"abc"));
+}
+
 TEST_F(PluginEditsTest, AModelLoadStoresTheEditForAnAddedFileAndDropsItForANewModel)
 {
     m_viewer.project().set_file_was_added(true);
