@@ -81,6 +81,16 @@ TEST_F(VclPluginBaseTest, RegisteringTwiceAndUnregisteringOnceLeavesTheWindowOut
     delete window;
 }
 
+TEST_F(VclPluginBaseTest, AnUnregisteredWindowTellsItsHolderNothingWhenFreed)
+{
+    auto* window = new_window();
+    bool told = false;
+    m_plugin->registerWindow(window, [&told] { told = true; });
+    m_plugin->unregisterWindow(window);
+    delete window;
+    EXPECT_FALSE(told);
+}
+
 TEST_F(VclPluginBaseTest, ColourChangesReachEveryRegisteredWindowWithTheTouchMode)
 {
     m_viewer.appearance().set_touch_mode(true);
