@@ -146,6 +146,7 @@ void Plugin::on_button_click(int clicked)
 
 void Plugin::on_context_menu()
 {
+    vcl_kv::PluginBase::on_context_menu();
     std::set<Transport*> carrying;
     for (const Assembly& assembly : selectedAssemblies) {
         auto found = transportList.assemblyIndex.find(assembly.id);

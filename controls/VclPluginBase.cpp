@@ -93,6 +93,8 @@ void PluginBase::on_button_click(int) { KV_editors_grid::EndEditsIn(nullptr); }
 
 void PluginBase::on_save_tlm() { KV_editors_grid::EndEditsIn(nullptr); }
 
+void PluginBase::on_context_menu() { KV_editors_grid::EndEditsIn(nullptr); }
+
 void PluginBase::on_gui_colors_change()
 {
     bool touch = viewer::is_touch_mode(pluginHandle);

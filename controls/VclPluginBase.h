@@ -34,6 +34,9 @@ public:
     // The host is about to read the plan into the project: open edits end on their own rows
     // first, so the project holds what the cells show.
     void on_save_tlm() override;
+    // The host is about to show the view's context menu, whose entries name the plan's data: open
+    // edits end on their own rows first, so the menu shows what its commands will act on.
+    void on_context_menu() override;
 
     // A null window is ignored; a window registered twice is kept once. However the window is
     // freed (closed with free-on-close, freed by its owner or by the plug-in), it leaves the set,

@@ -7,6 +7,7 @@
 #include "host/ColorValue.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 
@@ -29,6 +30,10 @@ struct Truck {
     // Transports bound to this truck; the transport list keeps it exact (the empty truck counts
     // none).
     const std::uint64_t& useCount{m_useCount};
+    // Names this truck and no other for as long as the program runs, also once the truck is
+    // freed, so a choice held by it never turns into a truck made later (TruckLibrary::FindTruck).
+    // Never written.
+    const std::uint64_t identity{next_identity()};
 
     // Whether a transport is bound to the truck: the one place that says so.
     bool used() const { return m_useCount > 0; }
@@ -59,6 +64,12 @@ protected:
 private:
     friend class TransportList;
     friend class TruckLibrary;
+
+    static std::uint64_t next_identity()
+    {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
 
     // The one place of the empty-truck rule: a truck that counts no uses ignores both.
     void add_use()

@@ -90,6 +90,18 @@ void TruckLibrary::CheckHeld(const Truck& truck) const
         plan::refuse("The truck is not one of the library.");
 }
 
+TruckLibrary::TruckItem* TruckLibrary::FindTruck(std::uint64_t identity)
+{
+    return const_cast<TruckItem*>(std::as_const(*this).FindTruck(identity));
+}
+
+const TruckLibrary::TruckItem* TruckLibrary::FindTruck(std::uint64_t identity) const
+{
+    const auto found =
+        std::find_if(m_trucks.begin(), m_trucks.end(), [identity](const TruckItem* truck) { return truck->identity == identity; });
+    return found != m_trucks.end() ? *found : nullptr;
+}
+
 void TruckLibrary::Adopt(Truck& truck)
 {
     truck.m_library = this;

@@ -135,6 +135,10 @@ public:
     void ForgetIds();
     // Whether `truck` is one of the trucks or the empty truck.
     bool Holds(const Truck& truck) const { return truck.m_library == this; }
+    // The truck of the library with that identity (Truck::identity), wherever it stands; null once
+    // it has left the library (freed, or taken by another library), and for the empty truck.
+    TruckItem* FindTruck(std::uint64_t identity);
+    const TruckItem* FindTruck(std::uint64_t identity) const;
 
     // What is out of step in the library, one text a fault: every truck held once and by this
     // library, every id mapped to one of its trucks, distinct pairing numbers, and an empty truck

@@ -7,8 +7,10 @@
 #include "controls/FormDefaults.h"
 #include "controls/WindowKit.h"
 #include "controls/KV_Panel.h"
+#include "controls/KV_combo.h"
 #include "controls/KV_custom_button.h"
 #include "controls/KV_number_edit.h"
+#include "controls/KV_tree_grid.h"
 #include "controls/TdxPopup.h"
 #include "controls/Tfrm_grid.h"
 #include "controls/WindowPalette.h"
@@ -37,6 +39,8 @@
 #include <climits>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 Tfrm_transport_list* frm_transport_list = nullptr;
 
@@ -309,6 +313,13 @@ void Tfrm_transport_list::DataChanged()
     plugin->dataChanged(this);
 }
 
+void Tfrm_transport_list::EndTruckChoice()
+{
+    KV_tree_grid* grid = gridFrame->grid;
+    if (grid->getActiveEditor() == static_cast<TWinControl*>(gridFrame->edt_combo))
+        grid->EndEditing();
+}
+
 void Tfrm_transport_list::reorder(const std::function<void()>& change)
 {
     // The project saves the transports in this order: a new one asks for a save like an edit.
@@ -516,11 +527,23 @@ void Tfrm_transport_list::SetValueComboIndex(std::uint64_t item, std::uint64_t f
     Transport* transport = transport_at(item);
     if (transport == nullptr || field != kTruck)
         return;
-    auto& trucks = plugin->truckLibrary.trucks;
-    Truck* next = index >= 0 && static_cast<std::size_t>(index) < trucks.size() ? static_cast<Truck*>(trucks[static_cast<std::size_t>(index)])
-                                                                                   : &plugin->truckLibrary.emptyTruck;
-    if (plugin->transportList.SetTruck(*transport, *next, plugin->truckLibrary))
+    Truck* next = chosen_truck(index);
+    if (next != nullptr && plugin->transportList.SetTruck(*transport, *next, plugin->truckLibrary))
         DataChanged();
+}
+
+Truck* Tfrm_transport_list::chosen_truck(int index)
+{
+    TruckLibrary& library = plugin->truckLibrary;
+    const std::size_t count = m_offeredTrucks ? m_offeredTrucks->size() : library.trucks.size();
+    if (index < 0 || static_cast<std::size_t>(index) >= count)
+        return &library.emptyTruck;
+    const auto at = static_cast<std::size_t>(index);
+    // The library may have been sorted, added to or cut since the list was offered: the entry
+    // names its truck, not a place.
+    if (m_offeredTrucks)
+        return library.FindTruck((*m_offeredTrucks)[at]);
+    return library.trucks[at];
 }
 
 int Tfrm_transport_list::GetValueComboIndex(std::uint64_t item, std::uint64_t field)
@@ -544,8 +567,12 @@ void Tfrm_transport_list::GetValueComboItems(std::uint64_t, std::uint64_t field,
 {
     if (field != kTruck || items == nullptr)
         return;
-    for (const TruckLibrary::TruckItem* truck : plugin->truckLibrary.trucks)
+    std::vector<std::uint64_t> offered;
+    for (const TruckLibrary::TruckItem* truck : plugin->truckLibrary.trucks) {
         items->Add(truck->name);
+        offered.push_back(truck->identity);
+    }
+    m_offeredTrucks = std::move(offered);
 }
 
 void Tfrm_transport_list::OnGridUpdate(bool anySelected, std::uint64_t, bool)

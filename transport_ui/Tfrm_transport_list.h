@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class KV_Panel;
@@ -46,6 +47,9 @@ public:
     void OnSelectionChange();
     // Marks the transport list as changed and reports it to the controller.
     void DataChanged();
+    // Ends an edit open in a Truck cell, on its own row: its list offers the library's trucks, and
+    // the truck library window calls this before the planner can change them there.
+    void EndTruckChoice();
     // Runs `change`, a reorder of the transports, and reports it (DataChanged) when the order is
     // new: the project saves it.
     void reorder(const std::function<void()>& change);
@@ -74,10 +78,14 @@ public:
     // A number above the 32-bit signed range is refused.
     void SetValueUInt(std::uint64_t item, std::uint64_t field, std::uint32_t value) override;
     std::uint32_t GetValueUInt(std::uint64_t item, std::uint64_t field) override;
-    // Any index outside the library's trucks puts the transport on no truck.
+    // The index names an entry of the truck list last offered (GetValueComboItems), and the
+    // transport takes that entry's truck wherever the library has put it since; a truck that has
+    // left the library stores nothing. Before any list was offered, the index is a place in the
+    // library. Any index outside the list puts the transport on no truck.
     void SetValueComboIndex(std::uint64_t item, std::uint64_t field, int index) override;
     int GetValueComboIndex(std::uint64_t item, std::uint64_t field) override;
     bool HasValueComboItems(std::uint64_t item, std::uint64_t field) override;
+    // The library's trucks by name, in its order; the list remembers which truck each entry names.
     void GetValueComboItems(std::uint64_t item, std::uint64_t field, TStrings* items) override;
     void OnGridUpdate(bool anySelected, std::uint64_t currentItem, bool byUser) override;
 
@@ -198,6 +206,9 @@ private:
     void place_color_controls();
     // The transport of the row, or null past the end.
     Transport* transport_at(std::uint64_t item) const;
+    // The truck an index of the truck list names: the empty truck outside the list, null for a
+    // truck that has left the library.
+    Truck* chosen_truck(int index);
     // Moves the focus to the grid when it is visible, so an open cell editor commits first.
     void focus_grid();
     // The plug-in selects (and with `zoom` frames) the objects of the selected transports.
@@ -207,6 +218,10 @@ private:
     // The loaded model's file name with or without its extension; empty without a model.
     UnicodeString ModelFileName(bool withExtension);
     void OpenWithShell(const UnicodeString& path);
+
+    // The identities (Truck::identity) of the trucks the truck list last offered, in its order;
+    // none before the first list.
+    std::optional<std::vector<std::uint64_t>> m_offeredTrucks;
 };
 
 // The plug-in's one transport list window: null until the controller makes it and again once

@@ -21,6 +21,7 @@
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/win/MessageBoxes.h"
 #include "transport_ui/OrderChange.h"
+#include "transport_ui/Tfrm_transport_list.h"
 #include "transport_ui/TransportPictures.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ void Tfrm_truck_library::build_form()
     set_window_font(this);
     SetCaption(u"frm_truck_library");
     OnShow = [this](TObject* sender) { FormShow(sender); };
+    OnActivate = [this](TObject* sender) { FormActivate(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 
     images = make_named<TcxImageList>(this, u"images");
@@ -150,6 +152,12 @@ void Tfrm_truck_library::FormShow(TObject*)
 {
     placeOnFirstShow(TopLeft);
     refresh_grid();
+}
+
+void Tfrm_truck_library::FormActivate(TObject*)
+{
+    if (frm_transport_list != nullptr)
+        frm_transport_list->EndTruckChoice();
 }
 
 void Tfrm_truck_library::FormClose(TObject*, TCloseAction&) { focus_grid(); }

@@ -60,6 +60,10 @@ public:
 
     // Handlers.
     void FormShow(TObject* Sender);
+    // The planner turns to the window: a truck chosen in a list left open in the transport list
+    // is stored first, so that nothing done here (a sort, a removal, a new name) turns the choice
+    // into another truck or none.
+    void FormActivate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void buttonAddClick(TObject* Sender);
     void buttonRemoveClick(TObject* Sender);

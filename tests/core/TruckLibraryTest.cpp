@@ -7,6 +7,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include <vector>
 
@@ -182,4 +183,28 @@ TEST(TruckLibraryTest, ClearIsRefusedWhileTheLibraryAsksAnOrder)
     EXPECT_EQ(names(library), (std::vector<UnicodeString>{u"A", u"B"}));
     library.Clear();
     EXPECT_TRUE(library.trucks.empty());
+}
+
+// A choice held by a truck's identity follows the truck through sorts and into another library,
+// and names nothing once the truck is gone, even when a new truck takes its memory.
+TEST(TruckLibraryTest, FindTruckFindsATruckByItsIdentityWhileItIsInTheLibrary)
+{
+    TruckLibrary library;
+    load(library, truck_document("<Truck id=\"1\"><name>B</name></Truck><Truck id=\"2\"><name>A</name></Truck>"), false);
+    const std::uint64_t b = library.trucks[0]->identity;
+    library.SortTrucks(Truck::CompareName, true);
+    ASSERT_NE(library.FindTruck(b), nullptr);
+    EXPECT_EQ(library.FindTruck(b), library.trucks[1]);
+    EXPECT_EQ(library.FindTruck(library.emptyTruck.identity), nullptr) << "the empty truck is none of the trucks";
+
+    TruckLibrary other;
+    other.TakeTrucks(library);
+    EXPECT_EQ(library.FindTruck(b), nullptr);
+    EXPECT_EQ(std::as_const(other).FindTruck(b), other.trucks[1]);
+
+    other.DeleteTrucks([b](const TruckLibrary::TruckItem& truck) { return truck.identity == b; });
+    const TruckLibrary::TruckItem* added = other.AddTruck(0);
+    EXPECT_NE(added->identity, b);
+    EXPECT_EQ(other.FindTruck(b), nullptr);
+    EXPECT_EQ(other.FindTruck(added->identity), added);
 }

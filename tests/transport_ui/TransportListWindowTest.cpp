@@ -426,6 +426,9 @@ TEST_F(TransportListWindowTest, SortingRearrangesTheListByFieldAndAHeaderClickTo
     EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4}));
     click_cell(1, 0);
     EXPECT_EQ(numbers(), (std::vector<int>{4, 3, 2, 1}));
+    // Every column sorts by its header but the colour and the per-part check.
+    for (std::uint64_t field = 0; field < window().GetFieldCount(); ++field)
+        EXPECT_EQ(window().CanSort(field), field != 8 && field != 9) << "field " << field;
 }
 
 TEST_F(TransportListWindowTest, MovingShiftsEachSelectedRunOnePlaceAndARunAtTheEdgeStays)

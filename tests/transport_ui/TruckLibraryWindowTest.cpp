@@ -174,6 +174,9 @@ TEST_F(TruckLibraryWindowTest, SortingPerFieldAndBothWays)
     EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1"}));
     EXPECT_FALSE(reported());
     EXPECT_FALSE(library().modified);
+    // Every column sorts by its header but the colour's.
+    for (std::uint64_t field = 0; field < window().GetFieldCount(); ++field)
+        EXPECT_EQ(window().CanSort(field), field != 4) << "field " << field;
 }
 
 TEST_F(TruckLibraryWindowTest, InsertingMovingAndEditingTrucks)
@@ -303,6 +306,7 @@ TEST_F(TruckLibraryWindowTest, ReplacingAndAddingTakeTheFilesTrucks)
         import("item_add", [&] { m_user.answer_dialog(chosen); });
     EXPECT_EQ(names(), (Names{u"Crane", u"Van", u"Crane", u"Van", u"Crane", u"Van"}));
     EXPECT_EQ(library().idMap.size(), 2u) << "adding maps no ids";
+    EXPECT_EQ(library().idMap.at(1), library().trucks[0]) << "the file's ids still name the replacing load's trucks";
     EXPECT_TRUE(reported());
 
     import("item_add", [this] { m_user.answer_dialog(std::nullopt); });

@@ -81,6 +81,16 @@ TEST_F(VclPluginBaseTest, RegisteringTwiceAndUnregisteringOnceLeavesTheWindowOut
     delete window;
 }
 
+TEST_F(VclPluginBaseTest, AnUnregisteredWindowTellsItsHolderNothingWhenFreed)
+{
+    auto* window = new_window();
+    bool told = false;
+    m_plugin->registerWindow(window, [&told] { told = true; });
+    m_plugin->unregisterWindow(window);
+    delete window;
+    EXPECT_FALSE(told);
+}
+
 TEST_F(VclPluginBaseTest, ColourChangesReachEveryRegisteredWindowWithTheTouchMode)
 {
     m_viewer.appearance().set_touch_mode(true);
@@ -299,6 +309,14 @@ TEST_F(PluginEditsTest, ARibbonClickEndsTheOpenEditAndStoresIt)
 TEST_F(PluginEditsTest, ASaveFromTheHostEndsTheOpenEditAndStoresIt)
 {
     m_plugin->on_save_tlm();
+    EXPECT_FALSE(m_editor->Visible());
+    EXPECT_EQ(m_stored, UnicodeString(u"abc"));
+}
+
+// The context menu's entries name the plan's data, so they must see the typed value.
+TEST_F(PluginEditsTest, AContextMenuOfTheViewEndsTheOpenEditAndStoresIt)
+{
+    m_plugin->on_context_menu();
     EXPECT_FALSE(m_editor->Visible());
     EXPECT_EQ(m_stored, UnicodeString(u"abc"));
 }
