@@ -236,6 +236,21 @@ TEST_F(TabSetTest, WheelStepsOneTabEitherWayAndStopsAtBothEnds)
     EXPECT_EQ(parentWheel, 0);
 }
 
+// The tabs start after the strip's left offset, and the embedded control after them.
+TEST_F(TabSetTest, LeftOffsetPlacesTheTabsAndTheEmbeddedControl)
+{
+    auto* panel = new TPanel(&m_form);
+    m_tabs->setEmbededControl(panel);
+    KV_Tab* tab = m_tabs->Tabs()->Add(u"ab");
+    m_tabs->setOffsetLeft(30);
+    EXPECT_EQ(m_tabs->OffsetLeft(), 30);
+    EXPECT_EQ(panel->Left(), 30 + 24);
+    paint();
+    EXPECT_EQ(tab->Rect(), TRect(30, 0, 54, 24));
+    EXPECT_EQ(m_tabs->Tabs()->getTabFromPoint(20, 5), nullptr);
+    EXPECT_EQ(m_tabs->Tabs()->getTabFromPoint(31, 5), tab);
+}
+
 TEST_F(TabSetTest, EmbeddedControlFillsTheRestAndFollowsTheTabs)
 {
     auto* panel = new TPanel(&m_form);
