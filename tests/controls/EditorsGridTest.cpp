@@ -983,6 +983,19 @@ TEST_F(EditorsGridTest, ACellForbiddenItsEditorOpensNoneAndIsPassedBy)
     type(u"x");
     press(VK_TAB);
     EXPECT_EQ(current(), (TGridCoord{kDateCol, 1}));
+
+    // Nor does the owner enabling the editor of a cell that has none.
+    m_grid->OnCellData = [&](TObject* sender, GridCellData& cell) {
+        fill(sender, cell);
+        if (cell.col == kMultiCol)
+            cell.EnableEditor();
+    };
+    go_to(kMultiCol, 1);
+    type(u"x");
+    EXPECT_FALSE(m_grid->EditorMode());
+    EXPECT_FALSE(m_grid->showEditor(kMultiCol, 1));
+    EXPECT_FALSE(m_grid->EditorMode());
+    m_grid->OnCellData = fill;
 }
 
 // Ending the edits in a part of a window ends those of the grids lying there, on the cell where
