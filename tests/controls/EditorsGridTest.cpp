@@ -477,6 +477,41 @@ TEST_F(EditorsGridTest, KeysThatEndAnEditMoveToTheNextCellThatTakesOne)
     }
 }
 
+// The next cell that takes an edit may lie to the right, past cells that take none, or only in a
+// later row; there it may stand in the very column the edit ended in.
+TEST_F(EditorsGridTest, AnEndedEditMovesToTheNextEditableCellRightOrBelow)
+{
+    struct Case {
+        const char* name;
+        std::set<std::pair<int, int>> disabled;
+        TGridCoord start;
+        WORD key;
+        TGridCoord end;
+    };
+    const Case cases[] = {
+        {"right", {}, {kLineCol, 1}, VK_TAB, {kMultiCol, 1}},
+        {"right past one", {{kMultiCol, 1}}, {kLineCol, 1}, VK_RETURN, {kDateCol, 1}},
+        {"below in the first column", {{kMultiCol, 1}, {kDateCol, 1}, {kComboCol, 1}}, {kLineCol, 1}, VK_TAB,
+         {kLineCol, 2}},
+        {"below in the last column", {{kLineCol, 2}, {kMultiCol, 2}, {kDateCol, 2}}, {kComboCol, 1}, VK_RETURN,
+         {kComboCol, 2}},
+        {"two rows below", {{kMultiCol, 1}, {kDateCol, 1}, {kComboCol, 1}, {kLineCol, 2}, {kMultiCol, 2},
+                            {kDateCol, 2}, {kComboCol, 2}},
+         {kLineCol, 1}, VK_TAB, {kLineCol, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_disabled = c.disabled;
+        go_to(c.start.X, c.start.Y);
+        type(u"1");
+        TWinControl* editor = m_grid->getActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        press(c.key);
+        EXPECT_FALSE(editor->Visible());
+        EXPECT_EQ(current(), c.end);
+    }
+}
+
 TEST_F(EditorsGridTest, EscapeRestoresTheTextAndThenMovesOn)
 {
     m_data[1][kLineCol] = u"keep";
@@ -948,6 +983,19 @@ TEST_F(EditorsGridTest, ACellForbiddenItsEditorOpensNoneAndIsPassedBy)
     type(u"x");
     press(VK_TAB);
     EXPECT_EQ(current(), (TGridCoord{kDateCol, 1}));
+
+    // Nor does the owner enabling the editor of a cell that has none.
+    m_grid->OnCellData = [&](TObject* sender, GridCellData& cell) {
+        fill(sender, cell);
+        if (cell.col == kMultiCol)
+            cell.EnableEditor();
+    };
+    go_to(kMultiCol, 1);
+    type(u"x");
+    EXPECT_FALSE(m_grid->EditorMode());
+    EXPECT_FALSE(m_grid->showEditor(kMultiCol, 1));
+    EXPECT_FALSE(m_grid->EditorMode());
+    m_grid->OnCellData = fill;
 }
 
 // Ending the edits in a part of a window ends those of the grids lying there, on the cell where

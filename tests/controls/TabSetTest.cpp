@@ -204,6 +204,53 @@ TEST_F(TabSetTest, InvisibleTabIsNotHitButTheWheelSelectsIt)
     EXPECT_EQ(parentWheel, 2);
 }
 
+// With WheelChangeTab the wheel steps one tab either way and stops at both ends, where the strip
+// still takes the wheel for itself.
+TEST_F(TabSetTest, WheelStepsOneTabEitherWayAndStopsAtBothEnds)
+{
+    for (const char16_t* caption : {u"a", u"b", u"c"})
+        m_tabs->Tabs()->Add(caption);
+    m_tabs->setWheelChangeTab(true);
+    int parentWheel = 0;
+    m_form.OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& handled) {
+        ++parentWheel;
+        handled = true;
+    };
+    m_tabs->SetFocus();
+    struct Case {
+        int from;
+        int delta;
+        int to;
+    };
+    const Case cases[] = {
+        {0, -WHEEL_DELTA, 1}, {1, -WHEEL_DELTA, 2}, {2, -WHEEL_DELTA, 2},
+        {2, WHEEL_DELTA, 1},  {1, WHEEL_DELTA, 0},  {0, WHEEL_DELTA, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << ", delta " << c.delta);
+        m_tabs->setSelectedIndex(c.from);
+        user_input::wheel(c.delta);
+        process_messages();
+        EXPECT_EQ(m_tabs->getSelectedIndex(), c.to);
+    }
+    EXPECT_EQ(parentWheel, 0);
+}
+
+// The tabs start after the strip's left offset, and the embedded control after them.
+TEST_F(TabSetTest, LeftOffsetPlacesTheTabsAndTheEmbeddedControl)
+{
+    auto* panel = new TPanel(&m_form);
+    m_tabs->setEmbededControl(panel);
+    KV_Tab* tab = m_tabs->Tabs()->Add(u"ab");
+    m_tabs->setOffsetLeft(30);
+    EXPECT_EQ(m_tabs->OffsetLeft(), 30);
+    EXPECT_EQ(panel->Left(), 30 + 24);
+    paint();
+    EXPECT_EQ(tab->Rect(), TRect(30, 0, 54, 24));
+    EXPECT_EQ(m_tabs->Tabs()->getTabFromPoint(20, 5), nullptr);
+    EXPECT_EQ(m_tabs->Tabs()->getTabFromPoint(31, 5), tab);
+}
+
 TEST_F(TabSetTest, EmbeddedControlFillsTheRestAndFollowsTheTabs)
 {
     auto* panel = new TPanel(&m_form);

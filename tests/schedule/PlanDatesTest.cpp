@@ -145,6 +145,7 @@ TEST(PlanDatesTest, PrintfIsCheckedAgainstItsArguments)
         {u"[%3i]", -123, "[-123]"},
         {u"[%4i]", 123, "[ 123]"},
         {u"[%3d]", 123, "[123]"},
+        {u"[%19d]", 42, "[                 42]"},
         {u"[%u]", -1, "[4294967295]"},
     };
     for (const Padded& p : padded) {

@@ -1212,6 +1212,33 @@ TEST_F(PlanInputTest, TextEditReportsOnlyChangesAndARefusalKeepsItOpen)
     EXPECT_EQ(current_row(), 5);
 }
 
+// Tab ends an edit as Enter does: the typed value is stored, the editor closes and the cell stays.
+TEST_F(PlanInputTest, TabStoresTheTypedValueAndClosesTheEditor)
+{
+    struct Case {
+        const char* name;
+        int column;
+        WORD typed;
+        KV::TEditorType type;
+    };
+    const Case cases[] = {{"text", 4, 'X', KV::etText}, {"number", 1, '7', KV::etNumber}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_exits.clear();
+        m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(c.column));
+        key(c.typed);
+        ASSERT_NE(m_plan->ActiveEditor(), nullptr);
+        key(VK_TAB);
+        EXPECT_EQ(m_plan->ActiveEditor(), nullptr);
+        ASSERT_EQ(m_exits.size(), 1u);
+        EXPECT_EQ(m_exits[0].Type, c.type);
+        EXPECT_EQ(current_column(), c.column);
+        EXPECT_TRUE(m_plan->Focused());
+    }
+    EXPECT_EQ(m_cells[&m_tasks[0]].note, u"x");
+    EXPECT_EQ(m_cells[&m_tasks[0]].amount, u"7");
+}
+
 TEST_F(PlanInputTest, OpeningAnotherEditorDropsTheInputOfTheOpenOne)
 {
     m_plan->SelectCell(m_plan->Rows[0], m_plan->Columns()->getItem(4));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,36 @@ TEST_F(PlanModelTest, HiddenNodeKeepsTheRowsOfItsExpandedChildren)
     EXPECT_EQ(plan->getNode(3), ne);
     EXPECT_EQ(plan->Rows[2]->Index, 2);
     EXPECT_EQ(plan->CurrentRow, plan->Rows[0]);
+}
+
+// Every row is found by its node, in any order of asking, also among so many rows that their nodes
+// share places in the index: an irregular half of the tasks is hidden so that the rows' nodes do
+// not lie evenly apart.
+TEST_F(PlanModelTest, EveryRowIsFoundByItsNodeAmongManyRows)
+{
+    constexpr int kTasks = 1000;
+    std::vector<Task> tasks(kTasks);
+    std::uint32_t random = 12345;
+    for (Task& task : tasks) {
+        random = random * 1103515245u + 12345u;
+        task.shown = (random >> 16) % 2 == 0;
+    }
+    std::vector<Smp_Node_Ex*> shown;
+    TaskTree tree;
+    for (Task& task : tasks) {
+        Smp_Node_Ex* node = tree.add(task);
+        if (task.shown)
+            shown.push_back(node);
+    }
+    auto plan = make_plan(400, 300);
+    tree.connect(*plan);
+    plan->setRoot(tree.root());
+    const int count = static_cast<int>(shown.size());
+    ASSERT_EQ(plan->Rows.Count(), count);
+    // The even rows, then the odd ones: no answer is the row found before or one beside it.
+    for (int first : {0, 1})
+        for (int row = first; row < count; row += 2)
+            EXPECT_EQ(plan->Rows.GetRow(shown[static_cast<std::size_t>(row)]), row);
 }
 
 TEST_F(PlanModelTest, ForceRedrawOverNewNodesFindsTheCurrentRowAndWorkByData)

@@ -8,6 +8,7 @@
 #include "platform/testing/ReferencePicture.h"
 #include "platform/testing/TextCallRecorder.h"
 #include "platform/win/CodePages.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/UserInput.h"
 #include "platform/vcl/WindowImage.h"
@@ -333,6 +334,35 @@ TEST_F(PlanPaintingTest, CustomBackgroundIsPaintedByTheApplicationOverTheFillAnd
         for (int y = row_top(1); y < row_top(2) - 1; ++y)
             ink += pixel(*plan, x, y) != rgb(clLime) ? 1 : 0;
     EXPECT_GT(ink, 0) << "the text is drawn over the custom background";
+}
+
+// The focused cell's text is black on its glass; the rest of the selected row, like every other
+// row, keeps the font colour the application gave its cells.
+TEST_F(PlanPaintingTest, OnlyTheFocusedCellDrawsItsTextInBlack)
+{
+    std::vector<Task> tasks{{"a"}, {"b"}};
+    auto plan = make_tasks(tasks);
+    plan->Columns()->Add(u"Two", 60, true)->Editor = KV::etText;
+    plan->Columns()->Add(u"Three", 60, true)->Editor = KV::etText;
+    plan->OnCellSetData = [](TObject*, KV::TCell& cell) {
+        cell.Value.Text = u"r" + IntToStr(cell.Row->Index) + u"c" + IntToStr(cell.Column->Index());
+        cell.FontColor = clBlue;
+    };
+    ASSERT_TRUE(plan->SelectCell(plan->Rows[1], plan->Columns()->getItem(1)));
+    test_support::TextCallRecorder recorder;
+    plan->Draw();
+    const struct {
+        const char* text;
+        TColor color;
+    } cases[] = {{"r1c1", clBlack}, {"r1c0", clBlue}, {"r1c2", clBlue}, {"r0c1", clBlue}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<COLORREF> colors;
+        for (const win::TextCall& call : recorder.calls())
+            if (win::utf16_to_utf8(call.text) == c.text)
+                colors.push_back(call.textColor);
+        EXPECT_EQ(colors, std::vector<COLORREF>{COLORREF(rgb(c.color))});
+    }
 }
 
 TEST_F(PlanPaintingTest, CellWithoutItsTextFlagShowsOnlyItsBackground)
