@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -264,4 +265,72 @@ TEST(ComponentStreamTest, WrittenComponentReadsBackWithItsStringListAndSubObject
     EXPECT_EQ(read.Font()->Name(), UnicodeString(u"Tahoma"));
     EXPECT_EQ(read.Font()->Size(), 11);
     EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+namespace {
+
+// Names whose length byte lies past the last value type's byte (vaDouble, 21).
+const std::string kName22(22, 'm');
+const std::string kName255(255, 'n');
+
+class LongNamed : public TComponent {
+public:
+    explicit LongNamed(TComponent* owner) : TComponent(owner) {}
+    int Middle() const { return m_middle; }
+    void SetMiddle(int value) { m_middle = value; }
+    int Longest() const { return m_longest; }
+    void SetLongest(int value) { m_longest = value; }
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+
+    const TPropList* PublishedProps() const override
+    {
+        static const TPropList list(nullptr, {published::integer(kName22.c_str(), &LongNamed::Middle, &LongNamed::SetMiddle, 0),
+                                              published::integer(kName255.c_str(), &LongNamed::Longest, &LongNamed::SetLongest, 0),
+                                              published::integer("Count", &LongNamed::Count, &LongNamed::SetCount, 0)});
+        return &list;
+    }
+
+private:
+    int m_middle{0};
+    int m_longest{0};
+    int m_count{0};
+};
+
+}
+
+// The end of a property list is told by its marker alone: a name's length byte is no value type,
+// whatever its value.
+TEST(ComponentStreamTest, PropertyNamesOfAnyLengthUpTo255ReadBack)
+{
+    LongNamed written(nullptr);
+    written.SetName(UnicodeString(std::u16string(255, u'c')));
+    written.SetMiddle(22);
+    written.SetLongest(255);
+    written.SetCount(7);
+    TMemoryStream stream;
+    TWriter(&stream).WriteRootComponent(&written);
+
+    LongNamed read(nullptr);
+    stream.SetPosition(0);
+    TReader(&stream).ReadRootComponent(&read);
+    EXPECT_EQ(read.Name(), written.Name());
+    EXPECT_EQ(read.Middle(), 22);
+    EXPECT_EQ(read.Longest(), 255);
+    EXPECT_EQ(read.Count(), 7);
+    EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+TEST(ComponentStreamTest, OnlyTheEndMarkerEndsAListAndNothingIsTaken)
+{
+    const std::pair<unsigned char, bool> cases[] = {{0, true}, {7, false}, {21, false}, {22, false}, {255, false}};
+    for (auto [byte, end] : cases) {
+        SCOPED_TRACE(int(byte));
+        TMemoryStream stream;
+        stream.Write(&byte, 1);
+        stream.SetPosition(0);
+        TReader reader(&stream);
+        EXPECT_EQ(reader.EndOfList(), end);
+        EXPECT_EQ(stream.Position(), 0);
+    }
 }
