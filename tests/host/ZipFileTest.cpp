@@ -98,6 +98,32 @@ TEST(ZipFileTest, FindsEntriesWithoutRegardToCaseOrSlashes)
     EXPECT_EQ(byte, '1');
 }
 
+// Only the letters fold: the ends of both alphabets match their other case, and the characters
+// just outside them ('@' and '[' beside 'A' and 'Z', '`' and '{' beside 'a' and 'z') match
+// only themselves.
+TEST(ZipFileTest, LettersFoldAtTheEndsOfTheAlphabetAndTheirNeighboursDoNot)
+{
+    struct Case {
+        const char* entry;
+        const char* wanted;
+        bool found;
+    };
+    const Case cases[] = {
+        {"xax", "XAX", true}, {"xzx", "XZX", true}, {"XAX", "xax", true}, {"XZX", "xzx", true},
+        {"x@x", "x`x", false}, {"x`x", "x@x", false}, {"x[x", "x{x", false}, {"x{x", "x[x", false},
+        {"x@x", "x@x", true},  {"x[x", "x[x", true},  {"x`x", "x`x", true}, {"x{x", "x{x", true},
+    };
+    TemporaryFolder folder;
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " asked as " + c.wanted);
+        UnicodeString path = path_in(folder, std::to_string(++made) + ".zip");
+        write_entries(path, {{c.entry, "1"}});
+        Zip_File archive(path, nullptr);
+        EXPECT_EQ(archive.goto_file(c.wanted), c.found);
+    }
+}
+
 TEST(ZipFileTest, OverlongEntryNamesAreCutAndDoNotDisturbTheSearch)
 {
     TemporaryFolder folder;
