@@ -334,3 +334,91 @@ TEST(ComponentStreamTest, OnlyTheEndMarkerEndsAListAndNothingIsTaken)
         EXPECT_EQ(stream.Position(), 0);
     }
 }
+
+namespace {
+
+enum Flag { flA, flB, flC };
+
+class Flagged : public TComponent {
+public:
+    explicit Flagged(TComponent* owner) : TComponent(owner) {}
+    Set<Flag> Flags() const { return m_flags; }
+    void SetFlags(Set<Flag> flags) { m_flags = flags; }
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+    TStringList* Recent() const { return &m_recent; }
+
+    const TPropList* PublishedProps() const override
+    {
+        static const TPropList list(
+            nullptr, {published::set("Flags", &Flagged::Flags, &Flagged::SetFlags, {{flA, "flA"}, {flB, "flB"}, {flC, "flC"}}, Set<Flag>{}),
+                      published::integer("Count", &Flagged::Count, &Flagged::SetCount, 0),
+                      published::object("Recent", &Flagged::Recent)});
+        return &list;
+    }
+
+private:
+    Set<Flag> m_flags;
+    int m_count{0};
+    mutable TStringList m_recent;
+};
+
+}
+
+// What the instance cannot take goes to OnError and is passed over whole, a set or a collection
+// with its item numbers included, also a collection given to a number or to an object that holds
+// none; the reader stays in step and reads what follows.
+TEST(ComponentStreamTest, WhatCannotBeAppliedIsReportedAndPassedOverInStep)
+{
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WriteSignature();
+        writer.WritePrefix();
+        writer.WriteStr("Flagged");
+        writer.WriteStr("");
+        writer.WritePropName("Unknown");
+        writer.WriteValue(vaSet);
+        writer.WriteStr("flA");
+        writer.WriteStr("");
+        writer.WritePropName("Gone");
+        writer.WriteValue(vaCollection);
+        writer.WriteInteger(3);
+        writer.WriteListBegin();
+        writer.WritePropName("Count");
+        writer.WriteInteger(5);
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WritePropName("Count");
+        writer.WriteValue(vaCollection);
+        writer.WriteListEnd();
+        writer.WritePropName("Recent");
+        writer.WriteValue(vaCollection);
+        writer.WriteListBegin();
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WritePropName("Flags");
+        writer.WriteValue(vaSet);
+        writer.WriteStr("flB");
+        writer.WriteStr("flC");
+        writer.WriteStr("");
+        writer.WritePropName("Count");
+        writer.WriteInteger(7);
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    Flagged read(nullptr);
+    std::vector<std::string> errors;
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    reader.OnError = [&errors](TReader*, const UnicodeString& message, bool& handled) {
+        errors.push_back(UTF8Encode(message));
+        handled = true;
+    };
+    reader.ReadRootComponent(&read);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Property Unknown does not exist", "Property Gone does not exist",
+                                                "Property Count holds no collection", "Property Recent holds no collection"}));
+    EXPECT_EQ(read.Flags(), (Set<Flag>{flB, flC}));
+    EXPECT_EQ(read.Count(), 7);
+    EXPECT_EQ(stream.Position(), stream.Size());
+}
