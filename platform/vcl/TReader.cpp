@@ -75,7 +75,13 @@ TValueType TReader::NextValue()
     return type;
 }
 
-bool TReader::EndOfList() { return NextValue() == vaNull; }
+bool TReader::EndOfList()
+{
+    // What follows may be a name, whose length byte is no value type: only the marker is looked at.
+    auto next = take<unsigned char>();
+    m_stream->Seek(-1, soCurrent);
+    return next == vaNull;
+}
 
 void TReader::ReadListBegin()
 {

@@ -23,6 +23,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -355,6 +356,99 @@ TEST_F(ConfigFileTest, ASetMemberLongerThanAShortStringDropsOnlyItsProperty)
         EXPECT_EQ(config->Count(), 7);
         EXPECT_TRUE(config->Enabled());
     }
+}
+
+namespace {
+
+// Property names, identifiers and the object's name are short strings of the component stream:
+// 255 bytes is the longest kept.
+const std::string kName254(254, 'p');
+const std::string kName255(255, 'q');
+const std::string kIdent254(254, 'i');
+const std::string kIdent255(255, 'j');
+
+enum Reach { rcNone, rcNear, rcLast };
+
+class LongNameConfig : public KV_config {
+public:
+    explicit LongNameConfig(const UnicodeString& fileName) : KV_config(fileName) {}
+
+    int Near() const { return m_near; }
+    void SetNear(int value) { m_near = value; }
+    int Last() const { return m_last; }
+    void SetLast(int value) { m_last = value; }
+    Reach ReachKind() const { return m_reach; }
+    void SetReachKind(Reach reach) { m_reach = reach; }
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+
+    const TPropList* PublishedProps() const override
+    {
+        using C = LongNameConfig;
+        static const TPropList list(
+            KV_config::PublishedProps(),
+            {published::integer(kName254.c_str(), &C::Near, &C::SetNear, 0),
+             published::integer(kName255.c_str(), &C::Last, &C::SetLast, 0),
+             published::enumeration("ReachKind", &C::ReachKind, &C::SetReachKind,
+                                    {{rcNone, "rcNone"}, {rcNear, kIdent254.c_str()}, {rcLast, kIdent255.c_str()}}, rcNone),
+             published::integer("Count", &C::Count, &C::SetCount, 0)});
+        return &list;
+    }
+
+private:
+    int m_near{0};
+    int m_last{0};
+    Reach m_reach{rcNone};
+    int m_count{0};
+};
+
+using LongNamePtr = std::unique_ptr<LongNameConfig, TObjectFree>;
+
+}
+
+TEST_F(ConfigFileTest, NamesAndIdentifiersOf254And255BytesReadBackWhatIsWritten)
+{
+    const std::pair<Reach, std::size_t> cases[] = {{rcNear, 254}, {rcLast, 255}};
+    for (auto [reach, length] : cases) {
+        SCOPED_TRACE(length);
+        fs::path path = file("long" + std::to_string(length) + ".xml");
+        const UnicodeString name(std::u16string(length, u'n'));
+        {
+            LongNamePtr written(make_object<LongNameConfig>(name_of(path)));
+            written->SetName(name);
+            written->SetNear(11);
+            written->SetLast(22);
+            written->SetReachKind(reach);
+            written->SetCount(7);
+        }
+        LongNamePtr read(make_object<LongNameConfig>(name_of(path)));
+        EXPECT_EQ(read->Name(), name);
+        EXPECT_EQ(read->Near(), 11);
+        EXPECT_EQ(read->Last(), 22);
+        EXPECT_EQ(read->ReachKind(), reach);
+        EXPECT_EQ(read->Count(), 7);
+    }
+}
+
+// 256 bytes do not fit the length byte: the writer refuses such a name, and the reader drops it
+// and reads what follows.
+TEST_F(ConfigFileTest, ANameOrIdentifierOf256BytesIsRefusedWhole)
+{
+    LongNamePtr unsaved(make_object<LongNameConfig>(UnicodeString()));
+    unsaved->SetName(UnicodeString(std::u16string(256, u'n')));
+    KvBuff buffer;
+    EXPECT_THROW(unsaved->save_config(&buffer), EWriteError);
+
+    const std::string longer(256, 'q');
+    fs::path path = m_folder.write("long.xml", "<Object Name=\"" + longer + "\">\n" +
+                                                   "<Property Name=\"" + longer + "\" Type=\"2\">5</Property>\n" +
+                                                   "<Property Name=\"ReachKind\" Type=\"7\">" + longer + "</Property>\n" +
+                                                   "<Property Name=\"Count\" Type=\"2\">7</Property>\n</Object>");
+    LongNamePtr read(make_object<LongNameConfig>(name_of(path)));
+    EXPECT_EQ(read->Name(), UnicodeString());
+    EXPECT_EQ(read->Last(), 0);
+    EXPECT_EQ(read->ReachKind(), rcNone);
+    EXPECT_EQ(read->Count(), 7);
 }
 
 struct RoundTrip {

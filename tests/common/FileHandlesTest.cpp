@@ -126,6 +126,30 @@ TEST_F(FileHandlesTest, ReadWriteSeekAndSizes)
     }
 }
 
+// Offsets are 32-bit: 0xFFFFFFFF is the last one to read, write or cut at, the next is refused
+// and changes nothing. The file stays sparse: one byte is written.
+TEST_F(FileHandlesTest, TheLast32BitOffsetIsTakenAndTheNextRefused)
+{
+    constexpr unsigned long long kLast = 0xFFFFFFFFull;
+    int handle = kvfl_open(name("far.bin").c_str(), KVFL_O_RDWR | 0x300, 0);
+    ASSERT_GE(handle, 0);
+    const fs::path path = m_folder.path() / "far.bin";
+    char byte = 0;
+    EXPECT_EQ(kvfl_lread(handle, kLast, &byte, 1), 0);
+    EXPECT_EQ(kvfl_chsize(handle, kLast + 1), -1);
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(kvfl_chsize(handle, kLast), 0);
+    EXPECT_EQ(fs::file_size(path), kLast);
+    EXPECT_EQ(kvfl_lwrite(handle, kLast, "x", 1), 1);
+    EXPECT_EQ(fs::file_size(path), kLast + 1);
+    EXPECT_EQ(kvfl_lwrite(handle, kLast + 1, "y", 1), -1);
+    EXPECT_EQ(fs::file_size(path), kLast + 1);
+    EXPECT_EQ(kvfl_lread(handle, kLast, &byte, 1), 1);
+    EXPECT_EQ(byte, 'x');
+    EXPECT_EQ(kvfl_lread(handle, kLast + 1, &byte, 1), -1);
+    kvfl_close(handle);
+}
+
 TEST_F(FileHandlesTest, TemporaryFileGoesAtClose)
 {
     std::u16string path = name("scratch.tmp");

@@ -98,6 +98,32 @@ TEST(ZipFileTest, FindsEntriesWithoutRegardToCaseOrSlashes)
     EXPECT_EQ(byte, '1');
 }
 
+// Only the letters fold: the ends of both alphabets match their other case, and the characters
+// just outside them ('@' and '[' beside 'A' and 'Z', '`' and '{' beside 'a' and 'z') match
+// only themselves.
+TEST(ZipFileTest, LettersFoldAtTheEndsOfTheAlphabetAndTheirNeighboursDoNot)
+{
+    struct Case {
+        const char* entry;
+        const char* wanted;
+        bool found;
+    };
+    const Case cases[] = {
+        {"xax", "XAX", true}, {"xzx", "XZX", true}, {"XAX", "xax", true}, {"XZX", "xzx", true},
+        {"x@x", "x`x", false}, {"x`x", "x@x", false}, {"x[x", "x{x", false}, {"x{x", "x[x", false},
+        {"x@x", "x@x", true},  {"x[x", "x[x", true},  {"x`x", "x`x", true}, {"x{x", "x{x", true},
+    };
+    TemporaryFolder folder;
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " asked as " + c.wanted);
+        UnicodeString path = path_in(folder, std::to_string(++made) + ".zip");
+        write_entries(path, {{c.entry, "1"}});
+        Zip_File archive(path, nullptr);
+        EXPECT_EQ(archive.goto_file(c.wanted), c.found);
+    }
+}
+
 TEST(ZipFileTest, OverlongEntryNamesAreCutAndDoNotDisturbTheSearch)
 {
     TemporaryFolder folder;
@@ -143,9 +169,18 @@ TEST(ZipFileTest, TextEntriesAreUtf16WithAnOptionalMark)
         Zip_Write_File archive(&path, true, nullptr);
         archive.write_text_file("marked", u"Łódź", true);
         archive.write_text_file("plain", u"ab", false);
+        archive.write_text_file("long", u"Transport 12, trucks", false);
+        archive.begin_write_file("odd", nullptr);
+        archive.write_file("a\0b\0c", 5);
     }
     Zip_File archive(path, nullptr);
     UnicodeString text;
+    // Forty bytes are read into a buffer of their own size: no code unit is made from past it.
+    ASSERT_TRUE(archive.read_text_file("long", text));
+    EXPECT_EQ(text, UnicodeString(u"Transport 12, trucks"));
+    // A last odd byte is no code unit: it is left out.
+    ASSERT_TRUE(archive.read_text_file("odd", text));
+    EXPECT_EQ(text, UnicodeString(u"ab"));
     ASSERT_TRUE(archive.read_text_file("marked", text));
     EXPECT_EQ(text, UnicodeString(u"\uFEFFŁódź"));
     ASSERT_TRUE(archive.goto_file("marked"));
@@ -238,6 +273,13 @@ TEST(ZipFileTest, ZlibStreams)
     auto cut = folder.write("cut.z", whole.substr(0, whole.size() / 2));
     EXPECT_EQ(unzip(cut.u16string().c_str(), unpacked.u16string().c_str()), -3);
     EXPECT_GT(read_all(unpacked).size(), 0u);
+
+    // A destination that cannot be made leaves the source closed again.
+    const std::size_t descriptors = open_descriptors();
+    const auto nowhere = folder.path() / "no" / "out";
+    EXPECT_EQ(zip(source.u16string().c_str(), nowhere.u16string().c_str(), 6), -1);
+    EXPECT_EQ(unzip(packed.u16string().c_str(), nowhere.u16string().c_str()), -1);
+    EXPECT_EQ(open_descriptors(), descriptors);
 }
 
 TEST(FileTLMTest, SubFilesRoundTripThroughAnArchive)
@@ -459,7 +501,8 @@ TEST(ZipFileTest, ADamagedEntryUnpacksNothingAndHoldsNoFileOpen)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2) << "nothing left beside it";
 }
 
-// An entry written with a file info keeps its date; one written without it has none.
+// An entry written with a file info keeps its date and its external attributes (the internal ones
+// are the zip library's own guess of text or binary); one written without it has no date.
 TEST(ZipFileTest, AnEntryKeepsTheDateItWasWrittenWith)
 {
     TemporaryFolder folder;
@@ -473,6 +516,7 @@ TEST(ZipFileTest, AnEntryKeepsTheDateItWasWrittenWith)
         info.tm_mday = 15;
         info.tm_mon = 5;
         info.tm_year = 2023;
+        info.external_fa = 0x81A40000;
         archive.begin_write_file("dated.txt", &info);
         archive.write_file("d", 1);
         archive.begin_write_file("undated.txt", nullptr);
@@ -488,6 +532,7 @@ TEST(ZipFileTest, AnEntryKeepsTheDateItWasWrittenWith)
     EXPECT_EQ(dated.tm_hour, 10);
     EXPECT_EQ(dated.tm_min, 20);
     EXPECT_EQ(dated.tm_sec, 30);
+    EXPECT_EQ(dated.external_fa, 0x81A40000u);
     ASSERT_TRUE(archive.goto_next_file());
     ASSERT_STREQ(archive.current_name(), "undated.txt");
     EXPECT_EQ(archive.current_info().dosDate, 0u);

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -263,5 +264,161 @@ TEST(ComponentStreamTest, WrittenComponentReadsBackWithItsStringListAndSubObject
     EXPECT_EQ(read.Recent()->Text(), UnicodeString(u"first.tlf\r\nsecond.tlf\r\n")) << "the list is replaced";
     EXPECT_EQ(read.Font()->Name(), UnicodeString(u"Tahoma"));
     EXPECT_EQ(read.Font()->Size(), 11);
+    EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+namespace {
+
+// Names whose length byte lies past the last value type's byte (vaDouble, 21).
+const std::string kName22(22, 'm');
+const std::string kName255(255, 'n');
+
+class LongNamed : public TComponent {
+public:
+    explicit LongNamed(TComponent* owner) : TComponent(owner) {}
+    int Middle() const { return m_middle; }
+    void SetMiddle(int value) { m_middle = value; }
+    int Longest() const { return m_longest; }
+    void SetLongest(int value) { m_longest = value; }
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+
+    const TPropList* PublishedProps() const override
+    {
+        static const TPropList list(nullptr, {published::integer(kName22.c_str(), &LongNamed::Middle, &LongNamed::SetMiddle, 0),
+                                              published::integer(kName255.c_str(), &LongNamed::Longest, &LongNamed::SetLongest, 0),
+                                              published::integer("Count", &LongNamed::Count, &LongNamed::SetCount, 0)});
+        return &list;
+    }
+
+private:
+    int m_middle{0};
+    int m_longest{0};
+    int m_count{0};
+};
+
+}
+
+// The end of a property list is told by its marker alone: a name's length byte is no value type,
+// whatever its value.
+TEST(ComponentStreamTest, PropertyNamesOfAnyLengthUpTo255ReadBack)
+{
+    LongNamed written(nullptr);
+    written.SetName(UnicodeString(std::u16string(255, u'c')));
+    written.SetMiddle(22);
+    written.SetLongest(255);
+    written.SetCount(7);
+    TMemoryStream stream;
+    TWriter(&stream).WriteRootComponent(&written);
+
+    LongNamed read(nullptr);
+    stream.SetPosition(0);
+    TReader(&stream).ReadRootComponent(&read);
+    EXPECT_EQ(read.Name(), written.Name());
+    EXPECT_EQ(read.Middle(), 22);
+    EXPECT_EQ(read.Longest(), 255);
+    EXPECT_EQ(read.Count(), 7);
+    EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+TEST(ComponentStreamTest, OnlyTheEndMarkerEndsAListAndNothingIsTaken)
+{
+    const std::pair<unsigned char, bool> cases[] = {{0, true}, {7, false}, {21, false}, {22, false}, {255, false}};
+    for (auto [byte, end] : cases) {
+        SCOPED_TRACE(int(byte));
+        TMemoryStream stream;
+        stream.Write(&byte, 1);
+        stream.SetPosition(0);
+        TReader reader(&stream);
+        EXPECT_EQ(reader.EndOfList(), end);
+        EXPECT_EQ(stream.Position(), 0);
+    }
+}
+
+namespace {
+
+enum Flag { flA, flB, flC };
+
+class Flagged : public TComponent {
+public:
+    explicit Flagged(TComponent* owner) : TComponent(owner) {}
+    Set<Flag> Flags() const { return m_flags; }
+    void SetFlags(Set<Flag> flags) { m_flags = flags; }
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+    TStringList* Recent() const { return &m_recent; }
+
+    const TPropList* PublishedProps() const override
+    {
+        static const TPropList list(
+            nullptr, {published::set("Flags", &Flagged::Flags, &Flagged::SetFlags, {{flA, "flA"}, {flB, "flB"}, {flC, "flC"}}, Set<Flag>{}),
+                      published::integer("Count", &Flagged::Count, &Flagged::SetCount, 0),
+                      published::object("Recent", &Flagged::Recent)});
+        return &list;
+    }
+
+private:
+    Set<Flag> m_flags;
+    int m_count{0};
+    mutable TStringList m_recent;
+};
+
+}
+
+// What the instance cannot take goes to OnError and is passed over whole, a set or a collection
+// with its item numbers included, also a collection given to a number or to an object that holds
+// none; the reader stays in step and reads what follows.
+TEST(ComponentStreamTest, WhatCannotBeAppliedIsReportedAndPassedOverInStep)
+{
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WriteSignature();
+        writer.WritePrefix();
+        writer.WriteStr("Flagged");
+        writer.WriteStr("");
+        writer.WritePropName("Unknown");
+        writer.WriteValue(vaSet);
+        writer.WriteStr("flA");
+        writer.WriteStr("");
+        writer.WritePropName("Gone");
+        writer.WriteValue(vaCollection);
+        writer.WriteInteger(3);
+        writer.WriteListBegin();
+        writer.WritePropName("Count");
+        writer.WriteInteger(5);
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WritePropName("Count");
+        writer.WriteValue(vaCollection);
+        writer.WriteListEnd();
+        writer.WritePropName("Recent");
+        writer.WriteValue(vaCollection);
+        writer.WriteListBegin();
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WritePropName("Flags");
+        writer.WriteValue(vaSet);
+        writer.WriteStr("flB");
+        writer.WriteStr("flC");
+        writer.WriteStr("");
+        writer.WritePropName("Count");
+        writer.WriteInteger(7);
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    Flagged read(nullptr);
+    std::vector<std::string> errors;
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    reader.OnError = [&errors](TReader*, const UnicodeString& message, bool& handled) {
+        errors.push_back(UTF8Encode(message));
+        handled = true;
+    };
+    reader.ReadRootComponent(&read);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Property Unknown does not exist", "Property Gone does not exist",
+                                                "Property Count holds no collection", "Property Recent holds no collection"}));
+    EXPECT_EQ(read.Flags(), (Set<Flag>{flB, flC}));
+    EXPECT_EQ(read.Count(), 7);
     EXPECT_EQ(stream.Position(), stream.Size());
 }

@@ -1,0 +1,103 @@
+#include "parameters/StatusColorTable.h"
+#include "parameters/StatusLookupWork.h"
+#include "platform/testing/TemporaryFolder.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+// The kept path reads back as written, the characters past the Basic Multilingual Plane too: the
+// least and the greatest of the four-byte forms, one with the first four-byte lead byte, and the
+// greatest two-byte and least three-byte characters beside them.
+TEST(StatusPathTest, AKeptPathReadsBackWithCharactersBeyondTheBasicPlane)
+{
+    const std::u16string paths[] = {
+        u"/data/\U0001F600 status.csv",
+        u"/data/\U00010000.csv",
+        u"/data/\U0010FFFF.csv",
+        u"/data/\uFFFF\U0001F600\u0105.csv",
+        u"/data/\u07FF\u0800.csv",
+    };
+    test_support::TemporaryFolder folder;
+    const UnicodeString txt((folder.path() / "mainCSV.txt").u16string());
+    for (const std::u16string& path : paths) {
+        SCOPED_TRACE(testing::PrintToString(path));
+        StatusColorTable written(nullptr);
+        written.setPathToMainCSV(UnicodeString(path));
+        written.writeInitialPathToCSV(txt);
+        StatusColorTable read(nullptr);
+        read.readInitialPathToCSV(txt);
+        EXPECT_EQ(read.getPathToMainCSV().str(), path);
+        EXPECT_EQ(read.initialPathFromTxt.str(), path);
+    }
+
+    // Written before in Windows-1250, where these bytes are a-ogonek, s-acute, s-caron and S-caron;
+    // as UTF-8 they would be one character with a lead byte no UTF-8 has.
+    std::ofstream(folder.path() / "mainCSV.txt", std::ios::binary) << "/data/\xB9\x9C\x9A\x8A.csv\r\n";
+    StatusColorTable earlier(nullptr);
+    earlier.readInitialPathToCSV(txt);
+    EXPECT_EQ(earlier.getPathToMainCSV().str(), u"/data/\u0105\u015B\u0161\u0160.csv");
+}
+
+TEST(StatusPathTest, AProjectsPathKeepsACharacterBeyondTheBasicPlane)
+{
+    const std::string documents[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><path>/data/\xF0\x9F\x98\x80.csv</path>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><path>/data/&#x1F600;.csv</path>",
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document);
+        TMemoryStream stream;
+        stream.Write(document.data(), static_cast<std::int64_t>(document.size()));
+        stream.SetPosition(0);
+        StatusColorTable table(nullptr);
+        table.loadFromTLM(&stream);
+        EXPECT_EQ(table.getPathToMainCSV().str(), u"/data/\U0001F600.csv");
+        EXPECT_EQ(table.initialPathFromProject.str(), u"/data/\U0001F600.csv");
+    }
+}
+
+// A status is found in any field of its row and takes the row's third field as its colour; a row
+// without a colour of three numbers is malformed, and a status in no row is unknown and white.
+TEST(StatusColorTableTest, StatusesTakeTheColourOfTheFirstRowThatHasThem)
+{
+    test_support::TemporaryFolder folder;
+    const auto table = folder.write("coloring.csv", "-;No status;200,200,200\n"
+                                                    "Planned;Planned for production;160,160,255\n"
+                                                    "Short;Two fields\n"
+                                                    "Bad;Bad colour;red,0,0\n"
+                                                    "Last;Planned;1,2,3;4\n");
+    StatusColorTable colours(nullptr);
+    colours.readColorTable(UnicodeString(table.u16string()));
+    ASSERT_EQ(colours.rowCount(), 5u);
+    struct Case {
+        const char16_t* status;
+        StatusColorTable::StatusColor outcome;
+        ColorValue color;
+    };
+    using enum StatusColorTable::StatusColor;
+    const ColorValue white = ColorValue::of(255, 255, 255);
+    const Case cases[] = {
+        {u"Planned", found, ColorValue::of(160, 160, 255)},
+        {u"Planned for production", found, ColorValue::of(160, 160, 255)},
+        {u"Last", found, ColorValue::of(1, 2, 3)},
+        {u"Short", malformed, white},
+        {u"Bad colour", malformed, white},
+        {u"Missing", unknown, white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UTF8Encode(UnicodeString(c.status)).c_str());
+        ColorValue color = ColorValue::of(9, 9, 9);
+        EXPECT_EQ(colours.lookUpStatusColor(UnicodeString(c.status), color), c.outcome);
+        EXPECT_EQ(color, c.color);
+    }
+    // A status in no row is looked for in every row, and no further.
+    const StatusLookupWork before = status_lookup_work();
+    ColorValue color;
+    colours.lookUpStatusColor(u"Missing", color);
+    EXPECT_EQ(status_lookup_work().rows - before.rows, 5u);
+}
