@@ -50,6 +50,14 @@ function(brenso_library name)
   endif()
 endfunction()
 
+# brenso_fixed_address(target): links a program at a fixed address. Each test case starts its
+# program anew, and a position-independent one first applies about two million relocations (the
+# sanitizers' tables and the vtables of every library): half of a start of half a second. The code
+# is compiled as before; only the link differs.
+function(brenso_fixed_address target)
+  target_link_options(${target} PRIVATE -no-pie)
+endfunction()
+
 # brenso_test(name SOURCES ... DEPENDS ...): a GoogleTest executable registered with CTest.
 function(brenso_test name)
   cmake_parse_arguments(ARG "EXPORTS" "" "SOURCES;DEPENDS" ${ARGN})
@@ -63,6 +71,7 @@ function(brenso_test name)
     # The host stand-in's API is found by name in the running program.
     set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   endif()
+  brenso_fixed_address(${name})
   # Each case is its own CTest entry: cases run side by side, and each alone in its own process,
   # so state left behind by one case cannot hide a fault of the next.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
