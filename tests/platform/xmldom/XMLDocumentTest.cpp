@@ -384,3 +384,30 @@ TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
     EXPECT_FALSE(a.HasAttribute(u"v"));
     EXPECT_FALSE(root.ChildNodes().FindNode(u"c"));
 }
+
+TEST(XMLDocumentTest, AnElementsTextJoinsItsOwnTextsAroundItsChildElements)
+{
+    IXMLDocument document = parse("<a>x<b>y</b>z</a>");
+    EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(u"xz"));
+    EXPECT_EQ(parse("<a>x</a>").DocumentElement().Text(), UnicodeString(u"x"));
+}
+
+TEST(XMLDocumentTest, ANameStartsWithALetterBeyondAsciiButNotWithTheSignsBesideThem)
+{
+    struct Case {
+        const char16_t* name;
+        bool valid;
+    };
+    const Case cases[] = {{u"\u00C0", true}, {u"\u00BF", false}, {u"\u00D7", false}, {u"\u00D8", true},
+                          {u"\u00F7", false}, {u"\u00F8", true}, {u"_x", true}, {u"-x", false}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        IXMLDocument document = NewXMLDocument();
+        IXMLNode root = document.AddChild(u"r");
+        if (c.valid)
+            EXPECT_NO_THROW(root.AddChild(c.name));
+        else
+            EXPECT_THROW(root.AddChild(c.name), EXMLDocError);
+    }
+}
