@@ -165,6 +165,51 @@ TEST(GdiShapesTest, RectanglePolygonOriginsAndCopies)
     EXPECT_EQ(r.right, 5);
 }
 
+// The clip box is in logical coordinates: the device box less the viewport origin, plus the window
+// origin. Offsets differ in x and y so that a swap or a wrong sign shows.
+TEST(GdiShapesTest, ClipBoxFollowsTheOrigins)
+{
+    struct Case {
+        POINT viewport;
+        POINT window;
+        RECT box;
+    };
+    // The surface is 100 x 60 device pixels; a clip set at viewport (10, 20) as logical
+    // (0, 0, 30, 40) covers device (10, 20, 40, 60).
+    const Case unclipped[] = {
+        {{0, 0}, {0, 0}, {0, 0, 100, 60}},
+        {{10, 20}, {0, 0}, {-10, -20, 90, 40}},
+        {{0, 0}, {3, 5}, {3, 5, 103, 65}},
+        {{10, 20}, {3, 5}, {-7, -15, 93, 45}},
+    };
+    const Case clipped[] = {
+        {{10, 20}, {0, 0}, {0, 0, 30, 40}},
+        {{0, 0}, {0, 0}, {10, 20, 40, 60}},
+        {{0, 0}, {3, 5}, {13, 25, 43, 65}},
+        {{10, 20}, {3, 5}, {3, 5, 33, 45}},
+    };
+    Surface s(100, 60);
+    auto check = [&s](const Case& c, int kind) {
+        SCOPED_TRACE(testing::Message() << "viewport " << c.viewport.x << "," << c.viewport.y << " window "
+                                        << c.window.x << "," << c.window.y);
+        SetViewportOrgEx(s.dc(), c.viewport.x, c.viewport.y, nullptr);
+        SetWindowOrgEx(s.dc(), c.window.x, c.window.y, nullptr);
+        RECT box{};
+        EXPECT_EQ(GetClipBox(s.dc(), &box), kind);
+        EXPECT_EQ(box.left, c.box.left);
+        EXPECT_EQ(box.top, c.box.top);
+        EXPECT_EQ(box.right, c.box.right);
+        EXPECT_EQ(box.bottom, c.box.bottom);
+    };
+    for (const Case& c : unclipped)
+        check(c, SIMPLEREGION);
+    SetViewportOrgEx(s.dc(), 10, 20, nullptr);
+    SetWindowOrgEx(s.dc(), 0, 0, nullptr);
+    EXPECT_EQ(IntersectClipRect(s.dc(), 0, 0, 30, 40), SIMPLEREGION);
+    for (const Case& c : clipped)
+        check(c, SIMPLEREGION);
+}
+
 TEST(GdiShapesTest, HatchesEllipsesAndFlatPenEnds)
 {
     Surface s(40, 40);
@@ -336,6 +381,45 @@ TEST(GdiTextTest, DrawTextLayout)
         }
     }
     EXPECT_GT(inked, 0);
+    SelectObject(s.dc(), old);
+    DeleteObject(font);
+}
+
+// A word as wide as what is left of its line stays on it; one pixel less of width wraps it. A
+// word broken by force keeps as many characters as fit exactly.
+TEST(GdiTextTest, AWordExactlyAsWideAsTheRestOfTheLineStaysOnIt)
+{
+    Surface s(10, 10);
+    LOGFONTW lf = win::make_font(u"Tahoma", -10);  // 5 x 10 a character
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(s.dc(), font);
+    struct Case {
+        const char16_t* text;
+        int width;
+        UINT format;
+        int height;  // lines of 10 pixels
+        int right;   // the widest line
+    };
+    const Case cases[] = {
+        {u"ab cd", 25, DT_WORDBREAK, 10, 25},
+        {u"ab cd", 24, DT_WORDBREAK, 20, 10},
+        {u"ab cd ef", 40, DT_WORDBREAK, 10, 40},
+        {u"ab cd ef", 39, DT_WORDBREAK, 20, 25},
+        {u"ab cd ef gh", 25, DT_WORDBREAK, 20, 25},  // the second line fills it too
+        {u"ab cd ef gh", 24, DT_WORDBREAK, 40, 10},
+        {u"abcdefgh", 20, DT_WORDBREAK | DT_EDITCONTROL, 20, 20},
+        {u"abcdefgh", 19, DT_WORDBREAK | DT_EDITCONTROL, 30, 15},
+        {u"abcdefgh", 40, DT_WORDBREAK | DT_EDITCONTROL, 10, 40},
+        {u"abcdefgh", 39, DT_WORDBREAK | DT_EDITCONTROL, 20, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text))
+                                        << "\" in " << c.width);
+        RECT r{0, 0, c.width, 100};
+        EXPECT_EQ(DrawTextW(s.dc(), c.text, -1, &r, c.format | DT_CALCRECT), c.height);
+        EXPECT_EQ(r.bottom, c.height);
+        EXPECT_EQ(r.right, c.right);
+    }
     SelectObject(s.dc(), old);
     DeleteObject(font);
 }
