@@ -339,6 +339,16 @@ TEST(GdiTextTest, DrawTextLayout)
         {"WordBreak", u"ab cd ef", {0, 0, 27, 100}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 25, 20}},
         {"LongWordStaysWhole", u"abcdefgh", {0, 0, 20, 100}, DT_CALCRECT | DT_WORDBREAK, 10, {0, 0, 40, 10}},
         {"EditControlBreaksIt", u"abcdefgh", {0, 0, 20, 100}, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 20, 20}},
+        // A word exactly as wide as what is left of its line stays on it; a pixel less wraps it.
+        {"WordFillsTheLine", u"ab cd", {0, 0, 25, 100}, DT_CALCRECT | DT_WORDBREAK, 10, {0, 0, 25, 10}},
+        {"WordAPixelTooWide", u"ab cd", {0, 0, 24, 100}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 10, 20}},
+        {"LastWordFillsTheLine", u"ab cd ef", {0, 0, 40, 100}, DT_CALCRECT | DT_WORDBREAK, 10, {0, 0, 40, 10}},
+        {"LastWordAPixelTooWide", u"ab cd ef", {0, 0, 39, 100}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 25, 20}},
+        {"SecondLineFillsTheLine", u"ab cd ef gh", {0, 0, 25, 100}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 25, 20}},
+        {"SecondLineAPixelTooWide", u"ab cd ef gh", {0, 0, 24, 100}, DT_CALCRECT | DT_WORDBREAK, 40, {0, 0, 10, 40}},
+        {"BrokenPiecesAPixelTooWide", u"abcdefgh", {0, 0, 19, 100}, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, 30, {0, 0, 15, 30}},
+        {"LongWordFillsTheLine", u"abcdefgh", {0, 0, 40, 100}, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, 10, {0, 0, 40, 10}},
+        {"LongWordAPixelTooWide", u"abcdefgh", {0, 0, 39, 100}, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 35, 20}},
         {"PrefixDropped", u"&Save && go", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE, 10, {0, 0, 45, 10}},
         {"NoPrefixKeepsIt", u"&a", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX, 10, {0, 0, 10, 10}},
         {"VCentreAnswersTheBottom", u"ab", {0, 0, 100, 30}, DT_SINGLELINE | DT_VCENTER, 20, {0, 0, 100, 30}},
@@ -381,45 +391,6 @@ TEST(GdiTextTest, DrawTextLayout)
         }
     }
     EXPECT_GT(inked, 0);
-    SelectObject(s.dc(), old);
-    DeleteObject(font);
-}
-
-// A word as wide as what is left of its line stays on it; one pixel less of width wraps it. A
-// word broken by force keeps as many characters as fit exactly.
-TEST(GdiTextTest, AWordExactlyAsWideAsTheRestOfTheLineStaysOnIt)
-{
-    Surface s(10, 10);
-    LOGFONTW lf = win::make_font(u"Tahoma", -10);  // 5 x 10 a character
-    HFONT font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(s.dc(), font);
-    struct Case {
-        const char16_t* text;
-        int width;
-        UINT format;
-        int height;  // lines of 10 pixels
-        int right;   // the widest line
-    };
-    const Case cases[] = {
-        {u"ab cd", 25, DT_WORDBREAK, 10, 25},
-        {u"ab cd", 24, DT_WORDBREAK, 20, 10},
-        {u"ab cd ef", 40, DT_WORDBREAK, 10, 40},
-        {u"ab cd ef", 39, DT_WORDBREAK, 20, 25},
-        {u"ab cd ef gh", 25, DT_WORDBREAK, 20, 25},  // the second line fills it too
-        {u"ab cd ef gh", 24, DT_WORDBREAK, 40, 10},
-        {u"abcdefgh", 20, DT_WORDBREAK | DT_EDITCONTROL, 20, 20},
-        {u"abcdefgh", 19, DT_WORDBREAK | DT_EDITCONTROL, 30, 15},
-        {u"abcdefgh", 40, DT_WORDBREAK | DT_EDITCONTROL, 10, 40},
-        {u"abcdefgh", 39, DT_WORDBREAK | DT_EDITCONTROL, 20, 35},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "\"" << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text))
-                                        << "\" in " << c.width);
-        RECT r{0, 0, c.width, 100};
-        EXPECT_EQ(DrawTextW(s.dc(), c.text, -1, &r, c.format | DT_CALCRECT), c.height);
-        EXPECT_EQ(r.bottom, c.height);
-        EXPECT_EQ(r.right, c.right);
-    }
     SelectObject(s.dc(), old);
     DeleteObject(font);
 }
