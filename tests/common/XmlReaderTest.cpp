@@ -317,6 +317,47 @@ TEST_F(XmlReaderTest, TagsByNameOrById)
     EXPECT_TRUE(node->has_tag());
 }
 
+// A tag or attribute name that begins another one resolves to its own id and value, whichever
+// the names table and the document list first; a name that only begins one resolves to none.
+TEST_F(XmlReaderTest, NamesThatBeginOtherNamesResolveToThemselves)
+{
+    const char* tables[][3] = {{"pathX", "path", "r"}, {"path", "pathX", "r"}};
+    struct Document {
+        const char* text;
+        const char* children[4];
+    };
+    const Document documents[] = {
+        {"<r pathX='long' path='short' pathXY='xy' pat='p'><pathX/><path/><pathXY/><pat/></r>", {"pathX", "path", "pathXY", "pat"}},
+        {"<r pat='p' pathXY='xy' path='short' pathX='long'><path/><pathX/><pat/><pathXY/></r>", {"path", "pathX", "pat", "pathXY"}},
+    };
+    for (auto& names : tables) {
+        const int path = std::strcmp(names[0], "path") == 0 ? 0 : 1;
+        const int pathX = 1 - path;
+        for (const Document& document : documents) {
+            SCOPED_TRACE(testing::Message() << names[0] << " first, " << document.text);
+            Xml_Tree tree(names, 3, false);
+            ASSERT_TRUE(tree.read_xml_tree_from_buffer(document.text, static_cast<int>(std::strlen(document.text)),
+                                                       nullptr, 0))
+                << tree.last_error();
+            Xml_Tree_Node* root = node_at(tree.firstRoot);
+            EXPECT_STREQ(root->get_attrib_value("path"), "short");
+            EXPECT_STREQ(root->get_attrib_value("pathX"), "long");
+            EXPECT_STREQ(root->get_attrib_value(path), "short");
+            EXPECT_STREQ(root->get_attrib_value(pathX), "long");
+            EXPECT_STREQ(root->get_attrib_value("pat"), "p");
+            EXPECT_STREQ(root->get_attrib_value("pathXY"), "xy");
+            EXPECT_EQ(root->get_attrib_value("pa"), nullptr);
+            ASSERT_EQ(root->get_children_count(), 4);
+            for (int n = 1; n <= 4; ++n) {  // children count from 1
+                const std::string tag = document.children[n - 1];
+                Xml_Tree_Node* child = node_at(root->get_child_no(n));
+                EXPECT_STREQ(child->get_tag(), tag.c_str());
+                EXPECT_EQ(child->get_tag_id(), tag == "path" ? path : tag == "pathX" ? pathX : Xml_Tree_Node::kNoName) << tag;
+            }
+        }
+    }
+}
+
 TEST_F(XmlReaderTest, NamesFromACallback)
 {
     const char* names[3] = {nullptr, nullptr, "last"};

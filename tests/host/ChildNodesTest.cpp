@@ -1,5 +1,6 @@
 #include "host/ChildNodes.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/xmldom/XMLDocument.h"
 #include "platform/xmldom/XMLErrors.h"
 
@@ -183,4 +184,62 @@ TEST_F(ChildNodesTest, InvalidNamesReachTheCaller)
 {
     load("");
     EXPECT_THROW(m_values.setInt("not a name", 1), EXMLDocError);
+}
+
+// A strict read raises only for a child that is there and does not convert: a missing child (a
+// sibling whose name it begins included) keeps the preset, and only the first child of the name
+// counts. The plain read never raises.
+TEST_F(ChildNodesTest, AStrictReadRaisesOnlyForAChildThatIsThereAndDoesNotConvert)
+{
+    struct Case {
+        const char* children;
+        bool raises;  // on a strict read
+        int value;    // what a read that does not raise leaves of the preset 7
+    };
+    const Case cases[] = {
+        {"", false, 7},
+        {"<xY>abc</xY>", false, 7},
+        {"<y>abc</y>", false, 7},
+        {"<x>5</x>", false, 5},
+        {"<xY>abc</xY><x>5</x>", false, 5},
+        {"<x>5</x><x>abc</x>", false, 5},
+        {"<x/>", true, 7},
+        {"<x><y>5</y></x>", true, 7},
+        {"<x>abc</x>", true, 7},
+        {"<x>abc</x><x>5</x>", true, 7},
+        {"<xY>5</xY><x>abc</x>", true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.children);
+        load(c.children);
+        const xml::ChildNodes strict = xml::ChildNodes::strict(m_document.DocumentElement());
+        int number = 7;
+        unsigned u = 7;
+        std::uint64_t id = 7;
+        bool b = false;
+        if (c.raises) {
+            try {
+                strict.tryGetInt("x", number);
+                ADD_FAILURE() << "no error";
+            } catch (const EConvertError& error) {
+                EXPECT_EQ(error.Message().Pos(u"\"x\""), 1) << "the error names the child";
+            }
+            EXPECT_THROW(strict.tryGetUInt("x", u), EConvertError);
+            EXPECT_THROW(strict.tryGetId("x", id), EConvertError);
+            EXPECT_THROW(strict.tryGetBool("x", b), EConvertError);
+        } else {
+            EXPECT_NO_THROW(strict.tryGetInt("x", number));
+            EXPECT_NO_THROW(strict.tryGetUInt("x", u));
+            EXPECT_NO_THROW(strict.tryGetId("x", id));
+            EXPECT_NO_THROW(strict.tryGetBool("x", b));
+        }
+        EXPECT_EQ(number, c.value);
+        EXPECT_EQ(u, static_cast<unsigned>(c.value));
+        EXPECT_EQ(id, static_cast<std::uint64_t>(c.value));
+        EXPECT_EQ(b, c.value != 7) << "5 reads as true";
+
+        int plain = 7;
+        EXPECT_NO_THROW(m_values.tryGetInt("x", plain));
+        EXPECT_EQ(plain, c.value);
+    }
 }

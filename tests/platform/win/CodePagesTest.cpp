@@ -46,3 +46,64 @@ TEST(CodePagesTest, Utf8)
     EXPECT_EQ(win::utf8_to_utf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
     EXPECT_EQ(win::utf16_to_utf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
+
+// A result that exactly fills the destination is written whole; one unit less is too small and
+// writes nothing past the destination. A negative length counts the terminator in the result.
+TEST(CodePagesTest, AResultFillsADestinationOfExactlyItsSize)
+{
+    struct Narrowing {
+        UINT codePage;
+        std::u16string source;  // the NUL at its end converts only with the length -1
+        int length;
+        std::string expected;
+    };
+    const Narrowing narrowing[] = {
+        {CP_UTF8, u"\u0141x", 2, std::string("\xC5\x81x", 3)},
+        {CP_UTF8, u"\u0141x", -1, std::string("\xC5\x81x\0", 4)},
+        {CP_ACP, u"\u0141x", 2, std::string("\xA3x", 2)},
+        {CP_ACP, u"\u0141x", -1, std::string("\xA3x\0", 3)},
+    };
+    for (const Narrowing& c : narrowing) {
+        SCOPED_TRACE(testing::Message() << "to code page " << c.codePage << ", length " << c.length);
+        const int size = static_cast<int>(c.expected.size());
+        EXPECT_EQ(WideCharToMultiByte(c.codePage, 0, c.source.c_str(), c.length, nullptr, 0, nullptr, nullptr), size);
+        std::string buffer(8, '#');
+        EXPECT_EQ(WideCharToMultiByte(c.codePage, 0, c.source.c_str(), c.length, buffer.data(), size, nullptr, nullptr), size);
+        EXPECT_EQ(buffer.substr(0, c.expected.size()), c.expected);
+        EXPECT_EQ(buffer[c.expected.size()], '#');
+
+        buffer.assign(8, '#');
+        SetLastError(0);
+        EXPECT_EQ(WideCharToMultiByte(c.codePage, 0, c.source.c_str(), c.length, buffer.data(), size - 1, nullptr, nullptr), 0);
+        EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+        EXPECT_EQ(buffer.substr(size - 1), std::string(buffer.size() - c.expected.size() + 1, '#'));
+    }
+
+    struct Widening {
+        UINT codePage;
+        std::string source;
+        int length;
+        std::u16string expected;
+    };
+    const Widening widening[] = {
+        {CP_UTF8, "\xC5\x81x", 3, std::u16string(u"\u0141x", 2)},
+        {CP_UTF8, "\xC5\x81x", -1, std::u16string(u"\u0141x\0", 3)},
+        {CP_ACP, "\xA3x", 2, std::u16string(u"\u0141x", 2)},
+        {CP_ACP, "\xA3x", -1, std::u16string(u"\u0141x\0", 3)},
+    };
+    for (const Widening& c : widening) {
+        SCOPED_TRACE(testing::Message() << "from code page " << c.codePage << ", length " << c.length);
+        const int size = static_cast<int>(c.expected.size());
+        EXPECT_EQ(MultiByteToWideChar(c.codePage, 0, c.source.c_str(), c.length, nullptr, 0), size);
+        std::u16string buffer(8, u'#');
+        EXPECT_EQ(MultiByteToWideChar(c.codePage, 0, c.source.c_str(), c.length, buffer.data(), size), size);
+        EXPECT_EQ(buffer.substr(0, c.expected.size()), c.expected);
+        EXPECT_EQ(buffer[c.expected.size()], u'#');
+
+        buffer.assign(8, u'#');
+        SetLastError(0);
+        EXPECT_EQ(MultiByteToWideChar(c.codePage, 0, c.source.c_str(), c.length, buffer.data(), size - 1), 0);
+        EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+        EXPECT_EQ(buffer.substr(size - 1), std::u16string(buffer.size() - c.expected.size() + 1, u'#'));
+    }
+}

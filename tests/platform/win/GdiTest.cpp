@@ -165,6 +165,51 @@ TEST(GdiShapesTest, RectanglePolygonOriginsAndCopies)
     EXPECT_EQ(r.right, 5);
 }
 
+// The clip box is in logical coordinates: the device box less the viewport origin, plus the window
+// origin. Offsets differ in x and y so that a swap or a wrong sign shows.
+TEST(GdiShapesTest, ClipBoxFollowsTheOrigins)
+{
+    struct Case {
+        POINT viewport;
+        POINT window;
+        RECT box;
+    };
+    // The surface is 100 x 60 device pixels; a clip set at viewport (10, 20) as logical
+    // (0, 0, 30, 40) covers device (10, 20, 40, 60).
+    const Case unclipped[] = {
+        {{0, 0}, {0, 0}, {0, 0, 100, 60}},
+        {{10, 20}, {0, 0}, {-10, -20, 90, 40}},
+        {{0, 0}, {3, 5}, {3, 5, 103, 65}},
+        {{10, 20}, {3, 5}, {-7, -15, 93, 45}},
+    };
+    const Case clipped[] = {
+        {{10, 20}, {0, 0}, {0, 0, 30, 40}},
+        {{0, 0}, {0, 0}, {10, 20, 40, 60}},
+        {{0, 0}, {3, 5}, {13, 25, 43, 65}},
+        {{10, 20}, {3, 5}, {3, 5, 33, 45}},
+    };
+    Surface s(100, 60);
+    auto check = [&s](const Case& c, int kind) {
+        SCOPED_TRACE(testing::Message() << "viewport " << c.viewport.x << "," << c.viewport.y << " window "
+                                        << c.window.x << "," << c.window.y);
+        SetViewportOrgEx(s.dc(), c.viewport.x, c.viewport.y, nullptr);
+        SetWindowOrgEx(s.dc(), c.window.x, c.window.y, nullptr);
+        RECT box{};
+        EXPECT_EQ(GetClipBox(s.dc(), &box), kind);
+        EXPECT_EQ(box.left, c.box.left);
+        EXPECT_EQ(box.top, c.box.top);
+        EXPECT_EQ(box.right, c.box.right);
+        EXPECT_EQ(box.bottom, c.box.bottom);
+    };
+    for (const Case& c : unclipped)
+        check(c, SIMPLEREGION);
+    SetViewportOrgEx(s.dc(), 10, 20, nullptr);
+    SetWindowOrgEx(s.dc(), 0, 0, nullptr);
+    EXPECT_EQ(IntersectClipRect(s.dc(), 0, 0, 30, 40), SIMPLEREGION);
+    for (const Case& c : clipped)
+        check(c, SIMPLEREGION);
+}
+
 TEST(GdiShapesTest, HatchesEllipsesAndFlatPenEnds)
 {
     Surface s(40, 40);
@@ -294,6 +339,16 @@ TEST(GdiTextTest, DrawTextLayout)
         {"WordBreak", u"ab cd ef", {0, 0, 27, 100}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 25, 20}},
         {"LongWordStaysWhole", u"abcdefgh", {0, 0, 20, 100}, DT_CALCRECT | DT_WORDBREAK, 10, {0, 0, 40, 10}},
         {"EditControlBreaksIt", u"abcdefgh", {0, 0, 20, 100}, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 20, 20}},
+        // A word exactly as wide as what is left of its line stays on it; a pixel less wraps it.
+        {"WordFillsTheLine", u"ab cd", {0, 0, 25, 100}, DT_CALCRECT | DT_WORDBREAK, 10, {0, 0, 25, 10}},
+        {"WordAPixelTooWide", u"ab cd", {0, 0, 24, 100}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 10, 20}},
+        {"LastWordFillsTheLine", u"ab cd ef", {0, 0, 40, 100}, DT_CALCRECT | DT_WORDBREAK, 10, {0, 0, 40, 10}},
+        {"LastWordAPixelTooWide", u"ab cd ef", {0, 0, 39, 100}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 25, 20}},
+        {"SecondLineFillsTheLine", u"ab cd ef gh", {0, 0, 25, 100}, DT_CALCRECT | DT_WORDBREAK, 20, {0, 0, 25, 20}},
+        {"SecondLineAPixelTooWide", u"ab cd ef gh", {0, 0, 24, 100}, DT_CALCRECT | DT_WORDBREAK, 40, {0, 0, 10, 40}},
+        {"BrokenPiecesAPixelTooWide", u"abcdefgh", {0, 0, 19, 100}, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, 30, {0, 0, 15, 30}},
+        {"LongWordFillsTheLine", u"abcdefgh", {0, 0, 40, 100}, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, 10, {0, 0, 40, 10}},
+        {"LongWordAPixelTooWide", u"abcdefgh", {0, 0, 39, 100}, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 35, 20}},
         {"PrefixDropped", u"&Save && go", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE, 10, {0, 0, 45, 10}},
         {"NoPrefixKeepsIt", u"&a", {0, 0, 100, 100}, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX, 10, {0, 0, 10, 10}},
         {"VCentreAnswersTheBottom", u"ab", {0, 0, 100, 30}, DT_SINGLELINE | DT_VCENTER, 20, {0, 0, 100, 30}},

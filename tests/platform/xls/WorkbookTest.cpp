@@ -139,6 +139,37 @@ TEST_F(WorkbookTest, InsertedRowsMoveEveryReferenceBelowThem)
     EXPECT_EQ(report.merges, std::vector<std::string>{"Data!A9:C9"});
 }
 
+// The writer spells each cell's column itself; a cell past Z must come back, and reach an
+// independent reader, at its own column and not at a neighbour's.
+TEST_F(WorkbookTest, CellsPastColumnZKeepTheirColumnsThroughASave)
+{
+    const std::pair<int, const char*> columns[] = {{24, "Y"},  {25, "Z"},   {26, "AA"},  {27, "AB"},
+                                                   {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
+    {
+        TXLSReadWriteII5 book;
+        TXLSWorksheet* sheet = book.Items(0);
+        for (const auto& [column, name] : columns)
+            sheet->SetAsInteger(column, 2, column + 1);
+        sheet->SetAsFormula(0, 0, u"SUM(Y3:AB3)");
+        sheet->SetAsFormula(1, 0, u"AZ3*1000+BA3");
+        book.SaveToFile(UnicodeString::FromUtf8(path("wide.xlsx")));
+    }
+    TXLSReadWriteII5 book;
+    book.LoadFromFile(UnicodeString::FromUtf8(path("wide.xlsx")));
+    TXLSWorksheet* sheet = book.Items(0);
+    for (const auto& [column, name] : columns)
+        EXPECT_EQ(sheet->AsFloat(column, 2), column + 1) << name;
+    book.Calculate();
+    EXPECT_EQ(sheet->AsFloat(0, 0), 25 + 26 + 27 + 28);
+    EXPECT_EQ(sheet->AsFloat(1, 0), 52 * 1000 + 53);
+
+    SKIP_WITHOUT_XLSX_CHECKER();
+    auto report = check_xlsx(path("wide.xlsx"));
+    EXPECT_XLSX_CLEAN(report);
+    for (const auto& [column, name] : columns)
+        EXPECT_EQ(report.field(std::string("Sheet1!") + name + "3", "v"), std::to_string(column + 1)) << name;
+}
+
 TEST_F(WorkbookTest, InsertedRowsCopyTheFormatsAndHeightOfTheRowAbove)
 {
     TXLSReadWriteII5 book;

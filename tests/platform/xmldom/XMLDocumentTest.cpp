@@ -411,3 +411,61 @@ TEST(XMLDocumentTest, ANameStartsWithALetterBeyondAsciiButNotWithTheSignsBesideT
             EXPECT_THROW(root.AddChild(c.name), EXMLDocError);
     }
 }
+
+// A name that begins a sibling's name finds only its own element, whichever comes first, and a
+// name the sibling begins finds nothing: lookups compare whole names, ASCII or not.
+TEST(XMLDocumentTest, ChildrenAreFoundByTheirWholeNameBesideNamesTheyBegin)
+{
+    struct Case {
+        const char* xml;
+        const char16_t* name;
+        const char16_t* text;  // null when no child has the name
+    };
+    const Case cases[] = {
+        {"<r><pathX>long</pathX><path>short</path></r>", u"path", u"short"},
+        {"<r><path>short</path><pathX>long</pathX></r>", u"path", u"short"},
+        {"<r><pathX>long</pathX><path>short</path></r>", u"pathX", u"long"},
+        {"<r><path>short</path><pathX>long</pathX></r>", u"pathX", u"long"},
+        {"<r><pathX>long</pathX></r>", u"path", nullptr},
+        {"<r><path>short</path></r>", u"pathX", nullptr},
+        {"<r><\xC5\x9B\x63ie\xC5\xBCkaX>long</\xC5\x9B\x63ie\xC5\xBCkaX><\xC5\x9B\x63ie\xC5\xBCka>short</\xC5\x9B\x63ie\xC5\xBCka></r>",
+         u"\u015Bcie\u017Cka", u"short"},
+        {"<r><\xC5\x9B\x63ie\xC5\xBCka>short</\xC5\x9B\x63ie\xC5\xBCka><\xC5\x9B\x63ie\xC5\xBCkaX>long</\xC5\x9B\x63ie\xC5\xBCkaX></r>",
+         u"\u015Bcie\u017CkaX", u"long"},
+        {"<r><\xC5\x9B\x63ie\xC5\xBCkaX>long</\xC5\x9B\x63ie\xC5\xBCkaX></r>", u"\u015Bcie\u017Cka", nullptr},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        IXMLDocument document = parse(c.xml);
+        IXMLNode root = document.DocumentElement();
+        const int count = root.ChildNodes().Count();
+
+        IXMLNode found = root.ChildNodes().FindNode(c.name);
+        XMLValue value = root.GetChildValue(c.name);
+        std::vector<UnicodeString> visited;
+        for (IXMLNode child : root.children(c.name))
+            visited.push_back(child.Text());
+        if (c.text == nullptr) {
+            EXPECT_FALSE(found);
+            EXPECT_TRUE(value.IsNull());
+            EXPECT_TRUE(visited.empty());
+        } else {
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found.NodeName(), UnicodeString(c.name));
+            EXPECT_EQ(value.Text(), UnicodeString(c.text));
+            EXPECT_EQ(visited, std::vector<UnicodeString>{c.text});
+        }
+
+        // A set writes the element of that name, or adds one, and leaves the sibling as it was.
+        root.SetChildValue(c.name, u"set");
+        EXPECT_EQ(root.ChildNodes().Count(), c.text == nullptr ? count + 1 : count);
+        EXPECT_EQ(root.GetChildValue(c.name).Text(), UnicodeString(u"set"));
+        for (int k = 0; k < root.ChildNodes().Count(); ++k) {
+            IXMLNode child = root.ChildNodes()[k];
+            if (child.NodeName() != UnicodeString(c.name)) {
+                EXPECT_NE(child.Text(), UnicodeString(u"set")) << "a sibling was written";
+            }
+        }
+    }
+}
