@@ -174,16 +174,16 @@ std::string content_of(TMemoryStream& stream)
 // two are read, kept and written as a pair.
 bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
 
-// Whether a transport list document names a truck: a transport whose truck is a number other
-// than 0, the empty truck's. The document reads already.
-bool names_trucks(TMemoryStream& stream)
+// Whether a transport list document names a truck that `trucks` does not hold: a number other
+// than 0, the empty truck's, missing from its idMap. The document reads already.
+bool names_truck_not_held(TMemoryStream& stream, const TruckLibrary& trucks)
 {
     stream.SetPosition(0);
     const xml::RootElement read = xml::read_root(&stream, u"TransportList");
     for (IXMLNode transport : read.node.children(u"Transport")) {
         std::uint64_t truck = 0;
         xml::ChildNodes(transport).tryGetId("truck", truck);
-        if (truck != 0)
+        if (truck != 0 && !trucks.idMap.contains(truck))
             return true;
     }
     return false;
@@ -337,9 +337,10 @@ void read_sub_files(Plugin& p)
                     throw EReadError(u"The sub-file was read short.");
                 if (!sub->load(p, &stream))
                     throw EReadError(u"The sub-file holds no document of its kind.");
-                // Its library gone, the list's transports would be written back on no truck: the
-                // list is shown as read, and kept as the project stores it.
-                if (sub == &kTransportList && p.truckLibrary.idMap.empty() && names_trucks(stream))
+                // A transport whose truck the library lacks (the library gone, empty, or short of
+                // that truck) would be written back on no truck: the list is shown as read, and
+                // kept as the project stores it.
+                if (sub == &kTransportList && names_truck_not_held(stream, p.truckLibrary))
                     throw EReadError(u"The list names trucks that the project's library does not hold.");
                 libraryRead = libraryRead || sub == &kTruckLibrary;
             } catch (...) {
@@ -360,6 +361,15 @@ void read_sub_files(Plugin& p)
             }
         }
         refresh_after(sub, read.found);
+    }
+
+    // A library read without a list of its own replaced the trucks the default transports were
+    // made on: they are made anew on its first truck, as a new model's are.
+    if (libraryRead && !stored[&kTransportList].found) {
+        p.transportList.Clear();
+        if (!p.truckLibrary.trucks.empty())
+            p.FillTransportList();
+        refreshWindow(frm_transport_list);
     }
 
     // When one of the pair failed, the other is kept as the project has it too (or kept absent),
@@ -539,9 +549,11 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
         });
     }
 
-    // No keeps what the project stores; the data shown becomes what later saves compare with.
+    // No keeps what the project stores; the data shown becomes what later saves compare with. No
+    // is the default: a key pressed without reading loses nothing.
     if (std::find(replacesUnread.begin(), replacesUnread.end(), true) != replacesUnread.end() &&
-        !p.confirm_message(kind.question)) {
+        Application->MessageBox(p.get_text(kind.question), p.pluginName.c_str(),
+                                MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
         for (std::size_t i = 0; i < units.size(); ++i) {
             if (!replacesUnread[i])
                 continue;

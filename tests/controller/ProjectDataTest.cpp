@@ -177,14 +177,16 @@ protected:
             std::u16string box = question.text.c_str();
             if (question.flags == MB_ICONERROR)
                 box += u" (error)";
-            else if (question.flags == (MB_ICONQUESTION | MB_YESNO))
-                box += u" (yes/no)";
+            else if ((question.flags & ~MB_DEFMASK) == (MB_ICONQUESTION | MB_YESNO))
+                box += win::default_message_box_answer(question.flags) == IDNO ? u" (yes/no, Enter: no)"
+                                                                               : u" (yes/no, Enter: yes)";
             boxes.push_back(box);
         }
         return boxes;
     }
     std::u16string error_box(const char* key) { return text(key) + u" (error)"; }
-    std::u16string question_box(const char* key) { return text(key) + u" (yes/no)"; }
+    // A question whose Yes replaces stored data: Enter keeps the data.
+    std::u16string question_box(const char* key) { return text(key) + u" (yes/no, Enter: no)"; }
 };
 
 TEST_F(ProjectDataTest, EverythingSurvivesASaveAndAReopen)
@@ -710,22 +712,31 @@ TEST_F(ProjectDataTest, ABrokenTruckLibraryLeavesTheLibraryWholeAndIsKeptWithIts
     EXPECT_EQ(p.transportList.transports[1]->truck, &p.truckLibrary.emptyTruck);
 }
 
-TEST_F(ProjectDataTest, ALibraryWithoutItsListAndAListWithoutItsLibraryLeaveEveryTransportOnTheEmptyTruck)
+// A library without a list of its own takes the default transports on its first truck, as a new
+// model's are; a list without its library rides no truck.
+TEST_F(ProjectDataTest, ALibraryWithoutItsListTakesTheDefaultTransportsAndAListWithoutItsLibraryNoTruck)
 {
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
     change_plan();
+    // The project's first truck is not the default library's.
+    Plugin& p = controller();
+    p.truckLibrary.SetTruckName(*p.truckLibrary.trucks.front(), u"Project's own first truck");
     save_and_forget();
     ProjectContents contents = stored();
 
     rewrite_sub_file("transportList", std::nullopt);
     ASSERT_TRUE(m_viewer.open_project(project_file()));
-    Plugin& p = controller();
+    EXPECT_TRUE(message_boxes().empty());
     ASSERT_EQ(p.transportList.transports.size(), 20u);
     for (Transport* transport : p.transportList.transports)
-        EXPECT_EQ(transport->truck, &p.truckLibrary.emptyTruck);
-    for (Truck* truck : p.truckLibrary.trucks)
-        EXPECT_EQ(truck->useCount, 0u);
+        EXPECT_EQ(transport->truck->name, UnicodeString(u"Project's own first truck"));
+    EXPECT_EQ(p.truckLibrary.trucks.front()->useCount, 20u);
+    EXPECT_EQ(color_value(p.transportList.transports[3]->color), 0xFFFF8000u) << "the default colours";
+    EXPECT_TRUE(p.transportList.verify(p.truckLibrary).empty());
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_TRUE(message_boxes().empty()) << "nothing stored is replaced";
+    EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/transportList"), serialised(p)["transportList"]);
 
     // The list's truck numbers are those of the library it was saved with; the default library
     // uses the same numbers for other trucks.
@@ -849,6 +860,186 @@ TEST_F(ProjectDataTest, AListOfAnotherLibraryIsRefusedAndLeavesNoTransport)
         const ProjectContents again = stored("again.tlm");
         EXPECT_EQ(again.sub_files.at("kutarn/transportList"), c.list);
         EXPECT_EQ(again.sub_files.at("kutarn/truckLibrary"), c.library);
+    }
+}
+
+// Every reference a stored document makes to what another side holds, where that side lacks it.
+// A transport's truck missing from its library, or a list paired with another library, could not
+// be read: told at open, no transport on another truck, kept byte for byte until the planner
+// changes the plan, and then asked about. Every other reference loses nothing when unresolved:
+// it opens without a word, a save without a change writes the stored bytes, and a change is
+// saved without a question with the reference still in it.
+TEST_F(ProjectDataTest, AReferenceTheOtherSideLacksIsKeptUntilThePlannerReplacesIt)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    Plugin& p = controller();
+    // References the model and the plug-in folder do not resolve: an assembly, a property set
+    // and property, a value group, an icon.
+    Transport* third = p.transportList.transports[2];
+    p.transportList.AppendItem(*third, 987654321, AssemblyInfo{});
+    p.filtersMainElements.addFilter(u"Nowhere", u"Pset_Nowhere", u"NoSuchProperty", PropertyFilter::Assembly,
+                                    PropertyFilter::Unique, -1);
+    Parameter* phase = p.parameterList.addParameter(u"Erection stage", -1);
+    phase->fromProperty = true;
+    phase->propertySet = u"Pset_Nowhere";
+    phase->propertyName = u"NoSuchPhase";
+    phase->secondPropertySet = u"Pset_Elsewhere";
+    phase->secondPropertyName = u"NoSuchSecond";
+    phase->iconNr = 9876;
+    auto shown = std::make_unique<GroupConfig>();
+    shown->name = u"Shown";
+    shown->values[u"No such phase"].transparent = true;
+    phase->groupConfigs.push_back(std::move(shown));
+    save_and_forget();
+    const ProjectContents original = stored();
+    const std::string library = original.sub_files.at("kutarn/truckLibrary");
+    const std::string list = original.sub_files.at("kutarn/transportList");
+    // The crane truck, last in the library, carries the third transport.
+    const std::size_t crane = library.rfind("<Truck id=\"");
+    ASSERT_NE(crane, std::string::npos);
+    const std::size_t craneEnd = library.find("</Truck>", crane) + std::string("</Truck>").size();
+    const std::string craneId = library.substr(crane, library.find('>', crane) + 1 - crane);
+    ASSERT_NE(list.find("<truck>" + craneId.substr(11, craneId.size() - 13) + "</truck>"), std::string::npos)
+        << craneId;
+    const std::regex pairing(" pairing=\"([0-9]+)\"");
+    std::smatch mark;
+    ASSERT_TRUE(std::regex_search(list, mark, pairing));
+
+    using Edit = std::function<void(ProjectContents&)>;
+    auto edit = [](const char* sub, std::function<std::string(const std::string&)> change) -> Edit {
+        return [=](ProjectContents& contents) {
+            std::string& bytes = contents.sub_files.at(std::string("kutarn/") + sub);
+            bytes = change(bytes);
+        };
+    };
+    const Edit none = [](ProjectContents&) {};
+    auto add_transport = [](Plugin& p, const std::u16string& name) {
+        p.transportList.AddTransport(p.truckLibrary, p.truckLibrary.emptyTruck)->description = UnicodeString(name);
+    };
+    const std::vector<std::string> plan = {"truckLibrary", "transportList"};
+    // The transports as the open project shows them, by their trucks' names ("" for none).
+    auto trucks_shown = [](Plugin& p) {
+        std::vector<std::u16string> names;
+        for (const Transport* transport : p.transportList.transports)
+            names.push_back(transport->truck->is_empty_truck() ? std::u16string() : transport->truck->name.str());
+        return names;
+    };
+    std::vector<std::u16string> onFirstTruck(19, u"Flatbed 13.6 m");
+    onFirstTruck[2] = u"";
+
+    struct Case {
+        const char* what;
+        Edit damage;
+        bool unread;
+        std::vector<std::string> kind;
+        std::function<void(Plugin&, const std::u16string&)> change;
+        // Shown after the open; a text that a write of the kind still holds after the change.
+        std::optional<std::vector<std::u16string>> trucks;
+        std::vector<std::string> still;
+    };
+    const Case cases[] = {
+        {"a transport's truck its library lost", edit("truckLibrary", [&](const std::string& bytes) {
+             return bytes.substr(0, crane) + bytes.substr(craneEnd);
+         }),
+         true, plan, add_transport, onFirstTruck, {}},
+        {"a transport's truck under another number", edit("truckLibrary", [&](const std::string& bytes) {
+             return bytes.substr(0, crane) + "<Truck id=\"77\">" + bytes.substr(crane + craneId.size());
+         }),
+         true, plan, add_transport, onFirstTruck, {}},
+        {"a list and library written before the mark, the truck lost",
+         [&](ProjectContents& contents) {
+             std::string& trucks = contents.sub_files.at("kutarn/truckLibrary");
+             trucks = std::regex_replace(trucks.substr(0, crane) + trucks.substr(craneEnd), pairing, "");
+             std::string& transports = contents.sub_files.at("kutarn/transportList");
+             transports = std::regex_replace(transports, pairing, "");
+         },
+         true, plan, add_transport, onFirstTruck, {}},
+        {"a list paired with another library", edit("transportList", [&](const std::string& bytes) {
+             return std::regex_replace(bytes, pairing, " pairing=\"" + std::to_string(std::stoull(mark[1]) + 1) + "\"");
+         }),
+         true, plan, add_transport, std::vector<std::u16string>{}, {}},
+        {"an item's object not in the model", none, false, plan, add_transport, std::nullopt, {"<id>987654321</id>"}},
+        {"a filter's property set and property not in the model", none, false, {"filtersMainElements"},
+         [](Plugin& p, const std::u16string& name) {
+             p.filtersMainElements.addFilter(name, u"Set", u"Property", PropertyFilter::Assembly,
+                                             PropertyFilter::Unique, -1);
+         },
+         std::nullopt, {"Pset_Nowhere", "NoSuchProperty"}},
+        {"a parameter's properties not in the model", none, false, {"parameters"},
+         [](Plugin& p, const std::u16string& name) { p.parameterList.addParameter(name, -1); }, std::nullopt,
+         {"Pset_Nowhere", "NoSuchPhase"}},
+        {"a parameter's second property not in the model", none, false, {"parameters"},
+         [](Plugin& p, const std::u16string& name) { p.parameterList.addParameter(name, -1); }, std::nullopt,
+         {"Pset_Elsewhere", "NoSuchSecond"}},
+        {"a parameter's icon not in the plug-in folder", none, false, {"parameters"},
+         [](Plugin& p, const std::u16string& name) { p.parameterList.addParameter(name, -1); }, std::nullopt,
+         {"9876"}},
+        {"a configuration's values of a group the model lacks", none, false, {"parameters"},
+         [](Plugin& p, const std::u16string& name) { p.parameterList.addParameter(name, -1); }, std::nullopt,
+         {"No such phase"}},
+        {"the status path's file missing", none, false, {"mainCSV"},
+         [](Plugin& p, const std::u16string& name) { p.statusColors.pathToMainCSV = UnicodeString(u"/gone/" + name); },
+         std::nullopt, {"/gone/Round 1"}},
+    };
+    ASSERT_FALSE(std::filesystem::exists(p.statusColors.getPathToMainCSV().str())) << "the path names no file";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectContents damaged = original;
+        c.damage(damaged);
+        ASSERT_TRUE(talmera::write_project_file(project_file("refers.tlm"), damaged));
+        auto kept_as_stored = [&](const char* project) {
+            const ProjectContents again = stored(project);
+            return std::all_of(c.kind.begin(), c.kind.end(), [&](const std::string& name) {
+                return again.sub_files.at("kutarn/" + name) == damaged.sub_files.at("kutarn/" + name);
+            });
+        };
+        std::size_t boxes = message_boxes().size();
+        if (c.unread)
+            m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file("refers.tlm")));
+        ASSERT_EQ(message_boxes().size(), boxes += c.unread ? 1 : 0);
+        if (c.unread) {
+            EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        }
+        if (c.trucks) {
+            EXPECT_EQ(trucks_shown(p), *c.trucks);
+        }
+        EXPECT_TRUE(p.transportList.verify(p.truckLibrary).empty());
+
+        // Saved with no change: as stored, and nothing asked.
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes);
+        EXPECT_TRUE(kept_as_stored("again.tlm")) << "byte for byte";
+
+        c.change(p, u"Round 1");
+        if (!c.unread) {
+            // Nothing was lost: the change is saved at once, the reference with it.
+            ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+            EXPECT_EQ(message_boxes().size(), boxes);
+            EXPECT_FALSE(kept_as_stored("again.tlm"));
+            const ProjectContents again = stored("again.tlm");
+            for (const std::string& text : c.still)
+                EXPECT_TRUE(std::any_of(c.kind.begin(), c.kind.end(), [&](const std::string& name) {
+                    return again.sub_files.at("kutarn/" + name).find(text) != std::string::npos;
+                })) << text;
+            continue;
+        }
+        m_user.answer_message_box(IDNO);
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        ASSERT_EQ(message_boxes().size(), ++boxes);
+        EXPECT_EQ(message_boxes().back(), question_box("question.replaceTransportList"));
+        EXPECT_TRUE(kept_as_stored("again.tlm")) << "No keeps the stored bytes";
+
+        c.change(p, u"Round 2");
+        m_user.answer_message_box(IDYES);
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        ASSERT_EQ(message_boxes().size(), ++boxes);
+        EXPECT_EQ(message_boxes().back(), question_box("question.replaceTransportList"));
+        EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/transportList"), serialised(p)["transportList"]);
+        EXPECT_TRUE(p.transportList.verify(p.truckLibrary).empty());
     }
 }
 
