@@ -21,8 +21,6 @@ void TWriter::write(const void* data, std::int64_t count)
 
 void TWriter::WriteSignature() { write("TPF0", 4); }
 
-void TWriter::WritePrefix() { put<unsigned char>(0); }
-
 void TWriter::WriteStr(const AnsiString& text)
 {
     if (text.Length() > 255)
@@ -137,7 +135,6 @@ void TWriter::WriteRootComponent(TComponent* root)
 
 void TWriter::WriteComponent(TComponent* component)
 {
-    WritePrefix();
     WriteStr(AnsiString(component->ClassName()));
     WriteStr(AnsiString(component->Name()));
     WriteProperties(component);
