@@ -139,8 +139,12 @@ void TWriter::WriteComponent(TComponent* component)
     WriteStr(AnsiString(component->Name()));
     WriteProperties(component);
     WriteListEnd();
-    for (int i = 0; i < component->ComponentCount(); ++i)
-        WriteComponent(component->Components(i));
+    // The reader finds owned components by name: one without a name (a control's own parts) could
+    // not be read back.
+    for (int i = 0; i < component->ComponentCount(); ++i) {
+        if (!component->Components(i)->Name().IsEmpty())
+            WriteComponent(component->Components(i));
+    }
     WriteListEnd();
 }
 

@@ -3,10 +3,10 @@
 // it owns, to a TStream in the platform's binary component format (ours; it stays in memory).
 //
 // Layout: the signature "TPF0"; an object is its class name, its object name, its properties, an
-// end marker (vaNull), its owned objects and another end marker. An object has no prefix byte: a
-// class name is never empty, so its length byte never reads as the end marker that closes the list
-// of owned objects. A property is
-// its name (dotted for a sub-object's property) and one value: the value type byte, then
+// end marker (vaNull), its owned objects that have a name and another end marker. An object has
+// no prefix byte: a class name is never empty, so its length byte never reads as the end marker
+// that closes the list of owned objects. A property is its name (dotted for a sub-object's
+// property) and one value: the value type byte, then
 // little-endian data: Int8/16/32/64 in 1/2/4/8 bytes; Extended, Double and Date as an 8-byte
 // double; Single in 4 bytes; Currency as the 8-byte internal value; String and Ident with a
 // 1-byte length; LString, UTF8String and Binary with a 4-byte length; WString with a 4-byte count
@@ -35,7 +35,7 @@ public:
 
     // The signature, then the root with its properties and owned components.
     void WriteRootComponent(TComponent* root);
-    // One object: class and name, properties, owned components.
+    // One object: class and name, properties, owned components that have a name.
     void WriteComponent(TComponent* component);
     // The published properties of `instance`, in order; values at their default and empty strings
     // are left out; sub-objects' properties follow under "Name.".

@@ -353,6 +353,21 @@ TEST(ComponentStreamTest, AnOwnedComponentNotFoundIsPassedOverWithItsOwn)
     EXPECT_EQ(stream.Position(), stream.Size());
 }
 
+// An owned component without a name, which the reader could not find, is not written; the named
+// one after it is read.
+TEST(ComponentStreamTest, AnOwnedComponentWithoutANameIsNotWritten)
+{
+    const std::vector<Node> nodes{{-1, "root", 300, u"hall"}, {0, "", 5, u"part"}, {0, "second", 2, u"Kraków"}};
+    TMemoryStream stream;
+    write_tree(stream, nodes);
+    Settings root(nullptr);
+    std::vector<Settings*> read = make_tree(root, nodes);
+    TReader(&stream).ReadRootComponent(&root);
+    EXPECT_EQ(read[1]->Count(), 0);
+    EXPECT_EQ(read[2]->Count(), 2);
+    EXPECT_EQ(stream.Position(), stream.Size());
+}
+
 // A stream of owned components cut short anywhere is refused.
 TEST(ComponentStreamTest, OwnedComponentsCutShortAreRefused)
 {
