@@ -216,7 +216,6 @@ void KV_config::reader_error(TReader*, const UnicodeString&, bool& handled) { ha
 void KV_config::convert_object(Xml_Tree_Node* node)
 {
     const char* name = node->get_attrib_value(kNameId);
-    m_writer->WritePrefix();
     m_writer->WriteStr("Name");
     m_writer->WriteStr(name != nullptr && fits_short_string(name) ? name : "");
     std::vector<Xml_Tree_Node*> children = elements(node);

@@ -60,7 +60,6 @@ void ObjectBinaryToXml::enter()
 void ObjectBinaryToXml::ConvertObject()
 {
     enter();
-    m_reader.ReadPrefix();
     m_reader.ReadStr();  // the class name is not written
     AnsiString name = m_reader.ReadStr();
     NewLine(true);

@@ -50,8 +50,6 @@ void TReader::ReadSignature()
         throw EReadError(u"Invalid stream format");
 }
 
-int TReader::ReadPrefix() { return take<unsigned char>(); }
-
 AnsiString TReader::ReadStr()
 {
     auto length = take<unsigned char>();
@@ -279,7 +277,6 @@ void TReader::SkipComponent(bool skipHeader)
     if (m_depth >= kMaxDepth)
         throw EReadError(u"Objects are nested too deeply");
     if (skipHeader) {
-        ReadPrefix();
         ReadStr();
         ReadStr();
     }
@@ -307,7 +304,6 @@ void TReader::error(const UnicodeString& message)
 TComponent* TReader::ReadRootComponent(TComponent* root)
 {
     ReadSignature();
-    ReadPrefix();
     ReadStr();  // the class name; the root is given
     AnsiString name = ReadStr();
     if (!name.IsEmpty())
@@ -332,8 +328,7 @@ void TReader::read_object(TComponent* component)
         throw EReadError(u"Objects are nested too deeply");
     ++m_depth;
     while (!EndOfList()) {
-        ReadPrefix();
-        ReadStr();
+        ReadStr();  // the class name; the owner made its components
         AnsiString name = ReadStr();
         TComponent* child = component->FindComponent(UnicodeString(name));
         if (child == nullptr) {

@@ -42,8 +42,6 @@ public:
     // The low-level calls; each raises EReadError when the stream ends early or holds another
     // value type than asked.
     void ReadSignature();
-    // The object prefix: its flags byte.
-    int ReadPrefix();
     AnsiString ReadStr();
     TValueType ReadValue();
     // The next value type, without taking it.
@@ -72,7 +70,7 @@ public:
     std::vector<unsigned char> ReadBinary();
     // Passes over the next value, whatever its type, lists, sets and collections included.
     void SkipValue();
-    // Passes over one object (with its children); `skipHeader` also its prefix, class and name.
+    // Passes over one object (with its children); `skipHeader` also its class and name.
     void SkipComponent(bool skipHeader);
 
     TReaderError OnError;

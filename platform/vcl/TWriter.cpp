@@ -21,8 +21,6 @@ void TWriter::write(const void* data, std::int64_t count)
 
 void TWriter::WriteSignature() { write("TPF0", 4); }
 
-void TWriter::WritePrefix() { put<unsigned char>(0); }
-
 void TWriter::WriteStr(const AnsiString& text)
 {
     if (text.Length() > 255)
@@ -137,13 +135,16 @@ void TWriter::WriteRootComponent(TComponent* root)
 
 void TWriter::WriteComponent(TComponent* component)
 {
-    WritePrefix();
     WriteStr(AnsiString(component->ClassName()));
     WriteStr(AnsiString(component->Name()));
     WriteProperties(component);
     WriteListEnd();
-    for (int i = 0; i < component->ComponentCount(); ++i)
-        WriteComponent(component->Components(i));
+    // The reader finds owned components by name: one without a name (a control's own parts) could
+    // not be read back.
+    for (int i = 0; i < component->ComponentCount(); ++i) {
+        if (!component->Components(i)->Name().IsEmpty())
+            WriteComponent(component->Components(i));
+    }
     WriteListEnd();
 }
 

@@ -2,9 +2,11 @@
 // The component writer: streams a component's published properties, and those of the components
 // it owns, to a TStream in the platform's binary component format (ours; it stays in memory).
 //
-// Layout: the signature "TPF0"; an object is a prefix byte (0), the class name, the object name,
-// its properties, an end marker (vaNull), its child objects and another end marker. A property is
-// its name (dotted for a sub-object's property) and one value: the value type byte, then
+// Layout: the signature "TPF0"; an object is its class name, its object name, its properties, an
+// end marker (vaNull), its owned objects that have a name and another end marker. An object has
+// no prefix byte: a class name is never empty, so its length byte never reads as the end marker
+// that closes the list of owned objects. A property is its name (dotted for a sub-object's
+// property) and one value: the value type byte, then
 // little-endian data: Int8/16/32/64 in 1/2/4/8 bytes; Extended, Double and Date as an 8-byte
 // double; Single in 4 bytes; Currency as the 8-byte internal value; String and Ident with a
 // 1-byte length; LString, UTF8String and Binary with a 4-byte length; WString with a 4-byte count
@@ -33,7 +35,7 @@ public:
 
     // The signature, then the root with its properties and owned components.
     void WriteRootComponent(TComponent* root);
-    // One object: prefix, class and name, properties, owned components.
+    // One object: class and name, properties, owned components that have a name.
     void WriteComponent(TComponent* component);
     // The published properties of `instance`, in order; values at their default and empty strings
     // are left out; sub-objects' properties follow under "Name.".
@@ -45,7 +47,6 @@ public:
     // The low-level calls: EWriteError when the stream refuses bytes, or for a name longer than
     // 255 bytes.
     void WriteSignature();
-    void WritePrefix();
     void WriteStr(const AnsiString& text);
     void WritePropName(const AnsiString& name) { WriteStr(name); }
     void WriteValue(TValueType type);

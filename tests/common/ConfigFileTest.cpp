@@ -171,7 +171,6 @@ std::string config_text(KV_config& config)
 void begin_object(TWriter& writer, const char* className)
 {
     writer.WriteSignature();
-    writer.WritePrefix();
     writer.WriteStr(className);
     writer.WriteStr("");
 }
@@ -339,6 +338,51 @@ TEST_F(ConfigFileTest, UnknownPropertiesTypesAndValuesAreSkippedAndTheRestIsRead
     EXPECT_EQ(config->Label(), AnsiString("kept"));
     EXPECT_EQ(config->Font()->Style(), (TFontStyles{fsBold, fsUnderline}));
     config->save_config(name_of(file("out.xml")));
+}
+
+namespace {
+
+// A component a configuration may own, with a value of its own.
+class Part : public TComponent {
+public:
+    Part(TComponent* owner, const UnicodeString& name) : TComponent(owner) { SetName(name); }
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+
+    const TPropList* PublishedProps() const override
+    {
+        static const TPropList list(nullptr, {published::integer("Count", &Part::Count, &Part::SetCount, 0)});
+        return &list;
+    }
+
+private:
+    int m_count{0};
+};
+
+}
+
+// Owned components are kept as Object elements inside their owner's and read back into the
+// components of the same names.
+TEST_F(ConfigFileTest, OwnedComponentsAreWrittenAsObjectsAndReadBack)
+{
+    fs::path path = file("owned.xml");
+    {
+        SamplePtr config = make_sample(path);
+        config->SetCount(3);
+        (new Part(config.get(), u"first"))->SetCount(7);
+        (new Part(config.get(), u"second"))->SetCount(8);
+    }
+    const std::string text = read_file(path);
+    EXPECT_NE(text.find(R"(<Object Name="first">)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"(<Object Name="second">)"), std::string::npos) << text;
+
+    SamplePtr again = make_sample(file("none.xml"));
+    auto* first = new Part(again.get(), u"first");
+    auto* second = new Part(again.get(), u"second");
+    again->load_config(name_of(path));
+    EXPECT_EQ(again->Count(), 3);
+    EXPECT_EQ(first->Count(), 7);
+    EXPECT_EQ(second->Count(), 8);
 }
 
 // A set member is a short string of the stream: a longer one drops the property, where writing it

@@ -269,6 +269,124 @@ TEST(ComponentStreamTest, WrittenComponentReadsBackWithItsStringListAndSubObject
 
 namespace {
 
+// One component of a tree: its owner's index (-1 for the root, which comes first), name and values.
+struct Node {
+    int owner;
+    const char* name;
+    int count;
+    const char16_t* title;
+};
+
+// Makes the tree under `root` with every value left at zero, as a form makes its components
+// before it reads them; answers the components in the nodes' order.
+std::vector<Settings*> make_tree(Settings& root, const std::vector<Node>& nodes)
+{
+    std::vector<Settings*> made{&root};
+    root.SetName(UnicodeString::FromUtf8(nodes[0].name));
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        auto* component = new Settings(made[static_cast<std::size_t>(nodes[i].owner)]);
+        component->SetName(UnicodeString::FromUtf8(nodes[i].name));
+        made.push_back(component);
+    }
+    return made;
+}
+
+void write_tree(TMemoryStream& stream, const std::vector<Node>& nodes)
+{
+    Settings root(nullptr);
+    std::vector<Settings*> made = make_tree(root, nodes);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        made[i]->SetCount(nodes[i].count);
+        made[i]->SetTitle(nodes[i].title);
+    }
+    TWriter(&stream).WriteRootComponent(&root);
+    stream.SetPosition(0);
+}
+
+}
+
+// Owned components are written after their owner's properties and read back into the components
+// of the same names, each with its own values, also one owned by an owned one with a sibling
+// after it.
+TEST(ComponentStreamTest, OwnedComponentsReadBackIntoTheirNamesakes)
+{
+    const std::pair<const char*, std::vector<Node>> cases[] = {
+        {"one owned", {{-1, "root", 300, u"hall"}, {0, "first", 1, u"Łódź"}}},
+        {"two owned", {{-1, "root", 300, u"hall"}, {0, "first", 1, u"Łódź"}, {0, "second", 2, u"Kraków"}}},
+        {"nested once",
+         {{-1, "root", 300, u"hall"}, {0, "first", 1, u"Łódź"}, {1, "inner", 3, u"Gdańsk"}, {0, "second", 2, u"Kraków"}}},
+    };
+    for (const auto& [what, nodes] : cases) {
+        SCOPED_TRACE(what);
+        TMemoryStream stream;
+        write_tree(stream, nodes);
+        Settings root(nullptr);
+        std::vector<Settings*> read = make_tree(root, nodes);
+        TReader(&stream).ReadRootComponent(&root);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            SCOPED_TRACE(nodes[i].name);
+            EXPECT_EQ(read[i]->Count(), nodes[i].count);
+            EXPECT_EQ(read[i]->Title(), UnicodeString(nodes[i].title));
+        }
+        EXPECT_EQ(stream.Position(), stream.Size());
+    }
+}
+
+// An owned component the reader does not have is reported and passed over with what it owns; the
+// one after it is read.
+TEST(ComponentStreamTest, AnOwnedComponentNotFoundIsPassedOverWithItsOwn)
+{
+    TMemoryStream stream;
+    write_tree(stream, {{-1, "root", 300, u"hall"}, {0, "first", 1, u"Łódź"}, {1, "inner", 3, u"Gdańsk"}, {0, "second", 2, u"Kraków"}});
+    Settings root(nullptr);
+    std::vector<Settings*> read = make_tree(root, {{-1, "root", 0, u""}, {0, "second", 0, u""}});
+    std::vector<std::string> errors;
+    TReader reader(&stream);
+    reader.OnError = [&errors](TReader*, const UnicodeString& message, bool& handled) {
+        errors.push_back(UTF8Encode(message));
+        handled = true;
+    };
+    reader.ReadRootComponent(&root);
+    EXPECT_EQ(errors, std::vector<std::string>{"Component \"first\" not found"});
+    EXPECT_EQ(read[1]->Count(), 2);
+    EXPECT_EQ(read[1]->Title(), UnicodeString(u"Kraków"));
+    EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+// An owned component without a name, which the reader could not find, is not written; the named
+// one after it is read.
+TEST(ComponentStreamTest, AnOwnedComponentWithoutANameIsNotWritten)
+{
+    const std::vector<Node> nodes{{-1, "root", 300, u"hall"}, {0, "", 5, u"part"}, {0, "second", 2, u"Kraków"}};
+    TMemoryStream stream;
+    write_tree(stream, nodes);
+    Settings root(nullptr);
+    std::vector<Settings*> read = make_tree(root, nodes);
+    TReader(&stream).ReadRootComponent(&root);
+    EXPECT_EQ(read[1]->Count(), 0);
+    EXPECT_EQ(read[2]->Count(), 2);
+    EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+// A stream of owned components cut short anywhere is refused.
+TEST(ComponentStreamTest, OwnedComponentsCutShortAreRefused)
+{
+    const std::vector<Node> nodes{{-1, "root", 300, u"hall"}, {0, "first", 1, u"Łódź"}, {1, "inner", 3, u"Gdańsk"}};
+    TMemoryStream whole;
+    write_tree(whole, nodes);
+    for (std::int64_t size = 0; size < whole.Size(); ++size) {
+        SCOPED_TRACE(size);
+        TMemoryStream cut;
+        cut.WriteBuffer(whole.Memory(), size);
+        cut.SetPosition(0);
+        Settings root(nullptr);
+        make_tree(root, nodes);
+        EXPECT_THROW(TReader(&cut).ReadRootComponent(&root), EReadError);
+    }
+}
+
+namespace {
+
 // Names whose length byte lies past the last value type's byte (vaDouble, 21).
 const std::string kName22(22, 'm');
 const std::string kName255(255, 'n');
@@ -374,7 +492,6 @@ TEST(ComponentStreamTest, WhatCannotBeAppliedIsReportedAndPassedOverInStep)
     {
         TWriter writer(&stream);
         writer.WriteSignature();
-        writer.WritePrefix();
         writer.WriteStr("Flagged");
         writer.WriteStr("");
         writer.WritePropName("Unknown");

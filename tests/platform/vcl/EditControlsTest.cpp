@@ -5,6 +5,7 @@
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TClipboard.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TDateTimePicker.h"
 #include "platform/vcl/TEdit.h"
@@ -145,6 +146,57 @@ TEST_F(EditControlsTest, TypingWorksAtTheCaretAndOverTheSelection)
     EXPECT_EQ(edit->Text(), UnicodeString(u"a--f"));
     edit->SetText(u"new");
     EXPECT_FALSE(edit->Modified());
+}
+
+// A read-only edit keeps its text, and is not marked modified, whatever key would erase some of
+// it: each key is pressed with "cd" selected, where a writable edit would lose it.
+TEST_F(EditControlsTest, AReadOnlyEditKeepsItsTextOnEveryKeyThatErases)
+{
+    Clipboard()->SetAsText(u"zz");
+    const struct {
+        const char* what;
+        bool memo;
+        WORD key;
+        WORD modifier;
+        const char16_t* typed;
+    } cases[] = {
+        {"Delete", false, VK_DELETE, 0, u""},
+        {"Shift+Delete", false, VK_DELETE, VK_SHIFT, u""},
+        {"Ctrl+Delete", false, VK_DELETE, VK_CONTROL, u""},
+        {"Backspace", false, VK_BACK, 0, u""},
+        {"Ctrl+Backspace", false, VK_BACK, VK_CONTROL, u""},
+        {"Ctrl+X", false, 'X', VK_CONTROL, u""},
+        {"Ctrl+V", false, 'V', VK_CONTROL, u""},
+        {"Shift+Insert", false, VK_INSERT, VK_SHIFT, u""},
+        {"a letter over the selection", false, 0, 0, u"x"},
+        {"Delete in a memo", true, VK_DELETE, 0, u""},
+        {"Backspace in a memo", true, VK_BACK, 0, u""},
+        {"Enter in a memo", true, VK_RETURN, 0, u""},
+        {"Tab in a memo that takes it", true, VK_TAB, 0, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCustomEdit* edit = nullptr;
+        if (c.memo) {
+            auto* memo = add<TMemo>(40, 80);
+            memo->SetWantTabs(true);
+            edit = memo;
+        } else {
+            edit = add<TEdit>(10);
+        }
+        edit->SetText(u"abcdef");
+        edit->SetReadOnly(true);
+        edit->SetFocus();
+        edit->SetSelStart(2);
+        edit->SetSelLength(2);
+        if (c.key != 0)
+            user_input::key(c.key, c.modifier);
+        user_input::type(c.typed);
+        process_messages();
+        EXPECT_EQ(edit->Text(), UnicodeString(u"abcdef"));
+        EXPECT_FALSE(edit->Modified());
+        delete edit;
+    }
 }
 
 // An edit at its maximum length refuses a typed character unless it replaces a selection; none

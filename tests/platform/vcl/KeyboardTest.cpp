@@ -226,6 +226,29 @@ void type(const char16_t* text)
 
 }
 
+// A form shown with no control focused gives the focus to the first control in its tab order that
+// can take it: neither the first one made nor the one highest up, nor a disabled one or one that
+// is no tab stop before it.
+TEST_F(KeyboardTest, AFormShownWithoutAFocusedControlFocusesTheFirstTabStopThatCanTakeIt)
+{
+    m_form.Hide();
+    TwoEditForm shown(0);
+    shown.first->SetTop(100);   // made first of the tab stops, now the lowest
+    shown.second->SetTop(0);    // the highest
+    TEdit* disabled = shown.add(130);
+    disabled->SetEnabled(false);
+    TEdit* expected = shown.add(70);
+    // Tab order: the control that is no tab stop, the disabled one, then the expected one.
+    disabled->SetTabOrder(1);
+    expected->SetTabOrder(2);
+    ASSERT_EQ(shown.noStop->TabOrder(), 0);
+    ASSERT_EQ(shown.first->TabOrder(), 3);
+
+    shown.form.Show();
+    EXPECT_EQ(shown.form.ActiveControl(), expected);
+    EXPECT_TRUE(expected->Focused());
+}
+
 // The keys go to the window in front: showing a form, activating it (as a click on its caption
 // does) or clicking into it gives the focus to the control that last had it there, or else to its
 // first tab stop; a control of a form behind it never gets them. The focus visiting another

@@ -158,6 +158,27 @@ TEST_F(ListViewTest, MouseAndKeysMoveTheSelectionAndReportIt)
     EXPECT_EQ(mouse[1], "up");
 }
 
+// Down from the last row in view brings the row below it into view, whole, at the bottom: the list
+// scrolls by one row, not to put the new row at the top nor by a page.
+TEST_F(ListViewTest, MovingTheSelectionBelowTheLastRowInViewScrollsItIn)
+{
+    for (int i = 0; i < 30; ++i)
+        m_list->Items()->Add()->SubItems()->Add(IntToStr(i));
+    // The rows that fit whole under the header inside the frame.
+    const int rows = (m_list->ClientHeight() - 2 - m_list->HeaderHeight()) / m_list->RowHeight();
+    ASSERT_GT(rows, 2);
+    m_list->SetFocus();
+    m_list->SetItemIndex(rows - 1);
+    ASSERT_EQ(m_list->TopItem()->Index(), 0);
+    user_input::key(VK_DOWN);
+    process_messages();
+    EXPECT_EQ(m_list->ItemIndex(), rows);
+    EXPECT_EQ(m_list->TopItem()->Index(), 1);
+    const TRect shown = m_list->Items()->Item(rows)->DisplayRect(drBounds);
+    EXPECT_GE(shown.Top, 1 + m_list->HeaderHeight());
+    EXPECT_LE(shown.Bottom, m_list->ClientHeight() - 1);
+}
+
 TEST_F(ListViewTest, InsertingDeletingAndSortingKeepIndexesAndSelection)
 {
     TListItems* items = m_list->Items();

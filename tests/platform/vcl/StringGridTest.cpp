@@ -78,6 +78,37 @@ TEST_F(StringGridTest, ScrollBarMessagesMoveTheTopRow)
     EXPECT_EQ(grid.TopRow(), 1);
 }
 
+// A click on a bar's track pages by what that bar shows: the visible rows up and down, the visible
+// columns left and right; the grid shows 7 rows and 3 columns, so a page of the other kind differs.
+TEST_F(StringGridTest, APageOfEachBarIsWhatItShows)
+{
+    grid.SetRowCount(40);
+    grid.SetColCount(40);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL), frame = grid.Width() - grid.ClientWidth() - bar;
+    // The fixed cell and 3 whole columns of 41 pixels, half of a fourth; 7 whole rows of 20.
+    grid.SetBounds(0, 0, frame + bar + 41 * 4 + 20, frame + bar + 20 * 8 + 10);
+    ASSERT_EQ(grid.VisibleRowCount(), 7);
+    ASSERT_EQ(grid.VisibleColCount(), 3);
+    const struct {
+        UINT message;
+        int request;
+        int topRow;
+        int leftCol;
+    } steps[] = {
+        {WM_VSCROLL, SB_PAGEDOWN, 8, 1},
+        {WM_HSCROLL, SB_PAGERIGHT, 8, 4},
+        {WM_HSCROLL, SB_PAGERIGHT, 8, 7},
+        {WM_VSCROLL, SB_PAGEUP, 1, 7},
+        {WM_HSCROLL, SB_PAGELEFT, 1, 4},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        grid.Perform(steps[i].message, static_cast<WPARAM>(steps[i].request), 0);
+        EXPECT_EQ(grid.TopRow(), steps[i].topRow);
+        EXPECT_EQ(grid.LeftCol(), steps[i].leftCol);
+    }
+}
+
 TEST_F(StringGridTest, CurrentCellFollowsKeysMouseAndWheelAndAsksFirst)
 {
     grid.SetRowCount(10);
