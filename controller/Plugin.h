@@ -52,6 +52,7 @@ public:
     // Frees the parameter's windows and drops its entry of parameterGuis.
     void forgetParameter(Parameter* parameter) override;
     void releaseValueGroups(Parameter* parameter) override;
+    void valueGroupsReordered(Parameter* parameter, TForm* by) override;
     // Pushes the settings to the selection buttons and refreshes the property panel.
     void UpdateGui() { UpdateGui(false); }
     // The same after a selection event: the panel is not filled again with what it shows.

@@ -221,6 +221,18 @@ void Plugin::releaseValueGroups(Parameter* parameter)
         gui->second.valuesWindow->releaseGroups();
 }
 
+void Plugin::valueGroupsReordered(Parameter* parameter, TForm* by)
+{
+    auto gui = parameterGuis.find(parameter);
+    if (gui == parameterGuis.end())
+        return;
+    if (gui->second.valuesWindow != by)
+        refreshWindow(gui->second.valuesWindow);
+    Tfrm_filter* editor = gui->second.filterWindow;
+    if (editor != by && editor != nullptr && editor->Visible())
+        editor->update();
+}
+
 void Plugin::updateGroupButtons()
 {
     // The entries stay where they are, since their windows clear their slots in them when freed.
