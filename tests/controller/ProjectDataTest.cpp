@@ -1021,7 +1021,7 @@ TEST_F(ProjectDataTest, LookingAtAConfigurationOfParametersThatCouldNotBeReadIsN
         phase->groupConfigs.push_back(std::move(config));
         return phase;
     };
-    auto open_editor = [&p](Parameter* phase) -> Tfrm_filter& {
+    auto open_editor = [this, &p](Parameter* phase) -> Tfrm_filter& {
         p.on_button_click(static_cast<int>(p.parameterGuis.at(phase).filterButtonId));
         process_messages();
         Tfrm_filter& editor = *p.parameterGuis.at(phase).filterWindow;

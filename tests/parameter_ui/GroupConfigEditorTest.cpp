@@ -11,6 +11,7 @@
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/Sketch.h"
+#include "controls/Tfrm_grid.h"
 #include "parameters/Parameter.h"
 #include "parameter_ui/FilterPictures.h"
 #include "parameter_ui/Tfrm_filter.h"
