@@ -78,6 +78,9 @@ public:
     virtual void forgetParameter(Parameter* parameter) = 0;
     // Before the parameter's groups are cleared: its values window lets them go.
     virtual void releaseValueGroups(Parameter* parameter) = 0;
+    // The parameter's groups changed order in the window `by`: its other windows, whose rows
+    // stand for the groups by their places, show the new order at once.
+    virtual void valueGroupsReordered(Parameter* parameter, TForm* by) = 0;
     virtual void updateValues(Parameter* parameter) = 0;
     virtual void applyValueConfig(Parameter* parameter, int index) = 0;
     virtual void configureParameters(Parameter* parameter) = 0;

@@ -16,6 +16,7 @@ struct ParameterGui {
     // them at unload at the latest.
     Tfrm_values* valuesWindow{nullptr};
     Tfrm_filter* filterWindow{nullptr};
-    // Each value button, to the index of its group configuration in the parameter's list.
+    // Each value button, to the identity of its group configuration (GroupConfig::identity): the
+    // open editor may move, remove or add configurations before the ribbon is rebuilt.
     std::map<int, std::uint64_t> valueButtons;
 };

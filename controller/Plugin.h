@@ -52,6 +52,7 @@ public:
     // Frees the parameter's windows and drops its entry of parameterGuis.
     void forgetParameter(Parameter* parameter) override;
     void releaseValueGroups(Parameter* parameter) override;
+    void valueGroupsReordered(Parameter* parameter, TForm* by) override;
     // Pushes the settings to the selection buttons and refreshes the property panel.
     void UpdateGui() { UpdateGui(false); }
     // The same after a selection event: the panel is not filled again with what it shows.
@@ -204,9 +205,9 @@ public:
     // A sub-file of the open project that failed to load (or is missing), or the partner of a
     // truck library or transport list that did. While the planner has changed nothing it holds
     // (`changed`, set by a window's report) and the plug-in's data for it is still what the load
-    // left (`asLoaded`, as a save would write it), saves write the `stored` bytes back unchanged,
-    // or, when they could not be read whole or the project has no such sub-file, leave the
-    // project's copy alone. A save that would replace a copy the project holds (`inProject`) asks
+    // left (`asLoaded`, as a save compares it: what a window fills in as it shows the data does not
+    // count), saves write the `stored` bytes back unchanged, or, when they could not be read whole
+    // or the project has no such sub-file, leave the project's copy alone. A save that would replace a copy the project holds (`inProject`) asks
     // the planner first; No keeps the copy and takes the data shown as the new `asLoaded`, so the
     // next save asks again only after a further change.
     struct KeptSubFile {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -133,7 +134,10 @@ void Plugin::on_button_click(int clicked)
                 return;
             }
             if (auto value = gui.valueButtons.find(clicked); value != gui.valueButtons.end()) {
-                applyValueConfig(parameter, static_cast<int>(value->second));
+                // The configuration the entry names, wherever it stands now; one removed since
+                // the ribbon was built applies nothing.
+                if (std::optional<std::size_t> index = parameter->groupConfigs.indexOf(value->second))
+                    applyValueConfig(parameter, static_cast<int>(*index));
                 return;
             }
         }
@@ -217,6 +221,18 @@ void Plugin::releaseValueGroups(Parameter* parameter)
         gui->second.valuesWindow->releaseGroups();
 }
 
+void Plugin::valueGroupsReordered(Parameter* parameter, TForm* by)
+{
+    auto gui = parameterGuis.find(parameter);
+    if (gui == parameterGuis.end())
+        return;
+    if (gui->second.valuesWindow != by)
+        refreshWindow(gui->second.valuesWindow);
+    Tfrm_filter* editor = gui->second.filterWindow;
+    if (editor != by && editor != nullptr && editor->Visible())
+        editor->update();
+}
+
 void Plugin::updateGroupButtons()
 {
     // The entries stay where they are, since their windows clear their slots in them when freed.
@@ -265,7 +281,7 @@ void Plugin::updateGroupButtons()
             parameterButtonIds.push_back(static_cast<int>(id));
             viewer::set_button_text(pluginHandle, id, parameter->groupConfigs[index]->name.c_str(), nullptr);
             viewer::add_button(pluginHandle, gui.valuesButtonId, id);
-            gui.valueButtons[static_cast<int>(id)] = index;
+            gui.valueButtons[static_cast<int>(id)] = parameter->groupConfigs[index]->identity;
         }
     }
 }

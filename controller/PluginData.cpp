@@ -105,11 +105,14 @@ void save_main_csv(Plugin& p, TStream* stream)
 
 // One sub-file of the project: how it is written (none for the truck library and the transport
 // list, which the plan writes as a pair) and how it is read. A read answers false for a document of
-// another kind, an empty one among them.
+// another kind, an empty one among them. Where looking at the data fills in what it shows anyway,
+// `shown` writes it without that, as a save compares it with what the load left; elsewhere the
+// data is compared as written.
 struct SubFile {
     const char16_t* name;
     void (*save)(Plugin&, TStream*);
     bool (*load)(Plugin&, TStream*);
+    void (*shown)(Plugin&, TStream*){nullptr};
 };
 
 const SubFile kTruckLibrary{
@@ -150,7 +153,9 @@ const SubFile kParameters{
             return false;
         p.parameterList.swap(read);
         return true;
-    }};
+    },
+    // A configuration looked at gets an entry for every group: the planner has changed nothing.
+    [](Plugin& p, TStream* s) { p.parameterList.saveShown(s); }};
 const SubFile kMainCSV{u"mainCSV", save_main_csv, [](Plugin& p, TStream* s) {
                            p.statusColors.loadedFromProject = true;
                            p.statusColors.loadFromTLM(s);
@@ -209,13 +214,24 @@ std::string write_sub_file(Plugin& p, const SubFile* sub, std::map<const SubFile
     return content_of(stream);
 }
 
-// Every sub-file as a save would write it now, in the save order.
-std::map<std::u16string, std::string> serialise_all(Plugin& p)
+// A sub-file's data as a save compares it with what the load left, `written` being what a save
+// would write now.
+std::string compared_form(Plugin& p, const SubFile* sub, const std::string& written)
+{
+    if (sub->shown == nullptr)
+        return written;
+    TMemoryStream stream;
+    sub->shown(p, &stream);
+    return content_of(stream);
+}
+
+// Every sub-file's data as a save compares it, in the save order.
+std::map<std::u16string, std::string> compared_all(Plugin& p)
 {
     std::map<std::u16string, std::string> contents;
     std::map<const SubFile*, std::string> pair;
     for (const SubFile* sub : kSaveOrder)
-        contents[sub->name] = write_sub_file(p, sub, pair);
+        contents[sub->name] = compared_form(p, sub, write_sub_file(p, sub, pair));
     return contents;
 }
 
@@ -386,7 +402,7 @@ void read_sub_files(Plugin& p)
     }
 
     if (!p.keptSubFiles.empty()) {
-        std::map<std::u16string, std::string> now = serialise_all(p);
+        std::map<std::u16string, std::string> now = compared_all(p);
         for (auto& [name, kept] : p.keptSubFiles)
             kept.asLoaded = now[name];
     }
@@ -502,12 +518,14 @@ private:
     PluginTLMReader m_reader;
 };
 
-// One sub-file in a save: what it holds now, its entry among the kept sub-files (null for none),
-// and whether the save keeps what the project stores rather than writing it anew.
+// One sub-file in a save: what it holds now, as written and as compared with what the load left,
+// its entry among the kept sub-files (null for none), and whether the save keeps what the project
+// stores rather than writing it anew.
 struct Saving {
     const SubFile* sub;
     Plugin::KeptSubFile* kept;
     std::string now;
+    std::string compared{};
     bool keep{false};
 };
 
@@ -531,8 +549,10 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
     for (std::size_t i = 0; i < units.size(); ++i) {
         std::vector<Saving>& unit = units[i];
         try {
-            for (Saving& saving : unit)
+            for (Saving& saving : unit) {
                 saving.now = write_sub_file(p, saving.sub, pair);
+                saving.compared = compared_form(p, saving.sub, saving.now);
+            }
         } catch (...) {
             // Nothing of a unit whose writer raised is written.
             unit.clear();
@@ -540,7 +560,7 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
             continue;
         }
         const bool keep = std::all_of(unit.begin(), unit.end(), [](const Saving& s) {
-            return s.kept != nullptr && !s.kept->changed && s.kept->asLoaded == s.now;
+            return s.kept != nullptr && !s.kept->changed && s.kept->asLoaded == s.compared;
         });
         for (Saving& saving : unit)
             saving.keep = keep;
@@ -562,7 +582,7 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
                 assert(saving.kept != nullptr);
                 saving.keep = true;
                 saving.kept->changed = false;
-                saving.kept->asLoaded = saving.now;
+                saving.kept->asLoaded = saving.compared;
             }
         }
     }

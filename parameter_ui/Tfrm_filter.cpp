@@ -38,6 +38,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -328,7 +329,10 @@ void Tfrm_filter::sort()
     if (grid->SortColNumber() < 0 || grid->get_col_id(grid->SortColNumber()) != kName)
         return;
     const bool ascending = grid->SortColType() == sctUp;
+    const std::vector<Group*> before(parameter->groups.begin(), parameter->groups.end());
     parameter->groups.sortGroups([](const Group* a, const Group* b) { return LogicalCompare{}(a->name, b->name); }, ascending);
+    if (!std::equal(before.begin(), before.end(), parameter->groups.begin(), parameter->groups.end()))
+        plugin->valueGroupsReordered(parameter, this);
 }
 
 // ---- cells ---------------------------------------------------------------------------------------

@@ -230,6 +230,7 @@ void Tfrm_values::Sort(std::uint64_t field, bool ascending)
         groups.sortGroups([](const Group* a, const Group* b) { return a->count() < b->count(); }, ascending);
         break;
     }
+    plugin->valueGroupsReordered(parameter, this);
 }
 
 std::uint64_t Tfrm_values::GetItemCount() { return filterActive ? rows.size() : parameter->groups.size(); }
@@ -255,6 +256,7 @@ bool Tfrm_values::CanMoveItemUp(std::uint64_t) { return parameter->groups.canMov
 bool Tfrm_values::MoveItemUp(std::uint64_t)
 {
     parameter->groups.moveMarkedGroupsUp();
+    plugin->valueGroupsReordered(parameter, this);
     return true;
 }
 
@@ -263,6 +265,7 @@ bool Tfrm_values::CanMoveItemDown(std::uint64_t) { return parameter->groups.canM
 bool Tfrm_values::MoveItemDown(std::uint64_t)
 {
     parameter->groups.moveMarkedGroupsDown();
+    plugin->valueGroupsReordered(parameter, this);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/xmldom/XMLDocument.h"
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -39,6 +40,21 @@ void read_values(const IXMLNode& node, GroupConfig& config)
 
 }
 
+std::uint64_t GroupConfig::next_identity()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+std::optional<std::size_t> GroupConfigList::indexOf(std::uint64_t identity) const
+{
+    for (std::size_t i = 0; i < size(); ++i) {
+        if ((*this)[i] != nullptr && (*this)[i]->identity == identity)
+            return i;
+    }
+    return std::nullopt;
+}
+
 void GroupConfigList::load(const IXMLNode& node, bool lookForChild)
 {
     clear();
@@ -66,7 +82,7 @@ void GroupConfigList::load(const UnicodeString& path)
     load(document.DocumentElement(), false);
 }
 
-void GroupConfigList::save(const IXMLNode& node, bool addElement) const
+void GroupConfigList::save(const IXMLNode& node, bool addElement, Entries entries) const
 {
     IXMLNode list = addElement ? node.AddChild(u"GroupConfigList") : node;
     for (const GroupConfig* config : *this) {
@@ -74,8 +90,11 @@ void GroupConfigList::save(const IXMLNode& node, bool addElement) const
             continue;
         IXMLNode element = list.AddChild(u"GroupConfig");
         xml::write_fields(xml::ChildNodes(element), *config, kConfigFields);
-        for (const auto& [name, value] : config->values)
+        for (const auto& [name, value] : config->values) {
+            if (entries == Entries::Set && value == ValueConfig{})
+                continue;
             xml::write_fields(xml::ChildNodes(element.AddChild(u"Value")), NamedValue{name, value}, kValueFields);
+        }
     }
 }
 

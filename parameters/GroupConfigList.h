@@ -5,8 +5,19 @@
 #include "parameters/GroupConfig.h"
 #include "platform/xmldom/XMLNode.h"
 
+#include <cstdint>
+#include <optional>
+
 class GroupConfigList : public utils::PtrList<GroupConfig> {
 public:
+    // Which entries a save writes: all of them, or those that differ from the defaults. An entry
+    // that holds only the defaults shows what no entry shows.
+    enum class Entries { All, Set };
+
+    // The place of the configuration with that identity (GroupConfig::identity) wherever it stands
+    // now; none once it has left the list.
+    std::optional<std::size_t> indexOf(std::uint64_t identity) const;
+
     // Replaces the configurations by those of `node`, or of its first "GroupConfigList" child
     // when `lookForChild` is set; without such an element the list ends up empty.
     void load(const IXMLNode& node, bool lookForChild);
@@ -14,7 +25,7 @@ public:
     // File and XML errors raise before the list changes.
     void load(const UnicodeString& path);
     // Writes the configurations into `node`, or into a "GroupConfigList" child appended to it.
-    void save(const IXMLNode& node, bool addElement) const;
+    void save(const IXMLNode& node, bool addElement, Entries entries = Entries::All) const;
     // Writes a file whose root "GroupConfigList" holds the configurations; errors raise.
     void save(const UnicodeString& path) const;
 };

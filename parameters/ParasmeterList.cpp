@@ -34,13 +34,26 @@ void read_parameter(const IXMLNode& node, Parameter& parameter)
     parameter.groupConfigs.load(node, true);
 }
 
-void write_parameter(const IXMLNode& node, const Parameter& parameter)
+void write_parameter(const IXMLNode& node, const Parameter& parameter, GroupConfigList::Entries entries)
 {
     xml::write_fields(xml::ChildNodes(node), parameter, kParameterFields);
     IXMLNode filters = node.AddChild(u"filters");
     for (const UnicodeString& filter : parameter.filters)
         filters.AddChild(u"item").SetText(filter);
-    parameter.groupConfigs.save(node, true);
+    parameter.groupConfigs.save(node, true, entries);
+}
+
+void write_list(const ParasmeterList& list, TStream* stream, GroupConfigList::Entries entries)
+{
+    IXMLDocument document = NewXMLDocument();
+    document.SetActive(true);
+    document.SetEncoding(u"UTF-8");
+    IXMLNode root = document.AddChild(u"ParasmeterList");
+    for (const Parameter* parameter : list) {
+        if (parameter != nullptr)
+            write_parameter(root.AddChild(u"Parameter"), *parameter, entries);
+    }
+    document.SaveToStream(stream);
 }
 
 }
@@ -72,18 +85,9 @@ bool ParasmeterList::load(TStream* stream)
     return true;
 }
 
-void ParasmeterList::save(TStream* stream) const
-{
-    IXMLDocument document = NewXMLDocument();
-    document.SetActive(true);
-    document.SetEncoding(u"UTF-8");
-    IXMLNode root = document.AddChild(u"ParasmeterList");
-    for (const Parameter* parameter : *this) {
-        if (parameter != nullptr)
-            write_parameter(root.AddChild(u"Parameter"), *parameter);
-    }
-    document.SaveToStream(stream);
-}
+void ParasmeterList::save(TStream* stream) const { write_list(*this, stream, GroupConfigList::Entries::All); }
+
+void ParasmeterList::saveShown(TStream* stream) const { write_list(*this, stream, GroupConfigList::Entries::Set); }
 
 bool ParasmeterList::isBlankName(const UnicodeString& name) { return name.Trim().IsEmpty(); }
 

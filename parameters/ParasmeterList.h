@@ -17,6 +17,10 @@ public:
     bool load(TStream* stream);
     // Writes the parameters with their group configurations, without their groups.
     void save(TStream* stream) const;
+    // Writes what the parameters show: as save does, less the configuration entries that hold only
+    // the defaults, which looking at a configuration adds for every group. Two lists that write
+    // the same here show the same.
+    void saveShown(TStream* stream) const;
 
     // The names a parameter cannot take: one of blanks only, whose drop-down has no caption, and
     // one that another parameter than `except` has exactly, whose drop-down could not be told apart.

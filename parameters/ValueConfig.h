@@ -10,4 +10,6 @@ struct ValueConfig {
     bool inactive{false};
     // Unset: the objects' default colour.
     ColorValue color{};
+
+    friend bool operator==(const ValueConfig&, const ValueConfig&) = default;
 };

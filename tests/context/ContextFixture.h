@@ -53,6 +53,7 @@ public:
     void updateGroupButtons() override { commands.push_back("updateGroupButtons"); }
     void forgetParameter(Parameter*) override { commands.push_back("forgetParameter"); }
     void releaseValueGroups(Parameter*) override { commands.push_back("releaseValueGroups"); }
+    void valueGroupsReordered(Parameter*, TForm*) override { commands.push_back("valueGroupsReordered"); }
     void updateValues(Parameter*) override { commands.push_back("updateValues"); }
     void applyValueConfig(Parameter*, int) override { commands.push_back("applyValueConfig"); }
     void configureParameters(Parameter*) override { commands.push_back("configureParameters"); }

@@ -19,7 +19,11 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,6 +159,72 @@ TEST_F(CommandsTest, ParameterControlsOpenTheirWindowsAndApplyTheirConfiguration
     click(static_cast<std::uint32_t>(gui.valueButtons.begin()->first));
     EXPECT_EQ(model().find(30)->shown_color().red, 255);
     EXPECT_EQ(model().find(20)->color, std::nullopt);
+}
+
+// The group-configuration editor is not modal and the ribbon follows its list only when it
+// closes: meanwhile each entry applies the configuration it names, wherever that stands now, and
+// nothing once it is gone.
+TEST_F(CommandsTest, AConfigurationEntryAppliesWhatItNamesWhileTheOpenEditorChangesTheList)
+{
+    Plugin& p = controller();
+    struct Case {
+        const char* change;
+        std::uint64_t current;
+        std::function<void(Tfrm_filter&)> make;
+        // The colour of assembly 30 (of the group "10") after the entry "Highlight", then "Red",
+        // of the ribbon as built; "untouched" where the entry applied nothing.
+        const char* highlight;
+        const char* red;
+    };
+    const Case cases[] = {
+        {"Red moved up", 1, [](Tfrm_filter& w) { w.btn_move_upClick(nullptr); }, "0,0,255", "255,0,0"},
+        {"Highlight removed", 0, [](Tfrm_filter& w) { w.btn_removeClick(nullptr); }, "untouched", "255,0,0"},
+        {"one added after Highlight", 0,
+         [this](Tfrm_filter& w) {
+             m_user.answer_dialog(UnicodeString(u"Plain"));
+             w.btn_add_filterClick(nullptr);
+         },
+         "0,0,255", "255,0,0"},
+        {"Red renamed", 1,
+         [this](Tfrm_filter& w) {
+             m_user.answer_dialog(UnicodeString(u"Crimson"));
+             w.btn_editClick(nullptr);
+         },
+         "0,0,255", "255,0,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        p.parameterList.clear();
+        Parameter* parameter = p.parameterList.addParameter(u"Mark", -1);
+        parameter->fromProperty = true;
+        parameter->propertySet = u"Data";
+        parameter->propertyName = u"Mark";
+        for (auto [name, colour] : {std::pair(u"Highlight", 0xFFFF0000u), std::pair(u"Red", 0xFF0000FFu)}) {
+            auto config = std::make_unique<GroupConfig>();
+            config->name = name;
+            config->values[u"10"].color = ColorValue(colour);
+            parameter->groupConfigs.push_back(std::move(config));
+        }
+        p.updateGroupButtons();
+        const ParameterGui& gui = p.parameterGuis.at(parameter);
+        std::map<std::u16string, std::uint32_t> entries;
+        for (const auto& [id, identity] : gui.valueButtons)
+            entries[button(id).caption] = static_cast<std::uint32_t>(id);
+        ASSERT_EQ(entries.size(), 2u);
+
+        click(gui.filterButtonId);
+        Tfrm_filter& editor = *gui.filterWindow;
+        editor.configIndex = c.current;
+        c.make(editor);
+        ASSERT_TRUE(editor.Visible());
+        for (auto [caption, expected] : {std::pair(u"Highlight", c.highlight), std::pair(u"Red", c.red)}) {
+            model().set_color(30, talmera::Color{1, 2, 3, 255});
+            click(entries.at(caption));
+            const std::optional<talmera::Color> shown = model().find(30)->color;
+            std::string colour = !shown ? "own" : std::to_string(shown->red) + "," + std::to_string(shown->green) + "," + std::to_string(shown->blue);
+            EXPECT_EQ(colour == "1,2,3" ? "untouched" : colour, expected) << win::utf16_to_utf8(caption);
+        }
+    }
 }
 
 TEST_F(CommandsTest, AFreedParameterTakesItsWindowsAlongAndANewOneStartsWithout)

@@ -8,7 +8,9 @@
 #include "host/ColorValue.h"
 #include "host/ZipFile.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
+#include "parameter_ui/Tfrm_filter.h"
 #include "parameter_ui/Tfrm_values.h"
+#include "platform/vcl/TBitmap.h"
 #include "platform/vcl/Streams.h"
 #include "platform/viewer/ProjectFile.h"
 #include "platform/win/MessageBoxes.h"
@@ -21,6 +23,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -1181,6 +1184,77 @@ TEST_F(ProjectDataTest, AReportedChangeAsksEvenWhereTheDataIsWhatTheLoadLeft)
     ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
     EXPECT_EQ(message_boxes().back(), question_box("question.replaceTransportList"));
     EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/transportList"), list);
+}
+
+// Looking at a configuration (its ribbon entry clicked, its editor opened and closed) gives every
+// group an entry, which shows what no entry shows: parameters that could not be read stay in the
+// project as stored, without a question, until the planner changes them.
+TEST_F(ProjectDataTest, LookingAtAConfigurationOfParametersThatCouldNotBeReadIsNoChange)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const std::string broken = stored().sub_files.at("kutarn/parameters").substr(0, 60);
+    rewrite_sub_file("parameters", broken);
+    Plugin& p = controller();
+
+    // What the failed read leaves: a parameter of the model's phases, one of them set.
+    auto give_parameter = [&p] {
+        p.parameterList.clear();
+        Parameter* phase = p.parameterList.addParameter(u"Phase", -1);
+        phase->fromProperty = true;
+        phase->propertySet = u"Tekla Assembly";
+        phase->propertyName = u"Assembly/Cast unit phase";
+        auto config = std::make_unique<GroupConfig>();
+        config->name = u"Highlight";
+        config->values[u"1"].transparent = true;
+        phase->groupConfigs.push_back(std::move(config));
+        return phase;
+    };
+    auto open_editor = [this, &p](Parameter* phase) -> Tfrm_filter& {
+        p.on_button_click(static_cast<int>(p.parameterGuis.at(phase).filterButtonId));
+        process_messages();
+        Tfrm_filter& editor = *p.parameterGuis.at(phase).filterWindow;
+        // Shown on the screen: every row is painted.
+        TBitmap picture;
+        picture.SetSize(editor.grid->Width(), editor.grid->Height());
+        editor.grid->PaintTo(picture.Canvas(), 0, 0);
+        return editor;
+    };
+    struct Look {
+        const char* what;
+        std::function<void(Parameter*)> look;
+    };
+    const Look looks[] = {
+        {"its ribbon entry clicked",
+         [&p](Parameter* phase) { p.on_button_click(p.parameterGuis.at(phase).valueButtons.begin()->first); }},
+        {"its editor opened and closed", [&](Parameter* phase) { open_editor(phase).Close(); }},
+    };
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.what);
+        Parameter* phase = give_parameter();
+        m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        const std::size_t boxes = message_boxes().size();
+        l.look(phase);
+        ASSERT_GT(phase->groupConfigs[0]->values.size(), 2u) << "every group has an entry";
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes) << "nothing to ask";
+        EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/parameters"), broken);
+    }
+
+    // A change the planner makes after looking asks.
+    Parameter* phase = give_parameter();
+    m_user.answer_message_box(IDOK);
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    Tfrm_filter& editor = open_editor(phase);
+    editor.btn_add_copyClick(nullptr);
+    editor.Close();
+    m_user.answer_message_box(IDNO);
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(message_boxes().back(), question_box("question.replaceParameters"));
+    EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/parameters"), broken);
 }
 
 // The mark of unsaved changes is cleared by the save itself, before the project is opened again,

@@ -291,7 +291,7 @@ TEST_F(StartUpTest, DefaultsComeFromThePluginFolder)
             std::uint32_t id = dropdown.entries[c + 2].button;
             EXPECT_EQ(control(id).caption, std::u16string(parameter->groupConfigs[c]->name.c_str()));
             EXPECT_EQ(hint_passed(id), "null");
-            EXPECT_EQ(gui.valueButtons.at(static_cast<int>(id)), c);
+            EXPECT_EQ(gui.valueButtons.at(static_cast<int>(id)), parameter->groupConfigs[c]->identity);
         }
         made += configs;
     }

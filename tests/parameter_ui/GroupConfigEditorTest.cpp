@@ -11,9 +11,11 @@
 #include "controls/KV_custom_button.h"
 #include "controls/KV_tree_grid.h"
 #include "controls/Sketch.h"
+#include "controls/Tfrm_grid.h"
 #include "parameters/Parameter.h"
 #include "parameter_ui/FilterPictures.h"
 #include "parameter_ui/Tfrm_filter.h"
+#include "parameter_ui/Tfrm_values.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/testing/TemporaryFolder.h"
@@ -576,6 +578,38 @@ TEST_F(GroupConfigEditorTest, ClickIntoTheInactiveEditorPicksUpGroupsChangedElse
     click_cell(kSelectColumn, 0);
     EXPECT_EQ(GetActiveWindow(), window().Handle());
     EXPECT_EQ(group_names(), (Names{u"A", u"B", u"U"}));
+}
+
+// The editor and the values window show the parameter's groups by their places: a reorder in one
+// has the other paint the new order at once, before a click there takes a row for another group.
+TEST_F(GroupConfigEditorTest, AReorderInTheEditorOrTheValuesWindowRepaintsTheOther)
+{
+    open();
+    give({u"Erection"}, 0);
+    controller().on_button_click(static_cast<int>(controller().parameterGuis.at(m_parameter).valuesButtonId));
+    process_messages();
+    Tfrm_values& values = *controller().parameterGuis.at(m_parameter).valuesWindow;
+    const HWND valuesGrid = values.gridFrame->grid->Handle();
+    RECT update{};
+
+    click_header(kNameColumn);
+    ValidateRect(valuesGrid, nullptr);
+    click_header(kNameColumn);
+    ASSERT_EQ(group_names(), (Names{u"B", u"A", u"U"}));
+    EXPECT_TRUE(GetUpdateRect(valuesGrid, &update, FALSE)) << "sorted in the editor";
+
+    const HWND editorGrid = grid().Handle();
+    for (const char* reorder : {"sorted", "moved"}) {
+        SCOPED_TRACE(reorder);
+        ValidateRect(editorGrid, nullptr);
+        if (std::string(reorder) == "sorted") {
+            values.Sort(0, true);
+        } else {
+            m_parameter->groups[0]->selected = true;
+            values.MoveItemDown(0);
+        }
+        EXPECT_TRUE(GetUpdateRect(editorGrid, &update, FALSE));
+    }
 }
 
 TEST_F(GroupConfigEditorTest, ApplySizesItselfLikeTheEditButtonsBesideTheSquareFileButtons)

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -415,4 +418,27 @@ TEST(ValueConfigTest, AMissingEntryIsMadeWithTheDefaults)
     EXPECT_FALSE(made.inactive);
     EXPECT_EQ(made.color, ColorValue());
     EXPECT_EQ(config.values.size(), 2u);
+}
+
+// A ribbon entry holds its configuration by identity: found wherever it is moved, a copy is another
+// configuration, and one freed is never found again, even when a new one takes its address.
+TEST(GroupConfigListTest, AConfigurationIsFoundByItsIdentityWhereverItStands)
+{
+    GroupConfigList list;
+    const std::uint64_t first = list.push_back(std::make_unique<GroupConfig>())->identity;
+    const std::uint64_t second = list.push_back(std::make_unique<GroupConfig>())->identity;
+    list.swapItems(0, 1);
+    EXPECT_EQ(list.indexOf(first), 1u);
+    EXPECT_EQ(list.indexOf(second), 0u);
+
+    GroupConfig* copy = list.push_back(std::make_unique<GroupConfig>(*list[1]));
+    EXPECT_NE(copy->identity, first);
+    *copy = *list[0];
+    EXPECT_EQ(list.indexOf(copy->identity), 2u) << "an assignment keeps the configuration's own identity";
+
+    list.deleteItem(1);
+    EXPECT_EQ(list.indexOf(first), std::nullopt);
+    list.push_back(std::make_unique<GroupConfig>());
+    EXPECT_EQ(list.indexOf(first), std::nullopt);
+    EXPECT_EQ(list.indexOf(second), 0u);
 }

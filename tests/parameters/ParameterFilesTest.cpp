@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -99,6 +100,37 @@ TEST(ParameterFilesTest, GroupsAreNeverWrittenAndAnEmptyListWritesABareRoot)
     EXPECT_EQ(text_of(empty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ParasmeterList />\n");
     load(list, text_of(empty));
     EXPECT_TRUE(list.empty());
+}
+
+// What a save compares with what a load left: an entry that holds only the defaults (as looking at a
+// configuration adds) shows what no entry shows; any one switch or the colour set is a change.
+TEST(ParameterFilesTest, TheShownFormLeavesOutOnlyEntriesThatHoldTheDefaults)
+{
+    auto make = [](ParasmeterList& list) -> GroupConfig& {
+        auto config = std::make_unique<GroupConfig>();
+        config->name = u"Highlight";
+        config->values[u"select"].select = true;
+        config->values[u"deny"].allowSelect = false;
+        config->values[u"glass"].transparent = true;
+        config->values[u"grey"].inactive = true;
+        config->values[u"blue"].color = ColorValue(0xFFFF0000u);
+        return *list.addParameter(u"Phase", -1)->groupConfigs.push_back(std::move(config));
+    };
+    auto written = [](const ParasmeterList& list, void (ParasmeterList::*save)(TStream*) const) {
+        TMemoryStream stream;
+        (list.*save)(&stream);
+        return text_of(stream);
+    };
+    ParasmeterList bare;
+    make(bare);
+    ParasmeterList looked;
+    GroupConfig& config = make(looked);
+    config.values[u""];
+    config.values[u"other"];
+
+    EXPECT_EQ(written(bare, &ParasmeterList::saveShown), written(bare, &ParasmeterList::save));
+    EXPECT_EQ(written(looked, &ParasmeterList::saveShown), written(bare, &ParasmeterList::save));
+    EXPECT_NE(written(looked, &ParasmeterList::save), written(bare, &ParasmeterList::save)) << "a save writes them all";
 }
 
 TEST(ParameterFilesTest, WrongRootEmptiesTheListAndBrokenXmlKeepsIt)
