@@ -1,6 +1,7 @@
 #include "platform/vcl/ComponentWeakRef.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TCollection.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TFont.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -536,6 +538,88 @@ TEST(ComponentStreamTest, WhatCannotBeAppliedIsReportedAndPassedOverInStep)
     EXPECT_EQ(errors, (std::vector<std::string>{"Property Unknown does not exist", "Property Gone does not exist",
                                                 "Property Count holds no collection", "Property Recent holds no collection"}));
     EXPECT_EQ(read.Flags(), (Set<Flag>{flB, flC}));
+    EXPECT_EQ(read.Count(), 7);
+    EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+namespace {
+
+class StreamedRow : public TCollectionItem {
+public:
+    explicit StreamedRow(TCollection* collection) : TCollectionItem(collection) {}
+    int Width() const { return m_width; }
+    void SetWidth(int width) { m_width = width; }
+
+    const TPropList* PublishedProps() const override
+    {
+        static const TPropList list(nullptr, {published::integer("Width", &StreamedRow::Width, &StreamedRow::SetWidth, 0)});
+        return &list;
+    }
+
+private:
+    int m_width{0};
+};
+
+class StreamedRows : public TComponent {
+public:
+    explicit StreamedRows(TComponent* owner) : TComponent(owner) {}
+    TCollection* Items() const { return &m_items; }
+    int Count() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+
+    const TPropList* PublishedProps() const override
+    {
+        static const TPropList list(nullptr, {published::object("Items", &StreamedRows::Items),
+                                              published::integer("Count", &StreamedRows::Count, &StreamedRows::SetCount, 0)});
+        return &list;
+    }
+
+private:
+    mutable TCollection m_items{collection_item_class<StreamedRow>()};
+    int m_count{0};
+};
+
+}
+
+// Items stored with their order numbers (as older files have them, in every integer size) read in
+// the order they stand, each with its own values, and what follows the list is read in step.
+TEST(ComponentStreamTest, CollectionItemsWithOrderNumbersReadInTheOrderTheyStand)
+{
+    const std::int64_t orders[] = {5, 300, 70000, 1099511627776};
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WriteSignature();
+        writer.WriteStr("StreamedRows");
+        writer.WriteStr("");
+        writer.WritePropName("Items");
+        writer.WriteValue(vaCollection);
+        int width = 10;
+        for (std::int64_t order : orders) {
+            writer.WriteInteger(order);
+            writer.WriteListBegin();
+            writer.WritePropName("Width");
+            writer.WriteInteger(width++);
+            writer.WriteListEnd();
+        }
+        writer.WriteListBegin(); // and one without a number
+        writer.WritePropName("Width");
+        writer.WriteInteger(width);
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WritePropName("Count");
+        writer.WriteInteger(7);
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    StreamedRows read(nullptr);
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    reader.ReadRootComponent(&read);
+    std::vector<int> widths;
+    for (int i = 0; i < read.Items()->Count(); ++i)
+        widths.push_back(static_cast<const StreamedRow*>(read.Items()->Items(i))->Width());
+    EXPECT_EQ(widths, (std::vector<int>{10, 11, 12, 13, 14}));
     EXPECT_EQ(read.Count(), 7);
     EXPECT_EQ(stream.Position(), stream.Size());
 }
