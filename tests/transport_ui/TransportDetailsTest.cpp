@@ -254,6 +254,78 @@ TEST_F(TransportDetailsTest, SortingPerFieldBothWays)
     }
 }
 
+// Each field orders the four items in its own way, none the reverse of another's, so a field sorted
+// by another's comparison, or in the other direction, shows. Texts in logical order differ from
+// their code-unit order; numbers differ from their text order.
+TEST_F(TransportDetailsTest, EachSortableFieldOrdersTheItemsByItsOwnValues)
+{
+    struct Values {
+        const char16_t* phase;
+        const char16_t* pos;
+        const char16_t* name;
+        const char16_t* profile;
+        double width;
+        double height;
+        double length;
+        double weight;
+        double area;
+    };
+    // Items a to d, numbered 1 to 4.
+    const Values values[] = {
+        {u"A2", u"A2", u"A2", u"A2", 950, 950, 1200, 1200, 950},    // a
+        {u"a10", u"B1", u"b3", u"B1", 800, 800, 800, 800, 1200},    // b
+        {u"b3", u"a10", u"a10", u"b3", 1200, 3000, 950, 3000, 800}, // c
+        {u"B1", u"b3", u"B1", u"a10", 3000, 1200, 3000, 950, 3000}, // d
+    };
+    const std::uint64_t ids[] = {50, 52, 54, 56};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Values& v = values[i];
+        AssemblyInfo info;
+        info.phase = v.phase;
+        info.pos = v.pos;
+        info.name = v.name;
+        info.profile = v.profile;
+        info.width = v.width;
+        info.height = v.height;
+        info.length = v.length;
+        info.weight = v.weight;
+        info.area = v.area;
+        controller().transportList.AppendItem(*m_transport, ids[i], info);
+    }
+    m_transport->Recalc(&controller(), false);
+    open();
+
+    struct Case {
+        int field;
+        Ids ascending;
+    };
+    const Case cases[] = {
+        {0, {50, 52, 54, 56}},  // number
+        {1, {50, 52, 56, 54}},  // phase
+        {2, {50, 54, 52, 56}},  // pos
+        {3, {50, 54, 56, 52}},  // name
+        {4, {50, 56, 52, 54}},  // profile
+        {5, {52, 50, 54, 56}},  // width
+        {6, {52, 50, 56, 54}},  // height
+        {7, {52, 54, 50, 56}},  // length
+        {8, {52, 56, 50, 54}},  // weight
+        {9, {54, 50, 52, 56}},  // area
+    };
+    const auto order = [this] {
+        Ids shown;
+        for (const Item& item : m_transport->details.items)
+            shown.push_back(item.id);
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field);
+        window().Sort(static_cast<std::uint64_t>(c.field), true);
+        EXPECT_EQ(order(), c.ascending);
+        window().Sort(static_cast<std::uint64_t>(c.field), false);
+        EXPECT_EQ(order(), Ids(c.ascending.rbegin(), c.ascending.rend()));
+    }
+}
+
 TEST_F(TransportDetailsTest, NumberEditorStoresTheTypedNumberAndRefusesOneTooLarge)
 {
     load({{50, u"A", 1000.0, 100.0}, {52, u"B", 1000.0, 100.0}});
