@@ -31,9 +31,12 @@ TEST(RootElementTest, ANumberAttributeIsReadUpToItsLimitAndRefusedPastIt)
         const xml::RootElement read =
             xml::read_root(stream_of("<Plan mark=\"" + c.text + "\"/>").get(), u"Plan");
         ASSERT_TRUE(read);
-        if (c.read)
-            EXPECT_EQ(xml::number_attribute(read.node, u"mark").ToUInt64(), c.value);
-        else
-            EXPECT_THROW(xml::number_attribute(read.node, u"mark").ToUInt64(), EConvertError);
+        std::uint64_t value = 0;
+        if (c.read) {
+            EXPECT_NO_THROW(value = xml::number_attribute(read.node, u"mark").ToUInt64());
+            EXPECT_EQ(value, c.value);
+        } else {
+            EXPECT_THROW(value = xml::number_attribute(read.node, u"mark").ToUInt64(), EConvertError);
+        }
     }
 }
