@@ -41,6 +41,10 @@ struct ItemSpec {
     double weight;
     double area{0.0};
     double width{0.0};
+    double height{0.0};
+    const char16_t* name{u""};
+    const char16_t* profile{u""};
+    const char16_t* phase{u""};
 };
 
 class TransportDetailsTest : public test_support::PlanningModelFixture {
@@ -67,6 +71,10 @@ protected:
             item.weight = spec.weight;
             item.area = spec.area;
             item.width = spec.width;
+            item.height = spec.height;
+            item.name = spec.name;
+            item.profile = spec.profile;
+            item.phase = spec.phase;
             controller().transportList.AppendItem(*m_transport, spec.id, item);
         }
         m_transport->Recalc(&controller(), false);
@@ -259,40 +267,12 @@ TEST_F(TransportDetailsTest, SortingPerFieldBothWays)
 // their code-unit order; numbers differ from their text order.
 TEST_F(TransportDetailsTest, EachSortableFieldOrdersTheItemsByItsOwnValues)
 {
-    struct Values {
-        const char16_t* phase;
-        const char16_t* pos;
-        const char16_t* name;
-        const char16_t* profile;
-        double width;
-        double height;
-        double length;
-        double weight;
-        double area;
-    };
-    // Items a to d, numbered 1 to 4.
-    const Values values[] = {
-        {u"A2", u"A2", u"A2", u"A2", 950, 950, 1200, 1200, 950},    // a
-        {u"a10", u"B1", u"b3", u"B1", 800, 800, 800, 800, 1200},    // b
-        {u"b3", u"a10", u"a10", u"b3", 1200, 3000, 950, 3000, 800}, // c
-        {u"B1", u"b3", u"B1", u"a10", 3000, 1200, 3000, 950, 3000}, // d
-    };
-    const std::uint64_t ids[] = {50, 52, 54, 56};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Values& v = values[i];
-        AssemblyInfo info;
-        info.phase = v.phase;
-        info.pos = v.pos;
-        info.name = v.name;
-        info.profile = v.profile;
-        info.width = v.width;
-        info.height = v.height;
-        info.length = v.length;
-        info.weight = v.weight;
-        info.area = v.area;
-        controller().transportList.AppendItem(*m_transport, ids[i], info);
-    }
-    m_transport->Recalc(&controller(), false);
+    // Items 50, 52, 54 and 56, numbered 1 to 4: id, pos, length, weight, area, width, height, name,
+    // profile, phase.
+    load({{50, u"A2", 1200, 1200, 950, 950, 950, u"A2", u"A2", u"A2"},
+          {52, u"B1", 800, 800, 1200, 800, 800, u"b3", u"B1", u"a10"},
+          {54, u"a10", 950, 3000, 800, 1200, 3000, u"a10", u"b3", u"b3"},
+          {56, u"b3", 3000, 950, 3000, 3000, 1200, u"B1", u"a10", u"B1"}});
     open();
 
     struct Case {
