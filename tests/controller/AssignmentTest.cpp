@@ -415,6 +415,16 @@ protected:
         global->Show();
         return global;
     }
+
+    // The chooser now maps the weight to another property, and says so.
+    void weigh_by_length()
+    {
+        for (PropertyFilter& filter : controller().filtersWholeAssamblies.filters) {
+            if (filter.name.str() == u"Gewicht_netto")
+                filter.propertyName = u"Length";
+        }
+        controller().dataChanged(frm_choose_properties);
+    }
 };
 
 TEST_F(DataChangedTest, ProjectIsMarkedOnceForTwoChangesAndUnmarkedWithoutModelFile)
@@ -512,14 +522,24 @@ TEST_F(DataChangedTest, PropertyChooserChangeReadsTheAssemblyValuesAgain)
     preload(*transport7, {60});
     ASSERT_EQ(transport7->load, 700);
 
-    // The chooser now maps the weight to another property.
-    for (PropertyFilter& filter : controller().filtersWholeAssamblies.filters) {
-        if (filter.name.str() == u"Gewicht_netto")
-            filter.propertyName = u"Length";
-    }
-    controller().dataChanged(frm_choose_properties);
+    weigh_by_length();
     EXPECT_EQ(transport7->load, 3000);
     EXPECT_EQ(controller().getAssemblyInfo(60).weight, 3000.0);
+}
+
+// A project's list is read as one list of assemblies, during which the filters are compared once;
+// a change of the filters after the read is seen all the same.
+TEST_F(DataChangedTest, PropertyChooserChangeAfterAListReadReadsTheAssemblyValuesAgain)
+{
+    open_window(frm_choose_properties);
+    preload(*transport7, {60});
+    std::vector<double> weights;
+    controller().readAssemblyInfos({62, 64}, [&weights](std::size_t, const AssemblyInfo& info) { weights.push_back(info.weight); });
+    ASSERT_EQ(weights, (std::vector<double>{800.0, 1000.9}));
+
+    weigh_by_length();
+    EXPECT_EQ(transport7->load, 3000);
+    EXPECT_EQ(controller().getAssemblyInfo(62).weight, 3000.0);
 }
 
 TEST_F(DataChangedTest, AnimationHidesTheTransportWindows)

@@ -247,6 +247,45 @@ TEST_F(SelectionTest, AssemblyInfoComesFromTheWholeAssemblyFiltersAndIsCached)
     EXPECT_EQ(calls_named("get_object_properties"), reads) << "the second ask comes from the cache";
 }
 
+// Each field takes the property its own filter names: every value differs, so a field filled from
+// another's filter shows.
+TEST_F(SelectionTest, EachAssemblyInfoFieldComesFromItsOwnFilter)
+{
+    load_plugin();
+    auto model = std::make_unique<talmera::Model>();
+    model->add_root(1);
+    model->add_object(10, 1, "IfcElementAssembly")
+        .add_property_set(u"Data")
+        .add_text(u"P", u"pos")
+        .add_text(u"N", u"name")
+        .add_text(u"T", u"phase")
+        .add_text(u"R", u"profile")
+        .add_real(u"G", 2.0, "kg")
+        .add_real(u"F", 3.0, "m2")
+        .add_real(u"L", 5.0, "mm")
+        .add_real(u"H", 7.0, "mm")
+        .add_real(u"B", 11.0, "mm");
+    m_viewer.open_model(std::move(model), u"/models/fields.ifc");
+    m_viewer.process_events();
+    PropertyFilterList& filters = controller().filtersWholeAssamblies;
+    filters.Clear();
+    for (auto [name, property] : {std::pair{u"Pos.", u"P"}, {u"Name", u"N"}, {u"Teilsystem", u"T"}, {u"Profil", u"R"},
+                                  {u"Gewicht_netto", u"G"}, {u"Flaeche", u"F"}, {u"Laenge", u"L"}, {u"Hoehe", u"H"},
+                                  {u"Breite", u"B"}})
+        filters.addFilter(name, u"Data", property, PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+
+    const AssemblyInfo& info = controller().getAssemblyInfo(10);
+    EXPECT_EQ(info.pos.str(), u"pos");
+    EXPECT_EQ(info.name.str(), u"name");
+    EXPECT_EQ(info.phase.str(), u"phase");
+    EXPECT_EQ(info.profile.str(), u"profile");
+    EXPECT_EQ(info.weight, 2.0);
+    EXPECT_EQ(info.area, 3.0);
+    EXPECT_EQ(info.length, 5.0);
+    EXPECT_EQ(info.height, 7.0);
+    EXPECT_EQ(info.width, 11.0);
+}
+
 TEST_F(SelectionTest, AssemblyInfoOfAnElementIsEmptyAndFilesTheAssemblyValues)
 {
     open_model();

@@ -211,6 +211,53 @@ TEST_F(TransportListTest, UnknownOrMissingTruckIdLandsOnTheEmptyTruck)
     EXPECT_EQ(m_trucks.emptyTruck.useCount, 0u);
 }
 
+// A plan on the library's first truck only, as a new model's is, names truck 1 alone. Read back
+// with the library document written with it, every transport rides on that truck under its
+// limits; the mark covers the whole library document, so one that differs only in a truck the list
+// does not name binds it no more.
+TEST_F(TransportListTest, AListNamingTruckOneOnlyBindsOnlyWithItsOwnLibraryDocument)
+{
+    Truck& first = *m_trucks.trucks[0];
+    Transport* loaded = m_list.AddTransport(m_trucks, first);
+    for (std::uint64_t id : {std::uint64_t{101}, kLargestId})
+        m_list.AppendItem(*loaded, id, m_plugin.infos.at(id));
+    m_list.AddTransport(m_trucks, first);
+    m_list.AddTransport(m_trucks, first);
+    TMemoryStream trucks;
+    TMemoryStream list;
+    m_list.Save(m_trucks, &trucks, &list);
+    const std::string document = text_of(list);
+    ASSERT_EQ(document.find("<truck>2</truck>"), std::string::npos);
+    ASSERT_NE(document.find("<truck>1</truck>"), std::string::npos);
+
+    TruckLibrary library;
+    trucks.SetPosition(0);
+    ASSERT_TRUE(library.Load(&trucks, false));
+    TransportList read;
+    ASSERT_TRUE(read.Load(stream_of(document).get(), library, &m_plugin));
+    ASSERT_EQ(read.transports.size(), 3u);
+    for (const Transport* transport : read.transports)
+        EXPECT_EQ(transport->truck, library.trucks[0]);
+    EXPECT_EQ(library.trucks[0]->useCount, 3u);
+    EXPECT_EQ(library.trucks[1]->useCount, 0u);
+    // 1 200 kg in all: within the first truck's 24 000, past the second's 1 100.
+    ASSERT_EQ(read.transports[0]->load, 1200);
+    EXPECT_FALSE(read.transports[0]->details.items[1].overloaded);
+    test_support::ExpectPlanInStep(read, library);
+
+    // Written again once the second truck carries 1 kg more, the library pairs with another list.
+    ASSERT_TRUE(m_list.SetTruckLimits(*m_trucks.trucks[1], 1101, m_trucks.trucks[1]->maxLength));
+    TMemoryStream otherTrucks;
+    TMemoryStream otherList;
+    m_list.Save(m_trucks, &otherTrucks, &otherList);
+    TruckLibrary changed;
+    otherTrucks.SetPosition(0);
+    ASSERT_TRUE(changed.Load(&otherTrucks, false));
+    TransportList refused;
+    EXPECT_FALSE(refused.Load(stream_of(document).get(), changed, &m_plugin));
+    EXPECT_TRUE(refused.transports.empty());
+}
+
 TEST_F(TransportListTest, MissingValuesKeepDefaultsAndItemNumbersStayAsStored)
 {
     load(transport_document("<Other/><Transport><Items><Item><number>5</number><id>101</id></Item><Other/>"
@@ -749,6 +796,55 @@ TEST_F(TransportPlanTest, AppendingAnItemTakesItsAssemblyOffWhereItRode)
     list.AppendItem(*t1, 10, moved);
     EXPECT_EQ(item_ids(*t1), (std::vector<std::uint64_t>{11, 12, 20, 10}));
     ExpectPlanInStep(list, trucks);
+}
+
+// However an item comes to a transport, or is refreshed on it, each of its values is its own
+// assembly's: the numbers all differ, so a value taken into another's place shows.
+TEST_F(TransportPlanTest, EveryWayOntoATransportGivesTheItemItsAssemblysOwnValues)
+{
+    const AssemblyInfo own{5.0, 7.0, 11.0, 13.0, 17.0, u"Name", u"Profile", u"Pos", u"Phase"};
+    const auto values_of = [](const TransportDetails::TransportItem& item) {
+        return std::vector<std::string>{
+            std::to_string(item.weight), std::to_string(item.width), std::to_string(item.height),
+            std::to_string(item.length), std::to_string(item.area),  win::utf16_to_utf8(item.name.str()),
+            win::utf16_to_utf8(item.profile.str()), win::utf16_to_utf8(item.pos.str()), win::utf16_to_utf8(item.phase.str())};
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> bring;
+    };
+    const Case cases[] = {
+        {"appended", [&] { list.AppendItem(*t3, 40, own); }},
+        {"assigned",
+         [&] {
+             assemblies.infos[40] = own;
+             static_cast<void>(list.AssignIds(*t3, ids({40}), &assemblies));
+         }},
+        {"refreshed",
+         [&] {
+             list.AppendItem(*t3, 40, AssemblyInfo{});
+             assemblies.infos[40] = own;
+             t3->Recalc(&assemblies, true);
+         }},
+        {"read",
+         [&] {
+             assemblies.infos[40] = own;
+             list.Load(stream_of(transport_document("<Transport><Items><Item><id>40</id></Item></Items></Transport>")).get(),
+                       trucks, &assemblies);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.Clear();
+        t3 = plan.transport(3, a);
+        assemblies.infos.erase(40);
+        c.bring();
+        const Transport* carrier = list.assemblyIndex.at(40);
+        ASSERT_EQ(carrier->details.items.size(), 1u);
+        EXPECT_EQ(values_of(carrier->details.items[0]),
+                  (std::vector<std::string>{"5.000000", "7.000000", "11.000000", "13.000000", "17.000000", "Name",
+                                            "Profile", "Pos", "Phase"}));
+    }
 }
 
 TEST_F(TransportPlanTest, ClearingThePlanLeavesNoTruckUsed)

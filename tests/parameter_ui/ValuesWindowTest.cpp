@@ -297,6 +297,32 @@ TEST_F(ValuesWindowTest, SortingKeepsTheUncategorizedGroupLastAndTheOrderOutlive
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B10", "b2", "(uncategorized)"}));
 }
 
+// With a filter typed, each column orders the rows its own way: names, infos and counts each in
+// another order, none the reverse of another's, so a column sorted by another's values shows.
+TEST_F(ValuesWindowTest, FilteredRowsSortByTheirOwnNameInfoOrCount)
+{
+    // Infos in logical order (x9, X10, y) differ from their code-unit order (X10, x9, y).
+    open({{u"B10", u"X10", {1}}, {u"b2", u"x9", {2, 3, 4}}, {u"A", u"y", {5, 6}}});
+    filter(u"*");
+    struct Case {
+        std::uint64_t field;
+        std::vector<std::string> ascending;
+    };
+    const Case cases[] = {
+        {0, {"A (i) | y | 2", "b2 (i) | x9 | 3", "B10 (i) | X10 | 1"}},
+        {1, {"b2 (i) | x9 | 3", "B10 (i) | X10 | 1", "A (i) | y | 2"}},
+        {2, {"B10 (i) | X10 | 1", "A (i) | y | 2", "b2 (i) | x9 | 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field);
+        model().Sort(c.field, true);
+        EXPECT_EQ(shown(), c.ascending);
+        model().Sort(c.field, false);
+        EXPECT_EQ(shown(), std::vector<std::string>(c.ascending.rbegin(), c.ascending.rend()));
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"B10", "b2", "A", "(uncategorized)"})) << "only the rows are sorted";
+}
+
 TEST_F(ValuesWindowTest, MovesShiftTheMarkedGroupsButNeverTheLast)
 {
     open({{u"A", u"", {1}}, {u"B", u"", {2}}, {u"C", u"", {3}}});

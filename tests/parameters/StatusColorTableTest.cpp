@@ -61,6 +61,38 @@ TEST(StatusPathTest, AProjectsPathKeepsACharacterBeyondTheBasicPlane)
     }
 }
 
+// The path chosen counts as changed against the project's path once a project gave one, else
+// against the kept one; the two differ here, so the wrong reference shows. Paths compare as typed:
+// one that differs only in letter case is another.
+TEST(StatusPathTest, AChosenPathIsComparedWithTheProjectsOrElseTheKeptOne)
+{
+    test_support::TemporaryFolder folder;
+    std::ofstream(folder.path() / "mainCSV.txt", std::ios::binary) << "/status/Kept.csv\n";
+    const std::string project = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><path>/status/project.csv</path>";
+    struct Case {
+        bool fromProject;
+        const char16_t* chosen;
+        bool changed;
+    };
+    const Case cases[] = {
+        {false, u"/status/Kept.csv", false},    {false, u"/status/project.csv", true},
+        {false, u"/status/kept.csv", true},     {true, u"/status/project.csv", false},
+        {true, u"/status/Kept.csv", true},      {true, u"/status/Project.csv", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.chosen)) + (c.fromProject ? " after a project" : ""));
+        StatusColorTable table(nullptr);
+        table.readInitialPathToCSV(UnicodeString((folder.path() / "mainCSV.txt").u16string()));
+        table.loadedFromProject = c.fromProject;
+        TMemoryStream stream;
+        stream.Write(project.data(), static_cast<std::int64_t>(project.size()));
+        stream.SetPosition(0);
+        table.loadFromTLM(&stream);
+        table.setPathToMainCSV(c.chosen);
+        EXPECT_EQ(table.isPathChanged(), c.changed);
+    }
+}
+
 // A status is found in any field of its row and takes the row's third field as its colour; a row
 // without a colour of three numbers is malformed, and a status in no row is unknown and white.
 TEST(StatusColorTableTest, StatusesTakeTheColourOfTheFirstRowThatHasThem)

@@ -41,6 +41,10 @@ struct ItemSpec {
     double weight;
     double area{0.0};
     double width{0.0};
+    double height{0.0};
+    const char16_t* name{u""};
+    const char16_t* profile{u""};
+    const char16_t* phase{u""};
 };
 
 class TransportDetailsTest : public test_support::PlanningModelFixture {
@@ -67,6 +71,10 @@ protected:
             item.weight = spec.weight;
             item.area = spec.area;
             item.width = spec.width;
+            item.height = spec.height;
+            item.name = spec.name;
+            item.profile = spec.profile;
+            item.phase = spec.phase;
             controller().transportList.AppendItem(*m_transport, spec.id, item);
         }
         m_transport->Recalc(&controller(), false);
@@ -251,6 +259,50 @@ TEST_F(TransportDetailsTest, SortingPerFieldBothWays)
         SCOPED_TRACE(c.field);
         window().Sort(static_cast<std::uint64_t>(c.field), c.ascending);
         EXPECT_EQ(positions(), c.order);
+    }
+}
+
+// Each field orders the four items in its own way, none the reverse of another's, so a field sorted
+// by another's comparison, or in the other direction, shows. Texts in logical order differ from
+// their code-unit order; numbers differ from their text order.
+TEST_F(TransportDetailsTest, EachSortableFieldOrdersTheItemsByItsOwnValues)
+{
+    // Items 50, 52, 54 and 56, numbered 1 to 4: id, pos, length, weight, area, width, height, name,
+    // profile, phase.
+    load({{50, u"A2", 1200, 1200, 950, 950, 950, u"A2", u"A2", u"A2"},
+          {52, u"B1", 800, 800, 1200, 800, 800, u"b3", u"B1", u"a10"},
+          {54, u"a10", 950, 3000, 800, 1200, 3000, u"a10", u"b3", u"b3"},
+          {56, u"b3", 3000, 950, 3000, 3000, 1200, u"B1", u"a10", u"B1"}});
+    open();
+
+    struct Case {
+        int field;
+        Ids ascending;
+    };
+    const Case cases[] = {
+        {0, {50, 52, 54, 56}},  // number
+        {1, {50, 52, 56, 54}},  // phase
+        {2, {50, 54, 52, 56}},  // pos
+        {3, {50, 54, 56, 52}},  // name
+        {4, {50, 56, 52, 54}},  // profile
+        {5, {52, 50, 54, 56}},  // width
+        {6, {52, 50, 56, 54}},  // height
+        {7, {52, 54, 50, 56}},  // length
+        {8, {52, 56, 50, 54}},  // weight
+        {9, {54, 50, 52, 56}},  // area
+    };
+    const auto order = [this] {
+        Ids shown;
+        for (const Item& item : m_transport->details.items)
+            shown.push_back(item.id);
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field);
+        window().Sort(static_cast<std::uint64_t>(c.field), true);
+        EXPECT_EQ(order(), c.ascending);
+        window().Sort(static_cast<std::uint64_t>(c.field), false);
+        EXPECT_EQ(order(), Ids(c.ascending.rbegin(), c.ascending.rend()));
     }
 }
 
