@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -41,6 +42,35 @@ TEST(StatusPathTest, AKeptPathReadsBackWithCharactersBeyondTheBasicPlane)
     StatusColorTable earlier(nullptr);
     earlier.readInitialPathToCSV(txt);
     EXPECT_EQ(earlier.getPathToMainCSV().str(), u"/data/\u0105\u015B\u0161\u0160.csv");
+
+    // Bytes shaped as UTF-8 that name no character (a surrogate, an overlong form) are such a file.
+    const struct {
+        const char* bytes;
+        std::u16string path;
+    } earlierForms[] = {
+        {"/\xED\xA0\x80.csv", u"/\u00ED\u00A0\u20AC.csv"},
+        {"/\xE0\x80\x80.csv", u"/\u0155\u20AC\u20AC.csv"},
+    };
+    for (const auto& form : earlierForms) {
+        SCOPED_TRACE(form.bytes);
+        std::ofstream(folder.path() / "mainCSV.txt", std::ios::binary) << form.bytes << "\n";
+        StatusColorTable read(nullptr);
+        read.readInitialPathToCSV(txt);
+        EXPECT_EQ(read.getPathToMainCSV().str(), form.path);
+    }
+}
+
+// Opening the table reads the path kept in the user's settings folder.
+TEST(StatusPathTest, OpeningTheTableReadsThePathKeptInTheSettingsFolder)
+{
+    test_support::TemporaryFolder folder;
+    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", folder.path().string());
+    std::filesystem::create_directories(folder.path() / "Talmera/plugins/brenso");
+    std::ofstream(folder.path() / "Talmera/plugins/brenso/mainCSV.txt", std::ios::binary) << "/status/kept.csv\n";
+    StatusColorTable table(nullptr);
+    table.open(UnicodeString((folder.path() / "colors.csv").u16string()));
+    EXPECT_EQ(table.getPathToMainCSV().str(), u"/status/kept.csv");
+    EXPECT_EQ(table.initialPathFromTxt.str(), u"/status/kept.csv");
 }
 
 TEST(StatusPathTest, AProjectsPathKeepsACharacterBeyondTheBasicPlane)
