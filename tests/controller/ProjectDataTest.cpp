@@ -371,6 +371,35 @@ TEST_F(ProjectDataTest, TheExporterIsRecognisedByTheLastMatchingSetNameAndItsPre
     }
 }
 
+// A filter set missing beside the plug-in's other sub-files was lost, and is told at open; a
+// project the plug-in never saved into has none of them, and opens without a word.
+TEST_F(ProjectDataTest, AFilterSetIsMissingOnlyBesideThePluginsOtherSubFiles)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const ProjectContents original = stored();
+    for (const bool others : {true, false}) {
+        SCOPED_TRACE(others ? "beside the others" : "no sub-file of the plug-in");
+        ProjectContents damaged = original;
+        for (auto it = damaged.sub_files.begin(); it != damaged.sub_files.end();) {
+            const bool drop = it->first.rfind("kutarn/", 0) == 0 &&
+                              (!others || it->first == "kutarn/filtersWholeAssamblies");
+            it = drop ? damaged.sub_files.erase(it) : std::next(it);
+        }
+        ASSERT_TRUE(talmera::write_project_file(project_file("missing.tlm"), damaged));
+        const std::size_t boxes = message_boxes().size();
+        if (others)
+            m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file("missing.tlm")));
+        ASSERT_EQ(message_boxes().size(), boxes + (others ? 1 : 0));
+        if (others) {
+            EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        }
+    }
+}
+
 TEST_F(ProjectDataTest, AMalformedSubFileReportsOnceLoadsTheRestAndIsKeptUntilReplaced)
 {
     load_plugin();
