@@ -2,12 +2,6 @@
 # the test programs GoogleTest as well: parsing them again for every file was about a fifth of a
 # clean build. BRENSO_PCH=OFF builds without them, which also shows a file that forgot an include.
 option(BRENSO_PCH "Precompile the common headers of each library and test program" ON)
-# GCC 12 reports false -Warray-bounds findings inside <string> at -O2 when the standard headers
-# come from a precompiled header (it does not when they are parsed), so its optimised trees
-# build without one.
-if(BRENSO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(BRENSO_PCH OFF)
-endif()
 set(BRENSO_PCH_HEADERS <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <string>
   <string_view> <vector>)
 
@@ -36,6 +30,11 @@ endfunction()
 function(brenso_precompile target kind)
   if(BRENSO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    # GCC spares only the file it compiles from -Wsubobject-linkage (a class whose member or base is
+    # a type of the anonymous namespace, as a test's fixture is); in a unit every file is included.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(BRENSO_PCH)
     brenso_pch_holder(brenso_${kind}_pch ${kind})
