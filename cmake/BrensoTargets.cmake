@@ -1,6 +1,8 @@
 # The libraries and test programs precompile the standard headers most of their files include, and
 # the test programs GoogleTest as well: parsing them again for every file was about a fifth of a
 # clean build. BRENSO_PCH=OFF builds without them, which also shows a file that forgot an include.
+# GCC's optimised trees take them too; the few files where GCC 12 then reports false bounds
+# findings say so (brenso_false_bounds).
 option(BRENSO_PCH "Precompile the common headers of each library and test program" ON)
 set(BRENSO_PCH_HEADERS <algorithm> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <string>
   <string_view> <vector>)
@@ -46,6 +48,17 @@ endfunction()
 # unity build (BRENSO_UNITY), since they cannot share a unit with their neighbours.
 function(brenso_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# brenso_false_bounds(file ...): files of the calling folder that GCC 12's optimised trees compile
+# without -Warray-bounds. Through the precompiled header (not when the same headers are parsed) it
+# reports false findings inside <string> where these files append to a string made of a literal.
+# They are compiled alone in every tree, so that each tree's units hold the same files.
+function(brenso_false_bounds)
+  brenso_alone(${ARGN})
+  if(BRENSO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-array-bounds)
+  endif()
 endfunction()
 
 # brenso_library(name SOURCES ... DEPENDS ...): one static library per folder.
