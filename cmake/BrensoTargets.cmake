@@ -51,13 +51,15 @@ function(brenso_alone)
 endfunction()
 
 # brenso_false_bounds(file ...): files of the calling folder that GCC 12's optimised trees compile
-# without -Warray-bounds. Through the precompiled header (not when the same headers are parsed) it
-# reports false findings inside <string> where these files append to a string made of a literal.
+# without its bounds warnings. Through the precompiled header (not when the same headers are parsed)
+# it reports false findings inside <string> where these files append to a string made of a literal:
+# as -Warray-bounds, and with that off as -Wstringop-overflow or -Wstringop-overread.
 # They are compiled alone in every tree, so that each tree's units hold the same files.
 function(brenso_false_bounds)
   brenso_alone(${ARGN})
   if(BRENSO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-array-bounds)
+    set_source_files_properties(${ARGN} PROPERTIES
+      COMPILE_OPTIONS "-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread")
   endif()
 endfunction()
 
