@@ -83,8 +83,8 @@ function(brenso_fixed_address target)
 endfunction()
 
 # The cases of a test program run in a few processes, each a shard of its cases in a shuffled order
-# (GoogleTest prints the seed: --gtest_random_seed=N with the shard's GTEST_SHARD_INDEX and
-# GTEST_TOTAL_SHARDS repeats the order), so that a case that needs another's leftovers shows. A
+# (GoogleTest prints the number N it shuffled with: --gtest_random_seed=N with the shard's
+# GTEST_SHARD_INDEX and GTEST_TOTAL_SHARDS repeats the order), so that a case that needs another's leftovers shows. A
 # start of a test program costs about half a second under the sanitizers, more than most cases.
 # BRENSO_TEST_EACH_CASE=ON makes every case its own CTest entry, run alone in its own process.
 option(BRENSO_TEST_EACH_CASE "Run each test case in a process of its own" OFF)
