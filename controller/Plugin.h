@@ -207,9 +207,10 @@ public:
     // (`changed`, set by a window's report) and the plug-in's data for it is still what the load
     // left (`asLoaded`, as a save compares it: what a window fills in as it shows the data does not
     // count), saves write the `stored` bytes back unchanged, or, when they could not be read whole
-    // or the project has no such sub-file, leave the project's copy alone. A save that would replace a copy the project holds (`inProject`) asks
-    // the planner first; No keeps the copy and takes the data shown as the new `asLoaded`, so the
-    // next save asks again only after a further change.
+    // or the project has no such sub-file, leave the project's copy alone. A save that would
+    // replace a copy the project holds (`inProject`) asks the planner first; No keeps the copy and
+    // takes the data shown as the new `asLoaded`, so the next save asks again only after a further
+    // change.
     struct KeptSubFile {
         std::string stored;
         bool complete{false};

@@ -551,7 +551,9 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
         try {
             for (Saving& saving : unit) {
                 saving.now = write_sub_file(p, saving.sub, pair);
-                saving.compared = compared_form(p, saving.sub, saving.now);
+                // Only a kept sub-file is compared with what the load left.
+                if (saving.kept != nullptr)
+                    saving.compared = compared_form(p, saving.sub, saving.now);
             }
         } catch (...) {
             // Nothing of a unit whose writer raised is written.
@@ -572,8 +574,7 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
     // No keeps what the project stores; the data shown becomes what later saves compare with. No
     // is the default: a key pressed without reading loses nothing.
     if (std::find(replacesUnread.begin(), replacesUnread.end(), true) != replacesUnread.end() &&
-        Application->MessageBox(p.get_text(kind.question), p.pluginName.c_str(),
-                                MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
+        !p.confirm_message(kind.question, MB_DEFBUTTON2)) {
         for (std::size_t i = 0; i < units.size(); ++i) {
             if (!replacesUnread[i])
                 continue;

@@ -127,9 +127,10 @@ void PluginBase::message_box(const char* key, UINT flags)
     Application->MessageBox(get_text(key), pluginName.c_str(), flags);
 }
 
-bool PluginBase::confirm_message(const char* key)
+bool PluginBase::confirm_message(const char* key, UINT defaultButton)
 {
-    return Application->MessageBox(get_text(key), pluginName.c_str(), MB_ICONQUESTION | MB_YESNO) == IDYES;
+    return Application->MessageBox(get_text(key), pluginName.c_str(), MB_ICONQUESTION | MB_YESNO | defaultButton) ==
+           IDYES;
 }
 
 UnicodeString PluginBase::getUserOrDefaultFile(const char16_t* name)

@@ -4,6 +4,7 @@
 
 #include "host/CppPluginBase.h"
 #include "platform/vcl/UnicodeString.h"
+#include "platform/win/MessageBoxes.h"
 
 #include <functional>
 #include <memory>
@@ -47,8 +48,9 @@ public:
 
     // The key's text in a message box captioned with the plug-in's name; the answer is dropped.
     void message_box(const char* key, UINT flags);
-    // The key's text as a yes/no question; true for yes.
-    bool confirm_message(const char* key);
+    // The key's text as a yes/no question; true for yes. A question whose Yes replaces or deletes
+    // what cannot be had back passes MB_DEFBUTTON2, so that Enter answers No.
+    bool confirm_message(const char* key, UINT defaultButton = MB_DEFBUTTON1);
     // The user's copy of the file when one exists, else the file in the plug-in folder (existing
     // or not); empty for a null name.
     UnicodeString getUserOrDefaultFile(const char16_t* name);
