@@ -203,25 +203,27 @@ public:
     std::unordered_map<std::uint64_t, AssemblyInfo> assemblyInfoCache;
 
     // A sub-file of the open project that failed to load (or is missing), or the partner of a
-    // truck library or transport list that did. While the planner has changed nothing it holds
-    // (`changed`, set by a window's report) and the plug-in's data for it is still what the load
-    // left (`asLoaded`, as a save compares it: what a window fills in as it shows the data does not
-    // count), saves write the `stored` bytes back unchanged, or, when they could not be read whole
-    // or the project has no such sub-file, leave the project's copy alone. A save that would
-    // replace a copy the project holds (`inProject`) asks the planner first; No keeps the copy and
-    // takes the data shown as the new `asLoaded`, so the next save asks again only after a further
-    // change.
+    // truck library or transport list that did. While the plug-in's data for it is still what the
+    // load left (`asLoaded`, as a save compares it: what a window fills in as it shows the data
+    // does not count), saves write the `stored` bytes back unchanged, or, when they could not be
+    // read whole or the project has no such sub-file, leave the project's copy alone. A save that
+    // would replace a copy the project holds (`inProject`) asks the planner first; No keeps the
+    // copy and takes the data shown as the new `asLoaded`, so the next save asks again only after
+    // a further change.
     struct KeptSubFile {
         std::string stored;
         bool complete{false};
         bool inProject{false};
         std::string asLoaded;
-        bool changed{false};
     };
     std::map<std::u16string, KeptSubFile> keptSubFiles;
-    // A window's report changed the data of the kept sub-files it edits: the next save replaces
-    // them, once the planner agrees.
-    void keptSubFilesChanged(TForm* reporter);
+    // Each sub-file's data as a save compares it, as the project holds it: as opened, or as last
+    // saved. The project needs a save exactly while the data differs from it, whichever window
+    // reported a change, so a report on a look marks nothing.
+    std::map<std::u16string, std::string> projectForms;
+    // Marks the project changed when its data differs from `projectForms`, and clears the mark
+    // when it is that again.
+    void markByContent();
     // The whole-assembly filters changed: the parameters that classify by them lose their value
     // groups, and the windows shown that need them classify again.
     void classifyingFiltersChanged();

@@ -137,8 +137,7 @@ void Plugin::SetObjectColors(const std::vector<TransportList::Recolor>& recolors
 
 void Plugin::dataChanged(TForm* reporter)
 {
-    dataWasChanged(true);
-    keptSubFilesChanged(reporter);
+    markByContent();
 
     // The transports follow their trucks' limits themselves (TransportList::SetTruckLimits): the
     // truck library's changes need no recomputing here.

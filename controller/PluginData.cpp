@@ -6,6 +6,7 @@
 #include "core/PropertyCache.h"
 #include "host/ChildNodes.h"
 #include "host/ColorValue.h"
+#include "host/DocumentComparison.h"
 #include "host/PluginTLMReader.h"
 #include "host/RootElement.h"
 #include "host/ViewerApi.h"
@@ -17,6 +18,7 @@
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/win/CodePages.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/xmldom/XMLDocument.h"
 #include "transport_ui/Tfrm_transport_details.h"
@@ -179,19 +181,93 @@ std::string content_of(TMemoryStream& stream)
 // two are read, kept and written as a pair.
 bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
 
+// A truck number as a stored document gives it: decimal digits only, within 64 bits. None for
+// anything else ("-1", "T4", a number past 64 bits, an empty text).
+std::optional<std::uint64_t> truck_number(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (number > (UINT64_MAX - digit) / 10)
+            return std::nullopt;
+        number = number * 10 + digit;
+    }
+    return number;
+}
+
 // Whether a transport list document names a truck that `trucks` does not hold: a number other
-// than 0, the empty truck's, missing from its idMap. The document reads already.
+// than 0, the empty truck's, missing from its idMap, or a key that is no truck number at all. The
+// document reads already.
 bool names_truck_not_held(TMemoryStream& stream, const TruckLibrary& trucks)
 {
     stream.SetPosition(0);
     const xml::RootElement read = xml::read_root(&stream, u"TransportList");
     for (IXMLNode transport : read.node.children(u"Transport")) {
-        std::uint64_t truck = 0;
-        xml::ChildNodes(transport).tryGetId("truck", truck);
-        if (truck != 0 && !trucks.idMap.contains(truck))
+        IXMLNode key = xml::ChildNodes(transport).findChild("truck");
+        if (!key)
+            continue;
+        std::optional<std::uint64_t> truck = truck_number(win::utf16_to_utf8(key.Text().str()));
+        if (!truck || (*truck != 0 && !trucks.idMap.contains(*truck)))
             return true;
     }
     return false;
+}
+
+// The ids of a truck library document's trucks, in their order, as written there.
+std::vector<std::string> truck_ids(const std::string& document)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer(document.data(), static_cast<std::int64_t>(document.size()));
+    stream.SetPosition(0);
+    std::vector<std::string> ids;
+    const xml::RootElement read = xml::read_root(&stream, u"TruckLibrary");
+    for (IXMLNode truck : read.node.children(u"Truck"))
+        ids.push_back(win::utf16_to_utf8(truck.Attributes(u"id").Text().str()));
+    return ids;
+}
+
+// Whether the truck library and the transport list as stored (`stored`, the list absent when the
+// project has none) come back whole in what a save writes now (`written`). A save numbers the
+// trucks anew, so the stored numbers are compared through the places of their trucks. Empty when
+// they do; otherwise what does not.
+std::string pair_read_back(const std::map<const SubFile*, std::string>& stored,
+                           const std::map<const SubFile*, std::string>& written)
+{
+    const std::string& library = stored.at(&kTruckLibrary);
+    const std::vector<std::string> storedIds = truck_ids(library);
+    const std::vector<std::string> writtenIds = truck_ids(written.at(&kTruckLibrary));
+    if (storedIds.size() != writtenIds.size())
+        return "the library's trucks are not written back one for one";
+    std::map<std::uint64_t, std::string> renumbered{{0, "0"}};
+    for (std::size_t i = 0; i < storedIds.size(); ++i) {
+        std::optional<std::uint64_t> id = truck_number(storedIds[i]);
+        // The library's reader refuses a truck numbered 0 or twice; this holds whatever it lets by.
+        if (!id || *id == 0 || !renumbered.emplace(*id, writtenIds[i]).second)
+            return "the truck number \"" + storedIds[i] + "\" is no key of one truck";
+    }
+    xml::ReadBackRules libraryRules;
+    libraryRules.ignoredAttributes = {{"TruckLibrary", "pairing"}, {"Truck", "id"}};
+    if (xml::Comparison same = xml::compare_read_back(library, written.at(&kTruckLibrary), libraryRules); !same)
+        return same.difference;
+    auto list = stored.find(&kTransportList);
+    if (list == stored.end())
+        return {};
+    xml::ReadBackRules listRules;
+    listRules.ignoredAttributes = {{"TransportList", "pairing"}};
+    listRules.mappedParent = "Transport";
+    listRules.mappedElement = "truck";
+    listRules.map = [&renumbered](std::string_view text) -> std::optional<std::string> {
+        std::optional<std::uint64_t> id = truck_number(text);
+        auto found = id ? renumbered.find(*id) : renumbered.end();
+        if (found == renumbered.end())
+            return std::nullopt;
+        return found->second;
+    };
+    return xml::compare_read_back(list->second, written.at(&kTransportList), listRules).difference;
 }
 
 // The content of one sub-file as a save would write it now. The truck library and the transport
@@ -342,6 +418,7 @@ void read_sub_files(Plugin& p)
             if (sub == &kTransportList && !libraryRead)
                 p.truckLibrary.ForgetIds();
             std::vector<PropertyFilter> before;
+            bool shownAsRead = false;
             if (filters >= 0)
                 before = filter_set(p, filters)->filters;
             try {
@@ -359,6 +436,20 @@ void read_sub_files(Plugin& p)
                 if (sub == &kTransportList && names_truck_not_held(stream, p.truckLibrary))
                     throw EReadError(u"The list names trucks that the project's library does not hold.");
                 libraryRead = libraryRead || sub == &kTruckLibrary;
+                // A value read as a default, an entry given twice or an element passed over would
+                // be written back as something else: what was read is shown, the stored bytes
+                // kept. The pair is compared once both are read.
+                if (!in_truck_pair(sub)) {
+                    std::map<const SubFile*, std::string> none;
+                    // A configuration keeps its values by group name and writes them in that order.
+                    xml::ReadBackRules rules;
+                    rules.unordered = {"Value"};
+                    const xml::Comparison same = xml::compare_read_back(content_of(stream), write_sub_file(p, sub, none), rules);
+                    if (!same) {
+                        shownAsRead = true;
+                        throw EReadError(UnicodeString::FromUtf8(same.difference.c_str()));
+                    }
+                }
             } catch (...) {
                 failed = true;
                 Plugin::KeptSubFile& kept = p.keptSubFiles[sub->name];
@@ -368,8 +459,9 @@ void read_sub_files(Plugin& p)
                 if (kept.complete)
                     kept.stored = content_of(stream);
                 // The weights of the loads, and every other value the plan's rules read, come
-                // through the filters: a failed set is put right before the transports are read.
-                if (filters >= 0) {
+                // through the filters: a set that failed to read is put right before the
+                // transports are read. One read whole but not exactly is shown as read.
+                if (filters >= 0 && !shownAsRead) {
                     if (!exporter)
                         exporter = recognise_exporter(*p.getPropertyCache());
                     fall_back_to_presets(p, *exporter, filters, std::move(before));
@@ -386,6 +478,24 @@ void read_sub_files(Plugin& p)
         if (!p.truckLibrary.trucks.empty())
             p.FillTransportList();
         refreshWindow(frm_transport_list);
+    }
+
+    // The pair read whole must come back whole: a truck's value read as a default would be
+    // written over what the project stores.
+    if (libraryRead && !p.keptSubFiles.contains(kTruckLibrary.name) && !p.keptSubFiles.contains(kTransportList.name)) {
+        std::map<const SubFile*, std::string> written;
+        static_cast<void>(write_sub_file(p, &kTruckLibrary, written));
+        if (!pair_read_back(pairBytes, written).empty()) {
+            failed = true;
+            for (const SubFile* sub : {&kTruckLibrary, &kTransportList}) {
+                Plugin::KeptSubFile& kept = p.keptSubFiles[sub->name];
+                kept.inProject = stored[sub].found;
+                if (auto bytes = pairBytes.find(sub); bytes != pairBytes.end()) {
+                    kept.stored = bytes->second;
+                    kept.complete = true;
+                }
+            }
+        }
     }
 
     // When one of the pair failed, the other is kept as the project has it too (or kept absent),
@@ -408,32 +518,6 @@ void read_sub_files(Plugin& p)
     }
     if (failed)
         p.message_box("error.load", MB_ICONERROR);
-}
-
-// The sub-files whose data a window's report changes: the plan (the truck library with its
-// transport list) for the transport windows and the controller's own commands, the list the
-// chooser shows, the parameters for the windows of parameters, the status list's path for the
-// colouring settings.
-std::vector<const SubFile*> sub_files_reported_by(Plugin& p, TForm* reporter)
-{
-    if (reporter == nullptr || reporter == frm_transport_list || reporter == frm_transport_details ||
-        reporter == frm_truck_library)
-        return {&kTruckLibrary, &kTransportList};
-    if (reporter == frm_choose_properties) {
-        for (int i = 0; i < 3; ++i) {
-            if (frm_choose_properties->currentList == filter_set(p, i)) {
-                const SubFile* const sets[] = {&kFiltersWholeAssamblies, &kFiltersMainElements, &kFiltersDefault};
-                return {sets[i]};
-            }
-        }
-        return {};
-    }
-    if (reporter == frm_params || dynamic_cast<Tfrm_values*>(reporter) != nullptr ||
-        dynamic_cast<Tfrm_filter*>(reporter) != nullptr)
-        return {&kParameters};
-    if (reporter == frm_coloring_settings)
-        return {&kMainCSV};
-    return {};
 }
 
 // What a planner knows as one kind of data: the sub-files that hold it, in the save order; the
@@ -562,7 +646,7 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
             continue;
         }
         const bool keep = std::all_of(unit.begin(), unit.end(), [](const Saving& s) {
-            return s.kept != nullptr && !s.kept->changed && s.kept->asLoaded == s.compared;
+            return s.kept != nullptr && s.kept->asLoaded == s.compared;
         });
         for (Saving& saving : unit)
             saving.keep = keep;
@@ -582,7 +666,6 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
                 // Both of the pair are kept or neither is.
                 assert(saving.kept != nullptr);
                 saving.keep = true;
-                saving.kept->changed = false;
                 saving.kept->asLoaded = saving.compared;
             }
         }
@@ -613,13 +696,7 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
 
 }
 
-void Plugin::keptSubFilesChanged(TForm* reporter)
-{
-    for (const SubFile* sub : sub_files_reported_by(*this, reporter)) {
-        if (auto kept = keptSubFiles.find(sub->name); kept != keptSubFiles.end())
-            kept->second.changed = true;
-    }
-}
+void Plugin::markByContent() { dataWasChanged(compared_all(*this) != projectForms); }
 
 void Plugin::on_model_load()
 {
@@ -688,6 +765,8 @@ void Plugin::on_model_load()
     // The chooser's rows follow the lists the load replaced, shown or not.
     if (frm_choose_properties != nullptr)
         frm_choose_properties->UpdateData();
+    // What the project holds from now on: a change is what differs from it.
+    projectForms = compared_all(*this);
 }
 
 void Plugin::on_save_tlm()
@@ -696,9 +775,19 @@ void Plugin::on_save_tlm()
     ProjectWrites project(pluginHandle);
     std::map<const SubFile*, std::string> pair;
     std::u16string notSaved;
-    for (const DataKind& kind : kDataKinds)
-        if (!save_kind(*this, kind, pair, project))
+    std::vector<const DataKind*> saved;
+    for (const DataKind& kind : kDataKinds) {
+        if (save_kind(*this, kind, pair, project))
+            saved.push_back(&kind);
+        else
             notSaved += u"\n" + std::u16string(get_text(kind.name));
+    }
+    // The project now holds what was written, or kept at the planner's word: the data as it
+    // stands is no change of it. What was not written still differs.
+    const std::map<std::u16string, std::string> now = compared_all(*this);
+    for (const DataKind* kind : saved)
+        for (const SubFile* sub : kind->subFiles)
+            projectForms[sub->name] = now.at(sub->name);
     if (!notSaved.empty()) {
         // The mark stays: what was not written is still to be saved.
         std::u16string text = get_text("error.notSaved") + notSaved;

@@ -5,6 +5,7 @@
 #include "core/TransportList.h"
 #include "host/RootElement.h"
 #include "host/XmlField.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePages.h"
 #include "platform/xmldom/XMLDocument.h"
 
@@ -132,6 +133,12 @@ bool TruckLibrary::Load(TStream* stream, bool add)
         std::unique_ptr<TruckItem, Free> item(new TruckItem());
         xml::read_fields(xml::ChildNodes(node), static_cast<Truck&>(*item), TruckFields());
         std::uint64_t id = add ? 0 : xml::number_attribute(node, u"id").ToUInt64();
+        // A number is the key of one truck, and 0 is no truck's: a list naming it could mean
+        // either truck, or none.
+        if (!add && id == 0)
+            throw EConvertError(u"\"id\": a truck is numbered 0, the number of no truck");
+        if (!add && m_idMap.contains(id))
+            throw EConvertError(u"\"id\": the truck number " + UnicodeString::FromUtf8(std::to_string(id).c_str()) + u" is given twice");
         TruckItem* truck = m_trucks.push_back(std::move(item));
         Adopt(*truck);
         if (!add)

@@ -196,8 +196,12 @@ void Tfrm_coloring_settings::btn_okClick(TObject*)
 {
     const UnicodeString path = edit_path->Text();
     if (!path.IsEmpty() && FileExists(path) && CSV::isCSV(path)) {
+        // Compared with the path shown until now, not with the one the project was opened with:
+        // a path chosen back after a save is a change again.
+        const bool changed = path != table.getPathToMainCSV();
         table.setPathToMainCSV(path);
-        isPathChanged();
+        if (changed)
+            plugin->dataChanged(this);
         Close();
     } else {
         warn(*plugin, "message.SpecifyCorrectPath");

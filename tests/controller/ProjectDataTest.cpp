@@ -1075,6 +1075,137 @@ TEST_F(ProjectDataTest, AReferenceTheOtherSideLacksIsKeptUntilThePlannerReplaces
     }
 }
 
+// A value that is there but cannot be read exactly (a number or a word that does not convert, a
+// key given twice, a truck numbered 0, an element the reader does not know) makes its sub-file one
+// the plug-in could not read: told at open, shown as far as it reads, kept byte for byte by a save
+// without a change, and replaced only after a change and the planner's Yes.
+TEST_F(ProjectDataTest, AValueThatCannotBeReadExactlyIsKeptUntilThePlannerReplacesIt)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    Plugin& p = controller();
+    Parameter* stage = p.parameterList.addParameter(u"Erection stage", -1);
+    auto config = std::make_unique<GroupConfig>();
+    config->name = u"Stages";
+    config->values[u"Stage 1"].color = ColorValue(0xFF102030u);
+    config->values[u"Stage 2"].allowSelect = false;
+    stage->groupConfigs.push_back(std::move(config));
+    save_and_forget();
+    const ProjectContents original = stored();
+
+    // The first match of `pattern` in the sub-file, replaced by `by` ($1... as in std::regex_replace).
+    using Damage = std::function<std::string(const std::string&)>;
+    auto replace = [](const char* pattern, const char* by) -> Damage {
+        return [=](const std::string& bytes) {
+            return std::regex_replace(bytes, std::regex(pattern), by, std::regex_constants::format_first_only);
+        };
+    };
+    auto add_transport = [](Plugin& p, const std::u16string& name) {
+        p.transportList.AddTransport(p.truckLibrary, p.truckLibrary.emptyTruck)->description = UnicodeString(name);
+    };
+    auto add_whole_filter = [](Plugin& p, const std::u16string& name) {
+        p.filtersWholeAssamblies.addFilter(name, u"Set", u"Property", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    };
+    auto add_main_filter = [](Plugin& p, const std::u16string& name) {
+        p.filtersMainElements.addFilter(name, u"Set", u"Property", PropertyFilter::Assembly, PropertyFilter::Unique, -1);
+    };
+    auto add_parameter = [](Plugin& p, const std::u16string& name) { p.parameterList.addParameter(name, -1); };
+    const std::vector<std::string> plan = {"truckLibrary", "transportList"};
+
+    struct Case {
+        const char* what;
+        const char* subFile;
+        Damage damage;
+        std::vector<std::string> kind;
+        const char* question;
+        std::function<void(Plugin&, const std::u16string&)> change;
+    };
+    const Case cases[] = {
+        {"a truck key with a sign", "transportList", replace("<truck>[1-9][0-9]*</truck>", "<truck>-1</truck>"), plan,
+         "question.replaceTransportList", add_transport},
+        {"a truck key that is a name", "transportList", replace("<truck>[1-9][0-9]*</truck>", "<truck>T4</truck>"), plan,
+         "question.replaceTransportList", add_transport},
+        {"a truck key past 64 bits", "transportList",
+         replace("<truck>[1-9][0-9]*</truck>", "<truck>18446744073709551617</truck>"), plan,
+         "question.replaceTransportList", add_transport},
+        {"an assembly listed twice", "transportList", replace("(<Item>.*?</Item>)", "$1$1"), plan,
+         "question.replaceTransportList", add_transport},
+        {"one truck number twice", "truckLibrary", replace("<Truck id=\"2\">", "<Truck id=\"1\">"), plan,
+         "question.replaceTransportList", add_transport},
+        {"a truck numbered 0", "truckLibrary", replace("<Truck id=\"2\">", "<Truck id=\"0\">"), plan,
+         "question.replaceTransportList", add_transport},
+        {"a maximum load with its unit", "truckLibrary", replace("<maxLoad>[0-9]+</maxLoad>", "<maxLoad>24 t</maxLoad>"), plan,
+         "question.replaceTransportList", add_transport},
+        {"a maximum length that is no number", "truckLibrary", replace("<maxLength>[0-9]+</maxLength>", "<maxLength>x</maxLength>"),
+         plan, "question.replaceTransportList", add_transport},
+        {"a default colour by name", "truckLibrary",
+         replace("<defaultColor>[0-9]+</defaultColor>", "<defaultColor>red</defaultColor>"), plan,
+         "question.replaceTransportList", add_transport},
+        {"an element the library does not know", "truckLibrary", replace("</Truck>", "<axles>3</axles></Truck>"), plan,
+         "question.replaceTransportList", add_transport},
+        {"a filter's source outside its list", "filtersMainElements",
+         replace("<source>Assembly</source>", "<source>Everywhere</source>"), {"filtersMainElements"},
+         "question.replaceFilters", add_main_filter},
+        {"a filter's value outside its list", "filtersWholeAssamblies", replace("<value>Sum</value>", "<value>Total</value>"),
+         {"filtersWholeAssamblies"}, "question.replaceFilters", add_whole_filter},
+        {"a filter's value in other letters", "filtersWholeAssamblies", replace("<value>Sum</value>", "<value>sum</value>"),
+         {"filtersWholeAssamblies"}, "question.replaceFilters", add_whole_filter},
+        {"an icon number in words", "parameters", replace("<iconNr>[0-9]+</iconNr>", "<iconNr>three</iconNr>"), {"parameters"},
+         "question.replaceParameters", add_parameter},
+        {"a switch in another word", "parameters", replace("<fromProperty>true</fromProperty>", "<fromProperty>yes</fromProperty>"),
+         {"parameters"}, "question.replaceParameters", add_parameter},
+        {"a configuration's switch in another word", "parameters",
+         replace("<allowSelect>true</allowSelect>", "<allowSelect>no</allowSelect>"), {"parameters"},
+         "question.replaceParameters", add_parameter},
+        {"a configuration's colour by name", "parameters", replace("<color>-?[1-9][0-9]*</color>", "<color>red</color>"),
+         {"parameters"}, "question.replaceParameters", add_parameter},
+        {"a configuration's colour in the unsigned form", "parameters",
+         replace("<color>-?[1-9][0-9]*</color>", "<color>4279246896</color>"), {"parameters"}, "question.replaceParameters",
+         add_parameter},
+        {"two values for one group", "parameters", replace("(<Value>(?:.|\\n)*?</Value>)", "$1$1"), {"parameters"},
+         "question.replaceParameters", add_parameter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectContents damaged = original;
+        std::string& bytes = damaged.sub_files.at(std::string("kutarn/") + c.subFile);
+        const std::string before = bytes;
+        bytes = c.damage(bytes);
+        ASSERT_NE(bytes, before) << "the damage applies";
+        ASSERT_TRUE(talmera::write_project_file(project_file("inexact.tlm"), damaged));
+        auto kept_as_stored = [&](const char* project) {
+            const ProjectContents again = stored(project);
+            return std::all_of(c.kind.begin(), c.kind.end(), [&](const std::string& name) {
+                return again.sub_files.at("kutarn/" + name) == damaged.sub_files.at("kutarn/" + name);
+            });
+        };
+        std::size_t boxes = message_boxes().size();
+        m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file("inexact.tlm")));
+        ASSERT_EQ(message_boxes().size(), ++boxes);
+        EXPECT_EQ(message_boxes().back(), error_box("error.load"));
+        EXPECT_TRUE(p.transportList.verify(p.truckLibrary).empty());
+
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes) << "a save without a change asks nothing";
+        EXPECT_TRUE(kept_as_stored("again.tlm")) << "byte for byte";
+
+        c.change(p, u"Round 1");
+        m_user.answer_message_box(IDNO);
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        ASSERT_EQ(message_boxes().size(), ++boxes);
+        EXPECT_EQ(message_boxes().back(), question_box(c.question));
+        EXPECT_TRUE(kept_as_stored("again.tlm")) << "No keeps the stored bytes";
+
+        c.change(p, u"Round 2");
+        m_user.answer_message_box(IDYES);
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        ASSERT_EQ(message_boxes().size(), ++boxes);
+        EXPECT_FALSE(kept_as_stored("again.tlm")) << "Yes writes what the planner sees";
+    }
+}
+
 // Before a save replaces a sub-file that could not be read when the project opened, the planner
 // is asked, once for each kind of data. No keeps the stored bytes and saves the rest, and the
 // next save asks only after a further change; Yes writes what the planner sees, and the data is
@@ -1194,9 +1325,11 @@ TEST_F(ProjectDataTest, ReplacingDataThatCouldNotBeReadIsAskedFirst)
     }
 }
 
-// A change reported by a window is the planner's choice even where it leaves the data as the
-// load left it (a transport added and removed again, the fallback chosen anew): the save asks.
-TEST_F(ProjectDataTest, AReportedChangeAsksEvenWhereTheDataIsWhatTheLoadLeft)
+// The project is changed exactly when what a save would write differs from what it holds: a report
+// that changes nothing (a look, a transport added and removed again) neither marks the project nor
+// makes a save ask to replace data that could not be read; a real change does both, and taking it
+// back clears the mark again.
+TEST_F(ProjectDataTest, AReportThatChangesNothingNeitherMarksNorAsks)
 {
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
@@ -1207,12 +1340,30 @@ TEST_F(ProjectDataTest, AReportedChangeAsksEvenWhereTheDataIsWhatTheLoadLeft)
     rewrite_sub_file("transportList", list);
     m_user.answer_message_box(IDOK);
     ASSERT_TRUE(m_viewer.open_project(project_file()));
+    Plugin& p = controller();
+    ASSERT_FALSE(m_viewer.project().need_save());
 
-    controller().dataChanged(nullptr);
+    p.dataChanged(nullptr);
+    EXPECT_FALSE(m_viewer.project().need_save()) << "a report of nothing";
+    Transport* added = p.transportList.AddTransport(p.truckLibrary, p.truckLibrary.emptyTruck);
+    p.dataChanged(nullptr);
+    EXPECT_TRUE(m_viewer.project().need_save()) << "a transport added";
+    static_cast<void>(p.transportList.RemoveTransports([added](const Transport& t) { return &t == added; }));
+    p.dataChanged(nullptr);
+    EXPECT_FALSE(m_viewer.project().need_save()) << "and removed again";
+    const std::size_t boxes = message_boxes().size();
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(message_boxes().size(), boxes) << "nothing to replace";
+    EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/transportList"), list);
+
+    p.transportList.AddTransport(p.truckLibrary, p.truckLibrary.emptyTruck)->description = u"Changed";
+    p.dataChanged(nullptr);
+    EXPECT_TRUE(m_viewer.project().need_save());
     m_user.answer_message_box(IDNO);
     ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
     EXPECT_EQ(message_boxes().back(), question_box("question.replaceTransportList"));
     EXPECT_EQ(stored("again.tlm").sub_files.at("kutarn/transportList"), list);
+    EXPECT_FALSE(m_viewer.project().need_save()) << "No keeps the project as it holds";
 }
 
 // Looking at a configuration (its ribbon entry clicked, its editor opened and closed) gives every
@@ -1292,6 +1443,7 @@ TEST_F(ProjectDataTest, ASaveClearsTheChangeMarkOnlyWhenItWasSet)
 {
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    controller().transportList.transports.front()->description = u"Changed";
     controller().dataChanged(nullptr);
     ASSERT_TRUE(m_viewer.project().need_save());
     m_viewer.calls().clear();

@@ -124,12 +124,23 @@ TEST(TruckLibraryTest, MissingValuesKeepTheirDefaultsAndOtherElementsAreIgnored)
     EXPECT_EQ(library.trucks[0]->defaultColor.value(), 0u);
 }
 
-TEST(TruckLibraryTest, DuplicateIdsKeepBothTrucksAndMapTheLater)
+// A number is the key of one truck and 0 is no truck's: a library giving one twice, or numbering a
+// truck 0, cannot say which truck a list means and is refused; adding its trucks takes them all.
+TEST(TruckLibraryTest, ATruckNumberGivenTwiceOrZeroIsRefused)
 {
+    for (const char* trucks : {"<Truck id=\"5\"><name>A</name></Truck><Truck id=\"5\"><name>B</name></Truck>",
+                               "<Truck id=\"5\"><name>A</name></Truck><Truck id=\"6\"><name>B</name></Truck><Truck id=\"05\"><name>C</name></Truck>",
+                               "<Truck id=\"0\"><name>A</name></Truck>"}) {
+        SCOPED_TRACE(trucks);
+        TruckLibrary library;
+        EXPECT_THROW(load(library, truck_document(trucks), false), EConvertError);
+        TruckLibrary added;
+        load(added, truck_document(trucks), true);
+        EXPECT_FALSE(added.trucks.empty());
+    }
     TruckLibrary library;
-    load(library, truck_document("<Truck id=\"5\"><name>A</name></Truck><Truck id=\"5\"><name>B</name></Truck>"), false);
-    EXPECT_EQ(library.trucks.size(), 2u);
-    EXPECT_EQ(library.idMap.at(5)->name, UnicodeString(u"B"));
+    load(library, truck_document("<Truck id=\"5\"><name>A</name></Truck><Truck id=\"6\"><name>B</name></Truck>"), false);
+    EXPECT_EQ(library.idMap.at(6)->name, UnicodeString(u"B"));
 }
 
 TEST(TruckLibraryTest, ReplacingLoadKeepsEarlierTrucksOnMissingOrBadId)

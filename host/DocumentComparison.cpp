@@ -1,0 +1,184 @@
+#include "host/DocumentComparison.h"
+
+#include "platform/vcl/Streams.h"
+#include "platform/xmldom/XMLDocument.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace xml {
+
+namespace {
+
+// As the plug-in's document reads: line ends kept, a text of blanks kept where it is an element's
+// only child.
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+
+// The document as the plug-in's reader takes it, in UTF-8 whatever it was stored in.
+std::string as_read(std::string_view bytes)
+{
+    TMemoryStream in;
+    if (!bytes.empty())
+        in.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    in.SetPosition(0);
+    IXMLDocument document = NewXMLDocument();
+    document.LoadFromStream(&in);
+    TMemoryStream out;
+    document.SaveToStream(&out);
+    const char* data = static_cast<const char*>(out.Memory());
+    return data != nullptr ? std::string(data, static_cast<std::size_t>(out.Size())) : std::string();
+}
+
+// An element's own text: its text and CDATA children, joined.
+std::string text_of(const pugi::xml_node& element)
+{
+    std::string text;
+    for (pugi::xml_node child : element.children())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+    return text;
+}
+
+// Where an element stands, for the difference's text: "TransportList/Transport[2]/truck".
+std::string path_of(const pugi::xml_node& element)
+{
+    std::string path;
+    for (pugi::xml_node node = element; node && node.type() == pugi::node_element; node = node.parent()) {
+        int index = 1;
+        for (pugi::xml_node before = node.previous_sibling(node.name()); before; before = before.previous_sibling(node.name()))
+            ++index;
+        std::string step = node.name();
+        if (index > 1 || node.next_sibling(node.name()))
+            step += "[" + std::to_string(index) + "]";
+        path = path.empty() ? step : step + "/" + path;
+    }
+    return path;
+}
+
+// The first few characters of a text, quoted: a value of megabytes is not copied into a message.
+std::string shown_text(std::string_view text)
+{
+    constexpr std::size_t kShown = 40;
+    return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+}
+
+class Comparer {
+public:
+    explicit Comparer(const ReadBackRules& rules) : m_rules(rules) {}
+
+    std::string compare(const pugi::xml_node& stored, const pugi::xml_node& written) const
+    {
+        if (std::strcmp(stored.name(), written.name()) != 0)
+            return "the element " + path_of(stored) + " is written back as " + written.name();
+        for (pugi::xml_attribute attribute : stored.attributes()) {
+            if (ignored(stored.name(), attribute.name()))
+                continue;
+            pugi::xml_attribute back = written.attribute(attribute.name());
+            if (!back)
+                return "the attribute " + path_of(stored) + "@" + attribute.name() + " is not written back";
+            if (std::strcmp(attribute.value(), back.value()) != 0)
+                return "the attribute " + path_of(stored) + "@" + attribute.name() + " " + shown_text(attribute.value()) +
+                       " is written back as " + shown_text(back.value());
+        }
+        if (std::string difference = compare_text(stored, written); !difference.empty())
+            return difference;
+        // The stored children, in their order, among the written ones: a writer may add what a
+        // stored document left to its defaults, never leave out or reorder what it held.
+        pugi::xml_node next = written.first_child();
+        std::vector<pugi::xml_node> taken;
+        for (pugi::xml_node child : stored.children()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (is_unordered(child.name())) {
+                if (!take_anywhere(child, written, taken))
+                    return "the element " + path_of(child) + " does not come back once";
+                continue;
+            }
+            while (next && !(next.type() == pugi::node_element && std::strcmp(next.name(), child.name()) == 0))
+                next = next.next_sibling();
+            if (!next)
+                return "the element " + path_of(child) + " is not written back";
+            if (std::string difference = compare(child, next); !difference.empty())
+                return difference;
+            next = next.next_sibling();
+        }
+        return {};
+    }
+
+private:
+    bool is_unordered(const char* element) const
+    {
+        return std::find(m_rules.unordered.begin(), m_rules.unordered.end(), element) != m_rules.unordered.end();
+    }
+
+    // Finds a written element of the stored one's name, not taken yet, that holds what it holds.
+    bool take_anywhere(const pugi::xml_node& stored, const pugi::xml_node& written, std::vector<pugi::xml_node>& taken) const
+    {
+        for (pugi::xml_node candidate : written.children(stored.name())) {
+            if (std::find(taken.begin(), taken.end(), candidate) != taken.end())
+                continue;
+            if (compare(stored, candidate).empty()) {
+                taken.push_back(candidate);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool ignored(const char* element, const char* attribute) const
+    {
+        return std::any_of(m_rules.ignoredAttributes.begin(), m_rules.ignoredAttributes.end(), [&](const auto& rule) {
+            return rule.first == element && rule.second == attribute;
+        });
+    }
+
+    std::string compare_text(const pugi::xml_node& stored, const pugi::xml_node& written) const
+    {
+        std::string text = text_of(stored);
+        const std::string back = text_of(written);
+        const pugi::xml_node parent = stored.parent();
+        if (m_rules.map && !m_rules.mappedElement.empty() && m_rules.mappedElement == stored.name() && parent &&
+            m_rules.mappedParent == parent.name()) {
+            std::optional<std::string> mapped = m_rules.map(text);
+            if (!mapped)
+                return "the key " + path_of(stored) + " " + shown_text(text) + " names nothing it can be read as";
+            text = std::move(*mapped);
+        }
+        if (text == back)
+            return {};
+        return "the value " + path_of(stored) + " " + shown_text(text) + " is written back as " + shown_text(back);
+    }
+
+    const ReadBackRules& m_rules;
+};
+
+}
+
+Comparison compare_read_back(std::string_view stored, std::string_view written, const ReadBackRules& rules)
+{
+    std::string storedText;
+    try {
+        storedText = as_read(stored);
+    } catch (const std::exception& error) {
+        return {std::string("the stored document cannot be read: ") + error.what()};
+    } catch (...) {
+        return {"the stored document cannot be read"};
+    }
+    pugi::xml_document storedDocument;
+    pugi::xml_document writtenDocument;
+    if (!storedDocument.load_buffer(storedText.data(), storedText.size(), kParseOptions, pugi::encoding_utf8))
+        return {"the stored document cannot be read"};
+    if (!writtenDocument.load_buffer(written.data(), written.size(), kParseOptions, pugi::encoding_utf8))
+        return {"the written document cannot be read"};
+    const pugi::xml_node storedRoot = storedDocument.document_element();
+    const pugi::xml_node writtenRoot = writtenDocument.document_element();
+    if (!storedRoot || !writtenRoot)
+        return storedRoot || writtenRoot ? Comparison{"one of the documents has no element"} : Comparison{};
+    return {Comparer(rules).compare(storedRoot, writtenRoot)};
+}
+
+}

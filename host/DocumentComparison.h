@@ -1,0 +1,50 @@
+#pragma once
+// Whether a document came through a reader whole: what a writer writes again at once after the
+// reader has read `stored` must hold every value `stored` holds. A reader that turns a value it
+// cannot convert into a default, drops an entry given twice or passes over an element it does not
+// know writes back something else, whatever field it happened in.
+//
+//   xml::Comparison same = xml::compare_read_back(storedBytes, writtenBytes, {});
+//   if (!same) report(same.difference);
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace xml {
+
+// What a writer sets anew and a comparison therefore reads otherwise. Names are UTF-8, as are
+// the texts the mapping sees.
+struct ReadBackRules {
+    // Attributes left out of the comparison, as {element, attribute}: numbers a writer gives anew.
+    std::vector<std::pair<std::string, std::string>> ignoredAttributes;
+    // The text of each element `mappedElement` whose parent is `mappedParent` becomes, before the
+    // comparison, what `map` answers for it: a key a writer numbers anew. No answer: the stored
+    // text cannot be read back.
+    std::string mappedParent;
+    std::string mappedElement;
+    std::function<std::optional<std::string>(std::string_view)> map;
+    // Elements a writer writes in an order of its own (entries it keeps by their keys): each
+    // stored one must come back once among its parent's written elements of that name, anywhere.
+    std::vector<std::string> unordered;
+};
+
+struct Comparison {
+    // Empty when the written document holds everything the stored one does.
+    std::string difference;
+
+    explicit operator bool() const { return difference.empty(); }
+};
+
+// Compares the document `stored` (any encoding the plug-in's reader takes) with `written`, which a
+// writer wrote after reading it. Every element, attribute and text of `stored` must come back: its
+// child elements in their order among those of `written` (which may add elements and attributes a
+// stored document leaves out and a reader takes as defaults), its attributes with the same text,
+// its text exactly. Comments and the declaration are not data. A document that does not parse
+// differs.
+[[nodiscard]] Comparison compare_read_back(std::string_view stored, std::string_view written, const ReadBackRules& rules);
+
+}

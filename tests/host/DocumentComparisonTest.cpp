@@ -1,0 +1,114 @@
+#include "host/DocumentComparison.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// Renumbers the stored keys 7 and 9 as a writer numbering anew would: 7 -> 1, 9 -> 2, 0 stays.
+std::optional<std::string> renumber(std::string_view key)
+{
+    if (key == "0")
+        return "0";
+    if (key == "7")
+        return "1";
+    if (key == "9")
+        return "2";
+    return std::nullopt;
+}
+
+}
+
+// A document read and written again at once is the same exactly when every element, attribute and
+// text of the stored one comes back, whatever the writer adds, however it lays the text out and
+// whatever the stored document's encoding.
+TEST(DocumentComparisonTest, AStoredDocumentComesBackOnlyWhenEveryValueDoes)
+{
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::string written;
+        bool same;
+    };
+    const std::string written = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<List Version=\"1\" mark=\"5\">\n  <Entry>\n    <name>Kra\xC5\x9B</name>\n"
+                                "    <load>24</load>\n    <colour>0</colour>\n  </Entry>\n"
+                                "  <Entry>\n    <name>B</name>\n    <load>3</load>\n    <colour>0</colour>\n  </Entry>\n</List>\n";
+    const Case cases[] = {
+        {"as written", written, written, true},
+        {"another layout, attribute order and a comment",
+         "<List mark=\"5\" Version=\"1\"><!-- by hand --><Entry><name>Kra\xC5\x9B</name><load>24</load><colour>0</colour></Entry>"
+         "<Entry><name>B</name><load>3</load><colour>0</colour></Entry></List>",
+         written, true},
+        {"Windows-1250, as another program stores it",
+         "<?xml version=\"1.0\" encoding=\"windows-1250\"?><List Version=\"1\" mark=\"5\"><Entry><name>Kra\x9C</name>"
+         "<load>24</load></Entry><Entry><name>B</name><load>3</load></Entry></List>",
+         written, true},
+        {"a value the stored document leaves out", "<List Version=\"1\" mark=\"5\"><Entry><name>Kra\xC5\x9B</name><load>24</load></Entry>"
+                                                   "<Entry><name>B</name></Entry></List>",
+         written, true},
+        {"a value read as its default", "<List Version=\"1\" mark=\"5\"><Entry><name>Kra\xC5\x9B</name><load>24 t</load></Entry>"
+                                        "<Entry><name>B</name><load>3</load></Entry></List>",
+         written, false},
+        {"an attribute read otherwise", "<List Version=\"2\"><Entry><name>Kra\xC5\x9B</name></Entry><Entry><name>B</name></Entry></List>",
+         written, false},
+        {"an attribute the writer drops", "<List Version=\"1\" by=\"hand\"><Entry><name>Kra\xC5\x9B</name></Entry></List>",
+         written, false},
+        {"an element the writer drops", "<List><Entry><name>Kra\xC5\x9B</name><note>x</note></Entry></List>", written, false},
+        {"an entry given twice, the later kept",
+         "<List><Entry><name>Kra\xC5\x9B</name></Entry><Entry><name>Kra\xC5\x9B</name></Entry><Entry><name>B</name></Entry></List>",
+         written, false},
+        {"entries in another order", "<List><Entry><name>B</name></Entry><Entry><name>Kra\xC5\x9B</name></Entry></List>", written,
+         false},
+        {"a text with a blank after it", "<List><Entry><name>Kra\xC5\x9B </name></Entry></List>", written, false},
+        {"another root", "<Other/>", written, false},
+        {"not well-formed", "<List><Entry></List>", written, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const xml::Comparison result = xml::compare_read_back(c.stored, c.written, {});
+        EXPECT_EQ(static_cast<bool>(result), c.same) << result.difference;
+        EXPECT_EQ(result.difference.empty(), c.same);
+    }
+}
+
+// The rules cover what a writer gives anew: numbers it assigns (left out, or renumbered through
+// the keys that name them) and entries it writes in its own order. Everything else still counts.
+TEST(DocumentComparisonTest, RulesLeaveOutOnlyWhatTheWriterGivesAnew)
+{
+    xml::ReadBackRules rules;
+    rules.ignoredAttributes = {{"Library", "mark"}, {"Truck", "id"}};
+    rules.mappedParent = "Transport";
+    rules.mappedElement = "truck";
+    rules.map = renumber;
+    rules.unordered = {"Value"};
+    const std::string written = "<Library mark=\"77\"><Truck id=\"1\"><name>A</name></Truck><Truck id=\"2\"><name>B</name></Truck>"
+                                "<Transport><truck>2</truck></Transport><Transport><truck>0</truck></Transport>"
+                                "<Config><Value><name>a</name></Value><Value><name>b</name></Value></Config></Library>";
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool same;
+    };
+    const Case cases[] = {
+        {"renumbered, marked anew, values in another order",
+         "<Library mark=\"12\"><Truck id=\"7\"><name>A</name></Truck><Truck id=\"9\"><name>B</name></Truck>"
+         "<Transport><truck>9</truck></Transport><Transport><truck>0</truck></Transport>"
+         "<Config><Value><name>b</name></Value><Value><name>a</name></Value></Config></Library>",
+         true},
+        {"a transport on the other truck", "<Library><Transport><truck>7</truck></Transport></Library>", false},
+        {"a key that names no truck", "<Library><Transport><truck>T4</truck></Transport></Library>", false},
+        {"a key outside the mapped element's parent", "<Library><truck>9</truck></Library>", false},
+        {"a value given twice", "<Library><Config><Value><name>a</name></Value><Value><name>a</name></Value></Config></Library>",
+         false},
+        {"a value that does not come back", "<Library><Config><Value><name>c</name></Value></Config></Library>", false},
+        {"an attribute the rules do not name", "<Library><Truck id=\"7\" mark=\"1\"><name>A</name></Truck></Library>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const xml::Comparison result = xml::compare_read_back(c.stored, written, rules);
+        EXPECT_EQ(static_cast<bool>(result), c.same) << result.difference;
+    }
+}
