@@ -40,6 +40,9 @@ public:
 
     // Reporting: a window (or null for the controller) reports changed plug-in data.
     virtual void dataChanged(TForm* reporter) = 0;
+    // The planner chose the data the window shows anew, wholesale (a preset, a file loaded): a
+    // save replaces what the project stores of it even where the data is what the project held.
+    virtual void dataChosen(TForm* reporter) { dataChanged(reporter); }
 
     // The selection.
     // Adds the selectable ones among `ids` to the host selection.

@@ -131,6 +131,7 @@ public:
     }
     // A window (or null for the controller) reports changed plug-in data.
     void dataChanged(TForm* reporter) override;
+    void dataChosen(TForm* reporter) override;
     void dataWasChanged(bool changed);
     void ShowTransportDetails(Transport* transport) override;
     void removeTransports(const TransportList::TransportFilter& leaving) override;
@@ -215,12 +216,18 @@ public:
         bool complete{false};
         bool inProject{false};
         std::string asLoaded;
+        // The planner chose the data anew (Plugin::dataChosen): the stored bytes give way.
+        bool chosen{false};
     };
     std::map<std::u16string, KeptSubFile> keptSubFiles;
     // Each sub-file's data as a save compares it, as the project holds it: as opened, or as last
     // saved. The project needs a save exactly while the data differs from it, whichever window
     // reported a change, so a report on a look marks nothing.
     std::map<std::u16string, std::string> projectForms;
+    // Tells the planner, once a run for each file, that a file of the plug-in folder could not be
+    // read exactly; the plug-in never writes over it.
+    void tellUnreadFile(const UnicodeString& path);
+    std::set<std::u16string> toldFiles;
     // Marks the project changed when its data differs from `projectForms`, and clears the mark
     // when it is that again.
     void markByContent();

@@ -16,6 +16,7 @@
 #include "parameter_ui/Tfrm_filter.h"
 #include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_values.h"
+#include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/win/CodePages.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -70,20 +72,61 @@ PropertyFilterList* filter_set(Plugin& p, int index)
     return sets[index];
 }
 
-// Reads filter set `index` from its preset of the exporter `kind`. A missing or unreadable preset
-// leaves the set empty. False, with the set as it was, for a kind without presets.
+std::string content_of(TMemoryStream& stream)
+{
+    const char* bytes = static_cast<const char*>(stream.Memory());
+    return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
+}
+
+// How a file of the plug-in folder read: not there (which is no error), not read (nothing of it
+// taken), or read, exactly or not.
+enum class FolderFileRead { Missing, Failed, Inexact, Exact };
+
+// Reads a file of the plug-in folder, or the user's copy of it, with `load` (false: not of its
+// kind), and writes what was read again with `save` to see that every value came through. The
+// planner is told of a file that is there and cannot be read exactly.
+FolderFileRead read_folder_file(Plugin& p, const UnicodeString& path, const std::function<bool(TStream*)>& load,
+                                const std::function<void(TStream*)>& save, const xml::ReadBackRules& rules = {})
+{
+    if (!FileExists(path))
+        return FolderFileRead::Missing;
+    FolderFileRead read = FolderFileRead::Failed;
+    try {
+        TMemoryStream file;
+        file.LoadFromFile(path);
+        if (load(&file)) {
+            read = FolderFileRead::Inexact;
+            TMemoryStream back;
+            save(&back);
+            if (xml::compare_read_back(content_of(file), content_of(back), rules))
+                read = FolderFileRead::Exact;
+        }
+    } catch (...) {
+        // Told below, as a file of another kind is.
+    }
+    if (read != FolderFileRead::Exact)
+        p.tellUnreadFile(path);
+    return read;
+}
+
+// Reads filter set `index` from its preset of the exporter `kind`. A missing preset, or one that
+// cannot be read, leaves the set empty; one read but not exactly keeps what was read. False, with
+// the set as it was, for a kind without presets.
 bool load_preset(Plugin& p, int kind, int index)
 {
     const char16_t* folder = preset_folder(kind);
     if (folder == nullptr)
         return false;
     PropertyFilterList* set = filter_set(p, index);
+    const UnicodeString path = p.getUserOrDefaultFile((std::u16string(folder) + kFilterPresets[index]).c_str());
+    FolderFileRead read = FolderFileRead::Failed;
     try {
-        TFileStream stream(p.getUserOrDefaultFile((std::u16string(folder) + kFilterPresets[index]).c_str()), fmOpenRead);
-        set->Load(&stream);
+        read = read_folder_file(p, path, [set](TStream* s) { return set->Load(s); }, [set](TStream* s) { set->Save(s); });
     } catch (...) {
-        set->Clear();
+        read = FolderFileRead::Failed;
     }
+    if (read == FolderFileRead::Missing || read == FolderFileRead::Failed)
+        set->Clear();
     return true;
 }
 
@@ -170,12 +213,6 @@ const SubFile* const kSaveOrder[] = {&kTruckLibrary,        &kTransportList, &kF
 // The transport list comes after the truck library it refers to.
 const SubFile* const kLoadOrder[] = {&kFiltersWholeAssamblies, &kFiltersMainElements, &kFiltersDefault, &kParameters,
                                      &kTruckLibrary,           &kTransportList,       &kMainCSV};
-
-std::string content_of(TMemoryStream& stream)
-{
-    const char* bytes = static_cast<const char*>(stream.Memory());
-    return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
-}
 
 // The truck library and the transport list name their trucks by the numbers of one save: the
 // two are read, kept and written as a pair.
@@ -520,6 +557,22 @@ void read_sub_files(Plugin& p)
         p.message_box("error.load", MB_ICONERROR);
 }
 
+// The sub-files whose data a window chooses: the list the chooser shows, the parameters for the
+// parameter list editor.
+std::vector<const SubFile*> sub_files_reported_by(Plugin& p, TForm* reporter)
+{
+    if (reporter != nullptr && reporter == frm_choose_properties) {
+        const SubFile* const sets[] = {&kFiltersWholeAssamblies, &kFiltersMainElements, &kFiltersDefault};
+        for (int i = 0; i < 3; ++i)
+            if (frm_choose_properties->currentList == filter_set(p, i))
+                return {sets[i]};
+        return {};
+    }
+    if (reporter != nullptr && reporter == frm_params)
+        return {&kParameters};
+    return {};
+}
+
 // What a planner knows as one kind of data: the sub-files that hold it, in the save order; the
 // question asked before a save replaces what the project stores of it and the plug-in could not
 // read; and its name when a save could not write it. The truck library and the transport list
@@ -646,7 +699,7 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
             continue;
         }
         const bool keep = std::all_of(unit.begin(), unit.end(), [](const Saving& s) {
-            return s.kept != nullptr && s.kept->asLoaded == s.compared;
+            return s.kept != nullptr && !s.kept->chosen && s.kept->asLoaded == s.compared;
         });
         for (Saving& saving : unit)
             saving.keep = keep;
@@ -666,6 +719,7 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
                 // Both of the pair are kept or neither is.
                 assert(saving.kept != nullptr);
                 saving.keep = true;
+                saving.kept->chosen = false;
                 saving.kept->asLoaded = saving.compared;
             }
         }
@@ -696,7 +750,20 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
 
 }
 
-void Plugin::markByContent() { dataWasChanged(compared_all(*this) != projectForms); }
+void Plugin::markByContent()
+{
+    const bool chosen = std::any_of(keptSubFiles.begin(), keptSubFiles.end(), [](const auto& kept) { return kept.second.chosen; });
+    dataWasChanged(chosen || compared_all(*this) != projectForms);
+}
+
+void Plugin::dataChosen(TForm* reporter)
+{
+    for (const SubFile* sub : sub_files_reported_by(*this, reporter)) {
+        if (auto kept = keptSubFiles.find(sub->name); kept != keptSubFiles.end())
+            kept->second.chosen = true;
+    }
+    dataChanged(reporter);
+}
 
 void Plugin::on_model_load()
 {
@@ -829,27 +896,36 @@ void Plugin::SaveFilters()
 void Plugin::LoadDefaultTruckLibrary()
 {
     // A default file that cannot be read leaves no trucks, rather than those of the model before.
-    bool replaced = false;
-    try {
-        TFileStream stream(getDefaultFile(u"truckLibrary.tlf"), fmOpenRead);
-        replaced = transportList.ReplaceTrucks(truckLibrary, &stream);
-    } catch (...) {
-        replaced = false;
-    }
-    if (!replaced)
+    // Its numbers bind no list: a write numbers them anew.
+    xml::ReadBackRules rules;
+    rules.ignoredAttributes = {{"TruckLibrary", "pairing"}, {"Truck", "id"}};
+    const FolderFileRead read = read_folder_file(
+        *this, getDefaultFile(u"truckLibrary.tlf"), [this](TStream* s) { return transportList.ReplaceTrucks(truckLibrary, s); },
+        [this](TStream* s) { truckLibrary.Save(s); }, rules);
+    if (read == FolderFileRead::Missing || read == FolderFileRead::Failed)
         transportList.ClearTrucks(truckLibrary);
 }
 
 void Plugin::LoadDefaultParameters()
 {
-    try {
-        TFileStream stream(getDefaultFile(u"parameters.xml"), fmOpenRead);
-        // A file with names the ribbon cannot tell apart is no parameter file either.
-        if (!parameterList.load(&stream) || parameterList.hasUnusableNames())
-            parameterList.clear();
-    } catch (...) {
-        parameterList.clear();
-    }
+    // A file with names the ribbon cannot tell apart is no parameter file either.
+    ParasmeterList read;
+    const FolderFileRead result = read_folder_file(
+        *this, getDefaultFile(u"parameters.xml"), [&read](TStream* s) { return read.load(s) && !read.hasUnusableNames(); },
+        [&read](TStream* s) { read.save(s); });
+    parameterList.clear();
+    if (result == FolderFileRead::Exact || result == FolderFileRead::Inexact)
+        parameterList.swap(read);
+}
+
+void Plugin::tellUnreadFile(const UnicodeString& path)
+{
+    if (!toldFiles.insert(path.str()).second)
+        return;
+    std::u16string text = get_text("error.loadFile");
+    if (std::size_t at = text.find(u"%s"); at != std::u16string::npos)
+        text.replace(at, 2, path.str());
+    Application->MessageBox(text.c_str(), pluginName.c_str(), MB_ICONERROR);
 }
 
 void Plugin::LoadDefaults()

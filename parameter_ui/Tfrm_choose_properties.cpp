@@ -550,7 +550,7 @@ void Tfrm_choose_properties::btn_loadClick(TObject*)
     if (load_through_dialog(plugin, open_dialog, [&read](const UnicodeString& path) { return (read = read_list(path)) != nullptr; }) ==
         FileOutcome::Done) {
         currentList->filters = std::move(read->filters);
-        plugin->dataChanged(this);
+        plugin->dataChosen(this);
     }
     UpdateData();
 }
@@ -575,7 +575,7 @@ void Tfrm_choose_properties::load_preset(const char16_t* file)
         currentList->filters = std::move(read->filters);
     UpdateData();
     if (read)
-        plugin->dataChanged(this);
+        plugin->dataChosen(this);
 }
 
 // Every preset fills the list shown from its whole-assembly file.

@@ -577,7 +577,7 @@ void Tfrm_params::btn_loadClick(TObject*)
             release(old);
         // The old parameters go with `read`.
         parameters->swap(read);
-        report();
+        plugin->dataChosen(this);
     }
     if (outcome != FileOutcome::Cancelled)
         listChanged = true;

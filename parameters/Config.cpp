@@ -4,17 +4,21 @@
 #include "platform/vcl/Streams.h"
 #include "platform/xmldom/XMLDocument.h"
 
+#include <optional>
+
 namespace {
 
-// Every word but the two assembly modes reads as Default, older files' "Standart" included:
-// a mode of its own would make clicks select nothing.
-Config::SelectionType selection_type_of(const UnicodeString& word)
+// The two assembly modes, and Default, which older files call "Standart". Any other word is no
+// setting: read as Default, the next write would replace it.
+std::optional<Config::SelectionType> selection_type_of(const UnicodeString& word)
 {
     if (word == UnicodeString(u"WholeAssamblies"))
         return Config::WholeAssamblies;
     if (word == UnicodeString(u"MainElements"))
         return Config::MainElements;
-    return Config::Default;
+    if (word == UnicodeString(u"Default") || word == UnicodeString(u"Standart"))
+        return Config::Default;
+    return std::nullopt;
 }
 
 UnicodeString word_of(Config::SelectionType type)
@@ -43,17 +47,23 @@ void Config::LoadConfig(const UnicodeString& path)
     if (!selection)
         throw Exception(UnicodeString(u"The settings file \"") + path + u"\" has no Selection element.");
 
-    xml::ChildNodes values(selection);
+    // A value that is there and does not convert raises: a default in its place would be written
+    // over the file at the next save.
+    const xml::ChildNodes values = xml::ChildNodes::strict(selection);
     UnicodeString word;
     values.tryGetText("Type", word);
     if (word.IsEmpty())
         throw Exception(UnicodeString(u"The settings file \"") + path + u"\" names no selection type.");
+    const std::optional<SelectionType> type = selection_type_of(word);
+    if (!type)
+        throw Exception(UnicodeString(u"The settings file \"") + path + u"\" names the selection type \"" + word +
+                        u"\", which is none.");
     bool onlyVisible = false;
     values.tryGetBool("SelectOnlyVisible", onlyVisible);
     SortType sortType = SortType::Default;
     values.tryGetEnum("ExportSortType", sortType);
 
-    selectionType = selection_type_of(word);
+    selectionType = *type;
     SelectOnlyVisible = onlyVisible;
     ExportSortType = sortType;
 }

@@ -5,6 +5,7 @@
 #include "platform/vcl/Streams.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -93,13 +94,48 @@ TEST_F(FilterPresetsTest, UserCopiesWinAndAnUnreadableOneEmptiesOnlyItsSet)
 )");
     fill_sets();
     controller().exporterKind = 1;
+    // The planner is told of the file that is there and cannot be read, once a run.
+    m_user.answer_message_box(IDOK);
     controller().LoadFilters();
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    EXPECT_NE(m_user.questions()[0].text.str().find(u"tekla/filtersMainElements.xml"), std::u16string::npos);
     EXPECT_EQ(names_of(controller().filtersWholeAssamblies),
               names_of(read_list(plugin_folder() / "tekla" / "filtersWholeAssamblies.xml")));
     EXPECT_TRUE(controller().filtersMainElements.filters.empty());
     ASSERT_EQ(controller().filtersDefault.filters.size(), 1u);
     EXPECT_EQ(controller().filtersDefault.filters[0].name, UnicodeString(u"Mine"));
     EXPECT_EQ(controller().filtersDefault.filters[0].source, PropertyFilter::SelectedGeometry);
+    controller().LoadFilters();
+    EXPECT_EQ(m_user.questions().size(), 1u);
+}
+
+// A preset that reads but not exactly (a word outside its list read as the default) is told, and
+// what it holds is used as read: a load's weight filter stays rather than the whole set going.
+TEST_F(FilterPresetsTest, APresetThatCannotBeReadExactlyIsToldAndUsedAsRead)
+{
+    const std::string file = "local/Talmera/plugins/brenso/tekla/filtersWholeAssamblies.xml";
+    m_folder.write(file, R"(<?xml version="1.0" encoding="UTF-8"?>
+<PropertyFilterList>
+  <PropertyFilter><name>Weight</name><propertySetName>Tekla Quantity</propertySetName><propertyName>Weight</propertyName>
+    <source>Assembly</source><value>Sum</value></PropertyFilter>
+  <PropertyFilter><name>Mark</name><propertySetName>Tekla Assembly</propertySetName><propertyName>Mark</propertyName>
+    <source>Everywhere</source><value>Unique</value></PropertyFilter>
+</PropertyFilterList>
+)");
+    auto contents = [&] {
+        std::ifstream in(m_folder.path() / file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = contents();
+    fill_sets();
+    controller().exporterKind = 1;
+    m_user.answer_message_box(IDOK);
+    controller().LoadFilters();
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    EXPECT_NE(m_user.questions()[0].text.str().find(u"filtersWholeAssamblies.xml"), std::u16string::npos);
+    EXPECT_EQ(names_of(controller().filtersWholeAssamblies), (std::vector<std::u16string>{u"Weight", u"Mark"}));
+    EXPECT_EQ(controller().filtersWholeAssamblies.filters[0].value, PropertyFilter::Sum);
+    EXPECT_EQ(contents(), before) << "never written over";
 }
 
 // The Tekla presets name property sets and properties that real exports carry.

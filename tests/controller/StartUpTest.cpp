@@ -303,15 +303,59 @@ TEST_F(StartUpTest, ADefaultTruckLibraryWithATruckThatCannotBeReadIsRefusedWhole
     m_folder.write("plugins/brenso_data/truckLibrary.tlf",
                    "<TruckLibrary Version=\"1\"><Truck id=\"1\"><name>Read</name></Truck>"
                    "<Truck id=\"x\"><name>Unread</name></Truck></TruckLibrary>");
+    m_user.answer_message_box(IDOK);
     load_plugin();
     EXPECT_TRUE(controller().truckLibrary.trucks.empty()) << "the first truck is not kept either";
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    EXPECT_NE(m_user.questions()[0].text.str().find(u"brenso_data/truckLibrary.tlf"), std::u16string::npos);
+}
+
+// A default file read but not exactly (a value that does not convert, a truck number given twice)
+// is told, and used as far as it reads; the plug-in never writes its own folder's files.
+class DefaultFileReadTest : public StartUpTest {
+protected:
+    void expect_told(const char* file, const char* content)
+    {
+        m_folder.write(std::string("plugins/brenso_data/") + file, content);
+        m_user.answer_message_box(IDOK);
+        load_plugin();
+        ASSERT_EQ(m_user.questions().size(), 1u);
+        EXPECT_NE(m_user.questions()[0].text.str().find(u"brenso_data/" + UnicodeString::FromUtf8(file).str()),
+                  std::u16string::npos);
+    }
+};
+
+TEST_F(DefaultFileReadTest, ATruckValueThatDoesNotConvertIsToldAndTheLibraryUsedAsRead)
+{
+    expect_told("truckLibrary.tlf",
+                "<TruckLibrary Version=\"1\"><Truck id=\"1\"><name>A</name><maxLoad>24 t</maxLoad></Truck></TruckLibrary>");
+    ASSERT_EQ(controller().truckLibrary.trucks.size(), 1u);
+    EXPECT_EQ(controller().truckLibrary.trucks[0]->name, UnicodeString(u"A"));
+}
+
+TEST_F(DefaultFileReadTest, ATruckNumberGivenTwiceIsToldAndNoTruckTaken)
+{
+    expect_told("truckLibrary.tlf", "<TruckLibrary Version=\"1\"><Truck id=\"1\"><name>A</name></Truck>"
+                                    "<Truck id=\"1\"><name>B</name></Truck></TruckLibrary>");
+    EXPECT_TRUE(controller().truckLibrary.trucks.empty());
+}
+
+TEST_F(DefaultFileReadTest, AParameterValueThatDoesNotConvertIsToldAndTheParametersUsedAsRead)
+{
+    expect_told("parameters.xml", "<ParasmeterList><Parameter><name>Phase</name><iconNr>three</iconNr></Parameter></ParasmeterList>");
+    ASSERT_EQ(controller().parameterList.size(), 1u);
+    EXPECT_EQ(controller().parameterList[0]->name, UnicodeString(u"Phase"));
 }
 
 TEST_F(StartUpTest, MissingOrMalformedDefaultFilesLeaveEmptyListsAndLoadingGoesOn)
 {
     std::filesystem::remove(plugin_folder() / "truckLibrary.tlf");
     m_folder.write("plugins/brenso_data/parameters.xml", "<ParasmeterList><Parameter><name>Cut");
+    // The damaged file is told; the missing one is no error.
+    m_user.answer_message_box(IDOK);
     load_plugin();
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    EXPECT_NE(m_user.questions()[0].text.str().find(u"parameters.xml"), std::u16string::npos);
     Plugin& p = controller();
     EXPECT_TRUE(p.truckLibrary.trucks.empty());
     EXPECT_TRUE(p.parameterList.empty());

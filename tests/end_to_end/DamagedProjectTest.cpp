@@ -101,11 +101,6 @@ TEST_F(DamagedProjectTest, ChoosingTheDataOfADamagedSubFileAgainRepairsIt)
                                    "window frm_choose_properties\n"
                                    "press TEKLA in btn_defaults\n"
                                    "close\n"},
-        {"filtersWholeAssamblies", "click Properties\n"
-                                   "window frm_choose_properties\n"
-                                   "press buttonAdd\n"
-                                   "press buttonRemove\n"
-                                   "close\n"},
         {"parameters", "click Parameters\n"
                        "window frm_params\n"
                        "answer file " BRENSO_PLUGIN_DIR "/brenso_data/parameters.xml\n"
@@ -136,6 +131,27 @@ TEST_F(DamagedProjectTest, ChoosingTheDataOfADamagedSubFileAgainRepairsIt)
         const std::string reopened = play("open {folder}/again.tlm\n", "reopen");
         EXPECT_EQ(reopened.find("message box"), std::string::npos) << reopened;
     }
+
+    // A filter added and removed again leaves the data as the load left it: no change to save,
+    // and the stored bytes stay.
+    const std::string name = "kutarn/filtersWholeAssamblies";
+    talmera::ProjectContents damaged = saved;
+    damaged.sub_files[name].resize(saved.sub_files.at(name).size() / 2);
+    ASSERT_TRUE(talmera::write_project_file(project(), damaged));
+    start();
+    play("answer ok\nopen {project}\n"
+         "click Properties\n"
+         "window frm_choose_properties\n"
+         "press buttonAdd\n"
+         "press buttonRemove\n"
+         "close\n"
+         "print project\n"
+         "expect need save: no\n"
+         "save {folder}/again.tlm\n",
+         "add and remove");
+    talmera::ProjectContents again;
+    ASSERT_TRUE(talmera::read_project_file(project("again.tlm"), again));
+    EXPECT_EQ(again.sub_files.at(name), damaged.sub_files.at(name));
 }
 
 // A damaged status-list path is repaired by choosing the list again in the colouring settings:

@@ -28,14 +28,10 @@ const ReadCase kReadCases[] = {
                         "<ExportSortType>3</ExportSortType>"),
      Config::WholeAssamblies, true, 3},
     {"DefaultWord", selection("<Type>Default</Type><ExportSortType>7</ExportSortType>"), Config::Default, false, 7},
-    {"LowerCaseWord", selection("<Type>mainelements</Type>"), Config::Default, false, 0},
     {"Standart", selection("<Type>Standart</Type><SelectOnlyVisible>1</SelectOnlyVisible>"), Config::Default, true,
      0},
     {"OtherRoot", selection("<Type>MainElements</Type><ExportSortType>2</ExportSortType>", "Settings"),
      Config::MainElements, false, 2},
-    {"UnreadableValues", selection("<Type>WholeAssamblies</Type><SelectOnlyVisible>yes</SelectOnlyVisible>"
-                                   "<ExportSortType>two</ExportSortType>"),
-     Config::WholeAssamblies, false, 0},
 };
 
 class ConfigReadTest : public ::testing::TestWithParam<ReadCase> {};
@@ -81,6 +77,11 @@ TEST(ConfigTest, AFileThatCannotBeReadRaisesAndChangesNothing)
         {"no Type", selection("<SelectOnlyVisible>true</SelectOnlyVisible>")},
         {"empty Type", selection("<Type /><ExportSortType>1</ExportSortType>")},
         {"no element", "<?xml version=\"1.0\"?>"},
+        // A value there that does not read exactly would be written over with a default.
+        {"a type in other letters", selection("<Type>mainelements</Type>")},
+        {"a type outside the list", selection("<Type>Everything</Type>")},
+        {"a switch in another word", selection("<Type>MainElements</Type><SelectOnlyVisible>yes</SelectOnlyVisible>")},
+        {"a sort that is no number", selection("<Type>MainElements</Type><ExportSortType>two</ExportSortType>")},
     };
     test_support::TemporaryFolder folder;
     for (const auto& [name, text] : cases) {
