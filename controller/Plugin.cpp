@@ -107,8 +107,8 @@ void create_ribbon(Plugin& p)
 
 // Moves an unreadable settings file aside ("config.xml.damaged", or with a number after it when
 // that name is taken), so that the defaults written at unload cannot replace it, and says so in
-// one line of debug output. False when it could not be moved.
-bool keep_damaged_settings(const UnicodeString& path)
+// one line of debug output. The name it is kept under; empty when it could not be moved.
+UnicodeString keep_damaged_settings(const UnicodeString& path)
 {
     for (int n = 1; n <= 100; ++n) {
         UnicodeString kept = path + u".damaged" + (n > 1 ? IntToStr(n) : UnicodeString());
@@ -119,12 +119,12 @@ bool keep_damaged_settings(const UnicodeString& path)
         OutputDebugStringW((u"Brenso Plugin: the settings file " + path + u" cannot be read; it is kept as " + kept +
                             u", and the default settings are used.")
                                .c_str());
-        return true;
+        return kept;
     }
     OutputDebugStringW((u"Brenso Plugin: the settings file " + path +
                         u" cannot be read nor moved aside; the default settings are used and it stays as it is.")
                            .c_str());
-    return false;
+    return {};
 }
 
 // Creates the context-menu controls; the context menu handler decides when they appear.
@@ -199,8 +199,12 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     } catch (...) {
         // A missing or unreadable file leaves the defaults; the reader may have set some fields.
         settings = Config();
-        if (FileExists(settingsFile))
-            saveSettings = keep_damaged_settings(settingsFile);
+        if (FileExists(settingsFile)) {
+            const UnicodeString kept = keep_damaged_settings(settingsFile);
+            saveSettings = !kept.IsEmpty();
+            // The planner is told where the settings went, or that the file stays as it is.
+            tellUnreadFile(kept.IsEmpty() ? settingsFile : kept);
+        }
     }
 
     try {

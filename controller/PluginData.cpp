@@ -338,11 +338,11 @@ std::string compared_form(Plugin& p, const SubFile* sub, const std::string& writ
     return content_of(stream);
 }
 
-// Every sub-file's data as a save compares it, in the save order.
-std::map<std::u16string, std::string> compared_all(Plugin& p)
+// Every sub-file's data as a save compares it, in the save order. `pair` holds the truck library
+// and the transport list as written now, when they were written already.
+std::map<std::u16string, std::string> compared_all(Plugin& p, std::map<const SubFile*, std::string> pair = {})
 {
     std::map<std::u16string, std::string> contents;
-    std::map<const SubFile*, std::string> pair;
     for (const SubFile* sub : kSaveOrder)
         contents[sub->name] = compared_form(p, sub, write_sub_file(p, sub, pair));
     return contents;
@@ -411,8 +411,11 @@ struct StoredSubFile {
 // others; it is kept as the project stores it until the data it held is replaced, and one
 // "error.load" tells the user. A filter set missing from a project that holds the plug-in's other
 // sub-files fails as a damaged one does.
-void read_sub_files(Plugin& p)
+// Answers the truck library and the transport list as a save writes them after the read, when it
+// wrote them to compare them: nothing of the plan changes before the load ends.
+std::map<const SubFile*, std::string> read_sub_files(Plugin& p)
 {
+    std::map<const SubFile*, std::string> written;
     PluginTLMReader reader(p.pluginHandle, TlmSubDirectory);
     // All are read first: whether one is missing depends on the others.
     std::map<const SubFile*, StoredSubFile> stored;
@@ -469,8 +472,9 @@ void read_sub_files(Plugin& p)
                     throw EReadError(u"The sub-file holds no document of its kind.");
                 // A transport whose truck the library lacks (the library gone, empty, or short of
                 // that truck) would be written back on no truck: the list is shown as read, and
-                // kept as the project stores it.
-                if (sub == &kTransportList && names_truck_not_held(stream, p.truckLibrary))
+                // kept as the project stores it. Beside a library read, the pair's read-back below
+                // finds such a truck, without reading the list once more.
+                if (sub == &kTransportList && !libraryRead && names_truck_not_held(stream, p.truckLibrary))
                     throw EReadError(u"The list names trucks that the project's library does not hold.");
                 libraryRead = libraryRead || sub == &kTruckLibrary;
                 // A value read as a default, an entry given twice or an element passed over would
@@ -520,7 +524,6 @@ void read_sub_files(Plugin& p)
     // The pair read whole must come back whole: a truck's value read as a default would be
     // written over what the project stores.
     if (libraryRead && !p.keptSubFiles.contains(kTruckLibrary.name) && !p.keptSubFiles.contains(kTransportList.name)) {
-        std::map<const SubFile*, std::string> written;
         static_cast<void>(write_sub_file(p, &kTruckLibrary, written));
         if (!pair_read_back(pairBytes, written).empty()) {
             failed = true;
@@ -549,12 +552,13 @@ void read_sub_files(Plugin& p)
     }
 
     if (!p.keptSubFiles.empty()) {
-        std::map<std::u16string, std::string> now = compared_all(p);
+        std::map<std::u16string, std::string> now = compared_all(p, written);
         for (auto& [name, kept] : p.keptSubFiles)
             kept.asLoaded = now[name];
     }
     if (failed)
         p.message_box("error.load", MB_ICONERROR);
+    return written;
 }
 
 // The sub-files whose data a window chooses: the list the chooser shows, the parameters for the
@@ -815,8 +819,9 @@ void Plugin::on_model_load()
     bool project = is_project_file(modelPath);
     // The project's plan, the selection and the exporter's recognition below need both.
     buildModelCaches();
+    std::map<const SubFile*, std::string> plan;
     if (project)
-        read_sub_files(*this);
+        plan = read_sub_files(*this);
 
     updateGroupButtons();
     assemblyInfoCache.clear();
@@ -833,7 +838,7 @@ void Plugin::on_model_load()
     if (frm_choose_properties != nullptr)
         frm_choose_properties->UpdateData();
     // What the project holds from now on: a change is what differs from it.
-    projectForms = compared_all(*this);
+    projectForms = compared_all(*this, std::move(plan));
 }
 
 void Plugin::on_save_tlm()

@@ -18,9 +18,38 @@ namespace {
 // only child.
 constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
 
+// Whether the bytes are UTF-8 by what they declare: no byte order mark but UTF-8's, and no
+// encoding declared but UTF-8. Such a document is parsed as it is stored.
+bool declares_utf8(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (bytes.empty() || static_cast<unsigned char>(bytes[0]) == 0xFE || static_cast<unsigned char>(bytes[0]) == 0xFF ||
+        bytes[0] == '\0' || (bytes.size() > 1 && bytes[1] == '\0'))
+        return false;
+    if (bytes.substr(0, 5) != "<?xml")
+        return true;
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return true;
+    const std::size_t open = declaration.find_first_of("\"'", at);
+    if (open == std::string_view::npos)
+        return false;
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos)
+        return false;
+    std::string name(declaration.substr(open + 1, close - open - 1));
+    for (char& c : name)
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return name == "UTF-8";
+}
+
 // The document as the plug-in's reader takes it, in UTF-8 whatever it was stored in.
 std::string as_read(std::string_view bytes)
 {
+    if (declares_utf8(bytes))
+        return std::string(bytes);
     TMemoryStream in;
     if (!bytes.empty())
         in.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
@@ -33,14 +62,27 @@ std::string as_read(std::string_view bytes)
     return data != nullptr ? std::string(data, static_cast<std::size_t>(out.Size())) : std::string();
 }
 
-// An element's own text: its text and CDATA children, joined.
-std::string text_of(const pugi::xml_node& element)
+bool is_text(const pugi::xml_node& node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
+
+// An element's own text: its text and CDATA children, joined. Most elements hold one text or
+// none, which is answered without a copy (`joined` holds the text of the others).
+std::string_view text_of(const pugi::xml_node& element, std::string& joined)
 {
-    std::string text;
+    pugi::xml_node first = element.first_child();
+    while (first && !is_text(first))
+        first = first.next_sibling();
+    if (!first)
+        return {};
+    pugi::xml_node more = first.next_sibling();
+    while (more && !is_text(more))
+        more = more.next_sibling();
+    if (!more)
+        return first.value();
+    joined.clear();
     for (pugi::xml_node child : element.children())
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
-    return text;
+        if (is_text(child))
+            joined += child.value();
+    return joined;
 }
 
 // Where an element stands, for the difference's text: "TransportList/Transport[2]/truck".
@@ -138,15 +180,18 @@ private:
 
     std::string compare_text(const pugi::xml_node& stored, const pugi::xml_node& written) const
     {
-        std::string text = text_of(stored);
-        const std::string back = text_of(written);
+        std::string storedJoined;
+        std::string writtenJoined;
+        std::string_view text = text_of(stored, storedJoined);
+        const std::string_view back = text_of(written, writtenJoined);
+        std::optional<std::string> mapped;
         const pugi::xml_node parent = stored.parent();
         if (m_rules.map && !m_rules.mappedElement.empty() && m_rules.mappedElement == stored.name() && parent &&
             m_rules.mappedParent == parent.name()) {
-            std::optional<std::string> mapped = m_rules.map(text);
+            mapped = m_rules.map(text);
             if (!mapped)
                 return "the key " + path_of(stored) + " " + shown_text(text) + " names nothing it can be read as";
-            text = std::move(*mapped);
+            text = *mapped;
         }
         if (text == back)
             return {};
@@ -160,6 +205,9 @@ private:
 
 Comparison compare_read_back(std::string_view stored, std::string_view written, const ReadBackRules& rules)
 {
+    // A document the plug-in wrote itself comes back byte for byte: nothing to parse.
+    if (stored == written && !stored.empty())
+        return {};
     std::string storedText;
     try {
         storedText = as_read(stored);
@@ -170,7 +218,7 @@ Comparison compare_read_back(std::string_view stored, std::string_view written, 
     }
     pugi::xml_document storedDocument;
     pugi::xml_document writtenDocument;
-    if (!storedDocument.load_buffer(storedText.data(), storedText.size(), kParseOptions, pugi::encoding_utf8))
+    if (!storedDocument.load_buffer_inplace(storedText.data(), storedText.size(), kParseOptions, pugi::encoding_utf8))
         return {"the stored document cannot be read"};
     if (!writtenDocument.load_buffer(written.data(), written.size(), kParseOptions, pugi::encoding_utf8))
         return {"the written document cannot be read"};

@@ -402,19 +402,21 @@ struct SettingsCase {
     std::optional<std::string> file;
     Config::SelectionType type;
     bool onlyVisible;
+    // A file that is there and cannot be read is told.
+    bool told;
 };
 
 const SettingsCase kSettingsCases[] = {
-    {"Missing", std::nullopt, Config::WholeAssamblies, false},
-    {"NotXml", "this is not a settings file", Config::WholeAssamblies, false},
-    {"Truncated", "<?xml version=\"1.0\"?><Config><Selection><Type>MainElements</Type>", Config::WholeAssamblies, false},
-    {"WithoutSelection", "<?xml version=\"1.0\"?><Config><Other/></Config>", Config::WholeAssamblies, false},
+    {"Missing", std::nullopt, Config::WholeAssamblies, false, false},
+    {"NotXml", "this is not a settings file", Config::WholeAssamblies, false, true},
+    {"Truncated", "<?xml version=\"1.0\"?><Config><Selection><Type>MainElements</Type>", Config::WholeAssamblies, false, true},
+    {"WithoutSelection", "<?xml version=\"1.0\"?><Config><Other/></Config>", Config::WholeAssamblies, false, true},
     {"MainElementsOnlyVisible",
      "<?xml version=\"1.0\"?><Config><Selection><Type>MainElements</Type><SelectOnlyVisible>true</SelectOnlyVisible>"
      "</Selection></Config>",
-     Config::MainElements, true},
+     Config::MainElements, true, false},
     {"OldStandartWord", "<?xml version=\"1.0\"?><Config><Selection><Type>Standart</Type></Selection></Config>",
-     Config::Default, false},
+     Config::Default, false, false},
 };
 
 class SettingsTest : public StartUpTest, public testing::WithParamInterface<SettingsCase> {};
@@ -424,7 +426,10 @@ TEST_P(SettingsTest, SettingsFileGivesTheButtonStatesAndLoadingGoesOn)
     const SettingsCase& c = GetParam();
     if (c.file)
         write_settings(*c.file);
+    if (c.told)
+        m_user.answer_message_box(IDOK);
     load_plugin();
+    EXPECT_EQ(m_user.questions().size(), c.told ? 1u : 0u);
     Plugin& p = controller();
     EXPECT_EQ(p.settings.selectionType, c.type);
     EXPECT_EQ(p.settings.SelectOnlyVisible, c.onlyVisible);
@@ -478,20 +483,30 @@ TEST_F(StartUpTest, UnloadWritesTheSettingsThatTheNextLoadReadsBack)
 
 TEST_F(StartUpTest, ADamagedSettingsFileIsKeptBesideBeforeTheDefaultsAreWritten)
 {
+    // Not well-formed, of another kind, and a value that does not read exactly (a default in its
+    // place would be written over it).
     const std::string damaged[] = {"<?xml version=\"1.0\"?><Config><Selection><Type>MainElements</Type>",
-                                   "<Config><Other/></Config>"};
-    for (const std::string& content : damaged) {
-        write_settings(content);
+                                   "<Config><Other/></Config>",
+                                   "<Config><Selection><Type>MainElements</Type><SelectOnlyVisible>yes</SelectOnlyVisible>"
+                                   "</Selection></Config>"};
+    const char* const keptAs[] = {"config.xml.damaged", "config.xml.damaged2", "config.xml.damaged3"};
+    for (std::size_t i = 0; i < std::size(damaged); ++i) {
+        SCOPED_TRACE(damaged[i]);
+        write_settings(damaged[i]);
         testing::internal::CaptureStderr();
+        m_user.answer_message_box(IDOK);
         load_plugin();
         std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(m_user.questions().size(), i + 1);
+        EXPECT_NE(m_user.questions().back().text.str().find(UnicodeString::FromUtf8(keptAs[i]).str()), std::u16string::npos)
+            << "the planner is told where the settings went";
         unload_plugin();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("config.xml cannot be read"), std::string::npos) << said;
     }
-    // The second one finds the first in its place and takes the next name.
-    EXPECT_EQ(read_file(user_folder() / "config.xml.damaged"), damaged[0]);
-    EXPECT_EQ(read_file(user_folder() / "config.xml.damaged2"), damaged[1]);
+    // Each finds the one before in its place and takes the next name.
+    for (std::size_t i = 0; i < std::size(damaged); ++i)
+        EXPECT_EQ(read_file(user_folder() / keptAs[i]), damaged[i]);
     Config written;
     written.LoadConfig((user_folder() / "config.xml").u16string().c_str());
     EXPECT_EQ(written.selectionType, Config::WholeAssamblies);

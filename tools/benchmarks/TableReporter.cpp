@@ -38,6 +38,7 @@ const std::map<std::string, Row> kRows = {
     {"value_groups", {"value groups by one property", ""}},
     {"panel_select_all", {"panel: select all units", "panel reads"}},
     {"panel_refresh", {"panel: refresh on a data change", "panel reads"}},
+    {"mark_change", {"mark a change (500 tr., 10,000 items)", ""}},
     {"panel_repaint", {"panel: repaint", ""}},
     {"grid_fill_100k", {"grid first fill, 100,000 rows", ""}},
     {"grid_fill_400k", {"grid first fill, 400,000 rows", ""}},
@@ -62,6 +63,7 @@ const Target kTargets[] = {
     {"model load", "model_load", 0, 1.3},
     {"property panel: the user selects all units", "panel_select_all", 100, 0},
     {"property panel: the refresh of a data change", "panel_refresh", 100, 0},
+    {"the mark of a change, compared with what the project holds", "mark_change", 100, 0},
     {"grid first fill, 100,000 rows", "grid_fill_100k", 100, 0},
 };
 

@@ -763,6 +763,21 @@ void panel_refresh(benchmark::State& state, BenchHost& host)
     set_complete(state, panel_filled(host) ? 1 : 0);
 }
 
+// The mark of a change in a plan of 500 transports holding 10,000 assemblies: what a save would
+// write, compared with what the project holds, as every report of a window takes it.
+void mark_change(benchmark::State& state, BenchHost& host)
+{
+    Plugin& c = host.controller();
+    ensure_filters(c);
+    fill_plan(host);
+    Rounds rounds(state);
+    for (auto _ : state)
+        rounds.add(time_ms([&] { c.markByContent(); }));
+    rounds.report();
+    set_complete(state, c.transportList.transports.size() == kTransports ? 1 : 0);
+    default_plan(c);
+}
+
 // The panel painted, every unit selected: its longest text fills a cell taller than the panel.
 void panel_repaint(benchmark::State& state, BenchHost& host)
 {
@@ -876,6 +891,7 @@ const Operation kOperations[] = {
     // The windows.
     {"panel_select_all", panel_select_all},
     {"panel_refresh", panel_refresh},
+    {"mark_change", mark_change},
     {"panel_repaint", panel_repaint},
     {"grid_fill_100k", [](benchmark::State& s, BenchHost& h) { grid_fill(s, h, 100000); }},
     {"grid_fill_400k", [](benchmark::State& s, BenchHost& h) { grid_fill(s, h, 400000); }},
