@@ -902,6 +902,54 @@ TEST_F(TransportPlanTest, EveryReorderOfTheItemsMarksTheOverloadAnew)
     ExpectPlanInStep(list, trucks);
 }
 
+// Each order sorts by its own key: every key ranks the five items in another order, none the
+// loading order, so an order that reads a neighbouring key shows. Names rank in logical order
+// ("N10" after "N4"), where code-unit order would put it second.
+TEST_F(TransportPlanTest, EachItemOrderSortsByItsOwnKey)
+{
+    struct Values {
+        std::uint64_t id;
+        AssemblyInfo info;  // weight, width, height, length, area, name, profile, pos, phase
+        std::int32_t number;
+    };
+    const Values values[] = {
+        {40, {50, 1, 3, 400, 2, u"N4", u"B", u"E", u"A"}, 2},
+        {41, {10, 3, 5, 100, 1, u"N2", u"A", u"D", u"C"}, 4},
+        {42, {40, 5, 1, 300, 4, u"N10", u"E", u"B", u"B"}, 5},
+        {43, {30, 2, 4, 500, 5, u"N3", u"C", u"A", u"E"}, 1},
+        {44, {20, 4, 2, 200, 3, u"N1", u"D", u"C", u"D"}, 3},
+    };
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        list.AppendItem(*t3, values[i].id, values[i].info);
+        t3->details.SetItemNumber(i, values[i].number);
+    }
+    struct Case {
+        const char* key;
+        TransportDetails::ItemCompare less;
+        std::vector<std::uint64_t> ascending;
+    };
+    const Case cases[] = {
+        {"number", TransportDetails::CompareNumber, {43, 40, 44, 41, 42}},
+        {"weight", TransportDetails::CompareWeight, {41, 44, 43, 42, 40}},
+        {"width", TransportDetails::CompareWidth, {40, 43, 41, 44, 42}},
+        {"height", TransportDetails::CompareHeight, {42, 44, 40, 43, 41}},
+        {"length", TransportDetails::CompareLength, {41, 44, 42, 40, 43}},
+        {"area", TransportDetails::CompareArea, {41, 40, 44, 42, 43}},
+        {"name", TransportDetails::CompareName, {44, 41, 43, 40, 42}},
+        {"profile", TransportDetails::CompareProfile, {41, 40, 43, 44, 42}},
+        {"pos", TransportDetails::ComparePos, {43, 42, 44, 41, 40}},
+        {"phase", TransportDetails::ComparePhase, {40, 42, 41, 44, 43}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        t3->details.SortItems(c.less, true);
+        EXPECT_EQ(item_ids(*t3), c.ascending);
+        t3->details.SortItems(c.less, false);
+        EXPECT_EQ(item_ids(*t3), std::vector<std::uint64_t>(c.ascending.rbegin(), c.ascending.rend()));
+    }
+    ExpectPlanInStep(list, trucks);
+}
+
 TEST_F(TransportPlanTest, ReplacingTheLibrarysTrucksLeavesNoTransportOnAFreedTruck)
 {
     const std::string library = "<TruckLibrary><Truck id=\"7\"><name>C</name><maxLoad>500</maxLoad></Truck></TruckLibrary>";

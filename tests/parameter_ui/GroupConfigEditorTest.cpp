@@ -598,16 +598,28 @@ TEST_F(GroupConfigEditorTest, AReorderInTheEditorOrTheValuesWindowRepaintsTheOth
     ASSERT_EQ(group_names(), (Names{u"B", u"A", u"U"}));
     EXPECT_TRUE(GetUpdateRect(valuesGrid, &update, FALSE)) << "sorted in the editor";
 
+    // Each reorder changes the order: sorted A, B; A moved down; A moved up again.
     const HWND editorGrid = grid().Handle();
-    for (const char* reorder : {"sorted", "moved"}) {
-        SCOPED_TRACE(reorder);
+    struct Reorder {
+        const char* what;
+        std::function<void()> reorder;
+        Names order;
+    };
+    const Reorder reorders[] = {
+        {"sorted", [&] { values.Sort(0, true); }, {u"A", u"B", u"U"}},
+        {"moved down",
+         [&] {
+             m_parameter->groups[0]->selected = true;
+             values.MoveItemDown(0);
+         },
+         {u"B", u"A", u"U"}},
+        {"moved up", [&] { values.MoveItemUp(0); }, {u"A", u"B", u"U"}},
+    };
+    for (const Reorder& r : reorders) {
+        SCOPED_TRACE(r.what);
         ValidateRect(editorGrid, nullptr);
-        if (std::string(reorder) == "sorted") {
-            values.Sort(0, true);
-        } else {
-            m_parameter->groups[0]->selected = true;
-            values.MoveItemDown(0);
-        }
+        r.reorder();
+        ASSERT_EQ(group_names(), r.order);
         EXPECT_TRUE(GetUpdateRect(editorGrid, &update, FALSE));
     }
 }

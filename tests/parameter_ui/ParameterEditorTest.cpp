@@ -588,6 +588,18 @@ TEST_F(ParameterEditorTest, IconChooserCountsOnlyAPickOfThisRun)
     })) << "the rebuilt drop-down shows the icon";
 }
 
+// The icon chooser is the program's one, made by the editor and freed with it: the global that
+// names it is put back to null then, so nothing reaches a freed chooser.
+TEST_F(ParameterEditorTest, TheIconChooserLeavesItsGlobalEmptyWhenFreedWithTheEditor)
+{
+    run(nullptr, [](Tfrm_params&) {});
+    ASSERT_NE(frm_select_image, nullptr);
+    ASSERT_NE(frm_params, nullptr);
+    unload_plugin();
+    EXPECT_EQ(frm_params, nullptr);
+    EXPECT_EQ(frm_select_image, nullptr);
+}
+
 TEST_F(ParameterEditorTest, FreedParametersTakeTheirWindowsAlong)
 {
     // Removing and loading both free parameters whose values windows are open.

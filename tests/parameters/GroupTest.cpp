@@ -4,8 +4,10 @@
 #include "parameters/PluginHandle.h"
 #include "platform/testing/FakeModule.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/testing/TextStreams.h"
 #include "platform/viewer/ExportSupport.h"
 #include "platform/viewer/Viewer.h"
+#include "platform/xmldom/XMLDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +420,41 @@ TEST(ValueConfigTest, AMissingEntryIsMadeWithTheDefaults)
     EXPECT_FALSE(made.inactive);
     EXPECT_EQ(made.color, ColorValue());
     EXPECT_EQ(config.values.size(), 2u);
+}
+
+// A copy made or assigned takes the source's name and every entry with all its fields: each field
+// is off its default in some entry, and the copy's saved form is the source's. The target of the
+// assignment had an entry of its own, which goes.
+TEST(GroupConfigTest, ACopyOrAssignmentTakesEveryEntryOfTheSource)
+{
+    // Each configuration stays in its own list, so that saving it copies nothing.
+    const auto saved = [](const GroupConfigList& list) {
+        IXMLDocument document = NewXMLDocument();
+        document.SetActive(true);
+        list.save(document.AddChild(u"GroupConfigList"), false);
+        TMemoryStream text;
+        document.SaveToStream(&text);
+        return text_of(text);
+    };
+    GroupConfigList sources;
+    GroupConfig& source = *sources.push_back(std::make_unique<GroupConfig>());
+    const std::string bare = saved(sources);
+    source.name = u"Montage";
+    source.values[u"BA 1"] = ValueConfig{true, false, true, true, ColorValue(0xFF112233u)};
+    source.values[u"BA 2"].transparent = true;
+    source.values[u""].color = ColorValue(0xFF00FF00u);
+    ASSERT_NE(saved(sources), bare);
+
+    GroupConfigList made;
+    made.push_back(std::make_unique<GroupConfig>(source));
+    EXPECT_EQ(saved(made), saved(sources));
+
+    GroupConfigList assigned;
+    GroupConfig& target = *assigned.push_back(std::make_unique<GroupConfig>());
+    target.name = u"Old";
+    target.values[u"old"].inactive = true;
+    target = source;
+    EXPECT_EQ(saved(assigned), saved(sources));
 }
 
 // A ribbon entry holds its configuration by identity: found wherever it is moved, a copy is another

@@ -128,6 +128,25 @@ TEST_F(PlanColumnsTest, HidingAColumnShiftsTheNextOnesAtOnce)
     EXPECT_EQ(columns.getItem(1)->Left, 15);
 }
 
+// A hidden column's width counts only once it shows again. Inside a batch the total is kept step by
+// step while the layout waits for the batch's end, so the step alone must leave it.
+TEST_F(PlanColumnsTest, AHiddenColumnsWidthLeavesTheTotalAlsoInsideABatch)
+{
+    TColumns columns(nullptr);
+    add_abcd(columns);
+    columns.getItem(1)->setVisible(false);
+    ASSERT_EQ(columns.Width, 80);
+
+    columns.BeginUpdate();
+    columns.getItem(1)->setWidth(35);
+    EXPECT_EQ(columns.Width, 80);
+    columns.getItem(1)->setVisible(true);
+    EXPECT_EQ(columns.Width, 115);
+    columns.EndUpdate();
+    EXPECT_EQ(columns.Width, 115);
+    EXPECT_EQ(columns.getItem(3)->Left, 75);
+}
+
 TEST_F(PlanColumnsTest, FirstLastNextAndPrevAroundTheFixedCount)
 {
     TColumns columns(nullptr);

@@ -99,6 +99,28 @@ TEST_F(PlanModelTest, EveryRowIsFoundByItsNodeAmongManyRows)
             EXPECT_EQ(plan->Rows.GetRow(shown[static_cast<std::size_t>(row)]), row);
 }
 
+// The node index made by a lookup is made again after a row is added: the new row, two rows and
+// more from the one found last, is found by its node, and so are the earlier ones.
+TEST_F(PlanModelTest, ARowAddedAfterLookupsIsFoundByItsNode)
+{
+    Task a{"a"}, b{"b"}, c{"c"}, d{"d"}, e{"e"}, late{"late"};
+    TaskTree tree;
+    for (Task* task : {&a, &b, &c, &d, &e})
+        tree.add(*task);
+    auto plan = make_plan(400, 300);
+    tree.connect(*plan);
+    plan->setRoot(tree.root());
+    // Rows far apart: at least one of them is looked up in the index.
+    ASSERT_EQ(plan->Rows.GetRow(tree.node_of(d)), 3);
+    ASSERT_EQ(plan->Rows.GetRow(tree.node_of(a)), 0);
+
+    Smp_Node_Ex* node = tree.add(late);
+    EXPECT_EQ(plan->Rows.Add(node)->Index, 5);
+    EXPECT_EQ(plan->Rows.GetRow(node), 5);
+    EXPECT_EQ(plan->Rows.GetRow(tree.node_of(d)), 3);
+    EXPECT_EQ(plan->Rows.GetRow(tree.node_of(b)), 1);
+}
+
 TEST_F(PlanModelTest, ForceRedrawOverNewNodesFindsTheCurrentRowAndWorkByData)
 {
     Task a{"a", {{0, 3}}}, b{"b", {{1, 4}, {6, 8}}}, c{"c", {{2, 5}}};
