@@ -5,10 +5,10 @@ namespace test_support {
 VirtualClock::VirtualClock(std::uint64_t start) : m_now(start)
 {
     set_local_time(2024, 1, 1);
-    win::set_clock_source(this);
+    m_previous = win::set_clock_source(this);
 }
 
-VirtualClock::~VirtualClock() { win::set_clock_source(nullptr); }
+VirtualClock::~VirtualClock() { win::set_clock_source(m_previous); }
 
 void VirtualClock::set_local_time(int year, int month, int day, int hour, int minute, int second)
 {

@@ -8,7 +8,8 @@ namespace test_support {
 
 class VirtualClock : public win::ClockSource {
 public:
-    // Installs itself as the platform clock, at `start` milliseconds.
+    // Installs itself as the platform clock, at `start` milliseconds, until it is freed; then the
+    // clock it found is back.
     explicit VirtualClock(std::uint64_t start = 1000);
     ~VirtualClock() override;
     VirtualClock(const VirtualClock&) = delete;
@@ -26,6 +27,7 @@ private:
     std::uint64_t m_now;
     // The local time at tick 0.
     std::int64_t m_local_start{0};
+    win::ClockSource* m_previous{nullptr};
 };
 
 }

@@ -140,7 +140,7 @@ SessionRunner::~SessionRunner()
     detach_window_modules();
     m_viewer.desktop().set_turn(nullptr);
     if (m_clock != nullptr)
-        win::set_clock_source(nullptr);
+        win::set_clock_source(m_clock_before);
 }
 
 void SessionRunner::add_action(Action action)

@@ -183,6 +183,8 @@ private:
     std::vector<QueuedPress> m_presses;
     // The program's clock after clock virtual; real time before.
     std::unique_ptr<SessionClock> m_clock;
+    // The clock `clock virtual` found, put back when the runner ends.
+    win::ClockSource* m_clock_before{nullptr};
 };
 
 }

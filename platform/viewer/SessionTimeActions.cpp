@@ -35,7 +35,7 @@ void SessionRunner::add_time_actions()
                 [this](const ScriptLine&) {
                     if (m_clock == nullptr) {
                         m_clock = std::make_unique<SessionClock>(win::own_clock_source());
-                        win::set_clock_source(m_clock.get());
+                        m_clock_before = win::set_clock_source(m_clock.get());
                     }
                     say("the clock is virtual: it moves on only when something sleeps or the script waits");
                     return ActionResult::success();

@@ -150,7 +150,12 @@ void GetLocalTime(SYSTEMTIME* time)
 
 namespace win {
 
-void set_clock_source(ClockSource* clock) { g_source = clock; }
+ClockSource* set_clock_source(ClockSource* clock)
+{
+    ClockSource* previous = g_source;
+    g_source = clock;
+    return previous;
+}
 
 ClockSource& own_clock_source() { return g_source != nullptr ? *g_source : real_clock(); }
 

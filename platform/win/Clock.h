@@ -57,8 +57,9 @@ public:
 std::int64_t milliseconds_since_1970(const SYSTEMTIME& time);
 
 // Makes the clock functions answer from `source` (not owned); null returns to the default: the
-// program's exported clock when there is one, else real time.
-void set_clock_source(ClockSource* source);
+// program's exported clock when there is one, else real time. Answers the source set before, for
+// whoever puts it back.
+ClockSource* set_clock_source(ClockSource* source);
 // The clock this copy of the platform keeps itself, never the program's exported one: the source
 // set, else real time. The program's clock exports answer from it.
 ClockSource& own_clock_source();

@@ -199,9 +199,23 @@ Converted convert_to_xml(TMemoryStream& stream)
 
 class ConfigFileTest : public ::testing::Test {
 protected:
+    // The cases set the process-wide separators and encoding to show what the files leave behind.
+    void SetUp() override
+    {
+        m_settings = FormatSettings;
+        m_encoding = get_encoding_type();
+    }
+    void TearDown() override
+    {
+        FormatSettings = m_settings;
+        set_encoding_type(m_encoding);
+    }
+
     fs::path file(const std::string& name) const { return m_folder.path() / name; }
 
     test_support::TemporaryFolder m_folder;
+    TFormatSettings m_settings;
+    ENCD_type m_encoding{ENCD_NONE};
 };
 
 TEST_F(ConfigFileTest, PrintConfigFromDefaultsWritesOnlyTheFontSubPropertiesAsTheGoldenFile)
@@ -553,7 +567,7 @@ public:
     }
 };
 
-TEST_F(ConfigFileTest, AWriteThatRaisesGivesTheDocumentsEncodingBack)
+TEST_F(ConfigFileTest, AWriteThatRaisesGivesTheDocumentsEncodingBackAndClosesTheSink)
 {
     const ENCD_type before = get_encoding_type();
     set_encoding_type(ENCD_UTF_8);
@@ -561,6 +575,9 @@ TEST_F(ConfigFileTest, AWriteThatRaisesGivesTheDocumentsEncodingBack)
     KvBuff buffer;
     EXPECT_THROW(config->save_config(&buffer), std::runtime_error);
     EXPECT_EQ(get_encoding_type(), ENCD_UTF_8);
+    const auto written = buffer.length;
+    xml_txt_raw("more");
+    EXPECT_EQ(buffer.length, written) << "the writer's sink is still open";
     set_encoding_type(before);
 }
 
@@ -749,9 +766,10 @@ TEST_F(ConfigFileTest, TheConverterWritesItemOrderNumbersOfEverySize)
         EXPECT_NE(converted.text.find("<Item>" + std::to_string(order) + "\n"), std::string::npos) << converted.text;
 }
 
+// A separator that is neither the converter's '.' nor the default ',' shows a slip to either.
 TEST_F(ConfigFileTest, TheDecimalSeparatorIsPutBackAlsoAfterADamagedStream)
 {
-    FormatSettings.DecimalSeparator = u',';
+    FormatSettings.DecimalSeparator = u'#';
     TMemoryStream stream;
     TWriter writer(&stream);
     begin_object(writer, "Name");
@@ -760,8 +778,38 @@ TEST_F(ConfigFileTest, TheDecimalSeparatorIsPutBackAlsoAfterADamagedStream)
     writer.WriteValue(TValueType(40));
     Converted converted = convert_to_xml(stream);
     EXPECT_FALSE(converted.finished);
-    EXPECT_EQ(FormatSettings.DecimalSeparator, u',');
+    EXPECT_EQ(FormatSettings.DecimalSeparator, u'#');
     EXPECT_NE(converted.text.find(">1.5</Property>"), std::string::npos) << converted.text;
+}
+
+// A configuration written to a buffer and to its file, and read back, leaves the process-wide
+// decimal separator and document encoding as it found them (each distinct from what the file uses).
+TEST_F(ConfigFileTest, WritingAndReadingPutBackTheDecimalSeparatorAndTheDocumentEncoding)
+{
+    FormatSettings.DecimalSeparator = u'#';
+    set_encoding_type(ENCD_ISO_8859_2);
+    SamplePtr config = make_sample(file("sample.xml"));
+    fill_sample(*config);
+    KvBuff buffer;
+    config->save_config(&buffer);
+    const std::string text(reinterpret_cast<const char*>(buffer.data), buffer.length);
+    EXPECT_NE(text.find(">0.125</Property>"), std::string::npos) << text;
+    EXPECT_EQ(FormatSettings.DecimalSeparator, u'#');
+    EXPECT_EQ(get_encoding_type(), ENCD_ISO_8859_2);
+    // The writer's sink is closed again: what is written next lands nowhere.
+    xml_txt_raw("more");
+    EXPECT_EQ(buffer.length, text.size());
+
+    config->save_config(UnicodeString());
+    EXPECT_TRUE(config->saved());
+    EXPECT_EQ(FormatSettings.DecimalSeparator, u'#');
+    EXPECT_EQ(get_encoding_type(), ENCD_ISO_8859_2);
+
+    set_encoding_type(ENCD_UTF_8);
+    SamplePtr read = make_sample(file("sample.xml"));
+    expect_filled(*read);
+    EXPECT_EQ(FormatSettings.DecimalSeparator, u'#');
+    EXPECT_EQ(get_encoding_type(), ENCD_UTF_8);
 }
 
 TEST_F(ConfigFileTest, PrintConfigAssignsOnlyToItsOwnClassAndReadsWindowTextAsBlack)

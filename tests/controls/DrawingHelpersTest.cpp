@@ -519,6 +519,17 @@ TEST(PostKeyExTest, MessagesBitsAndStateRestored)
     for (const int key : {VK_CONTROL, VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
         EXPECT_GE(GetKeyState(key), 0) << key;
 
+    // A key the user holds is not part of the posted press, and is held again after it.
+    win_testing::set_key_down(VK_CONTROL, true);
+    control->seen.clear();
+    PostKeyEx(control, 'D', TShiftState() << ssShift);
+    ASSERT_EQ(control->seen.size(), 2u);
+    EXPECT_FALSE(control->seen[0].ctrl);
+    EXPECT_TRUE(control->seen[0].shift);
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    win_testing::set_key_down(VK_CONTROL, false);
+
     win_testing::set_key_down(VK_SHIFT, true);
     EXPECT_EQ(GetCharFromVirtualKey('Q'), u'Q');
     win_testing::set_key_down(VK_SHIFT, false);

@@ -462,6 +462,31 @@ TEST_F(MessageBoxTest, TheNonVisualLibrarysMessagesReachTheBox)
     EXPECT_EQ(MessageBoxKV(UnicodeString(u"Drukarka"), UnicodeString(u"Błąd"), MB_ICONERROR | MB_OK, &names, nullptr, &flag), -1);
 }
 
+namespace {
+
+int other_dialog(const UnicodeString&, const UnicodeString&, UINT, const TStrings*, const TStrings*, bool*) { return IDABORT; }
+
+}
+
+// Installing the library's box keeps the hook that was there, whatever it is, and uninstalling
+// puts that one back. The library's box is installed while this program runs; the case leaves it
+// so.
+TEST(MessageBoxHookTest, UninstallingTheLibrarysBoxPutsBackTheHookItFound)
+{
+    uninstall_message_box_kv();
+    const MessageBoxKVFunction outer = set_message_box_kv(&other_dialog);
+    install_message_box_kv();
+    const MessageBoxKVFunction library = set_message_box_kv(nullptr);
+    set_message_box_kv(library);
+    EXPECT_NE(library, nullptr);
+    EXPECT_NE(library, &other_dialog);
+
+    uninstall_message_box_kv();
+    EXPECT_EQ(set_message_box_kv(outer), &other_dialog);
+    install_message_box_kv();
+    EXPECT_EQ(set_message_box_kv(library), library);
+}
+
 TEST_F(MessageBoxTest, PictureOfAQuestionWithExtraButtonsAndTheCheckBox)
 {
     bool dont_show = false;

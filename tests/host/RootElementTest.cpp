@@ -40,3 +40,28 @@ TEST(RootElementTest, ANumberAttributeIsReadUpToItsLimitAndRefusedPastIt)
         }
     }
 }
+
+// The reader takes the document element only under the exact name asked for; a document of
+// another kind, or one whose name differs only in case or by a suffix, is no document of this kind.
+TEST(RootElementTest, ADocumentElementOfAnotherNameIsRefused)
+{
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"<Plan><Truck/></Plan>", true},
+        {"<Trucks><Truck/></Trucks>", false},
+        {"<plan><Truck/></plan>", false},
+        {"<Plans><Truck/></Plans>", false},
+        {"<Pla/>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const xml::RootElement read = xml::read_root(stream_of(c.text).get(), u"Plan");
+        EXPECT_EQ(static_cast<bool>(read), c.taken);
+        EXPECT_EQ(static_cast<bool>(read.node), c.taken);
+        if (c.taken)
+            EXPECT_TRUE(read.node.ChildNodes().FindNode(u"Truck"));
+    }
+}

@@ -13,6 +13,7 @@
 #include "controls/VclKvWindow.h"
 #include "platform/dx/DxLibrary.h"
 #include "platform/vcl/TButton.h"
+#include "platform/vcl/TApplication.h"
 #include "platform/vcl/UserInput.h"
 #include "tests/controls/DefaultGridFonts.h"
 #include "platform/win/MessageBoxes.h"
@@ -178,6 +179,32 @@ TEST_F(VclPluginBaseTest, MessageBoxesShowTheKeysTextUnderThePluginsName)
     EXPECT_EQ(asked[0].flags, 0x24u);
     EXPECT_EQ(asked[2].text, UnicodeString(u"Error"));
     EXPECT_EQ(asked[2].flags, 0x10u);
+}
+
+// The yes/no question hands its default button to the box. Unanswered, as the host's user leaves
+// a box it has no answer for, the box takes that button: No for MB_DEFBUTTON2, Yes without it.
+TEST_F(VclPluginBaseTest, TheYesNoQuestionPassesItsDefaultButtonAndUnansweredTakesIt)
+{
+    m_user.answer_message_box(IDYES);
+    EXPECT_TRUE(m_plugin->confirm_message("confirm.remove", MB_DEFBUTTON2));
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    EXPECT_EQ(m_user.questions()[0].flags, UINT(MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2));
+
+    // Without the scripted user the question reaches the host's, which has no answer queued.
+    UserInteraction* scripted = Application->user();
+    Application->set_user(nullptr);
+    const bool second = m_plugin->confirm_message("confirm.remove", MB_DEFBUTTON2);
+    const bool first = m_plugin->confirm_message("confirm.remove");
+    Application->set_user(scripted);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(first);
+    const auto& unanswered = m_viewer.dialogs().unexpected();
+    ASSERT_EQ(unanswered.size(), 2u);
+    EXPECT_EQ(unanswered[0].text, u"Remove the transport?");
+    EXPECT_EQ(unanswered[0].flags, std::uint32_t(MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(unanswered[0].answer, IDNO);
+    EXPECT_EQ(unanswered[1].answer, IDYES);
+    m_viewer.dialogs().clear_unexpected();
 }
 
 TEST_F(VclPluginBaseTest, UserCopyOfAFileWinsOverThePluginFolders)

@@ -12,6 +12,7 @@
 #include "platform/testing/WindowTest.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TApplication.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TColorDialog.h"
@@ -176,6 +177,18 @@ protected:
     UnicodeString m_note;
     UnicodeString m_opened;
 };
+
+// The automation answers for the user while it lives and then puts back the user it found.
+TEST_F(AutomationTest, AnAutomationPutsBackTheUserItFound)
+{
+    ASSERT_EQ(Application->user(), &m_automation);
+    {
+        AutomationTestHost host;
+        Automation inner{host};
+        EXPECT_EQ(Application->user(), &inner);
+    }
+    EXPECT_EQ(Application->user(), &m_automation);
+}
 
 TEST_F(AutomationTest, ControlsThatTheUserCannotReachRefuse)
 {

@@ -110,3 +110,36 @@ TEST(AnsiStringTest, FormatFloatFillsItsDigitPlaces)
         EXPECT_EQ(FormatFloat(c.format, c.value), UnicodeString(c.expected));
     }
 }
+
+// Groups of three counted from the decimal point: a whole part of 3, 6 or 9 digits starts with a
+// digit, never with a separator, whatever its sign.
+TEST(AnsiStringTest, FormatFloatGroupsThousandsWithoutALeadingSeparator)
+{
+    struct Case {
+        double value;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {1, u"1"},
+        {12, u"12"},
+        {123, u"123"},
+        {1234, u"1 234"},
+        {12345, u"12 345"},
+        {123456, u"123 456"},
+        {1234567, u"1 234 567"},
+        {12345678, u"12 345 678"},
+        {123456789, u"123 456 789"},
+        {1234567890, u"1 234 567 890"},
+    };
+    const TFormatSettings saved = FormatSettings;
+    FormatSettings.DecimalSeparator = u',';
+    FormatSettings.ThousandSeparator = u' ';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const UnicodeString expected(c.expected);
+        EXPECT_EQ(FormatFloat(u"#,##0", c.value), expected);
+        EXPECT_EQ(FormatFloat(u"#,##0", -c.value), UnicodeString(u"-") + expected);
+        EXPECT_EQ(FormatFloat(u"#,##0.00", c.value + 0.5), expected + UnicodeString(u",50"));
+    }
+    FormatSettings = saved;
+}

@@ -148,6 +148,30 @@ TEST_F(EditControlsTest, TypingWorksAtTheCaretAndOverTheSelection)
     EXPECT_FALSE(edit->Modified());
 }
 
+// EM_GETSEL answers where the selection begins and where it ends; a selection that does not
+// begin at 0 tells its end from its length.
+TEST_F(EditControlsTest, TheSelectionMessageAnswersTheSelectionsStartAndEnd)
+{
+    auto* edit = add<TEdit>(10);
+    edit->SetText(u"abcdefgh");
+    struct Case {
+        int from;
+        int to;
+        int start;
+        int end;
+    };
+    const Case cases[] = {{2, 5, 2, 5}, {3, -1, 3, 8}, {-1, 0, 3, 3}, {0, 4, 0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        edit->Perform(EM_SETSEL, static_cast<WPARAM>(c.from), static_cast<LPARAM>(c.to));
+        EXPECT_EQ(edit->SelStart(), c.start);
+        EXPECT_EQ(edit->SelLength(), c.end - c.start);
+        const auto answer = static_cast<std::uintptr_t>(edit->Perform(EM_GETSEL));
+        EXPECT_EQ(LOWORD(answer), c.start);
+        EXPECT_EQ(HIWORD(answer), c.end);
+    }
+}
+
 // A read-only edit keeps its text, and is not marked modified, whatever key would erase some of
 // it: each key is pressed with "cd" selected, where a writable edit would lose it.
 TEST_F(EditControlsTest, AReadOnlyEditKeepsItsTextOnEveryKeyThatErases)

@@ -57,6 +57,18 @@ TEST_F(FormTest, PostedMessagesWaitForTheMessagePumpAndDieWithTheirWindow)
     EXPECT_FALSE(PostMessageW(handle, WM_PING, 0, 0));
 }
 
+// A scripted user made while another answers puts that one back when it ends, so the fixture's
+// user answers again.
+TEST_F(FormTest, ANestedScriptedUserPutsBackTheUserItFound)
+{
+    ASSERT_EQ(Application->user(), &m_user);
+    {
+        test_support::ScriptedUser inner;
+        EXPECT_EQ(Application->user(), &inner);
+    }
+    EXPECT_EQ(Application->user(), &m_user);
+}
+
 TEST_F(FormTest, TimersFireWhenTheVirtualClockPassesThem)
 {
     RecordingForm form;

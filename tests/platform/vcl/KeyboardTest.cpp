@@ -249,6 +249,35 @@ TEST_F(KeyboardTest, AFormShownWithoutAFocusedControlFocusesTheFirstTabStopThatC
     EXPECT_TRUE(expected->Focused());
 }
 
+// Tab in a form where no control has the focus goes to the first tab stop of the tab order, and
+// Shift+Tab to the last; the tab order differs from the order the controls were made in, and the
+// last control is no tab stop.
+TEST_F(KeyboardTest, TabFromAFormWithoutAFocusedControlGoesToTheFirstOrLastTabStop)
+{
+    m_form.Hide();
+    for (bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+        TForm form{nullptr, 0};
+        form.SetBounds(0, 0, 200, 200);
+        form.Show();
+        TEdit* edits[4]{};
+        for (int i = 0; i < 4; ++i) {
+            edits[i] = new TEdit(&form);
+            edits[i]->SetParent(&form);
+            edits[i]->SetBounds(10, 10 + 30 * i, 100, 21);
+        }
+        edits[3]->SetTabStop(false);
+        edits[2]->SetTabOrder(0);  // the tab order: 2, 0, 1, then 3, which is no tab stop
+        ASSERT_EQ(form.ActiveControl(), nullptr);
+        ASSERT_EQ(GetFocus(), form.Handle());
+
+        press(VK_TAB, back ? VK_SHIFT : 0);
+        TEdit* expected = back ? edits[1] : edits[2];
+        EXPECT_EQ(form.ActiveControl(), expected);
+        EXPECT_TRUE(expected->Focused());
+    }
+}
+
 // The keys go to the window in front: showing a form, activating it (as a click on its caption
 // does) or clicking into it gives the focus to the control that last had it there, or else to its
 // first tab stop; a control of a form behind it never gets them. The focus visiting another

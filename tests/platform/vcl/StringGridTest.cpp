@@ -317,3 +317,42 @@ TEST_F(StringGridTest, CellsSetBeforeTheWindowExistsShowTheirBarsFromTheFirstPai
         fresh.DestroyHandle();
     }
 }
+
+// A grid keeps at least one row and one column that are not fixed, whichever of the count and the
+// fixed count is set last, and its current cell stays among them.
+TEST(StringGridFixedCellsTest, AtLeastOneRowAndColumnStayUnfixed)
+{
+    struct Case {
+        bool fixed_first;
+        int count;
+        int fixed;
+        int expected;
+    };
+    const Case cases[] = {
+        {false, 5, 5, 4}, {false, 5, 9, 4}, {false, 5, 4, 4}, {false, 5, 3, 3},
+        {true, 4, 4, 3},  {true, 5, 5, 4},  {true, 5, 4, 4},  {false, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixed_first ? "fixed " : "count ") + std::to_string(c.count) + ", fixed " +
+                     std::to_string(c.fixed));
+        TStringGrid grid{nullptr};
+        grid.SetRowCount(6);
+        grid.SetColCount(6);
+        if (c.fixed_first) {
+            grid.SetFixedRows(c.fixed);
+            grid.SetFixedCols(c.fixed);
+        }
+        grid.SetRowCount(c.count);
+        grid.SetColCount(c.count);
+        if (!c.fixed_first) {
+            grid.SetFixedRows(c.fixed);
+            grid.SetFixedCols(c.fixed);
+        }
+        EXPECT_EQ(grid.FixedRows(), c.expected);
+        EXPECT_EQ(grid.FixedCols(), c.expected);
+        EXPECT_GE(grid.Row(), grid.FixedRows());
+        EXPECT_LT(grid.Row(), grid.RowCount());
+        EXPECT_GE(grid.Col(), grid.FixedCols());
+        EXPECT_LT(grid.Col(), grid.ColCount());
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "HostUiTestSupport.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -53,6 +54,31 @@ TEST_F(ScriptedDialogsTest, UnansweredOrMisansweredBoxTakesItsDefaultButtonAndIs
     EXPECT_EQ(unexpected[2].text, u"Could not open the file");
     EXPECT_EQ(unexpected[2].reason, "the queued answer 6 is not a button of the box");
     EXPECT_EQ(m_viewer.dialogs().answers_left(), 0u);
+}
+
+// The second and third defaults of sets where they differ from the first.
+TEST_F(ScriptedDialogsTest, AnUnansweredBoxTakesTheDefaultButtonItWasGivenAmongThree)
+{
+    struct Case {
+        std::uint32_t flags;
+        int answer;
+    };
+    const Case cases[] = {
+        {0x023, talmera::kIdYes},    // question, yes/no/cancel
+        {0x123, talmera::kIdNo},     // question, yes/no/cancel, second default
+        {0x223, talmera::kIdCancel}, // question, yes/no/cancel, third default
+        {0x102, talmera::kIdRetry},  // abort/retry/ignore, second default
+        {0x202, talmera::kIdIgnore}, // abort/retry/ignore, third default
+        {0x101, talmera::kIdCancel}, // OK/cancel, second default
+        {0x105, talmera::kIdCancel}, // retry/cancel, second default
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(viewer_api_message_box(m_handle, u"Brenso Plugin", u"Go on?", c.flags), c.answer);
+    }
+    const auto& unexpected = m_viewer.dialogs().unexpected();
+    ASSERT_EQ(unexpected.size(), std::size(cases));
+    EXPECT_EQ(unexpected[2].answer, talmera::kIdCancel);
 }
 
 TEST_F(ScriptedDialogsTest, OpenDialogChoosesTheQueuedFileOrIsCancelled)

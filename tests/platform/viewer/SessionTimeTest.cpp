@@ -4,6 +4,7 @@
 // stands in for the plug-in, as in the window tests.
 
 #include "HostUiTestSupport.h"
+#include "platform/testing/VirtualClock.h"
 #include "platform/viewer/SessionRunner.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TButton.h"
@@ -103,4 +104,22 @@ TEST_F(SessionTimeTest, APressWhoseTimeNeverCameFailsTheScriptAndTheLinesAreChec
     EXPECT_EQ(result.error, "s:1: usage: clock virtual\n"
                             "s:2: usage: press CONTROL after MS (MS whole milliseconds)\n"
                             "s:3: usage: wait MS (whole milliseconds)");
+}
+
+// `clock virtual` stands in for the clock the runner found, and the runner's end puts that one
+// back: here a test's own clock, which must read on from where it stood.
+TEST(SessionClockTest, TheRunnerPutsBackTheClockItFound)
+{
+    test_support::VirtualClock outer(5000);
+    {
+        talmera::Viewer viewer;
+        std::ostringstream out;
+        talmera::SessionRunner runner{viewer, out};
+        ActionResult result = runner.run("clock virtual\nwait 20\n", "s");
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_EQ(GetTickCount64(), 5020u);
+    }
+    EXPECT_EQ(GetTickCount64(), 5000u);
+    outer.advance(7);
+    EXPECT_EQ(GetTickCount64(), 5007u);
 }

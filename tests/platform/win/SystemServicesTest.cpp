@@ -1,6 +1,7 @@
 // Command line, system texts, the clock's dates, sounds, keys, the token's groups and the print
 // spooler.
 
+#include "platform/testing/TemporaryFolder.h"
 #include "platform/testing/VirtualClock.h"
 #include "platform/win/Clock.h"
 #include "platform/win/CommandLine.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,37 @@ TEST(ClockTest, DatesConvertOnEachSideOfTheMonthEnds)
         EXPECT_EQ(back.wSecond, t.wSecond);
         EXPECT_EQ(back.wMilliseconds, t.wMilliseconds);
     }
+}
+
+// A clock made while another stands in puts that one back when it ends, not real time.
+TEST(ClockTest, ANestedVirtualClockPutsBackTheClockItFound)
+{
+    test_support::VirtualClock outer(5000);
+    {
+        test_support::VirtualClock inner(10);
+        EXPECT_EQ(GetTickCount64(), 10u);
+        Sleep(5);
+        EXPECT_EQ(inner.now_milliseconds(), 15u);
+    }
+    EXPECT_EQ(GetTickCount64(), 5000u);
+    Sleep(3);
+    EXPECT_EQ(outer.now_milliseconds(), 5003u);
+}
+
+// A variable set for a scope gets its value back, or is taken out again when it had none.
+TEST(ScopedEnvironmentTest, AVariableGetsBackWhatItHadOrGoesAgain)
+{
+    const char* name = "BRENSO_SCOPED_VARIABLE";
+    unsetenv(name);
+    {
+        test_support::ScopedEnvironment outer(name, "outer");
+        {
+            test_support::ScopedEnvironment inner(name, "inner");
+            EXPECT_STREQ(std::getenv(name), "inner");
+        }
+        EXPECT_STREQ(std::getenv(name), "outer");
+    }
+    EXPECT_EQ(std::getenv(name), nullptr);
 }
 
 TEST(SoundTest, TonesTakeTheirTimeOnTheClock)

@@ -136,6 +136,13 @@ TEST(WindowPaintingTest, WindowContextIsThePictureOnlyWhilePainting)
     {
         win::WindowDcScope scope(w, picture.dc);
         EXPECT_EQ(GetWindowDC(w), picture.dc);
+        // A frame painted inside another painting gives the outer picture back.
+        Surface inner(2, 2);
+        {
+            win::WindowDcScope nested(w, inner.dc);
+            EXPECT_EQ(GetWindowDC(w), inner.dc);
+        }
+        EXPECT_EQ(GetWindowDC(w), picture.dc);
     }
     EXPECT_NE(GetWindowDC(w), picture.dc);
     // Drawing on the context of no surface is harmless.

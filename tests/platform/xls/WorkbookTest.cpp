@@ -191,6 +191,41 @@ TEST_F(WorkbookTest, InsertedRowsCopyTheFormatsAndHeightOfTheRowAbove)
     EXPECT_EQ(sheet->AsFormula(2, 14), u"SUM(C10:C14)");
 }
 
+// A date written into a cell keeps the cell's own format when that formats dates, and takes
+// "dd.mm.yyyy" otherwise. Colours and conditions in brackets are no date parts, though some colour
+// names hold the letters of one; a locale or elapsed hours in brackets leave the date parts beside.
+TEST_F(WorkbookTest, ADateKeepsADateFormatAndReplacesANumberFormatWithBracketedColoursOrConditions)
+{
+    struct Case {
+        const char16_t* format;
+        bool date;
+    };
+    const Case cases[] = {
+        {u"[Red]0.00", false},
+        {u"[<100]0", false},
+        {u"[Blue]#,##0", false},
+        {u"[Magenta]0", false},
+        {u"[Yellow]#,##0.0;[Red]-#,##0.0", false},
+        {u"\"days\" 0", false},
+        {u"0\\d", false},
+        {u"[$-409]d/m/yy", true},
+        {u"[h]:mm", true},
+        {u"[Red]dd.mm.yyyy", true},
+        {u"yyyy-mm-dd hh:mm", true},
+    };
+    TXLSReadWriteII5 book;
+    TXLSWorksheet* sheet = book.Items(0);
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UTF8Encode(UnicodeString(c.format)));
+        sheet->GetCell(0, row)->SetNumberFormat(c.format);
+        sheet->SetAsDateTime(0, row, TDateTime(46000.0));
+        EXPECT_EQ(sheet->GetCell(0, row)->NumberFormat(), c.date ? UnicodeString(c.format) : UnicodeString(u"dd.mm.yyyy"));
+        EXPECT_EQ(sheet->AsFloat(0, row), 46000.0);
+        ++row;
+    }
+}
+
 TEST_F(WorkbookTest, FormatsAndSizesReadBackAsSet)
 {
     TXLSReadWriteII5 book;
