@@ -377,32 +377,42 @@ void Tfrm_choose_properties::gridSelectCell(TObject*, GridSelectCell& move)
 
 // ---- editors ----------------------------------------------------------------------------------------
 
-void Tfrm_choose_properties::after_edit()
+void Tfrm_choose_properties::after_edit(bool changed)
 {
     UpdateData();
-    plugin->dataChanged(this);
+    if (changed)
+        plugin->dataChanged(this);
+}
+
+bool Tfrm_choose_properties::store_text(UnicodeString PropertyFilter::*field, const UnicodeString& text,
+                                        const std::function<void(const UnicodeString&)>& add)
+{
+    const int row = grid->Row();
+    if (is_filter_row(row)) {
+        UnicodeString& stored = filter_at(row).*field;
+        if (stored == text)
+            return false;
+        stored = text;
+        return true;
+    }
+    if (!is_add_new_row(row) || text.Trim().IsEmpty())
+        return false;
+    add(text);
+    return true;
 }
 
 void Tfrm_choose_properties::edt_nameExit(TObject*)
 {
-    const int row = grid->Row();
-    const UnicodeString text = edt_name->Text();
-    if (is_filter_row(row))
-        filter_at(row).name = text;
-    else if (is_add_new_row(row) && !text.Trim().IsEmpty())
+    after_edit(store_text(&PropertyFilter::name, edt_name->Text(), [this](const UnicodeString& text) {
         currentList->addFilter(text, {}, {}, PropertyFilter::Assembly, PropertyFilter::Unique, -1);
-    after_edit();
+    }));
 }
 
 void Tfrm_choose_properties::cmb_setExit(TObject*)
 {
-    const int row = grid->Row();
-    const UnicodeString text = cmb_set->Text();
-    if (is_filter_row(row))
-        filter_at(row).propertySetName = text;
-    else if (is_add_new_row(row) && !text.Trim().IsEmpty())
+    after_edit(store_text(&PropertyFilter::propertySetName, cmb_set->Text(), [this](const UnicodeString& text) {
         currentList->addFilter(textNew, text, {}, PropertyFilter::Assembly, PropertyFilter::Unique, -1);
-    after_edit();
+    }));
 }
 
 void Tfrm_choose_properties::cmb_properyEnter(TObject*)
@@ -435,22 +445,22 @@ void Tfrm_choose_properties::cmb_properyEnter(TObject*)
 
 void Tfrm_choose_properties::cmb_properyExit(TObject*)
 {
-    const int row = grid->Row();
-    const UnicodeString text = cmb_propery->Text();
-    if (is_filter_row(row))
-        filter_at(row).propertyName = text;
-    else if (is_add_new_row(row) && !text.Trim().IsEmpty())
+    after_edit(store_text(&PropertyFilter::propertyName, cmb_propery->Text(), [this](const UnicodeString& text) {
         currentList->addFilter(textNew, {}, text, PropertyFilter::Assembly, PropertyFilter::Unique, -1);
-    after_edit();
+    }));
 }
 
+// The lists open on the entry the filter holds; none is chosen on the add-new row, or for a
+// stored entry the list lacks, so that only an entry picked now is stored.
 void Tfrm_choose_properties::cmb_sourceEnter(TObject*)
 {
     const int row = grid->Row();
+    int index = -1;
     if (is_filter_row(row)) {
         const int source = filter_at(row).source;
-        cmb_source->SetItemIndex(source >= 1 && source <= 3 ? source : 0);
+        index = source >= 1 && source <= 3 ? source : 0;
     }
+    cmb_source->SetItemIndex(index);
     cmb_source->SetDroppedDown(true);
 }
 
@@ -458,25 +468,32 @@ void Tfrm_choose_properties::cmb_sourceExit(TObject*)
 {
     const int row = grid->Row();
     const int chosen = cmb_source->ItemIndex();
-    if (is_filter_row(row)) {
-        // A list with no entry chosen stores nothing.
-        if (chosen >= 0 && chosen <= 3)
-            filter_at(row).source = static_cast<PropertyFilter::Source>(chosen);
-    } else if (is_add_new_row(row)) {
-        const auto source = chosen >= 0 && chosen <= 3 ? static_cast<PropertyFilter::Source>(chosen) : PropertyFilter::Assembly;
-        currentList->addFilter(textNew, {}, {}, source, PropertyFilter::Unique, -1);
+    bool changed = false;
+    // A list with no entry chosen stores nothing.
+    if (chosen >= 0 && chosen <= 3) {
+        const auto source = static_cast<PropertyFilter::Source>(chosen);
+        if (is_filter_row(row)) {
+            PropertyFilter& filter = filter_at(row);
+            changed = filter.source != source;
+            filter.source = source;
+        } else if (is_add_new_row(row)) {
+            currentList->addFilter(textNew, {}, {}, source, PropertyFilter::Unique, -1);
+            changed = true;
+        }
     }
-    after_edit();
+    after_edit(changed);
 }
 
 void Tfrm_choose_properties::cmb_valueEnter(TObject*)
 {
     const int row = grid->Row();
+    int index = -1;
     if (is_filter_row(row)) {
         const int value = filter_at(row).value;
         if (value >= 0 && value <= 2)
-            cmb_value->SetItemIndex(value);
+            index = value;
     }
+    cmb_value->SetItemIndex(index);
     cmb_value->SetDroppedDown(true);
 }
 
@@ -484,14 +501,19 @@ void Tfrm_choose_properties::cmb_valueExit(TObject*)
 {
     const int row = grid->Row();
     const int chosen = cmb_value->ItemIndex();
-    if (is_filter_row(row)) {
-        if (chosen >= 0 && chosen <= 2)
-            filter_at(row).value = static_cast<PropertyFilter::Value>(chosen);
-    } else if (is_add_new_row(row)) {
-        const auto value = chosen >= 0 && chosen <= 2 ? static_cast<PropertyFilter::Value>(chosen) : PropertyFilter::Unique;
-        currentList->addFilter(textNew, {}, {}, PropertyFilter::Assembly, value, -1);
+    bool changed = false;
+    if (chosen >= 0 && chosen <= 2) {
+        const auto value = static_cast<PropertyFilter::Value>(chosen);
+        if (is_filter_row(row)) {
+            PropertyFilter& filter = filter_at(row);
+            changed = filter.value != value;
+            filter.value = value;
+        } else if (is_add_new_row(row)) {
+            currentList->addFilter(textNew, {}, {}, PropertyFilter::Assembly, value, -1);
+            changed = true;
+        }
     }
-    after_edit();
+    after_edit(changed);
 }
 
 void Tfrm_choose_properties::comboCloseUp(TObject*) { PostMessageW(Handle(), kFocusGrid, 0, 0); }

@@ -8,6 +8,7 @@
 #include "platform/vcl/TMessage.h"
 #include "platform/vcl/UnicodeString.h"
 
+#include <functional>
 #include <vector>
 
 class KV_Panel;
@@ -120,8 +121,13 @@ private:
     PropertyFilter& filter_at(int row) const;
     // The row after the filters, through which a filter is added.
     bool is_add_new_row(int row) const;
-    // What every editor does once it stored its value.
-    void after_edit();
+    // What every editor does once it is left: the grid shows the list again, and a change of the
+    // list is reported.
+    void after_edit(bool changed);
+    // Stores the text into the field of the filter row, or adds a filter with `add` on the add-new
+    // row when the text is not blank; true when the list changed.
+    bool store_text(UnicodeString PropertyFilter::*field, const UnicodeString& text,
+                    const std::function<void(const UnicodeString&)>& add);
     // The move buttons: the current filter changes places with its neighbour.
     void move_current(current_item::Move move);
     // Reads the preset of the plug-in folder into the current list; a preset that cannot be read

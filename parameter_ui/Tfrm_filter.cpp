@@ -339,11 +339,15 @@ void Tfrm_filter::sort()
 
 int Tfrm_filter::column_state(int columnId)
 {
+    // Of the rows shown, each as its cell shows it: a group without an entry yet has the defaults.
     GroupConfig* config = getCurrentGroupConfig();
     std::size_t set = 0;
-    for (auto& [name, value] : config->values)
+    for (const Group* group : parameter->groups) {
+        const auto found = config->values.find(group->uncategorized ? UnicodeString() : group->name);
+        ValueConfig value = found != config->values.end() ? found->second : ValueConfig{};
         set += switch_of(value, columnId) ? 1 : 0;
-    return set == 0 ? gcsUnchecked : set == config->values.size() ? gcsChecked : gcsGrayed;
+    }
+    return set == 0 ? gcsUnchecked : set == parameter->groups.size() ? gcsChecked : gcsGrayed;
 }
 
 void Tfrm_filter::gridCellData(TObject*, GridCellData& cell)
@@ -422,15 +426,19 @@ void Tfrm_filter::gridCheckboxClick(TObject*, GridCellData& cell)
     if (config == nullptr || !is_switch(id))
         return;
     if (cell.row == 1) {
-        if (cell.checkButton == gcbRight || cell.checkButton == gcbMiddle) {
-            for (auto& [name, value] : config->values)
-                switch_of(value, id) = !switch_of(value, id);
-        } else {
-            const bool anySet = std::any_of(config->values.begin(), config->values.end(),
-                                            [id](auto& item) { return switch_of(item.second, id); });
-            for (auto& [name, value] : config->values)
-                switch_of(value, id) = !anySet;
+        // The whole column is the rows shown: an entry kept for a group the model lacks stays as
+        // it was read.
+        const bool invert = cell.checkButton == gcbRight || cell.checkButton == gcbMiddle;
+        const bool anySet = column_state(id) != gcsUnchecked;
+        bool changed = false;
+        for (const Group* group : parameter->groups) {
+            bool& flag = switch_of(entry(*config, *group), id);
+            const bool next = invert ? !flag : !anySet;
+            changed = changed || flag != next;
+            flag = next;
         }
+        if (!changed)
+            return;
     } else if (Group* group = getGroup(cell.row)) {
         bool& flag = switch_of(entry(*config, *group), id);
         flag = !flag;
@@ -542,7 +550,8 @@ void Tfrm_filter::btn_editClick(TObject*)
     if (current == nullptr)
         return;
     UnicodeString name;
-    if (!ask_name(current->name, name))
+    // Confirmed as it stood, the name is no change.
+    if (!ask_name(current->name, name) || name == current->name)
         return;
     current->name = name;
     update();

@@ -411,7 +411,7 @@ void Tfrm_params::memo_descriptionExit(TObject*)
 void Tfrm_params::cbx_from_propertyClick(TObject*)
 {
     Parameter* p = current();
-    if (p == nullptr)
+    if (p == nullptr || p->fromProperty == cbx_from_property->Checked())
         return;
     p->fromProperty = cbx_from_property->Checked();
     updatePanel(grid->Row());
@@ -420,10 +420,12 @@ void Tfrm_params::cbx_from_propertyClick(TObject*)
 
 void Tfrm_params::cmb_property_setExit(TObject*)
 {
+    // Leaving the box unchanged is a look: the info property keeps its own set, and the groups stay.
     Parameter* p = current();
-    if (p == nullptr)
+    if (p == nullptr || cmb_property_set->Text() == p->propertySet)
         return;
     p->propertySet = cmb_property_set->Text();
+    // A set typed anew is the set of both properties: the info name is offered from it.
     p->secondPropertySet = p->propertySet;
     clearGroups(p);
     report();
@@ -467,7 +469,7 @@ void Tfrm_params::cmb_property_nameEnter(TObject*)
 void Tfrm_params::cmb_property_nameExit(TObject*)
 {
     Parameter* p = current();
-    if (p == nullptr)
+    if (p == nullptr || cmb_property_name->Text() == p->propertyName)
         return;
     p->propertyName = cmb_property_name->Text();
     clearGroups(p);
@@ -487,7 +489,7 @@ void Tfrm_params::cmb_second_property_nameEnter(TObject*)
 void Tfrm_params::cmb_second_property_nameExit(TObject*)
 {
     Parameter* p = current();
-    if (p == nullptr)
+    if (p == nullptr || cmb_second_property_name->Text() == p->secondPropertyName)
         return;
     p->secondPropertyName = cmb_second_property_name->Text();
     clearGroups(p);

@@ -489,21 +489,26 @@ void Tfrm_values::btn_add_filter(TObject*)
 {
     const UnicodeString text = cmb_filter->Text().Trim();
     auto& filters = parameter->filters;
-    if (!text.IsEmpty() && std::find(filters.begin(), filters.end(), text) == filters.end())
+    const bool added = !text.IsEmpty() && std::find(filters.begin(), filters.end(), text) == filters.end();
+    if (added)
         filters.push_back(text);
     showSavedFilters();
-    plugin->dataChanged(this);
+    if (added)
+        plugin->dataChanged(this);
 }
 
 void Tfrm_values::btn_remove_filter(TObject*)
 {
     const UnicodeString text = cmb_filter->Text().Trim();
     auto& filters = parameter->filters;
-    if (const auto found = std::find(filters.begin(), filters.end(), text); found != filters.end())
+    const auto found = std::find(filters.begin(), filters.end(), text);
+    const bool removed = found != filters.end();
+    if (removed)
         filters.erase(found);
     ApplyFilter(cmb_filter->Text());
     UpdateData();
-    plugin->dataChanged(this);
+    if (removed)
+        plugin->dataChanged(this);
 }
 
 void Tfrm_values::showSavedFilters()

@@ -47,8 +47,9 @@ struct AnimationMenu {
     void apply_animation_options(TransportListAnimation& animation) const;
     // Plays the animation in a modal player window. Made first, the player shows frame 0; then
     // `window` and the plug-in's other transport windows hide, the animation's title becomes the
-    // text of `titleKey` (with "_reverse" appended when it plays in reverse), and `window` shows
-    // again once the player closes. The view keeps the last frame shown.
+    // text of `titleKey` (with "_reverse" appended when it plays in reverse), and once the player
+    // closes, the windows it hid show again (those still there), `window` last. The view keeps the
+    // last frame shown.
     static void play_animation(vcl_kv::Dialog& window, PluginContext* plugin, TransportListAnimation& animation,
                                const char* titleKey);
 };

@@ -25,8 +25,10 @@
 #include "transport_ui/ViewButtons.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 Tfrm_transport_details* frm_transport_details = nullptr;
 
@@ -339,10 +341,12 @@ void Tfrm_transport_details::buttonRemoveClick(TObject*)
 {
     if (transport == nullptr || !plugin->confirm_message("confirm.remove"))
         return;
+    const std::size_t before = transport->details.items.size();
     plugin->SetObjectColors(
         plugin->transportList.RemoveItems(*transport, [](const Item& item) { return item.selected; }, plugin));
     UpdateData();
-    DataChanged();
+    if (transport->details.items.size() != before)
+        DataChanged();
 }
 
 void Tfrm_transport_details::btn_move_upClick(TObject*)
@@ -363,9 +367,18 @@ void Tfrm_transport_details::btn_renumberClick(TObject*)
 {
     if (transport == nullptr || !plugin->confirm_message("confirm.renumber"))
         return;
+    // Numbers that already run from 1 in loading order stay as they are: no change.
+    const auto numbers = [this] {
+        std::vector<std::int32_t> out;
+        for (const Item& item : transport->details.items)
+            out.push_back(item.number);
+        return out;
+    };
+    const std::vector<std::int32_t> before = numbers();
     transport->details.Reorder();
     UpdateData();
-    DataChanged();
+    if (numbers() != before)
+        DataChanged();
 }
 
 void Tfrm_transport_details::btn_highlightClick(TObject*) { show_selected_objects(false); }

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -641,9 +642,11 @@ void Tfrm_transport_list::buttonRemoveClick(TObject*)
     focus_grid();
     if (!plugin->confirm_message("confirm.remove"))
         return;
+    const std::size_t before = plugin->transportList.transports.size();
     plugin->removeTransports(TransportListCompare::IsSelected);
     UpdateData();
-    DataChanged();
+    if (plugin->transportList.transports.size() != before)
+        DataChanged();
 }
 
 void Tfrm_transport_list::btn_move_upClick(TObject*)
@@ -667,9 +670,18 @@ void Tfrm_transport_list::btn_renumberClick(TObject*)
     focus_grid();
     if (!plugin->confirm_message("confirm.renumber"))
         return;
+    // Numbers that already run from 1 in list order stay as they are: no change.
+    const auto numbers = [this] {
+        std::vector<std::int32_t> out;
+        for (const Transport* transport : plugin->transportList.transports)
+            out.push_back(transport->number);
+        return out;
+    };
+    const std::vector<std::int32_t> before = numbers();
     plugin->transportList.Reorder();
     UpdateData();
-    DataChanged();
+    if (numbers() != before)
+        DataChanged();
 }
 
 void Tfrm_transport_list::btn_assignClick(TObject*)

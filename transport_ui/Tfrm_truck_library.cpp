@@ -325,9 +325,11 @@ void Tfrm_truck_library::buttonRemoveClick(TObject*)
     focus_grid();
     if (refused_in_use(*plugin, *library, TruckLibrary::IsSelected) || !plugin->confirm_message("confirm.remove"))
         return;
+    const std::size_t before = library->trucks.size();
     library->DeleteTrucks(TruckLibrary::IsSelected);
     refresh_grid();
-    DataChanged();
+    if (library->trucks.size() != before)
+        DataChanged();
 }
 
 void Tfrm_truck_library::btn_loadClick(TObject*)
@@ -356,9 +358,12 @@ void Tfrm_truck_library::load(bool add)
         return plugin->transportList.ReplaceTrucks(*library, &stream);
     };
     if (load_through_dialog(plugin, open_dialog, read_file) == FileOutcome::Done) {
+        // A file without trucks adds none.
+        const bool changed = !add || !read.trucks.empty();
         if (add)
             library->TakeTrucks(read);
-        DataChanged();
+        if (changed)
+            DataChanged();
     }
     refresh_grid();
 }

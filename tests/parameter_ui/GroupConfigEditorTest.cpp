@@ -295,7 +295,7 @@ TEST_F(GroupConfigEditorTest, MovingAndChoosingFollowTheList)
     EXPECT_TRUE(window().btn_move_up->Enabled());
 }
 
-TEST_F(GroupConfigEditorTest, BlankOrCancelledNamesChangeNothing)
+TEST_F(GroupConfigEditorTest, BlankCancelledOrUnchangedNamesChangeNothing)
 {
     open();
     give({u"Keep"}, 0);
@@ -311,6 +311,9 @@ TEST_F(GroupConfigEditorTest, BlankOrCancelledNamesChangeNothing)
         m_user.answer_dialog(std::nullopt);
         rename ? window().btn_editClick(nullptr) : window().btn_add_filterClick(nullptr);
     }
+    // A rename confirmed with the name it had, blanks around it aside.
+    m_user.answer_dialog(UnicodeString(u" Keep "));
+    window().btn_editClick(nullptr);
     EXPECT_EQ(names(), (Names{u"Keep"}));
     EXPECT_FALSE(window().listChanged);
     EXPECT_FALSE(reported());
@@ -803,6 +806,51 @@ TEST_F(GroupConfigEditorTest, WindowPicture)
     const TPoint on = middle(kTransparentColumn, row_of(u"B"));
     const TPoint off = middle(kTransparentColumn, row_of(u"A"));
     EXPECT_NE(picture.pixel(grid(), on), picture.pixel(grid(), off));
+}
+
+// A configuration keeps an entry for a group the model lacks ("Gone"), written back as read. The
+// whole-column box is the rows shown: its state counts their switches alone, and a click switches
+// theirs and leaves the kept entry as it was.
+TEST_F(GroupConfigEditorTest, WholeColumnBoxShowsAndSwitchesOnlyTheRowsShown)
+{
+    Tfrm_filter& w = open();
+    give({u"Kept"}, 0);
+    const TRect header = grid().CellRect(grid().get_col_nr(kSelectColumn), 1);
+    auto shown_state = [&] {
+        window().update();
+        TBitmap painted;
+        paint(painted);
+        return box_picture(w, painted, header);
+    };
+    // Each row shown switched as `shown`, the kept entry the other way.
+    auto set = [&](bool shown) {
+        for (const char16_t* name : {u"A", u"B", u""})
+            value(name).select = shown;
+        configs()[0]->values[u"Gone"].select = !shown;
+    };
+    set(false);
+    EXPECT_EQ(shown_state(), FilterPictures::kUnchecked) << "no row shown is switched on";
+    set(true);
+    EXPECT_EQ(shown_state(), FilterPictures::kChecked) << "every row shown is switched on";
+
+    struct Step {
+        const char* what;
+        TMouseButton button;
+        bool shownAfter;
+    };
+    // Left sets all when none shown is set; right inverts each row shown.
+    const Step steps[] = {{"left", mbLeft, true}, {"right", mbRight, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        set(false);
+        shown_state();
+        reported();
+        click_cell(kSelectColumn, 1, step.button);
+        for (const char16_t* name : {u"A", u"B", u""})
+            EXPECT_EQ(value(name).select, step.shownAfter) << win::utf16_to_utf8(name);
+        EXPECT_TRUE(configs()[0]->values.at(u"Gone").select) << "the kept entry stays as read";
+        EXPECT_TRUE(reported());
+    }
 }
 
 }

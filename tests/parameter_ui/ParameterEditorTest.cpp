@@ -385,6 +385,59 @@ TEST_F(ParameterEditorTest, PropertyEditsDropTheGroupsAndOnlyTheDescriptionMarks
     EXPECT_EQ(parameter(0)->groups.size(), 2u) << "phase 1 and the uncategorized group";
 }
 
+// A parameter whose info property lies on another property set than its first. Each property box
+// clicked into and left without typing, or opened with Escape and left with Enter, is a look: both
+// sets and names stay, the groups stay, and nothing is reported. A set typed anew is both
+// properties' set and drops the groups.
+TEST_F(ParameterEditorTest, LeavingAPropertyBoxAsItStoodKeepsBothPropertiesAndTheGroups)
+{
+    Parameter* p = parameter(0);
+    p->fromProperty = true;
+    p->propertySet = u"Assembly";
+    p->propertyName = u"Phase";
+    p->secondPropertySet = u"Elsewhere";
+    p->secondPropertyName = u"Mark";
+    controller().updateValues(p);
+    ASSERT_FALSE(p->groups.empty());
+    const Group* first = p->groups[0];
+    const std::size_t groups = p->groups.size();
+    auto unchanged = [&] {
+        EXPECT_EQ(p->propertySet, u"Assembly");
+        EXPECT_EQ(p->propertyName, u"Phase");
+        EXPECT_EQ(p->secondPropertySet, u"Elsewhere");
+        EXPECT_EQ(p->secondPropertyName, u"Mark");
+        ASSERT_EQ(p->groups.size(), groups);
+        EXPECT_EQ(p->groups[0], first) << "the groups were not cleared";
+    };
+    run(p, [&](Tfrm_params& editor) {
+        reported();
+        for (KV_combo* box : {editor.cmb_property_set, editor.cmb_property_name, editor.cmb_second_property_name}) {
+            SCOPED_TRACE(win::utf16_to_utf8(box->Name().str()));
+            test_support::click_centre(*box, TRect(0, 0, box->Width() / 2, box->Height()));
+            ASSERT_EQ(FindControl(GetFocus()), box);
+            test_support::click_centre(*editor.memo_description, editor.memo_description->ClientRect());
+            ASSERT_NE(FindControl(GetFocus()), box) << "the box was left";
+            unchanged();
+            EXPECT_FALSE(reported());
+
+            test_support::click_centre(*box, TRect(0, 0, box->Width() / 2, box->Height()));
+            test_support::press_keys({VK_ESCAPE, VK_RETURN});
+            ASSERT_NE(FindControl(GetFocus()), box) << "Enter moved on";
+            unchanged();
+            EXPECT_FALSE(reported());
+        }
+
+        test_support::click_centre(*editor.cmb_property_set, TRect(0, 0, 50, 10));
+        user_input::key('A', VK_CONTROL);
+        user_input::type(u"Other");
+        test_support::click_centre(*editor.memo_description, editor.memo_description->ClientRect());
+        EXPECT_EQ(p->propertySet, u"Other");
+        EXPECT_EQ(p->secondPropertySet, u"Other");
+        EXPECT_TRUE(p->groups.empty());
+        EXPECT_TRUE(reported());
+    });
+}
+
 TEST_F(ParameterEditorTest, PropertyEditsLeaveNoValuesRowPointingAtTheGroupsTheyDrop)
 {
     Parameter* p = parameter(0);
@@ -396,14 +449,17 @@ TEST_F(ParameterEditorTest, PropertyEditsLeaveNoValuesRowPointingAtTheGroupsThey
     ASSERT_NE(values, nullptr);
     run(p, [&](Tfrm_params& editor) {
         const std::pair<const char*, std::function<void()>> edits[] = {
-            {"property set", [&] { editor.cmb_property_setExit(nullptr); }},
-            {"property name", [&] { editor.cmb_property_nameExit(nullptr); }},
-            {"second property name", [&] { editor.cmb_second_property_nameExit(nullptr); }},
+            {"property set", [&] { editor.cmb_property_set->SetText(u"Other"); editor.cmb_property_setExit(nullptr); }},
+            {"property name", [&] { editor.cmb_property_name->SetText(u"Name"); editor.cmb_property_nameExit(nullptr); }},
+            {"second property name",
+             [&] { editor.cmb_second_property_name->SetText(u"Name"); editor.cmb_second_property_nameExit(nullptr); }},
         };
         for (const auto& [what, edit] : edits) {
             SCOPED_TRACE(what);
-            editor.cmb_property_set->SetText(u"Assembly");
-            editor.cmb_property_name->SetText(u"Phase");
+            p->propertySet = u"Assembly";
+            p->propertyName = u"Phase";
+            p->secondPropertyName = u"";
+            editor.updatePanel(editor.grid->Row());
             controller().updateValues(p);
             // The values window's filtered view: its rows point at the groups.
             values->ApplyFilter(u"1");

@@ -186,12 +186,15 @@ TEST_F(PropertyChooserTest, EditsOnAListStoreWhatTheEditorsHold)
         {"a typed name on the last row adds a filter", {}, [](auto& t) { t.type_in(1, 1, u" Mark"); },
          {filter(u" Mark")}, {" Mark |  |  | Assembly | Unique", "Add new... |  |  |  | "}},
         {"a blank name adds nothing", {}, [](auto& t) { t.type_in(1, 1, u"   "); }, {}, {"Add new... |  |  |  | "}},
+        {"a list left with no entry on the last row adds nothing", {}, [](auto& t) { t.choose(1, 5, 0); }, {},
+         {"Add new... |  |  |  | "}},
         {"a property set on the last row adds a new filter", {}, [](auto& t) { t.type_in(1, 2, u"Tekla Common"); },
          {filter(u"New", u"Tekla Common")}, {"New | Tekla Common |  | Assembly | Unique", "Add new... |  |  |  | "}},
         {"a source on the last row adds a new filter", {}, [](auto& t) { t.choose(1, 4, 3); },
          {filter(u"New", u"", u"", PropertyFilter::Element)}, {"New |  |  | Elements | Unique", "Add new... |  |  |  | "}},
-        {"a list left with no entry on the last row adds assembly and unique", {},
-         [](auto& t) { t.choose(1, 5, 0); }, {filter(u"New")}, {"New |  |  | Assembly | Unique", "Add new... |  |  |  | "}},
+        {"a value chosen on the last row adds a new filter", {}, [](auto& t) { t.choose(1, 5, 2); },
+         {filter(u"New", u"", u"", PropertyFilter::Assembly, PropertyFilter::Sum)},
+         {"New |  |  | Assembly | Sum", "Add new... |  |  |  | "}},
         {"a filter's name may become empty", one, [](auto& t) { t.type_in(1, 1, u""); },
          {filter(u"", u"Set", u"Prop", PropertyFilter::Element, PropertyFilter::Sum)},
          {" | Set | Prop | Elements | Sum", "Add new... |  |  |  | "}},
@@ -216,7 +219,34 @@ TEST_F(PropertyChooserTest, EditsOnAListStoreWhatTheEditorsHold)
         c.edit(*this);
         EXPECT_EQ(controller().filtersDefault.filters, c.after);
         EXPECT_EQ(rows(), c.shown);
-        EXPECT_TRUE(reported()) << "every edit is reported";
+        EXPECT_EQ(reported(), c.after != c.before) << "only a change is reported";
+    }
+}
+
+// Each of the five cells of a filter and of the add-new row, opened with Enter and left with
+// Escape, or confirmed with Enter as it stood: the list stays as it was and nothing is reported.
+TEST_F(PropertyChooserTest, ACellOpenedAndLeftAsItStoodChangesAndReportsNothing)
+{
+    open();
+    const Filters before{filter(u"Mark", u"Set", u"Prop", PropertyFilter::Element, PropertyFilter::Sum)};
+    show_list(before);
+    for (int row : {1, 2}) {
+        for (int col = 1; col <= 5; ++col) {
+            for (WORD ending : {VK_ESCAPE, VK_RETURN}) {
+                SCOPED_TRACE(std::string(row == 1 ? "filter" : "add-new") + " row, column " + std::to_string(col) +
+                             (ending == VK_ESCAPE ? ", Escape" : ", Enter"));
+                go_to(row, col);
+                reported();
+                test_support::press_keys({VK_RETURN});
+                ASSERT_NE(FindControl(GetFocus()), &grid()) << "the cell opened its editor";
+                test_support::press_keys({ending});
+                if (FindControl(GetFocus()) != &grid())
+                    test_support::press_keys({ending});
+                EXPECT_EQ(FindControl(GetFocus()), &grid()) << "the edit is over";
+                EXPECT_EQ(whole().filters, before);
+                EXPECT_FALSE(reported());
+            }
+        }
     }
 }
 
@@ -583,8 +613,8 @@ using test_support::Ending;
 // An edit of the first of two filters ("Mark", set "Set", Assembly, Unique) typed key by key, and
 // how it ends: whether the change is kept, and the current cell afterwards. The source list drops
 // down as its editor opens; Enter in the open list only closes it, and the closing hands the focus
-// back to the grid, which stores the choice. Every end of an edit is reported, Escape's too. Escape, Tab and Enter in an edit move on to the next
-// cell to the right. Every tool button and closing the window end the edit by focusing the grid;
+// back to the grid, which stores the choice. Only an edit that changed the filter is reported.
+// Escape, Tab and Enter in an edit move on to the next cell to the right. Every tool button and closing the window end the edit by focusing the grid;
 // the move-down button then moves the edited filter and the current row down by one.
 enum class ChooserEditor { Text, EditableList, EditableListOpened, List, ListByLetter };
 
@@ -682,7 +712,7 @@ TEST_P(PropertyChooserEditEndingTest, KeepsTheChangeAndMovesTheCurrentCellAsTheE
     if (how.ending == Ending::ToolButton && stored.size() == 2)
         std::swap(stored[0], stored[1]);
     EXPECT_EQ(stored, expected);
-    EXPECT_TRUE(reported()) << "every end of an edit reports, also one that keeps nothing";
+    EXPECT_EQ(reported(), how.kept) << "an edit that keeps nothing reports nothing";
     EXPECT_EQ(grid().Row(), how.row);
     EXPECT_EQ(grid().Col(), how.col);
     EXPECT_EQ(grid().getActiveEditor(), nullptr) << "the edit is over";

@@ -524,7 +524,7 @@ TEST_F(ValuesWindowTest, CellsOpenNoEditor)
 
 // The parameter keeps its saved filters, here one of its project, and the groups were classified
 // before the window opened; the combo's list shows them and adding or removing one keeps the rest.
-TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChanged)
+TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChangedOnlyWhenTheyChange)
 {
     m_parameter->filters = {u"[1-5]"};
     open({{u"10", u"", {10}}});
@@ -541,9 +541,18 @@ TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChange
         return texts;
     };
     EXPECT_EQ(listed(), saved());
-    press(window().KV_custom_button2);
+    // Nothing to add, nothing to remove: no change.
+    controller().dataWasChanged(false);
+    for (const char16_t* text : {u"", u" [1-5]"}) {
+        filter(text);
+        press(window().KV_custom_button2);
+        EXPECT_EQ(saved(), (std::vector<std::string>{"[1-5]"}));
+        EXPECT_FALSE(controller().needSave) << "adding " << utf8(text);
+    }
+    filter(u"[6-9]");
+    press(window().KV_custom_button1);
     EXPECT_EQ(saved(), (std::vector<std::string>{"[1-5]"}));
-    EXPECT_TRUE(controller().needSave);
+    EXPECT_FALSE(controller().needSave) << "removing what is not saved";
 
     for (const char16_t* text : {u"  abc ", u"abc", u"ABC"}) {
         filter(text);
@@ -552,9 +561,10 @@ TEST_F(ValuesWindowTest, SavedFiltersKeepTrimmedTextsOnceAndMarkTheProjectChange
     EXPECT_EQ(saved(), (std::vector<std::string>{"[1-5]", "abc", "ABC"}));
     EXPECT_EQ(listed(), saved());
     EXPECT_EQ(utf8(window().cmb_filter->Text()), "ABC") << "the text stays as typed";
+    EXPECT_TRUE(controller().needSave);
 
     filter(u" abc");
-    controller().needSave = false;
+    controller().dataWasChanged(false);
     press(window().KV_custom_button1);
     EXPECT_EQ(saved(), (std::vector<std::string>{"[1-5]", "ABC"}));
     EXPECT_EQ(listed(), saved());

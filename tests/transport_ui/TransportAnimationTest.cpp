@@ -405,7 +405,7 @@ TEST_F(TransportAnimationTest, PlayerWindowAsBuilt)
     EXPECT_EQ(player.edt_time->Value(), 1);
 }
 
-TEST_F(TransportAnimationTest, PlayingFromTheListSortsHidesTheWindowsAndShowsTheListAgain)
+TEST_F(TransportAnimationTest, PlayingFromTheListSortsHidesTheWindowsAndShowsThemAgain)
 {
     plan();
     m_viewer.appearance().set_view_rect({100, 50, 900, 650});
@@ -440,11 +440,57 @@ TEST_F(TransportAnimationTest, PlayingFromTheListSortsHidesTheWindowsAndShowsThe
         numbers.push_back(t->number);
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 8, 9}));
     EXPECT_TRUE(window.Visible());
-    EXPECT_FALSE(frm_transport_details->Visible());
-    EXPECT_FALSE(frm_truck_library->Visible());
+    EXPECT_TRUE(frm_transport_details->Visible()) << "the windows the player hid come back";
+    EXPECT_TRUE(frm_truck_library->Visible());
     // The view keeps the last frame shown.
     EXPECT_EQ(m_viewer.model()->find(56)->visibility, talmera::Visibility::visible);
     EXPECT_EQ(m_viewer.model()->find(50)->visibility, talmera::Visibility::visible);
+}
+
+// A player started from either window hides the plug-in's transport windows that are shown and,
+// as it ends, shows again every window it hid and only those: a window closed before stays closed.
+TEST_F(TransportAnimationTest, APlayerShowsAgainEveryWindowItHidAndOnlyThose)
+{
+    plan();
+    Plugin& plugin = controller();
+    auto shown = [](TForm* form) { return form != nullptr && form->Visible(); };
+    struct Case {
+        const char* what;
+        bool fromDetails;
+        bool libraryOpen;
+    };
+    const Case cases[] = {
+        {"from the details, the library open", true, true},
+        {"from the details, the library closed", true, false},
+        {"from the list, the library open", false, true},
+        {"from the list, the library closed", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!shown(frm_transport_list))
+            plugin.on_button_click(static_cast<int>(plugin.btnTransportListId));
+        if (shown(frm_truck_library) != c.libraryOpen)
+            plugin.on_button_click(static_cast<int>(plugin.btnTruckLibraryId));
+        if (!c.libraryOpen && frm_truck_library != nullptr)
+            frm_truck_library->Hide();
+        plugin.ShowTransportDetails(list().transports[0]);
+        process_messages();
+        ASSERT_TRUE(shown(frm_transport_list));
+        ASSERT_EQ(shown(frm_truck_library), c.libraryOpen);
+
+        m_user.answer_modal(mrCancel, [&](TCustomForm&) {
+            EXPECT_FALSE(shown(frm_transport_list));
+            EXPECT_FALSE(shown(frm_transport_details));
+            EXPECT_FALSE(shown(frm_truck_library));
+        });
+        if (c.fromDetails)
+            frm_transport_details->btn_playClick(nullptr);
+        else
+            frm_transport_list->btn_playClick(nullptr);
+        EXPECT_TRUE(shown(frm_transport_list));
+        EXPECT_TRUE(shown(frm_transport_details));
+        EXPECT_EQ(shown(frm_truck_library), c.libraryOpen);
+    }
 }
 
 // Played with "reverse" pressed in its menu, each window's player is titled for unloading, at the

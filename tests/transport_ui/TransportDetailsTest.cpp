@@ -399,6 +399,12 @@ TEST_F(TransportDetailsTest, RemovingAsksThenUnassignsTheSelectedItems)
                                                  "set_object_color(54, rgba(222,222,222,255), true)"}));
     EXPECT_TRUE(reported());
     EXPECT_FALSE(window().buttonRemove->Enabled()) << "nothing selected is left";
+
+    // Confirmed with nothing selected, the remove takes nothing.
+    m_user.answer_message_box(IDYES);
+    window().buttonRemoveClick(nullptr);
+    EXPECT_EQ(positions(), (std::vector<std::u16string>{u"B"}));
+    EXPECT_FALSE(reported());
 }
 
 TEST_F(TransportDetailsTest, RenumberingAfterAnEditGivesOneToN)
@@ -418,6 +424,13 @@ TEST_F(TransportDetailsTest, RenumberingAfterAnEditGivesOneToN)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(m_transport->details.items[static_cast<std::size_t>(i)].number, i + 1);
     EXPECT_TRUE(reported());
+
+    // Numbered 1 to n already: renumbering again changes nothing.
+    m_user.answer_message_box(IDYES);
+    window().btn_renumberClick(nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_transport->details.items[static_cast<std::size_t>(i)].number, i + 1);
+    EXPECT_FALSE(reported());
 }
 
 TEST_F(TransportDetailsTest, HighlightAndZoomSelectTheItemsObjectsInTheView)

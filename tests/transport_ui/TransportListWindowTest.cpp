@@ -517,7 +517,17 @@ TEST_F(TransportListWindowTest, RenumberAsksThenNumbersTheTransportsFromOneInThe
     window().btn_renumber->Click();
     EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(list().modified);
+    EXPECT_TRUE(controller().needSave);
     EXPECT_EQ(m_user.questions().back().text, UnicodeString(text("confirm.renumber")));
+
+    // Numbered 1 to n already: renumbering again changes nothing.
+    list().modified = false;
+    controller().dataWasChanged(false);
+    m_user.answer_message_box(IDYES);
+    window().btn_renumber->Click();
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(list().modified);
+    EXPECT_FALSE(controller().needSave);
 }
 
 TEST_F(TransportListWindowTest, ShowingObjectsSelectsZoomsOrHidesTheSelectedTransportsObjects)

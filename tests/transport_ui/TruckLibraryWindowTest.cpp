@@ -251,6 +251,12 @@ TEST_F(TruckLibraryWindowTest, RemovingAUsedTruckRemovesNoneAndAsksNothing)
     EXPECT_EQ(names(), (Names{u"T1"}));
     EXPECT_TRUE(reported());
     EXPECT_FALSE(window().buttonRemove->Enabled());
+
+    // Confirmed with nothing selected, the remove takes nothing.
+    m_user.answer_message_box(IDYES);
+    window().buttonRemoveClick(nullptr);
+    EXPECT_EQ(names(), (Names{u"T1"}));
+    EXPECT_FALSE(reported());
 }
 
 TEST_F(TruckLibraryWindowTest, DeletingAUsedTruckIsRefused)
