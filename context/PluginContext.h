@@ -70,7 +70,10 @@ public:
     // assemblies the unassigned colour. A details window showing one of them ends its open edit,
     // lets the transport go and hides first.
     virtual void removeTransports(const TransportList::TransportFilter& leaving) = 0;
+    // Hides the transport windows shown (the list, the details, the truck library) while a player
+    // plays; ShowWindowsAfterAnimation shows again those it hid that still exist.
     virtual void HideWindowsForAnimation() = 0;
+    virtual void ShowWindowsAfterAnimation() {}
 
     // Properties, parameters and value groups.
     // Built on first use after a model load.

@@ -18,6 +18,7 @@
 #include "platform/vcl/UnicodeString.h"
 
 #include <cstdint>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -136,6 +137,7 @@ public:
     void ShowTransportDetails(Transport* transport) override;
     void removeTransports(const TransportList::TransportFilter& leaving) override;
     void HideWindowsForAnimation() override;
+    void ShowWindowsAfterAnimation() override;
 
     // Loading and saving plug-in data.
     void on_model_load() override;
@@ -228,6 +230,9 @@ public:
     // read exactly; the plug-in never writes over it.
     void tellUnreadFile(const UnicodeString& path);
     std::set<std::u16string> toldFiles;
+    // Which of the truck library, the transport list and the details window a player hid, by the
+    // variables that hold them: a window freed meanwhile is null there and does not come back.
+    std::array<bool, 3> hiddenForAnimation{};
     // Marks the project changed when its data differs from `projectForms`, and clears the mark
     // when it is that again.
     void markByContent();

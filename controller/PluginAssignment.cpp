@@ -12,6 +12,7 @@
 #include "transport_ui/Tfrm_truck_library.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -216,10 +217,29 @@ void Plugin::hideObjects(const std::vector<std::uint64_t>& ids)
     viewer::invalidate(pluginHandle);
 }
 
+namespace {
+
+// The transport windows a player hides, in the order of Plugin::hiddenForAnimation.
+std::array<TForm*, 3> transport_windows() { return {frm_truck_library, frm_transport_list, frm_transport_details}; }
+
+}
+
 void Plugin::HideWindowsForAnimation()
 {
-    for (TForm* form : std::initializer_list<TForm*>{frm_truck_library, frm_transport_list, frm_transport_details}) {
-        if (form != nullptr && form->Visible())
-            form->Hide();
+    const std::array<TForm*, 3> forms = transport_windows();
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        hiddenForAnimation[i] = forms[i] != nullptr && forms[i]->Visible();
+        if (hiddenForAnimation[i])
+            forms[i]->Hide();
+    }
+}
+
+void Plugin::ShowWindowsAfterAnimation()
+{
+    const std::array<TForm*, 3> forms = transport_windows();
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (hiddenForAnimation[i] && forms[i] != nullptr && !forms[i]->Visible())
+            forms[i]->Show();
+        hiddenForAnimation[i] = false;
     }
 }

@@ -190,7 +190,7 @@ const SubFile kFiltersDefault{
     u"filtersDefault", [](Plugin& p, TStream* s) { p.filtersDefault.Save(s); },
     [](Plugin& p, TStream* s) { return p.filtersDefault.Load(s); }};
 const SubFile kParameters{
-    u"parameters", [](Plugin& p, TStream* s) { p.parameterList.save(s); },
+    u"parameters", [](Plugin& p, TStream* s) { p.parameterList.saveStored(s); },
     [](Plugin& p, TStream* s) {
         // Names the editor refuses when typed are refused from a project too, and the list stays.
         ParasmeterList read;

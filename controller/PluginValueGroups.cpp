@@ -209,7 +209,7 @@ void Plugin::applyValueConfig(Parameter* parameter, int index)
     auto next = config->values.begin();
     for (Group* group : parameter->groups) {
         // Looking the value up completes the configuration with the defaults.
-        auto found = config->values.try_emplace(next, group->uncategorized ? noName : group->name);
+        auto found = config->fill(next, group->uncategorized ? noName : group->name);
         const ValueConfig& value = found->second;
         next = std::next(found);
         if (!value.allowSelect) {

@@ -305,7 +305,7 @@ Group* Tfrm_filter::getGroup(int row)
 
 ValueConfig& Tfrm_filter::entry(GroupConfig& config, const Group& group)
 {
-    return config.values[group.uncategorized ? UnicodeString() : group.name];
+    return config.fill(group.uncategorized ? UnicodeString() : group.name);
 }
 
 // ---- sorting -------------------------------------------------------------------------------------

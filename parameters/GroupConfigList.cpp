@@ -91,7 +91,9 @@ void GroupConfigList::save(const IXMLNode& node, bool addElement, Entries entrie
         IXMLNode element = list.AddChild(u"GroupConfig");
         xml::write_fields(xml::ChildNodes(element), *config, kConfigFields);
         for (const auto& [name, value] : config->values) {
-            if (entries == Entries::Set && value == ValueConfig{})
+            // An entry a look filled in, still holding the defaults, was never the planner's.
+            if (entries != Entries::All && value == ValueConfig{} &&
+                (entries == Entries::Set || config->filledIn.contains(name)))
                 continue;
             xml::write_fields(xml::ChildNodes(element.AddChild(u"Value")), NamedValue{name, value}, kValueFields);
         }

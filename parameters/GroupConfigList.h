@@ -10,9 +10,10 @@
 
 class GroupConfigList : public utils::PtrList<GroupConfig> {
 public:
-    // Which entries a save writes: all of them, or those that differ from the defaults. An entry
-    // that holds only the defaults shows what no entry shows.
-    enum class Entries { All, Set };
+    // Which entries a save writes: all of them; all but those a look filled in that still hold the
+    // defaults (GroupConfig::fill), as a project keeps them; or those that differ from the
+    // defaults. An entry that holds only the defaults shows what no entry shows.
+    enum class Entries { All, Stored, Set };
 
     // The place of the configuration with that identity (GroupConfig::identity) wherever it stands
     // now; none once it has left the list.

@@ -89,6 +89,8 @@ void ParasmeterList::save(TStream* stream) const { write_list(*this, stream, Gro
 
 void ParasmeterList::saveShown(TStream* stream) const { write_list(*this, stream, GroupConfigList::Entries::Set); }
 
+void ParasmeterList::saveStored(TStream* stream) const { write_list(*this, stream, GroupConfigList::Entries::Stored); }
+
 bool ParasmeterList::isBlankName(const UnicodeString& name) { return name.Trim().IsEmpty(); }
 
 bool ParasmeterList::isNameTaken(const UnicodeString& name, const Parameter* except) const

@@ -21,6 +21,9 @@ public:
     // the defaults, which looking at a configuration adds for every group. Two lists that write
     // the same here show the same.
     void saveShown(TStream* stream) const;
+    // Writes the parameters as a project keeps them: as save does, less the configuration entries
+    // a look filled in (GroupConfig::fill) that still hold the defaults, so a look writes nothing.
+    void saveStored(TStream* stream) const;
 
     // The names a parameter cannot take: one of blanks only, whose drop-down has no caption, and
     // one that another parameter than `except` has exactly, whose drop-down could not be told apart.

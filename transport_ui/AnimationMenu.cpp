@@ -5,35 +5,12 @@
 #include "platform/dx/TdxBarCustomPopupMenu.h"
 #include "platform/dx/TdxBarItem.h"
 #include "platform/vcl/OwnedObject.h"
-#include "platform/vcl/TCustomForm.h"
-#include "platform/vcl/TScreen.h"
 #include "transport_ui/Tfrm_viewer_animation.h"
 #include "transport_ui/TransportListAnimation.h"
 #include "transport_ui/TransportPictures.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <vector>
-
-namespace {
-
-std::vector<TCustomForm*> all_forms()
-{
-    std::vector<TCustomForm*> forms;
-    for (int i = 0; i < Screen->FormCount(); ++i)
-        forms.push_back(Screen->Forms(i));
-    return forms;
-}
-
-std::vector<TCustomForm*> visible_forms()
-{
-    std::vector<TCustomForm*> forms = all_forms();
-    std::erase_if(forms, [](const TCustomForm* form) { return !form->Visible(); });
-    return forms;
-}
-
-}
 
 void AnimationMenu::build_animation_menu(TComponent* owner, Scope scope, int transparentGroup)
 {
@@ -99,21 +76,10 @@ void AnimationMenu::play_animation(vcl_kv::Dialog& window, PluginContext* plugin
     // The player goes before the animation it plays.
     auto player = make_owned<Tfrm_viewer_animation>(plugin, &animation);
     window.Hide();
-    // The plug-in hides its other transport windows; those it hid come back with `window`.
-    const std::vector<TCustomForm*> shown = visible_forms();
     plugin->HideWindowsForAnimation();
-    std::vector<TCustomForm*> hidden;
-    for (TCustomForm* form : shown) {
-        if (!form->Visible())
-            hidden.push_back(form);
-    }
     animation.title = window.getText(animation.reverse ? (std::string(titleKey) + "_reverse").c_str() : titleKey);
     player->ShowModal();
-    // A window freed while the player ran is no longer among the forms.
-    const std::vector<TCustomForm*> alive = all_forms();
-    for (TCustomForm* form : hidden) {
-        if (std::find(alive.begin(), alive.end(), form) != alive.end() && !form->Visible())
-            form->Show();
-    }
+    // The windows the plug-in hid come back, then `window`, which keeps the keys.
+    plugin->ShowWindowsAfterAnimation();
     window.Show();
 }

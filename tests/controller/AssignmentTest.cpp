@@ -553,6 +553,22 @@ TEST_F(DataChangedTest, AnimationHidesTheTransportWindows)
     EXPECT_FALSE(frm_truck_library->Visible());
     EXPECT_FALSE(frm_transport_list->Visible());
     EXPECT_FALSE(frm_transport_details->Visible());
+
+    // Every window hidden comes back, and only those: a window closed before stays closed.
+    controller().ShowWindowsAfterAnimation();
+    EXPECT_TRUE(frm_truck_library->Visible());
+    EXPECT_TRUE(frm_transport_list->Visible());
+    EXPECT_TRUE(frm_transport_details->Visible());
+    frm_transport_list->Hide();
+    controller().HideWindowsForAnimation();
+    controller().ShowWindowsAfterAnimation();
+    EXPECT_TRUE(frm_truck_library->Visible());
+    EXPECT_FALSE(frm_transport_list->Visible());
+    EXPECT_TRUE(frm_transport_details->Visible());
+    // Shown once, the windows are no longer the player's to show.
+    frm_truck_library->Hide();
+    controller().ShowWindowsAfterAnimation();
+    EXPECT_FALSE(frm_truck_library->Visible());
 }
 
 // The whole road on the sample model: the user clicks a part of each of some cast units, and the

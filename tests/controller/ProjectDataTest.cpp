@@ -2,11 +2,13 @@
 // recognition of the exporting system, and what a failing read or write leaves.
 
 #include "tests/controller/ControllerFixture.h"
+#include "tests/controller/WindowLooks.h"
 
 #include "controls/KV_tree_grid.h"
 #include "controls/Tfrm_grid.h"
 #include "host/ColorValue.h"
 #include "host/ZipFile.h"
+#include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_filter.h"
 #include "parameter_ui/Tfrm_values.h"
@@ -16,6 +18,7 @@
 #include "platform/win/MessageBoxes.h"
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
+#include "transport_ui/Tfrm_truck_library.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -783,11 +786,11 @@ TEST_F(ProjectDataTest, ALibraryWithoutItsListTakesTheDefaultTransportsAndAListW
         EXPECT_EQ(truck->useCount, 0u);
 }
 
-// A list whose trucks cannot be bound to its own library (the library missing, or holding no
-// trucks) could not be read: the planner is told, no transport rides another truck, and a save
+// A list whose trucks cannot be bound to its own library (the library missing, holding no trucks,
+// or short of the one truck the list names) could not be read: the planner is told, no transport rides another truck, and a save
 // without a change keeps the list, and its library if there is one, as the project stores them.
 // A list that names no truck loses nothing and reads without a word.
-TEST_F(ProjectDataTest, AListWhoseLibraryIsMissingOrEmptyIsToldAndKeptAsStored)
+TEST_F(ProjectDataTest, AListNamingATruckItsLibraryLacksIsToldAndKeptAsStored)
 {
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
@@ -801,6 +804,14 @@ TEST_F(ProjectDataTest, AListWhoseLibraryIsMissingOrEmptyIsToldAndKeptAsStored)
     const std::string onNoTruck = std::regex_replace(list, std::regex("<truck>[0-9]+</truck>"), "<truck>0</truck>");
     ASSERT_NE(onNoTruck, list);
     const std::string noTrucks = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TruckLibrary Version=\"1\"/>\n";
+    // Every transport on truck 1, and a library of every truck but 1: the first number a library
+    // gives is no number the check may take for granted.
+    const std::string onlyTruckOne = std::regex_replace(withoutMark, std::regex("<truck>[0-9]+</truck>"), "<truck>1</truck>");
+    std::string withoutTruckOne = std::regex_replace(original.sub_files.at("kutarn/truckLibrary"), pairing, "");
+    const std::size_t first = withoutTruckOne.find("<Truck id=\"1\">");
+    ASSERT_NE(first, std::string::npos);
+    withoutTruckOne.erase(first, withoutTruckOne.find("</Truck>", first) + std::string("</Truck>").size() - first);
+    ASSERT_NE(withoutTruckOne.find("<Truck id=\"2\">"), std::string::npos);
 
     struct Case {
         const char* what;
@@ -814,6 +825,8 @@ TEST_F(ProjectDataTest, AListWhoseLibraryIsMissingOrEmptyIsToldAndKeptAsStored)
         {"a library without trucks, a list with its mark", noTrucks, list, true},
         {"a library without trucks, an older list", noTrucks, withoutMark, true},
         {"no library, a list on no truck", std::nullopt, onNoTruck, false},
+        {"no library, a list only on truck 1", std::nullopt, onlyTruckOne, true},
+        {"a library without truck 1, a list only on truck 1", withoutTruckOne, onlyTruckOne, true},
     };
     Plugin& p = controller();
     for (const Case& c : cases) {
@@ -1203,6 +1216,93 @@ TEST_F(ProjectDataTest, AValueThatCannotBeReadExactlyIsKeptUntilThePlannerReplac
         ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
         ASSERT_EQ(message_boxes().size(), ++boxes);
         EXPECT_FALSE(kept_as_stored("again.tlm")) << "Yes writes what the planner sees";
+    }
+}
+
+// A look at every window of the plug-in (each control focused and left, each cell of a grid's
+// first row opened with Enter and left with Escape, a modal editor cancelled) changes nothing the
+// project holds: on a whole project and on one whose sub-files could not be read, the project
+// needs no save after the looks, a save asks nothing, and every sub-file comes back as stored.
+TEST_F(ProjectDataTest, ALookAtEveryWindowLeavesTheProjectAsItHolds)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const ProjectContents whole = stored();
+    ProjectContents unread = whole;
+    for (auto& [name, bytes] : unread.sub_files)
+        if (name != "kutarn/mainCSV")
+            bytes.resize(bytes.size() / 2);
+    Plugin& p = controller();
+    auto click = [&](std::uint32_t id) {
+        p.on_button_click(static_cast<int>(id));
+        process_messages();
+    };
+    auto close = [](TCustomForm& window) {
+        PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
+        Application->ProcessMessages();
+    };
+    // The colour cell of a first row opens the colour dialog, which the planner cancels.
+    auto cancel_colour_if = [this](bool rows) {
+        if (rows)
+            m_user.answer_color(std::nullopt);
+    };
+
+    const std::pair<const char*, const ProjectContents*> projects[] = {{"a whole project", &whole},
+                                                                       {"a project that could not be read", &unread}};
+    for (const auto& [what, contents] : projects) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(talmera::write_project_file(project_file("looked.tlm"), *contents));
+        if (contents == &unread)
+            m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file("looked.tlm")));
+        const std::size_t boxes = message_boxes().size();
+        ASSERT_FALSE(m_viewer.project().need_save());
+
+        click(p.btnTransportListId);
+        cancel_colour_if(!p.transportList.transports.empty());
+        test_support::look_at(*frm_transport_list);
+        close(*frm_transport_list);
+        click(p.btnTruckLibraryId);
+        cancel_colour_if(!p.truckLibrary.trucks.empty());
+        test_support::look_at(*frm_truck_library);
+        close(*frm_truck_library);
+        if (!p.transportList.transports.empty()) {
+            p.ShowTransportDetails(p.transportList.transports.front());
+            process_messages();
+            test_support::look_at(*frm_transport_details);
+            close(*frm_transport_details);
+        }
+        click(p.btnChoosePropertiesId);
+        test_support::look_at(*frm_choose_properties);
+        close(*frm_choose_properties);
+        ASSERT_FALSE(p.parameterList.empty());
+        Parameter* parameter = p.parameterList[0];
+        m_user.answer_modal(mrCancel, [](TCustomForm& editor) { test_support::look_at(editor); });
+        p.configureParameters(parameter);
+        process_messages();
+        click(p.parameterGuis.at(parameter).valuesButtonId);
+        test_support::look_at(*p.parameterGuis.at(parameter).valuesWindow);
+        close(*p.parameterGuis.at(parameter).valuesWindow);
+        click(p.parameterGuis.at(parameter).filterButtonId);
+        Tfrm_filter& configurations = *p.parameterGuis.at(parameter).filterWindow;
+        cancel_colour_if(!parameter->groups.empty() && !parameter->groupConfigs.empty());
+        test_support::look_at(configurations);
+        close(configurations);
+        click(p.btnColoringSettingsId);
+        test_support::look_at(*frm_coloring_settings);
+        close(*frm_coloring_settings);
+
+        EXPECT_FALSE(m_viewer.project().need_save()) << "a look is no change";
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes) << "a save after looks asks nothing";
+        const ProjectContents again = stored("again.tlm");
+        for (const auto& [name, bytes] : contents->sub_files) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(again.sub_files.contains(name));
+            EXPECT_EQ(again.sub_files.at(name), bytes) << "byte for byte";
+        }
     }
 }
 

@@ -61,7 +61,8 @@ TEST(RootElementTest, ADocumentElementOfAnotherNameIsRefused)
         const xml::RootElement read = xml::read_root(stream_of(c.text).get(), u"Plan");
         EXPECT_EQ(static_cast<bool>(read), c.taken);
         EXPECT_EQ(static_cast<bool>(read.node), c.taken);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_TRUE(read.node.ChildNodes().FindNode(u"Truck"));
+        }
     }
 }

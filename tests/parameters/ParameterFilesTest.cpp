@@ -133,6 +133,46 @@ TEST(ParameterFilesTest, TheShownFormLeavesOutOnlyEntriesThatHoldTheDefaults)
     EXPECT_NE(written(looked, &ParasmeterList::save), written(bare, &ParasmeterList::save)) << "a save writes them all";
 }
 
+// A project keeps the entries it stored, whatever they hold, and those the planner set; an entry a
+// look filled in is written only once it holds something else than the defaults.
+TEST(ParameterFilesTest, TheStoredFormLeavesOutOnlyEntriesALookFilledInThatHoldTheDefaults)
+{
+    ParasmeterList read;
+    load(read, parameter_document("<Parameter><name>Phase</name><GroupConfigList><GroupConfig><name>Highlight</name>"
+                                  "<Value><name>stored</name></Value>"
+                                  "<Value><name>glass</name><transparent>true</transparent></Value>"
+                                  "</GroupConfig></GroupConfigList></Parameter>"));
+    auto written = [&read](void (ParasmeterList::*save)(TStream*) const) {
+        TMemoryStream stream;
+        (read.*save)(&stream);
+        return text_of(stream);
+    };
+    const std::string asRead = written(&ParasmeterList::saveStored);
+    EXPECT_NE(asRead.find("<name>stored</name>"), std::string::npos) << "a stored entry of defaults stays";
+    EXPECT_EQ(asRead, written(&ParasmeterList::save));
+
+    GroupConfig& config = *read[0]->groupConfigs[0];
+    config.fill(u"looked");
+    config.fill(u"set").select = true;
+    config.fill(u"glass");
+    EXPECT_TRUE(config.values.at(u"glass").transparent) << "filling keeps what is there";
+    const std::string stored = written(&ParasmeterList::saveStored);
+    EXPECT_EQ(stored.find("<name>looked</name>"), std::string::npos);
+    EXPECT_NE(stored.find("<name>set</name>"), std::string::npos);
+    EXPECT_NE(stored.find("<name>stored</name>"), std::string::npos);
+    EXPECT_NE(stored.find("<name>glass</name>"), std::string::npos);
+    EXPECT_NE(written(&ParasmeterList::save).find("<name>looked</name>"), std::string::npos) << "an export writes them all";
+    EXPECT_EQ(written(&ParasmeterList::saveShown).find("<name>stored</name>"), std::string::npos);
+
+    // A copy keeps which entries were filled in.
+    GroupConfig copy(config);
+    ParasmeterList copied;
+    copied.addParameter(u"Phase", -1)->groupConfigs.push_back(std::make_unique<GroupConfig>(copy));
+    TMemoryStream stream;
+    copied.saveStored(&stream);
+    EXPECT_EQ(text_of(stream).find("<name>looked</name>"), std::string::npos);
+}
+
 TEST(ParameterFilesTest, WrongRootEmptiesTheListAndBrokenXmlKeepsIt)
 {
     ParasmeterList list;
