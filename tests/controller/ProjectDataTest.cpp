@@ -1239,10 +1239,7 @@ TEST_F(ProjectDataTest, ALookAtEveryWindowLeavesTheProjectAsItHolds)
         p.on_button_click(static_cast<int>(id));
         process_messages();
     };
-    auto close = [](TCustomForm& window) {
-        PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
-        Application->ProcessMessages();
-    };
+    auto close = test_support::close_window;
     // The colour cell of a first row opens the colour dialog, which the planner cancels.
     auto cancel_colour_if = [this](bool rows) {
         if (rows)

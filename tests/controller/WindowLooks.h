@@ -4,6 +4,9 @@
 // Enter and left with Escape, column by column. Nothing is typed or confirmed.
 
 #include "controls/KV_editors_grid.h"
+#include "controls/KV_tree_grid.h"
+#include "platform/vcl/TCustomForm.h"
+#include "platform/win/Messages.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TWinControl.h"
 #include "platform/vcl/UserInput.h"
@@ -58,6 +61,21 @@ inline void look_at_cells(KV_editors_grid& grid)
             Application->ProcessMessages();
         }
     }
+}
+
+// Closes the window as its close box does.
+inline void close_window(TCustomForm& window)
+{
+    PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
+    Application->ProcessMessages();
+}
+
+// A click on the header of the grid's column.
+inline void click_header(KV_tree_grid& grid, int col)
+{
+    const TRect r = grid.CellRect(col, 0);
+    user_input::click(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    Application->ProcessMessages();
 }
 
 // Both looks at every grid of the window.

@@ -76,19 +76,7 @@ protected:
         process_messages();
     }
 
-    static void close(TCustomForm& window)
-    {
-        PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
-        Application->ProcessMessages();
-    }
 
-    // A click on the header of the grid's column.
-    static void click_header(KV_tree_grid& grid, int col)
-    {
-        const TRect r = grid.CellRect(col, 0);
-        user_input::click(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-        Application->ProcessMessages();
-    }
 
     Parameter* m_parameter{nullptr};
 };
@@ -120,9 +108,9 @@ TEST_F(ParameterWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              click_ribbon(controller().parameterGuis.at(m_parameter).valuesButtonId);
              Tfrm_values& window = *controller().parameterGuis.at(m_parameter).valuesWindow;
              test_support::look_at(window);
-             click_header(*window.gridFrame->grid, 1);
-             click_header(*window.gridFrame->grid, 1);
-             close(window);
+             test_support::click_header(*window.gridFrame->grid, 1);
+             test_support::click_header(*window.gridFrame->grid, 1);
+             test_support::close_window(window);
          }},
         {"group configurations, sorted, its colour, name and file dialogs cancelled",
          [this] {
@@ -131,8 +119,8 @@ TEST_F(ParameterWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              m_user.answer_color(std::nullopt);
              test_support::look_at(window);
              EXPECT_EQ(m_user.unused_answers(), 0u) << "the colour cell opened its dialog";
-             click_header(*window.grid, 1);
-             click_header(*window.grid, 1);
+             test_support::click_header(*window.grid, 1);
+             test_support::click_header(*window.grid, 1);
              m_user.answer_dialog(std::nullopt);
              window.btn_editClick(nullptr);
              m_user.answer_dialog(UnicodeString(u"Erection"));
@@ -141,7 +129,7 @@ TEST_F(ParameterWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              window.btn_importClick(nullptr);
              m_user.answer_file_dialog(std::nullopt);
              window.KV_custom_button1Click(nullptr);
-             close(window);
+             test_support::close_window(window);
          }},
         {"property chooser and its file dialogs cancelled",
          [this] {
@@ -152,7 +140,7 @@ TEST_F(ParameterWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              window.btn_loadClick(nullptr);
              m_user.answer_file_dialog(std::nullopt);
              window.btn_saveClick(nullptr);
-             close(window);
+             test_support::close_window(window);
          }},
         {"colouring settings, confirmed as they stand",
          [this] {
@@ -161,7 +149,7 @@ TEST_F(ParameterWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              test_support::look_at(window);
              if (!window.edit_path->Text().IsEmpty())
                  window.btn_okClick(nullptr);
-             close(window);
+             test_support::close_window(window);
          }},
     };
     for (const Case& c : cases) {

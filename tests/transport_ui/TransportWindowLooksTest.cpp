@@ -62,18 +62,7 @@ protected:
         process_messages();
     }
 
-    static void close(TCustomForm& window)
-    {
-        PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
-        Application->ProcessMessages();
-    }
 
-    static void click_header(KV_tree_grid& grid, int col)
-    {
-        const TRect r = grid.CellRect(col, 0);
-        user_input::click(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-        Application->ProcessMessages();
-    }
 };
 
 TEST_F(TransportWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing)
@@ -90,7 +79,7 @@ TEST_F(TransportWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              // The colour cell opens the colour dialog, which the planner cancels.
              m_user.answer_color(std::nullopt);
              test_support::look_at(window);
-             click_header(*window.gridFrame->grid, 1);
+             test_support::click_header(*window.gridFrame->grid, 1);
              controller().transportList.transports[0]->selected = true;
              window.UpdateData();
              m_user.answer_message_box(IDNO);
@@ -100,7 +89,7 @@ TEST_F(TransportWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              window.btn_renumberClick(nullptr);
              m_user.answer_file_dialog(std::nullopt);
              window.btn_export_transport_listClick(nullptr);
-             close(window);
+             test_support::close_window(window);
          }},
         {"transport details, sorted by number, a renumber of what stands",
          [this] {
@@ -108,10 +97,10 @@ TEST_F(TransportWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              process_messages();
              Tfrm_transport_details& window = *frm_transport_details;
              test_support::look_at(window);
-             click_header(*window.gridFrame->grid, 1);
+             test_support::click_header(*window.gridFrame->grid, 1);
              m_user.answer_message_box(IDYES);
              window.btn_renumberClick(nullptr);
-             close(window);
+             test_support::close_window(window);
          }},
         {"truck library, its colour dialog cancelled, sorted by name, a remove of nothing, its file dialogs cancelled",
          [this] {
@@ -120,7 +109,7 @@ TEST_F(TransportWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              // The colour cell opens the colour dialog, which the planner cancels.
              m_user.answer_color(std::nullopt);
              test_support::look_at(window);
-             click_header(*window.gridFrame->grid, 1);
+             test_support::click_header(*window.gridFrame->grid, 1);
              // Nothing is selected: a remove confirmed takes nothing.
              m_user.answer_message_box(IDYES);
              window.buttonRemoveClick(nullptr);
@@ -128,7 +117,7 @@ TEST_F(TransportWindowLooksTest, ALookAtAnyWindowReportsNothingAndChangesNothing
              window.item_addClick(nullptr);
              m_user.answer_file_dialog(std::nullopt);
              window.btn_saveClick(nullptr);
-             close(window);
+             test_support::close_window(window);
          }},
     };
     for (const Case& c : cases) {
