@@ -222,11 +222,8 @@ Comparison compare_read_back(std::string_view stored, std::string_view written, 
         return {"the stored document cannot be read"};
     if (!writtenDocument.load_buffer(written.data(), written.size(), kParseOptions, pugi::encoding_utf8))
         return {"the written document cannot be read"};
-    const pugi::xml_node storedRoot = storedDocument.document_element();
-    const pugi::xml_node writtenRoot = writtenDocument.document_element();
-    if (!storedRoot || !writtenRoot)
-        return storedRoot || writtenRoot ? Comparison{"one of the documents has no element"} : Comparison{};
-    return {Comparer(rules).compare(storedRoot, writtenRoot)};
+    // A document that parses has its element: the parser refuses one without.
+    return {Comparer(rules).compare(storedDocument.document_element(), writtenDocument.document_element())};
 }
 
 }

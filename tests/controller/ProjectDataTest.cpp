@@ -11,6 +11,7 @@
 #include "parameter_ui/Tfrm_choose_properties.h"
 #include "parameter_ui/Tfrm_coloring_settings.h"
 #include "parameter_ui/Tfrm_filter.h"
+#include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/Streams.h"
@@ -825,6 +826,11 @@ TEST_F(ProjectDataTest, AListNamingATruckItsLibraryLacksIsToldAndKeptAsStored)
         {"a library without trucks, a list with its mark", noTrucks, list, true},
         {"a library without trucks, an older list", noTrucks, withoutMark, true},
         {"no library, a list on no truck", std::nullopt, onNoTruck, false},
+        // A comment, which is no data, makes the list be compared value by value.
+        {"its library, a list on no truck", original.sub_files.at("kutarn/truckLibrary"),
+         std::regex_replace(onNoTruck, std::regex("<Transport>"), "<!-- by hand --><Transport>",
+                            std::regex_constants::format_first_only),
+         false},
         {"no library, a list only on truck 1", std::nullopt, onlyTruckOne, true},
         {"a library without truck 1, a list only on truck 1", withoutTruckOne, onlyTruckOne, true},
     };
@@ -1199,6 +1205,18 @@ TEST_F(ProjectDataTest, AValueThatCannotBeReadExactlyIsKeptUntilThePlannerReplac
         ASSERT_EQ(message_boxes().size(), ++boxes);
         EXPECT_EQ(message_boxes().back(), error_box("error.load"));
         EXPECT_TRUE(p.transportList.verify(p.truckLibrary).empty());
+        // A filter set read whole is shown as read, not replaced by the exporter's presets: the
+        // filters the plan added, on property sets no preset names, are there.
+        auto holds_set = [](const PropertyFilterList& list, const char16_t* set) {
+            return std::any_of(list.filters.begin(), list.filters.end(),
+                               [set](const PropertyFilter& f) { return f.propertySetName == UnicodeString(set); });
+        };
+        if (std::string_view(c.subFile) == "filtersMainElements") {
+            EXPECT_TRUE(holds_set(p.filtersMainElements, u"Pset_BeamCommon"));
+        }
+        if (std::string_view(c.subFile) == "filtersWholeAssamblies") {
+            EXPECT_TRUE(holds_set(p.filtersWholeAssamblies, u"Additional Properties"));
+        }
 
         ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
         EXPECT_EQ(message_boxes().size(), boxes) << "a save without a change asks nothing";
@@ -1419,6 +1437,64 @@ TEST_F(ProjectDataTest, ReplacingDataThatCouldNotBeReadIsAskedFirst)
         ASSERT_TRUE(m_viewer.open_project(project_file("again.tlm")));
         EXPECT_EQ(message_boxes().size(), boxes);
         EXPECT_TRUE(c.shows(p, round_name(3)));
+    }
+}
+
+// Data the plug-in could not read is replaced when the planner chooses data wholesale (a preset
+// in the property chooser, a parameter file in the parameter editor), even where the choice gives
+// exactly what the load fell back to: the project needs a save, and the save asks before it
+// replaces the stored bytes.
+TEST_F(ProjectDataTest, ChoosingTheDataOfADamagedSubFileAgainReplacesIt)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    save_and_forget();
+    const ProjectContents original = stored();
+    Plugin& p = controller();
+    struct Case {
+        const char* subFile;
+        const char* question;
+        std::function<void()> choose;
+    };
+    const Case cases[] = {
+        {"filtersWholeAssamblies", "question.replaceFilters",
+         [&] {
+             p.on_button_click(static_cast<int>(p.btnChoosePropertiesId));
+             process_messages();
+             ASSERT_EQ(frm_choose_properties->currentList, &p.filtersWholeAssamblies);
+             frm_choose_properties->menu_def_teklaClick(nullptr);
+             test_support::close_window(*frm_choose_properties);
+         }},
+        {"parameters", "question.replaceParameters",
+         [&] {
+             m_user.answer_modal(mrOk, [this](TCustomForm& form) {
+                 m_user.answer_file_dialog(UnicodeString((plugin_folder() / "parameters.xml").u16string()));
+                 static_cast<Tfrm_params&>(form).btn_loadClick(nullptr);
+             });
+             p.configureParameters(p.parameterList[0]);
+             process_messages();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subFile);
+        ProjectContents damaged = original;
+        std::string& bytes = damaged.sub_files.at(std::string("kutarn/") + c.subFile);
+        bytes.resize(bytes.size() / 2);
+        ASSERT_TRUE(talmera::write_project_file(project_file("damaged.tlm"), damaged));
+        m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file("damaged.tlm")));
+        const std::size_t boxes = message_boxes().size();
+        const std::string shown = serialised(p)[c.subFile];
+
+        c.choose();
+        EXPECT_EQ(serialised(p)[c.subFile], shown) << "the choice gives what the load fell back to";
+        EXPECT_TRUE(m_viewer.project().need_save());
+        m_user.answer_message_box(IDYES);
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        ASSERT_EQ(message_boxes().size(), boxes + 1);
+        EXPECT_EQ(message_boxes().back(), question_box(c.question));
+        EXPECT_NE(stored("again.tlm").sub_files.at(std::string("kutarn/") + c.subFile), bytes);
+        EXPECT_FALSE(m_viewer.project().need_save());
     }
 }
 

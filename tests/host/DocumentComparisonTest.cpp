@@ -63,7 +63,11 @@ TEST(DocumentComparisonTest, AStoredDocumentComesBackOnlyWhenEveryValueDoes)
         {"entries in another order", "<List><Entry><name>B</name></Entry><Entry><name>Kra\xC5\x9B</name></Entry></List>", written,
          false},
         {"a text with a blank after it", "<List><Entry><name>Kra\xC5\x9B </name></Entry></List>", written, false},
+        {"a text in a CDATA section", "<List Version=\"1\" mark=\"5\"><Entry><name><![CDATA[Kra\xC5\x9B]]></name></Entry>"
+                                      "<Entry><name>B</name></Entry></List>",
+         written, true},
         {"another root", "<Other/>", written, false},
+        {"no element at all", "<?xml version=\"1.0\"?>", written, false},
         {"not well-formed", "<List><Entry></List>", written, false},
     };
     for (const Case& c : cases) {
