@@ -70,6 +70,21 @@ TEST(DocumentComparisonTest, AStoredDocumentComesBackOnlyWhenEveryValueDoes)
         {"no element at all", "<?xml version=\"1.0\"?>", written, false},
         {"not well-formed", "<List><Entry></List>", written, false},
     };
+    // The same document in UTF-16, little and big endian, as another program may store it.
+    const std::string plain = "<List><Entry><name>B</name></Entry></List>";
+    std::string little = "\xFF\xFE";
+    std::string big = "\xFE\xFF";
+    for (char c : plain) {
+        little += std::string{c, '\0'};
+        big += std::string{'\0', c};
+    }
+    const std::string utf16Cases[] = {little, big};
+    for (const std::string& stored : utf16Cases) {
+        SCOPED_TRACE("UTF-16");
+        const xml::Comparison result = xml::compare_read_back(stored, "<List><Entry><name>B</name><load>0</load></Entry></List>", {});
+        EXPECT_TRUE(result) << result.difference;
+        EXPECT_FALSE(xml::compare_read_back(stored, "<List><Entry><name>C</name></Entry></List>", {}));
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const xml::Comparison result = xml::compare_read_back(c.stored, c.written, {});
