@@ -484,7 +484,7 @@ std::map<const SubFile*, std::string> read_sub_files(Plugin& p)
                     std::map<const SubFile*, std::string> none;
                     // A configuration keeps its values by group name and writes them in that order.
                     xml::ReadBackRules rules;
-                    rules.unordered = {"Value"};
+                    rules.unordered = {{"Value", "name"}};
                     const xml::Comparison same = xml::compare_read_back(content_of(stream), write_sub_file(p, sub, none), rules);
                     if (!same) {
                         shownAsRead = true;

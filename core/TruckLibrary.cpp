@@ -138,7 +138,7 @@ bool TruckLibrary::Load(TStream* stream, bool add)
         if (!add && id == 0)
             throw EConvertError(u"\"id\": a truck is numbered 0, the number of no truck");
         if (!add && m_idMap.contains(id))
-            throw EConvertError(u"\"id\": the truck number " + UnicodeString::FromUtf8(std::to_string(id).c_str()) + u" is given twice");
+            throw EConvertError(u"\"id\": the truck number " + xmldom::unsigned_text(id) + u" is given twice");
         TruckItem* truck = m_trucks.push_back(std::move(item));
         Adopt(*truck);
         if (!add)

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <vector>
+#include <map>
+#include <unordered_map>
 
 namespace xml {
 
@@ -112,8 +113,10 @@ class Comparer {
 public:
     explicit Comparer(const ReadBackRules& rules) : m_rules(rules) {}
 
-    std::string compare(const pugi::xml_node& stored, const pugi::xml_node& written) const
+    std::string compare(const pugi::xml_node& stored, const pugi::xml_node& written, int depth = 1) const
     {
+        if (depth > kMaxReadBackDepth)
+            return "the element " + path_of(stored) + " is nested deeper than any document of the plug-in";
         if (std::strcmp(stored.name(), written.name()) != 0)
             return "the element " + path_of(stored) + " is written back as " + written.name();
         for (pugi::xml_attribute attribute : stored.attributes()) {
@@ -131,20 +134,30 @@ public:
         // The stored children, in their order, among the written ones: a writer may add what a
         // stored document left to its defaults, never leave out or reorder what it held.
         pugi::xml_node next = written.first_child();
-        std::vector<pugi::xml_node> taken;
+        // The written elements kept by a key, by element name and key text, made when first needed;
+        // an element leaves it once a stored one has come back as it.
+        std::map<std::string, std::unordered_map<std::string, pugi::xml_node>> byKey;
         for (pugi::xml_node child : stored.children()) {
             if (child.type() != pugi::node_element)
                 continue;
-            if (is_unordered(child.name())) {
-                if (!take_anywhere(child, written, taken))
+            if (const std::string* key = key_of(child.name())) {
+                auto [keyed, made] = byKey.try_emplace(child.name());
+                if (made)
+                    for (pugi::xml_node candidate : written.children(child.name()))
+                        keyed->second.try_emplace(key_text(candidate, *key), candidate);
+                const auto found = keyed->second.find(key_text(child, *key));
+                if (found == keyed->second.end())
                     return "the element " + path_of(child) + " does not come back once";
+                if (std::string difference = compare(child, found->second, depth + 1); !difference.empty())
+                    return difference;
+                keyed->second.erase(found);
                 continue;
             }
             while (next && !(next.type() == pugi::node_element && std::strcmp(next.name(), child.name()) == 0))
                 next = next.next_sibling();
             if (!next)
                 return "the element " + path_of(child) + " is not written back";
-            if (std::string difference = compare(child, next); !difference.empty())
+            if (std::string difference = compare(child, next, depth + 1); !difference.empty())
                 return difference;
             next = next.next_sibling();
         }
@@ -152,23 +165,20 @@ public:
     }
 
 private:
-    bool is_unordered(const char* element) const
+    // The key child of an element the rules name as kept by a key; null for the others.
+    const std::string* key_of(const char* element) const
     {
-        return std::find(m_rules.unordered.begin(), m_rules.unordered.end(), element) != m_rules.unordered.end();
+        for (const auto& [name, key] : m_rules.unordered)
+            if (name == element)
+                return &key;
+        return nullptr;
     }
 
-    // Finds a written element of the stored one's name, not taken yet, that holds what it holds.
-    bool take_anywhere(const pugi::xml_node& stored, const pugi::xml_node& written, std::vector<pugi::xml_node>& taken) const
+    // The text of the element's first key child; empty without one.
+    static std::string key_text(const pugi::xml_node& element, const std::string& key)
     {
-        for (pugi::xml_node candidate : written.children(stored.name())) {
-            if (std::find(taken.begin(), taken.end(), candidate) != taken.end())
-                continue;
-            if (compare(stored, candidate).empty()) {
-                taken.push_back(candidate);
-                return true;
-            }
-        }
-        return false;
+        std::string joined;
+        return std::string(text_of(element.child(key.c_str()), joined));
     }
 
     bool ignored(const char* element, const char* attribute) const

@@ -16,6 +16,9 @@
 
 namespace xml {
 
+// Elements nested deeper are not compared: the plug-in writes no document half as deep.
+constexpr int kMaxReadBackDepth = 64;
+
 // What a writer sets anew and a comparison therefore reads otherwise. Names are UTF-8, as are
 // the texts the mapping sees.
 struct ReadBackRules {
@@ -27,9 +30,10 @@ struct ReadBackRules {
     std::string mappedParent;
     std::string mappedElement;
     std::function<std::optional<std::string>(std::string_view)> map;
-    // Elements a writer writes in an order of its own (entries it keeps by their keys): each
-    // stored one must come back once among its parent's written elements of that name, anywhere.
-    std::vector<std::string> unordered;
+    // Elements a writer writes in an order of its own, by the key it keeps them by, as {element,
+    // key child}: each stored one must come back once, as its parent's written element of that
+    // name whose key child has the same text (a missing key child has the empty text).
+    std::vector<std::pair<std::string, std::string>> unordered;
 };
 
 struct Comparison {
@@ -44,7 +48,8 @@ struct Comparison {
 // child elements in their order among those of `written` (which may add elements and attributes a
 // stored document leaves out and a reader takes as defaults), its attributes with the same text,
 // its text exactly. Comments and the declaration are not data. A document that does not parse
-// differs.
+// differs, and so does one nested deeper than any document of the plug-in (kMaxReadBackDepth).
+// Linear in the documents' size.
 [[nodiscard]] Comparison compare_read_back(std::string_view stored, std::string_view written, const ReadBackRules& rules);
 
 }

@@ -207,10 +207,3 @@ void Tfrm_coloring_settings::btn_okClick(TObject*)
         warn(*plugin, "message.SpecifyCorrectPath");
     }
 }
-
-void Tfrm_coloring_settings::isPathChanged()
-{
-    if (table.isPathChanged())
-        plugin->dataChanged(this);
-}
-

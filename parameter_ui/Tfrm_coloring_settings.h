@@ -24,10 +24,6 @@ public:
     // Shows the plug-in's status colour table, read when the plug-in loaded.
     explicit Tfrm_coloring_settings(PluginContext* plugin);
 
-    // Tells the controller when the current path differs from the one of the project, or of the
-    // file when no project gave one.
-    void isPathChanged();
-
     // Asks the host's open dialog for a status list; a chosen file's path goes into the edit box.
     void getFileNameFromDialog();
     // Rows for the colour table (one empty row without it), then the view.

@@ -14,6 +14,7 @@
 #include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/Streams.h"
 #include "platform/viewer/ProjectFile.h"
 #include "platform/win/MessageBoxes.h"
@@ -1496,6 +1497,39 @@ TEST_F(ProjectDataTest, ChoosingTheDataOfADamagedSubFileAgainReplacesIt)
         EXPECT_NE(stored("again.tlm").sub_files.at(std::string("kutarn/") + c.subFile), bytes);
         EXPECT_FALSE(m_viewer.project().need_save());
     }
+}
+
+// The status list's path is a change when it differs from what the project holds as last saved,
+// not as opened: a path chosen back after a save of another marks the project, the same path
+// confirmed again changes nothing, and the path the project holds chosen back clears the mark.
+TEST_F(ProjectDataTest, AStatusListChosenBackAfterASaveIsAChange)
+{
+    const UnicodeString first(m_folder.write("status.csv", "Produced;W-1\n").u16string());
+    const UnicodeString second(m_folder.write("status2.csv", "Mounted;W-2\n").u16string());
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    Plugin& p = controller();
+    auto choose = [&](const UnicodeString& path) {
+        p.on_button_click(static_cast<int>(p.btnColoringSettingsId));
+        process_messages();
+        frm_coloring_settings->edit_path->SetText(path);
+        frm_coloring_settings->btn_okClick(nullptr);
+        process_messages();
+        return m_viewer.project().need_save();
+    };
+    EXPECT_TRUE(choose(first));
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("a.tlm")));
+    ASSERT_TRUE(m_viewer.open_project(project_file("a.tlm")));
+    ASSERT_EQ(p.statusColors.getPathToMainCSV(), first);
+
+    EXPECT_TRUE(choose(second));
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("b.tlm")));
+    EXPECT_FALSE(m_viewer.project().need_save());
+    EXPECT_TRUE(choose(first)) << "the path opened with, chosen back after a save of another";
+    EXPECT_TRUE(choose(first)) << "confirmed again";
+    EXPECT_FALSE(choose(second)) << "the path the project holds";
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("b.tlm")));
+    EXPECT_NE(stored("b.tlm").sub_files.at("kutarn/mainCSV").find("status2.csv"), std::string::npos);
 }
 
 // The project is changed exactly when what a save would write differs from what it holds: a report

@@ -102,7 +102,7 @@ TEST(DocumentComparisonTest, RulesLeaveOutOnlyWhatTheWriterGivesAnew)
     rules.mappedParent = "Transport";
     rules.mappedElement = "truck";
     rules.map = renumber;
-    rules.unordered = {"Value"};
+    rules.unordered = {{"Value", "name"}};
     const std::string written = "<Library mark=\"77\"><Truck id=\"1\"><name>A</name></Truck><Truck id=\"2\"><name>B</name></Truck>"
                                 "<Transport><truck>2</truck></Transport><Transport><truck>0</truck></Transport>"
                                 "<Config><Value><name>a</name></Value><Value><name>b</name></Value></Config></Library>";
@@ -124,6 +124,8 @@ TEST(DocumentComparisonTest, RulesLeaveOutOnlyWhatTheWriterGivesAnew)
          false},
         {"a value that does not come back", "<Library><Config><Value><name>c</name></Value></Config></Library>", false},
         {"an attribute the rules do not name", "<Library><Truck id=\"7\" mark=\"1\"><name>A</name></Truck></Library>", false},
+        {"a value kept by a key, holding another value", "<Library><Config><Value><name>a</name><x>1</x></Value></Config></Library>",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,3 +133,45 @@ TEST(DocumentComparisonTest, RulesLeaveOutOnlyWhatTheWriterGivesAnew)
         EXPECT_EQ(static_cast<bool>(result), c.same) << result.difference;
     }
 }
+
+// Entries kept by a key come back whatever their order, each once, in one pass over each list; an
+// entry without its key child is the entry of the empty key.
+TEST(DocumentComparisonTest, EntriesKeptByAKeyComeBackOnceInAnyOrder)
+{
+    xml::ReadBackRules rules;
+    rules.unordered = {{"Value", "name"}};
+    constexpr int kEntries = 5000;
+    std::string stored = "<Config><Value><select>true</select></Value>";
+    std::string written = "<Config><Value><name/><select>true</select></Value>";
+    for (int i = 0; i < kEntries; ++i) {
+        written += "<Value><name>v" + std::to_string(i) + "</name><select>" + (i % 3 == 0 ? "true" : "false") + "</select></Value>";
+        const int back = kEntries - 1 - i;
+        stored += "<Value><name>v" + std::to_string(back) + "</name><select>" + (back % 3 == 0 ? "true" : "false") +
+                  "</select></Value>";
+    }
+    stored += "</Config>";
+    written += "</Config>";
+    EXPECT_TRUE(xml::compare_read_back(stored, written, rules));
+    std::string swapped = stored;
+    swapped.replace(swapped.find("<select>true</select></Value><Value><name>v"), 14, "<select>false</select>");
+    EXPECT_FALSE(xml::compare_read_back(swapped, written, rules)) << "an entry holding another value";
+    EXPECT_FALSE(xml::compare_read_back(stored, written, {})) << "without the rule, order counts";
+}
+
+// A document nested deeper than the plug-in writes any is no document of its: compared up to the
+// bound, refused past it, without running out of stack however deep it goes.
+TEST(DocumentComparisonTest, NestingIsComparedUpToItsBound)
+{
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    EXPECT_TRUE(xml::compare_read_back(nested(xml::kMaxReadBackDepth), nested(xml::kMaxReadBackDepth) + " ", {}));
+    EXPECT_FALSE(xml::compare_read_back(nested(xml::kMaxReadBackDepth + 1), nested(xml::kMaxReadBackDepth + 1) + " ", {}));
+    EXPECT_FALSE(xml::compare_read_back(nested(200000), nested(200000) + " ", {}));
+}
+
