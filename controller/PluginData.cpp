@@ -7,6 +7,7 @@
 #include "host/ChildNodes.h"
 #include "host/ColorValue.h"
 #include "host/DocumentComparison.h"
+#include "host/DocumentGate.h"
 #include "host/PluginTLMReader.h"
 #include "host/RootElement.h"
 #include "host/ViewerApi.h"
@@ -78,35 +79,15 @@ std::string content_of(TMemoryStream& stream)
     return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
 }
 
-// How a file of the plug-in folder read: not there (which is no error), not read (nothing of it
-// taken), or read, exactly or not.
-enum class FolderFileRead { Missing, Failed, Inexact, Exact };
-
-// Reads a file of the plug-in folder, or the user's copy of it, with `load` (false: not of its
-// kind), and writes what was read again with `save` to see that every value came through. The
-// planner is told of a file that is there and cannot be read exactly.
-FolderFileRead read_folder_file(Plugin& p, const UnicodeString& path, const std::function<bool(TStream*)>& load,
-                                const std::function<void(TStream*)>& save, const xml::ReadBackRules& rules = {})
+// Reads a file of the plug-in folder, or the user's copy of it, through the gate. The planner is
+// told, once a run, of a file that is there and cannot be read exactly.
+xml::ReadKind read_folder_file(Plugin& p, const UnicodeString& path, const std::function<bool(TStream*)>& load,
+                               const std::function<void(TStream*)>& save, const xml::ReadBackRules& rules = {})
 {
-    if (!FileExists(path))
-        return FolderFileRead::Missing;
-    FolderFileRead read = FolderFileRead::Failed;
-    try {
-        TMemoryStream file;
-        file.LoadFromFile(path);
-        if (load(&file)) {
-            read = FolderFileRead::Inexact;
-            TMemoryStream back;
-            save(&back);
-            if (xml::compare_read_back(content_of(file), content_of(back), rules))
-                read = FolderFileRead::Exact;
-        }
-    } catch (...) {
-        // Told below, as a file of another kind is.
-    }
-    if (read != FolderFileRead::Exact)
+    const xml::GateResult read = xml::read_file_through_gate(path, load, save, rules);
+    if (read.kind == xml::ReadKind::Unreadable || read.kind == xml::ReadKind::Inexact)
         p.tellUnreadFile(path);
-    return read;
+    return read.kind;
 }
 
 // Reads filter set `index` from its preset of the exporter `kind`. A missing preset, or one that
@@ -119,13 +100,9 @@ bool load_preset(Plugin& p, int kind, int index)
         return false;
     PropertyFilterList* set = filter_set(p, index);
     const UnicodeString path = p.getUserOrDefaultFile((std::u16string(folder) + kFilterPresets[index]).c_str());
-    FolderFileRead read = FolderFileRead::Failed;
-    try {
-        read = read_folder_file(p, path, [set](TStream* s) { return set->Load(s); }, [set](TStream* s) { set->Save(s); });
-    } catch (...) {
-        read = FolderFileRead::Failed;
-    }
-    if (read == FolderFileRead::Missing || read == FolderFileRead::Failed)
+    const xml::ReadKind read =
+        read_folder_file(p, path, [set](TStream* s) { return set->Load(s); }, [set](TStream* s) { set->Save(s); });
+    if (read == xml::ReadKind::Missing || read == xml::ReadKind::Unreadable)
         set->Clear();
     return true;
 }
@@ -904,10 +881,10 @@ void Plugin::LoadDefaultTruckLibrary()
     // Its numbers bind no list: a write numbers them anew.
     xml::ReadBackRules rules;
     rules.ignoredAttributes = {{"TruckLibrary", "pairing"}, {"Truck", "id"}};
-    const FolderFileRead read = read_folder_file(
+    const xml::ReadKind read = read_folder_file(
         *this, getDefaultFile(u"truckLibrary.tlf"), [this](TStream* s) { return transportList.ReplaceTrucks(truckLibrary, s); },
         [this](TStream* s) { truckLibrary.Save(s); }, rules);
-    if (read == FolderFileRead::Missing || read == FolderFileRead::Failed)
+    if (read == xml::ReadKind::Missing || read == xml::ReadKind::Unreadable)
         transportList.ClearTrucks(truckLibrary);
 }
 
@@ -915,11 +892,11 @@ void Plugin::LoadDefaultParameters()
 {
     // A file with names the ribbon cannot tell apart is no parameter file either.
     ParasmeterList read;
-    const FolderFileRead result = read_folder_file(
+    const xml::ReadKind result = read_folder_file(
         *this, getDefaultFile(u"parameters.xml"), [&read](TStream* s) { return read.load(s) && !read.hasUnusableNames(); },
         [&read](TStream* s) { read.save(s); });
     parameterList.clear();
-    if (result == FolderFileRead::Exact || result == FolderFileRead::Inexact)
+    if (result == xml::ReadKind::Exact || result == xml::ReadKind::Inexact)
         parameterList.swap(read);
 }
 
