@@ -19,10 +19,12 @@
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/xmldom/XMLDocument.h"
+#include "platform/xmldom/XMLValue.h"
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
 #include "transport_ui/Tfrm_truck_library.h"
@@ -195,40 +197,15 @@ const SubFile* const kLoadOrder[] = {&kFiltersWholeAssamblies, &kFiltersMainElem
 // two are read, kept and written as a pair.
 bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
 
-// A truck number as a stored document gives it: decimal digits only, within 64 bits. None for
-// anything else ("-1", "T4", a number past 64 bits, an empty text).
+// A truck number as the list's reader takes it from a stored document: a whole number within 64
+// bits, however spelled. None for anything else ("-1", "T4", a number past 64 bits, an empty text).
 std::optional<std::uint64_t> truck_number(std::string_view text)
 {
-    if (text.empty())
+    try {
+        return XMLValue(UnicodeString::FromUtf8(text)).ToUInt64();
+    } catch (const EConvertError&) {
         return std::nullopt;
-    std::uint64_t number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (number > (UINT64_MAX - digit) / 10)
-            return std::nullopt;
-        number = number * 10 + digit;
     }
-    return number;
-}
-
-// Whether a transport list document names a truck that `trucks` does not hold: a number other
-// than 0, the empty truck's, missing from its idMap, or a key that is no truck number at all. The
-// document reads already.
-bool names_truck_not_held(TMemoryStream& stream, const TruckLibrary& trucks)
-{
-    stream.SetPosition(0);
-    const xml::RootElement read = xml::read_root(&stream, u"TransportList");
-    for (IXMLNode transport : read.node.children(u"Transport")) {
-        IXMLNode key = xml::ChildNodes(transport).findChild("truck");
-        if (!key)
-            continue;
-        std::optional<std::uint64_t> truck = truck_number(win::utf16_to_utf8(key.Text().str()));
-        if (!truck || (*truck != 0 && !trucks.idMap.contains(*truck)))
-            return true;
-    }
-    return false;
 }
 
 // The ids of a truck library document's trucks, in their order, as written there.
@@ -243,6 +220,9 @@ std::vector<std::string> truck_ids(const std::string& document)
         ids.push_back(win::utf16_to_utf8(truck.Attributes(u"id").Text().str()));
     return ids;
 }
+
+std::string list_read_back(const std::string& list, const std::string& written,
+                           const std::map<std::uint64_t, std::string>& renumbered);
 
 // Whether the truck library and the transport list as stored (`stored`, the list absent when the
 // project has none) come back whole in what a save writes now (`written`). A save numbers the
@@ -270,6 +250,15 @@ std::string pair_read_back(const std::map<const SubFile*, std::string>& stored,
     auto list = stored.find(&kTransportList);
     if (list == stored.end())
         return {};
+    return list_read_back(list->second, written.at(&kTransportList), renumbered);
+}
+
+// Whether a transport list as stored comes back whole in what a save writes now (`written`), its
+// truck numbers read as the numbers `renumbered` gives them. Empty when it does; otherwise what
+// does not.
+std::string list_read_back(const std::string& list, const std::string& written,
+                           const std::map<std::uint64_t, std::string>& renumbered)
+{
     xml::ReadBackRules listRules;
     listRules.ignoredAttributes = {{"TransportList", "pairing"}};
     listRules.mappedParent = "Transport";
@@ -281,7 +270,7 @@ std::string pair_read_back(const std::map<const SubFile*, std::string>& stored,
             return std::nullopt;
         return found->second;
     };
-    return xml::compare_read_back(list->second, written.at(&kTransportList), listRules).difference;
+    return xml::compare_read_back(list, written, listRules).difference;
 }
 
 // The content of one sub-file as a save would write it now. The truck library and the transport
@@ -425,8 +414,9 @@ std::map<const SubFile*, std::string> read_sub_files(Plugin& p)
         TMemoryStream& stream = read.bytes;
         const int filters = filter_set_of(sub);
         // The weights of the loads come through the filters: without its set, every load of the
-        // plan would read 0 with no word.
-        const bool missing = !read.found && filters >= 0 && savedWithPlugin;
+        // plan would read 0 with no word. Without its parameters, the project would show those of
+        // the project opened before.
+        const bool missing = !read.found && (filters >= 0 || sub == &kParameters) && savedWithPlugin;
         if (read.found || missing) {
             if (in_truck_pair(sub) && read.whole)
                 pairBytes[sub] = content_of(stream);
@@ -447,12 +437,18 @@ std::map<const SubFile*, std::string> read_sub_files(Plugin& p)
                     throw EReadError(u"The sub-file was read short.");
                 if (!sub->load(p, &stream))
                     throw EReadError(u"The sub-file holds no document of its kind.");
-                // A transport whose truck the library lacks (the library gone, empty, or short of
-                // that truck) would be written back on no truck: the list is shown as read, and
-                // kept as the project stores it. Beside a library read, the pair's read-back below
-                // finds such a truck, without reading the list once more.
-                if (sub == &kTransportList && !libraryRead && names_truck_not_held(stream, p.truckLibrary))
-                    throw EReadError(u"The list names trucks that the project's library does not hold.");
+                // Without the project's library every transport is on no truck: the list comes
+                // back whole only where it names none (a truck it names would be written back as
+                // 0) and holds nothing else the reader passed over. Beside a library read, the
+                // pair's read-back below compares both.
+                if (sub == &kTransportList && !libraryRead) {
+                    static_cast<void>(write_sub_file(p, &kTransportList, written));
+                    std::string difference = list_read_back(content_of(stream), written.at(&kTransportList), {{0, "0"}});
+                    if (!difference.empty()) {
+                        shownAsRead = true;
+                        throw EReadError(UnicodeString::FromUtf8(difference.c_str()));
+                    }
+                }
                 libraryRead = libraryRead || sub == &kTruckLibrary;
                 // A value read as a default, an entry given twice or an element passed over would
                 // be written back as something else: what was read is shown, the stored bytes
@@ -484,8 +480,16 @@ std::map<const SubFile*, std::string> read_sub_files(Plugin& p)
                         exporter = recognise_exporter(*p.getPropertyCache());
                     fall_back_to_presets(p, *exporter, filters, std::move(before));
                 }
+                // Parameters that could not be read give way to the plug-in folder's, not to
+                // those of the project opened before.
+                if (sub == &kParameters && !shownAsRead)
+                    p.LoadDefaultParameters();
             }
         }
+        // A project's parameters are its own or the plug-in folder's, never those of the project
+        // opened before, also where the project holds no data of the plug-in at all.
+        if (sub == &kParameters && !read.found && !missing)
+            p.LoadDefaultParameters();
         refresh_after(sub, read.found);
     }
 
@@ -587,9 +591,15 @@ public:
     {
         if (content.size() > kMaxSubFileSize)
             return false;
-        return m_writer.begin_write_tlm(sub->name) &&
-               m_writer.write_tlm(const_cast<char*>(content.data()), static_cast<unsigned int>(content.size()));
+        if (!m_writer.begin_write_tlm(sub->name) ||
+            !m_writer.write_tlm(const_cast<char*>(content.data()), static_cast<unsigned int>(content.size())))
+            return false;
+        m_written[sub->name] = content;
+        return true;
     }
+
+    // What the host took of each sub-file: the project's file holds it once the host writes it.
+    std::map<std::u16string, std::string>& written() { return m_written; }
 
     // Whether the project holds a copy of the sub-file within the bound, as it stood before this
     // save.
@@ -634,6 +644,7 @@ public:
 private:
     PluginTLMWriter m_writer;
     PluginTLMReader m_reader;
+    std::map<std::u16string, std::string> m_written;
 };
 
 // One sub-file in a save: what it holds now, as written and as compared with what the load left,
@@ -731,8 +742,35 @@ bool save_kind(Plugin& p, const DataKind& kind, std::map<const SubFile*, std::st
 
 }
 
+void Plugin::resolveSave()
+{
+    if (!handedSave)
+        return;
+    HandedSave handed = std::move(*handedSave);
+    handedSave.reset();
+    // The host tells nothing after a save: what its project holds now says whether the file was
+    // written. A host that has not written it still gives the sub-files it opened with.
+    PluginTLMReader reader(pluginHandle, TlmSubDirectory);
+    const bool reached = std::all_of(handed.written.begin(), handed.written.end(), [&reader](const auto& sub) {
+        if (!reader.begin_read_tlm(sub.first.c_str()) || reader.get_tlm_size() != sub.second.size())
+            return false;
+        std::string bytes(sub.second.size(), '\0');
+        return bytes.empty() || (reader.read_tlm(bytes.data(), static_cast<unsigned int>(bytes.size())) == bytes.size() &&
+                                 bytes == sub.second);
+    });
+    if (reached) {
+        for (auto& [name, form] : handed.forms)
+            projectForms[name] = std::move(form);
+    } else {
+        // The host's mark is what it was before that save.
+        needSave = handed.marked;
+    }
+}
+
 void Plugin::markByContent()
 {
+    // Only what the project's file holds may clear the mark.
+    resolveSave();
     const bool chosen = std::any_of(keptSubFiles.begin(), keptSubFiles.end(), [](const auto& kept) { return kept.second.chosen; });
     dataWasChanged(chosen || compared_all(*this) != projectForms);
 }
@@ -777,6 +815,7 @@ void Plugin::on_model_load()
 
     // A new project: its first change must mark it again.
     needSave = false;
+    handedSave.reset();
     keptSubFiles.clear();
     // The details window lets go of its transport before the transport is freed.
     if (frm_transport_details != nullptr) {
@@ -821,6 +860,8 @@ void Plugin::on_model_load()
 void Plugin::on_save_tlm()
 {
     vcl_kv::PluginBase::on_save_tlm();
+    // A save before this one that is still unsettled is settled first: its mark decides this one's.
+    resolveSave();
     ProjectWrites project(pluginHandle);
     std::map<const SubFile*, std::string> pair;
     std::u16string notSaved;
@@ -831,18 +872,25 @@ void Plugin::on_save_tlm()
         else
             notSaved += u"\n" + std::u16string(get_text(kind.name));
     }
-    // The project now holds what was written, or kept at the planner's word: the data as it
-    // stands is no change of it. What was not written still differs.
+    // Once the host has written its file, the project holds what was written, or kept at the
+    // planner's word: the data as it stands is then no change of it. What was not written still
+    // differs. Until the project is read back (resolveSave) the mark compares with what the file
+    // held before, so a change taken back after a save that never reached the file keeps the mark.
     const std::map<std::u16string, std::string> now = compared_all(*this);
+    HandedSave handed;
+    handed.written = std::move(project.written());
     for (const DataKind* kind : saved)
         for (const SubFile* sub : kind->subFiles)
-            projectForms[sub->name] = now.at(sub->name);
+            handed.forms[sub->name] = now.at(sub->name);
+    handed.marked = needSave;
+    handedSave = std::move(handed);
     if (!notSaved.empty()) {
         // The mark stays: what was not written is still to be saved.
         std::u16string text = get_text("error.notSaved") + notSaved;
         Application->MessageBox(text.c_str(), pluginName.c_str(), MB_ICONERROR);
         return;
     }
+    // The host clears its mark only when it writes the file.
     if (needSave) {
         viewer::need_save_tlm(pluginHandle, false);
         needSave = false;

@@ -405,16 +405,63 @@ TEST_F(ProjectDataTest, AFilterSetIsMissingOnlyBesideThePluginsOtherSubFiles)
     }
 }
 
+// A project's parameters are its own or the plug-in folder's: where the project lacks them
+// (beside the plug-in's other sub-files, which is told, or with no sub-file of the plug-in at all),
+// the parameters of the project opened before are not shown, and a save with no change does not
+// write them into it.
+TEST_F(ProjectDataTest, ProjectWithoutParametersShowsThePluginFoldersNotThoseOfTheProjectBefore)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    const std::vector<std::u16string> folderParameters = parameter_names();
+    change_plan();
+    save_and_forget();
+    const ProjectContents original = stored();
+    Plugin& p = controller();
+    for (const bool others : {true, false}) {
+        SCOPED_TRACE(others ? "beside the others" : "no sub-file of the plug-in");
+        ProjectContents damaged = original;
+        for (auto it = damaged.sub_files.begin(); it != damaged.sub_files.end();) {
+            const bool drop = it->first.rfind("kutarn/", 0) == 0 && (!others || it->first == "kutarn/parameters");
+            it = drop ? damaged.sub_files.erase(it) : std::next(it);
+        }
+        ASSERT_TRUE(talmera::write_project_file(project_file("missing.tlm"), damaged));
+        // The project opened before holds parameters of its own.
+        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        ASSERT_NE(parameter_names(), folderParameters);
+        const std::size_t boxes = message_boxes().size();
+        if (others)
+            m_user.answer_message_box(IDOK);
+        ASSERT_TRUE(m_viewer.open_project(project_file("missing.tlm")));
+        ASSERT_EQ(message_boxes().size(), boxes + (others ? 1 : 0));
+        EXPECT_EQ(parameter_names(), folderParameters);
+        ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+        EXPECT_EQ(message_boxes().size(), boxes + (others ? 1 : 0)) << "nothing to ask";
+        const ProjectContents again = stored("again.tlm");
+        if (others) {
+            // Lost beside the others, the sub-file stays lost until the planner sets parameters.
+            EXPECT_FALSE(again.sub_files.contains("kutarn/parameters"));
+            continue;
+        }
+        const std::string written = again.sub_files.at("kutarn/parameters");
+        for (const Parameter* parameter : p.parameterList)
+            EXPECT_NE(written.find(win::utf16_to_utf8(parameter->name.str())), std::string::npos);
+        EXPECT_EQ(written.find("<name>Delivery zone</name>"), std::string::npos) << "the parameter of the project before";
+    }
+}
+
 TEST_F(ProjectDataTest, AMalformedSubFileReportsOnceLoadsTheRestAndIsKeptUntilReplaced)
 {
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    // The plug-in folder's parameters, as the plug-in's start read them.
+    const std::string folderParameters = serialised(controller())["parameters"];
     change_plan();
     std::map<std::string, std::string> saved = serialised(controller());
+    ASSERT_NE(saved["parameters"], folderParameters);
     save_and_forget();
     const std::string broken = "<ParasmeterList><Parameter><name>Half";
     rewrite_sub_file("parameters", broken);
-    std::map<std::string, std::string> defaults = serialised(controller());
 
     m_viewer.calls().clear();
     m_user.answer_message_box(IDOK);
@@ -425,8 +472,8 @@ TEST_F(ProjectDataTest, AMalformedSubFileReportsOnceLoadsTheRestAndIsKeptUntilRe
     for (const char* name : {"truckLibrary", "transportList", "filtersWholeAssamblies", "filtersMainElements",
                              "filtersDefault"})
         EXPECT_EQ(loaded[name], saved[name]) << name;
-    // A list that is not well-formed leaves the one there was.
-    EXPECT_EQ(loaded["parameters"], defaults["parameters"]);
+    // A list that is not well-formed gives way to the plug-in folder's, not to the one there was.
+    EXPECT_EQ(loaded["parameters"], folderParameters);
     EXPECT_TRUE(controller().statusColors.loadedFromProject);
 
     // Saved unchanged, the project keeps the stored bytes rather than the defaults.
@@ -461,6 +508,7 @@ TEST_F(ProjectDataTest, ASubFileUnderAnotherRootOrEmptyIsAFailureAndIsWrittenBac
     };
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    const std::vector<std::u16string> folderParameters = parameter_names();
     change_plan();
     std::map<std::string, std::string> saved = serialised(controller());
     save_and_forget();
@@ -473,12 +521,11 @@ TEST_F(ProjectDataTest, ASubFileUnderAnotherRootOrEmptyIsAFailureAndIsWrittenBac
         ASSERT_TRUE(talmera::write_project_file(project_file(), contents));
         m_user.answer_message_box(IDOK);
         std::size_t boxes = message_boxes().size();
-        const std::vector<std::u16string> parameters = parameter_names();
         ASSERT_TRUE(m_viewer.open_project(project_file()));
         EXPECT_EQ(message_boxes().size(), boxes + 1);
         EXPECT_EQ(message_boxes().back(), error_box("error.load"));
         if (std::string(c.subFile) == "parameters") {
-            EXPECT_EQ(parameter_names(), parameters);
+            EXPECT_EQ(parameter_names(), folderParameters) << "the plug-in folder's, not those of the project before";
         }
 
         // Read whole, the refused sub-file is written back as the project had it, with the others.
@@ -579,6 +626,7 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
 {
     load_plugin();
     ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    const std::vector<std::u16string> folderParameters = parameter_names();
     change_plan();
     std::map<std::string, std::string> saved = serialised(controller());
     save_and_forget();
@@ -814,6 +862,16 @@ TEST_F(ProjectDataTest, AListNamingATruckItsLibraryLacksIsToldAndKeptAsStored)
     ASSERT_NE(first, std::string::npos);
     withoutTruckOne.erase(first, withoutTruckOne.find("</Truck>", first) + std::string("</Truck>").size() - first);
     ASSERT_NE(withoutTruckOne.find("<Truck id=\"2\">"), std::string::npos);
+    // On no truck too, the list is read back: an assembly listed on a second transport (the first,
+    // empty one) and an element the reader does not know.
+    const std::size_t item = onNoTruck.find("<Item>");
+    const std::size_t emptyItems = onNoTruck.find("<Items/>");
+    ASSERT_NE(item, std::string::npos);
+    ASSERT_LT(emptyItems, item);
+    const std::string listedTwice = std::string(onNoTruck).replace(
+        emptyItems, 8, "<Items>" + onNoTruck.substr(item, onNoTruck.find("</Item>", item) + 7 - item) + "</Items>");
+    const std::string unknownElement = std::regex_replace(onNoTruck, std::regex("<Transport>"), "<Transport><crane>yes</crane>",
+                                                          std::regex_constants::format_first_only);
 
     struct Case {
         const char* what;
@@ -827,6 +885,8 @@ TEST_F(ProjectDataTest, AListNamingATruckItsLibraryLacksIsToldAndKeptAsStored)
         {"a library without trucks, a list with its mark", noTrucks, list, true},
         {"a library without trucks, an older list", noTrucks, withoutMark, true},
         {"no library, a list on no truck", std::nullopt, onNoTruck, false},
+        {"no library, a list on no truck listing an assembly twice", std::nullopt, listedTwice, true},
+        {"no library, a list on no truck with an unknown element", std::nullopt, unknownElement, true},
         // A comment, which is no data, makes the list be compared value by value.
         {"its library, a list on no truck", original.sub_files.at("kutarn/truckLibrary"),
          std::regex_replace(onNoTruck, std::regex("<Transport>"), "<!-- by hand --><Transport>",
@@ -1532,6 +1592,53 @@ TEST_F(ProjectDataTest, AStatusListChosenBackAfterASaveIsAChange)
     EXPECT_NE(stored("b.tlm").sub_files.at("kutarn/mainCSV").find("status2.csv"), std::string::npos);
 }
 
+// The mark is a promise about the project's file. A save the host could not write (its path lies
+// under a file, not a folder) changes nothing the mark compares with: a change taken back after it
+// leaves the change made before it marked, and the save that then writes the file clears the mark.
+TEST_F(ProjectDataTest, ASaveThatNeverReachedTheFileLeavesItsChangeMarked)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    ASSERT_TRUE(m_viewer.save_project_as(project_file()));
+    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    Plugin& p = controller();
+    const std::string blocked = (m_folder.path() / "plan.tlm" / "under.tlm").string();
+    const std::uint64_t unit = m_viewer.model()->all_ids().back();
+
+    p.transportList.AppendItem(*p.transportList.transports[0], unit, AssemblyInfo{});
+    p.dataChanged(nullptr);
+    ASSERT_TRUE(m_viewer.project().need_save());
+    EXPECT_FALSE(m_viewer.save_project_as(blocked));
+    EXPECT_TRUE(m_viewer.project().need_save()) << "the host keeps its mark";
+    Transport& fifth = *p.transportList.transports[4];
+    fifth.description = u"Moved";
+    p.dataChanged(nullptr);
+    fifth.description = UnicodeString();
+    p.dataChanged(nullptr);
+    EXPECT_TRUE(m_viewer.project().need_save()) << "a change taken back after a save that wrote nothing";
+
+    // A second failed save, then one that writes: the mark the plug-in cleared twice is cleared.
+    EXPECT_FALSE(m_viewer.save_project_as(blocked));
+    ASSERT_TRUE(m_viewer.save_project_as(project_file()));
+    EXPECT_FALSE(m_viewer.project().need_save()) << "the file holds the change";
+    EXPECT_NE(stored().sub_files.at("kutarn/transportList").find(std::to_string(unit)), std::string::npos);
+    fifth.description = u"Moved";
+    p.dataChanged(nullptr);
+    EXPECT_TRUE(m_viewer.project().need_save());
+    fifth.description = UnicodeString();
+    p.dataChanged(nullptr);
+    EXPECT_FALSE(m_viewer.project().need_save()) << "taken back to what the file holds";
+
+    // Taking back the change itself after a failed save clears the mark: the file never held it.
+    static_cast<void>(p.transportList.UnassignIds({Assembly{unit, {}, {}}}, &p));
+    p.dataChanged(nullptr);
+    ASSERT_TRUE(m_viewer.project().need_save());
+    EXPECT_FALSE(m_viewer.save_project_as(blocked));
+    p.transportList.AppendItem(*p.transportList.transports[0], unit, AssemblyInfo{});
+    p.dataChanged(nullptr);
+    EXPECT_FALSE(m_viewer.project().need_save()) << "the data is what the file holds";
+}
+
 // The project is changed exactly when what a save would write differs from what it holds: a report
 // that changes nothing (a look, a transport added and removed again) neither marks the project nor
 // makes a save ask to replace data that could not be read; a real change does both, and taking it
@@ -1586,18 +1693,15 @@ TEST_F(ProjectDataTest, LookingAtAConfigurationOfParametersThatCouldNotBeReadIsN
     rewrite_sub_file("parameters", broken);
     Plugin& p = controller();
 
-    // What the failed read leaves: a parameter of the model's phases, one of them set.
-    auto give_parameter = [&p] {
-        p.parameterList.clear();
-        Parameter* phase = p.parameterList.addParameter(u"Phase", -1);
-        phase->fromProperty = true;
-        phase->propertySet = u"Tekla Assembly";
-        phase->propertyName = u"Assembly/Cast unit phase";
-        auto config = std::make_unique<GroupConfig>();
-        config->name = u"Highlight";
-        config->values[u"1"].transparent = true;
-        phase->groupConfigs.push_back(std::move(config));
-        return phase;
+    // What the failed read leaves: the plug-in folder's parameters, among them the phases of the
+    // model's units with a configuration.
+    auto open_broken = [this, &p]() -> Parameter* {
+        m_user.answer_message_box(IDOK);
+        EXPECT_TRUE(m_viewer.open_project(project_file()));
+        auto found = std::find_if(p.parameterList.begin(), p.parameterList.end(),
+                                  [](const Parameter* parameter) { return parameter->name == u"Phase"; });
+        EXPECT_NE(found, p.parameterList.end());
+        return found != p.parameterList.end() && !(*found)->groupConfigs.empty() ? *found : nullptr;
     };
     auto open_editor = [this, &p](Parameter* phase) -> Tfrm_filter& {
         p.on_button_click(static_cast<int>(p.parameterGuis.at(phase).filterButtonId));
@@ -1620,9 +1724,8 @@ TEST_F(ProjectDataTest, LookingAtAConfigurationOfParametersThatCouldNotBeReadIsN
     };
     for (const Look& l : looks) {
         SCOPED_TRACE(l.what);
-        Parameter* phase = give_parameter();
-        m_user.answer_message_box(IDOK);
-        ASSERT_TRUE(m_viewer.open_project(project_file()));
+        Parameter* phase = open_broken();
+        ASSERT_NE(phase, nullptr);
         const std::size_t boxes = message_boxes().size();
         l.look(phase);
         ASSERT_GT(phase->groupConfigs[0]->values.size(), 2u) << "every group has an entry";
@@ -1632,9 +1735,8 @@ TEST_F(ProjectDataTest, LookingAtAConfigurationOfParametersThatCouldNotBeReadIsN
     }
 
     // A change the planner makes after looking asks.
-    Parameter* phase = give_parameter();
-    m_user.answer_message_box(IDOK);
-    ASSERT_TRUE(m_viewer.open_project(project_file()));
+    Parameter* phase = open_broken();
+    ASSERT_NE(phase, nullptr);
     Tfrm_filter& editor = open_editor(phase);
     editor.btn_add_copyClick(nullptr);
     editor.Close();

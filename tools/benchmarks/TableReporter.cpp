@@ -39,6 +39,7 @@ const std::map<std::string, Row> kRows = {
     {"panel_select_all", {"panel: select all units", "panel reads"}},
     {"panel_refresh", {"panel: refresh on a data change", "panel reads"}},
     {"mark_change", {"mark a change (500 tr., 10,000 items)", ""}},
+    {"report_plan", {"report a change (500 tr., panel, all selected)", ""}},
     {"panel_repaint", {"panel: repaint", ""}},
     {"grid_fill_100k", {"grid first fill, 100,000 rows", ""}},
     {"grid_fill_400k", {"grid first fill, 400,000 rows", ""}},
@@ -64,6 +65,7 @@ const Target kTargets[] = {
     {"property panel: the user selects all units", "panel_select_all", 100, 0},
     {"property panel: the refresh of a data change", "panel_refresh", 100, 0},
     {"the mark of a change, compared with what the project holds", "mark_change", 100, 0},
+    {"one report of a change on the reopened plan, the panel shown, every unit selected", "report_plan", 100, 0},
     {"grid first fill, 100,000 rows", "grid_fill_100k", 100, 0},
 };
 

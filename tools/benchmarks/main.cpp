@@ -778,6 +778,35 @@ void mark_change(benchmark::State& state, BenchHost& host)
     default_plan(c);
 }
 
+// One report of a change as a planner makes it on the reopened plan (500 transports holding 10,000
+// assemblies), the property panel shown and every unit selected: a transport's description stored,
+// then the mark, the panel's refresh and the windows' refresh the report runs.
+void report_plan(benchmark::State& state, BenchHost& host)
+{
+    Plugin& c = host.controller();
+    ensure_filters(c);
+    fill_plan(host);
+    show_panel(host);
+    if (host.model().selection().size() != host.assemblies.size()) {
+        host.viewer().user_select(host.assemblies);
+        host.viewer().process_events();
+    }
+    Transport& first = *c.transportList.transports.front();
+    Rounds rounds(state);
+    bool described = false;
+    for (auto _ : state) {
+        described = !described;
+        first.description = described ? UnicodeString(u"Stairs") : UnicodeString();
+        rounds.add(time_ms([&] { c.dataChanged(nullptr); }));
+    }
+    rounds.report();
+    set_complete(state, panel_filled(host) && c.transportList.transports.size() == kTransports ? 1 : 0);
+    first.description = UnicodeString();
+    host.model().clear_selection();
+    host.viewer().process_events();
+    default_plan(c);
+}
+
 // The panel painted, every unit selected: its longest text fills a cell taller than the panel.
 void panel_repaint(benchmark::State& state, BenchHost& host)
 {
@@ -892,6 +921,7 @@ const Operation kOperations[] = {
     {"panel_select_all", panel_select_all},
     {"panel_refresh", panel_refresh},
     {"mark_change", mark_change},
+    {"report_plan", report_plan},
     {"panel_repaint", panel_repaint},
     {"grid_fill_100k", [](benchmark::State& s, BenchHost& h) { grid_fill(s, h, 100000); }},
     {"grid_fill_400k", [](benchmark::State& s, BenchHost& h) { grid_fill(s, h, 400000); }},

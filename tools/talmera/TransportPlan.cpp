@@ -71,6 +71,9 @@ ActionResult TransportPlan::read(std::string_view transport_list, std::optional<
             return parsed;
         // Under another root the plug-in reads no trucks, and neither does the host.
         pugi::xml_node library = library_document.child("TruckLibrary");
+        // The plug-in refuses a library that gives a truck number twice or numbers a truck 0, and
+        // then holds no truck of it.
+        bool refused = false;
         for (pugi::xml_node node : library.children("Truck")) {
             Truck truck;
             truck.name = node.child("name").child_value();
@@ -81,8 +84,10 @@ ActionResult TransportPlan::read(std::string_view transport_list, std::optional<
             auto [end, error] = std::from_chars(id_text.data(), id_text.data() + id_text.size(), id);
             // A truck without a readable id pairs with no transport.
             if (error == std::errc() && end == id_text.data() + id_text.size() && !id_text.empty())
-                read_plan.m_trucks[id] = std::move(truck);
+                refused = refused || id == 0 || !read_plan.m_trucks.emplace(id, std::move(truck)).second;
         }
+        if (refused)
+            read_plan.m_trucks.clear();
     }
 
     for (pugi::xml_node node : list.children("Transport")) {

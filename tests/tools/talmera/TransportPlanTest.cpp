@@ -16,7 +16,6 @@ using talmera::TransportPlan;
 const char* const kTrucks = R"(<?xml version="1.0" encoding="UTF-8"?>
 <TruckLibrary Version="1">
   <Truck id="111"><name>Semi 1100</name><maxLoad>1100</maxLoad><maxLength>12000</maxLength></Truck>
-  <Truck id="222"><name>Old</name><maxLoad>1</maxLoad></Truck>
   <Truck id="222"><name>Flatbed &amp; crane</name><maxLoad>24000</maxLoad><maxLength>abc</maxLength></Truck>
   <Truck><name>No id</name></Truck>
   <Trailer id="333"><name>Not a truck</name></Trailer>
@@ -60,7 +59,7 @@ TEST(TransportPlanTest, PrintsEachTransportWithItsTruckLoadLengthAndOverloads)
               "  item 1: assembly 10, weight 600.7, length 12000.9\n"
               "  item 2: assembly 11, weight 500.6, length 8000\n"
               "  item 3: assembly 12, weight 100.9, length 9000, overloaded\n"
-              // The later truck of a doubled id wins; an unreadable value keeps its default.
+              // An unreadable value keeps its default.
               "transport 2: truck \"Flatbed & crane\", load 0 of 24000, length 0 of 0, 1 item\n"
               "  item 4: assembly 13, no figures\n"
               // An id no truck carries is the empty truck: any weight overloads it.
@@ -82,6 +81,26 @@ TEST(TransportPlanTest, WithoutTrucksOrFiguresEveryTransportStillPrints)
     // A library under another root holds no trucks for the plug-in, nor for the host.
     ASSERT_TRUE(TransportPlan::read(kTransports, "<Trucks><Truck id=\"111\"/></Trucks>", plan));
     EXPECT_EQ(plan.truck(111), nullptr);
+}
+
+// The plug-in refuses a library that gives a truck number twice or numbers a truck 0, and shows
+// every transport on no truck: so is it printed.
+TEST(TransportPlanTest, ALibraryWithANumberGivenTwiceOrZeroHoldsNoTrucks)
+{
+    const std::string twice = std::string(kTrucks).replace(std::string(kTrucks).find("</TruckLibrary>"), 15,
+                                                            "<Truck id=\"111\"><name>Later</name></Truck></TruckLibrary>");
+    const std::string zero = std::string(kTrucks).replace(std::string(kTrucks).find("</TruckLibrary>"), 15,
+                                                           "<Truck id=\"0\"><name>Zero</name></Truck></TruckLibrary>");
+    for (const std::string& library : {twice, zero}) {
+        SCOPED_TRACE(library);
+        TransportPlan plan;
+        ASSERT_TRUE(TransportPlan::read(kTransports, library, plan));
+        EXPECT_EQ(plan.truck(111), nullptr);
+        EXPECT_EQ(plan.truck(222), nullptr);
+        const std::string printed = plan.print(nullptr);
+        EXPECT_NE(printed.find("transport 1: no truck, load 0 of 0, length 0 of 0, 3 items\n"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("transport 2: no truck,"), std::string::npos) << printed;
+    }
 }
 
 TEST(TransportPlanTest, BrokenDocumentsAreErrorsThatLeaveThePlanAsItWas)
