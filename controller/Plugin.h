@@ -266,7 +266,9 @@ private:
     // The selected assemblies' main elements, measured where the property panel's filters read
     // them; then the panel shows the selection. With `sameSelectionSkips` a refresh that would
     // show exactly what the previous selection event showed is left out.
-    void updatePropertyPanel(bool sameSelectionSkips = false);
+    // `planChanged`: only the plan's data changed, so a panel whose selection and filters are
+    // still those of its last fill refreshes its transport row alone.
+    void updatePropertyPanel(bool sameSelectionSkips = false, bool planChanged = false);
     // The whole-assembly filters that fill AssemblyInfo, ready to be evaluated anew. Kept while
     // the filters stay the same, since it learns the host's names; dropped at every model load.
     FilterResults& assemblyInfoResults();
@@ -281,9 +283,12 @@ private:
         const PropertyFilterList* list{nullptr};
         std::vector<std::uint64_t> assemblies;  // each id followed by its main element or 0
         std::vector<std::uint64_t> ids;         // empty when the panel shows no id
+        std::vector<PropertyFilter> filters;    // the list's filters as evaluated
         bool operator==(const PanelInputs&) const = default;
     };
     PanelInputs m_panelShownBySelection;
+    // What the panel's filter rows were last evaluated over, whichever refresh did it.
+    PanelInputs m_panelFilled;
 
     std::unique_ptr<FilterResults> m_assemblyInfoResults;
     std::vector<PropertyFilter> m_assemblyInfoFilters;

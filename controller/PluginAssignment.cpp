@@ -170,7 +170,7 @@ void Plugin::dataChanged(TForm* reporter)
         refreshWindow(frm_transport_details);
     }
 
-    updatePropertyPanel();
+    updatePropertyPanel(false, true);
 }
 
 void Plugin::dataWasChanged(bool changed)

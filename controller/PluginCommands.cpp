@@ -303,14 +303,16 @@ bool Plugin::panelReadsMainElements()
     return readsSource(*getCurrentFilterList(), PropertyFilter::MainElement);
 }
 
-void Plugin::updatePropertyPanel(bool sameSelectionSkips)
+void Plugin::updatePropertyPanel(bool sameSelectionSkips, bool planChanged)
 {
     PanelInputs previous;
     std::swap(previous, m_panelShownBySelection);
     // A panel not shown yet is filled when the host places it (on_tab_sheet_placement): reading
     // its filters over a large selection at every change would be wasted until then.
-    if (frm_properties == nullptr || !frm_properties->Visible())
+    if (frm_properties == nullptr || !frm_properties->Visible()) {
+        m_panelFilled = {};
         return;
+    }
     // A selection made before the panel's filters changed may still lack them.
     bool readsMainElements = panelReadsMainElements();
     for (auto it = selectedAssemblies.begin(); readsMainElements && it != selectedAssemblies.end();) {
@@ -322,16 +324,14 @@ void Plugin::updatePropertyPanel(bool sameSelectionSkips)
         }
         it = next;
     }
-    if (!sameSelectionSkips) {
-        frm_properties->UpdateData(settings.selectionType, selectedAssemblies, selection);
-        return;
-    }
     // The panel shows the ids themselves in the count of the default type and through filters
     // on the selected geometry; otherwise only the assemblies.
     PanelInputs inputs;
     inputs.valid = true;
     inputs.type = settings.selectionType;
     inputs.list = frm_properties->currentList;
+    if (inputs.list != nullptr)
+        inputs.filters = inputs.list->filters;
     for (const Assembly& assembly : selectedAssemblies) {
         inputs.assemblies.push_back(assembly.id);
         inputs.assemblies.push_back(assembly.mainElements.empty() ? 0 : assembly.mainElements.front());
@@ -339,10 +339,17 @@ void Plugin::updatePropertyPanel(bool sameSelectionSkips)
     if (settings.selectionType == Config::Default ||
         (inputs.list != nullptr && readsSource(*inputs.list, PropertyFilter::SelectedGeometry)))
         inputs.ids = selection;  // in order: a sum over them may depend on it
-    if (previous.valid && previous == inputs)
+    // The model's values do not change with the plan: only which transports the units ride on.
+    if (planChanged && m_panelFilled.valid && m_panelFilled == inputs) {
+        frm_properties->UpdateTransportRow(selectedAssemblies);
+        return;
+    }
+    if (sameSelectionSkips && previous.valid && previous == inputs)
         return;
     frm_properties->UpdateData(settings.selectionType, selectedAssemblies, selection);
-    m_panelShownBySelection = std::move(inputs);
+    m_panelFilled = inputs;
+    if (sameSelectionSkips)
+        m_panelShownBySelection = std::move(inputs);
 }
 
 void Plugin::UpdateRibbon()

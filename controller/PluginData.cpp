@@ -793,6 +793,7 @@ void Plugin::on_model_load()
     m_assemblyInfoResults.reset();
     assemblyInfoCache.clear();
     m_panelShownBySelection = {};
+    m_panelFilled = {};
     if (frm_choose_properties != nullptr)
         frm_choose_properties->onModelLoad();
     if (frm_params != nullptr)

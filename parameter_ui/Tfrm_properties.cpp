@@ -140,7 +140,19 @@ void Tfrm_properties::ApplyFilter(const std::set<Assembly>& assemblies, const st
         results.getResults(found);
         rows.insert(rows.end(), found.begin(), found.end());
     }
+    m_filterRows = rows.size();
+    appendTransportRow(assemblies);
+}
 
+void Tfrm_properties::UpdateTransportRow(const std::set<Assembly>& assemblies)
+{
+    rows.resize(std::min(rows.size(), m_filterRows));
+    appendTransportRow(assemblies);
+    updateGrid();
+}
+
+void Tfrm_properties::appendTransportRow(const std::set<Assembly>& assemblies)
+{
     // With nothing planned no unit is on a transport: the selection is not walked.
     const auto& index = plugin->transportList.assemblyIndex;
     if (index.empty())

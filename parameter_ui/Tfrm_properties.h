@@ -35,6 +35,9 @@ public:
     void ApplyFilter(const std::set<Assembly>& assemblies, const std::vector<std::uint64_t>& ids);
     // Sets the row count from the rows (at least one data row) and redraws.
     void updateGrid();
+    // Replaces only the transport row, from the plan as it stands: for a change of the plan that
+    // leaves the selection and the filters as the last UpdateData had them.
+    void UpdateTransportRow(const std::set<Assembly>& assemblies);
 
     // Handlers.
     void gridSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
@@ -67,6 +70,11 @@ public:
 
 private:
     void build_form();
+    // Appends the transport row when any of the assemblies rides on a transport.
+    void appendTransportRow(const std::set<Assembly>& assemblies);
+
+    // The count row and the filter results, which come before the transport row.
+    std::size_t m_filterRows{0};
 };
 
 // The plug-in's one property panel: null until the controller makes it and again once

@@ -325,3 +325,48 @@ TEST_F(SelectionTest, PropertyPanelDocksIntoItsOwnTabSheetOnly)
 }
 
 }
+
+namespace {
+
+// A change of the plan leaves the model's values as they were: the panel shown over a selection
+// refreshes its transport row alone, without reading the units' properties again. A change of its
+// filters, or of the selection, reads them again.
+TEST_F(SelectionTest, APlanChangeRefreshesOnlyThePanelsTransportRow)
+{
+    open_model();
+    Plugin& p = controller();
+    Tfrm_properties* panel = frm_properties;
+    ASSERT_NE(panel, nullptr);
+    m_viewer.process_events();
+    m_viewer.deliver_tab_sheet_placements();
+    ASSERT_TRUE(panel->Visible());
+    p.filtersWholeAssamblies.addFilter(u"Weight", u"Assembly", u"Weight", PropertyFilter::Assembly, PropertyFilter::Sum, -1);
+    click({11, 21});
+    const std::size_t filled = panel->rows.size();
+    ASSERT_GE(filled, 2u) << "the count row and the weight";
+    ASSERT_EQ(panel->rows.back().name, UnicodeString(u"Weight"));
+
+    Transport& first = *p.transportList.transports[0];
+    p.transportList.AppendItem(first, 20, AssemblyInfo{});
+    m_viewer.calls().clear();
+    p.dataChanged(nullptr);
+    EXPECT_EQ(calls_named("get_object_properties"), 0u) << "no value of the model is read again";
+    ASSERT_EQ(panel->rows.size(), filled + 1);
+    EXPECT_EQ(panel->rows.back().value, IntToStr(first.number) + u" - " + first.truck->name);
+    static_cast<void>(p.transportList.UnassignIds({Assembly{20, {}, {}}}, &p));
+    p.dataChanged(nullptr);
+    EXPECT_EQ(panel->rows.size(), filled) << "the transport row goes with the last unit on a transport";
+
+    p.filtersWholeAssamblies.addFilter(u"Length", u"Assembly", u"Length", PropertyFilter::Assembly, PropertyFilter::Sum, -1);
+    m_viewer.calls().clear();
+    p.dataChanged(nullptr);
+    EXPECT_GT(calls_named("get_object_properties"), 0u) << "new filters are evaluated";
+    EXPECT_EQ(panel->rows.size(), filled + 1);
+    click({11});
+    m_viewer.calls().clear();
+    p.dataChanged(nullptr);
+    EXPECT_EQ(calls_named("get_object_properties"), 0u);
+    EXPECT_EQ(panel->rows.front().value, u"1") << "the count of the selection clicked last";
+}
+
+}
