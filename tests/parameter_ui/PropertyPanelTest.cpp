@@ -164,6 +164,28 @@ TEST_F(PropertyPanelTest, TransportRowJoinsOneLabelPerTransportInTextOrder)
         EXPECT_EQ(row(number).rfind("Transport |", 0), std::string::npos) << row(number);
 }
 
+// The transport row alone follows the plan: the count and filter rows stay as the last fill left
+// them, and the row comes and goes with the units on a transport.
+TEST_F(PropertyPanelTest, TheTransportRowAloneFollowsThePlan)
+{
+    click({51, 53});
+    const int filled = data_rows();
+    const std::string pos = row(2);
+    Transport* van = transport(3, u"Van");
+    controller().transportList.AppendItem(*van, 52, AssemblyInfo{});
+    panel().UpdateTransportRow(controller().selectedAssemblies);
+    EXPECT_EQ(data_rows(), filled + 1);
+    EXPECT_EQ(last_row(), "Transport | 3 - Van | ");
+    EXPECT_EQ(row(2), pos);
+    panel().UpdateTransportRow(controller().selectedAssemblies);
+    EXPECT_EQ(data_rows(), filled + 1) << "one transport row, not two";
+
+    static_cast<void>(controller().transportList.UnassignIds({Assembly{52, {}, {}}}, &controller()));
+    panel().UpdateTransportRow(controller().selectedAssemblies);
+    EXPECT_EQ(data_rows(), filled);
+    EXPECT_EQ(row(2), pos);
+}
+
 TEST_F(PropertyPanelTest, AClickReadsThePanelsFiltersOnceThoughItRaisesTwoSelectionEvents)
 {
     auto reads = [this] {
