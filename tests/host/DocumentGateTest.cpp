@@ -83,7 +83,7 @@ TEST(DocumentGateTest, AnswersExactInexactOrUnreadableWithWhy)
     EXPECT_NE(raised.difference.find("disk full"), std::string::npos) << raised.difference;
 }
 
-TEST(DocumentGateTest, AFileIsMissingUnreadableOrReadThroughTheGate)
+TEST(DocumentGateTest, AFileNotThereIsMissingAndOneThereIsReadThroughTheGate)
 {
     test_support::TemporaryFolder folder;
     OneValue value;
