@@ -110,20 +110,32 @@ void StatusColorTable::readInitialPathToCSV(const UnicodeString& path)
         line.pop_back();
     pathToMainCSV = UnicodeString(is_utf8(line) ? win::utf8_to_utf16(line) : win::ansi_to_utf16(line));
     initialPathFromTxt = pathToMainCSV;
+    if (path == pathToTxt)
+        m_pathInTxt = pathToMainCSV;
 }
 
-void StatusColorTable::writeInitialPathToCSV(const UnicodeString& path) const
+bool StatusColorTable::writeInitialPathToCSV(const UnicodeString& path) const
 {
     if (path.IsEmpty())
-        return;
+        return false;
     // Written beside the file and renamed over it: a write that fails keeps the path it held.
     std::string line = win::utf16_to_utf8(pathToMainCSV.str()) + '\n';
     TMemoryStream text;
     text.WriteBuffer(line.data(), static_cast<std::int64_t>(line.size()));
     try {
         text.SaveToFile(path);
+        return true;
     } catch (const Exception&) {
+        return false;
     }
+}
+
+void StatusColorTable::keepPathForNextRun()
+{
+    if (pathToMainCSV == m_pathInTxt)
+        return;
+    if (writeInitialPathToCSV(pathToTxt))
+        m_pathInTxt = pathToMainCSV;
 }
 
 void StatusColorTable::loadFromTLM(TStream* stream)

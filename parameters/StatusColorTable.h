@@ -46,8 +46,12 @@ public:
     // as files of earlier versions were written.
     void readInitialPathToCSV(const UnicodeString& path);
     // Writes the current path in UTF-8 as the file's only line; a file that cannot be made or
-    // written whole is left as it was.
-    void writeInitialPathToCSV(const UnicodeString& path) const;
+    // written whole is left as it was, and the answer is false.
+    bool writeInitialPathToCSV(const UnicodeString& path) const;
+    // Writes the current path to "mainCSV.txt" (pathToTxt) only when it differs from the path the
+    // file held when it was read or last written here (none for a missing file): a file whose path
+    // nobody changed stays byte for byte, its further lines too.
+    void keepPathForNextRun();
     // Takes the main status list's path from the project's "mainCSV" sub-file, an XML document
     // whose root "path" holds it; any other document raises and changes nothing.
     void loadFromTLM(TStream* stream);
@@ -88,6 +92,8 @@ public:
 
 private:
     void warn(const char* key) const;
+    // The path "mainCSV.txt" holds, as read or last written.
+    UnicodeString m_pathInTxt;
     // The colour of a row that has the status looked up.
     static StatusColor colorOf(std::span<const std::u16string_view> fields, ColorValue& color);
 

@@ -163,3 +163,36 @@ TEST(StatusColorTableTest, StatusesTakeTheColourOfTheFirstRowThatHasThem)
     colours.lookUpStatusColor(u"Missing", color);
     EXPECT_EQ(status_lookup_work().rows - before.rows, 5u);
 }
+
+// "mainCSV.txt" is written only when the path it holds changed: a file nobody changed keeps its
+// further lines and its code page.
+TEST(StatusPathTest, ThePathFileIsWrittenOnlyWhenThePathChanged)
+{
+    test_support::TemporaryFolder folder;
+    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", folder.path().string());
+    const std::filesystem::path kept = folder.path() / "Talmera/plugins/brenso/mainCSV.txt";
+    const auto content = [&kept] {
+        std::ifstream file(kept, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    std::filesystem::create_directories(kept.parent_path());
+    const std::string stored = "/status/kept\xE8.csv\r\nsecond line\n";
+    std::ofstream(kept, std::ios::binary) << stored;
+    StatusColorTable table(nullptr);
+    table.open(UnicodeString((folder.path() / "colors.csv").u16string()));
+    table.keepPathForNextRun();
+    EXPECT_EQ(content(), stored);
+
+    table.setPathToMainCSV(u"/status/other.csv");
+    table.keepPathForNextRun();
+    EXPECT_EQ(content(), "/status/other.csv\n");
+    std::ofstream(kept, std::ios::binary) << "/status/other.csv\nthird\n";
+    table.keepPathForNextRun();
+    EXPECT_EQ(content(), "/status/other.csv\nthird\n") << "what it wrote last is what it holds";
+
+    std::filesystem::remove(kept);
+    StatusColorTable none(nullptr);
+    none.open(UnicodeString((folder.path() / "colors.csv").u16string()));
+    none.keepPathForNextRun();
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "no path, none written";
+}
