@@ -29,7 +29,10 @@ public:
     // "mainCSV.txt" in the roaming data folder, whose folders are made on the way.
     void open(const UnicodeString& colorTablePath);
     // Reads the colour table from the file, kept as one text: a missing file, or one that is
-    // not a ".csv", is reported and keeps the table read before.
+    // not a ".csv", is reported and keeps the table read before. The first row that is not blank
+    // and whose colour cannot be read (none, or not stringToColor's form) is told once, naming
+    // the file and the row; the row stays, and its statuses are malformed, as lookUpStatusColor
+    // answers.
     void readColorTable(const UnicodeString& path);
     // The colour table's rows, and the first `most` fields of one of them (none past the last),
     // valid until the table is read again.
@@ -78,8 +81,9 @@ public:
     // Looks up every status of `statuses`, added as Lookup{}, in one walk of the table: each gets
     // what lookUpStatusColor answers for it.
     void lookUpStatusColors(Lookups& statuses) const;
-    // "red,green,blue" as 0xFFbbggrr, each number by its low 8 bits; further numbers are ignored.
-    // Raises EConvertError for fewer than three numbers or one that is not a number.
+    // "red,green,blue" as 0xFFbbggrr, each a number from 0 to 255; further numbers are ignored.
+    // Raises EConvertError for fewer than three numbers, one that is not a number, or one outside
+    // 0 to 255, which no byte of the colour holds.
     static ColorValue stringToColor(const UnicodeString& text);
 
     UnicodeString pathToMainCSV;
