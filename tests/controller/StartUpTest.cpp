@@ -518,6 +518,28 @@ TEST_F(StartUpTest, ADamagedSettingsFileIsKeptBesideAndTheDefaultsAreWrittenOnly
     EXPECT_TRUE(written.SelectOnlyVisible);
 }
 
+// A damaged settings file that cannot be moved aside (every name beside it taken) stays where it
+// is, told by its own name, and a changed setting does not replace it.
+TEST_F(StartUpTest, ADamagedSettingsFileThatCannotBeMovedAsideIsNeverWrittenOver)
+{
+    const std::string damaged = "<Config><Other/></Config>";
+    write_settings(damaged);
+    for (int n = 1; n <= 100; ++n)
+        m_folder.write("local/Talmera/plugins/brenso/config.xml.damaged" + (n > 1 ? std::to_string(n) : std::string()), "");
+    m_user.answer_message_box(IDOK);
+    testing::internal::CaptureStderr();
+    load_plugin();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("nor moved aside"), std::string::npos) << said;
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    std::u16string told = text("error.loadFile");
+    told.replace(told.find(u"%s"), 2, (user_folder() / "config.xml").u16string());
+    EXPECT_EQ(m_user.questions().back().text.str(), told);
+    controller().settings.SelectOnlyVisible = true;
+    unload_plugin();
+    EXPECT_EQ(read_file(user_folder() / "config.xml"), damaged);
+}
+
 TEST_F(StartUpTest, SettingsThatCannotBeWrittenAreSkippedSilently)
 {
     load_plugin();
