@@ -365,7 +365,7 @@ void Tfrm_truck_library::load(bool add)
     const auto write_back = [&read](TStream* stream) { read.Save(stream); };
     if (load_document_through_dialog(plugin, open_dialog, read_file, write_back, rules) == FileOutcome::Done) {
         // A file without trucks adds none.
-        const bool changed = !add || !read.trucks.empty();
+        bool changed = !read.trucks.empty();
         if (add) {
             // Added trucks bring no numbers: a list read later binds to the library's own.
             read.ForgetIds();
@@ -373,7 +373,7 @@ void Tfrm_truck_library::load(bool add)
         } else {
             // The same bytes again, through the plan, which keeps the transports on their trucks.
             bytes.SetPosition(0);
-            plugin->transportList.ReplaceTrucks(*library, &bytes);
+            changed = plugin->transportList.ReplaceTrucks(*library, &bytes);
         }
         if (changed)
             DataChanged();

@@ -9,6 +9,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TOpenDialog.h"
+#include "platform/win/CodePages.h"
 #include "platform/win/MessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +57,14 @@ TEST_F(DocumentLoadTest, OnlyAnExactDocumentIsTakenAndAnyOtherIsToldByNameAndWhy
         const char* what;
         std::optional<std::string> file;  // none: no file there
         std::string written;
-        const char* why;  // the second line; null for an exact file, taken without a word
+        const char* why;  // the second line, or a part of it; null for an exact file, taken without a word
+        bool whole;       // `why` is the whole line (what the comparison says of a value is its own)
     } cases[] = {
-        {"missing", std::nullopt, "", "the file is not there"},
-        {"of another kind", "<other/>", "", "the document is not of its kind"},
-        {"the reader raises", "<list>raise</list>", "", "\"7 t\" is no number"},
-        {"a value written back otherwise", "<list><max>24 t</max></list>", "<list><max>0</max></list>",
-         "the value list/max \"24 t\" is written back as \"0\""},
-        {"exact", "<list><max>24</max></list>", "<list><max>24</max><min>0</min></list>", nullptr},
+        {"missing", std::nullopt, "", "the file is not there", true},
+        {"of another kind", "<other/>", "", "the document is not of its kind", true},
+        {"the reader raises", "<list>raise</list>", "", "\"7 t\" is no number", true},
+        {"a value written back otherwise", "<list><max>24 t</max></list>", "<list><max>0</max></list>", "24 t", false},
+        {"exact", "<list><max>24</max></list>", "<list><max>24</max><min>0</min></list>", nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +82,15 @@ TEST_F(DocumentLoadTest, OnlyAnExactDocumentIsTakenAndAnyOtherIsToldByNameAndWhy
             continue;
         }
         ASSERT_EQ(m_user.questions().size(), asked + 1);
-        EXPECT_EQ(m_user.questions().back().text.str(), u"Not read: " + path.u16string() + u"\n" + UnicodeString::FromUtf8(c.why).str());
+        const std::u16string first = u"Not read: " + path.u16string() + u"\n";
+        const std::u16string why = UnicodeString::FromUtf8(c.why).str();
+        const std::u16string shown = m_user.questions().back().text.str();
+        if (c.whole) {
+            EXPECT_EQ(shown, first + why);
+        } else {
+            EXPECT_EQ(shown.substr(0, first.size()), first);
+            EXPECT_NE(shown.find(why, first.size()), std::u16string::npos) << win::utf16_to_utf8(shown);
+        }
         EXPECT_EQ(m_user.questions().back().caption, UnicodeString(u"Example"));
         EXPECT_EQ(m_user.questions().back().flags, static_cast<UINT>(MB_ICONERROR));
     }

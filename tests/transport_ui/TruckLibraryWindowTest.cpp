@@ -405,7 +405,9 @@ TEST_F(TruckLibraryWindowTest, OnlyALibraryFileWhoseEveryValueComesBackIsTaken)
         }
     }
 
-    const std::filesystem::path exact = m_files.write("two.tlf", kTwoTrucks);
+    // Without a declaration, as another writer may leave it.
+    const std::string twoTrucks = kTwoTrucks;
+    const std::filesystem::path exact = m_files.write("two.tlf", twoTrucks.substr(twoTrucks.find("<TruckLibrary")));
     import("item_add", [&] { m_user.answer_dialog(UnicodeString::FromUtf8(exact.string())); });
     EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1", u"Crane", u"Van"}));
     EXPECT_TRUE(reported());
