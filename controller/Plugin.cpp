@@ -2,6 +2,7 @@
 
 #include "core/FilterResults.h"
 #include "core/PropertyCache.h"
+#include "host/DocumentGate.h"
 #include "host/PluginEntry.h"
 #include "host/ViewerApi.h"
 #include "parameters/PluginHandle.h"
@@ -9,6 +10,7 @@
 #include "parameter_ui/Tfrm_properties.h"
 #include "parameter_ui/Tfrm_properties_holder.h"
 #include "platform/vcl/FileFunctions.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Debug.h"
 
@@ -127,6 +129,15 @@ UnicodeString keep_damaged_settings(const UnicodeString& path)
     return {};
 }
 
+// The settings document as SaveConfig writes it.
+std::string settings_document(const Config& settings)
+{
+    TMemoryStream stream;
+    settings.SaveConfig(&stream);
+    const char* bytes = static_cast<const char*>(stream.Memory());
+    return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
+}
+
 // Creates the context-menu controls; the context menu handler decides when they appear.
 void create_context_controls(Plugin& p)
 {
@@ -191,21 +202,31 @@ void Plugin::on_plugin_load(void* handle, HWND window)
     statusColors.open(UnicodeString(get_file(u"coloring.csv")));
     makeWindow(frm_coloring_settings);
 
+    // The settings pass the gate: a file that does not parse or lacks a setting is moved aside; one
+    // read, but holding what a write would not give back, is told once and used as far as it
+    // reads. Either way the file is written only once a setting changes.
     settings = Config();
     saveSettings = true;
-    UnicodeString settingsFile = get_user_data_file(ConfigFileName);
-    try {
-        settings.LoadConfig(settingsFile);
-    } catch (...) {
-        // A missing or unreadable file leaves the defaults; the reader may have set some fields.
-        settings = Config();
-        if (FileExists(settingsFile)) {
-            const UnicodeString kept = keep_damaged_settings(settingsFile);
-            saveSettings = !kept.IsEmpty();
-            // The planner is told where the settings went, or that the file stays as it is.
-            tellUnreadFile(kept.IsEmpty() ? settingsFile : kept);
-        }
+    const UnicodeString settingsFile = get_user_data_file(ConfigFileName);
+    Config read;
+    const xml::GateResult gate = xml::read_file_through_gate(
+        settingsFile,
+        [&read](TStream* stream) {
+            read.LoadConfig(stream);
+            return true;
+        },
+        [&read](TStream* stream) { read.SaveConfig(stream); }, Config::readBackRules());
+    if (gate.read()) {
+        settings = read;
+        if (gate.kind == xml::ReadKind::Inexact)
+            tellUnreadFile(settingsFile);
+    } else if (gate.kind == xml::ReadKind::Unreadable) {
+        const UnicodeString kept = keep_damaged_settings(settingsFile);
+        saveSettings = !kept.IsEmpty();
+        // The planner is told where the settings went, or that the file stays as it is.
+        tellUnreadFile(kept.IsEmpty() ? settingsFile : kept);
     }
+    settingsAsStored = settings_document(settings);
 
     try {
         for (const char16_t* folder : {u"", u"tekla/", u"bocad/"})
@@ -221,15 +242,18 @@ void Plugin::on_plugin_load(void* handle, HWND window)
 void Plugin::on_plugin_unload()
 {
     try {
-        if (saveSettings)
+        const std::string now = settings_document(settings);
+        if (saveSettings && now != settingsAsStored) {
             settings.SaveConfig(get_user_data_file(ConfigFileName));
+            settingsAsStored = now;
+        }
     } catch (...) {
         // Settings that cannot be written are not written.
     }
     // Every window goes, and each clears the pointer that held it.
     vcl_kv::PluginBase::on_plugin_unload();
     // The last path used carries over to the next run of the host.
-    statusColors.writeInitialPathToCSV(statusColors.pathToTxt);
+    statusColors.keepPathForNextRun();
     parameters::set_plugin_handle(nullptr);
 }
 

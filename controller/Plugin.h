@@ -189,6 +189,10 @@ public:
 
     // False while an unreadable settings file could not be moved aside: unload leaves it alone.
     bool saveSettings{true};
+    // The settings document as the settings file holds it (what the settings read at load write,
+    // or what unload wrote last): unload writes the file only when the settings write otherwise,
+    // so a file nobody changed stays byte for byte, with what its reader does not know.
+    std::string settingsAsStored;
     // Offer only the transports that can still take the selection.
     bool matchTransports{false};
     // The loaded model file, as the host reported it at the last model load.

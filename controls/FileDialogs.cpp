@@ -4,11 +4,15 @@
 #include "common/MessageBoxKV.h"
 #include "controls/VclPluginBase.h"
 #include "controls/WindowKit.h"
+#include "host/DocumentGate.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/TApplication.h"
 #include "platform/vcl/TOpenDialog.h"
+#include "platform/win/CodePages.h"
 #include "platform/win/MessageBoxes.h"
 
 #include <exception>
+#include <string>
 
 void make_xml_dialogs(TComponent* owner, TOpenDialog*& open, const char16_t* openName, TSaveDialog*& save,
                       const char16_t* saveName)
@@ -22,20 +26,29 @@ void make_xml_dialogs(TComponent* owner, TOpenDialog*& open, const char16_t* ope
     save->SetOptions(save->Options() << ofOverwritePrompt);
 }
 
-FileOutcome load_through_dialog(vcl::PluginBase* base, TOpenDialog* dialog, const std::function<bool(const UnicodeString&)>& read)
+FileOutcome load_document(vcl::PluginBase* base, const UnicodeString& path, const std::function<bool(TStream*)>& load,
+                          const std::function<void(TStream*)>& save, const xml::ReadBackRules& rules)
+{
+    xml::GateResult read = xml::read_file_through_gate(path, load, save, rules);
+    if (read)
+        return FileOutcome::Done;
+    if (read.kind == xml::ReadKind::Missing)
+        read.difference = "the file is not there";
+    std::u16string text = base->get_text("error.loadFile");
+    if (std::size_t at = text.find(u"%s"); at != std::u16string::npos)
+        text.replace(at, 2, path.str());
+    text += u'\n';
+    text += win::utf8_to_utf16(read.difference);
+    Application->MessageBox(text.c_str(), base->pluginName.c_str(), MB_ICONERROR);
+    return FileOutcome::Failed;
+}
+
+FileOutcome load_document_through_dialog(vcl::PluginBase* base, TOpenDialog* dialog, const std::function<bool(TStream*)>& load,
+                                         const std::function<void(TStream*)>& save, const xml::ReadBackRules& rules)
 {
     if (!dialog->Execute())
         return FileOutcome::Cancelled;
-    bool complete = false;
-    try {
-        complete = read(dialog->FileName());
-    } catch (const std::exception&) {
-        complete = false;
-    }
-    if (complete)
-        return FileOutcome::Done;
-    base->message_box("error.load", MB_ICONERROR);
-    return FileOutcome::Failed;
+    return load_document(base, dialog->FileName(), load, save, rules);
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #pragma once
-// A window's files through its open and save dialogs: the XML dialog pair, and the load and save
-// that report a failure by "error.load" and "error.save" and leave the window's data as it was;
-// and the one way a save that failed is told, for the plug-in's windows and for the library's
-// controls.
+// A window's files through its open and save dialogs: the XML dialog pair, the load of a document
+// through the gate (host/DocumentGate.h), which takes a file only when every value of it comes
+// back and otherwise names the file and what could not be read, and the save that reports a
+// failure by "error.save" and leaves the window's data as it was; and the one way a save that
+// failed is told, for the plug-in's windows and for the library's controls.
+
+#include "host/DocumentComparison.h"
 
 #include <functional>
 
@@ -10,6 +13,7 @@ class TComponent;
 class TMemoryStream;
 class TOpenDialog;
 class TSaveDialog;
+class TStream;
 class UnicodeString;
 
 namespace vcl {
@@ -24,10 +28,17 @@ void make_xml_dialogs(TComponent* owner, TOpenDialog*& open, const char16_t* ope
 // What became of a load or a save through a dialog.
 enum class FileOutcome { Cancelled, Done, Failed };
 
-// Runs the dialog; for a chosen file `read(path)` reads it whole into data of its own and answers
-// whether the file held what the window wants. A false answer or an exception shows "error.load"
-// in an error box through `base`: the caller takes over what was read only on Done.
-FileOutcome load_through_dialog(vcl::PluginBase* base, TOpenDialog* dialog, const std::function<bool(const UnicodeString&)>& read);
+// Reads the document at `path` through the gate: `load(stream)` reads it into data of its own
+// (answering false for a document of another kind, or raising), `save(stream)` writes what it read,
+// and the two are compared by `rules`. Done only when every value came back: the caller takes over
+// what was read then, and only then. Otherwise one error box through `base` says "error.loadFile"
+// with the path, and on the next line what could not be read, and answers Failed; a missing file
+// is told the same way.
+FileOutcome load_document(vcl::PluginBase* base, const UnicodeString& path, const std::function<bool(TStream*)>& load,
+                          const std::function<void(TStream*)>& save, const xml::ReadBackRules& rules = {});
+// Runs the dialog, then load_document for the chosen file; Cancelled when none is chosen.
+FileOutcome load_document_through_dialog(vcl::PluginBase* base, TOpenDialog* dialog, const std::function<bool(TStream*)>& load,
+                                         const std::function<void(TStream*)>& save, const xml::ReadBackRules& rules = {});
 
 // Runs a save the user asked for: `write()` writes the file. An exception shows "error.save" in an
 // error box through `base` and answers Failed.

@@ -17,6 +17,7 @@
 #include "parameter_ui/ChooserPictures.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/dx/TcxTabControl.h"
+#include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TMenuItem.h"
@@ -72,17 +73,6 @@ UnicodeString caption_with(const UnicodeString& text, const char16_t* system)
     if (at != std::u16string::npos)
         caption.replace(at, 2, system);
     return UnicodeString(caption);
-}
-
-// Reads a property-filter file into a list of its own: null when the file cannot be read or is
-// no property-filter list.
-std::unique_ptr<PropertyFilterList> read_list(const UnicodeString& path)
-{
-    auto read = std::make_unique<PropertyFilterList>();
-    TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
-    if (!read->Load(&stream))
-        return nullptr;
-    return read;
 }
 
 }
@@ -568,10 +558,10 @@ void Tfrm_choose_properties::btn_defaultsClick(TObject*)
 void Tfrm_choose_properties::btn_loadClick(TObject*)
 {
     exitEditors();
-    std::unique_ptr<PropertyFilterList> read;
-    if (load_through_dialog(plugin, open_dialog, [&read](const UnicodeString& path) { return (read = read_list(path)) != nullptr; }) ==
-        FileOutcome::Done) {
-        currentList->filters = std::move(read->filters);
+    PropertyFilterList read;
+    if (load_document_through_dialog(plugin, open_dialog, [&read](TStream* stream) { return read.Load(stream); },
+                                     [&read](TStream* stream) { read.Save(stream); }) == FileOutcome::Done) {
+        currentList->filters = std::move(read.filters);
         plugin->dataChosen(this);
     }
     UpdateData();
@@ -587,16 +577,18 @@ void Tfrm_choose_properties::btn_saveClick(TObject*)
 void Tfrm_choose_properties::load_preset(const char16_t* file)
 {
     exitEditors();
-    std::unique_ptr<PropertyFilterList> read;
-    try {
-        read = read_list(UnicodeString(plugin->get_file(file)));
-    } catch (const std::exception&) {
-        read.reset();
-    }
-    if (read)
-        currentList->filters = std::move(read->filters);
+    // A preset is read through the gate, as the model's load reads it: a missing one is no error
+    // and changes nothing; one there is taken only when its every value comes back, and told
+    // otherwise.
+    const UnicodeString path(plugin->get_file(file));
+    PropertyFilterList read;
+    const bool taken = FileExists(path) &&
+                       load_document(plugin, path, [&read](TStream* stream) { return read.Load(stream); },
+                                     [&read](TStream* stream) { read.Save(stream); }) == FileOutcome::Done;
+    if (taken)
+        currentList->filters = std::move(read.filters);
     UpdateData();
-    if (read)
+    if (taken)
         plugin->dataChosen(this);
 }
 

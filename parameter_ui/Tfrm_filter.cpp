@@ -608,21 +608,31 @@ void Tfrm_filter::cbx_auto_applyClick(TObject*) { apply_if_auto(); }
 
 void Tfrm_filter::btn_importClick(TObject*)
 {
-    // Read whole into a list of its own first, so a broken file leaves the configurations.
+    // Read whole into a list of its own first, so a file that does not come back whole leaves the
+    // configurations. What was read is written back under the root it was read from, as the
+    // export writes a list; a configuration keeps its values by group name, in that order.
     GroupConfigList read;
-    const auto read_file = [&read](const UnicodeString& path) {
+    UnicodeString rootName;
+    const auto read_file = [&read, &rootName](TStream* stream) {
         IXMLDocument document = NewXMLDocument();
-        {
-            TFileStream file(path, fmOpenRead);
-            document.LoadFromStream(&file);
-        }
+        document.LoadFromStream(stream);
         IXMLNode root = document.DocumentElement();
         if (!holds_configurations(root))
             return false;
+        rootName = root.NodeName();
         read.load(root, false);
         return true;
     };
-    if (load_through_dialog(plugin, openDialog, read_file) == FileOutcome::Done) {
+    const auto write_back = [&read, &rootName](TStream* stream) {
+        IXMLDocument document = NewXMLDocument();
+        document.SetActive(true);
+        document.SetEncoding(u"UTF-8");
+        read.save(document.AddChild(rootName), false);
+        document.SaveToStream(stream);
+    };
+    xml::ReadBackRules rules;
+    rules.unordered = {{"Value", "name"}};
+    if (load_document_through_dialog(plugin, openDialog, read_file, write_back, rules) == FileOutcome::Done) {
         parameter->groupConfigs.swap(read);
         listChanged = true;
         report_change();

@@ -567,22 +567,24 @@ void Tfrm_params::move_current(current_item::Move move)
 void Tfrm_params::btn_loadClick(TObject*)
 {
     exitEditors();
-    // The file is read whole into a list of its own; only a parameter file replaces the list.
+    // The file is read whole into a list of its own; only a parameter file whose every value comes
+    // back replaces the list. A configuration keeps its values by group name, in that order.
     ParasmeterList read;
-    const FileOutcome outcome = load_through_dialog(plugin, openDialog, [&read](const UnicodeString& path) {
-        TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
+    xml::ReadBackRules rules;
+    rules.unordered = {{"Value", "name"}};
+    const FileOutcome outcome = load_document_through_dialog(
+        plugin, openDialog,
         // A name the editor would refuse when typed is refused from a file too.
-        return read.load(&stream) && !read.hasUnusableNames();
-    });
+        [&read](TStream* stream) { return read.load(stream) && !read.hasUnusableNames(); },
+        [&read](TStream* stream) { read.save(stream); }, rules);
     if (outcome == FileOutcome::Done) {
         for (Parameter* old : *parameters)
             release(old);
         // The old parameters go with `read`.
         parameters->swap(read);
+        listChanged = true;
         plugin->dataChosen(this);
     }
-    if (outcome != FileOutcome::Cancelled)
-        listChanged = true;
     update();
 }
 

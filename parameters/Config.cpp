@@ -37,15 +37,18 @@ UnicodeString word_of(Config::SelectionType type)
 
 void Config::LoadConfig(const UnicodeString& path)
 {
+    TFileStream file(path, fmOpenRead);
+    LoadConfig(&file);
+}
+
+void Config::LoadConfig(TStream* stream)
+{
     IXMLDocument document = NewXMLDocument();
-    {
-        TFileStream file(path, fmOpenRead);
-        document.LoadFromStream(&file);
-    }
+    document.LoadFromStream(stream);
     IXMLNode root = document.DocumentElement();
     IXMLNode selection = xml::ChildNodes(root).findChild("Selection");
     if (!selection)
-        throw Exception(UnicodeString(u"The settings file \"") + path + u"\" has no Selection element.");
+        throw Exception(u"The settings file has no Selection element.");
 
     // A value that is there and does not convert raises: a default in its place would be written
     // over the file at the next save.
@@ -53,11 +56,10 @@ void Config::LoadConfig(const UnicodeString& path)
     UnicodeString word;
     values.tryGetText("Type", word);
     if (word.IsEmpty())
-        throw Exception(UnicodeString(u"The settings file \"") + path + u"\" names no selection type.");
+        throw Exception(u"The settings file names no selection type.");
     const std::optional<SelectionType> type = selection_type_of(word);
     if (!type)
-        throw Exception(UnicodeString(u"The settings file \"") + path + u"\" names the selection type \"" + word +
-                        u"\", which is none.");
+        throw Exception(UnicodeString(u"The settings file names the selection type \"") + word + u"\", which is none.");
     bool onlyVisible = false;
     values.tryGetBool("SelectOnlyVisible", onlyVisible);
     SortType sortType = SortType::Default;
@@ -66,21 +68,38 @@ void Config::LoadConfig(const UnicodeString& path)
     selectionType = *type;
     SelectOnlyVisible = onlyVisible;
     ExportSortType = sortType;
+    rootName = root.NodeName();
 }
 
-void Config::SaveConfig(const UnicodeString& path) const
+void Config::SaveConfig(TStream* stream) const
 {
     IXMLDocument document = NewXMLDocument();
     document.SetActive(true);
     document.SetEncoding(u"UTF-8");
-    IXMLNode selection = document.AddChild(u"Config").AddChild(u"Selection");
+    IXMLNode selection = document.AddChild(rootName.IsEmpty() ? UnicodeString(u"Config") : rootName).AddChild(u"Selection");
     selection.AddChild(u"Type").SetText(word_of(selectionType));
     xml::ChildNodes values(selection);
     values.setBool("SelectOnlyVisible", SelectOnlyVisible);
     values.setEnum("ExportSortType", ExportSortType);
+    document.SaveToStream(stream);
+}
+
+void Config::SaveConfig(const UnicodeString& path) const
+{
     // The document is built in memory first and written beside the file before it replaces it, so
     // an error while building or writing it (a full disk) leaves the file as it was.
     TMemoryStream text;
-    document.SaveToStream(&text);
+    SaveConfig(&text);
     text.SaveToFile(path);
+}
+
+xml::ReadBackRules Config::readBackRules()
+{
+    xml::ReadBackRules rules;
+    rules.mappedParent = "Selection";
+    rules.mappedElement = "Type";
+    rules.map = [](std::string_view word) -> std::optional<std::string> {
+        return std::string(word == "Standart" ? std::string_view("Default") : word);
+    };
+    return rules;
 }

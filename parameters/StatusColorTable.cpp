@@ -13,6 +13,7 @@
 #include "platform/win/MessageBoxes.h"
 #include "platform/xmldom/XMLDocument.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -76,8 +77,32 @@ void StatusColorTable::open(const UnicodeString& colorTablePath)
 void StatusColorTable::readColorTable(const UnicodeString& path)
 {
     // Fields are views of the table's text: one string a field costs many times the file.
-    if (settingsCSV.openCSV(path))
-        settingsCSV.readRows();
+    if (!settingsCSV.openCSV(path))
+        return;
+    settingsCSV.readRows();
+    // A row whose colour cannot be read colours its statuses white, with a message at each look;
+    // the planner learns here, once, which file and row to mend.
+    std::vector<std::u16string_view> fields;
+    for (std::size_t row = 0; row < settingsCSV.rowCount(); ++row) {
+        settingsCSV.rowFields(row, fields, 3);
+        if (std::all_of(fields.begin(), fields.end(), [](std::u16string_view field) { return field.empty(); }))
+            continue;
+        ColorValue color;
+        if (colorOf(fields, color) == StatusColor::found)
+            continue;
+        if (m_plugin == nullptr)
+            return;
+        std::u16string text = m_plugin->get_text("error.loadFile");
+        if (std::size_t at = text.find(u"%s"); at != std::u16string::npos)
+            text.replace(at, 2, path.str());
+        const std::u16string number = IntToStr(static_cast<std::int64_t>(row + 1)).str();
+        if (fields.size() < 3)
+            text += u"\nrow " + number + u" has no colour";
+        else
+            text += u"\nrow " + number + u": \"" + std::u16string(fields[2]) + u"\" is not red,green,blue, each from 0 to 255";
+        viewer::message_box(m_plugin->pluginHandle, m_plugin->pluginName.c_str(), text.c_str(), MB_ICONERROR);
+        return;
+    }
 }
 
 bool StatusColorTable::isPathChanged() const
@@ -110,20 +135,32 @@ void StatusColorTable::readInitialPathToCSV(const UnicodeString& path)
         line.pop_back();
     pathToMainCSV = UnicodeString(is_utf8(line) ? win::utf8_to_utf16(line) : win::ansi_to_utf16(line));
     initialPathFromTxt = pathToMainCSV;
+    if (path == pathToTxt)
+        m_pathInTxt = pathToMainCSV;
 }
 
-void StatusColorTable::writeInitialPathToCSV(const UnicodeString& path) const
+bool StatusColorTable::writeInitialPathToCSV(const UnicodeString& path) const
 {
     if (path.IsEmpty())
-        return;
+        return false;
     // Written beside the file and renamed over it: a write that fails keeps the path it held.
     std::string line = win::utf16_to_utf8(pathToMainCSV.str()) + '\n';
     TMemoryStream text;
     text.WriteBuffer(line.data(), static_cast<std::int64_t>(line.size()));
     try {
         text.SaveToFile(path);
+        return true;
     } catch (const Exception&) {
+        return false;
     }
+}
+
+void StatusColorTable::keepPathForNextRun()
+{
+    if (pathToMainCSV == m_pathInTxt)
+        return;
+    if (writeInitialPathToCSV(pathToTxt))
+        m_pathInTxt = pathToMainCSV;
 }
 
 void StatusColorTable::loadFromTLM(TStream* stream)
@@ -205,7 +242,11 @@ ColorValue StatusColorTable::stringToColor(const UnicodeString& text)
         if (start > s.size())
             throw EConvertError(u"'" + text + u"' is not a colour: red, green and blue are needed");
         std::size_t comma = s.find(u',', start);
-        part = static_cast<std::uint32_t>(UnicodeString(s.substr(start, comma - start)).ToInt()) & 0xFFu;
+        const int number = UnicodeString(s.substr(start, comma - start)).ToInt();
+        // A part past a byte would be read as another colour (300 as 44).
+        if (number < 0 || number > 255)
+            throw EConvertError(u"'" + text + u"' is not a colour: red, green and blue are each from 0 to 255");
+        part = static_cast<std::uint32_t>(number);
         start = comma == std::u16string::npos ? s.size() + 1 : comma + 1;
     }
     return ColorValue::of(std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2]));

@@ -29,7 +29,10 @@ public:
     // "mainCSV.txt" in the roaming data folder, whose folders are made on the way.
     void open(const UnicodeString& colorTablePath);
     // Reads the colour table from the file, kept as one text: a missing file, or one that is
-    // not a ".csv", is reported and keeps the table read before.
+    // not a ".csv", is reported and keeps the table read before. The first row that is not blank
+    // and whose colour cannot be read (none, or not stringToColor's form) is told once, naming
+    // the file and the row; the row stays, and its statuses are malformed, as lookUpStatusColor
+    // answers.
     void readColorTable(const UnicodeString& path);
     // The colour table's rows, and the first `most` fields of one of them (none past the last),
     // valid until the table is read again.
@@ -46,8 +49,12 @@ public:
     // as files of earlier versions were written.
     void readInitialPathToCSV(const UnicodeString& path);
     // Writes the current path in UTF-8 as the file's only line; a file that cannot be made or
-    // written whole is left as it was.
-    void writeInitialPathToCSV(const UnicodeString& path) const;
+    // written whole is left as it was, and the answer is false.
+    bool writeInitialPathToCSV(const UnicodeString& path) const;
+    // Writes the current path to "mainCSV.txt" (pathToTxt) only when it differs from the path the
+    // file held when it was read or last written here (none for a missing file): a file whose path
+    // nobody changed stays byte for byte, its further lines too.
+    void keepPathForNextRun();
     // Takes the main status list's path from the project's "mainCSV" sub-file, an XML document
     // whose root "path" holds it; any other document raises and changes nothing.
     void loadFromTLM(TStream* stream);
@@ -74,8 +81,9 @@ public:
     // Looks up every status of `statuses`, added as Lookup{}, in one walk of the table: each gets
     // what lookUpStatusColor answers for it.
     void lookUpStatusColors(Lookups& statuses) const;
-    // "red,green,blue" as 0xFFbbggrr, each number by its low 8 bits; further numbers are ignored.
-    // Raises EConvertError for fewer than three numbers or one that is not a number.
+    // "red,green,blue" as 0xFFbbggrr, each a number from 0 to 255; further numbers are ignored.
+    // Raises EConvertError for fewer than three numbers, one that is not a number, or one outside
+    // 0 to 255, which no byte of the colour holds.
     static ColorValue stringToColor(const UnicodeString& text);
 
     UnicodeString pathToMainCSV;
@@ -88,6 +96,8 @@ public:
 
 private:
     void warn(const char* key) const;
+    // The path "mainCSV.txt" holds, as read or last written.
+    UnicodeString m_pathInTxt;
     // The colour of a row that has the status looked up.
     static StatusColor colorOf(std::span<const std::u16string_view> fields, ColorValue& color);
 

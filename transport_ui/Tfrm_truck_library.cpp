@@ -12,6 +12,7 @@
 #include "controls/Tfrm_grid.h"
 #include "core/TruckLibrary.h"
 #include "core/ValueConverter.h"
+#include "host/DocumentComparison.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
@@ -349,19 +350,31 @@ void Tfrm_truck_library::load(bool add)
     if (!add && refused_in_use(*plugin, *library, TruckLibrary::AnyTruck))
         return;
     open_dialog->SetFilter(UnicodeString(getText("truck_library.filter")));
-    // The file is read whole into a library of its own; only then do its trucks come over.
+    // The file is read whole into a library of its own, as a library document is read wherever it
+    // comes from (a number given twice or a truck numbered 0 refuses it), and taken only when a
+    // write gives back every value. A write numbers the trucks anew, so their numbers are left out.
     TruckLibrary read;
-    const auto read_file = [this, &read, add](const UnicodeString& path) {
-        TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
-        if (add)
-            return read.Load(&stream, true);
-        return plugin->transportList.ReplaceTrucks(*library, &stream);
+    TMemoryStream bytes;
+    xml::ReadBackRules rules;
+    rules.ignoredAttributes = {{"TruckLibrary", "pairing"}, {"Truck", "id"}};
+    const auto read_file = [&read, &bytes](TStream* stream) {
+        bytes.CopyFrom(stream, 0);
+        stream->SetPosition(0);
+        return read.Load(stream, false);
     };
-    if (load_through_dialog(plugin, open_dialog, read_file) == FileOutcome::Done) {
+    const auto write_back = [&read](TStream* stream) { read.Save(stream); };
+    if (load_document_through_dialog(plugin, open_dialog, read_file, write_back, rules) == FileOutcome::Done) {
         // A file without trucks adds none.
-        const bool changed = !add || !read.trucks.empty();
-        if (add)
+        bool changed = !read.trucks.empty();
+        if (add) {
+            // Added trucks bring no numbers: a list read later binds to the library's own.
+            read.ForgetIds();
             library->TakeTrucks(read);
+        } else {
+            // The same bytes again, through the plan, which keeps the transports on their trucks.
+            bytes.SetPosition(0);
+            changed = plugin->transportList.ReplaceTrucks(*library, &bytes);
+        }
         if (changed)
             DataChanged();
     }

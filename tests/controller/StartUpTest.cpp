@@ -481,7 +481,7 @@ TEST_F(StartUpTest, UnloadWritesTheSettingsThatTheNextLoadReadsBack)
     EXPECT_TRUE(control(controller().btnSelectOnlyVisibleId).down);
 }
 
-TEST_F(StartUpTest, ADamagedSettingsFileIsKeptBesideBeforeTheDefaultsAreWritten)
+TEST_F(StartUpTest, ADamagedSettingsFileIsKeptBesideAndTheDefaultsAreWrittenOnlyOnceChanged)
 {
     // Not well-formed, of another kind, and a value that does not read exactly (a default in its
     // place would be written over it).
@@ -507,14 +507,43 @@ TEST_F(StartUpTest, ADamagedSettingsFileIsKeptBesideBeforeTheDefaultsAreWritten)
     // Each finds the one before in its place and takes the next name.
     for (std::size_t i = 0; i < std::size(damaged); ++i)
         EXPECT_EQ(read_file(user_folder() / keptAs[i]), damaged[i]);
+    EXPECT_FALSE(std::filesystem::exists(user_folder() / "config.xml")) << "the defaults, unchanged, are not written";
+
+    load_plugin();
+    controller().settings.SelectOnlyVisible = true;
+    unload_plugin();
     Config written;
     written.LoadConfig((user_folder() / "config.xml").u16string().c_str());
     EXPECT_EQ(written.selectionType, Config::WholeAssamblies);
+    EXPECT_TRUE(written.SelectOnlyVisible);
+}
+
+// A damaged settings file that cannot be moved aside (every name beside it taken) stays where it
+// is, told by its own name, and a changed setting does not replace it.
+TEST_F(StartUpTest, ADamagedSettingsFileThatCannotBeMovedAsideIsNeverWrittenOver)
+{
+    const std::string damaged = "<Config><Other/></Config>";
+    write_settings(damaged);
+    for (int n = 1; n <= 100; ++n)
+        m_folder.write("local/Talmera/plugins/brenso/config.xml.damaged" + (n > 1 ? std::to_string(n) : std::string()), "");
+    m_user.answer_message_box(IDOK);
+    testing::internal::CaptureStderr();
+    load_plugin();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("nor moved aside"), std::string::npos) << said;
+    ASSERT_EQ(m_user.questions().size(), 1u);
+    std::u16string told = text("error.loadFile");
+    told.replace(told.find(u"%s"), 2, (user_folder() / "config.xml").u16string());
+    EXPECT_EQ(m_user.questions().back().text.str(), told);
+    controller().settings.SelectOnlyVisible = true;
+    unload_plugin();
+    EXPECT_EQ(read_file(user_folder() / "config.xml"), damaged);
 }
 
 TEST_F(StartUpTest, SettingsThatCannotBeWrittenAreSkippedSilently)
 {
     load_plugin();
+    controller().settings.selectionType = Config::MainElements;
     // A folder where the file should be makes the write fail.
     std::filesystem::create_directories(user_folder() / "config.xml");
     unload_plugin();
@@ -525,6 +554,7 @@ TEST_F(StartUpTest, SettingsThatCannotBeWrittenAreSkippedSilently)
     const std::string old_settings = "<?xml version=\"1.0\"?><Config><Selection><Type>MainElements</Type></Selection></Config>";
     write_settings(old_settings);
     load_plugin();
+    controller().settings.selectionType = Config::Default;
     {
         test_support::FolderWatch watch(user_folder());
         test_support::FileSizeLimit limit(16);
@@ -538,6 +568,97 @@ TEST_F(StartUpTest, SettingsThatCannotBeWrittenAreSkippedSilently)
         EXPECT_EQ(watch.made().count("config.xml"), 0u);
     }
     EXPECT_EQ(read_file(user_folder() / "config.xml"), old_settings);
+}
+
+// The settings file passes the gate at load and is written at unload only when a setting changed:
+// a file that does not parse or lacks a setting is moved aside and told; one read but holding what
+// a write does not give back (a setting given twice, an element the reader does not know) is told
+// and used as read; an exact one is taken without a word. Left unchanged, none is written over.
+TEST_F(StartUpTest, SettingsPassTheGateAndAreWrittenOnlyWhenASettingChanged)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>\n  <Selection>\n";
+    const std::string tail = "  </Selection>\n</Config>\n";
+    const struct {
+        const char* what;
+        std::string content;
+        bool told;
+        bool keptAside;
+        Config::SelectionType taken;
+    } cases[] = {
+        {"a value it cannot read", head + "<Type>MainElements</Type><SelectOnlyVisible>maybe</SelectOnlyVisible>" + tail, true,
+         true, Config::WholeAssamblies},
+        {"a setting given twice", head + "<Type>MainElements</Type><Type>Default</Type>" + tail, true, false,
+         Config::MainElements},
+        {"an element it does not know", head + "<Type>MainElements</Type>\n<Theme>dark</Theme>" + tail, true, false,
+         Config::MainElements},
+        {"the older word", head + "    <Type>Standart</Type>\n" + tail, false, false, Config::Default},
+        {"exact", head + "    <Type>MainElements</Type>\n    <SelectOnlyVisible>true</SelectOnlyVisible>\n" + tail, false,
+         false, Config::MainElements},
+    };
+    const std::filesystem::path settings = user_folder() / "config.xml";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(settings);
+        std::filesystem::remove(user_folder() / "config.xml.damaged");
+        write_settings(c.content);
+        if (c.told)
+            m_user.answer_message_box(IDOK);
+        const std::size_t asked = m_user.questions().size();
+        testing::internal::CaptureStderr();
+        load_plugin();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(m_user.questions().size(), asked + (c.told ? 1 : 0));
+        if (c.told) {
+            std::u16string told = text("error.loadFile");
+            told.replace(told.find(u"%s"), 2, (c.keptAside ? user_folder() / "config.xml.damaged" : settings).u16string());
+            EXPECT_EQ(m_user.questions().back().text.str(), told);
+        }
+        EXPECT_EQ(controller().settings.selectionType, c.taken);
+        unload_plugin();
+        if (c.keptAside) {
+            EXPECT_EQ(read_file(user_folder() / "config.xml.damaged"), c.content);
+            EXPECT_FALSE(std::filesystem::exists(settings));
+        } else {
+            EXPECT_EQ(read_file(settings), c.content) << "nothing changed, nothing written";
+        }
+
+        // A changed setting is written, over what could not be read exactly too.
+        if (c.told && !c.keptAside)
+            m_user.answer_message_box(IDOK);
+        testing::internal::CaptureStderr();
+        load_plugin();
+        testing::internal::GetCapturedStderr();
+        controller().settings.ExportSortType = static_cast<SortType>(5);
+        unload_plugin();
+        Config written;
+        written.LoadConfig(UnicodeString(settings.u16string()));
+        EXPECT_EQ(written.ExportSortType, static_cast<SortType>(5));
+        EXPECT_EQ(written.selectionType, c.taken);
+    }
+}
+
+// The path of the main status list carries over in "mainCSV.txt", written at unload only when the
+// path changed: further lines, and a path in the older code page, survive a run that changed
+// nothing.
+TEST_F(StartUpTest, ThePathFileIsWrittenOnlyWhenThePathChanged)
+{
+    const std::filesystem::path kept = m_folder.path() / "config" / "Talmera" / "plugins" / "brenso" / "mainCSV.txt";
+    const std::string content = "/lists/status\xE8.csv\r\nsecond line\n";
+    m_folder.write("config/Talmera/plugins/brenso/mainCSV.txt", content);
+    load_plugin();
+    EXPECT_EQ(controller().statusColors.getPathToMainCSV(), UnicodeString(u"/lists/status\u010D.csv"));
+    unload_plugin();
+    EXPECT_EQ(read_file(kept), content);
+
+    load_plugin();
+    controller().statusColors.setPathToMainCSV(u"/lists/other.csv");
+    unload_plugin();
+    EXPECT_EQ(read_file(kept), "/lists/other.csv\n");
+
+    std::filesystem::remove(kept);
+    load_plugin();
+    unload_plugin();
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "no path, none written";
 }
 
 }

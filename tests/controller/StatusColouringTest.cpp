@@ -72,7 +72,11 @@ protected:
     {
         std::ifstream shipped(std::filesystem::path(controller().get_file(u"coloring.csv")), std::ios::binary);
         std::string table((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+        // A row without a colour is told once as the table is read; these tests look at what the
+        // colouring says, so that message leaves the log.
+        const std::size_t before = m_viewer.calls().calls().size();
         settings().readColorTable(write("coloring.csv", table + lines));
+        m_viewer.calls().truncate(before);
     }
 
     test_support::TemporaryFolder m_files;
@@ -109,11 +113,12 @@ TEST_F(StatusColouringTest, ReaderKeepsNoRunOfEmptyFieldsAtALinesEnd)
     EXPECT_EQ(rows_of(csv), (Rows{{u"", u"", u""}, {u"a", u"", u""}, {u"a", u"", u"", u"", u"x"}, {u"", u""}}));
 }
 
-TEST_F(StatusColouringTest, ColourTextIsRedGreenBlueByTheirLowBytes)
+TEST_F(StatusColouringTest, ColourTextIsRedGreenBlueEachFrom0To255)
 {
     EXPECT_EQ(StatusColorTable::stringToColor(u"255,128,0").value(), 0xFF0080FFu);
-    EXPECT_EQ(StatusColorTable::stringToColor(u"300,0,0,7").value(), 0xFF00002Cu);
-    for (const char16_t* bad : {u"1,2", u"1,x,3", u"", u"1,2,"})
+    EXPECT_EQ(StatusColorTable::stringToColor(u"0,255,1,7").value(), 0xFF01FF00u);
+    // A part past a byte is no part of a colour: 300 is not taken as 44, nor -1 as 255.
+    for (const char16_t* bad : {u"1,2", u"1,x,3", u"", u"1,2,", u"256,0,0", u"300,0,0,7", u"0,-1,0", u"0,0,256"})
         EXPECT_THROW(StatusColorTable::stringToColor(bad), EConvertError) << win::utf16_to_utf8(bad);
 }
 

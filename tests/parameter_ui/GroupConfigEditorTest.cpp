@@ -473,12 +473,15 @@ TEST_F(GroupConfigEditorTest, ImportTakesOnlyWholeConfigurationFiles)
         SCOPED_TRACE(c.what);
         const bool refused = c.after == Names{u"Mine"};
         window().listChanged = false;
-        import(file("in.xml", c.content), refused);
+        const std::filesystem::path path = file("in.xml", c.content);
+        import(path, refused);
         EXPECT_EQ(names(), c.after);
         EXPECT_EQ(window().listChanged, !refused);
         EXPECT_EQ(reported(), !refused);
         if (refused) {
-            EXPECT_EQ(m_user.questions().back().text, text("error.load"));
+            std::u16string told = text("error.loadFile");
+            told.replace(told.find(u"%s"), 2, path.u16string());
+            EXPECT_EQ(m_user.questions().back().text.str().substr(0, told.size() + 1), told + u"\n");
         }
     }
     EXPECT_TRUE(value(u"A").select);

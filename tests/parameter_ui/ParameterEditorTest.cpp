@@ -563,9 +563,11 @@ TEST_F(ParameterEditorTest, LoadingReplacesTheListOnlyWithAWholeParameterFile)
                     m_user.answer_message_box(IDOK);
             });
         EXPECT_EQ(names(), c.names);
-        EXPECT_TRUE(changed);
+        EXPECT_EQ(changed, !fails) << "a list refused is no change";
         if (fails) {
-            EXPECT_EQ(last_question(), text("error.load"));
+            std::u16string told = text("error.loadFile");
+            told.replace(told.find(u"%s"), 2, path.str());
+            EXPECT_EQ(last_question().substr(0, told.size() + 1), told + u"\n");
             EXPECT_EQ(m_user.questions().back().flags, 0x10u);
         }
     }

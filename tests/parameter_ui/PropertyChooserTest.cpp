@@ -415,7 +415,9 @@ TEST_F(PropertyChooserTest, ListFilesReplaceTheListOnlyWhenTheyAreFilterLists)
         m_user.answer_message_box(IDOK);
         window().btn_loadClick(nullptr);
         process_messages();
-        EXPECT_EQ(m_user.questions().back().text, UnicodeString(text("error.load")));
+        std::u16string told = text("error.loadFile");
+        told.replace(told.find(u"%s"), 2, file.u16string());
+        EXPECT_EQ(m_user.questions().back().text.str().substr(0, told.size() + 1), told + u"\n");
         EXPECT_EQ(m_user.questions().back().flags, MB_ICONERROR);
         EXPECT_EQ(main().filters, before);
         EXPECT_FALSE(reported());
@@ -465,13 +467,19 @@ TEST_F(PropertyChooserTest, PresetsFillTheListShownFromTheirWholeAssemblyFile)
     EXPECT_NE(whole().filters, preset) << "the first tab's list stays";
     EXPECT_TRUE(reported());
 
-    // A preset that cannot be read changes nothing and says nothing.
+    // A missing preset changes nothing and says nothing, as at the model's load; one of another
+    // kind changes nothing and is told.
     std::filesystem::remove(plugin_folder() / "tekla" / "filtersWholeAssamblies.xml");
     std::ofstream(plugin_folder() / "bocad" / "filtersWholeAssamblies.xml") << "<other/>";
     for (const char16_t* entry : {u"TEKLA", u"AVEVA_Bocad"}) {
+        const bool there = entry == std::u16string_view(u"AVEVA_Bocad");
         m_user.answer_popup(UnicodeString(entry));
+        if (there)
+            m_user.answer_message_box(IDOK);
+        const std::size_t asked = m_user.questions().size();
         window().btn_defaultsClick(nullptr);
         process_messages();
+        EXPECT_EQ(m_user.questions().size(), asked + (there ? 2 : 1));
         EXPECT_EQ(main().filters, preset);
         EXPECT_FALSE(reported());
     }

@@ -1,8 +1,12 @@
+#include "host/CppPluginBase.h"
+#include "host/ViewerApi.h"
 #include "parameters/StatusColorTable.h"
 #include "parameters/StatusLookupWork.h"
+#include "platform/testing/FakeModule.h"
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/viewer/Viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +166,83 @@ TEST(StatusColorTableTest, StatusesTakeTheColourOfTheFirstRowThatHasThem)
     ColorValue color;
     colours.lookUpStatusColor(u"Missing", color);
     EXPECT_EQ(status_lookup_work().rows - before.rows, 5u);
+}
+
+// "mainCSV.txt" is written only when the path it holds changed: a file nobody changed keeps its
+// further lines and its code page.
+TEST(StatusPathTest, ThePathFileIsWrittenOnlyWhenThePathChanged)
+{
+    test_support::TemporaryFolder folder;
+    test_support::ScopedEnvironment config("XDG_CONFIG_HOME", folder.path().string());
+    const std::filesystem::path kept = folder.path() / "Talmera/plugins/brenso/mainCSV.txt";
+    const auto content = [&kept] {
+        std::ifstream file(kept, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    std::filesystem::create_directories(kept.parent_path());
+    const std::string stored = "/status/kept\xE8.csv\r\nsecond line\n";
+    std::ofstream(kept, std::ios::binary) << stored;
+    StatusColorTable table(nullptr);
+    table.open(UnicodeString((folder.path() / "colors.csv").u16string()));
+    table.keepPathForNextRun();
+    EXPECT_EQ(content(), stored);
+
+    table.setPathToMainCSV(u"/status/other.csv");
+    table.keepPathForNextRun();
+    EXPECT_EQ(content(), "/status/other.csv\n");
+    std::ofstream(kept, std::ios::binary) << "/status/other.csv\nthird\n";
+    table.keepPathForNextRun();
+    EXPECT_EQ(content(), "/status/other.csv\nthird\n") << "what it wrote last is what it holds";
+
+    std::filesystem::remove(kept);
+    StatusColorTable none(nullptr);
+    none.open(UnicodeString((folder.path() / "colors.csv").u16string()));
+    none.keepPathForNextRun();
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "no path, none written";
+}
+
+// A row whose colour cannot be read is refused: its statuses are malformed (white), and the read
+// tells the planner once which file and row, a colour part past 255 (which a byte would take as
+// another colour) among them. Blank rows are no rows of the table.
+TEST(StatusColorTableTest, ARowWhoseColourCannotBeReadIsRefusedAndTold)
+{
+    load_viewer_functions();
+    test_support::TemporaryFolder folder;
+    test_support::FakeModule module{u"/plugins/brenso.so"};
+    talmera::Viewer viewer;
+    cpp::PluginBase plugin(module.handle(), u"Brenso");
+    plugin.pluginHandle = viewer.add_plugin(talmera::PluginModule::running_program(module.handle())).handle();
+    ASSERT_TRUE(viewer.plugin_for(plugin.pluginHandle)->texts().load(
+        folder.write("lang.en", "error.loadFile = Not read: %s\n").string()));
+    const std::string good = "-;No status;200,200,200\nPlanned;Planned for production;160,160,255\n\n";
+    const struct {
+        const char* what;
+        std::string row;
+        const char* said;  // after the path; null for nothing told
+    } cases[] = {
+        {"a part past 255", "Hot;Too red;300,0,0\n", "row 4: \"300,0,0\" is not red,green,blue, each from 0 to 255"},
+        {"a part below 0", "Cold;Too blue;0,0,-1\n", "row 4: \"0,0,-1\" is not red,green,blue, each from 0 to 255"},
+        {"a word", "Named;Named colour;red,0,0\n", "row 4: \"red,0,0\" is not red,green,blue, each from 0 to 255"},
+        {"no colour", "Short;Two fields\n", "row 4 has no colour"},
+        {"every part on its bound", "Edge;Both bounds;255,0,255\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = folder.write("coloring.csv", good + c.row + "Later;Later bad;1,2,999\n");
+        viewer.calls().clear();
+        viewer.dialogs().queue_message_box_answer(talmera::kIdOk);
+        StatusColorTable table(&plugin);
+        table.readColorTable(UnicodeString(path.u16string()));
+        const std::vector<talmera::HostCall> boxes = viewer.calls().calls_named("message_box");
+        ASSERT_EQ(boxes.size(), 1u) << "told once, for the first such row";
+        const std::string first = c.said != nullptr ? c.said : "row 5: \"1,2,999\" is not red,green,blue, each from 0 to 255";
+        EXPECT_EQ(boxes[0].args.at(1), "\"Not read: " + path.string() + "\n" + first + "\"");
+        EXPECT_EQ(boxes[0].args.at(2), "16");
+        ColorValue color;
+        const std::u16string status = UnicodeString::FromUtf8(c.row.substr(0, c.row.find(';')).c_str()).str();
+        EXPECT_EQ(table.lookUpStatusColor(UnicodeString(status), color),
+                  c.said != nullptr ? StatusColorTable::StatusColor::malformed : StatusColorTable::StatusColor::found);
+        EXPECT_EQ(table.lookUpStatusColor(u"Planned", color), StatusColorTable::StatusColor::found);
+        EXPECT_EQ(color, ColorValue::of(160, 160, 255));
+    }
 }

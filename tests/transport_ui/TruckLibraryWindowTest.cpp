@@ -127,6 +127,18 @@ protected:
 
     std::u16string question(std::size_t index) { return m_user.questions().at(index).text.str(); }
 
+    // Whether the last question was the error box that names the file and, on a line of its own,
+    // what could not be read.
+    bool tells_about(const std::filesystem::path& path)
+    {
+        std::u16string expected = text("error.loadFile");
+        expected.replace(expected.find(u"%s"), 2, path.u16string());
+        expected += u'\n';
+        const auto& last = m_user.questions().back();
+        const std::u16string shown = last.text.str();
+        return last.flags == MB_ICONERROR && shown.size() > expected.size() && shown.substr(0, expected.size()) == expected;
+    }
+
     test_support::TemporaryFolder m_files;
 };
 
@@ -345,11 +357,65 @@ TEST_F(TruckLibraryWindowTest, UnreadableFilesKeepTheLibrary)
             m_user.answer_dialog(UnicodeString::FromUtf8(path.string()));
             m_user.answer_message_box(IDOK);
         });
-        EXPECT_EQ(question(m_user.questions().size() - 1), text("error.load"));
-        EXPECT_EQ(m_user.questions().back().flags, 0x10u);
+        EXPECT_TRUE(tells_about(path));
         EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1"}));
         EXPECT_FALSE(reported());
     }
+}
+
+// Both doors read a library file through the gate: a value read as a default, a truck number given
+// twice and an element the reader passes over are told, naming the file, and leave the library and
+// the plan as they were; an exact file is taken.
+TEST_F(TruckLibraryWindowTest, OnlyALibraryFileWhoseEveryValueComesBackIsTaken)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TruckLibrary Version=\"1\">\n";
+    const struct {
+        const char* what;
+        std::string content;
+    } refused[] = {
+        {"a value it cannot read", head + "<Truck id=\"1\"><name>Crane</name><maxLoad>24 t</maxLoad></Truck></TruckLibrary>\n"},
+        {"a number given twice",
+         head + "<Truck id=\"1\"><name>Crane</name></Truck><Truck id=\"1\"><name>Van</name></Truck></TruckLibrary>\n"},
+        {"an element it does not know", head + "<Truck id=\"1\"><name>Crane</name><wheels>6</wheels></Truck></TruckLibrary>\n"},
+    };
+    free_trucks();
+    open();
+    using Ids = std::map<std::uint64_t, const Truck*>;
+    const Ids ids(library().idMap.begin(), library().idMap.end());
+    for (const char* entry : {"item_replace", "item_add"}) {
+        SCOPED_TRACE(entry);
+        // Adding is open to a library whose trucks transports use.
+        Transport* riding = std::string(entry) == "item_add" ? transport_on(1) : nullptr;
+        reported();
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.what);
+            const std::filesystem::path path = m_files.write("read.tlf", c.content);
+            import(entry, [&] {
+                m_user.answer_dialog(UnicodeString::FromUtf8(path.string()));
+                m_user.answer_message_box(IDOK);
+            });
+            EXPECT_TRUE(tells_about(path));
+            EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1"}));
+            EXPECT_EQ(Ids(library().idMap.begin(), library().idMap.end()), ids);
+            EXPECT_EQ(library().trucks[0]->maxLoad, 24000);
+            EXPECT_FALSE(reported());
+        }
+        if (riding != nullptr) {
+            EXPECT_EQ(riding->truck, library().trucks[1]) << "the plan keeps its transport on its truck";
+        }
+    }
+
+    // Without a declaration, as another writer may leave it.
+    const std::string twoTrucks = kTwoTrucks;
+    const std::filesystem::path exact = m_files.write("two.tlf", twoTrucks.substr(twoTrucks.find("<TruckLibrary")));
+    import("item_add", [&] { m_user.answer_dialog(UnicodeString::FromUtf8(exact.string())); });
+    EXPECT_EQ(names(), (Names{u"T10", u"t2", u"T1", u"Crane", u"Van"}));
+    EXPECT_TRUE(reported());
+    free_trucks();
+    import("item_replace", [&] { m_user.answer_dialog(UnicodeString::FromUtf8(exact.string())); });
+    EXPECT_EQ(names(), (Names{u"Crane", u"Van"}));
+    EXPECT_EQ(library().idMap.at(2), library().trucks[1]) << "the file's numbers name its trucks";
+    EXPECT_TRUE(reported());
 }
 
 TEST_F(TruckLibraryWindowTest, SavingClearsTheChangedMarkOnlyAndFailuresKeepWhatWasThere)
