@@ -941,9 +941,12 @@ void Plugin::LoadDefaultParameters()
 {
     // A file with names the ribbon cannot tell apart is no parameter file either.
     ParasmeterList read;
+    // A configuration keeps its values by group name and writes them in that order.
+    xml::ReadBackRules rules;
+    rules.unordered = {{"Value", "name"}};
     const xml::ReadKind result = read_folder_file(
         *this, getDefaultFile(u"parameters.xml"), [&read](TStream* s) { return read.load(s) && !read.hasUnusableNames(); },
-        [&read](TStream* s) { read.save(s); });
+        [&read](TStream* s) { read.save(s); }, rules);
     parameterList.clear();
     if (result == xml::ReadKind::Exact || result == xml::ReadKind::Inexact)
         parameterList.swap(read);
