@@ -3,10 +3,12 @@
 #include "platform/xmldom/DocumentData.h"
 #include "platform/xmldom/XMLDocument.h"
 #include "platform/xmldom/XMLErrors.h"
+#include "platform/xmldom/XMLValue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -252,6 +254,92 @@ TEST(XMLValueTest, NumbersConvertOrRaise)
     EXPECT_THROW(root.Attributes(u"missing").ToUInt64(), EConvertError);
     EXPECT_TRUE(root.Attributes(u"missing").IsNull());
     EXPECT_FALSE(root.HasAttribute(u"missing"));
+}
+
+// A number spelt otherwise than the writer spells it reads as the same integer when it is one
+// exactly; one with a fraction is refused, never rounded or cut.
+TEST(XMLValueTest, DecimalSpellingsOfAnIntegerReadAsItAndOthersAreRefused)
+{
+    struct Case {
+        std::u16string text;
+        std::optional<std::int64_t> value;  // nullopt: refused
+    };
+    const Case kCases[] = {
+        {u"24000", 24000},
+        {u"24000.0", 24000},
+        {u"2.4e4", 24000},
+        {u"2.4E+4", 24000},
+        {u"240000e-1", 24000},
+        {u"+24000", 24000},
+        {u"024000", 24000},
+        {u" 24000 ", 24000},
+        {u"\n\t24000\r\n", 24000},
+        {u"1.0", 1},
+        {u"1e0", 1},
+        {u"1.", 1},
+        {u"-0", 0},
+        {u"-0.0e5", 0},
+        {u".5e1", 5},
+        {u"-2.5e1", -25},
+        {u"9223372036854775807", INT64_MAX},
+        {u"9.223372036854775807e18", INT64_MAX},
+        {u"-9223372036854775808", INT64_MIN},
+        {u"9223372036854775808", std::nullopt},
+        {u"1e19", std::nullopt},
+        {u"24000.7", std::nullopt},
+        {u"1e-1", std::nullopt},
+        {u"1.5", std::nullopt},
+        {u"0.1e1000000000", std::nullopt},  // an exponent of ten digits
+        {u"1e", std::nullopt},
+        {u"e4", std::nullopt},
+        {u".", std::nullopt},
+        {u"1.2.3", std::nullopt},
+        {u"- 1", std::nullopt},
+        {u"24 000", std::nullopt},
+        {u"0x10", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        const XMLValue value{UnicodeString(c.text)};
+        if (c.value) {
+            EXPECT_EQ(value.ToInt64(), *c.value);
+        } else {
+            EXPECT_THROW(static_cast<void>(value.ToInt64()), EConvertError);
+        }
+    }
+    // Each type's own limit, exactly on it and one past it.
+    EXPECT_EQ(XMLValue(UnicodeString(u"2.147483647e9")).ToInt(), INT32_MAX);
+    EXPECT_THROW(static_cast<void>(XMLValue(UnicodeString(u"2.147483648e9")).ToInt()), EConvertError);
+    EXPECT_EQ(XMLValue(UnicodeString(u"4.294967295e9")).ToUInt(), UINT32_MAX);
+    EXPECT_THROW(static_cast<void>(XMLValue(UnicodeString(u"4.294967296e9")).ToUInt()), EConvertError);
+    EXPECT_EQ(XMLValue(UnicodeString(u"1.8446744073709551615e19")).ToUInt64(), UINT64_MAX);
+    EXPECT_THROW(static_cast<void>(XMLValue(UnicodeString(u"1.8446744073709551616e19")).ToUInt64()), EConvertError);
+    EXPECT_EQ(XMLValue(UnicodeString(u"-0.0")).ToUInt(), 0u);
+    EXPECT_THROW(static_cast<void>(XMLValue(UnicodeString(u"-1e0")).ToUInt()), EConvertError);
+}
+
+TEST(XMLValueTest, BooleansReadInAnyLetterCaseOrAsANumber)
+{
+    struct Case {
+        std::u16string text;
+        std::optional<bool> value;  // nullopt: refused
+    };
+    const Case kCases[] = {
+        {u"true", true},  {u"True", true},     {u"TRUE", true},   {u" false\n", false}, {u"FaLsE", false},
+        {u"1", true},     {u"0", false},       {u"-0", false},    {u"0.0", false},      {u"2.4e4", true},
+        {u"0.001", true}, {u" 1 ", true},      {u"yes", std::nullopt}, {u"tru e", std::nullopt},
+        {u"", std::nullopt}, {u"truth", std::nullopt},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        const XMLValue value{UnicodeString(c.text)};
+        if (c.value) {
+            EXPECT_EQ(value.ToBool(), *c.value);
+        } else {
+            EXPECT_THROW(static_cast<void>(value.ToBool()), EConvertError);
+        }
+    }
 }
 
 // Read no further than a limit of characters, an attribute answers its text as it is up to the
