@@ -3,6 +3,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePages.h"
+#include "platform/xmldom/CodePageTables.h"
 #include "platform/xmldom/DocumentData.h"
 #include "platform/xmldom/XMLErrors.h"
 
@@ -38,6 +39,14 @@ bool is_version(const UnicodeString& version)
 }
 
 UnicodeString utf16(const std::string& text) { return UnicodeString(win::utf8_to_utf16(text)); }
+
+// Two upper-case hexadecimal digits.
+UnicodeString hex_byte(char byte)
+{
+    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    const auto value = static_cast<unsigned char>(byte);
+    return UnicodeString(std::u16string{kDigits[value >> 4], kDigits[value & 0xF]});
+}
 
 // Line and column (1-based) of a byte offset into the parsed text.
 UnicodeString position_text(const std::vector<char>& data, std::ptrdiff_t offset)
@@ -225,14 +234,22 @@ std::vector<char> as_utf8(std::vector<char> data, pugi::xml_encoding& encoding)
     std::u16string wide;
     if (name == "windows-1250" || name == "cp1250" || name == "x-cp1250") {
         wide = win::ansi_to_utf16(text);
-    } else if (name == "iso-8859-1" || name == "latin1" || name == "us-ascii" || name == "ascii") {
+    } else if (name == "us-ascii" || name == "ascii") {
         for (std::size_t i = 0; i < text.size(); ++i) {
             auto byte = static_cast<unsigned char>(text[i]);
-            if (byte >= 0x80 && name.ends_with("ascii"))
+            if (byte >= 0x80)
                 throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, std::ptrdiff_t(i)) +
                                      u": the text is not ASCII");
             wide += char16_t(byte);
         }
+    } else if (const xmldom::CodePageTable* table = xmldom::code_page_table(name)) {
+        xmldom::Decoded decoded = xmldom::decode(*table, text);
+        // A byte the code page leaves undefined is no character: it is not guessed.
+        if (decoded.undefined)
+            throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, std::ptrdiff_t(*decoded.undefined)) +
+                                 u": the byte 0x" + hex_byte(text[*decoded.undefined]) +
+                                 u" is no character of " + utf16(table->name));
+        wide = std::move(decoded.text);
     } else {
         throw EDOMParseError(UnicodeString(u"XML parse error: the encoding \"") + utf16(name) + u"\" cannot be read");
     }

@@ -210,6 +210,16 @@ TEST(XMLDocumentTest, ReadsTheDeclaredEncodingAndRefusesWhatItCannotRead)
         {"beyond the last character", "<r>\xf4\x90\x80\x80</r>", u""},
         {"continuation byte missing", "<r>\xe2\x82</r>", u""},
         {"ascii with a high byte", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>\xe9</r>", u""},
+        // One byte that tells each code page from the others, under one of its other names too.
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><r>24 \x80 \x8a\x9f</r>", u"24 € ŠŸ"},
+        {"cp1252", "<?xml version=\"1.0\" encoding=\"cp1252\"?><r>\x80</r>", u"€"},
+        {"windows-1252 undefined byte", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x81</r>", u""},
+        {"latin 1 currency sign", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\xa4\x80</r>", u"¤\u0080"},
+        {"latin 9 euro sign", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><r>\xa4\xbe\xe9</r>", u"€Ÿé"},
+        {"latin-9", "<?xml version=\"1.0\" encoding=\"LATIN-9\"?><r>\xa4</r>", u"€"},
+        {"latin 2", "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><r>\xb9\xa4\xff</r>", u"š¤˙"},
+        {"latin2", "<?xml version=\"1.0\" encoding=\"Latin2\"?><r>\xb9</r>", u"š"},
+        {"latin 2 over ascii", "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><r>Crane 24000</r>", u"Crane 24000"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"koi8-r\"?><r>a</r>", u""},
     };
     for (const Case& c : kCases) {
