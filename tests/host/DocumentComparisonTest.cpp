@@ -242,3 +242,25 @@ TEST(DocumentComparisonTest, ValuesAreComparedNotTheirSpellings)
         EXPECT_EQ(static_cast<bool>(attribute), c.same) << attribute.difference;
     }
 }
+
+// What the plug-in's reader refuses cannot come back, though a parse that skips it would find the
+// same texts: a DTD's entity read as its own name, an undeclared entity.
+TEST(DocumentComparisonTest, ADocumentTheReaderRefusesNeverComesBack)
+{
+    const std::string written = "<r><v>&amp;crane; 7.5 m</v></r>";
+    const char* const kRefused[] = {
+        "<!DOCTYPE r [<!ENTITY crane \"Crane truck\">]><r><v>&crane; 7.5 m</v></r>",
+        "<r><v>&crane; 7.5 m</v></r>",
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><v>&crane; 7.5 m</v></r>",
+    };
+    for (const char* stored : kRefused) {
+        SCOPED_TRACE(stored);
+        const xml::Comparison result = xml::compare_read_back(stored, written, {});
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.difference.find("cannot be read"), std::string::npos) << result.difference;
+    }
+    // Declared in a code page, a text over ASCII reads as it is.
+    EXPECT_TRUE(xml::compare_read_back("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><r><v>&amp;crane; 7.5 m</v></r>", written, {}));
+    EXPECT_TRUE(xml::compare_read_back("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><v>\x80</v></r>",
+                                       "<r><v>\xE2\x82\xAC</v></r>", {}));
+}

@@ -127,25 +127,62 @@ TEST(XMLDocumentTest, ChildrenByNameVisitOnlyThoseElementsInOrder)
     EXPECT_THROW(IXMLNode().children(u"b"), EXMLDocError);
 }
 
-TEST(XMLDocumentTest, NoDtdOrEntityIsProcessed)
+// A DTD could declare entities and attribute defaults the document does not implement: a document
+// with one, or with an entity only a DTD could declare, is refused and the document left as it
+// was. The predefined entities and character references read; in a CDATA section or a comment an
+// entity reference is only text.
+TEST(XMLDocumentTest, ADtdOrAnUndeclaredEntityIsRefused)
 {
     test_support::TemporaryFolder folder;
     auto secret = folder.write("secret.txt", "SECRET");
-    std::string xml = "<?xml version=\"1.0\"?>\n"
-                      "<!DOCTYPE r [\n"
-                      "  <!ENTITY ext SYSTEM \"file://" + secret.string() + "\">\n"
-                      "  <!ENTITY inner \"INNER\">\n"
-                      "  <!ATTLIST r fixed CDATA \"DEFAULT\">\n"
-                      "]>\n"
-                      "<r><a>&ext;</a><b>&inner;</b><c>&lt;&#65;</c></r>";
-    IXMLDocument document = parse(xml);
-    IXMLNode root = document.DocumentElement();
-    EXPECT_EQ(root.GetChildValue(u"a").Text(), UnicodeString(u"&ext;"));
-    EXPECT_EQ(root.GetChildValue(u"b").Text(), UnicodeString(u"&inner;"));
-    EXPECT_EQ(root.GetChildValue(u"c").Text(), UnicodeString(u"<A"));
-    EXPECT_FALSE(root.HasAttribute(u"fixed"));
-    EXPECT_EQ(saved(document).find("SECRET"), std::string::npos);
-    EXPECT_EQ(saved(document).find("DOCTYPE"), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* error;  // null: read, its <a> holding `text`
+        std::u16string text;
+    };
+    const Case kCases[] = {
+        {"declared entity", "<!DOCTYPE r [<!ENTITY crane \"Crane truck\">]>\n<r><a>&crane; 7.5 m</a></r>",
+         "declares a DTD, which is not read", u""},
+        {"external entity",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY ext SYSTEM \"file://" + secret.string() + "\">]><r><a>&ext;</a></r>",
+         "line 2, column ", u""},
+        {"attribute default", "<!DOCTYPE r [<!ATTLIST a fixed CDATA \"DEFAULT\">]><r><a>x</a></r>", "declares a DTD", u""},
+        {"external DTD only", "<!DOCTYPE r SYSTEM \"r.dtd\"><r><a>x</a></r>", "declares a DTD", u""},
+        {"undeclared in a text", "<r>\n<a>12&nbsp;m</a></r>", "line 2, column 2: the element <a> holds the entity reference &nbsp;,",
+         u""},
+        {"undeclared in an attribute", "<r><a v=\"&crane;\">x</a></r>", "<a> holds the entity reference &crane;,", u""},
+        {"a predefined name not closed", "<r><a>&amp x</a></r>", "<a> holds a reference &amp not closed", u""},
+        {"a longer name beginning with a predefined one", "<r><a>&quote;</a></r>", "&quote;", u""},
+        {"predefined and character references", "<r><a v=\"&apos;\">&amp;&lt;&gt;&quot;&apos;&#65;&#x42;</a></r>", nullptr,
+         u"&<>\"'AB"},
+        {"in a CDATA section", "<r><a><![CDATA[&crane;&nbsp;]]></a></r>", nullptr, u"&crane;&nbsp;"},
+        {"in a comment", "<r><!-- &crane; --><a>x</a></r>", nullptr, u"x"},
+        {"a bare ampersand", "<r><a>Crane & truck</a></r>", nullptr, u"Crane & truck"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        IXMLDocument document = parse("<kept>whole</kept>");
+        TMemoryStream stream;
+        stream.WriteBuffer(c.xml.data(), static_cast<std::int64_t>(c.xml.size()));
+        stream.SetPosition(0);
+        if (c.error == nullptr) {
+            document.LoadFromStream(&stream);
+            EXPECT_EQ(document.DocumentElement().GetChildValue(u"a").Text(), UnicodeString(c.text));
+            continue;
+        }
+        try {
+            document.LoadFromStream(&stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EDOMParseError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).find("SECRET"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(u"whole"));
+    }
+    // Seen in text of two bytes a character too.
+    std::u16string wide = u"\uFEFF<r><a>x&crane;</a></r>";
+    EXPECT_THROW(parse(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2)), EDOMParseError);
 }
 
 TEST(XMLDocumentTest, MalformedTextRaisesAndKeepsTheDocument)
