@@ -572,9 +572,10 @@ TEST_F(ProjectDataTest, ACutFilterSetTakesItsPresetOfTheExporterAndTheProjectKee
 }
 
 // A transport list holding a value that cannot be read (a date the list cannot show among them)
-// is a damaged sub-file: one "error.load", the list left empty, its window still opens, and the project keeps the
-// bytes it stored, its truck library with it, until the plan changes. One that would unpack past
-// the bound is not even read.
+// is a damaged sub-file: one "error.load", the list shows what it could read (every transport but
+// the one holding the value, every item but the one holding it), its window still opens, and the
+// project keeps the bytes it stored, its truck library with it, until the plan changes. One that
+// would unpack past the bound is not even read.
 TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
 {
     load_plugin();
@@ -589,18 +590,26 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
     ASSERT_NE(list.find(lastId), std::string::npos);
     ASSERT_NE(list.find("<number>3</number>"), std::string::npos);
 
+    std::size_t transports = 0;
+    for (std::size_t at = list.find("<Transport>"); at != std::string::npos; at = list.find("<Transport>", at + 1))
+        ++transports;
+    ASSERT_GT(transports, 3u);
+    const std::uint64_t lastObject = m_viewer.model()->all_ids().back();
+
     struct Case {
         const char* what;
         std::string from;
         std::string to;
+        std::size_t shown;  // transports shown
     };
     const Case cases[] = {
-        {"a date that is no number", "<date>45123</date>", "<date>x</date>"},
-        {"the day after 31.12.9999", "<date>45123</date>", "<date>2958466</date>"},
-        {"the largest day", "<date>45123</date>", "<date>2147483647</date>"},
-        {"an item id that is no number", lastId, "<id>abc</id>"},
-        {"a transport number that is none", "<number>3</number>", "<number>3a</number>"},
-        {"past the bound", "", ""},
+        {"a date that is no number", "<date>45123</date>", "<date>x</date>", transports - 1},
+        {"the day after 31.12.9999", "<date>45123</date>", "<date>2958466</date>", transports - 1},
+        {"the largest day", "<date>45123</date>", "<date>2147483647</date>", transports - 1},
+        {"an item id that is no number", lastId, "<id>abc</id>", transports},
+        {"a transport number that is none", "<number>3</number>", "<number>3a</number>", transports - 1},
+        {"a transport number with a fraction", "<number>3</number>", "<number>3.5</number>", transports - 1},
+        {"past the bound", "", "", 0},  // not read: nothing to show
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -618,9 +627,12 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
         ASSERT_TRUE(m_viewer.open_project(project_file()));
         EXPECT_EQ(message_boxes().size(), boxes + 1);
         EXPECT_EQ(message_boxes().back(), error_box("error.load"));
-        // A list read and refused leaves none of the default transports; one never read keeps them.
+        // What the list holds is shown but for the value it cannot read.
+        const TransportList& shown = controller().transportList;
         if (!c.from.empty()) {
-            EXPECT_TRUE(controller().transportList.transports.empty()) << "no default transport passes for the project's";
+            ASSERT_EQ(shown.transports.size(), c.shown);
+            EXPECT_EQ(shown.transports.front()->number, 1);
+            EXPECT_FALSE(shown.assemblyIndex.contains(lastObject)) << "the damaged transport or item is left out";
         }
         for (const talmera::HostCall& call : m_viewer.calls().calls_named("read_tlm"))
             EXPECT_LE(std::stoull(call.args.at(0)), kMaxSubFileSize) << "a read sized past the bound";
