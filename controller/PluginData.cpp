@@ -19,10 +19,12 @@
 #include "parameter_ui/Tfrm_values.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/win/CodePages.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/xmldom/XMLDocument.h"
+#include "platform/xmldom/XMLValue.h"
 #include "transport_ui/Tfrm_transport_details.h"
 #include "transport_ui/Tfrm_transport_list.h"
 #include "transport_ui/Tfrm_truck_library.h"
@@ -195,22 +197,16 @@ const SubFile* const kLoadOrder[] = {&kFiltersWholeAssamblies, &kFiltersMainElem
 // two are read, kept and written as a pair.
 bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
 
-// A truck number as a stored document gives it: decimal digits only, within 64 bits. None for
-// anything else ("-1", "T4", a number past 64 bits, an empty text).
+// A truck number as a stored document gives it, read as the list and the library read it: a
+// decimal number that is a whole number within 64 bits, however spelt ("2", "02", "2.0", " 2 ").
+// None for anything else ("-1", "T4", "1.5", a number past 64 bits, an empty text).
 std::optional<std::uint64_t> truck_number(std::string_view text)
 {
-    if (text.empty())
+    try {
+        return XMLValue(UnicodeString::FromUtf8(text)).ToUInt64();
+    } catch (const EConvertError&) {
         return std::nullopt;
-    std::uint64_t number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (number > (UINT64_MAX - digit) / 10)
-            return std::nullopt;
-        number = number * 10 + digit;
     }
-    return number;
 }
 
 // Whether a transport list document names a truck that `trucks` does not hold: a number other

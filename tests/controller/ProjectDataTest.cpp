@@ -23,6 +23,7 @@
 #include "transport_ui/Tfrm_truck_library.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1144,6 +1145,15 @@ TEST_F(ProjectDataTest, AValueThatCannotBeReadExactlyIsKeptUntilThePlannerReplac
     };
     auto add_parameter = [](Plugin& p, const std::u16string& name) { p.parameterList.addParameter(name, -1); };
     const std::vector<std::string> plan = {"truckLibrary", "transportList"};
+    // The truck's name spelt through an entity: a DTD declaring it, or none.
+    auto entity_in_name = [](const char* declaration) -> Damage {
+        return [=](const std::string& bytes) {
+            const std::string named = std::regex_replace(bytes, std::regex("<name>Crane truck "), "<name>&crane; ",
+                                                         std::regex_constants::format_first_only);
+            return std::regex_replace(named, std::regex("(<\\?xml[^>]*>)"), std::string("$1") + declaration,
+                                      std::regex_constants::format_first_only);
+        };
+    };
 
     struct Case {
         const char* what;
@@ -1162,6 +1172,13 @@ TEST_F(ProjectDataTest, AValueThatCannotBeReadExactlyIsKeptUntilThePlannerReplac
          replace("<truck>[1-9][0-9]*</truck>", "<truck>18446744073709551617</truck>"), plan,
          "question.replaceTransportList", add_transport},
         {"an assembly listed twice", "transportList", replace("(<Item>.*?</Item>)", "$1$1"), plan,
+         "question.replaceTransportList", add_transport},
+        {"a truck's name through an entity its DTD declares", "truckLibrary",
+         entity_in_name("<!DOCTYPE TruckLibrary [<!ENTITY crane \"Crane truck\">]>"), plan, "question.replaceTransportList",
+         add_transport},
+        {"a truck's name through an entity no DTD declares", "truckLibrary", entity_in_name(""), plan,
+         "question.replaceTransportList", add_transport},
+        {"a transport number with a fraction", "transportList", replace("<number>3</number>", "<number>3.5</number>"), plan,
          "question.replaceTransportList", add_transport},
         {"one truck number twice", "truckLibrary", replace("<Truck id=\"2\">", "<Truck id=\"1\">"), plan,
          "question.replaceTransportList", add_transport},
@@ -1247,6 +1264,59 @@ TEST_F(ProjectDataTest, AValueThatCannotBeReadExactlyIsKeptUntilThePlannerReplac
         ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
         ASSERT_EQ(message_boxes().size(), ++boxes);
         EXPECT_FALSE(kept_as_stored("again.tlm")) << "Yes writes what the planner sees";
+    }
+}
+
+// A value spelt otherwise than this build writes it, but read to the same value (a maximum load
+// "18000.0", a switch "True", a truck number "+1.0", a document declared in ISO-8859-2 over ASCII
+// text), is no damage:
+// the project opens without a word, and a save with no change writes the same values in this
+// build's form, as the project was saved before the spellings were changed.
+TEST_F(ProjectDataTest, AValueSpeltOtherwiseOpensWithoutAWordAndIsSavedInThisBuildsForm)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const ProjectContents original = stored();
+
+    ProjectContents respelt = original;
+    auto respell = [&respelt](const char* subFile, const char* from, const char* to) {
+        std::string& bytes = respelt.sub_files.at(std::string("kutarn/") + subFile);
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << subFile << ": " << from;
+        bytes.replace(at, std::strlen(from), to);
+    };
+    respell("truckLibrary", "<maxLoad>18000</maxLoad>", "<maxLoad>18000.0</maxLoad>");
+    respell("truckLibrary", "<maxLength>9000</maxLength>", "<maxLength>\n  9e3\n</maxLength>");
+    respell("transportList", "<forcePerPart>true</forcePerPart>", "<forcePerPart>True</forcePerPart>");
+    respell("transportList", "<date>45123</date>", "<date>+045123</date>");
+    // The truck keys the pair is compared through.
+    respell("truckLibrary", "<Truck id=\"1\">", "<Truck id=\" 01 \">");
+    respell("transportList", "<truck>1</truck>", "<truck>+1.0</truck>");
+    const std::string& parameters = respelt.sub_files.at("kutarn/parameters");
+    ASSERT_TRUE(std::all_of(parameters.begin(), parameters.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    respell("parameters", "encoding=\"UTF-8\"", "encoding=\"ISO-8859-2\"");
+    ASSERT_TRUE(talmera::write_project_file(project_file("respelt.tlm"), respelt));
+
+    const std::size_t boxes = message_boxes().size();
+    ASSERT_TRUE(m_viewer.open_project(project_file("respelt.tlm")));
+    EXPECT_EQ(message_boxes().size(), boxes) << "nothing to tell";
+    Plugin& p = controller();
+    EXPECT_TRUE(p.keptSubFiles.empty());
+    const TruckLibrary::TruckItem* crane = p.truckLibrary.trucks.back();
+    EXPECT_EQ(crane->maxLoad, 18000);
+    EXPECT_EQ(crane->maxLength, 9000);
+    EXPECT_TRUE(p.transportList.transports[2]->forcePerPart);
+    EXPECT_EQ(p.transportList.transports[2]->date, 45123);
+    EXPECT_EQ(p.transportList.transports[0]->truck, p.truckLibrary.trucks[0]);
+
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(message_boxes().size(), boxes);
+    const ProjectContents again = stored("again.tlm");
+    for (const char* subFile : {"truckLibrary", "transportList", "parameters"}) {
+        SCOPED_TRACE(subFile);
+        EXPECT_EQ(again.sub_files.at(std::string("kutarn/") + subFile), original.sub_files.at(std::string("kutarn/") + subFile));
     }
 }
 
