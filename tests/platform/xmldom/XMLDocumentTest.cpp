@@ -154,6 +154,8 @@ TEST(XMLDocumentTest, ADtdOrAnUndeclaredEntityIsRefused)
         {"undeclared in an attribute", "<r><a v=\"&crane;\">x</a></r>", "<a> holds the entity reference &crane;,", u""},
         {"a predefined name not closed", "<r><a>&amp x</a></r>", "<a> holds a reference &amp not closed", u""},
         {"a longer name beginning with a predefined one", "<r><a>&quote;</a></r>", "&quote;", u""},
+        {"a name beginning with '_'", "<r><a>&_x;</a></r>", "the entity reference &_x;,", u""},
+        {"a name beginning with ':'", "<r><a>&:x;</a></r>", "the entity reference &:x;,", u""},
         {"predefined and character references", "<r><a v=\"&apos;\">&amp;&lt;&gt;&quot;&apos;&#65;&#x42;</a></r>", nullptr,
          u"&<>\"'AB"},
         {"in a CDATA section", "<r><a><![CDATA[&crane;&nbsp;]]></a></r>", nullptr, u"&crane;&nbsp;"},
@@ -275,6 +277,41 @@ TEST(XMLDocumentTest, ReadsTheDeclaredEncodingAndRefusesWhatItCannotRead)
     }
 }
 
+// Every name a declaration may give a code page reads that code page: a byte that tells the four
+// apart (0xA4: the currency sign, or the euro sign in ISO-8859-15; 0xB9: 'š' in ISO-8859-2; 0x80:
+// the euro sign in Windows-1252, a control elsewhere). A byte Windows-1252 leaves undefined is
+// named in the error.
+TEST(XMLDocumentTest, EachNameOfACodePageReadsItsOwnTable)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;  // of the bytes A4 B9 80
+    };
+    const std::u16string latin1 = u"¤¹\u0080";
+    const std::u16string latin2 = u"¤š\u0080";
+    const std::u16string latin9 = u"€¹\u0080";
+    const Case kCases[] = {
+        {"windows-1252", u"¤¹€"},  {"cp1252", u"¤¹€"},     {"x-cp1252", u"¤¹€"},     {"iso-8859-1", latin1},
+        {"iso8859-1", latin1},     {"iso_8859-1", latin1}, {"latin1", latin1},       {"latin-1", latin1},
+        {"l1", latin1},            {"iso-8859-2", latin2}, {"iso8859-2", latin2},    {"iso_8859-2", latin2},
+        {"latin2", latin2},        {"latin-2", latin2},    {"l2", latin2},           {"iso-8859-15", latin9},
+        {"iso8859-15", latin9},    {"iso_8859-15", latin9}, {"latin9", latin9},      {"latin-9", latin9},
+        {"L9", latin9},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse(std::string("<?xml version=\"1.0\" encoding=\"") + c.name + "\"?><r>\xa4\xb9\x80</r>").DocumentElement().Text(),
+                  UnicodeString(c.text));
+    }
+    try {
+        parse("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r>\x8d</r>");
+        ADD_FAILURE() << "read";
+    } catch (const EDOMParseError& error) {
+        EXPECT_NE(std::string(error.what()).find("line 2, column 4: the byte 0x8D is no character of windows-1252"), std::string::npos)
+            << error.what();
+    }
+}
+
 TEST(XMLDocumentTest, NodesOutliveAReload)
 {
     IXMLDocument document = parse("<old><a>1</a></old>");
@@ -373,7 +410,8 @@ TEST(XMLValueTest, BooleansReadInAnyLetterCaseOrAsANumber)
         std::optional<bool> value;  // nullopt: refused
     };
     const Case kCases[] = {
-        {u"true", true},  {u"True", true},     {u"TRUE", true},   {u" false\n", false}, {u"FaLsE", false},
+        {u"true", true},  {u"True", true},     {u"TRUE", true},   {u" false\n", false}, {u"FALSE", false},
+        {u"xrue", std::nullopt},
         {u"1", true},     {u"0", false},       {u"-0", false},    {u"0.0", false},      {u"2.4e4", true},
         {u"0.001", true}, {u" 1 ", true},      {u"yes", std::nullopt}, {u"tru e", std::nullopt},
         {u"", std::nullopt}, {u"truth", std::nullopt},
