@@ -505,7 +505,7 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
         try {
             unassigned = ColorValue(static_cast<std::uint32_t>(xml::number_attribute(root, u"unassignedColor").ToUInt()));
         } catch (const EConvertError&) {
-            unassigned = kDefaultUnassignedColor;
+            // The default colour stays.
         }
     }
 
