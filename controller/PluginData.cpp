@@ -197,8 +197,9 @@ const SubFile* const kLoadOrder[] = {&kFiltersWholeAssamblies, &kFiltersMainElem
 // two are read, kept and written as a pair.
 bool in_truck_pair(const SubFile* sub) { return sub == &kTruckLibrary || sub == &kTransportList; }
 
-// A truck number as the list's reader takes it from a stored document: a whole number within 64
-// bits, however spelled. None for anything else ("-1", "T4", a number past 64 bits, an empty text).
+// A truck number as a stored document gives it, read as the list and the library read it: a
+// decimal number that is a whole number within 64 bits, however spelt ("2", "02", "2.0", " 2 ").
+// None for anything else ("-1", "T4", "1.5", a number past 64 bits, an empty text).
 std::optional<std::uint64_t> truck_number(std::string_view text)
 {
     try {

@@ -118,7 +118,12 @@ void TransportList::ReadItems(const IXMLNode& transportNode, Transport& transpor
     for (IXMLNode node : items.children(u"Item")) {
         TransportDetails::TransportItem item;
         item.transport = &transport;
-        xml::read_fields(xml::ChildNodes::strict(std::move(node)), item, kItemFields);
+        // An item whose number or id does not convert is left out; the transport keeps the others.
+        try {
+            xml::read_fields(xml::ChildNodes::strict(std::move(node)), item, kItemFields);
+        } catch (const EConvertError&) {
+            continue;
+        }
         read.push_back(std::move(item));
     }
 }
@@ -492,23 +497,34 @@ bool TransportList::Load(TStream* stream, TruckLibrary& trucks, AssemblyInfoSour
     if (root.HasAttribute(u"pairing") && !trucks.idMap.empty() &&
         xml::number_attribute(root, u"pairing").ToUInt64() != trucks.m_idsMark)
         return false;
+    // A value that does not convert is never read as a default in its place: what holds it (the
+    // colour, a transport, an item) is left out, and the rest of the list is shown. Written back,
+    // the list then differs from what was stored, which the read-back tells the planner.
     ColorValue unassigned = kDefaultUnassignedColor;
-    if (root.HasAttribute(u"unassignedColor"))
-        unassigned = ColorValue(static_cast<std::uint32_t>(xml::number_attribute(root, u"unassignedColor").ToUInt()));
+    if (root.HasAttribute(u"unassignedColor")) {
+        try {
+            unassigned = ColorValue(static_cast<std::uint32_t>(xml::number_attribute(root, u"unassignedColor").ToUInt()));
+        } catch (const EConvertError&) {
+            // The default colour stays.
+        }
+    }
 
-    // Every value is converted, and the source asked, before the list changes: what raises leaves
-    // it as it was rather than a default in a value's place.
+    // Every value is converted, and the source asked, before the list changes.
     Truck* truck = nullptr;
     const std::vector<xml::Field<Transport>> fields = TransportFields(&trucks, &truck);
     std::vector<std::pair<Made, Truck*>> transports;
     for (IXMLNode node : root.children(u"Transport")) {
         Made transport = MakeTransport(trucks.emptyTruck);
         truck = &trucks.emptyTruck;
-        const xml::ChildNodes values = xml::ChildNodes::strict(std::move(node));
-        xml::read_fields(values, *transport, fields);
-        if (transport->date < kFirstDate || transport->date > kLastDate)
-            throw EConvertError(u"\"date\": the day " + IntToStr(transport->date) + u" is no date a transport can have");
-        ReadItems(values.node(), *transport);
+        try {
+            const xml::ChildNodes values = xml::ChildNodes::strict(std::move(node));
+            xml::read_fields(values, *transport, fields);
+            if (transport->date < kFirstDate || transport->date > kLastDate)
+                throw EConvertError(u"\"date\": the day " + IntToStr(transport->date) + u" is no date a transport can have");
+            ReadItems(values.node(), *transport);
+        } catch (const EConvertError&) {
+            continue;
+        }
         transports.emplace_back(std::move(transport), truck);
     }
 

@@ -96,12 +96,17 @@ public:
     // listed again, in a later transport or later in the same one, rides only where it is listed
     // last. The assemblies of all transports are asked for as one list. The document is read and
     // the source asked before the list changes: then the list takes the transports read in place
-    // of its own. Everything that fails before leaves the list as it was: a document whose root
-    // is not "TransportList" answers false; so does one written with another truck library than
-    // the one idMap was read from (its "pairing" names another library document), which would put
-    // its transports on other trucks; malformed XML, and a number, boolean or id that is there but
-    // does not convert (a date too that is no day from 1 January 1900 to 31 December 9999), raise
-    // EConvertError or the parser's error; a source that raises passes its error on. While the
+    // of its own. A value that is there but does not convert is never read as a default: a
+    // transport with such a number, boolean, id or colour (a date too that is no day from 1
+    // January 1900 to 31 December 9999) is left out, an item with such a number or id is left out
+    // of its transport, an "unassignedColor" that does not convert leaves the default colour, and
+    // the rest is read, so that what is written back differs from the document where it did.
+    // Everything that fails before leaves the list as it was: a document whose root is not
+    // "TransportList" answers false; so does one written with another truck library than the one
+    // idMap was read from (its "pairing" names another library document), which would put its
+    // transports on other trucks; malformed XML, a document the parser refuses, and a "pairing"
+    // that does not convert raise EConvertError or the parser's error; a source that raises
+    // passes its error on. While the
     // source is asked, both the list and `trucks` are asking: what it would change of either
     // (`trucks` cleared, read, emptied or handed to another list with AddTransport or Load) is
     // refused, and destroying either stops the program. The source answers through `take` for

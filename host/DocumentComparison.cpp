@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Streams.h"
 #include "platform/xmldom/XMLDocument.h"
+#include "platform/xmldom/XMLValue.h"
 
 #include <pugixml.hpp>
 
@@ -46,10 +47,26 @@ bool declares_utf8(std::string_view bytes)
     return name == "UTF-8";
 }
 
-// The document as the plug-in's reader takes it, in UTF-8 whatever it was stored in.
+// Whether the bytes may hold what the plug-in's reader refuses and a parse that skips it would
+// not: a document type declaration, or an entity reference other than the predefined ones.
+bool may_hold_dtd_or_entity(std::string_view bytes)
+{
+    if (bytes.find("<!DOCTYPE") != std::string_view::npos)
+        return true;
+    for (std::size_t at = bytes.find('&'); at != std::string_view::npos; at = bytes.find('&', at + 1)) {
+        const std::string_view rest = bytes.substr(at + 1);
+        if (!rest.starts_with('#') && !rest.starts_with("amp;") && !rest.starts_with("lt;") && !rest.starts_with("gt;") &&
+            !rest.starts_with("quot;") && !rest.starts_with("apos;"))
+            return true;
+    }
+    return false;
+}
+
+// The document as the plug-in's reader takes it, in UTF-8 whatever it was stored in. What the
+// reader refuses raises, as it does there.
 std::string as_read(std::string_view bytes)
 {
-    if (declares_utf8(bytes))
+    if (declares_utf8(bytes) && !may_hold_dtd_or_entity(bytes))
         return std::string(bytes);
     TMemoryStream in;
     if (!bytes.empty())
@@ -109,6 +126,23 @@ std::string shown_text(std::string_view text)
     return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
 }
 
+bool is_bool_word(std::string_view text) { return text == "true" || text == "false"; }
+
+// Whether the reader takes the stored text to the value the writer wrote as `written`: the same
+// characters, the same decimal number however spelt ("24000.0", "2.4e4", " +024000 " for
+// "24000"), or the same boolean ("True", " 1 " for "true"). Any other text must come back as it is.
+bool same_value(std::string_view stored, std::string_view written)
+{
+    if (stored == written)
+        return true;
+    if (is_bool_word(written)) {
+        const std::optional<bool> value = xmldom::parse_bool(stored);
+        return value && *value == (written == "true");
+    }
+    const std::optional<xmldom::Decimal> number = xmldom::parse_decimal(stored);
+    return number && number == xmldom::parse_decimal(written);
+}
+
 class Comparer {
 public:
     explicit Comparer(const ReadBackRules& rules) : m_rules(rules) {}
@@ -125,7 +159,7 @@ public:
             pugi::xml_attribute back = written.attribute(attribute.name());
             if (!back)
                 return "the attribute " + path_of(stored) + "@" + attribute.name() + " is not written back";
-            if (std::strcmp(attribute.value(), back.value()) != 0)
+            if (!same_value(attribute.value(), back.value()))
                 return "the attribute " + path_of(stored) + "@" + attribute.name() + " " + shown_text(attribute.value()) +
                        " is written back as " + shown_text(back.value());
         }
@@ -203,7 +237,7 @@ private:
                 return "the key " + path_of(stored) + " " + shown_text(text) + " names nothing it can be read as";
             text = *mapped;
         }
-        if (text == back)
+        if (same_value(text, back))
             return {};
         return "the value " + path_of(stored) + " " + shown_text(text) + " is written back as " + shown_text(back);
     }

@@ -46,10 +46,15 @@ struct Comparison {
 // Compares the document `stored` (any encoding the plug-in's reader takes) with `written`, which a
 // writer wrote after reading it. Every element, attribute and text of `stored` must come back: its
 // child elements in their order among those of `written` (which may add elements and attributes a
-// stored document leaves out and a reader takes as defaults), its attributes with the same text,
-// its text exactly. Comments and the declaration are not data. A document that does not parse
-// differs, and so does one nested deeper than any document of the plug-in (kMaxReadBackDepth).
-// Linear in the documents' size.
+// stored document leaves out and a reader takes as defaults), its attributes and texts with the
+// same value. Texts have the same value when they are the same characters, the same decimal
+// number exactly however spelt ("24000.0", "2.4e4", "+024000" and " 24000 " are "24000";
+// "24000.7" is not), or, where "true" or "false" is written, the same boolean as the reader takes
+// it ("True", "1", " 0 "); other texts are compared character for character. Comments and the
+// declaration are not data. A document that does not parse differs, and so does one the
+// plug-in's reader refuses (a DTD, an undeclared entity, an encoding it cannot read) and one
+// nested deeper than any document of the plug-in (kMaxReadBackDepth). Linear in the documents'
+// size.
 [[nodiscard]] Comparison compare_read_back(std::string_view stored, std::string_view written, const ReadBackRules& rules);
 
 }

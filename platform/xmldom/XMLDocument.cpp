@@ -3,6 +3,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePages.h"
+#include "platform/xmldom/CodePageTables.h"
 #include "platform/xmldom/DocumentData.h"
 #include "platform/xmldom/XMLErrors.h"
 
@@ -17,11 +18,12 @@
 
 namespace {
 
-// No DTD handling: pugixml skips a document type declaration unless asked to keep it, and it
-// expands no entity beyond the predefined ones. Line ends are not normalised, so text keeps its
-// CR LF, and a text made only of blanks survives where it is an element's only child.
-constexpr unsigned kParseOptions =
-    (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_comments | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+// A document type declaration is kept as a node, so that a document with one is found and
+// refused; the parser expands no entity beyond the predefined ones. Line ends are not normalised,
+// so text keeps its CR LF, and a text made only of blanks survives where it is an element's only
+// child.
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_comments |
+                                   pugi::parse_declaration | pugi::parse_ws_pcdata_single | pugi::parse_doctype;
 
 class StringWriter : public pugi::xml_writer {
 public:
@@ -39,6 +41,14 @@ bool is_version(const UnicodeString& version)
 
 UnicodeString utf16(const std::string& text) { return UnicodeString(win::utf8_to_utf16(text)); }
 
+// Two upper-case hexadecimal digits.
+UnicodeString hex_byte(char byte)
+{
+    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    const auto value = static_cast<unsigned char>(byte);
+    return UnicodeString(std::u16string{kDigits[value >> 4], kDigits[value & 0xF]});
+}
+
 // Line and column (1-based) of a byte offset into the parsed text.
 UnicodeString position_text(const std::vector<char>& data, std::ptrdiff_t offset)
 {
@@ -55,16 +65,48 @@ UnicodeString position_text(const std::vector<char>& data, std::ptrdiff_t offset
     return UnicodeString(u"line ") + IntToStr(line) + u", column " + IntToStr(column);
 }
 
-// Whether a character reference follows the '&' just read that names no character XML allows and
-// that the parser would not keep: U+0000 (the end of its text, also as a number its 32-bit count
-// wraps to 0), a surrogate (half a character) or a number beyond U+10FFFF.
-// `next` answers the following character, or '\0' at the end.
-template <typename Next>
-bool follows_bad_reference(Next next)
+// Whether `c` may start an entity's name: a letter, '_' or ':', or a byte of a character beyond
+// ASCII.
+bool starts_name(char c)
 {
-    if (next() != '#')
+    const auto folded = static_cast<unsigned char>(c | ' ');
+    return (folded >= 'a' && folded <= 'z') || c == '_' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool continues_name(char c) { return starts_name(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// Whether an entity reference whose name begins with `first` names none of the five predefined
+// entities (amp, lt, gt, quot, apos): every other entity would need a DTD, which is not read.
+// A name not closed by ';' is no reference the document takes either.
+template <typename Next>
+bool follows_undeclared_entity(char first, Next next)
+{
+    if (!starts_name(first))
         return false;
+    char name[4] = {first};
+    std::size_t length = 1;
+    for (char c = next(); c != ';'; c = next()) {
+        // No predefined name is longer than four characters.
+        if (!continues_name(c) || length == sizeof name)
+            return true;
+        name[length++] = c;
+    }
+    const std::string_view read(name, length);
+    return read != "amp" && read != "lt" && read != "gt" && read != "quot" && read != "apos";
+}
+
+// Whether a reference follows the '&' just read that the document does not take: a character
+// reference that names no character XML allows and that the parser would not keep (U+0000, the
+// end of its text, also as a number its 32-bit count wraps to 0; a surrogate, half a character;
+// a number beyond U+10FFFF), or an entity reference other than the predefined ones. A '&' that
+// starts neither ("a & b") is text. `next` answers the following character, or '\0' at the end.
+template <typename Next>
+bool follows_refused_reference(Next next)
+{
     char c = next();
+    if (c != '#')
+        return follows_undeclared_entity(c, next);
+    c = next();
     bool hex = c == 'x';
     if (hex)
         c = next();
@@ -88,19 +130,32 @@ bool follows_bad_reference(Next next)
     }
 }
 
-bool holds_bad_reference(const char* text)
+// What is wrong with the first reference in `text` (read with its references as written) that
+// the document does not take; empty when there is none.
+UnicodeString refused_reference(const char* text)
 {
     for (const char* p = std::strchr(text, '&'); p != nullptr; p = std::strchr(p + 1, '&')) {
         const char* q = p + 1;
-        if (follows_bad_reference([&q] { return *q != '\0' ? *q++ : '\0'; }))
-            return true;
+        if (!follows_refused_reference([&q] { return *q != '\0' ? *q++ : '\0'; }))
+            continue;
+        if (p[1] == '#')
+            return u"a character reference to no character XML allows";
+        // The name as written, up to its ';' or the first character that cannot be in it.
+        constexpr std::size_t kShown = 40;
+        std::size_t length = 0;
+        while (length < kShown && p[1 + length] != '\0' && continues_name(p[1 + length]))
+            ++length;
+        const std::string name(p + 1, length);
+        return p[1 + length] == ';'
+                   ? u"the entity reference &" + utf16(name) + u";, which is not declared: no DTD is read"
+                   : u"a reference &" + utf16(name) + u" not closed by ';'";
     }
-    return false;
+    return {};
 }
 
 // A quick look at the raw bytes for what may be such a reference, in any encoding the parser
 // reads: zero bytes are passed over, so UTF-16 and UTF-32 text is seen as well.
-bool may_hold_bad_reference(const std::vector<char>& data)
+bool may_hold_refused_reference(const std::vector<char>& data)
 {
     for (std::size_t i = 0; i < data.size(); ++i) {
         const void* found = std::memchr(data.data() + i, '&', data.size() - i);
@@ -113,16 +168,16 @@ bool may_hold_bad_reference(const std::vector<char>& data)
                 ++j;
             return j < data.size() ? data[j++] : '\0';
         };
-        if (follows_bad_reference(next))
+        if (follows_refused_reference(next))
             return true;
     }
     return false;
 }
 
-// The error for an element whose text or attributes hold such a character reference, found
-// by reading the text again with the references left as written; empty when there is none (in a
-// CDATA section or a comment, "&#0;" is only text).
-UnicodeString bad_reference_error(const std::vector<char>& data, pugi::xml_encoding encoding, bool positions_match)
+// The error for an element whose text or attributes hold a reference the document does not take,
+// found by reading the text again with the references left as written; empty when there is none
+// (in a CDATA section or a comment, "&#0;" and "&nbsp;" are only text).
+UnicodeString refused_reference_error(const std::vector<char>& data, pugi::xml_encoding encoding, bool positions_match)
 {
     pugi::xml_document raw;
     if (!raw.load_buffer(data.data(), data.size(), kParseOptions & ~pugi::parse_escapes, encoding))
@@ -131,25 +186,25 @@ UnicodeString bad_reference_error(const std::vector<char>& data, pugi::xml_encod
     while (!pending.empty()) {
         pugi::xml_node node = pending.back();
         pending.pop_back();
-        bool found = false;
+        UnicodeString refused;
         for (pugi::xml_attribute attribute : node.attributes())
-            found = found || holds_bad_reference(attribute.value());
+            if (refused.IsEmpty())
+                refused = refused_reference(attribute.value());
         for (pugi::xml_node child : node.children()) {
-            found = found || (child.type() == pugi::node_pcdata && holds_bad_reference(child.value()));
+            if (refused.IsEmpty() && child.type() == pugi::node_pcdata)
+                refused = refused_reference(child.value());
             if (child.type() == pugi::node_element)
                 pending.push_back(child);
         }
-        if (found) {
+        if (!refused.IsEmpty()) {
             UnicodeString where = positions_match && node.offset_debug() >= 0
                                       ? UnicodeString(u" at ") + position_text(data, node.offset_debug())
                                       : UnicodeString();
-            return UnicodeString(u"XML parse error") + where + u": the element <" + utf16(node.name()) +
-                   u"> holds a character reference to no character XML allows";
+            return UnicodeString(u"XML parse error") + where + u": the element <" + utf16(node.name()) + u"> holds " + refused;
         }
     }
     return {};
 }
-
 
 // The encoding the declaration names, in lower case; empty without a declaration or a name.
 std::string declared_encoding(std::string_view text)
@@ -225,14 +280,22 @@ std::vector<char> as_utf8(std::vector<char> data, pugi::xml_encoding& encoding)
     std::u16string wide;
     if (name == "windows-1250" || name == "cp1250" || name == "x-cp1250") {
         wide = win::ansi_to_utf16(text);
-    } else if (name == "iso-8859-1" || name == "latin1" || name == "us-ascii" || name == "ascii") {
+    } else if (name == "us-ascii" || name == "ascii") {
         for (std::size_t i = 0; i < text.size(); ++i) {
             auto byte = static_cast<unsigned char>(text[i]);
-            if (byte >= 0x80 && name.ends_with("ascii"))
+            if (byte >= 0x80)
                 throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, std::ptrdiff_t(i)) +
                                      u": the text is not ASCII");
             wide += char16_t(byte);
         }
+    } else if (const xmldom::CodePageTable* table = xmldom::code_page_table(name)) {
+        xmldom::Decoded decoded = xmldom::decode(*table, text);
+        // A byte the code page leaves undefined is no character: it is not guessed.
+        if (decoded.undefined)
+            throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, std::ptrdiff_t(*decoded.undefined)) +
+                                 u": the byte 0x" + hex_byte(text[*decoded.undefined]) +
+                                 u" is no character of " + utf16(table->name));
+        wide = std::move(decoded.text);
     } else {
         throw EDOMParseError(UnicodeString(u"XML parse error: the encoding \"") + utf16(name) + u"\" cannot be read");
     }
@@ -303,10 +366,23 @@ void IXMLDocument::LoadFromStream(TStream* stream)
     if (!result && result.status != pugi::status_no_document_element)
         throw EDOMParseError(UnicodeString(u"XML parse error at ") + position_text(data, result.offset) + u": " +
                              utf16(result.description()));
+    const bool positions_match = result.encoding == pugi::encoding_utf8;
+    // A DTD may declare entities and attribute defaults, which the document does not implement:
+    // read without them, its values would be others than its writer meant, and written back so
+    // for good. Such a document is refused, not read halfway.
+    for (pugi::xml_node node : document.children()) {
+        if (node.type() != pugi::node_doctype)
+            continue;
+        UnicodeString where = positions_match && node.offset_debug() >= 0
+                                  ? UnicodeString(u" at ") + position_text(data, node.offset_debug())
+                                  : UnicodeString();
+        throw EDOMParseError(UnicodeString(u"XML parse error") + where + u": the document declares a DTD, which is not read");
+    }
     // A NUL cannot be kept in a text, and cutting the text there would lose the rest of it; a
-    // reference to half a character or to none would come back as another character.
-    if (may_hold_bad_reference(data)) {
-        if (UnicodeString error = bad_reference_error(data, read_as, result.encoding == pugi::encoding_utf8); !error.IsEmpty())
+    // reference to half a character or to none would come back as another character; an entity
+    // no DTD declares would be kept as its own name, and written back as that text.
+    if (may_hold_refused_reference(data)) {
+        if (UnicodeString error = refused_reference_error(data, read_as, positions_match); !error.IsEmpty())
             throw EDOMParseError(error);
     }
 

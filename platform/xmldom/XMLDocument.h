@@ -1,8 +1,9 @@
 #pragma once
 // An XML document: its declaration, its document element, and loading from and saving to streams.
-// Documents are always written in UTF-8. Loading never processes a DTD or an entity other than the
-// predefined ones and character references: a document type declaration is skipped, and any other
-// entity reference stays in the text as written.
+// Documents are always written in UTF-8. The document implements no DTD: loading refuses a
+// document that declares one, and any entity reference other than the five predefined ones
+// (amp, lt, gt, quot, apos) and character references, as read without its declaration the
+// document would hold other values than its writer meant.
 
 #include "platform/vcl/UnicodeString.h"
 #include "platform/xmldom/XMLNode.h"
@@ -33,12 +34,16 @@ public:
     IXMLNode AddChild(const UnicodeString& name);
 
     // Replaces the content by the document read from the stream's position to its end. The
-    // encoding is UTF-16 or UTF-32 by a byte-order mark, else the one the declaration names
-    // (UTF-8, Windows-1250, ISO-8859-1 or ASCII), else UTF-8. Text that is not well-formed raises
-    // EDOMParseError and leaves the document as it was, as do another declared encoding, bytes
-    // that are not text of the encoding, and a character reference to U+0000, to a surrogate or
-    // beyond U+10FFFF, which no text can hold; text without any element gives a document without
-    // a document element. Text is kept as written, blanks and line ends included.
+    // encoding is UTF-16 or UTF-32 by a byte-order mark, else the one the declaration names in
+    // any letter case (UTF-8, Windows-1250, Windows-1252, ISO-8859-1, ISO-8859-2, ISO-8859-15 or
+    // ASCII, and the usual other names of these: cp1252, latin2, latin-9...), else UTF-8. Text
+    // that is not well-formed raises EDOMParseError and leaves the document as it was, as do
+    // another declared encoding, bytes that are not text of the encoding (0x81 in Windows-1252,
+    // which leaves it undefined), a document type declaration, an entity reference other than the
+    // predefined ones in a text or an attribute (in a CDATA section or a comment it is only text),
+    // and a character reference to U+0000, to a surrogate or beyond U+10FFFF, which no text can
+    // hold; text without any element gives a document without a document element. Text is kept
+    // as written, blanks and line ends included.
     void LoadFromStream(TStream* stream);
     // Writes the declaration and the document at the stream's position.
     void SaveToStream(TStream* stream) const;

@@ -5,6 +5,9 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 class XMLValue {
 public:
@@ -15,13 +18,16 @@ public:
     // The text; empty for null.
     const UnicodeString& Text() const { return m_text; }
 
-    // Decimal integers with an optional sign, blanks around them allowed. A null value, other
-    // text or a number outside the type raise EConvertError.
+    // Decimal numbers (xmldom::parse_decimal) whose value is an integer of the type: "24000",
+    // "+024000", " 24000 ", "24000.0" and "2.4e4" all read 24000. A null value, other text, a
+    // number with a fraction ("1.5", "1e-1") or one outside the type raise EConvertError: nothing
+    // is rounded or cut.
     std::int32_t ToInt() const;
     std::uint32_t ToUInt() const;
     std::int64_t ToInt64() const;
     std::uint64_t ToUInt64() const;
-    // "true" or "false" in any letter case, or an integer (0 is false, any other true).
+    // "true" or "false" in any letter case, or a decimal number (0 is false, any other true),
+    // XML blanks around them allowed (xmldom::parse_bool).
     bool ToBool() const;
 
 private:
@@ -30,6 +36,29 @@ private:
 };
 
 namespace xmldom {
+
+// A decimal number as its digits say it, whatever its spelling: the value is `digits` (no
+// leading or trailing zero, empty for zero) times ten to the power `exponent`. Zero is never
+// negative. Two spellings of one value give equal Decimals.
+struct Decimal {
+    bool negative{false};
+    std::string digits;
+    std::int64_t exponent{0};
+
+    bool operator==(const Decimal&) const = default;
+};
+
+// Reads XML blanks (space, tab, CR, LF), an optional sign, decimal digits with an optional
+// fraction after a '.', an optional exponent ("e" or "E", a sign, digits), and blanks again; at
+// least one digit before the exponent. Nullopt for any other text, and for an exponent of more
+// than nine digits, which no document of the plug-in writes.
+std::optional<Decimal> parse_decimal(std::u16string_view text);
+std::optional<Decimal> parse_decimal(std::string_view text);
+
+// "true" or "false" in any letter case, or a decimal number (0 is false, any other true), XML
+// blanks around them allowed; nullopt for any other text.
+std::optional<bool> parse_bool(std::u16string_view text);
+std::optional<bool> parse_bool(std::string_view text);
 
 // The integer types (and bool) that documents write as text.
 template <typename T>

@@ -23,6 +23,7 @@
 #include "transport_ui/Tfrm_truck_library.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -619,9 +620,10 @@ TEST_F(ProjectDataTest, ACutFilterSetTakesItsPresetOfTheExporterAndTheProjectKee
 }
 
 // A transport list holding a value that cannot be read (a date the list cannot show among them)
-// is a damaged sub-file: one "error.load", the list left empty, its window still opens, and the project keeps the
-// bytes it stored, its truck library with it, until the plan changes. One that would unpack past
-// the bound is not even read.
+// is a damaged sub-file: one "error.load", the list shows what it could read (every transport but
+// the one holding the value, every item but the one holding it), its window still opens, and the
+// project keeps the bytes it stored, its truck library with it, until the plan changes. One that
+// would unpack past the bound is not even read.
 TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
 {
     load_plugin();
@@ -637,18 +639,26 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
     ASSERT_NE(list.find(lastId), std::string::npos);
     ASSERT_NE(list.find("<number>3</number>"), std::string::npos);
 
+    std::size_t transports = 0;
+    for (std::size_t at = list.find("<Transport>"); at != std::string::npos; at = list.find("<Transport>", at + 1))
+        ++transports;
+    ASSERT_GT(transports, 3u);
+    const std::uint64_t lastObject = m_viewer.model()->all_ids().back();
+
     struct Case {
         const char* what;
         std::string from;
         std::string to;
+        std::size_t shown;  // transports shown
     };
     const Case cases[] = {
-        {"a date that is no number", "<date>45123</date>", "<date>x</date>"},
-        {"the day after 31.12.9999", "<date>45123</date>", "<date>2958466</date>"},
-        {"the largest day", "<date>45123</date>", "<date>2147483647</date>"},
-        {"an item id that is no number", lastId, "<id>abc</id>"},
-        {"a transport number that is none", "<number>3</number>", "<number>3a</number>"},
-        {"past the bound", "", ""},
+        {"a date that is no number", "<date>45123</date>", "<date>x</date>", transports - 1},
+        {"the day after 31.12.9999", "<date>45123</date>", "<date>2958466</date>", transports - 1},
+        {"the largest day", "<date>45123</date>", "<date>2147483647</date>", transports - 1},
+        {"an item id that is no number", lastId, "<id>abc</id>", transports},
+        {"a transport number that is none", "<number>3</number>", "<number>3a</number>", transports - 1},
+        {"a transport number with a fraction", "<number>3</number>", "<number>3.5</number>", transports - 1},
+        {"past the bound", "", "", 0},  // not read: nothing to show
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -666,9 +676,12 @@ TEST_F(ProjectDataTest, ATransportListWithAValueThatCannotBeReadIsKeptAsStored)
         ASSERT_TRUE(m_viewer.open_project(project_file()));
         EXPECT_EQ(message_boxes().size(), boxes + 1);
         EXPECT_EQ(message_boxes().back(), error_box("error.load"));
-        // A list read and refused leaves none of the default transports; one never read keeps them.
+        // What the list holds is shown but for the value it cannot read.
+        const TransportList& shown = controller().transportList;
         if (!c.from.empty()) {
-            EXPECT_TRUE(controller().transportList.transports.empty()) << "no default transport passes for the project's";
+            ASSERT_EQ(shown.transports.size(), c.shown);
+            EXPECT_EQ(shown.transports.front()->number, 1);
+            EXPECT_FALSE(shown.assemblyIndex.contains(lastObject)) << "the damaged transport or item is left out";
         }
         for (const talmera::HostCall& call : m_viewer.calls().calls_named("read_tlm"))
             EXPECT_LE(std::stoull(call.args.at(0)), kMaxSubFileSize) << "a read sized past the bound";
@@ -1192,6 +1205,15 @@ TEST_F(ProjectDataTest, AValueThatCannotBeReadExactlyIsKeptUntilThePlannerReplac
     };
     auto add_parameter = [](Plugin& p, const std::u16string& name) { p.parameterList.addParameter(name, -1); };
     const std::vector<std::string> plan = {"truckLibrary", "transportList"};
+    // The truck's name spelt through an entity: a DTD declaring it, or none.
+    auto entity_in_name = [](const char* declaration) -> Damage {
+        return [=](const std::string& bytes) {
+            const std::string named = std::regex_replace(bytes, std::regex("<name>Crane truck "), "<name>&crane; ",
+                                                         std::regex_constants::format_first_only);
+            return std::regex_replace(named, std::regex("(<\\?xml[^>]*>)"), std::string("$1") + declaration,
+                                      std::regex_constants::format_first_only);
+        };
+    };
 
     struct Case {
         const char* what;
@@ -1210,6 +1232,13 @@ TEST_F(ProjectDataTest, AValueThatCannotBeReadExactlyIsKeptUntilThePlannerReplac
          replace("<truck>[1-9][0-9]*</truck>", "<truck>18446744073709551617</truck>"), plan,
          "question.replaceTransportList", add_transport},
         {"an assembly listed twice", "transportList", replace("(<Item>.*?</Item>)", "$1$1"), plan,
+         "question.replaceTransportList", add_transport},
+        {"a truck's name through an entity its DTD declares", "truckLibrary",
+         entity_in_name("<!DOCTYPE TruckLibrary [<!ENTITY crane \"Crane truck\">]>"), plan, "question.replaceTransportList",
+         add_transport},
+        {"a truck's name through an entity no DTD declares", "truckLibrary", entity_in_name(""), plan,
+         "question.replaceTransportList", add_transport},
+        {"a transport number with a fraction", "transportList", replace("<number>3</number>", "<number>3.5</number>"), plan,
          "question.replaceTransportList", add_transport},
         {"one truck number twice", "truckLibrary", replace("<Truck id=\"2\">", "<Truck id=\"1\">"), plan,
          "question.replaceTransportList", add_transport},
@@ -1295,6 +1324,59 @@ TEST_F(ProjectDataTest, AValueThatCannotBeReadExactlyIsKeptUntilThePlannerReplac
         ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
         ASSERT_EQ(message_boxes().size(), ++boxes);
         EXPECT_FALSE(kept_as_stored("again.tlm")) << "Yes writes what the planner sees";
+    }
+}
+
+// A value spelt otherwise than this build writes it, but read to the same value (a maximum load
+// "18000.0", a switch "True", a truck number "+1.0", a document declared in ISO-8859-2 over ASCII
+// text), is no damage:
+// the project opens without a word, and a save with no change writes the same values in this
+// build's form, as the project was saved before the spellings were changed.
+TEST_F(ProjectDataTest, AValueSpeltOtherwiseOpensWithoutAWordAndIsSavedInThisBuildsForm)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    change_plan();
+    save_and_forget();
+    const ProjectContents original = stored();
+
+    ProjectContents respelt = original;
+    auto respell = [&respelt](const char* subFile, const char* from, const char* to) {
+        std::string& bytes = respelt.sub_files.at(std::string("kutarn/") + subFile);
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << subFile << ": " << from;
+        bytes.replace(at, std::strlen(from), to);
+    };
+    respell("truckLibrary", "<maxLoad>18000</maxLoad>", "<maxLoad>18000.0</maxLoad>");
+    respell("truckLibrary", "<maxLength>9000</maxLength>", "<maxLength>\n  9e3\n</maxLength>");
+    respell("transportList", "<forcePerPart>true</forcePerPart>", "<forcePerPart>True</forcePerPart>");
+    respell("transportList", "<date>45123</date>", "<date>+045123</date>");
+    // The truck keys the pair is compared through.
+    respell("truckLibrary", "<Truck id=\"1\">", "<Truck id=\" 01 \">");
+    respell("transportList", "<truck>1</truck>", "<truck>+1.0</truck>");
+    const std::string& parameters = respelt.sub_files.at("kutarn/parameters");
+    ASSERT_TRUE(std::all_of(parameters.begin(), parameters.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    respell("parameters", "encoding=\"UTF-8\"", "encoding=\"ISO-8859-2\"");
+    ASSERT_TRUE(talmera::write_project_file(project_file("respelt.tlm"), respelt));
+
+    const std::size_t boxes = message_boxes().size();
+    ASSERT_TRUE(m_viewer.open_project(project_file("respelt.tlm")));
+    EXPECT_EQ(message_boxes().size(), boxes) << "nothing to tell";
+    Plugin& p = controller();
+    EXPECT_TRUE(p.keptSubFiles.empty());
+    const TruckLibrary::TruckItem* crane = p.truckLibrary.trucks.back();
+    EXPECT_EQ(crane->maxLoad, 18000);
+    EXPECT_EQ(crane->maxLength, 9000);
+    EXPECT_TRUE(p.transportList.transports[2]->forcePerPart);
+    EXPECT_EQ(p.transportList.transports[2]->date, 45123);
+    EXPECT_EQ(p.transportList.transports[0]->truck, p.truckLibrary.trucks[0]);
+
+    ASSERT_TRUE(m_viewer.save_project_as(project_file("again.tlm")));
+    EXPECT_EQ(message_boxes().size(), boxes);
+    const ProjectContents again = stored("again.tlm");
+    for (const char* subFile : {"truckLibrary", "transportList", "parameters"}) {
+        SCOPED_TRACE(subFile);
+        EXPECT_EQ(again.sub_files.at(std::string("kutarn/") + subFile), original.sub_files.at(std::string("kutarn/") + subFile));
     }
 }
 

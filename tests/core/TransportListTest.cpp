@@ -275,50 +275,62 @@ TEST_F(TransportListTest, MissingValuesKeepDefaultsAndItemNumbersStayAsStored)
     EXPECT_EQ(transport.details.items[2].id, 0u);
 }
 
-// A value that is there but cannot be read is no default: the list is refused and stays as it
-// was, so that the caller keeps the document as it was stored. A date is a day the list can show
-// and pick, from 1 January 1900 (day 2) to 31 December 9999 (day 2958465).
-TEST_F(TransportListTest, AValueThatCannotBeReadRefusesTheList)
+// A value that is there but cannot be read is no default: what holds it is left out (a transport,
+// or an item of one) and the rest of the list is shown, so that what is written back differs from
+// the stored document exactly there and the caller keeps it. A date is a day the list can show and
+// pick, from 1 January 1900 (day 2) to 31 December 9999 (day 2958465). A number spelt otherwise
+// than the list writes it, blanks around it included, reads as that number.
+TEST_F(TransportListTest, AValueThatCannotBeReadLeavesOutWhatHoldsItAndShowsTheRest)
 {
     struct Case {
         const char* what;
-        const char* transport;  // the children of one Transport
-        bool read;
+        const char* transport;  // the children of the second of three transports, on truck 2
+        std::size_t items;      // of the second transport; 0 with `read` false
+        bool read;              // whether the second transport is read
     };
     const Case cases[] = {
-        {"item id", "<Items><Item><id>abc</id></Item></Items>", false},
-        {"item id past 64 bits", "<Items><Item><id>18446744073709551616</id></Item></Items>", false},
-        {"item number", "<Items><Item><number>1.5</number><id>101</id></Item></Items>", false},
-        {"empty item number", "<Items><Item><number/><id>101</id></Item></Items>", false},
-        {"number", "<number>x1</number>", false},
-        {"number past 32 bits", "<number>2147483648</number>", false},
-        {"date", "<date>x</date>", false},
-        {"empty date", "<date></date>", false},
-        {"colour", "<color>red</color>", false},
-        {"forcePerPart", "<forcePerPart>maybe</forcePerPart>", false},
-        {"day after 31.12.9999", "<date>2958466</date>", false},
-        {"largest day", "<date>2147483647</date>", false},
-        {"day before 1.1.1900", "<date>1</date>", false},
-        {"31.12.9999", "<date>2958465</date>", true},
-        {"1.1.1900", "<date>2</date>", true},
-        {"blanks around numbers", "<number> 7 </number><Items><Item><id> 101 </id></Item></Items>", true},
-        {"truck id that is no number", "<truck>abc</truck>", true},
+        {"item id", "<Items><Item><id>abc</id></Item><Item><id>103</id></Item></Items>", 1, true},
+        {"item id past 64 bits", "<Items><Item><id>18446744073709551616</id></Item><Item><id>103</id></Item></Items>", 1, true},
+        {"item number", "<Items><Item><number>1.5</number><id>101</id></Item><Item><id>103</id></Item></Items>", 1, true},
+        {"empty item number", "<Items><Item><number/><id>101</id></Item><Item><id>103</id></Item></Items>", 1, true},
+        {"number", "<number>x</number><Items><Item><id>103</id></Item></Items>", 0, false},
+        {"number with a fraction", "<number>1.5</number><Items><Item><id>103</id></Item></Items>", 0, false},
+        {"number past 32 bits", "<number>2147483648</number>", 0, false},
+        {"date", "<date>x</date>", 0, false},
+        {"empty date", "<date></date>", 0, false},
+        {"colour", "<color>red</color>", 0, false},
+        {"forcePerPart", "<forcePerPart>maybe</forcePerPart>", 0, false},
+        {"day after 31.12.9999", "<date>2958466</date>", 0, false},
+        {"largest day", "<date>2147483647</date>", 0, false},
+        {"day before 1.1.1900", "<date>1</date>", 0, false},
+        {"31.12.9999", "<date>2958465</date>", 0, true},
+        {"1.1.1900", "<date>2</date>", 0, true},
+        {"blanks around numbers", "<number> 7 </number><Items><Item><id> 103 </id></Item></Items>", 1, true},
+        {"other spellings of numbers", "<number>2.0</number><date>4.5e4</date><forcePerPart>True</forcePerPart>"
+                                       "<Items><Item><number>+01</number><id>1.03e2</id></Item></Items>", 1, true},
+        {"truck id that is no number", "<truck>abc</truck>", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        load(golden("transportList.xml"));
-        const std::string before = written();
-        const std::string document = transport_document("<Transport><number>1</number></Transport><Transport>" +
-                                                        std::string(c.transport) + "</Transport>");
+        load(transport_document("<Transport><number>1</number><truck>1</truck><Items><Item><id>101</id></Item></Items></Transport>"
+                                "<Transport><truck>2</truck>" + std::string(c.transport) + "</Transport>"
+                                "<Transport><number>3</number><truck>1</truck><Items><Item><id>102</id></Item></Items></Transport>"));
+        ASSERT_EQ(m_list.transports.size(), c.read ? 3u : 2u);
+        EXPECT_EQ(m_list.transports.front()->number, 1);
+        EXPECT_EQ(m_list.transports.back()->number, 3);
+        EXPECT_EQ(m_list.transports.front()->details.items[0].name, UnicodeString(u"W-101"));
+        EXPECT_EQ(m_list.assemblyIndex.at(102), m_list.transports.back());
         if (c.read) {
-            load(document);
-            EXPECT_EQ(m_list.transports.size(), 2u);
-        } else {
-            EXPECT_THROW(load(document), EConvertError);
-            EXPECT_EQ(written(), before) << "nothing read takes the list's place";
+            EXPECT_EQ(m_list.transports[1]->details.items.size(), c.items);
         }
+        EXPECT_EQ(m_trucks.trucks[0]->useCount, 2u);
         test_support::ExpectPlanInStep(m_list, m_trucks);
     }
+    // A colour of the list that does not convert leaves the default one; the transports show.
+    load("<TransportList unassignedColor=\"grey\"><Transport><number>4</number></Transport></TransportList>");
+    ASSERT_EQ(m_list.transports.size(), 1u);
+    EXPECT_EQ(m_list.transports[0]->number, 4);
+    EXPECT_EQ(m_list.unassignedColor.value(), 0xFFDEDEDEu);
 }
 
 // Opening a project asks for the assemblies of all its transports as one list, however many
@@ -383,7 +395,7 @@ TEST_F(TransportListTest, BadInputRaisesAndLeavesTheListAsItWas)
 {
     load(golden("transportList.xml"));
     const std::string before = written();
-    EXPECT_THROW(load("<TransportList unassignedColor=\"grey\"><Transport/></TransportList>"), EConvertError);
+    EXPECT_THROW(load("<TransportList pairing=\"grey\"><Transport/></TransportList>"), EConvertError);
     EXPECT_EQ(written(), before);
     EXPECT_THROW(load("<TransportList><Transport>"), EDOMParseError);
     EXPECT_EQ(written(), before);
@@ -400,10 +412,11 @@ TEST_F(TransportListTest, AnAttributeNumberOfMegabytesIsReadBounded)
         const char* what;
         std::string document;
         bool library;  // read by the truck library, else by the list
+        bool raises{true};  // else the value is left at its default
     };
     const Case cases[] = {
         {"list pairing", "<TransportList pairing=\"" + digits + "\"><Transport/></TransportList>", false},
-        {"unassigned colour", "<TransportList unassignedColor=\"" + digits + "\"><Transport/></TransportList>", false},
+        {"unassigned colour", "<TransportList unassignedColor=\"" + digits + "\"><Transport/></TransportList>", false, false},
         {"library pairing", "<TruckLibrary pairing=\"" + digits + "\"><Truck id=\"1\"/></TruckLibrary>", true},
         {"truck id", "<TruckLibrary><Truck id=\"" + digits + "\"/></TruckLibrary>", true},
     };
@@ -417,8 +430,12 @@ TEST_F(TransportListTest, AnAttributeNumberOfMegabytesIsReadBounded)
                 m_trucks.Load(stream.get(), false);
             else
                 m_list.Load(stream.get(), m_trucks, &m_plugin);
-            ADD_FAILURE() << "read as a number";
+            if (c.raises)
+                ADD_FAILURE() << "read as a number";
+            else
+                EXPECT_EQ(m_list.unassignedColor.value(), 0xFFDEDEDEu);
         } catch (const EConvertError& error) {
+            EXPECT_TRUE(c.raises);
             const std::string message = error.what();
             EXPECT_LT(message.size(), 200u) << message.substr(0, 200);
             EXPECT_NE(message.find("1234567890"), std::string::npos) << message.substr(0, 200);

@@ -214,9 +214,10 @@ TEST_F(DamagedProjectTest, RepairingOneDamagedSubFileKeepsTheOtherWithItsPartner
     EXPECT_EQ(again.sub_files.at("kutarn/filtersWholeAssamblies"), presets);
 }
 
-// A list holding a date past 31.12.9999 is told and shown empty. The planner presses Add and
-// saves: the save asks before it replaces the stored list. No keeps the ten transports as stored,
-// byte for byte with their library; Yes writes the list shown, which then opens without a word.
+// A list holding a date past 31.12.9999 in its first transport is told and shown without that
+// transport, its others from number 2 on. The planner presses Add and saves: the save asks before
+// it replaces the stored list. No keeps the transports as stored, byte for byte with their
+// library; Yes writes the list shown, which then opens without a word.
 TEST_F(DamagedProjectTest, AListThatCouldNotBeReadIsReplacedOnlyWhenThePlannerSaysYes)
 {
     play("open {model}\nsave {project}\n", "plan");
@@ -226,6 +227,15 @@ TEST_F(DamagedProjectTest, AListThatCouldNotBeReadIsReplacedOnlyWhenThePlannerSa
     const std::size_t date = list.find("<date>");
     ASSERT_NE(date, std::string::npos) << list;
     list.replace(date, list.find("</date>", date) - date, "<date>2958466");
+    const auto transports_in = [](const std::string& document) {
+        std::size_t count = 0;
+        for (std::size_t at = document.find("<Transport>"); at != std::string::npos; at = document.find("<Transport>", at + 1))
+            ++count;
+        return count;
+    };
+    const std::size_t stored = transports_in(list);
+    ASSERT_GT(stored, 1u);
+    const auto row = [](std::size_t number) { return "row " + std::to_string(number) + " "; };
     ASSERT_TRUE(talmera::write_project_file(project(), damaged));
 
     const std::string question = "message box \"The transport list stored in this project, or its truck library, could "
@@ -237,12 +247,15 @@ TEST_F(DamagedProjectTest, AListThatCouldNotBeReadIsReplacedOnlyWhenThePlannerSa
                                                    "open {project}\n"
                                                    "click \"Transport list\"\n"
                                                    "window \"Transport list\"\n"
+                                                   "print window\n"
                                                    "press Add\n"
                                                    "answer ") +
                                            answer + "\nsave {folder}/again.tlm\n",
                                        "add");
         EXPECT_NE(added.find("message box \"The data could not be read.\" answered ok"), std::string::npos) << added;
         EXPECT_NE(added.find(question + answer), std::string::npos) << added;
+        ASSERT_EQ(lines_with(added, row(1)).size(), 1u) << added;
+        EXPECT_NE(lines_with(added, row(1))[0].find("| 2 |"), std::string::npos) << added;
         talmera::ProjectContents again;
         ASSERT_TRUE(talmera::read_project_file(project("again.tlm"), again));
         if (std::string(answer) == "no") {
@@ -256,8 +269,10 @@ TEST_F(DamagedProjectTest, AListThatCouldNotBeReadIsReplacedOnlyWhenThePlannerSa
                                               "print window\n",
                                               "reopen");
             EXPECT_EQ(reopened.find("message box"), std::string::npos) << reopened;
-            EXPECT_EQ(lines_with(reopened, "row 1 ").size(), 1u) << reopened;
-            EXPECT_TRUE(lines_with(reopened, "row 2 ").empty()) << reopened;
+            ASSERT_EQ(lines_with(reopened, row(1)).size(), 1u) << reopened;
+            EXPECT_NE(lines_with(reopened, row(1))[0].find("| 2 |"), std::string::npos) << reopened;
+            // The transports shown and the one added.
+            EXPECT_EQ(transports_in(again.sub_files.at("kutarn/transportList")), stored);
         }
     }
 }

@@ -175,3 +175,92 @@ TEST(DocumentComparisonTest, NestingIsComparedUpToItsBound)
     EXPECT_FALSE(xml::compare_read_back(nested(200000), nested(200000) + " ", {}));
 }
 
+
+// Two texts are the same value when the reader takes both to it: a decimal number however spelt,
+// exactly, and a boolean as the reader reads one where "true" or "false" is written. Other texts
+// come back character for character. Each pair is tried as an element's text and as an attribute.
+TEST(DocumentComparisonTest, ValuesAreComparedNotTheirSpellings)
+{
+    struct Case {
+        std::string stored;
+        std::string written;
+        bool same;
+    };
+    const Case kCases[] = {
+        {"24000", "24000", true},
+        {"24000.0", "24000", true},
+        {"2.4e4", "24000", true},
+        {"2.4E+4", "24000", true},
+        {"+24000", "24000", true},
+        {"024000", "24000", true},
+        {" 24000 ", "24000", true},
+        {"\n24000\n", "24000", true},
+        {"\t24000\r\n", "24000", true},
+        {"240000e-1", "24000", true},
+        {"-0", "0", true},
+        {"0.0e9", "0", true},
+        {"-0012.50", "-12.5", true},
+        {"24000.7", "24000", false},
+        {"24000", "24000.7", false},
+        {"24001", "24000", false},
+        {"2.4e5", "24000", false},
+        {"-24000", "24000", false},
+        {"24000", "-24000", false},
+        {"240", "24000", false},
+        {"0.24e-5", "0.0000024", true},
+        {"0.24e-5", "0.000024", false},
+        {"18446744073709551616", "18446744073709551617", false},  // past what a double tells apart
+        {"24 000", "24000", false},
+        {"24000 t", "24000", false},
+        {"1e", "1", false},
+        {"True", "true", true},
+        {"TRUE", "true", true},
+        {" false\n", "false", true},
+        {"FaLsE", "false", true},
+        {"1", "true", true},
+        {"2.5", "true", true},
+        {"0", "false", true},
+        {"-0.0", "false", true},
+        {"0", "true", false},
+        {"1", "false", false},
+        {"True", "false", false},
+        {"yes", "true", false},
+        {"", "false", false},
+        {"true", "1", false},
+        {" abc ", "abc", false},
+        {"ABC", "abc", false},
+        {"abc", "abc", true},
+        {"", "0", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("\"" + c.stored + "\" written as \"" + c.written + "\"");
+        const xml::Comparison text =
+            xml::compare_read_back("<r><v>" + c.stored + "</v></r>", "<r><v>" + c.written + "</v></r>", {});
+        EXPECT_EQ(static_cast<bool>(text), c.same) << text.difference;
+        const xml::Comparison attribute =
+            xml::compare_read_back("<r v=\"" + c.stored + "\"/>", "<r v=\"" + c.written + "\"/>", {});
+        EXPECT_EQ(static_cast<bool>(attribute), c.same) << attribute.difference;
+    }
+}
+
+// What the plug-in's reader refuses cannot come back, though a parse that skips it would find the
+// same texts: a DTD's entity read as its own name, an undeclared entity.
+TEST(DocumentComparisonTest, ADocumentTheReaderRefusesNeverComesBack)
+{
+    const std::string written = "<r><v>&amp;crane; 7.5 m</v></r>";
+    const char* const kRefused[] = {
+        "<!DOCTYPE r [<!ENTITY crane \"Crane truck\">]><r><v>&crane; 7.5 m</v></r>",
+        "<r><v>&crane; 7.5 m</v></r>",
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><v>&crane; 7.5 m</v></r>",
+    };
+    for (const char* stored : kRefused) {
+        SCOPED_TRACE(stored);
+        const xml::Comparison result = xml::compare_read_back(stored, written, {});
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.difference.find("cannot be read"), std::string::npos) << result.difference;
+    }
+    // Declared in a code page, a text over ASCII reads as it is.
+    EXPECT_TRUE(xml::compare_read_back("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><r><v>&amp;crane; 7.5 m</v></r>", written, {}));
+    EXPECT_TRUE(xml::compare_read_back("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><v>\x80</v></r>",
+                                       "<r><v>\xE2\x82\xAC</v></r>", {}));
+}

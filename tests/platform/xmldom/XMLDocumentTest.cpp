@@ -3,10 +3,12 @@
 #include "platform/xmldom/DocumentData.h"
 #include "platform/xmldom/XMLDocument.h"
 #include "platform/xmldom/XMLErrors.h"
+#include "platform/xmldom/XMLValue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,25 +127,64 @@ TEST(XMLDocumentTest, ChildrenByNameVisitOnlyThoseElementsInOrder)
     EXPECT_THROW(IXMLNode().children(u"b"), EXMLDocError);
 }
 
-TEST(XMLDocumentTest, NoDtdOrEntityIsProcessed)
+// A DTD could declare entities and attribute defaults the document does not implement: a document
+// with one, or with an entity only a DTD could declare, is refused and the document left as it
+// was. The predefined entities and character references read; in a CDATA section or a comment an
+// entity reference is only text.
+TEST(XMLDocumentTest, ADtdOrAnUndeclaredEntityIsRefused)
 {
     test_support::TemporaryFolder folder;
     auto secret = folder.write("secret.txt", "SECRET");
-    std::string xml = "<?xml version=\"1.0\"?>\n"
-                      "<!DOCTYPE r [\n"
-                      "  <!ENTITY ext SYSTEM \"file://" + secret.string() + "\">\n"
-                      "  <!ENTITY inner \"INNER\">\n"
-                      "  <!ATTLIST r fixed CDATA \"DEFAULT\">\n"
-                      "]>\n"
-                      "<r><a>&ext;</a><b>&inner;</b><c>&lt;&#65;</c></r>";
-    IXMLDocument document = parse(xml);
-    IXMLNode root = document.DocumentElement();
-    EXPECT_EQ(root.GetChildValue(u"a").Text(), UnicodeString(u"&ext;"));
-    EXPECT_EQ(root.GetChildValue(u"b").Text(), UnicodeString(u"&inner;"));
-    EXPECT_EQ(root.GetChildValue(u"c").Text(), UnicodeString(u"<A"));
-    EXPECT_FALSE(root.HasAttribute(u"fixed"));
-    EXPECT_EQ(saved(document).find("SECRET"), std::string::npos);
-    EXPECT_EQ(saved(document).find("DOCTYPE"), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* error;  // null: read, its <a> holding `text`
+        std::u16string text;
+    };
+    const Case kCases[] = {
+        {"declared entity", "<!DOCTYPE r [<!ENTITY crane \"Crane truck\">]>\n<r><a>&crane; 7.5 m</a></r>",
+         "declares a DTD, which is not read", u""},
+        {"external entity",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY ext SYSTEM \"file://" + secret.string() + "\">]><r><a>&ext;</a></r>",
+         "line 2, column ", u""},
+        {"attribute default", "<!DOCTYPE r [<!ATTLIST a fixed CDATA \"DEFAULT\">]><r><a>x</a></r>", "declares a DTD", u""},
+        {"external DTD only", "<!DOCTYPE r SYSTEM \"r.dtd\"><r><a>x</a></r>", "declares a DTD", u""},
+        {"undeclared in a text", "<r>\n<a>12&nbsp;m</a></r>", "line 2, column 2: the element <a> holds the entity reference &nbsp;,",
+         u""},
+        {"undeclared in an attribute", "<r><a v=\"&crane;\">x</a></r>", "<a> holds the entity reference &crane;,", u""},
+        {"a predefined name not closed", "<r><a>&amp x</a></r>", "<a> holds a reference &amp not closed", u""},
+        {"a longer name beginning with a predefined one", "<r><a>&quote;</a></r>", "&quote;", u""},
+        {"a name beginning with '_'", "<r><a>&_x;</a></r>", "the entity reference &_x;,", u""},
+        {"a name beginning with ':'", "<r><a>&:x;</a></r>", "the entity reference &:x;,", u""},
+        {"predefined and character references", "<r><a v=\"&apos;\">&amp;&lt;&gt;&quot;&apos;&#65;&#x42;</a></r>", nullptr,
+         u"&<>\"'AB"},
+        {"in a CDATA section", "<r><a><![CDATA[&crane;&nbsp;]]></a></r>", nullptr, u"&crane;&nbsp;"},
+        {"in a comment", "<r><!-- &crane; --><a>x</a></r>", nullptr, u"x"},
+        {"a bare ampersand", "<r><a>Crane & truck</a></r>", nullptr, u"Crane & truck"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        IXMLDocument document = parse("<kept>whole</kept>");
+        TMemoryStream stream;
+        stream.WriteBuffer(c.xml.data(), static_cast<std::int64_t>(c.xml.size()));
+        stream.SetPosition(0);
+        if (c.error == nullptr) {
+            document.LoadFromStream(&stream);
+            EXPECT_EQ(document.DocumentElement().GetChildValue(u"a").Text(), UnicodeString(c.text));
+            continue;
+        }
+        try {
+            document.LoadFromStream(&stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EDOMParseError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).find("SECRET"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(u"whole"));
+    }
+    // Seen in text of two bytes a character too.
+    std::u16string wide = u"\uFEFF<r><a>x&crane;</a></r>";
+    EXPECT_THROW(parse(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2)), EDOMParseError);
 }
 
 TEST(XMLDocumentTest, MalformedTextRaisesAndKeepsTheDocument)
@@ -208,6 +249,16 @@ TEST(XMLDocumentTest, ReadsTheDeclaredEncodingAndRefusesWhatItCannotRead)
         {"beyond the last character", "<r>\xf4\x90\x80\x80</r>", u""},
         {"continuation byte missing", "<r>\xe2\x82</r>", u""},
         {"ascii with a high byte", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>\xe9</r>", u""},
+        // One byte that tells each code page from the others, under one of its other names too.
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><r>24 \x80 \x8a\x9f</r>", u"24 € ŠŸ"},
+        {"cp1252", "<?xml version=\"1.0\" encoding=\"cp1252\"?><r>\x80</r>", u"€"},
+        {"windows-1252 undefined byte", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x81</r>", u""},
+        {"latin 1 currency sign", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\xa4\x80</r>", u"¤\u0080"},
+        {"latin 9 euro sign", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><r>\xa4\xbe\xe9</r>", u"€Ÿé"},
+        {"latin-9", "<?xml version=\"1.0\" encoding=\"LATIN-9\"?><r>\xa4</r>", u"€"},
+        {"latin 2", "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><r>\xb9\xa4\xff</r>", u"š¤˙"},
+        {"latin2", "<?xml version=\"1.0\" encoding=\"Latin2\"?><r>\xb9</r>", u"š"},
+        {"latin 2 over ascii", "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><r>Crane 24000</r>", u"Crane 24000"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"koi8-r\"?><r>a</r>", u""},
     };
     for (const Case& c : kCases) {
@@ -223,6 +274,41 @@ TEST(XMLDocumentTest, ReadsTheDeclaredEncodingAndRefusesWhatItCannotRead)
             document.LoadFromStream(&stream);
             EXPECT_EQ(document.DocumentElement().Text(), UnicodeString(c.text));
         }
+    }
+}
+
+// Every name a declaration may give a code page reads that code page: a byte that tells the four
+// apart (0xA4: the currency sign, or the euro sign in ISO-8859-15; 0xB9: 'š' in ISO-8859-2; 0x80:
+// the euro sign in Windows-1252, a control elsewhere). A byte Windows-1252 leaves undefined is
+// named in the error.
+TEST(XMLDocumentTest, EachNameOfACodePageReadsItsOwnTable)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;  // of the bytes A4 B9 80
+    };
+    const std::u16string latin1 = u"¤¹\u0080";
+    const std::u16string latin2 = u"¤š\u0080";
+    const std::u16string latin9 = u"€¹\u0080";
+    const Case kCases[] = {
+        {"windows-1252", u"¤¹€"},  {"cp1252", u"¤¹€"},     {"x-cp1252", u"¤¹€"},     {"iso-8859-1", latin1},
+        {"iso8859-1", latin1},     {"iso_8859-1", latin1}, {"latin1", latin1},       {"latin-1", latin1},
+        {"l1", latin1},            {"iso-8859-2", latin2}, {"iso8859-2", latin2},    {"iso_8859-2", latin2},
+        {"latin2", latin2},        {"latin-2", latin2},    {"l2", latin2},           {"iso-8859-15", latin9},
+        {"iso8859-15", latin9},    {"iso_8859-15", latin9}, {"latin9", latin9},      {"latin-9", latin9},
+        {"L9", latin9},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse(std::string("<?xml version=\"1.0\" encoding=\"") + c.name + "\"?><r>\xa4\xb9\x80</r>").DocumentElement().Text(),
+                  UnicodeString(c.text));
+    }
+    try {
+        parse("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r>\x8d</r>");
+        ADD_FAILURE() << "read";
+    } catch (const EDOMParseError& error) {
+        EXPECT_NE(std::string(error.what()).find("line 2, column 4: the byte 0x8D is no character of windows-1252"), std::string::npos)
+            << error.what();
     }
 }
 
@@ -252,6 +338,93 @@ TEST(XMLValueTest, NumbersConvertOrRaise)
     EXPECT_THROW(root.Attributes(u"missing").ToUInt64(), EConvertError);
     EXPECT_TRUE(root.Attributes(u"missing").IsNull());
     EXPECT_FALSE(root.HasAttribute(u"missing"));
+}
+
+// A number spelt otherwise than the writer spells it reads as the same integer when it is one
+// exactly; one with a fraction is refused, never rounded or cut.
+TEST(XMLValueTest, DecimalSpellingsOfAnIntegerReadAsItAndOthersAreRefused)
+{
+    struct Case {
+        std::u16string text;
+        std::optional<std::int64_t> value;  // nullopt: refused
+    };
+    const Case kCases[] = {
+        {u"24000", 24000},
+        {u"24000.0", 24000},
+        {u"2.4e4", 24000},
+        {u"2.4E+4", 24000},
+        {u"240000e-1", 24000},
+        {u"+24000", 24000},
+        {u"024000", 24000},
+        {u" 24000 ", 24000},
+        {u"\n\t24000\r\n", 24000},
+        {u"1.0", 1},
+        {u"1e0", 1},
+        {u"1.", 1},
+        {u"-0", 0},
+        {u"-0.0e5", 0},
+        {u".5e1", 5},
+        {u"-2.5e1", -25},
+        {u"9223372036854775807", INT64_MAX},
+        {u"9.223372036854775807e18", INT64_MAX},
+        {u"-9223372036854775808", INT64_MIN},
+        {u"9223372036854775808", std::nullopt},
+        {u"1e19", std::nullopt},
+        {u"24000.7", std::nullopt},
+        {u"1e-1", std::nullopt},
+        {u"1.5", std::nullopt},
+        {u"0.1e1000000000", std::nullopt},  // an exponent of ten digits
+        {u"1e", std::nullopt},
+        {u"e4", std::nullopt},
+        {u".", std::nullopt},
+        {u"1.2.3", std::nullopt},
+        {u"- 1", std::nullopt},
+        {u"24 000", std::nullopt},
+        {u"0x10", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        const XMLValue value{UnicodeString(c.text)};
+        if (c.value) {
+            EXPECT_EQ(value.ToInt64(), *c.value);
+        } else {
+            EXPECT_THROW(static_cast<void>(value.ToInt64()), EConvertError);
+        }
+    }
+    // Each type's own limit, exactly on it and one past it.
+    EXPECT_EQ(XMLValue(UnicodeString(u"2.147483647e9")).ToInt(), INT32_MAX);
+    EXPECT_THROW(static_cast<void>(XMLValue(UnicodeString(u"2.147483648e9")).ToInt()), EConvertError);
+    EXPECT_EQ(XMLValue(UnicodeString(u"4.294967295e9")).ToUInt(), UINT32_MAX);
+    EXPECT_THROW(static_cast<void>(XMLValue(UnicodeString(u"4.294967296e9")).ToUInt()), EConvertError);
+    EXPECT_EQ(XMLValue(UnicodeString(u"1.8446744073709551615e19")).ToUInt64(), UINT64_MAX);
+    EXPECT_THROW(static_cast<void>(XMLValue(UnicodeString(u"1.8446744073709551616e19")).ToUInt64()), EConvertError);
+    EXPECT_EQ(XMLValue(UnicodeString(u"-0.0")).ToUInt(), 0u);
+    EXPECT_THROW(static_cast<void>(XMLValue(UnicodeString(u"-1e0")).ToUInt()), EConvertError);
+}
+
+TEST(XMLValueTest, BooleansReadInAnyLetterCaseOrAsANumber)
+{
+    struct Case {
+        std::u16string text;
+        std::optional<bool> value;  // nullopt: refused
+    };
+    const Case kCases[] = {
+        {u"true", true},  {u"True", true},     {u"TRUE", true},   {u" false\n", false}, {u"FALSE", false},
+        {u"xrue", std::nullopt},
+        {u"1", true},     {u"0", false},       {u"-0", false},    {u"0.0", false},      {u"2.4e4", true},
+        {u"0.001", true}, {u" 1 ", true},      {u"yes", std::nullopt}, {u"tru e", std::nullopt},
+        {u"", std::nullopt}, {u"truth", std::nullopt},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        const XMLValue value{UnicodeString(c.text)};
+        if (c.value) {
+            EXPECT_EQ(value.ToBool(), *c.value);
+        } else {
+            EXPECT_THROW(static_cast<void>(value.ToBool()), EConvertError);
+        }
+    }
 }
 
 // Read no further than a limit of characters, an attribute answers its text as it is up to the
