@@ -50,6 +50,9 @@ struct Door {
     std::string keyTwice;
     std::string unknownElement;
     std::string exact;
+    // The exact file's values spelt otherwise, as another writer may ("9.0", "True"); empty for a
+    // door whose file holds no number or switch.
+    std::string respelt{};
 };
 
 class WindowLoadGateTest : public test_support::YardModelFixture {
@@ -205,7 +208,8 @@ protected:
                     "<?xml version=\"1.0\"?><ParasmeterList><Parameter><name>X</name></Parameter>"
                     "<Parameter><name>X</name></Parameter></ParasmeterList>",
                     parameter + "<iconNr>9</iconNr><wheels>6</wheels>" + parameterEnd,
-                    parameter + "<iconNr>9</iconNr><fromProperty>true</fromProperty>" + parameterEnd};
+                    parameter + "<iconNr>9</iconNr><fromProperty>true</fromProperty>" + parameterEnd,
+                    parameter + "<iconNr> 9.0 </iconNr><fromProperty>True</fromProperty>" + parameterEnd};
 
         Door import{"configuration editor's Import",
                     [this](const std::string& content) { return chosen_file(content); },
@@ -226,6 +230,8 @@ protected:
                         configEnd,
                     config + "<Value><name>A</name><select>true</select><blink>true</blink></Value>" + configEnd,
                     config + "<Value><name>B</name><select>true</select></Value><Value><name>A</name><inactive>true</inactive></Value>" +
+                        configEnd,
+                    config + "<Value><name>B</name><select>TRUE</select></Value><Value><name>A</name><inactive>1</inactive></Value>" +
                         configEnd};
         // The editor's Load replaces the parameter the configuration editor works on: it comes last.
         return {load, preset, import, editor};
@@ -248,12 +254,25 @@ TEST_F(WindowLoadGateTest, OnlyAFileWhoseEveryValueComesBackIsTakenAndTheOthersA
 {
     for (const Door& door : doors()) {
         SCOPED_TRACE(door.name);
+        // The document reader implements no DTD: an entity it declares, or one nobody declares,
+        // would be read as its own name.
+        const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        ASSERT_EQ(door.exact.rfind(declaration, 0), 0u);
+        std::string throughDtd = door.exact;
+        throughDtd.insert(declaration.size(), "<!DOCTYPE x [<!ENTITY crane \"Crane\">]>\n");
+        throughDtd.replace(throughDtd.find(door.taken), door.taken.size(),
+                           std::string(door.taken).insert(door.taken.find("</"), "&crane;"));
+        std::string undeclared = door.exact;
+        undeclared.replace(undeclared.find(door.taken), door.taken.size(),
+                           std::string(door.taken).insert(door.taken.find("</"), "&nbsp;"));
         const struct {
             const char* what;
             const std::string& content;
         } refused[] = {{"a value it cannot read", door.badValue},
                        {"a key given twice", door.keyTwice},
-                       {"an element it does not know", door.unknownElement}};
+                       {"an element it does not know", door.unknownElement},
+                       {"an entity a DTD declares", throughDtd},
+                       {"an entity no one declares", undeclared}};
         for (const auto& input : refused) {
             SCOPED_TRACE(input.what);
             const std::string before = door.data();
@@ -279,6 +298,15 @@ TEST_F(WindowLoadGateTest, OnlyAFileWhoseEveryValueComesBackIsTakenAndTheOthersA
         EXPECT_EQ(messages(), told) << "an exact file is taken without a word";
         EXPECT_NE(door.data().find(door.taken), std::string::npos) << door.data();
         EXPECT_TRUE(reported());
+        if (door.respelt.empty())
+            continue;
+        const std::string taken = door.data();
+        door.place(door.respelt);
+        door.load(false);
+        EXPECT_EQ(messages(), told) << "the same values spelt otherwise are taken without a word";
+        EXPECT_EQ(door.data(), taken);
+        // The mark follows the project, which holds neither file.
+        static_cast<void>(reported());
     }
 }
 

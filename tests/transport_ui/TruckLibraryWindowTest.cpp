@@ -377,6 +377,11 @@ TEST_F(TruckLibraryWindowTest, OnlyALibraryFileWhoseEveryValueComesBackIsTaken)
         {"a number given twice",
          head + "<Truck id=\"1\"><name>Crane</name></Truck><Truck id=\"1\"><name>Van</name></Truck></TruckLibrary>\n"},
         {"an element it does not know", head + "<Truck id=\"1\"><name>Crane</name><wheels>6</wheels></Truck></TruckLibrary>\n"},
+        {"an entity a DTD declares",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE TruckLibrary [<!ENTITY crane \"Crane truck\">]>\n"
+         "<TruckLibrary Version=\"1\"><Truck id=\"1\"><name>&crane; 7.5 m</name></Truck></TruckLibrary>\n"},
+        {"an entity no one declares", head + "<Truck id=\"1\"><name>Crane&nbsp;7.5 m</name></Truck></TruckLibrary>\n"},
+        {"a load with a fraction", head + "<Truck id=\"1\"><name>Crane</name><maxLoad>24000.7</maxLoad></Truck></TruckLibrary>\n"},
     };
     free_trucks();
     open();
@@ -416,6 +421,18 @@ TEST_F(TruckLibraryWindowTest, OnlyALibraryFileWhoseEveryValueComesBackIsTaken)
     EXPECT_EQ(names(), (Names{u"Crane", u"Van"}));
     EXPECT_EQ(library().idMap.at(2), library().trucks[1]) << "the file's numbers name its trucks";
     EXPECT_TRUE(reported());
+
+    // The same values spelt as another writer may: taken without a word.
+    const std::filesystem::path respelt = m_files.write(
+        "respelt.tlf", "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n<TruckLibrary Version=\"1.0\">\n"
+                       "<Truck id=\" 01 \"><name>Crane</name><maxLoad>9000.0</maxLoad><maxLength>8e3</maxLength></Truck>\n"
+                       "<Truck id=\"2\"><name>Van</name><maxLoad>+3000</maxLoad><maxLength>\n4000\n</maxLength></Truck>\n"
+                       "</TruckLibrary>\n");
+    free_trucks();
+    import("item_replace", [&] { m_user.answer_dialog(UnicodeString::FromUtf8(respelt.string())); });
+    EXPECT_EQ(names(), (Names{u"Crane", u"Van"}));
+    EXPECT_EQ(library().trucks[0]->maxLength, 8000);
+    EXPECT_EQ(library().trucks[1]->maxLoad, 3000);
 }
 
 TEST_F(TruckLibraryWindowTest, SavingClearsTheChangedMarkOnlyAndFailuresKeepWhatWasThere)
