@@ -22,7 +22,8 @@ namespace {
 
 class DocumentLoadTest : public test_support::VclPluginFixture {
 protected:
-    std::string language_file() const override { return "error.loadFile=Not read: %s\n"; }
+    // The text goes on after the file's name, which takes the place of its "%s" alone.
+    std::string language_file() const override { return "error.loadFile=Not read: %s, left as it is.\n"; }
 
     // The reader takes a document whose root is "list" and keeps it whole; the writer writes
     // `written`.
@@ -82,7 +83,7 @@ TEST_F(DocumentLoadTest, OnlyAnExactDocumentIsTakenAndAnyOtherIsToldByNameAndWhy
             continue;
         }
         ASSERT_EQ(m_user.questions().size(), asked + 1);
-        const std::u16string first = u"Not read: " + path.u16string() + u"\n";
+        const std::u16string first = u"Not read: " + path.u16string() + u", left as it is.\n";
         const std::u16string why = UnicodeString::FromUtf8(c.why).str();
         const std::u16string shown = m_user.questions().back().text.str();
         if (c.whole) {

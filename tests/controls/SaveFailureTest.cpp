@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -76,4 +79,21 @@ TEST(XmlDialogsTest, BothOfferXmlAndOnlyTheSaveDialogAsksBeforeReplacing)
     }
     EXPECT_TRUE(save->Options().Contains(ofOverwritePrompt));
     EXPECT_FALSE(open->Options().Contains(ofOverwritePrompt));
+}
+
+// A stream written through the save dialog reaches the chosen file whole; a cancelled dialog
+// writes nothing.
+TEST_F(SaveFailureTest, AStreamSavedThroughTheDialogIsTheChosenFilesContent)
+{
+    TComponent owner(nullptr);
+    auto* dialog = new TSaveDialog(&owner);
+    const std::filesystem::path path = m_folder.path() / "saved.xml";
+    const auto write = [](TMemoryStream& stream) { stream.WriteBuffer("<list/>", 7); };
+    m_user.answer_file_dialog(std::nullopt);
+    EXPECT_EQ(save_stream_through_dialog(m_plugin.get(), dialog, write), FileOutcome::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    m_user.answer_file_dialog(UnicodeString(path.u16string()));
+    EXPECT_EQ(save_stream_through_dialog(m_plugin.get(), dialog, write), FileOutcome::Done);
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "<list/>");
 }
