@@ -387,6 +387,7 @@ TEST_F(AutomationTest, GridCellsAreClickedByCaptionAndPrinted)
 
     m_grid->SetTopRow(1);
     EXPECT_EQ(run({u"cell", u"1", u"Truck"}), u"");
+    m_color->SetColorValue(TColor(0x563412));  // red 12, green 34, blue 56
     ASSERT_EQ(run({u"print", u"window"}), u"");
     const std::vector<std::string> expected = {
         "window \"Orders\" (frm_orders) 420x470",
@@ -398,7 +399,7 @@ TEST_F(AutomationTest, GridCellsAreClickedByCaptionAndPrinted)
         "  check box chk_urgent \"Urgent\" [ ]",
         "  edit ed_name \"\"",
         "  combo cb_truck \"\"",
-        "  colour combo cc_color #000000",
+        "  colour combo cc_color #123456",
         "  date dp_date \"02.01.2024\"",
         "  button btn_more \"More\"",
         "  button btn_details \"Details...\"",

@@ -85,6 +85,13 @@ const CalculateCase kCalculateCases[] = {
     {"Precedence", "1+2*3-4/2", 5, nullptr},
     {"Parentheses", "(1+2)*3", 9, nullptr},
     {"UnaryMinus", "-A1*-A2", 6, nullptr},
+    // A lost sign changes each of these answers.
+    {"UnaryMinusOfAReference", "-A1", -2, nullptr},
+    {"UnaryMinusOfANegativeCell", "-A5", 1.5, nullptr},
+    {"UnaryMinusAfterAProduct", "A2*-A1", -6, nullptr},
+    {"UnaryMinusBeforeASum", "-A1+A2", 1, nullptr},
+    {"UnaryMinusOfParentheses", "-(A1-A2)*2", 2, nullptr},
+    {"DoubleMinus", "--A1", 2, nullptr},
     {"References", "A1*A2+$B$1", 26, nullptr},
     {"EmptyCellIsZero", "A4+1", 1, nullptr},
     {"Sum", "SUM(A1:A5)", 3.5, nullptr},

@@ -1,5 +1,6 @@
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/xmldom/DocumentData.h"
 #include "platform/xmldom/XMLDocument.h"
 #include "platform/xmldom/XMLErrors.h"
@@ -334,6 +335,27 @@ TEST(XMLDocumentTest, ChildListsFollowChanges)
     EXPECT_EQ(a.ChildNodes()[2].NodeName(), UnicodeString(u"w"));
     root.SetChildValue(u"b", u"2");
     EXPECT_EQ(root.ChildNodes()[2].ChildNodes().Count(), 1);
+}
+
+// The empty text is no text: an element set to it, by its own text or as a child value, holds no
+// node at all and is written as an empty element.
+TEST(XMLDocumentTest, TheEmptyTextLeavesNoTextNode)
+{
+    IXMLDocument document = parse("<r><a>old<x/></a><b>old</b></r>");
+    document.SetNodeAutoIndent(false);
+    IXMLNode root = document.DocumentElement();
+    IXMLNode a = root.ChildNodes()[0];
+    a.SetText(u"");
+    root.SetChildValue(u"b", u"");
+    root.SetChildValue(u"c", u"");
+    for (const char16_t* name : {u"a", u"b", u"c"}) {
+        SCOPED_TRACE(UTF8Encode(name));
+        IXMLNode element = root.ChildNodes().FindNode(name);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(element.ChildNodes().Count(), 0);
+        EXPECT_EQ(element.Text(), UnicodeString());
+    }
+    EXPECT_NE(saved(document).find("<r><a/><b/><c/></r>"), std::string::npos) << saved(document);
 }
 
 TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
