@@ -559,6 +559,9 @@ TEST(ZipFileTest, AnEntryKeepsTheDateItWasWrittenWith)
     EXPECT_EQ(dated.tm_min, 20);
     EXPECT_EQ(dated.tm_sec, 30);
     EXPECT_EQ(dated.external_fa, 0x81A40000u);
+    // 15.06.2023 10:20:30 packed as DOS does: the date's days, months and years since 1980 in
+    // the high word, the time's two-second steps, minutes and hours in the low one.
+    EXPECT_EQ(dated.dosDate, 0x56CF528Fu);
     ASSERT_TRUE(archive.goto_next_file());
     ASSERT_STREQ(archive.current_name(), "undated.txt");
     EXPECT_EQ(archive.current_info().dosDate, 0u);

@@ -358,6 +358,47 @@ TEST(XMLDocumentTest, TheEmptyTextLeavesNoTextNode)
     EXPECT_NE(saved(document).find("<r><a/><b/><c/></r>"), std::string::npos) << saved(document);
 }
 
+// A yes or no reads from "true" and "false" in any case and blanks around, or from an integer
+// with or without its sign (any but zero is true), and is written as "true" or "false".
+TEST(XMLValueTest, BooleansReadWordsAndIntegersAndWriteWords)
+{
+    struct Case {
+        const char* text;
+        int value;  // -1: not a boolean
+    };
+    const Case cases[] = {{"true", 1}, {" FALSE ", 0}, {"True", 1}, {"0", 0},  {"00", 0},  {"7", 1},  {"-1", 1},
+                          {"+1", 1},   {"+0", 0},      {"-0", 0},   {"", -1},  {"+", -1},  {"1a", -1}, {"yes", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        IXMLNode root = parse(std::string("<r v=\"") + c.text + "\"/>").DocumentElement();
+        if (c.value < 0)
+            EXPECT_THROW(root.Attributes(u"v").ToBool(), EConvertError);
+        else
+            EXPECT_EQ(root.Attributes(u"v").ToBool(), c.value == 1);
+    }
+    IXMLDocument document = NewXMLDocument();
+    document.SetNodeAutoIndent(false);
+    IXMLNode root = document.AddChild(u"r");
+    root.SetAttribute(u"on", true);
+    root.SetAttribute(u"off", false);
+    EXPECT_NE(saved(document).find("<r on=\"true\" off=\"false\"/>"), std::string::npos) << saved(document);
+}
+
+// Each kind of node answers its own DOM type number.
+TEST(XMLDocumentTest, NodesAnswerTheirDomTypes)
+{
+    IXMLDocument document = parse("<r>text<![CDATA[data]]><e/><!--note--></r>");
+    IXMLNodeList children = document.DocumentElement().ChildNodes();
+    const TNodeType expected[] = {ntText, ntCData, ntElement, ntComment};
+    const int numbers[] = {3, 4, 1, 8};
+    ASSERT_EQ(children.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(children[i].NodeType(), expected[i]);
+        EXPECT_EQ(static_cast<int>(children[i].NodeType()), numbers[i]);
+    }
+}
+
 TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
 {
     const std::string refused[] = {
@@ -367,6 +408,7 @@ TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
         "<r><a>&#4294967296;</a></r>",  // the parser counts in 32 bits
         // Half a character, and none at all.
         "<r><a>&#xD800;</a></r>",
+        "<r><a>&#xdA0a;</a></r>",
         "<r><a v=\"&#57343;\"/></r>",
         "<r><a>&#1114112;</a></r>",
         "<r><a>&#x7FFFFFFFFFFFFFFF;</a></r>",
