@@ -517,4 +517,35 @@ TEST_F(AutomationTest, PickFocusesFirstAndPicksListItemsByNumber)
     ASSERT_EQ(run({u"print", u"window"}), u"");
     EXPECT_NE(std::find(m_host.printed.begin(), m_host.printed.end(), "  list view lv_pictures 3 items, selected #2 focused"),
               m_host.printed.end());
+
+    // A number of two digits is read whole.
+    for (int i = 3; i < 13; ++i)
+        pictures->Items()->Add()->SetImageIndex(i);
+    EXPECT_EQ(run({u"pick", u"#12", u"in", u"lv_pictures"}), u"");
+    EXPECT_EQ(pictures->ItemIndex(), 12);
+}
+
+// A window printed lists the entries of its bar menus after its controls, a disabled one marked.
+TEST_F(AutomationTest, APrintedWindowListsItsBarMenusEntries)
+{
+    TdxBarButton recolour(nullptr), latch(nullptr);
+    recolour.SetCaption(u"Recolour");
+    latch.SetCaption(u"Latch");
+    latch.SetEnabled(false);
+    auto* tools = new TdxBarCustomPopupMenu(&m_form);
+    tools->SetName(u"bm_tools");
+    tools->ItemLinks()->Add(&recolour);
+    tools->ItemLinks()->Add(&latch);
+    ASSERT_EQ(run({u"window", u"Orders"}), u"");
+    m_host.printed.clear();
+    ASSERT_EQ(run({u"print", u"window"}), u"");
+    ASSERT_FALSE(m_host.printed.empty());
+    EXPECT_EQ(m_host.printed.back(), "  menu bm_tools: \"Recolour\", \"Latch\" disabled");
+    delete tools;
+
+    // What print takes: a window, the windows, the clipboard, or a placed window by its handle.
+    const UnicodeString usage = u"usage: print window, print windows or print clipboard";
+    EXPECT_EQ(run({u"print", u"window", u"now"}), usage);
+    EXPECT_EQ(run({u"print", u"placed"}), usage);
+    EXPECT_EQ(run({u"print"}), usage);
 }

@@ -31,6 +31,7 @@ const InsertCase kInsertCases[] = {
     {"TextAndFunctionsUntouched", "IF(A20>0,\"A20\",LOG10(A30))", "Items", 0, 1, "IF(A21>0,\"A20\",LOG10(A31))"},
     {"NumbersAndWholeColumnsUntouched", "1E5+SUM(A:A)+2.5", "Items", 0, 3, "1E5+SUM(A:A)+2.5"},
     {"LowerCaseReferenceIsRead", "a12", "Items", 3, 1, "A13"},
+    {"RangeEndThatIsNoCellStays", "A10:B2x", "Items", 0, 1, "A11:B2x"},
 };
 
 class InsertRowsFormulaTest : public testing::TestWithParam<InsertCase> {};
@@ -105,6 +106,7 @@ const CalculateCase kCalculateCases[] = {
     {"LowerCaseFunction", "sum(a1:a2)", 5, nullptr},
     {"TextInArithmetic", "A3+1", 0, "#VALUE!"},
     {"TextArgument", "SUM(\"x\")", 0, "#VALUE!"},
+    {"QuoteDoubledInAText", "COUNT(\"a\"\"b\", 1, 2)", 2, nullptr},
     {"UnknownFunction", "AVERAGE(A1:A2)", 0, "#NAME?"},
     {"UnknownName", "Weights*2", 0, "#NAME?"},
     {"DivisionByZero", "A1/A4", 0, "#DIV/0!"},
