@@ -52,7 +52,7 @@ UnicodeString MonthName(TDateTime start, int day, int format, bool relative);
 UnicodeString QuarterName(TDateTime start, int day, int format, bool relative);
 
 // Division and remainder rounded toward minus infinity, so that day -1 is the last of its week.
-constexpr int FloorDiv(int a, int b) { return a / b - (a % b != 0 || (a < 0) != (b < 0) ? 1 : 0); }
+constexpr int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 constexpr int FloorMod(int a, int b) { return a - FloorDiv(a, b) * b; }
 
 }

@@ -48,22 +48,24 @@ ScriptedUser::ScriptedUser() : m_previous(Application->user()) { Application->se
 
 ScriptedUser::~ScriptedUser() { Application->set_user(m_previous); }
 
-void ScriptedUser::answer_message_box(int button) { m_answers.push_back({Kind::MessageBox, button, {}, {}, {}, 0, {}, {}}); }
+void ScriptedUser::answer_message_box(int button) { m_answers.push_back({Kind::MessageBox, button, {}, {}, {}, 0, {}, {}, false}); }
 
 void ScriptedUser::answer_modal(int modalResult, std::function<void(TCustomForm&)> act)
 {
-    m_answers.push_back({Kind::ModalForm, modalResult, std::move(act), {}, {}, 0, {}, {}});
+    m_answers.push_back({Kind::ModalForm, modalResult, std::move(act), {}, {}, 0, {}, {}, false});
 }
 
 void ScriptedUser::answer_dialog(std::optional<UnicodeString> value)
 {
-    m_answers.push_back({Kind::Dialog, 0, {}, std::move(value), {}, 0, {}, {}});
+    m_answers.push_back({Kind::Dialog, 0, {}, std::move(value), {}, 0, {}, {}, false});
 }
+
+void ScriptedUser::answer_dialog_as_offered() { m_answers.push_back({Kind::Dialog, 0, {}, {}, {}, 0, {}, {}, true}); }
 
 void ScriptedUser::answer_file_dialog(std::optional<UnicodeString> path, int filterIndex, std::optional<bool> checkBox,
                                       std::function<void(HWND)> act)
 {
-    m_answers.push_back({Kind::Dialog, 0, {}, std::move(path), {}, filterIndex, checkBox, std::move(act)});
+    m_answers.push_back({Kind::Dialog, 0, {}, std::move(path), {}, filterIndex, checkBox, std::move(act), false});
 }
 
 void ScriptedUser::answer_color(std::optional<TColor> color)
@@ -73,12 +75,12 @@ void ScriptedUser::answer_color(std::optional<TColor> color)
 
 void ScriptedUser::answer_popup(std::optional<UnicodeString> caption)
 {
-    m_answers.push_back({Kind::PopupMenu, 0, {}, std::move(caption), {}, 0, {}, {}});
+    m_answers.push_back({Kind::PopupMenu, 0, {}, std::move(caption), {}, 0, {}, {}, false});
 }
 
 void ScriptedUser::answer_bar_popup(std::vector<UnicodeString> captions)
 {
-    m_answers.push_back({Kind::PopupMenu, 0, {}, {}, std::move(captions), 0, {}, {}});
+    m_answers.push_back({Kind::PopupMenu, 0, {}, {}, std::move(captions), 0, {}, {}, false});
 }
 
 std::optional<ScriptedUser::Answer> ScriptedUser::take(Kind kind, const UnicodeString& what)
@@ -116,6 +118,8 @@ bool ScriptedUser::common_dialog(CommonDialog, const UnicodeString& title, Unico
 {
     m_questions.push_back({Kind::Dialog, title, {}, 0, {}});
     auto answer = take(Kind::Dialog, title);
+    if (answer && answer->asOffered)
+        return true;
     if (!answer || !answer->value)
         return false;
     value = *answer->value;

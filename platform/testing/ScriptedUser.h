@@ -38,6 +38,8 @@ public:
     void answer_modal(int modalResult, std::function<void(TCustomForm&)> act = {});
     // Confirms the next common dialog with the value, or cancels it with nullopt.
     void answer_dialog(std::optional<UnicodeString> value);
+    // Confirms the next common dialog (a colour, a folder) with what it offered, choosing nothing.
+    void answer_dialog_as_offered();
 
     // Confirms the next open or save dialog with the path, or cancels it with nullopt. The user
     // first works with the dialog's window (`act`), then picks the filter (1-based; 0 keeps the
@@ -76,6 +78,7 @@ private:
         int filterIndex{0};
         std::optional<bool> checkBox;
         std::function<void(HWND)> windowAct;
+        bool asOffered{false};  // a common dialog confirmed with the value it offered
     };
 
     // The next answer if it is of the kind; otherwise the test fails and nothing is answered.

@@ -403,6 +403,42 @@ TEST_F(CommandsTest, MatchingOffersOnlyTransportsThatTakeTheWholeSelection)
     EXPECT_EQ(entries(), (std::vector<std::string>{"hidden", "hidden", "hidden"}));
 }
 
+// Matching narrows the offer only when it is on and nothing selected rides on a transport yet: a
+// selection on a transport is offered every one to move to, as is any selection with matching off.
+TEST_F(CommandsTest, MatchingNarrowsTheOfferOnlyWhenOnAndNothingSelectedRides)
+{
+    add_transports();
+    Plugin& p = controller();
+    load(1, 20000);  // full
+    load(2, 15000);  // 5 t left
+    p.assemblyInfoCache[10] = AssemblyInfo{};
+    p.assemblyInfoCache[10].weight = 6000;
+    p.assemblyInfoCache[20] = AssemblyInfo{};
+    select_assemblies({10, 20});
+    struct Case {
+        const char* name;
+        bool match;
+        bool riding;  // assembly 20 on transport 5
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {"matching off", false, false, {"3 - Lowboy", "12 - Lowboy", "5 - Lowboy"}},
+        {"matching on", true, false, {"3 - Lowboy", "hidden", "hidden"}},
+        {"matching on, one of them on a transport", true, true, {"3 - Lowboy", "12 - Lowboy", "5 - Lowboy [down]"}},
+        {"matching off, one of them on a transport", false, true, {"3 - Lowboy", "12 - Lowboy", "5 - Lowboy [down]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.matchTransports = c.match;
+        if (c.riding)
+            static_cast<void>(p.transportList.AssignIds(*transport(2), {Assembly{20, {}, {}}}, &p));
+        p.on_context_menu();
+        EXPECT_EQ(entries(), c.entries);
+        if (c.riding)
+            static_cast<void>(p.transportList.UnassignIds({Assembly{20, {}, {}}}, &p));
+    }
+}
+
 // "At most" on both limits: a selection exactly as long as the truck allows, and a load that
 // fills the truck exactly, are still offered; one unit more is not.
 TEST_F(CommandsTest, MatchingOffersATransportExactlyAtItsLimits)

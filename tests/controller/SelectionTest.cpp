@@ -370,3 +370,38 @@ TEST_F(SelectionTest, APlanChangeRefreshesOnlyThePanelsTransportRow)
 }
 
 }
+
+// The transport windows' Highlight and Zoom to both show the objects (made visible and active,
+// and selected in place of what was); only Zoom to moves the view, and not onto nothing.
+TEST_F(SelectionTest, ShowingObjectsZoomsOnlyWhenAskedAndOnlyOntoSomething)
+{
+    struct Case {
+        const char* name;
+        Ids shown;
+        bool zoom;
+        std::size_t zooms;
+    };
+    const Case cases[] = {
+        {"highlight", {10, 40}, false, 0},
+        {"zoom to", {10, 40}, true, 1},
+        {"zoom to nothing", {}, true, 0},
+    };
+    open_model();
+    set_selection_type(Config::Default);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_viewer.model()->set_visibility(40, talmera::Visibility::hidden);
+        m_viewer.model()->set_active(10, false);
+        click({41});
+        m_viewer.calls().clear();
+
+        controller().showSelectedObjects(c.shown, c.zoom);
+
+        EXPECT_EQ(calls_named("zoom_to"), c.zooms);
+        EXPECT_EQ(host_selection_sorted(), c.shown);
+        for (std::uint64_t id : c.shown) {
+            EXPECT_EQ(m_viewer.model()->find(id)->visibility, talmera::Visibility::visible) << id;
+            EXPECT_TRUE(m_viewer.model()->find(id)->active) << id;
+        }
+    }
+}

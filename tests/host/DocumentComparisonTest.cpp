@@ -66,6 +66,14 @@ TEST(DocumentComparisonTest, AStoredDocumentComesBackOnlyWhenEveryValueDoes)
         {"a text in a CDATA section", "<List Version=\"1\" mark=\"5\"><Entry><name><![CDATA[Kra\xC5\x9B]]></name></Entry>"
                                       "<Entry><name>B</name></Entry></List>",
          written, true},
+        // A text in pieces is compared whole: the pieces joined, not the last one alone.
+        {"a text split into a text and a CDATA section",
+         "<List Version=\"1\" mark=\"5\"><Entry><name>Kra<![CDATA[\xC5\x9B]]></name></Entry>"
+         "<Entry><name>B</name></Entry></List>",
+         written, true},
+        {"a text whose last piece alone is written back", "<List><Entry><name>Kra\xC5\x9B</name></Entry>"
+                                                         "<Entry><name>A<![CDATA[B]]></name></Entry></List>",
+         written, false},
         {"another root", "<Other/>", written, false},
         {"no element at all", "<?xml version=\"1.0\"?>", written, false},
         {"not well-formed", "<List><Entry></List>", written, false},

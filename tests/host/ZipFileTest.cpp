@@ -98,6 +98,32 @@ TEST(ZipFileTest, FindsEntriesWithoutRegardToCaseOrSlashes)
     EXPECT_EQ(byte, '1');
 }
 
+// A '*' in an entry's name stands for any run of characters, none included: a trailing star
+// matches a name that ends where the star begins, and what follows a star must still come.
+TEST(ZipFileTest, AStarInAnEntryNameMatchesAnyRunOfCharactersNoneIncluded)
+{
+    struct Case {
+        const char* entry;
+        const char* wanted;
+        bool found;
+    };
+    const Case cases[] = {
+        {"img/*", "img/", true},         {"img/*", "img/truck.png", true}, {"img/*", "img", false},
+        {"list*", "List", true},         {"list*", "lis", false},          {"img/*.png", "img/.png", true},
+        {"img/*.png", "img/a.pn", false}, {"a*b*", "ab", true},            {"a*b*", "axxb", true},
+        {"a*b*", "axx", false},
+    };
+    TemporaryFolder folder;
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " asked as " + c.wanted);
+        UnicodeString path = path_in(folder, std::to_string(++made) + ".zip");
+        write_entries(path, {{c.entry, "1"}});
+        Zip_File archive(path, nullptr);
+        EXPECT_EQ(archive.goto_file(c.wanted), c.found);
+    }
+}
+
 // Only the letters fold: the ends of both alphabets match their other case, and the characters
 // just outside them ('@' and '[' beside 'A' and 'Z', '`' and '{' beside 'a' and 'z') match
 // only themselves.
@@ -533,6 +559,9 @@ TEST(ZipFileTest, AnEntryKeepsTheDateItWasWrittenWith)
     EXPECT_EQ(dated.tm_min, 20);
     EXPECT_EQ(dated.tm_sec, 30);
     EXPECT_EQ(dated.external_fa, 0x81A40000u);
+    // 15.06.2023 10:20:30 packed as DOS does: the date's days, months and years since 1980 in
+    // the high word, the time's two-second steps, minutes and hours in the low one.
+    EXPECT_EQ(dated.dosDate, 0x56CF528Fu);
     ASSERT_TRUE(archive.goto_next_file());
     ASSERT_STREQ(archive.current_name(), "undated.txt");
     EXPECT_EQ(archive.current_info().dosDate, 0u);

@@ -125,6 +125,9 @@ TEST_F(FilterGroupsTest, MergingMakesOneRowPerTermWithItsGroupsCountsAndInfos)
               (std::vector<std::string>{"1* | a; b | 6 | 3", "[20-25] |  | 1 | 1", "x* |  | 0 | 0"}));
     EXPECT_EQ(rows(u"1?;1*", true), (std::vector<std::string>{"1? | a; b | 6 | 3", "1* | a; b | 6 | 3"}))
         << "a group matched by two terms is in both rows";
+    // The objects without a value (the uncategorized group) are in no row: "*" and a range that
+    // takes its name count, select and colour only the objects that have a value.
+    EXPECT_EQ(rows(u"*;[1-30]", true), (std::vector<std::string>{"* | a; b | 7 | 4", "[1-30] | a; b | 7 | 4"}));
 }
 
 }

@@ -192,6 +192,11 @@ TEST_F(PlanColumnsTest, AssignCopiesTheColumns)
     source.getItem(2)->setVisible(false);
     source.getItem(0)->setDrawTree(true);
     source.getItem(1)->Editor = KV::etNumber;
+    // The rest of a column's fields off their defaults; the fixed width is d's own, so the
+    // layout stays as it was.
+    source.getItem(3)->FixedWidth = 40;
+    source.getItem(3)->LinkedColumn = 2;
+    source.getItem(3)->DefaultVisible = false;
     auto plan = make_plan(600, 300);
     process_messages();
     ValidateRect(plan->Handle(), nullptr);
@@ -203,6 +208,10 @@ TEST_F(PlanColumnsTest, AssignCopiesTheColumns)
     EXPECT_EQ(plan->Columns()->Width, 70);
     EXPECT_TRUE(plan->Columns()->getItem(0)->DrawTree());
     EXPECT_EQ(plan->Columns()->getItem(1)->Editor, KV::etNumber);
+    const TColumn* d = plan->Columns()->getItem(3);
+    EXPECT_EQ(d->FixedWidth, 40);
+    EXPECT_EQ(d->LinkedColumn, 2);
+    EXPECT_FALSE(d->DefaultVisible);
     EXPECT_EQ(plan->Columns()->getPlan(), plan.get());
 }
 

@@ -144,6 +144,30 @@ TEST_F(FilterResultsTest, DifferentUnitsDropASumButKeepAllTexts)
     }
 }
 
+// Whether an All value's units differed is a fact of the objects read since the last reset: the
+// next objects' units are compared afresh, whether they share one or not.
+TEST_F(FilterResultsTest, ResetForgetsThatTheUnitsOfAnAllValueDiffered)
+{
+    three_objects([](talmera::ObjectId id, talmera::PropertySet& set) {
+        set.add_real(u"Weight", 2, id == 2 ? "t" : "kg");
+    });
+    struct Case {
+        std::vector<std::uint64_t> ids;
+        const char16_t* unit;
+    };
+    const Case cases[] = {{{2, 3}, u""}, {{3, 4}, u"kg"}, {{3, 2}, u""}, {{2}, u"t"}};
+    FilterResults results(m_handle, filter(PropertyFilter::All));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "objects " << c.ids.front() << " to " << c.ids.back());
+        results.reset();
+        results.apply(c.ids);
+        std::vector<FilterResults::Result> out;
+        results.getResults(out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].unit, UnicodeString(c.unit));
+    }
+}
+
 TEST_F(FilterResultsTest, ValuesWithoutTheirUnitStillCompareUnits)
 {
     // Objects 2 and 3 share a unit, object 4 weighs in another: a unique value or a sum over all

@@ -387,6 +387,7 @@ TEST_F(AutomationTest, GridCellsAreClickedByCaptionAndPrinted)
 
     m_grid->SetTopRow(1);
     EXPECT_EQ(run({u"cell", u"1", u"Truck"}), u"");
+    m_color->SetColorValue(TColor(0x563412));  // red 12, green 34, blue 56
     ASSERT_EQ(run({u"print", u"window"}), u"");
     const std::vector<std::string> expected = {
         "window \"Orders\" (frm_orders) 420x470",
@@ -398,7 +399,7 @@ TEST_F(AutomationTest, GridCellsAreClickedByCaptionAndPrinted)
         "  check box chk_urgent \"Urgent\" [ ]",
         "  edit ed_name \"\"",
         "  combo cb_truck \"\"",
-        "  colour combo cc_color #000000",
+        "  colour combo cc_color #123456",
         "  date dp_date \"02.01.2024\"",
         "  button btn_more \"More\"",
         "  button btn_details \"Details...\"",
@@ -516,4 +517,35 @@ TEST_F(AutomationTest, PickFocusesFirstAndPicksListItemsByNumber)
     ASSERT_EQ(run({u"print", u"window"}), u"");
     EXPECT_NE(std::find(m_host.printed.begin(), m_host.printed.end(), "  list view lv_pictures 3 items, selected #2 focused"),
               m_host.printed.end());
+
+    // A number of two digits is read whole.
+    for (int i = 3; i < 13; ++i)
+        pictures->Items()->Add()->SetImageIndex(i);
+    EXPECT_EQ(run({u"pick", u"#12", u"in", u"lv_pictures"}), u"");
+    EXPECT_EQ(pictures->ItemIndex(), 12);
+}
+
+// A window printed lists the entries of its bar menus after its controls, a disabled one marked.
+TEST_F(AutomationTest, APrintedWindowListsItsBarMenusEntries)
+{
+    TdxBarButton recolour(nullptr), latch(nullptr);
+    recolour.SetCaption(u"Recolour");
+    latch.SetCaption(u"Latch");
+    latch.SetEnabled(false);
+    auto* tools = new TdxBarCustomPopupMenu(&m_form);
+    tools->SetName(u"bm_tools");
+    tools->ItemLinks()->Add(&recolour);
+    tools->ItemLinks()->Add(&latch);
+    ASSERT_EQ(run({u"window", u"Orders"}), u"");
+    m_host.printed.clear();
+    ASSERT_EQ(run({u"print", u"window"}), u"");
+    ASSERT_FALSE(m_host.printed.empty());
+    EXPECT_EQ(m_host.printed.back(), "  menu bm_tools: \"Recolour\", \"Latch\" disabled");
+    delete tools;
+
+    // What print takes: a window, the windows, the clipboard, or a placed window by its handle.
+    const UnicodeString usage = u"usage: print window, print windows or print clipboard";
+    EXPECT_EQ(run({u"print", u"window", u"now"}), usage);
+    EXPECT_EQ(run({u"print", u"placed"}), usage);
+    EXPECT_EQ(run({u"print"}), usage);
 }

@@ -138,6 +138,10 @@ TEST_F(BarPopupMenuTest, ColorComboPicksCustomColoursAndFromTheDialog)
     m_user.answer_color(TColor(0x123456));
     EXPECT_TRUE(combo.ShowColorDialog());
     EXPECT_EQ(combo.ColorValue(), TColor(0x123456));
+    // The dialog opens on the box's colour: OK without a choice keeps it.
+    m_user.answer_dialog_as_offered();
+    EXPECT_TRUE(combo.ShowColorDialog());
+    EXPECT_EQ(combo.ColorValue(), TColor(0x123456));
     EXPECT_EQ(changes, std::to_string(0x036CFC) + ";" + std::to_string(0x123456) + ";");
 }
 

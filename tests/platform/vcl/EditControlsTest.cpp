@@ -349,6 +349,24 @@ TEST_F(EditControlsTest, ListBoxKeepsTextsOrOnlyACount)
     EXPECT_EQ(list->Perform(LB_GETTEXTLEN, 0), LB_ERR);
 }
 
+// A list box finds an item at every pixel of the rectangle it gives the item, its first and last
+// rows too: the items start just inside the border.
+TEST_F(EditControlsTest, AListBoxFindsAnItemAtTheEdgesOfItsRectangle)
+{
+    auto* list = add<TListBox>(10, 100);
+    for (const char16_t* text : {u"alpha", u"beta", u"gamma"})
+        list->Items()->Add(text);
+    EXPECT_EQ(list->ItemRect(0).Top, 1);
+    EXPECT_EQ(list->ItemAtPos(TPoint{5, 0}), -1) << "the border";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TRect rect = list->ItemRect(i);
+        EXPECT_EQ(list->ItemAtPos(TPoint{rect.Left, rect.Top}), i);
+        EXPECT_EQ(list->ItemAtPos(TPoint{rect.Left, rect.Bottom - 1}), i);
+    }
+    EXPECT_EQ(list->ItemAtPos(TPoint{5, list->ItemRect(2).Bottom}), -1) << "below the last item";
+}
+
 // The arrow, page, Home and End keys move a list box's selection and report each move as a
 // click; at the first or last row, a key that would leave the list keeps the row and reports
 // nothing.
@@ -713,6 +731,19 @@ TEST_F(EditControlsTest, ClearingTheItemsOfAComboBoxLeavesNoItemSelected)
         combo->SetItemIndex(1);
         EXPECT_EQ(combo->Text(), UnicodeString(u"dos")) << "choosing the same place shows the new item";
         delete combo;
+    }
+}
+
+// A new date picker takes every date of the calendar, from 01.01.0001 to 31.12.9999.
+TEST_F(EditControlsTest, ANewDatePickerTakesTheWholeCalendar)
+{
+    auto* picker = add<TDateTimePicker>(10);
+    EXPECT_EQ(picker->MinDate(), EncodeDate(1, 1, 1));
+    EXPECT_EQ(picker->MaxDate(), EncodeDate(9999, 12, 31));
+    for (TDateTime date : {EncodeDate(1, 1, 1), EncodeDate(9999, 12, 31)}) {
+        picker->SetDate(EncodeDate(2024, 3, 9));
+        picker->SetDate(date);
+        EXPECT_EQ(picker->Date(), date);
     }
 }
 

@@ -320,6 +320,17 @@ TEST_F(ListViewTest, IconViewFlowsGroupedItemsAndPicksThemByMouseAndKeys)
     m_list->SetLargeImages(nullptr);
 }
 
+// Without a list of large pictures an icon takes the system's 32 x 32, framed 3 pixels wide.
+TEST_F(ListViewTest, AnIconViewWithoutPicturesGivesItsIconsTheSystemSize)
+{
+    m_list->Items()->Clear();
+    m_list->SetViewStyle(vsIcon);
+    m_list->Items()->Add();
+    const TRect icon = m_list->Items()->Item(0)->DisplayRect(drIcon);
+    EXPECT_EQ(icon.Width(), 38);
+    EXPECT_EQ(icon.Height(), 38);
+}
+
 TEST_F(ListViewTest, IconViewScrollsToTheSelectedItem)
 {
     TImageList large(nullptr);

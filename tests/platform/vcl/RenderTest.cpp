@@ -4,6 +4,9 @@
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TButton.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TGroupBox.h"
+#include "platform/vcl/TImage.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TPanel.h"
@@ -117,4 +120,41 @@ TEST(RenderTest, SavesAReadablePng)
     file.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_FALSE(save_window_png(form, (folder.path() / "missing" / "form.png").string()));
+}
+
+// A group box frames its area in grey and shows its parent's colour inside; a check box fills
+// its own colour beside its mark. Both beside a white form.
+TEST(RenderTest, AGroupBoxFramesInGreyAndACheckBoxFillsItsOwnColour)
+{
+    TForm form(nullptr, 0);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 300, 120);
+    form.SetColor(clWhite);
+    auto* box = new TGroupBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(10, 10, 120, 80);
+    auto* check = new TCheckBox(&form);
+    check->SetParent(&form);
+    check->SetBounds(150, 10, 100, 20);
+    check->SetColor(clYellow);
+
+    TBitmap image;
+    image.SetSize(300, 120);
+    form.PaintTo(image.Canvas(), 0, 0);
+    TCanvas* c = image.Canvas();
+    EXPECT_EQ(c->Pixels(10, 60), clGray);   // the frame's left edge
+    EXPECT_EQ(c->Pixels(129, 60), clGray);  // and its right one
+    EXPECT_EQ(c->Pixels(60, 60), clWhite);
+    EXPECT_EQ(c->Pixels(240, 20), clYellow);
+    EXPECT_EQ(c->Pixels(260, 20), clWhite);
+}
+
+TEST(RenderTest, ControlsStartAtTheirOwnSizes)
+{
+    TImage image(nullptr);
+    EXPECT_EQ(image.Width(), 105);
+    EXPECT_EQ(image.Height(), 105);
+    TGroupBox box(nullptr);
+    EXPECT_EQ(box.Width(), 185);
+    EXPECT_EQ(box.Height(), 105);
 }

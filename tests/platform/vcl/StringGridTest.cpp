@@ -65,6 +65,15 @@ TEST_F(StringGridTest, CellGeometryWithHiddenAndScrolledCells)
     EXPECT_EQ(grid.TopRow(), 20 - grid.VisibleRowCount());
 }
 
+TEST_F(StringGridTest, F2OpensTheEditorOfAnEditableGrid)
+{
+    grid.SetOptions(grid.Options() << goEditing);
+    ASSERT_FALSE(grid.EditorMode());
+    WORD key = VK_F2;
+    input().KeyDown(key, TShiftState{});
+    EXPECT_TRUE(grid.EditorMode());
+}
+
 TEST_F(StringGridTest, ScrollBarMessagesMoveTheTopRow)
 {
     grid.SetRowCount(30);

@@ -1,4 +1,5 @@
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TComponent.h"
 #include "platform/vcl/TStrings.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,26 @@ TEST(StringListTest, ASortedListFindsAndInsertsByItsCaseRule)
     int index = -1;
     EXPECT_TRUE(list.Find(u"fig", index));
     EXPECT_EQ(list.Strings(index), UnicodeString(u"fig"));
+}
+
+// A text added to a sorted list goes after the texts equal to it, so the one added first is the
+// one found, whatever case the later ones are in.
+TEST(StringListTest, ASortedListPutsANewTextAfterItsEquals)
+{
+    TStringList list;
+    list.SetSorted(true);
+    TComponent first(nullptr), second(nullptr), third(nullptr);
+    EXPECT_EQ(list.AddObject(u"fig", &first), 0);
+    EXPECT_EQ(list.AddObject(u"FIG", &second), 1);
+    EXPECT_EQ(list.Add(u"apple"), 0);
+    EXPECT_EQ(list.AddObject(u"Fig", &third), 3);
+    EXPECT_EQ(list.Text(), UnicodeString(u"apple\r\nfig\r\nFIG\r\nFig\r\n"));
+    for (const char16_t* text : {u"fig", u"FIG", u"Fig"}) {
+        SCOPED_TRACE(UTF8Encode(text));
+        const int index = list.IndexOf(text);
+        ASSERT_EQ(index, 1);
+        EXPECT_EQ(list.Objects(index), &first);
+    }
 }
 
 TEST(StringListTest, AnUnsortedListKeepsItsOrderAndComparesWithoutCase)

@@ -30,6 +30,23 @@ TEST(UnicodeStringTest, SearchAndCut)
     EXPECT_TRUE(path.SubString(40, 2).IsEmpty());
 }
 
+// Insert puts the text so that it begins at the 1-based place given: before the first character
+// at 1, after the last at Length() + 1, and at the ends for places beyond them.
+TEST(UnicodeStringTest, InsertPutsTheTextAtThePlaceGiven)
+{
+    struct Case {
+        int index;
+        const char16_t* expected;
+    };
+    const Case cases[] = {{1, u"XYabc"}, {2, u"aXYbc"}, {3, u"abXYc"}, {4, u"abcXY"}, {9, u"abcXY"}, {0, u"XYabc"}, {-3, u"XYabc"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        UnicodeString text(u"abc");
+        EXPECT_EQ(text.Insert(u"XY", c.index), UnicodeString(c.expected));
+        EXPECT_EQ(text, UnicodeString(c.expected));
+    }
+}
+
 TEST(UnicodeStringTest, NullAndEmptyTextsAreTheEmptyString)
 {
     EXPECT_TRUE(UnicodeString(static_cast<const char16_t*>(nullptr)).IsEmpty());

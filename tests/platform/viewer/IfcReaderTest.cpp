@@ -91,7 +91,11 @@ const char kSmallModel[] = R"(#1= IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);
 #76= IFCPROPERTYSINGLEVALUE('Comment',$,$,$);
 #77= IFCPROPERTYSINGLEVALUE('Height',$,IFCPOSITIVELENGTHMEASURE(400),$);
 #78= IFCPROPERTYENUMERATEDVALUE('Status',$,(IFCLABEL('NEW'),IFCLABEL('CHECKED')),$);
-#79= IFCPROPERTYSET('000000000000000000000I',$,'Common',$,(#70,#71,#72,#73,#74,#75,#76,#77,#78));
+#88= IFCMONETARYUNIT(.EUR.);
+#89= IFCMONETARYUNIT('CHF');
+#90= IFCPROPERTYSINGLEVALUE('Price',$,IFCMONETARYMEASURE(12.5),#88);
+#91= IFCPROPERTYSINGLEVALUE('Cost',$,IFCMONETARYMEASURE(7.),#89);
+#79= IFCPROPERTYSET('000000000000000000000I',$,'Common',$,(#70,#71,#72,#73,#74,#75,#76,#77,#78,#90,#91));
 #80= IFCQUANTITYLENGTH('Length',$,$,6000.,$);
 #81= IFCQUANTITYAREA('Area',$,$,2.5,$);
 #82= IFCQUANTITYVOLUME('Volume',$,$,0.48,$);
@@ -166,6 +170,9 @@ TEST_F(IfcReaderTest, ReadsPropertyValuesWithTheirTypesAndUnits)
         {u"Comment", PropertyType::text, u"", 0, ""},
         {u"Height", PropertyType::real, u"", 400, "mm"},
         {u"Status", PropertyType::text, u"NEW, CHECKED", 0, ""},
+        // A currency, named as IFC2X3 does (an enumeration) and as IFC4 does (a label).
+        {u"Price", PropertyType::real, u"", 12.5, "EUR"},
+        {u"Cost", PropertyType::real, u"", 7, "CHF"},
         {u"Length", PropertyType::real, u"", 6000, "mm"},
         {u"Area", PropertyType::real, u"", 2.5, "m2"},
         {u"Volume", PropertyType::real, u"", 0.48, "m3"},

@@ -106,6 +106,21 @@ TEST_F(SessionTimeTest, APressWhoseTimeNeverCameFailsTheScriptAndTheLinesAreChec
                             "s:3: usage: wait MS (whole milliseconds)");
 }
 
+// `wait` takes whole milliseconds of up to nine digits: 999 999 999 moves the clock on by as much,
+// and ten digits are refused with the usage before anything runs.
+TEST_F(SessionTimeTest, WaitTakesUpToNineDigitsOfMilliseconds)
+{
+    ASSERT_TRUE(run("clock virtual\n"));
+    const std::uint64_t start = GetTickCount64();
+    ActionResult result = run("wait 999999999\n");
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(GetTickCount64() - start, 999999999u);
+
+    result = run("wait 1000000000\n");
+    EXPECT_EQ(result.error, "s:1: usage: wait MS (whole milliseconds)");
+    EXPECT_EQ(GetTickCount64() - start, 999999999u);
+}
+
 // `clock virtual` stands in for the clock the runner found, and the runner's end puts that one
 // back: here a test's own clock, which must read on from where it stood.
 TEST(SessionClockTest, TheRunnerPutsBackTheClockItFound)

@@ -31,6 +31,7 @@ const InsertCase kInsertCases[] = {
     {"TextAndFunctionsUntouched", "IF(A20>0,\"A20\",LOG10(A30))", "Items", 0, 1, "IF(A21>0,\"A20\",LOG10(A31))"},
     {"NumbersAndWholeColumnsUntouched", "1E5+SUM(A:A)+2.5", "Items", 0, 3, "1E5+SUM(A:A)+2.5"},
     {"LowerCaseReferenceIsRead", "a12", "Items", 3, 1, "A13"},
+    {"RangeEndThatIsNoCellStays", "A10:B2x", "Items", 0, 1, "A11:B2x"},
 };
 
 class InsertRowsFormulaTest : public testing::TestWithParam<InsertCase> {};
@@ -85,6 +86,13 @@ const CalculateCase kCalculateCases[] = {
     {"Precedence", "1+2*3-4/2", 5, nullptr},
     {"Parentheses", "(1+2)*3", 9, nullptr},
     {"UnaryMinus", "-A1*-A2", 6, nullptr},
+    // A lost sign changes each of these answers.
+    {"UnaryMinusOfAReference", "-A1", -2, nullptr},
+    {"UnaryMinusOfANegativeCell", "-A5", 1.5, nullptr},
+    {"UnaryMinusAfterAProduct", "A2*-A1", -6, nullptr},
+    {"UnaryMinusBeforeASum", "-A1+A2", 1, nullptr},
+    {"UnaryMinusOfParentheses", "-(A1-A2)*2", 2, nullptr},
+    {"DoubleMinus", "--A1", 2, nullptr},
     {"References", "A1*A2+$B$1", 26, nullptr},
     {"EmptyCellIsZero", "A4+1", 1, nullptr},
     {"Sum", "SUM(A1:A5)", 3.5, nullptr},
@@ -98,6 +106,7 @@ const CalculateCase kCalculateCases[] = {
     {"LowerCaseFunction", "sum(a1:a2)", 5, nullptr},
     {"TextInArithmetic", "A3+1", 0, "#VALUE!"},
     {"TextArgument", "SUM(\"x\")", 0, "#VALUE!"},
+    {"QuoteDoubledInAText", "COUNT(\"a\"\"b\", 1, 2)", 2, nullptr},
     {"UnknownFunction", "AVERAGE(A1:A2)", 0, "#NAME?"},
     {"UnknownName", "Weights*2", 0, "#NAME?"},
     {"DivisionByZero", "A1/A4", 0, "#DIV/0!"},

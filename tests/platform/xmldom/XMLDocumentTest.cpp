@@ -1,5 +1,6 @@
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/xmldom/DocumentData.h"
 #include "platform/xmldom/XMLDocument.h"
 #include "platform/xmldom/XMLErrors.h"
@@ -509,6 +510,68 @@ TEST(XMLDocumentTest, ChildListsFollowChanges)
     EXPECT_EQ(root.ChildNodes()[2].ChildNodes().Count(), 1);
 }
 
+// The empty text is no text: an element set to it, by its own text or as a child value, holds no
+// node at all and is written as an empty element.
+TEST(XMLDocumentTest, TheEmptyTextLeavesNoTextNode)
+{
+    IXMLDocument document = parse("<r><a>old<x/></a><b>old</b></r>");
+    document.SetNodeAutoIndent(false);
+    IXMLNode root = document.DocumentElement();
+    IXMLNode a = root.ChildNodes()[0];
+    a.SetText(u"");
+    root.SetChildValue(u"b", u"");
+    root.SetChildValue(u"c", u"");
+    for (const char16_t* name : {u"a", u"b", u"c"}) {
+        SCOPED_TRACE(UTF8Encode(name));
+        IXMLNode element = root.ChildNodes().FindNode(name);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(element.ChildNodes().Count(), 0);
+        EXPECT_EQ(element.Text(), UnicodeString());
+    }
+    EXPECT_NE(saved(document).find("<r><a/><b/><c/></r>"), std::string::npos) << saved(document);
+}
+
+// A yes or no reads from "true" and "false" in any case and blanks around, or from an integer
+// with or without its sign (any but zero is true), and is written as "true" or "false".
+TEST(XMLValueTest, BooleansReadWordsAndIntegersAndWriteWords)
+{
+    struct Case {
+        const char* text;
+        int value;  // -1: not a boolean
+    };
+    const Case cases[] = {{"true", 1}, {" FALSE ", 0}, {"True", 1}, {"0", 0},  {"00", 0},  {"7", 1},  {"-1", 1},
+                          {"+1", 1},   {"+0", 0},      {"-0", 0},   {"", -1},  {"+", -1},  {"1a", -1}, {"yes", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        IXMLNode root = parse(std::string("<r v=\"") + c.text + "\"/>").DocumentElement();
+        if (c.value < 0)
+            EXPECT_THROW(root.Attributes(u"v").ToBool(), EConvertError);
+        else
+            EXPECT_EQ(root.Attributes(u"v").ToBool(), c.value == 1);
+    }
+    IXMLDocument document = NewXMLDocument();
+    document.SetNodeAutoIndent(false);
+    IXMLNode root = document.AddChild(u"r");
+    root.SetAttribute(u"on", true);
+    root.SetAttribute(u"off", false);
+    EXPECT_NE(saved(document).find("<r on=\"true\" off=\"false\"/>"), std::string::npos) << saved(document);
+}
+
+// Each kind of node answers its own DOM type number.
+TEST(XMLDocumentTest, NodesAnswerTheirDomTypes)
+{
+    IXMLDocument document = parse("<r>text<![CDATA[data]]><e/><!--note--></r>");
+    IXMLNodeList children = document.DocumentElement().ChildNodes();
+    const TNodeType expected[] = {ntText, ntCData, ntElement, ntComment};
+    const int numbers[] = {3, 4, 1, 8};
+    ASSERT_EQ(children.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(children[i].NodeType(), expected[i]);
+        EXPECT_EQ(static_cast<int>(children[i].NodeType()), numbers[i]);
+    }
+}
+
 TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
 {
     const std::string refused[] = {
@@ -518,6 +581,7 @@ TEST(XMLDocumentTest, ANulInATextIsRefusedNeverCut)
         "<r><a>&#4294967296;</a></r>",  // the parser counts in 32 bits
         // Half a character, and none at all.
         "<r><a>&#xD800;</a></r>",
+        "<r><a>&#xdA0a;</a></r>",
         "<r><a v=\"&#57343;\"/></r>",
         "<r><a>&#1114112;</a></r>",
         "<r><a>&#x7FFFFFFFFFFFFFFF;</a></r>",
