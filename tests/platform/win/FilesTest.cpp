@@ -175,6 +175,28 @@ TEST_F(FilesTest, CreationTimesAreKeptAndTimesConvert)
     EXPECT_FALSE(SystemTimeToFileTime(&bad, &created));
 }
 
+// Every month's first and last day, in a leap year and a common one, comes back from a file time
+// as the date it was: a month boundary is where a slip in the conversion shows.
+TEST_F(FilesTest, EveryMonthsFirstAndLastDayComesBackFromAFileTime)
+{
+    const WORD lastDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}, {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+    for (const WORD year : {WORD(2023), WORD(2024)}) {
+        for (WORD month = 1; month <= 12; ++month) {
+            for (const WORD day : {WORD(1), lastDays[year == 2024 ? 1 : 0][month - 1]}) {
+                SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day));
+                const SYSTEMTIME set{year, month, 0, day, 0, 0, 0, 0};
+                FILETIME time{};
+                ASSERT_TRUE(SystemTimeToFileTime(&set, &time));
+                SYSTEMTIME back{};
+                ASSERT_TRUE(FileTimeToSystemTime(&time, &back));
+                EXPECT_EQ(back.wYear, year);
+                EXPECT_EQ(back.wMonth, month);
+                EXPECT_EQ(back.wDay, day);
+            }
+        }
+    }
+}
+
 TEST_F(FilesTest, RuntimeFunctionsShareTheTable)
 {
     std::u16string path = name("crt.txt");

@@ -10,6 +10,7 @@
 #include "platform/win/ShellExecute.h"
 #include "platform/win/Sound.h"
 #include "platform/win/Spooler.h"
+#include "platform/win/SystemColors.h"
 #include "platform/win/SystemMessages.h"
 
 #include <gtest/gtest.h>
@@ -215,4 +216,21 @@ TEST(SpoolerTest, DefaultPrinterAndLevelTwoRecords)
     EXPECT_EQ(buffer[0].Status, PRINTER_STATUS_PAUSED);
     EXPECT_TRUE(ClosePrinter(printer));
     win_testing::clear_printers();
+}
+
+// A test sets one colour of the table; an index outside it sets nothing and reads as 0.
+TEST(SystemColorsTest, OnlyAnIndexOfTheTableIsSetAndRead)
+{
+    std::vector<COLORREF> before;
+    for (int index = 0; index <= COLOR_BTNFACE; ++index)
+        before.push_back(GetSysColor(index));
+    win_testing::set_sys_color(-1, RGB(1, 2, 3));
+    win_testing::set_sys_color(100000, RGB(1, 2, 3));
+    for (int index = 0; index <= COLOR_BTNFACE; ++index)
+        EXPECT_EQ(GetSysColor(index), before[static_cast<std::size_t>(index)]) << index;
+    EXPECT_EQ(GetSysColor(100000), 0u);
+    win_testing::set_sys_color(COLOR_BTNFACE, RGB(1, 2, 3));
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(1, 2, 3));
+    win_testing::reset_sys_colors();
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), before[COLOR_BTNFACE]);
 }
