@@ -199,6 +199,9 @@ public:
     UnicodeString modelPath;
     // Whether the host has been told that the project needs a save.
     bool needSave{false};
+    // Whether the host's mark may differ from `needSave`: after a save the plug-in could not see
+    // reach the file, the next mark is told to the host whatever it is.
+    bool needSaveUnknown{false};
     // The per-transport context entries; null for a hidden one.
     std::map<int, Transport*> contextButtons;
     // The current selection after filtering.

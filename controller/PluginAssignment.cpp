@@ -176,10 +176,11 @@ void Plugin::dataChanged(TForm* reporter)
 void Plugin::dataWasChanged(bool changed)
 {
     bool mark = changed && !modelPath.IsEmpty();
-    if (mark == needSave)
+    if (mark == needSave && !needSaveUnknown)
         return;
     viewer::need_save_tlm(pluginHandle, mark);
     needSave = mark;
+    needSaveUnknown = false;
 }
 
 void Plugin::ShowTransportDetails(Transport* transport)

@@ -763,8 +763,10 @@ void Plugin::resolveSave()
         for (auto& [name, form] : handed.forms)
             projectForms[name] = std::move(form);
     } else {
-        // The host's mark is what it was before that save.
+        // The file still holds what it held, and the host's mark is what it was before that save,
+        // unless the host could not be read back at all: the next mark is told either way.
         needSave = handed.marked;
+        needSaveUnknown = true;
     }
 }
 
@@ -817,6 +819,7 @@ void Plugin::on_model_load()
 
     // A new project: its first change must mark it again.
     needSave = false;
+    needSaveUnknown = false;
     handedSave.reset();
     keptSubFiles.clear();
     // The details window lets go of its transport before the transport is freed.
@@ -893,9 +896,10 @@ void Plugin::on_save_tlm()
         return;
     }
     // The host clears its mark only when it writes the file.
-    if (needSave) {
+    if (needSave || needSaveUnknown) {
         viewer::need_save_tlm(pluginHandle, false);
         needSave = false;
+        needSaveUnknown = false;
     }
 }
 

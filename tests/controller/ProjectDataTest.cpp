@@ -1721,6 +1721,24 @@ TEST_F(ProjectDataTest, ASaveThatNeverReachedTheFileLeavesItsChangeMarked)
     EXPECT_FALSE(m_viewer.project().need_save()) << "the data is what the file holds";
 }
 
+// A host whose project cannot be read back after a save leaves the plug-in unsure of the host's
+// mark: the next change is marked whatever the plug-in took the mark to be, never lost unmarked.
+TEST_F(ProjectDataTest, AChangeAfterASaveThatCannotBeReadBackIsMarked)
+{
+    load_plugin();
+    ASSERT_TRUE(m_viewer.open_model(model_file().string()));
+    Plugin& p = controller();
+    p.transportList.transports[0]->description = u"Before the save";
+    p.dataChanged(nullptr);
+    ASSERT_TRUE(m_viewer.project().need_save());
+    m_viewer.project().shorten_reads_of("kutarn/transportList");
+    ASSERT_TRUE(m_viewer.save_project_as(project_file()));
+    ASSERT_FALSE(m_viewer.project().need_save()) << "the host wrote its file";
+    p.transportList.transports[1]->description = u"After the save";
+    p.dataChanged(nullptr);
+    EXPECT_TRUE(m_viewer.project().need_save()) << "a change no file holds";
+}
+
 // The project is changed exactly when what a save would write differs from what it holds: a report
 // that changes nothing (a look, a transport added and removed again) neither marks the project nor
 // makes a save ask to replace data that could not be read; a real change does both, and taking it
