@@ -134,8 +134,7 @@ std::string settings_document(const Config& settings)
 {
     TMemoryStream stream;
     settings.SaveConfig(&stream);
-    const char* bytes = static_cast<const char*>(stream.Memory());
-    return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
+    return xml::bytes_of(stream);
 }
 
 // Creates the context-menu controls; the context menu handler decides when they appear.

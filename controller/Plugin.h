@@ -235,17 +235,15 @@ public:
     // reported a change, so a report on a look marks nothing.
     std::map<std::u16string, std::string> projectForms;
     // What the last save handed to the host, until it is known whether the host wrote its file:
-    // the bytes of each sub-file the host took, each saved sub-file's data as a save compares it,
-    // and whether the project was marked before the save cleared the mark. The host tells nothing
-    // after a save; resolveSave reads the project back to learn it.
+    // the bytes of each sub-file the host took and each saved sub-file's data as a save compares
+    // it. The host tells nothing after a save; resolveSave reads the project back to learn it.
     struct HandedSave {
         std::map<std::u16string, std::string> written;
         std::map<std::u16string, std::string> forms;
-        bool marked{false};
     };
     std::optional<HandedSave> handedSave;
     // Settles the last save: when the project holds what it handed over, that becomes what the
-    // project holds (`projectForms`); otherwise the host's mark is still what it was before it.
+    // project holds (`projectForms`); otherwise the host's mark is unknown (`needSaveUnknown`).
     void resolveSave();
     // Tells the planner, once a run for each file, that a file of the plug-in folder could not be
     // read exactly; the plug-in never writes over it.

@@ -17,6 +17,7 @@
 #include "parameter_ui/Tfrm_filter.h"
 #include "parameter_ui/Tfrm_params.h"
 #include "parameter_ui/Tfrm_values.h"
+#include "parameters/GroupConfigList.h"
 #include "platform/vcl/FileFunctions.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
@@ -73,12 +74,6 @@ PropertyFilterList* filter_set(Plugin& p, int index)
 {
     PropertyFilterList* sets[] = {&p.filtersWholeAssamblies, &p.filtersMainElements, &p.filtersDefault};
     return sets[index];
-}
-
-std::string content_of(TMemoryStream& stream)
-{
-    const char* bytes = static_cast<const char*>(stream.Memory());
-    return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
 }
 
 // Reads a file of the plug-in folder, or the user's copy of it, through the gate. The planner is
@@ -284,14 +279,14 @@ std::string write_sub_file(Plugin& p, const SubFile* sub, std::map<const SubFile
             TMemoryStream trucks;
             TMemoryStream list;
             p.transportList.Save(p.truckLibrary, &trucks, &list);
-            pair[&kTruckLibrary] = content_of(trucks);
-            pair[&kTransportList] = content_of(list);
+            pair[&kTruckLibrary] = xml::bytes_of(trucks);
+            pair[&kTransportList] = xml::bytes_of(list);
         }
         return pair.at(sub);
     }
     TMemoryStream stream;
     sub->save(p, &stream);
-    return content_of(stream);
+    return xml::bytes_of(stream);
 }
 
 // A sub-file's data as a save compares it with what the load left, `written` being what a save
@@ -302,7 +297,7 @@ std::string compared_form(Plugin& p, const SubFile* sub, const std::string& writ
         return written;
     TMemoryStream stream;
     sub->shown(p, &stream);
-    return content_of(stream);
+    return xml::bytes_of(stream);
 }
 
 // Every sub-file's data as a save compares it, in the save order. `pair` holds the truck library
@@ -420,7 +415,7 @@ std::map<const SubFile*, std::string> read_sub_files(Plugin& p)
         const bool missing = !read.found && (filters >= 0 || sub == &kParameters) && savedWithPlugin;
         if (read.found || missing) {
             if (in_truck_pair(sub) && read.whole)
-                pairBytes[sub] = content_of(stream);
+                pairBytes[sub] = xml::bytes_of(stream);
             // A transport list pairs only with the truck library of its own project; the ids of
             // any other library would put its transports on unrelated trucks.
             if (sub == &kTransportList && !libraryRead)
@@ -444,7 +439,7 @@ std::map<const SubFile*, std::string> read_sub_files(Plugin& p)
                 // pair's read-back below compares both.
                 if (sub == &kTransportList && !libraryRead) {
                     static_cast<void>(write_sub_file(p, &kTransportList, written));
-                    std::string difference = list_read_back(content_of(stream), written.at(&kTransportList), {{0, "0"}});
+                    std::string difference = list_read_back(xml::bytes_of(stream), written.at(&kTransportList), {{0, "0"}});
                     if (!difference.empty()) {
                         shownAsRead = true;
                         throw EReadError(UnicodeString::FromUtf8(difference.c_str()));
@@ -456,10 +451,8 @@ std::map<const SubFile*, std::string> read_sub_files(Plugin& p)
                 // kept. The pair is compared once both are read.
                 if (!in_truck_pair(sub)) {
                     std::map<const SubFile*, std::string> none;
-                    // A configuration keeps its values by group name and writes them in that order.
-                    xml::ReadBackRules rules;
-                    rules.unordered = {{"Value", "name"}};
-                    const xml::Comparison same = xml::compare_read_back(content_of(stream), write_sub_file(p, sub, none), rules);
+                    const xml::Comparison same = xml::compare_read_back(xml::bytes_of(stream), write_sub_file(p, sub, none),
+                                                                        GroupConfigList::readBackRules());
                     if (!same) {
                         shownAsRead = true;
                         throw EReadError(UnicodeString::FromUtf8(same.difference.c_str()));
@@ -472,7 +465,7 @@ std::map<const SubFile*, std::string> read_sub_files(Plugin& p)
                 kept.inProject = read.found;
                 kept.complete = read.found && read.whole;
                 if (kept.complete)
-                    kept.stored = content_of(stream);
+                    kept.stored = xml::bytes_of(stream);
                 // The weights of the loads, and every other value the plan's rules read, come
                 // through the filters: a set that failed to read is put right before the
                 // transports are read. One read whole but not exactly is shown as read.
@@ -764,8 +757,7 @@ void Plugin::resolveSave()
             projectForms[name] = std::move(form);
     } else {
         // The file still holds what it held, and the host's mark is what it was before that save,
-        // unless the host could not be read back at all: the next mark is told either way.
-        needSave = handed.marked;
+        // or, where the host could not be read back at all, anything: the next mark is told.
         needSaveUnknown = true;
     }
 }
@@ -887,7 +879,6 @@ void Plugin::on_save_tlm()
     for (const DataKind* kind : saved)
         for (const SubFile* sub : kind->subFiles)
             handed.forms[sub->name] = now.at(sub->name);
-    handed.marked = needSave;
     handedSave = std::move(handed);
     if (!notSaved.empty()) {
         // The mark stays: what was not written is still to be saved.
@@ -946,12 +937,9 @@ void Plugin::LoadDefaultParameters()
 {
     // A file with names the ribbon cannot tell apart is no parameter file either.
     ParasmeterList read;
-    // A configuration keeps its values by group name and writes them in that order.
-    xml::ReadBackRules rules;
-    rules.unordered = {{"Value", "name"}};
     const xml::ReadKind result = read_folder_file(
         *this, getDefaultFile(u"parameters.xml"), [&read](TStream* s) { return read.load(s) && !read.hasUnusableNames(); },
-        [&read](TStream* s) { read.save(s); }, rules);
+        [&read](TStream* s) { read.save(s); }, GroupConfigList::readBackRules());
     parameterList.clear();
     if (result == xml::ReadKind::Exact || result == xml::ReadKind::Inexact)
         parameterList.swap(read);
@@ -961,9 +949,7 @@ void Plugin::tellUnreadFile(const UnicodeString& path)
 {
     if (!toldFiles.insert(path.str()).second)
         return;
-    std::u16string text = get_text("error.loadFile");
-    if (std::size_t at = text.find(u"%s"); at != std::u16string::npos)
-        text.replace(at, 2, path.str());
+    const std::u16string text = xml::unread_file_text(get_text("error.loadFile"), path);
     Application->MessageBox(text.c_str(), pluginName.c_str(), MB_ICONERROR);
 }
 

@@ -34,11 +34,7 @@ FileOutcome load_document(vcl::PluginBase* base, const UnicodeString& path, cons
         return FileOutcome::Done;
     if (read.kind == xml::ReadKind::Missing)
         read.difference = "the file is not there";
-    std::u16string text = base->get_text("error.loadFile");
-    if (std::size_t at = text.find(u"%s"); at != std::u16string::npos)
-        text.replace(at, 2, path.str());
-    text += u'\n';
-    text += win::utf8_to_utf16(read.difference);
+    const std::u16string text = xml::unread_file_text(base->get_text("error.loadFile"), path, win::utf8_to_utf16(read.difference));
     Application->MessageBox(text.c_str(), base->pluginName.c_str(), MB_ICONERROR);
     return FileOutcome::Failed;
 }

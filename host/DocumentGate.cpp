@@ -11,12 +11,6 @@ namespace xml {
 
 namespace {
 
-std::string content_of(TMemoryStream& stream)
-{
-    const char* bytes = static_cast<const char*>(stream.Memory());
-    return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
-}
-
 // What an exception raised by a reader or writer says, for the planner.
 std::string message_of(const std::exception_ptr& error)
 {
@@ -31,6 +25,37 @@ std::string message_of(const std::exception_ptr& error)
     }
 }
 
+// The whole content of a file, or false when it cannot be opened or read.
+bool read_whole_file(const UnicodeString& path, std::string& content)
+{
+    try {
+        TMemoryStream file;
+        file.LoadFromFile(path);
+        content = bytes_of(file);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}
+
+std::string bytes_of(TMemoryStream& stream)
+{
+    const char* bytes = static_cast<const char*>(stream.Memory());
+    return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
+}
+
+std::u16string unread_file_text(std::u16string_view text, const UnicodeString& path, std::u16string_view why)
+{
+    std::u16string message(text);
+    if (std::size_t at = message.find(u"%s"); at != std::u16string::npos)
+        message.replace(at, 2, path.str());
+    if (!why.empty()) {
+        message += u'\n';
+        message += why;
+    }
+    return message;
 }
 
 GateResult read_through_gate(std::string_view bytes, const std::function<bool(TStream*)>& load,
@@ -54,22 +79,10 @@ GateResult read_through_gate(std::string_view bytes, const std::function<bool(TS
         std::string why = message_of(std::current_exception());
         return {ReadKind::Inexact, "what was read cannot be written back" + (why.empty() ? std::string() : ": " + why)};
     }
-    Comparison same = compare_read_back(bytes, content_of(back), rules);
+    Comparison same = compare_read_back(bytes, bytes_of(back), rules);
     if (!same)
         return {ReadKind::Inexact, std::move(same.difference)};
     return {ReadKind::Exact, {}};
-}
-
-bool read_whole_file(const UnicodeString& path, std::string& content)
-{
-    try {
-        TMemoryStream file;
-        file.LoadFromFile(path);
-        content = content_of(file);
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 GateResult read_file_through_gate(const UnicodeString& path, const std::function<bool(TStream*)>& load,

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+class TMemoryStream;
 class TStream;
 class UnicodeString;
 
@@ -50,7 +51,12 @@ struct GateResult {
 [[nodiscard]] GateResult read_file_through_gate(const UnicodeString& path, const std::function<bool(TStream*)>& load,
                                                 const std::function<void(TStream*)>& save, const ReadBackRules& rules = {});
 
-// The whole content of a file, or false when it cannot be opened or read.
-[[nodiscard]] bool read_whole_file(const UnicodeString& path, std::string& content);
+// The bytes a memory stream holds, whatever its position.
+[[nodiscard]] std::string bytes_of(TMemoryStream& stream);
+
+// The planner's message that the file at `path` could not be read exactly: `text` (the plug-in's
+// "error.loadFile") with the path in place of its first "%s", and `why` on a line of its own below
+// when there is one.
+[[nodiscard]] std::u16string unread_file_text(std::u16string_view text, const UnicodeString& path, std::u16string_view why = {});
 
 }

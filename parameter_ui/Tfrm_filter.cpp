@@ -16,6 +16,7 @@
 #include "core/LogicalCompare.h"
 #include "host/ColorValue.h"
 #include "parameter_ui/FilterPictures.h"
+#include "parameters/GroupConfigList.h"
 #include "parameters/Parameter.h"
 #include "platform/dx/TcxImageList.h"
 #include "platform/dx/TdxBarCustomPopupMenu.h"
@@ -630,9 +631,8 @@ void Tfrm_filter::btn_importClick(TObject*)
         read.save(document.AddChild(rootName), false);
         document.SaveToStream(stream);
     };
-    xml::ReadBackRules rules;
-    rules.unordered = {{"Value", "name"}};
-    if (load_document_through_dialog(plugin, openDialog, read_file, write_back, rules) == FileOutcome::Done) {
+    if (load_document_through_dialog(plugin, openDialog, read_file, write_back, GroupConfigList::readBackRules()) ==
+        FileOutcome::Done) {
         parameter->groupConfigs.swap(read);
         listChanged = true;
         report_change();

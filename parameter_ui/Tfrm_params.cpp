@@ -16,6 +16,7 @@
 #include "core/PropertyCache.h"
 #include "parameter_ui/Tfrm_select_image.h"
 #include "parameter_ui/Tfrm_values.h"
+#include "parameters/GroupConfigList.h"
 #include "parameters/Parameter.h"
 #include "parameters/ParasmeterList.h"
 #include "platform/dx/TcxImageList.h"
@@ -570,13 +571,11 @@ void Tfrm_params::btn_loadClick(TObject*)
     // The file is read whole into a list of its own; only a parameter file whose every value comes
     // back replaces the list. A configuration keeps its values by group name, in that order.
     ParasmeterList read;
-    xml::ReadBackRules rules;
-    rules.unordered = {{"Value", "name"}};
     const FileOutcome outcome = load_document_through_dialog(
         plugin, openDialog,
         // A name the editor would refuse when typed is refused from a file too.
         [&read](TStream* stream) { return read.load(stream) && !read.hasUnusableNames(); },
-        [&read](TStream* stream) { read.save(stream); }, rules);
+        [&read](TStream* stream) { read.save(stream); }, GroupConfigList::readBackRules());
     if (outcome == FileOutcome::Done) {
         for (Parameter* old : *parameters)
             release(old);

@@ -100,6 +100,13 @@ void GroupConfigList::save(const IXMLNode& node, bool addElement, Entries entrie
     }
 }
 
+xml::ReadBackRules GroupConfigList::readBackRules()
+{
+    xml::ReadBackRules rules;
+    rules.unordered = {{"Value", "name"}};
+    return rules;
+}
+
 void GroupConfigList::save(const UnicodeString& path) const
 {
     IXMLDocument document = NewXMLDocument();

@@ -2,6 +2,7 @@
 // The group configurations of a parameter, in the order of its ribbon buttons; the list owns them.
 
 #include "core/PtrList.h"
+#include "host/DocumentComparison.h"
 #include "parameters/GroupConfig.h"
 #include "platform/xmldom/XMLNode.h"
 
@@ -29,4 +30,8 @@ public:
     void save(const IXMLNode& node, bool addElement, Entries entries = Entries::All) const;
     // Writes a file whose root "GroupConfigList" holds the configurations; errors raise.
     void save(const UnicodeString& path) const;
+
+    // How a document holding configurations is compared with what a save writes after a load read
+    // it: a configuration keeps its values by group name and writes them in that order.
+    static xml::ReadBackRules readBackRules();
 };

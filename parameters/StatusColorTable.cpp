@@ -3,6 +3,7 @@
 #include "parameters/StatusLookupWork.h"
 
 #include "host/CppPluginBase.h"
+#include "host/DocumentGate.h"
 #include "host/PathFunctions.h"
 #include "host/RootElement.h"
 #include "host/ViewerApi.h"
@@ -92,14 +93,11 @@ void StatusColorTable::readColorTable(const UnicodeString& path)
             continue;
         if (m_plugin == nullptr)
             return;
-        std::u16string text = m_plugin->get_text("error.loadFile");
-        if (std::size_t at = text.find(u"%s"); at != std::u16string::npos)
-            text.replace(at, 2, path.str());
         const std::u16string number = IntToStr(static_cast<std::int64_t>(row + 1)).str();
-        if (fields.size() < 3)
-            text += u"\nrow " + number + u" has no colour";
-        else
-            text += u"\nrow " + number + u": \"" + std::u16string(fields[2]) + u"\" is not red,green,blue, each from 0 to 255";
+        const std::u16string why = fields.size() < 3 ? u"row " + number + u" has no colour"
+                                                     : u"row " + number + u": \"" + std::u16string(fields[2]) +
+                                                           u"\" is not red,green,blue, each from 0 to 255";
+        const std::u16string text = xml::unread_file_text(m_plugin->get_text("error.loadFile"), path, why);
         viewer::message_box(m_plugin->pluginHandle, m_plugin->pluginName.c_str(), text.c_str(), MB_ICONERROR);
         return;
     }

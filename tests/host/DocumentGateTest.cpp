@@ -96,3 +96,14 @@ TEST(DocumentGateTest, AFileNotThereIsMissingAndOneThereIsReadThroughTheGate)
     EXPECT_EQ(read_file(folder.write("one.xml", "<v>x</v>")).kind, xml::ReadKind::Exact);
     EXPECT_EQ(value.text, "x");
 }
+
+// The planner's message names the file where the text's "%s" stands, the text going on around it,
+// and says why on a line of its own.
+TEST(DocumentGateTest, TheMessageNamesTheFileAndSaysWhyBelow)
+{
+    const UnicodeString path(u"/data/trucks.tlf");
+    EXPECT_EQ(xml::unread_file_text(u"Not read: %s, left as it is.", path, u"row 4"),
+              u"Not read: /data/trucks.tlf, left as it is.\nrow 4");
+    EXPECT_EQ(xml::unread_file_text(u"Not read: %s (%s)", path), u"Not read: /data/trucks.tlf (%s)") << "the first only";
+    EXPECT_EQ(xml::unread_file_text(u"Not read.", path, u"why"), u"Not read.\nwhy");
+}
